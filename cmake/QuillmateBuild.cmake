@@ -1,0 +1,42 @@
+# Shared build settings and the helpers every folder uses.
+
+find_program(QM_CCACHE ccache)
+if(QM_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${QM_CCACHE})
+endif()
+
+add_compile_options(-Wall -Wextra)
+
+# Debug builds are what the tests run in: AddressSanitizer and UndefinedBehaviorSanitizer.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(QM_SRC_ROOT ${PROJECT_SOURCE_DIR}/src)
+
+# qm_core_library(NAME DIR [DEPS ...]): a library of standard C++ only, from DIR/*.cpp.
+# The core never sees a Qt header: nothing Qt is on its include path or link line.
+function(qm_core_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    set(sources ${QM_SRC_ROOT}/platform/empty_unit.cpp)
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${QM_SRC_ROOT})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# qm_ui_library(NAME DIR [DEPS ...]): Qt code of a subsystem, from DIR/*.cpp (moc on).
+function(qm_ui_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  if(NOT sources)
+    set(sources ${QM_SRC_ROOT}/platform/empty_unit.cpp)
+  endif()
+  add_library(${name} STATIC ${sources})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_include_directories(${name} PUBLIC ${QM_SRC_ROOT})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Widgets Qt6::PrintSupport Qt6::Network)
+endfunction()

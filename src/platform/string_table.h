@@ -1,0 +1,15 @@
+#pragma once
+// The program's string table: message and caption texts keyed by their string numbers.
+#include <string>
+
+enum StringId : int {
+  SParserVersion = 4129,      // "%s: DFM file saved by different version of ..."
+  SInvalidRegistryData = 4132,
+  SInvalidStyleString = 4133,
+  SStackUnderflow = 4201,
+  SDuplicateKeyword = 4202,
+  SReadOnlyStreamWrite = 4203,
+};
+
+// The text of string number IDENT; an empty text when the table has none.
+std::string LoadStr(int ident);
