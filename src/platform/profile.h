@@ -1,0 +1,56 @@
+#pragma once
+// Ini files with the semantics of the Windows profile functions that both programs
+// rely on: section and key names match without case, the first match wins, values are
+// trimmed, reads are cut to the caller's buffer size, integers are the leading digits.
+// Every read sees the file as it is on disk now; every write is a locked
+// read-modify-write that replaces the file atomically (temporary file, then rename).
+// A batch keeps the file in memory between BeginBatch and EndBatch and writes it once.
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TProfileFile {
+ public:
+  explicit TProfileFile(std::string path);
+  ~TProfileFile();
+  TProfileFile(const TProfileFile&) = delete;
+  TProfileFile& operator=(const TProfileFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+  // GetPrivateProfileString: the value of KEY in SECTION, else DEF; the result is cut to
+  // SIZE - 1 characters (SIZE 0 gives an empty text).
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view def,
+                         size_t size) const;
+  // GetPrivateProfileInt: an optional sign and the leading decimal digits of the value;
+  // DEF when the key is missing or the value does not start with a number.
+  int ReadInt(std::string_view section, std::string_view key, int def) const;
+  // Names of the keys of SECTION, in file order; names of all sections, in file order.
+  std::vector<std::string> ReadKeys(std::string_view section) const;
+  std::vector<std::string> ReadSections() const;
+  bool SectionExists(std::string_view section) const;
+
+  // WritePrivateProfileString. Returns false, and changes nothing, when the file cannot be
+  // written or when the names or value are refused: a section or key that is empty,
+  // contains a line break or "=" (keys), "]" (sections), or a key that starts with "[";
+  // a value containing a line break.
+  bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+  bool WriteInt(std::string_view section, std::string_view key, int value);
+  bool DeleteKey(std::string_view section, std::string_view key);
+  // Writing a section with no key: removes the section and all its keys.
+  bool DeleteSection(std::string_view section);
+
+  // Batch mode: between these calls reads and writes use one copy in memory, which
+  // EndBatch writes once (false when that write fails). Batches do not nest.
+  void BeginBatch();
+  bool EndBatch();
+
+  // Empty when the file is missing (not an error) or could be read and parsed as text;
+  // otherwise a sentence saying why its settings cannot be used (unreadable, binary).
+  std::string Problem() const;
+
+ private:
+  struct Impl;
+  std::string path_;
+  Impl* impl_;
+};
