@@ -223,16 +223,11 @@ TEST_F(DocumentTableTest, UntitledCaptionsCompareWithoutCase) {
   EXPECT_EQ(table_->UntitledCaption(3), "Untitled");
 }
 
-TEST(IdeState, DerivedPathsAndCutTexts) {
-  std::vector<std::unique_ptr<FakeEditor>> editors;
-  std::vector<std::unique_ptr<FakeSheet>> sheets;
-  std::array<ITabSheet*, kMaxDocuments> ptrs{};
-  for (auto& p : ptrs) {
-    editors.push_back(std::make_unique<FakeEditor>());
-    sheets.push_back(std::make_unique<FakeSheet>(editors.back().get()));
-    p = sheets.back().get();
-  }
-  TIdeState state(ptrs);
+// The shared state around the table, on the same sheets.
+TEST_F(DocumentTableTest, IdeStateDerivedPathsAndCutTexts) {
+  Reset();
+  table_.reset();
+  TIdeState state(sheetPtrs_);
   EXPECT_EQ(state.documents.DocumentCount(), 1);
   EXPECT_EQ(state.settings.unixsave, 1);
 
