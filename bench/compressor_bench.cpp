@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   }
 
   std::printf("compressor on %.1f MiB of Perl text, best of %d\n", mb, reps);
-  std::printf("  %-18s %10s %10s %8s\n", "", "compress", "expand", "ratio");
+  std::printf("  %-18s %11s %11s %8s\n", "", "compress", "expand", "size");
   std::printf("  %-18s %5.0f MiB/s %5.0f MiB/s %7.1f%%\n", "LZRW1/KH", mb / khPack, mb / khUnpack,
               100.0 * packed.size() / text.size());
   std::printf("  %-18s %5.0f MiB/s %5.0f MiB/s %7.1f%%\n", "zlib level 1", mb / zPack, mb / zUnpack,

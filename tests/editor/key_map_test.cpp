@@ -9,6 +9,7 @@
 #include "editor/default_key_map.h"
 #include "editor/key_names.h"
 #include "highlighter/stream_primitives.h"
+#include "support/mutation.h"
 
 namespace {
 constexpr TShortCut Ctrl(int key) { return static_cast<TShortCut>(scCtrl | key); }
@@ -335,16 +336,7 @@ TEST(KeyMap, MutatedStreamsLoadOrFailCleanly) {
   std::string before = Saved(map);
   for (int round = 0; round < 10000; ++round) {
     std::string s = valid;
-    for (int e = 1 + rng() % 3; e > 0 && !s.empty(); --e) {
-      const size_t at = rng() % s.size();
-      switch (rng() % 5) {
-        case 0: s[at] = static_cast<char>(s[at] ^ (1 << (rng() % 8))); break;
-        case 1: s[at] = static_cast<char>(rng()); break;
-        case 2: s.resize(at); break;
-        case 3: s.insert(at, 1 + rng() % 6, static_cast<char>(rng())); break;
-        case 4: s.erase(at, 1 + rng() % 6); break;
-      }
-    }
+    Mutate(s, rng);
     try {
       Load(map, s);
       ++loaded;

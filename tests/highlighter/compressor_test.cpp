@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "support/mutation.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -14,29 +15,25 @@ std::string B(std::initializer_list<int> bytes) {
   return out;
 }
 
-std::string Compressed(const std::string& data, uint8_t method, int64_t start = 0) {
-  TMemoryStream in(data), out;
+// Runs the compressor in stream mode over INPUT from position START; the output's bytes.
+std::string Run(const std::string& input, bool compress, uint8_t method = TCompressor::cmLZRW1KH, int64_t start = 0) {
+  TMemoryStream in(input), out;
   in.SetPosition(start);
   TCompressor c;
   c.StreamMode = true;
   c.Method = method;
   c.InputStream = &in;
   c.OutputStream = &out;
-  const int64_t written = c.Compress();
+  const int64_t written = compress ? c.Compress() : c.Decompress();
   EXPECT_EQ(written, out.Size());
   return out.Bytes();
 }
 
-std::string Expanded(const std::string& packed) {
-  TMemoryStream in(packed), out;
-  TCompressor c;
-  c.StreamMode = true;
-  c.InputStream = &in;
-  c.OutputStream = &out;
-  const int64_t written = c.Decompress();
-  EXPECT_EQ(written, out.Size());
-  return out.Bytes();
+std::string Compressed(const std::string& data, uint8_t method, int64_t start = 0) {
+  return Run(data, true, method, start);
 }
+
+std::string Expanded(const std::string& packed) { return Run(packed, false); }
 
 // The message of the ECompressorException that expanding PACKED raises.
 std::string ExpandError(const std::string& packed) {
@@ -373,20 +370,8 @@ TEST(Compressor, MutatedStreamsFailCleanly) {
   int expanded = 0, failed = 0;
   for (int round = 0; round < 10000; ++round) {
     std::string s = valid[rng() % valid.size()];
-    const int edits = 1 + rng() % 4;
-    for (int e = 0; e < edits && !s.empty(); ++e) {
-      const size_t at = rng() % s.size();
-      switch (rng() % 6) {
-        case 0: s[at] = static_cast<char>(s[at] ^ (1 << (rng() % 8))); break;
-        case 1: s[at] = static_cast<char>(rng()); break;
-        case 2: s.resize(at); break;
-        case 3: s.insert(at, 1 + rng() % 8, static_cast<char>(rng())); break;
-        case 4: s.erase(at, 1 + rng() % 8); break;
-        case 5:  // the stored size
-          if (s.size() >= 8) s[4 + rng() % 4] = static_cast<char>(rng());
-          break;
-      }
-    }
+    Mutate(s, rng, 4);
+    if (rng() % 6 == 0 && s.size() >= 8) s[4 + rng() % 4] = static_cast<char>(rng());  // the stored size
     TMemoryStream in(s), out;
     TCompressor c;
     c.StreamMode = true;
