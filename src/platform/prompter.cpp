@@ -1,10 +1,5 @@
 #include "platform/prompter.h"
 
-namespace {
-constexpr TMsgDlgBtn kAllButtons[] = {mbYes,   mbNo,     mbOK,  mbCancel,  mbAbort,
-                                      mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll};
-}
-
 TModalResult ModalResultOf(TMsgDlgBtn button) {
   switch (button) {
     case mbYes: return mrYes;
@@ -22,7 +17,7 @@ TModalResult ModalResultOf(TMsgDlgBtn button) {
 }
 
 bool Offers(const TMessageBoxRequest& request, TModalResult result) {
-  for (TMsgDlgBtn b : kAllButtons) {
+  for (TMsgDlgBtn b : kMsgDlgButtons) {
     if ((request.Buttons & MsgDlgButton(b)) && ModalResultOf(b) == result) return true;
   }
   return false;
@@ -33,7 +28,7 @@ TModalResult DefaultAnswer(const TMessageBoxRequest& request) {
   if (request.Buttons & MsgDlgButton(mbOK)) return mrOk;
   if (request.Buttons & MsgDlgButton(mbYes)) return mrYes;
   if (request.Buttons & MsgDlgButton(mbRetry)) return mrRetry;
-  for (TMsgDlgBtn b : kAllButtons) {
+  for (TMsgDlgBtn b : kMsgDlgButtons) {
     if (request.Buttons & MsgDlgButton(b)) return ModalResultOf(b);
   }
   return mrNone;

@@ -15,6 +15,9 @@
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll };
+// Every button, in the order a message box shows them.
+inline constexpr TMsgDlgBtn kMsgDlgButtons[] = {mbYes,   mbNo,     mbOK,  mbCancel,  mbAbort,
+                                                mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll};
 // A set of buttons (bit 1 << TMsgDlgBtn each).
 using TMsgDlgButtons = unsigned;
 constexpr TMsgDlgButtons MsgDlgButton(TMsgDlgBtn b) { return 1u << b; }

@@ -66,7 +66,7 @@ TModalResult TQtPrompter::MessageBox(const TMessageBoxRequest& request) {
   QAbstractButton* escapeButton = nullptr;
   TModalResult defaultAnswer = DefaultAnswer(shown);
   TModalResult escapeAnswer = EscapeAnswer(shown);
-  for (TMsgDlgBtn b : {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll}) {
+  for (TMsgDlgBtn b : kMsgDlgButtons) {
     if (!(shown.Buttons & MsgDlgButton(b))) continue;
     QAbstractButton* button = b == mbAll ? box.addButton(QMessageBox::tr("&All"), QMessageBox::YesRole)
                                          : box.addButton(StandardButtonOf(b));
