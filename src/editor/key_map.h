@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "editor/shortcut_local.h"
 #include "editor/sm_base.h"
+#include "platform/shortcut.h"
 
 class TKeyboardActionContoller;
 
