@@ -257,7 +257,8 @@ int64_t DecompressKH(Ends& ends, Buffers& b, int64_t size) {
     uint8_t prefix[2];
     ends.ReadExact(prefix, 2, Failure::ShortRead);
     const size_t length = prefix[0] | size_t{prefix[1]} << 8;
-    if (b.in.size() < length) b.in.resize(length);
+    // No coder writes more than a flag and a whole block.
+    if (length > KHBlockSize + 1) ends.Fail(Failure::ShortRead);
     ends.ReadExact(b.in.data(), static_cast<int64_t>(length), Failure::ShortRead);
     size_t decoded = 0;
     if (!KHDecompressBlock(b.in.data(), length, b.out.data(), decoded)) ends.Fail(Failure::ShortRead);

@@ -195,6 +195,8 @@ TEST(Compressor, ExpansionErrors) {
          return runs;
        }(),
        kRead},
+      {"block longer than any coder writes", B({'W', 'R', 'Z', 'L', 0, 0x80, 0, 0, 0x02, 0x80, 0x80}) + std::string(32769, 'x'),
+       kRead},
       {"unknown block flag", B({'W', 'R', 'Z', 'L', 1, 0, 0, 0, 3, 0, 0x41, 0x00, 0x00}), kRead},
   };
   for (const auto& c : cases) EXPECT_EQ(ExpandError(c.packed), c.message) << c.name;
