@@ -91,7 +91,11 @@ std::string KeyCodeName(uint8_t key) {
   // The number pad's digits read like the top row's, as in the class library; a text
   // therefore reads back as the top-row key.
   if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) return std::string(1, static_cast<char>('0' + key - VK_NUMPAD0));
-  if (key >= VK_F1 && key <= VK_F24) return "F" + std::to_string(key - VK_F1 + 1);
+  if (key >= VK_F1 && key <= VK_F24) {
+    std::string name = "F";  // built in two steps: GCC 12 warns falsely on "F" + to_string
+    name += std::to_string(key - VK_F1 + 1);
+    return name;
+  }
   for (const auto& entry : kLayoutNames) {
     if (entry.key == key) return entry.name;
   }
