@@ -116,6 +116,11 @@ TFileContents ReadFileNow(const std::string& path) {
 
 bool RewriteFileLocked(const std::string& path, const TFileEditor& edit) {
   std::string target = Target(path);
+  // An edit that leaves a missing file missing creates nothing, not even the folder.
+  if (TFileContents none = ReadFileNow(target); none.State == TFileState::Missing) {
+    std::string unused;
+    if (edit(none, unused) == TFileEdit::Unchanged) return true;
+  }
   fs::path parent = fs::path(target).parent_path();
   std::error_code ec;
   if (!parent.empty()) fs::create_directories(parent, ec);  // a failure shows when the lock is made

@@ -26,6 +26,8 @@ using TFileEditor = std::function<TFileEdit(const TFileContents& current, std::s
 // the hidden ".NAME.tmp" beside the file, which is then renamed over it. A symbolic link is
 // followed, so the link stays. The folder is created when missing. False, with the file
 // untouched, when it cannot be read, locked or written, or when EDIT answers Fail.
+// When the file is missing, EDIT is first asked without the lock, and when it leaves the
+// file missing nothing at all is created.
 bool RewriteFileLocked(const std::string& path, const TFileEditor& edit);
 
 // The hidden companion files of PATH ("dir/.NAME" + SUFFIX), after following a link.

@@ -1,6 +1,7 @@
 #include "platform/ini_document.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/name_case.h"
 
@@ -53,9 +54,18 @@ TIniDocument::TIniDocument(std::string_view bytes) : source_(std::make_unique<co
   std::string_view text = *source_;
   sections_.emplace_back();
   bool eolSeen = false;
+  // The next LF and the next CR, each looked for again only once passed: linear however
+  // the line ends are mixed.
+  auto next = [&](char c, size_t from) {
+    const void* p = std::memchr(text.data() + from, c, text.size() - from);
+    return p ? static_cast<size_t>(static_cast<const char*>(p) - text.data()) : std::string_view::npos;
+  };
+  size_t nextLf = next('\n', 0), nextCr = next('\r', 0);
   size_t pos = 0;
   while (pos < text.size()) {
-    size_t end = text.find_first_of("\r\n", pos);
+    if (nextLf < pos) nextLf = next('\n', pos);
+    if (nextCr < pos) nextCr = next('\r', pos);
+    size_t end = std::min(nextLf, nextCr);
     TLine line{text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos), TEol::None};
     if (end == std::string_view::npos) {
       pos = text.size();

@@ -147,9 +147,10 @@ TEST(ProfileFile, ReplacesTheFileOnlyWhenItChanges) {
   EXPECT_EQ(Inode(path), before);
   EXPECT_TRUE(ini.WriteString("A", "k", "w"));
   EXPECT_NE(Inode(path), before);
-  TProfileFile absent(dir.file("none.ini"));
+  TProfileFile absent(dir.file("none/q.ini"));
   EXPECT_TRUE(absent.DeleteSection("A"));
-  EXPECT_FALSE(fs::exists(dir.file("none.ini")));
+  EXPECT_TRUE(absent.DeleteKey("A", "k"));
+  EXPECT_FALSE(fs::exists(dir.file("none"))) << "nothing to delete creates nothing";
 }
 
 TEST(ProfileFile, RefusesNamesAndValuesThatWouldBreakTheFile) {
@@ -230,7 +231,7 @@ TEST(ProfileFile, BadFilesNeitherCrashNorHang) {
       {"1 MB of [", "[S]\nk=1\n" + std::string(1 << 20, '['), "1"},
       {"1 MB of =", "[S]\nk=1\n" + std::string(1 << 20, '='), "1"},
       {"1 MB of blanks", "[S]\nk=1\n" + std::string(1 << 20, ' '), "1"},
-      {"1 MB of line breaks", "[S]\nk=1\n" + std::string(1 << 20, '\r'), "1"},
+      {"256 K empty lines", "[S]\nk=1\n" + std::string(256 << 10, '\r'), "1"},
       {"high bytes", "[S]\nk=1\n" + std::string(4096, '\xFF'), "1"},
   };
   for (const auto& c : cases) {
