@@ -63,7 +63,7 @@ bool ReplaceFile(const std::string& target, const std::string& bytes) {
   ::unlink(tmp.c_str());  // a leftover of a writer that was killed half-way
   TFd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.get() < 0) return false;
-  struct stat st;
+  struct stat st {};
   if (::stat(target.c_str(), &st) == 0) ::fchmod(fd.get(), st.st_mode & 07777);
   bool ok = WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
   ok = fd.Close() && ok;
@@ -87,7 +87,7 @@ TFileContents ReadFileNow(const std::string& path) {
     out.Error = ErrnoText(errno);
     return out;
   }
-  struct stat st;
+  struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     out.State = TFileState::Unreadable;
     out.Error = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
@@ -125,7 +125,7 @@ bool RewriteFileLocked(const std::string& path, const TFileEditor& edit) {
   std::error_code ec;
   if (!parent.empty()) fs::create_directories(parent, ec);  // a failure shows when the lock is made
 
-  TFd lock(::open(CompanionPath(target, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  TFd lock(::open(CompanionPath(target, ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
   if (lock.get() < 0) return false;
   while (::flock(lock.get(), LOCK_EX) != 0)
     if (errno != EINTR) return false;

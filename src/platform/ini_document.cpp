@@ -21,24 +21,22 @@ TLineKind Classify(std::string_view line) {
   TLineKind k;
   std::string_view s = line;
   if (s.starts_with(kBom)) s.remove_prefix(kBom.size());  // a file saved by an editor that adds one
-  size_t first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return k;
-  s.remove_prefix(first);
+  s.remove_prefix(std::min(s.find_first_not_of(kBlanks), s.size()));
+  if (s.empty()) return k;
   if (s.front() == '[') {
     size_t close = s.rfind(']');
     k.Kind = TLineKind::Header;
-    k.Name = TrimIni(s.substr(1, close == 0 || close == std::string_view::npos ? std::string_view::npos : close - 1));
+    k.Name = TrimIni(s.substr(1, close == std::string_view::npos ? close : close - 1));
     return k;
   }
-  size_t eq = line.find('=');
+  size_t eq = s.find('=');
   if (eq == std::string_view::npos) return k;
   k.Kind = TLineKind::Key;
-  k.Name = TrimIni(line.substr(0, eq));
-  if (k.Name.starts_with(kBom)) k.Name = TrimIni(k.Name.substr(kBom.size()));
-  std::string_view rest = line.substr(eq + 1);
-  size_t lead = std::min(rest.find_first_not_of(kBlanks), rest.size());
-  k.ValueStart = eq + 1 + lead;
+  k.Name = TrimIni(s.substr(0, eq));
+  std::string_view rest = s.substr(eq + 1);
   k.Value = TrimIni(rest);
+  size_t lead = std::min(rest.find_first_not_of(kBlanks), rest.size());
+  k.ValueStart = static_cast<size_t>(rest.data() - line.data()) + lead;
   return k;
 }
 }  // namespace

@@ -162,8 +162,8 @@ class TRegFile {
     for (const TRegLine& l : parsed_) {
       if (l.Kind != TRegLine::Header) continue;
       std::string_view k = l.Key;
-      if (SameName(k, key) || (k.size() > key.size() && k[key.size()] == '\\' && SameName(k.substr(0, key.size()), key)))
-        return true;
+      bool subkey = k.size() > key.size() && k[key.size()] == '\\' && SameName(k.substr(0, key.size()), key);
+      if (subkey || SameName(k, key)) return true;
     }
     return false;
   }

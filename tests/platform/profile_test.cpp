@@ -314,7 +314,8 @@ TEST(ProfileFile, AWriterKilledHalfWayLeavesTheFileWhole) {
     bool midWrite = KillChildWhen(
         [&] {
           TProfileFile ini(path);
-          for (char c = 'b';; c = c == 'z' ? 'b' : static_cast<char>(c + 1)) ini.WriteString("S", "k", std::string(big, c));
+          for (char c = 'b';; c = c == 'z' ? 'b' : static_cast<char>(c + 1))
+            ini.WriteString("S", "k", std::string(big, c));
         },
         [&] { return fs::exists(temp); });
     ASSERT_TRUE(midWrite);

@@ -189,7 +189,11 @@ TEST(RegistryStore, ACorruptLineIsSkipped) {
 TEST(RegistryStore, ValuesUnderACorruptKeyAreSkipped) {
   TempDir dir;
   dir.write("registry.reg",
-            "\"before any key\"=\"x\"\r\n[K]\r\n\"a\"=\"1\"\r\n[K\r\n\"b\"=\"2\"\r\n[L]\r\n\"c\"=\"3\"\r\n[K]\r\n\"d\"=\"4\"\r\n");
+            "\"before any key\"=\"x\"\r\n"
+            "[K]\r\n\"a\"=\"1\"\r\n"
+            "[K\r\n\"b\"=\"2\"\r\n"
+            "[L]\r\n\"c\"=\"3\"\r\n"
+            "[K]\r\n\"d\"=\"4\"\r\n");
   TRegistryStore reg(dir.file("registry.reg"));
   EXPECT_EQ(reg.ReadString("K", "a"), "1") << "CR LF lines read";
   EXPECT_FALSE(reg.ValueExists("K", "b")) << "under the corrupt header";
@@ -198,8 +202,8 @@ TEST(RegistryStore, ValuesUnderACorruptKeyAreSkipped) {
   EXPECT_EQ(reg.ReadString("K", "d"), "4") << "a key's values may come in two blocks";
   ASSERT_TRUE(reg.WriteString("K", "e", "5"));
   std::string text = dir.read("registry.reg");
-  EXPECT_NE(text.find("\"a\"=\"1\"\n\"e\"=\"5\"\n[K\n"), std::string::npos) << "new value at the end of the first block\n"
-                                                                           << text;
+  EXPECT_NE(text.find("\"a\"=\"1\"\n\"e\"=\"5\"\n[K\n"), std::string::npos)
+      << "new value at the end of the first block\n" << text;
 }
 
 TEST(RegistryStore, AWriteKilledHalfWayLeavesTheOldFileWhole) {
