@@ -1,6 +1,9 @@
 #include "platform/atomic_file.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -55,6 +58,26 @@ bool WriteAll(int fd, const std::string& bytes) {
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+// The lock file of TARGET: one per file in a private folder of the user's, so that no lock
+// files are left beside the user's scripts and project files. Every process computes the
+// same name from the file's canonical path; should that folder be unusable, a hidden
+// companion file beside TARGET serves.
+std::string LockPath(const std::string& target) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  fs::path dir = (runtime && *runtime) ? fs::path(runtime) / "quillmate-locks"
+                                       : fs::temp_directory_path() / ("quillmate-locks-" + std::to_string(::getuid()));
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+    return CompanionPath(target, ".lock");
+  if ((st.st_mode & 077) != 0) ::chmod(dir.c_str(), 0700);
+  std::string key = fs::weakly_canonical(fs::absolute(target, ec), ec).string();
+  char name[32];
+  std::snprintf(name, sizeof name, "%016zx.lock", std::hash<std::string>{}(key));
+  return (dir / name).string();
 }
 
 // Writes BYTES to the temporary file and renames it over TARGET, keeping TARGET's permissions.
@@ -125,7 +148,7 @@ bool RewriteFileLocked(const std::string& path, const TFileEditor& edit) {
   std::error_code ec;
   if (!parent.empty()) fs::create_directories(parent, ec);  // a failure shows when the lock is made
 
-  TFd lock(::open(CompanionPath(target, ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
+  TFd lock(::open(LockPath(target).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600));
   if (lock.get() < 0) return false;
   while (::flock(lock.get(), LOCK_EX) != 0)
     if (errno != EINTR) return false;
