@@ -1,8 +1,5 @@
 #include "ide/settings_file.h"
 
-#include <cstdio>
-#include <filesystem>
-
 #include "platform/paths.h"
 
 namespace {
@@ -49,31 +46,32 @@ TSettingsFile::TSettingsFile(std::string path) : file_(std::move(path)) {}
 std::string TSettingsFile::Problem() const {
   std::string why = file_.Problem();
   if (why.empty()) return {};
-  return "The settings file " + Path() + " cannot be used. " + why +
-         " Quillmate uses its default settings and leaves the file as it is; when you change a "
-         "setting, the file is renamed with \".bad\" added to its name and a new one is started.";
+  return "The settings file cannot be used: " + why + " Quillmate uses its default settings.";
 }
 
 TSettings TSettingsFile::ReadAll(std::string_view installFolder) const {
   TSettings values = DefaultSettings(installFolder);
-  if (!Usable()) return values;
+  // One snapshot of the file for all keys: one read, and values that belong together.
+  TProfileFile snapshot(Path());
+  snapshot.BeginBatch();
   for (const TSettingKey& k : SettingKeys()) {
-    if (IsText(k)) values.*k.textField = file_.ReadString(kSettingsSection, k.name, values.*k.textField, k.max);
-    else values.*k.intField = file_.ReadInt(kSettingsSection, k.name, values.*k.intField);
+    if (IsText(k)) values.*k.textField = snapshot.ReadString(kSettingsSection, k.name, values.*k.textField, k.max);
+    else values.*k.intField = snapshot.ReadInt(kSettingsSection, k.name, values.*k.intField);
   }
+  snapshot.EndBatch();
   return values;
 }
 
 int TSettingsFile::ReadInt(TSetting id) const {
   const TSettingKey& k = SettingKey(id);
   if (IsText(k)) return 0;
-  return Usable() ? file_.ReadInt(kSettingsSection, k.name, k.intDefault) : k.intDefault;
+  return file_.ReadInt(kSettingsSection, k.name, k.intDefault);
 }
 
 std::string TSettingsFile::ReadText(TSetting id) const {
   const TSettingKey& k = SettingKey(id);
   if (!IsText(k)) return {};
-  return Usable() ? file_.ReadString(kSettingsSection, k.name, k.textDefault, k.max) : k.textDefault;
+  return file_.ReadString(kSettingsSection, k.name, k.textDefault, k.max);
 }
 
 bool TSettingsFile::Write(TSetting id, const TSettings& values) {
@@ -91,23 +89,12 @@ bool TSettingsFile::WriteText(TSetting id, std::string_view value) {
   return IsText(k) && WriteValue(kSettingsSection, k.name, value);
 }
 
-bool TSettingsFile::PrepareWrite() {
-  if (Usable()) return true;
-  namespace fs = std::filesystem;
-  // Never replace an earlier ".bad" file: take the first free name.
-  std::string aside = Path() + ".bad";
-  for (int n = 1; fs::exists(fs::symlink_status(aside)); ++n) aside = Path() + ".bad" + std::to_string(n);
-  if (std::rename(Path().c_str(), aside.c_str()) == 0) return true;
-  return Usable();  // another program may have moved it already
-}
-
 bool TSettingsFile::WriteValue(std::string_view section, std::string_view key, std::string_view value) {
-  return PrepareWrite() && file_.WriteString(section, key, value);
+  return file_.WriteString(section, key, value);
 }
 
 std::vector<std::string> TSettingsFile::ReadRecentFiles() const {
   std::vector<std::string> files;
-  if (!Usable()) return files;
   for (int i = 0; i < kRecentFilesKept; ++i) {
     std::string f = file_.ReadString(kRecentFilesSection, "File" + std::to_string(i), "", kRecentFileMax);
     if (!f.empty()) files.push_back(f);
@@ -116,7 +103,6 @@ std::vector<std::string> TSettingsFile::ReadRecentFiles() const {
 }
 
 bool TSettingsFile::WriteRecentFiles(const std::vector<std::string>& items) {
-  if (!PrepareWrite()) return false;
   // One batch, so that the list is replaced in one write and never left half done.
   file_.BeginBatch();
   bool ok = file_.DeleteSection(kRecentFilesSection);
@@ -131,7 +117,6 @@ bool TSettingsFile::WriteRecentFiles(const std::vector<std::string>& items) {
 
 std::vector<TEdScriptEntry> TSettingsFile::ReadEdScripts() const {
   std::vector<TEdScriptEntry> entries;
-  if (!Usable()) return entries;
   for (int i = 0;; ++i) {
     TEdScriptEntry e;
     if (!ParseEdScriptEntry(file_.ReadString(kEdScriptsSection, std::to_string(i), "", kEdScriptMax), e)) break;
@@ -149,7 +134,6 @@ bool TSettingsFile::DeleteEdScript(int key) {
 }
 
 bool TSettingsFile::WriteFields(const std::vector<TFieldPaletteEntry>& fields) {
-  if (!PrepareWrite()) return false;
   file_.BeginBatch();
   bool ok = file_.DeleteSection(kFieldsSection);
   for (size_t i = 0; i < fields.size(); ++i)

@@ -5,9 +5,9 @@
 // sees each change at once.
 //
 // A file that exists but cannot be used (unreadable, or not text) reads as all defaults and
-// is left untouched; Problem() says so for the windows to show. The first write then renames
-// it, with ".bad" added, and starts a new file, so that the changed setting sticks and the
-// old file is kept.
+// is left as it is until a setting is written (the ini engine then keeps a binary file aside
+// as PATH + ".bad" and starts afresh; an unreadable one makes the write fail). Problem()
+// gives the message for the windows to show.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,9 +84,6 @@ class TSettingsFile {
   bool WriteFields(const std::vector<TFieldPaletteEntry>& fields);
 
  private:
-  bool Usable() const { return file_.Problem().empty(); }
-  // Before any write: an unusable file is renamed aside so the write starts a fresh file.
-  bool PrepareWrite();
   bool WriteValue(std::string_view section, std::string_view key, std::string_view value);
 
   TProfileFile file_;
