@@ -51,7 +51,7 @@ std::string TSettingsFile::Problem() const {
 
 TSettings TSettingsFile::ReadAll(std::string_view installFolder) const {
   TSettings values = DefaultSettings(installFolder);
-  // One snapshot of the file for all keys: one read, and values that belong together.
+  // Reads of many keys go to one snapshot of the file: one read, one state.
   TProfileFile snapshot(Path());
   snapshot.BeginBatch();
   for (const TSettingKey& k : SettingKeys()) {
@@ -81,24 +81,23 @@ bool TSettingsFile::Write(TSetting id, const TSettings& values) {
 
 bool TSettingsFile::WriteInt(TSetting id, int value) {
   const TSettingKey& k = SettingKey(id);
-  return !IsText(k) && WriteValue(kSettingsSection, k.name, FormatSettingInt(k.form, value));
+  return !IsText(k) && file_.WriteString(kSettingsSection, k.name, FormatSettingInt(k.form, value));
 }
 
 bool TSettingsFile::WriteText(TSetting id, std::string_view value) {
   const TSettingKey& k = SettingKey(id);
-  return IsText(k) && WriteValue(kSettingsSection, k.name, value);
-}
-
-bool TSettingsFile::WriteValue(std::string_view section, std::string_view key, std::string_view value) {
-  return file_.WriteString(section, key, value);
+  return IsText(k) && file_.WriteString(kSettingsSection, k.name, value);
 }
 
 std::vector<std::string> TSettingsFile::ReadRecentFiles() const {
   std::vector<std::string> files;
+  TProfileFile snapshot(Path());
+  snapshot.BeginBatch();
   for (int i = 0; i < kRecentFilesKept; ++i) {
-    std::string f = file_.ReadString(kRecentFilesSection, "File" + std::to_string(i), "", kRecentFileMax);
+    std::string f = snapshot.ReadString(kRecentFilesSection, "File" + std::to_string(i), "", kRecentFileMax);
     if (!f.empty()) files.push_back(f);
   }
+  snapshot.EndBatch();
   return files;
 }
 
@@ -117,20 +116,23 @@ bool TSettingsFile::WriteRecentFiles(const std::vector<std::string>& items) {
 
 std::vector<TEdScriptEntry> TSettingsFile::ReadEdScripts() const {
   std::vector<TEdScriptEntry> entries;
+  TProfileFile snapshot(Path());
+  snapshot.BeginBatch();
   for (int i = 0;; ++i) {
     TEdScriptEntry e;
-    if (!ParseEdScriptEntry(file_.ReadString(kEdScriptsSection, std::to_string(i), "", kEdScriptMax), e)) break;
+    if (!ParseEdScriptEntry(snapshot.ReadString(kEdScriptsSection, std::to_string(i), "", kEdScriptMax), e)) break;
     entries.push_back(std::move(e));
   }
+  snapshot.EndBatch();
   return entries;
 }
 
 bool TSettingsFile::WriteEdScript(int key, const TEdScriptEntry& entry) {
-  return key >= 0 && WriteValue(kEdScriptsSection, std::to_string(key), FormatEdScriptEntry(entry));
+  return key >= 0 && file_.WriteString(kEdScriptsSection, std::to_string(key), FormatEdScriptEntry(entry));
 }
 
 bool TSettingsFile::DeleteEdScript(int key) {
-  return key >= 0 && WriteValue(kEdScriptsSection, std::to_string(key), "x");
+  return key >= 0 && file_.WriteString(kEdScriptsSection, std::to_string(key), "x");
 }
 
 bool TSettingsFile::WriteFields(const std::vector<TFieldPaletteEntry>& fields) {

@@ -1,8 +1,9 @@
 #pragma once
 // The settings file quillmate2.ini that both programs share: section `Settings` (keys in
 // settings_keys.h), `Recent Files`, `edscripts` (the editor-script menu) and `Fields` (the
-// field palette's channel). Every access is one call of the ini engine, so the other program
-// sees each change at once.
+// field palette's channel). Every write is one call of the ini engine, so the other program
+// sees each change at once; every read sees the file as it is now (reads of several keys
+// share one snapshot).
 //
 // A file that exists but cannot be used (unreadable, or not text) reads as all defaults and
 // is left as it is until a setting is written (the ini engine then keeps a binary file aside
@@ -84,7 +85,5 @@ class TSettingsFile {
   bool WriteFields(const std::vector<TFieldPaletteEntry>& fields);
 
  private:
-  bool WriteValue(std::string_view section, std::string_view key, std::string_view value);
-
   TProfileFile file_;
 };
