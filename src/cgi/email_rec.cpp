@@ -2,6 +2,11 @@
 
 #include <stdexcept>
 
+const std::unique_ptr<email_rec>& TMailTable::Slot(int slot) const {
+  if (slot < 0 || slot >= count_) throw std::out_of_range("mail slot");
+  return slots_[static_cast<size_t>(slot)];
+}
+
 email_rec& TMailTable::OpenMessage(int n) {
   if (n < 1 || n > kMaxMails) throw std::out_of_range("mail message number");
   currentIndex = n - 1;

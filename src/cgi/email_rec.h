@@ -31,8 +31,9 @@ class TMailTable {
   static constexpr int kMaxMails = 5;
 
   int Count() const { return count_; }
-  email_rec& At(int slot) { return *slots_.at(static_cast<size_t>(slot)); }
-  const email_rec& At(int slot) const { return *slots_.at(static_cast<size_t>(slot)); }
+  // The record in SLOT (0 to Count() - 1); std::out_of_range for any other slot.
+  email_rec& At(int slot) { return *Slot(slot); }
+  const email_rec& At(int slot) const { return *Slot(slot); }
 
   // Message N (1 to 5) is to be edited: it becomes the current mail, and when the count is
   // below N a new record goes into slot N-1 and the count becomes N. Returns the record.
@@ -46,6 +47,8 @@ class TMailTable {
   int currentIndex = 0;  // the slot the mail dialog edits
 
  private:
+  const std::unique_ptr<email_rec>& Slot(int slot) const;
+
   std::array<std::unique_ptr<email_rec>, kMaxMails> slots_;
   int count_ = 0;
 };
