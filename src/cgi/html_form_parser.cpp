@@ -45,27 +45,52 @@ class TFormScanner {
         continue;
       }
       // The tag runs to its first ">" (or to the end of the text).
-      size_t gt = index_.Find(">", p, html_.size());
-      size_t end = gt == npos ? html_.size() : gt;
+      if (!gtSearched_ || (gt_ != npos && gt_ < p)) {
+        gt_ = html_.find('>', p);
+        gtSearched_ = true;
+      }
+      size_t end = gt_ == npos ? html_.size() : gt_;
       std::string_view tag = html_.substr(p, end - p);
       if (StartsNoCase(tag, "</form")) break;
+      void (TFormScanner::*handler)(size_t, size_t) = nullptr;
       if (StartsNoCase(tag, "<select"))
-        Select(p, end);
+        handler = &TFormScanner::Select;
       else if (StartsNoCase(tag, "<option"))
-        Option(p, end);
+        handler = &TFormScanner::Option;
       else if (StartsNoCase(tag, "<textarea"))
-        TextArea(p, end);
+        handler = &TFormScanner::TextArea;
       else if (StartsNoCase(tag, "<input"))
-        Input(p, end);
+        handler = &TFormScanner::Input;
+      if (!handler) continue;
+      direct_ = p >= directEnd_;
+      if (direct_) directEnd_ = end;
+      (this->*handler)(p, end);
     }
     result_.tableFull = table_.tableFull;
     return std::move(result_);
   }
 
  private:
+  // Searches in [FROM, TO) of the current field tag. Tags that do not overlap are searched
+  // directly, so each byte is looked at a bounded number of times; a tag that starts inside
+  // the previous one (a "<" before its ">") goes through the index instead.
+  size_t Find(std::string_view pattern, size_t from, size_t to) {
+    if (!direct_) return index_.Find(pattern, from, to);
+    if (from >= to) return npos;
+    size_t at = html_.substr(from, to - from).find(pattern);
+    return at == npos ? npos : from + at;
+  }
+
+  size_t FindAnyOf(std::string_view chars, size_t from, size_t to) {
+    if (!direct_) return index_.FindAnyOf(chars, from, to);
+    if (from >= to) return npos;
+    size_t at = html_.substr(from, to - from).find_first_of(chars);
+    return at == npos ? npos : from + at;
+  }
+
   bool Contains(size_t from, size_t to, const std::array<std::string_view, 3>& words) {
     for (auto w : words)
-      if (index_.Find(w, from, to) != npos) return true;
+      if (Find(w, from, to) != npos) return true;
     return false;
   }
 
@@ -73,18 +98,18 @@ class TFormScanner {
   // occurs or when the value's closing quote is missing.
   std::optional<std::string_view> Attribute(const Spellings& spellings, size_t from, size_t to) {
     for (auto spelling : spellings) {
-      size_t at = index_.Find(spelling, from, to);
+      size_t at = Find(spelling, from, to);
       if (at == npos) continue;
       size_t v = at + spelling.size();
       while (v < to && kBlanks.find(html_[v]) != npos) ++v;
       if (v >= to) return std::string_view();
       char quote = html_[v];
       if (quote == '"' || quote == '\'') {
-        size_t close = index_.Find(std::string_view(&html_[v], 1), v + 1, to);
+        size_t close = Find(std::string_view(&html_[v], 1), v + 1, to);
         if (close == npos) return std::nullopt;
         return Cut(html_.substr(v + 1, close - v - 1));
       }
-      size_t blank = index_.FindAnyOf(kBlanks, v + 1, to);
+      size_t blank = FindAnyOf(kBlanks, v + 1, to);
       return Cut(html_.substr(v, (blank == npos ? to : blank) - v));
     }
     return std::nullopt;
@@ -120,9 +145,9 @@ class TFormScanner {
     } else {
       // The text after the tag, up to the next tag and the end of its line.
       size_t start = to < html_.size() ? to + 1 : to;
-      size_t lt = index_.Find("<", start, html_.size());
+      size_t lt = Find("<", start, html_.size());
       size_t stop = lt == npos ? html_.size() : lt;
-      size_t lineEnd = index_.FindAnyOf("\r\n", start, stop);
+      size_t lineEnd = FindAnyOf("\r\n", start, stop);
       if (lineEnd != npos) stop = lineEnd;
       currentValue_.assign(Cut(html_.substr(start, stop - start)));
     }
@@ -169,6 +194,10 @@ class TFormScanner {
 
   std::string_view html_;
   TTextIndex index_;
+  size_t gt_ = npos;  // the first ">" at or after the current "<"
+  bool gtSearched_ = false;
+  bool direct_ = true;    // the current field tag is searched directly
+  size_t directEnd_ = 0;  // end of the last field tag searched directly
   TFormFieldTable& table_;
   TFormParseResult result_;
   std::unordered_set<std::string> listed_;

@@ -1,8 +1,9 @@
 #pragma once
 // Substring searches inside ranges of one text that cost the same however often the ranges
 // overlap: the positions of each pattern are collected once, on its first use, and every
-// later search is a binary search. The form parser needs this because a tag runs to the
-// next ">", so a run of "<" without a ">" makes every tag span the rest of the file.
+// later search starts from where the last one ended, so searches that move forward through
+// the text cost next to nothing. The form parser needs this because a tag runs to the next
+// ">", so a run of "<" without a ">" makes every tag span the rest of the file.
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,9 +21,13 @@ class TTextIndex {
   std::string_view Text() const { return text_; }
 
  private:
-  size_t Next(const std::vector<size_t>& positions, size_t from, size_t to, size_t length) const;
+  struct Positions {
+    std::vector<size_t> at;  // ascending
+    size_t hint = 0;         // where the last search ended
+  };
+  static size_t Next(Positions& p, size_t from, size_t to, size_t length);
 
   std::string_view text_;
-  std::map<std::string, std::vector<size_t>, std::less<>> patterns_;
-  std::map<std::string, std::vector<size_t>, std::less<>> charSets_;
+  std::map<std::string, Positions, std::less<>> patterns_;
+  std::map<std::string, Positions, std::less<>> charSets_;
 };

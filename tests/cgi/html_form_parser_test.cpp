@@ -266,3 +266,32 @@ TEST(HtmlFormParser, LongNamesAndValuesAreCut) {
   EXPECT_EQ(t.At(0).fieldName.size(), kMaxAttributeText);
   EXPECT_EQ(t.At(0).defaultValue.size(), kMaxAttributeText);
 }
+
+TEST(HtmlFormParser, ATagInsideAnotherReadsTheSameAttributes) {
+  // A tag that starts inside the previous field tag is searched through the index; it must
+  // read exactly what the direct search reads.
+  const char* tags[] = {
+      R"(<input type="radio" name="size" value="S" checked>)",
+      R"(<input NAME = "a b" VALUE ='it"s' TYPE=Submit>)",
+      "<input type=checkbox name=t value=a>",
+      "<input type=hidden name=h value=1>",
+      "<input username=x name=y>",
+      R"(<input name="unclosed>)",
+      "<select name=s multiple>",
+      "<textarea name=m>",
+      "<input name=\"n\" value=\"a\tb\" type=text>",
+  };
+  for (const char* tag : tags) {
+    TFormFieldTable direct, nested;
+    ParseHtmlFormText(tag, direct);
+    ParseHtmlFormText(std::string("<option ") + tag, nested);  // an option before any name is ignored
+    ASSERT_EQ(nested.Count(), direct.Count()) << tag;
+    for (int i = 0; i < direct.Count(); ++i) {
+      EXPECT_EQ(nested.At(i).perlName, direct.At(i).perlName) << tag;
+      EXPECT_EQ(nested.At(i).type, direct.At(i).type) << tag;
+      EXPECT_EQ(nested.At(i).buttonKind, direct.At(i).buttonKind) << tag;
+      EXPECT_EQ(*nested.At(i).options, *direct.At(i).options) << tag;
+      EXPECT_EQ(nested.At(i).defaultValue, direct.At(i).defaultValue) << tag;
+    }
+  }
+}
