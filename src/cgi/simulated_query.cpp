@@ -9,22 +9,6 @@ bool KeptAsIs(unsigned char c) {
          c == '.' || c == '_';
 }
 
-// Every line-break form as CR LF, as a browser sends a text area.
-std::string WithCrLf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      out += "\r\n";
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
-
 std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
   for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + with.size()))
     text.replace(p, what.size(), with);
@@ -44,7 +28,7 @@ EntryPairs PairsOf(const TSimEntry& e) {
   auto add = [&](std::string_view value) { out.pairs += name + "=" + UrlEncodeValue(value) + "&"; };
   switch (e.type) {
     case ftTextArea: {
-      std::string text = WithCrLf(std::string_view(e.text).substr(0, kMaxTextAreaChars));
+      std::string text = WithCrLfLineBreaks(std::string_view(e.text).substr(0, kMaxTextAreaChars));
       add(text);
       out.remembered = ReplaceAll(text, "\r\n", "%0D%0A");
       break;
@@ -66,6 +50,21 @@ EntryPairs PairsOf(const TSimEntry& e) {
   return out;
 }
 }  // namespace
+
+std::string WithCrLfLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      out += "\r\n";
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
 
 std::string UrlEncodeValue(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -70,6 +70,12 @@ class ScriptBench {
     o.mainDir = std::string(QM_SOURCE_DIR) + "/share/";
   }
 
+  // The fixture's script, generated to use this folder, written as a file.
+  std::string WriteGenerated(ContactFixture& f) {
+    Use(f.options);
+    return Write(f.Generate());
+  }
+
   std::string Write(const std::string& script) { return dir_.write("script" + std::to_string(++scripts_) + ".cgi", WithLf(script)); }
 
   ProgramRun Compile(const std::string& path) const {
@@ -168,8 +174,7 @@ TEST(CgiScriptPerl, EachParseMethodAnswersLogsAndMails) {
     SCOPED_TRACE(kMethodNames[method]);
     ScriptBench bench;
     ContactFixture f(method);
-    bench.Use(f.options);
-    std::string path = bench.Write(f.Generate());
+    std::string path = bench.WriteGenerated(f);
     ProgramRun check = bench.Compile(path);
     ASSERT_EQ(check.exitCode, 0) << check.err;
 
@@ -207,8 +212,7 @@ TEST(CgiScriptPerl, FailedRulesShowTheErrorPageAndNothingElse) {
     SCOPED_TRACE(kMethodNames[method]);
     ScriptBench bench;
     ContactFixture f(method);
-    bench.Use(f.options);
-    std::string path = bench.Write(f.Generate());
+    std::string path = bench.WriteGenerated(f);
     ProgramRun run = bench.Get(path, Query({{"email", "<b>bad</b>"}, {"age", "12"}, {"qty", "1000"}, {"code", "x"},
                                             {"zip", "123"}, {"comments", "short"}}));
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -227,8 +231,7 @@ TEST(CgiScriptPerl, FailedRulesShowTheErrorPageAndNothingElse) {
 TEST(CgiScriptPerl, ValuesAreEscapedOnPagesAndKeptInMailAndLog) {
   ScriptBench bench;
   ContactFixture f(pmStandard);
-  bench.Use(f.options);
-  std::string path = bench.Write(f.Generate());
+  std::string path = bench.WriteGenerated(f);
   auto query = GoodContact();
   query[0].second = "<script>alert('x')</script>\r\nforged\tline";
   ProgramRun run = bench.Get(path, Query(query));
@@ -269,12 +272,7 @@ TEST(CgiScriptPerl, RecipientsAreChecked) {
   for (const auto& c : cases) {
     TFormFieldTable fields;
     ParseHtmlFormText("<input name=email><input name=name>", fields);
-    TMailTable mails;
-    email_rec& m = mails.OpenMessage(1);
-    m.to = "[$email]";
-    m.from = "[$name] <shop@example.com>";
-    m.subject = "Hello";
-    m.enabled = 1;
+    TMailTable mails = OneMail("[$email]", "[$name] <shop@example.com>", "Hello");
     TCgiWizardOptions o;
     bench.Use(o);
     o.emailCommandLine = c.commandLine;
@@ -324,12 +322,8 @@ TEST(CgiScriptPerl, FieldNamesThatClashOrHoldQuotes) {
       ASSERT_EQ(fields.At(3).perlName, "$say_hi");
       SetRule(fields, "$it_s", vkNonBlank, "Fill in it's \"box\" for $5");
       SetRule(fields, "$say_hi", vkExact, "Say \"hi\"", 0, 0, 0, "\"hi\"");
-      TMailTable mails;
-      email_rec& m = mails.OpenMessage(1);
-      m.to = "shop@example.com";
-      m.from = "[$query_2]@example.com";
-      m.body = "[$query_2] [$mail_prog_2] [$it_s] [$say_hi]";
-      m.enabled = 1;
+      TMailTable mails = OneMail("shop@example.com", "[$query_2]@example.com", "",
+                                 "[$query_2] [$mail_prog_2] [$it_s] [$say_hi]");
       TCgiWizardOptions o;
       bench.Use(o);
       o.parseMethod = method;

@@ -181,11 +181,7 @@ TEST(CgiGenerator, MailRecipients) {
       {"\"Ann\" \\@x $HOME", true, "\r\n$recip = \"\\\"Ann\\\" \\@x \\$HOME\" ;\r\n"},
   };
   for (const auto& c : cases) {
-    TMailTable mails;
-    email_rec& m = mails.OpenMessage(1);
-    m.to = c.to;
-    m.from = "x@example.com";
-    m.enabled = 1;
+    TMailTable mails = OneMail(c.to, "x@example.com");
     o.intvars = c.intvars;
     std::string mail = Section(GenerateCgiScript(o, t, mails, ""), "EMAIL");
     EXPECT_NE(mail.find(c.line), std::string::npos) << c.to << "\n" << mail;
@@ -194,11 +190,8 @@ TEST(CgiGenerator, MailRecipients) {
 
 TEST(CgiGenerator, MailProgramCommandLine) {
   TFormFieldTable t;
-  TMailTable mails;
-  email_rec& m = mails.OpenMessage(1);
-  m.to = "a@example.com";
-  m.from = "b@example.com";
-  m.enabled = 1;
+  TMailTable mails = OneMail("a@example.com", "b@example.com");
+  email_rec& m = mails.At(0);
   TCgiWizardOptions o;
   o.parseMethod = pmCgiPm;
   std::string withT = Section(GenerateCgiScript(o, t, mails, ""), "EMAIL");

@@ -5,6 +5,7 @@
 
 #include "cgi/cgi_generator.h"
 #include "cgi/html_form_parser.h"
+#include "cgi/simulated_query.h"
 
 inline std::string CgiTestData(const std::string& name) {
   return std::string(QM_SOURCE_DIR) + "/tests/cgi/data/" + name;
@@ -12,19 +13,7 @@ inline std::string CgiTestData(const std::string& name) {
 
 // The editor holds CR as its only line end and gives its text out with CR LF: what the
 // generator reads back the next time.
-inline std::string AsEditorText(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      out += "\r\n";
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
+inline std::string AsEditorText(const std::string& text) { return WithCrLfLineBreaks(text); }
 
 // What a save with LF line ends gives perl.
 inline std::string WithLf(const std::string& text) {
@@ -46,6 +35,19 @@ inline void SetRule(TFormFieldTable& t, const char* perlName, int kind, const ch
   r.blankOk = blankOk;
   r.bound1 = bound1;
   r.bound2 = bound2;
+}
+
+// A mail table with one enabled message.
+inline TMailTable OneMail(const std::string& to, const std::string& from, const std::string& subject = "",
+                          std::optional<std::string> body = std::nullopt) {
+  TMailTable mails;
+  email_rec& m = mails.OpenMessage(1);
+  m.to = to;
+  m.from = from;
+  m.subject = subject;
+  m.body = std::move(body);
+  m.enabled = 1;
+  return mails;
 }
 
 struct ContactFixture {
