@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-// The inside of a single-quoted Perl string: backslash and single quote get a backslash.
-std::string PerlSingleQuoted(std::string_view text);
+#include "ide/ide_state.h"  // PerlSingleQuoted: the inside of a single-quoted Perl string
 
 // The inside of a double-quoted Perl string taken literally: backslash, double quote, "$"
 // and "@" get a backslash, so nothing is interpolated.

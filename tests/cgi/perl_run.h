@@ -2,12 +2,13 @@
 // Runs a program (perl) for a test with a clean environment, the given standard input, and
 // its output and errors captured.
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 struct ProgramRun {
@@ -28,27 +29,25 @@ inline ProgramRun RunProgram(const std::vector<std::string>& argv, std::vector<s
   args.push_back(nullptr);
   for (const auto& v : env) vars.push_back(const_cast<char*>(v.c_str()));
   vars.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
+  pid_t pid = StartChild([&] {
     int in = open(inPath.c_str(), O_RDONLY);
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0) _exit(126);
+    if (in < 0 || out < 0 || err < 0) return 126;
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
     execve(args[0], args.data(), vars.data());
-    _exit(127);
-  }
+    return 127;
+  });
   ProgramRun run;
-  int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  run.exitCode = pid > 0 ? WaitChild(pid) : -1;
   run.out = dir.read(".run-out");
   run.err = dir.read(".run-err");
   return run;
 }
 
 inline const std::string& PerlPath() {
-  static const std::string path = access("/usr/bin/perl", X_OK) == 0 ? "/usr/bin/perl" : "/usr/local/bin/perl";
+  static const std::string path = FindPerl();
   return path;
 }
