@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "cgi/text_index.h"
+#include "platform/paths.h"
 #include "platform/stream.h"
 
 namespace {
@@ -15,19 +16,6 @@ using Spellings = std::array<std::string_view, 5>;
 constexpr Spellings kName = {"name=", "NAME=", "Name=", "name =", "NAME ="};
 constexpr Spellings kValue = {"value=", "VALUE=", "Value=", "value =", "VALUE ="};
 constexpr Spellings kType = {"type=", "TYPE=", "Type=", "type =", "TYPE ="};
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
-}
 
 std::string_view Cut(std::string_view text) { return text.substr(0, kMaxAttributeText); }
 
@@ -51,15 +39,15 @@ class TFormScanner {
       }
       size_t end = gt_ == npos ? html_.size() : gt_;
       std::string_view tag = html_.substr(p, end - p);
-      if (StartsNoCase(tag, "</form")) break;
+      if (StartsText("</form", tag)) break;
       void (TFormScanner::*handler)(size_t, size_t) = nullptr;
-      if (StartsNoCase(tag, "<select"))
+      if (StartsText("<select", tag))
         handler = &TFormScanner::Select;
-      else if (StartsNoCase(tag, "<option"))
+      else if (StartsText("<option", tag))
         handler = &TFormScanner::Option;
-      else if (StartsNoCase(tag, "<textarea"))
+      else if (StartsText("<textarea", tag))
         handler = &TFormScanner::TextArea;
-      else if (StartsNoCase(tag, "<input"))
+      else if (StartsText("<input", tag))
         handler = &TFormScanner::Input;
       if (!handler) continue;
       direct_ = p >= directEnd_;
@@ -179,7 +167,7 @@ class TFormScanner {
           {"radio", ftRadio, bkNone, false},
       };
       for (const Kind& k : kinds) {
-        if (!EqualNoCase(*type, k.word)) continue;
+        if (!SameText(*type, k.word)) continue;
         currentType_ = k.type;
         buttonKind = k.buttonKind;
         if (k.selected) selected_ = 1;

@@ -37,7 +37,12 @@ std::string ReferenceValue(std::string_view name, const TScriptFields& fields, b
   if (!field) return std::string(name);
   if (!forPage) return fields.Value(*field);
   *escaped = true;
-  return "&" + std::string(kHtmlEscapeSub) + "(" + fields.ScalarValue(*field) + ")";
+  std::string call = "&";  // built in steps: GCC 12 warns falsely on "&" + std::string
+  call += kHtmlEscapeSub;
+  call += '(';
+  call += fields.ScalarValue(*field);
+  call += ')';
+  return call;
 }
 
 // Plain template text inside QUOTE; in double quotes the single quote gets its backslash too,
@@ -114,7 +119,10 @@ std::string FormatMailText(std::string_view text, const TScriptFields& fields) {
           if (plain[i] == '\\' && i + 1 < plain.size() && (plain[i + 1] == '@' || plain[i + 1] == '"')) continue;
           unescaped.push_back(plain[i]);
         }
-        join("\"" + PerlDoubleQuoted(unescaped) + "\"");
+        std::string literal = "\"";  // built in steps, as above
+        literal += PerlDoubleQuoted(unescaped);
+        literal += '"';
+        join(literal);
       },
       [&](std::string_view name) { join(ReferenceValue(name, fields, false, nullptr)); });
   return parts == 0 ? "\"\"" : expression;

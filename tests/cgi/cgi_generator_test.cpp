@@ -47,29 +47,33 @@ TEST(CgiGenerator, RegenerationKeepsTheUsersCode) {
   // A first generation puts the whole old text after the PARSE end line.
   EXPECT_NE(first.find(SectionEndLine("PARSE") + "# my own code\r\nprint \"hello\\n\";"), std::string::npos);
 
-  // The user adds code after two end lines and edits inside a section.
+  // The user adds code after every end line and edits inside a section.
   std::string edited = AsEditorText(first);
-  auto insertAfter = [&](const std::string& endLine, const std::string& code) {
+  std::vector<std::pair<std::string, std::string>> ends = {
+      {"HEADER", "# ***ENDAUTOGEN:HEADER*** Do NOT modify this line!!  You may enter custom code after this line.\r\n\r\n"}};
+  for (auto name : kSectionNames) ends.emplace_back(name, SectionEndLine(name));
+  for (const auto& [name, endLine] : ends) {
     size_t at = edited.find(endLine);
-    ASSERT_NE(at, std::string::npos);
-    edited.insert(at + endLine.size(), code);
-  };
-  insertAfter(SectionEndLine("VALIDATE"), "# after validate\r\n$total = 1 ;\r\n");
-  insertAfter("# ***ENDAUTOGEN:HEADER*** Do NOT modify this line!!  You may enter custom code after this line.\r\n\r\n",
-              "use strict_vars_here ;\r\n");
-  size_t inside = edited.find("&GetFormInput;");
-  edited.insert(inside, "# typed inside INPUT\r\n");
+    ASSERT_NE(at, std::string::npos) << name;
+    edited.insert(at + endLine.size(), "# after " + name + "\r\n$after_" + name + " = 1 ;\r\n");
+  }
+  edited.insert(edited.find("&GetFormInput;"), "# typed inside INPUT\r\n");
 
   std::string second = AsEditorText(f.Generate(edited));
   std::string third = AsEditorText(f.Generate(second));
   std::string fourth = AsEditorText(f.Generate(third));
   EXPECT_EQ(third, second);
   EXPECT_EQ(fourth, third);
-  EXPECT_EQ(Count(second, "# after validate\r\n$total = 1 ;"), 1u);
-  EXPECT_LT(second.find(SectionEndLine("VALIDATE")), second.find("# after validate"));
-  EXPECT_LT(second.find("# after validate"), second.find(SectionStartLine("LOGFILE")));
-  EXPECT_EQ(Count(second, "use strict_vars_here ;"), 1u);
-  EXPECT_LT(second.find("use strict_vars_here ;"), second.find(SectionStartLine("INPUT")));
+  for (size_t i = 0; i < ends.size(); ++i) {
+    const std::string& name = ends[i].first;
+    std::string code = "# after " + name + "\r\n$after_" + name + " = 1 ;";
+    EXPECT_EQ(Count(second, code), 1u) << name;
+    size_t at = second.find(code);
+    EXPECT_LT(second.find(ends[i].second), at) << name << ": after its end line";
+    if (i + 1 < ends.size()) {
+      EXPECT_LT(at, second.find(SectionStartLine(ends[i + 1].first))) << name << ": before the next section";
+    }
+  }
   EXPECT_EQ(Count(second, "# my own code"), 1u);
   EXPECT_EQ(second.find("# typed inside INPUT"), std::string::npos) << "code inside a section is replaced";
   for (auto name : kSectionNames) EXPECT_EQ(Count(second, SectionStartLine(name)), 1u) << name;
