@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "cgi/cgi_generator.h"
@@ -167,6 +168,45 @@ TEST(CgiScriptPerl, GoldenScriptCompiles) {
   ProgramRun run = bench.Compile(bench.Write(ReadFileBytes(CgiTestData("contact_golden.pl"))));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_HAS(run.err, "syntax OK");
+}
+
+TEST(CgiScriptPerl, EveryVariantCompiles) {
+  struct Variant {
+    const char* what;
+    std::function<void(ContactFixture&)> change;
+  } variants[] = {
+      {"as the fixture", [](ContactFixture&) {}},
+      {"no intermediate variables, no log",
+       [](ContactFixture& f) {
+         f.options.intvars = false;
+         f.options.writeLog = false;
+       }},
+      {"recipients on the command line", [](ContactFixture& f) { f.options.emailCommandLine = true; }},
+      {"redirect, comma log, no error page",
+       [](ContactFixture& f) {
+         f.options.redirect = true;
+         f.options.redirectAddress = "http://example.com/thanks?a=\"1\"&b=$x";
+         f.options.commaDelimiter = true;
+         f.options.errorHtmlPath.clear();
+       }},
+      {"no rules, no mails, no pages",
+       [](ContactFixture& f) {
+         for (int i = 0; i < f.fields.Count(); ++i) SetRule(f.fields, f.fields.At(i).perlName.c_str(), vkAnything, "");
+         f.mails.Clear();
+         f.options.htmlOutputPath.clear();
+         f.options.errorHtmlPath.clear();
+       }},
+      {"an empty form", [](ContactFixture& f) { f.fields.Clear(); }},
+  };
+  ScriptBench bench;
+  for (int method : {pmStandard, pmCgiLib, pmCgiPm}) {
+    for (const auto& v : variants) {
+      ContactFixture f(method);
+      v.change(f);
+      ProgramRun run = bench.Compile(bench.WriteGenerated(f));
+      EXPECT_EQ(run.exitCode, 0) << kMethodNames[method] << ", " << v.what << "\n" << run.err;
+    }
+  }
 }
 
 TEST(CgiScriptPerl, EachParseMethodAnswersLogsAndMails) {
