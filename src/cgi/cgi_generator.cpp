@@ -7,6 +7,7 @@
 #include "cgi/perl_literal.h"
 #include "cgi/script_sections.h"
 #include "platform/exceptions.h"
+#include "platform/paths.h"
 #include "platform/stream.h"
 
 namespace {
@@ -43,11 +44,11 @@ class TGenerator {
   }
 
   std::string Run(std::string_view oldText) {
-    // Everything that reads a file comes first, so a failure leaves nothing half done.
+    // The sections that read files come first: a file that cannot be read stops everything.
     std::string html = HtmlBody();
     std::string errprint = ErrPrintBody();
     if (usesEscape_) html += HtmlEscapeSubText();
-    std::string parse = o_.parseMethod == pmStandard ? ReadWholeFile(o_.mainDir + "parse.dat") : std::string();
+    std::string parse = o_.parseMethod == pmStandard ? ReadWholeFile(IncludeTrailingPathDelimiter(o_.mainDir) + "parse.dat") : std::string();
     std::string validate = ValidateBody();
     const std::string bodies[] = {InputBody(), validate, LogBody(), EmailBody(), html, errprint, parse};
 
