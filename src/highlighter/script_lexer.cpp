@@ -18,10 +18,7 @@ bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 TSYM_Compiler::TSYM_Compiler(TStream& source, std::string baseFolder)
-    : pre_(ReadAll(source), std::move(baseFolder), macros_) {
-  EnterPredefinedMacros(macros_);
-  EnterScriptKeywords(keywords_);
-}
+    : macros_(PredefinedMacros()), keywords_(ScriptKeywords()), pre_(ReadAll(source), std::move(baseFolder), macros_) {}
 
 void TSYM_Compiler::RaiseError(const std::string& message) const { RaiseScriptError(lexemeAt_, message); }
 
@@ -85,12 +82,12 @@ void TSYM_Compiler::ReadNumber() {
   std::string_view rest = pre_.Rest();
   size_t n = 0;
   uint64_t value = 0;
-  while (n < rest.size() && IsDigit(rest[n])) {
+  for (; n < rest.size() && IsDigit(rest[n]); ++n) {
     value = value * 10 + static_cast<uint64_t>(rest[n] - '0');
-    // Values up to 2^32 - 1 are kept as their 32-bit pattern; a larger one cannot be meant.
-    if (value > 0xFFFFFFFFull) RaiseError(Format("Number too large: %s", std::string(rest.substr(0, n + 1))));
-    ++n;
+    if (value > 0xFFFFFFFFull) value = 0x100000000ull;  // too large already; keep from overflowing
   }
+  // Values up to 2^32 - 1 are kept as their 32-bit pattern; a larger one cannot be meant.
+  if (value > 0xFFFFFFFFull) RaiseError(Format("Number too large: %s", std::string(rest.substr(0, n))));
   numberValue_ = static_cast<int32_t>(static_cast<uint32_t>(value));
   pre_.Advance(n);
 }

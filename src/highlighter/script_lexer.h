@@ -70,9 +70,9 @@ class TSYM_Compiler : public TObject {
   void ReadNumber();
   void ReadStringLiteral();
 
-  TWordStore macros_;
-  TWordStore keywords_;
-  TSymPreprocessor pre_;  // after macros_, which it refers to
+  TWordStore macros_;           // the predefined macros and those of #define
+  const TWordStore& keywords_;  // shared by every compilation
+  TSymPreprocessor pre_;        // after macros_, which it refers to
   int lastLexeme_ = syEOF;
   TSymPosition lexemeAt_;
   std::string displayText_;

@@ -154,13 +154,18 @@ constexpr Numbered kNumbered[] = {
 };
 }  // namespace
 
-void EnterPredefinedMacros(TWordStore& macros) {
-  // Meant for #ifdef; using it as text expands it into itself, which is reported as recursion.
-  macros.AddMacro("ver200", "ver200");
-  for (const Numbered& m : kNumbered) macros.AddMacro(m.name, std::to_string(m.value));
-  for (int i = 0; i <= 9; ++i) {
-    macros.AddMacro("caSETBOOKMARK" + std::to_string(i), std::to_string(caSETBOOKMARK0 + i));
-    macros.AddMacro("caGOTOBOOKMARK" + std::to_string(i), std::to_string(caGOTOBOOKMARK0 + i));
-  }
-  for (int i = 1; i <= 12; ++i) macros.AddMacro("F" + std::to_string(i), std::to_string(VK_F1 + i - 1));
+const TWordStore& PredefinedMacros() {
+  static const TWordStore macros = [] {
+    TWordStore m;
+    // Meant for #ifdef; using it as text expands it into itself, which is reported as recursion.
+    m.AddMacro("ver200", "ver200");
+    for (const Numbered& n : kNumbered) m.AddMacro(n.name, std::to_string(n.value));
+    for (int i = 0; i <= 9; ++i) {
+      m.AddMacro("caSETBOOKMARK" + std::to_string(i), std::to_string(caSETBOOKMARK0 + i));
+      m.AddMacro("caGOTOBOOKMARK" + std::to_string(i), std::to_string(caGOTOBOOKMARK0 + i));
+    }
+    for (int i = 1; i <= 12; ++i) m.AddMacro("F" + std::to_string(i), std::to_string(VK_F1 + i - 1));
+    return m;
+  }();
+  return macros;
 }

@@ -4,4 +4,5 @@
 // text of its value, so that scripts can use the names in expressions.
 class TWordStore;
 
-void EnterPredefinedMacros(TWordStore& macros);
+// The predefined macros (built once; each compilation starts from a copy that #define extends).
+const TWordStore& PredefinedMacros();

@@ -78,8 +78,13 @@ constexpr Spelling kKeywords[] = {
 };
 }  // namespace
 
-void EnterScriptKeywords(TWordStore& store) {
-  for (const Spelling& k : kKeywords) store.AddKeyword(k.text, k.token);
+const TWordStore& ScriptKeywords() {
+  static const TWordStore store = [] {
+    TWordStore s;
+    for (const Spelling& k : kKeywords) s.AddKeyword(k.text, k.token);
+    return s;
+  }();
+  return store;
 }
 
 std::string SymTokenText(int token) {

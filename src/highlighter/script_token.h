@@ -87,8 +87,8 @@ enum TSymToken : int {
   syTokenCount
 };
 
-// Enters every keyword and sign of the script language with its code.
-void EnterScriptKeywords(TWordStore& store);
+// Every keyword and sign of the script language with its code (built once, never changed).
+const TWordStore& ScriptKeywords();
 
 // How a lexeme reads in a script: the keyword or sign as the language spells it ("%%kwTables",
 // "="), or a description of the other lexemes ("number", "string", "end of script").

@@ -4,6 +4,7 @@ TWordStore::TWordStore() { first_.fill(-1); }
 
 void TWordStore::Clear() {
   nodes_.clear();
+  texts_.clear();
   first_.fill(-1);
 }
 
@@ -50,7 +51,13 @@ int32_t TWordStore::Insert(std::string_view word) {
 
 void TWordStore::AddMacro(std::string_view word, std::string_view text) {
   if (word.empty()) return;
-  nodes_[Insert(word)].Text = std::string(text);
+  Node& node = nodes_[Insert(word)];
+  if (node.Text < 0) {
+    node.Text = static_cast<int32_t>(texts_.size());
+    texts_.emplace_back(text);
+  } else {
+    texts_[node.Text] = text;
+  }
 }
 
 void TWordStore::AddKeyword(std::string_view word, int value) {
@@ -60,8 +67,8 @@ void TWordStore::AddKeyword(std::string_view word, int value) {
 
 const std::string* TWordStore::MacroText(std::string_view word) const {
   int32_t n = Find(word);
-  if (n < 0 || !nodes_[n].Text) return nullptr;
-  return &*nodes_[n].Text;
+  if (n < 0 || nodes_[n].Text < 0) return nullptr;
+  return &texts_[nodes_[n].Text];
 }
 
 int TWordStore::MatchKeyword(std::string_view text, size_t& length) const {

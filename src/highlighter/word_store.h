@@ -3,7 +3,6 @@
 // either macros (word -> replacement text) or keywords (word -> lexeme code).
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,11 +35,11 @@ class TWordStore : public TObject {
  private:
   struct Node {
     char Ch = 0;           // lower case
+    bool End = false;      // a word ends here
     int32_t Sibling = -1;  // next node on the same level
     int32_t Child = -1;    // first node of the next level
-    bool End = false;      // a word ends here
-    int Value = -1;
-    std::optional<std::string> Text;
+    int32_t Value = -1;
+    int32_t Text = -1;     // index into texts_; -1 for none
   };
 
   int32_t Find(std::string_view word) const;  // the node where WORD ends, or -1
@@ -48,6 +47,7 @@ class TWordStore : public TObject {
   int32_t ChildOf(int32_t parent, char lower) const;
 
   std::vector<Node> nodes_;
+  std::vector<std::string> texts_;
   std::array<int32_t, 256> first_;  // lower-case first character -> first-level node
 };
 
