@@ -6,6 +6,7 @@
 #include "editor/command_action.h"
 #include "highlighter/word_store.h"
 #include "platform/color.h"
+#include "platform/exceptions.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -160,11 +161,12 @@ const TWordStore& PredefinedMacros() {
     // Meant for #ifdef; using it as text expands it into itself, which is reported as recursion.
     m.AddMacro("ver200", "ver200");
     for (const Numbered& n : kNumbered) m.AddMacro(n.name, std::to_string(n.value));
+    // Names built with Format: GCC 12 warns falsely on a literal + to_string.
     for (int i = 0; i <= 9; ++i) {
-      m.AddMacro("caSETBOOKMARK" + std::to_string(i), std::to_string(caSETBOOKMARK0 + i));
-      m.AddMacro("caGOTOBOOKMARK" + std::to_string(i), std::to_string(caGOTOBOOKMARK0 + i));
+      m.AddMacro(Format("caSETBOOKMARK%d", i), std::to_string(caSETBOOKMARK0 + i));
+      m.AddMacro(Format("caGOTOBOOKMARK%d", i), std::to_string(caGOTOBOOKMARK0 + i));
     }
-    for (int i = 1; i <= 12; ++i) m.AddMacro("F" + std::to_string(i), std::to_string(VK_F1 + i - 1));
+    for (int i = 1; i <= 12; ++i) m.AddMacro(Format("F%d", i), std::to_string(VK_F1 + i - 1));
     return m;
   }();
   return macros;
