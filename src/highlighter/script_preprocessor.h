@@ -24,8 +24,9 @@ class TSymPreprocessor {
   TSymPreprocessor(std::string script, std::string baseFolder, TWordStore& macros);
 
   // Skips to the start of the next lexeme: blanks, tabs, 0xA0, line ends, comments and
-  // directives are passed over and macros are expanded (while skipping conditional text,
-  // directives are still obeyed but names are not expanded).
+  // directives are passed over and macros are expanded. While conditional text is skipped,
+  // only #ifdef, #ifndef, #else and #endif are obeyed and no name is expanded; the lexer then
+  // passes over the skipped text one character (or keyword) at a time.
   void NextChar();
 
   // The current character (0..255), after leaving every nested text read to its end; -1 only
