@@ -1,0 +1,64 @@
+#pragma once
+// The undo log of a document: groups of items bracketed by markers, kept on a TStack.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "editor/stack.h"
+
+class TMemoryStream;
+
+// TUndoItem::Type
+enum : int32_t { uiRange = 0, uiText = 1, uiStream = 4, uiMarker = 5 };
+// TUndoItem::Extra of a marker
+enum : int32_t { umOperation = 0, umTransBegin = 2, umTransEnd = 3 };
+// Operation numbers (markers with Extra umOperation) and the DoUndoNotify codes.
+enum : int32_t {
+  uoReplace = 1,
+  uoTransBegin = 2,
+  uoTransEnd = 3,
+  uoImport = 4,
+  uoRecordOn = 6,
+  uoRecordOff = 7,
+  uoEmpty = 8,
+  uoRemoved = 9,
+  uoIndented = 10,
+};
+// Transaction tags (13 and above).
+enum : int32_t {
+  utDrop = 13,
+  utTyping = 14,
+  utDelete = 15,
+  utPaste = 16,
+  utCut = 17,
+  utTemplate = 18,
+  utIndent = 19,
+  utUndent = 20,
+  utDeletePrevWord = 21,
+  utDeleteNextWord = 22,
+  utReserved = 23,
+  utReplaceSel = 24,
+};
+
+struct TUndoItem {
+  int32_t Extra = 0;
+  int32_t Type = uiMarker;
+  int32_t Data = 0;   // range: anchor; marker: operation or tag
+  int32_t Data2 = 0;  // range: caret
+  std::optional<std::string> Text;        // text items; nullopt stands for "no text"
+  std::unique_ptr<TMemoryStream> Stream;  // stream items
+};
+
+class TUndoStack : public TStack {
+ public:
+  TUndoStack();
+  ~TUndoStack() override;
+  const char* ClassName() const override { return "TUndoStack"; }
+
+  static void ClearUpProc(void* item);
+  bool GetModified() const { return Count() > 0; }
+
+  int32_t TransactionTag = 0;
+  bool TransactionOpen = false;
+};
