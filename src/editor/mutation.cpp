@@ -47,7 +47,8 @@ std::string TCustomVizodiVidu::FormPadding(int32_t fromColumn, int32_t toColumn,
   }
   if (toColumn > column) padding.append(toColumn - column, ' ');
   if (!keep) {
-    Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&padding));
+    std::string_view text = padding;
+    Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&text));
     FChangeReasons |= smrcUSEREDIT;
     padding.clear();
   }
