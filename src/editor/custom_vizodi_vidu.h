@@ -276,4 +276,5 @@ class TCustomVizodiVidu : public TObject {
   };
   std::unique_ptr<TUndoRecord> FUndoRecord;
   std::unique_ptr<char[]> FInsertBuffer;  // normalised chunks
+  std::string FBuildBuffer;               // a segment's text being rebuilt
 };

@@ -6,6 +6,7 @@
 #include <string_view>
 
 class TLineTrack;
+class TLinePool;
 struct TLineLeaf;
 
 // A segment holds at most this many characters, its CR included.
@@ -35,7 +36,8 @@ struct TLine {
   int32_t LineColor = -1;
   int32_t LineTextColor = -1;
   uint16_t Len = 0;
-  uint16_t Capacity = 0;  // bytes allocated for Data
+  uint16_t Capacity = 0;   // bytes allocated for Data
+  uint16_t InlineCap = 0;  // bytes for characters inside the record's own allocation
   uint16_t MarkBits = 0;
   uint16_t GlyphBits = 0;
 
@@ -45,15 +47,16 @@ struct TLine {
 };
 
 // A new unlinked segment holding TEXT (at most kMaxSegmentLen characters), with the
-// repaint and re-highlight flags and the tab flag when TEXT holds a tab.
-TLine* NewLine(std::string_view text);
+// repaint and re-highlight flags and the tab flag when TEXT holds a tab; taken from POOL
+// when one is given (the segment must then be disposed of with the same pool).
+TLine* NewLine(std::string_view text, TLinePool* pool = nullptr);
 // Replaces the characters of LINE (keeping its links, bits and track); frees its highlight
 // bytes and sets the repaint, re-highlight and tab flags as for a new segment.
 void SetLineText(TLine* line, std::string_view text);
 // Frees Data, Formats, Track and the record; a null segment is ignored.
-void DisposeLine(TLine* line);
+void DisposeLine(TLine* line, TLinePool* pool = nullptr);
 // Frees LINE and every segment after it.
-void EraseFromLine(TLine* line);
+void EraseFromLine(TLine* line, TLinePool* pool = nullptr);
 
 // A pair of character indexes; as a selection, Start is the anchor and End the caret.
 struct TChRange {

@@ -134,8 +134,8 @@ int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk)
 
   // Head of the segment + chunk + tail, cut again by the segment limit. The first piece
   // reuses the segment (keeping its bookmarks, glyphs, colours and track).
-  std::string built;
-  built.reserve((line ? line->Len : 0) + chunk.size());
+  std::string& built = FBuildBuffer;  // kept between calls: no allocation per chunk
+  built.clear();
   if (line) built.append(line->Data, offset);
   built.append(chunk);
   if (line) built.append(line->Data + offset, line->Len - offset);
@@ -146,14 +146,14 @@ int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk)
   if (first) {
     FStore->ReplaceText(first, rest.substr(0, len));
   } else {
-    first = NewLine(rest.substr(0, len));
+    first = FStore->NewSegment(rest.substr(0, len));
     FStore->LinkAfter(nullptr, first);
   }
   rest.remove_prefix(len);
   TLine* last = first;
   while (!rest.empty()) {
     len = NextPieceLen(rest);
-    TLine* piece = NewLine(rest.substr(0, len));
+    TLine* piece = FStore->NewSegment(rest.substr(0, len));
     if (!last->EndsWithCR()) piece->MarkBits = mbContinuation;
     FStore->LinkAfter(last, piece);
     last = piece;
@@ -200,7 +200,8 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
   FStore->NumChars -= count;
   DropRefPointIfBefore(start);
 
-  std::string joined(line->Data, start - lineStart);
+  std::string& joined = FBuildBuffer;
+  joined.assign(line->Data, start - lineStart);
   bool keepTrack = !joined.empty() || line == tailLine;
   if (tailLine) joined.append(tailLine->Data + (end - tailStart), tailLine->Len - (end - tailStart));
   TDeletedRows rows{true, tailLine && tailStart >= start ? tailStart : -1, lineStart};
@@ -211,7 +212,7 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
     TLine* next = l->Next;
     DroppingLine(l);
     FStore->Unlink(l);
-    DisposeLine(l);
+    FStore->DisposeSegment(l);
     l = next;
   }
   if (!keepTrack && line->Track) {
@@ -223,7 +224,7 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
   if (joined.empty()) {
     DroppingLine(line);
     FStore->Unlink(line);
-    DisposeLine(line);
+    FStore->DisposeSegment(line);
   } else {
     std::string_view rest = joined;
     size_t len = NextPieceLen(rest);
@@ -232,7 +233,7 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
     rest.remove_prefix(len);
     while (!rest.empty()) {
       len = NextPieceLen(rest);
-      TLine* piece = NewLine(rest.substr(0, len));
+      TLine* piece = FStore->NewSegment(rest.substr(0, len));
       piece->MarkBits = last->EndsWithCR() ? 0 : mbContinuation;
       FStore->LinkAfter(last, piece);
       last = piece;

@@ -12,9 +12,29 @@ void TStack::Discard(void* item) {
   if (FreeItem) FreeItem(item);
 }
 
+TStack::TNode* TStack::NewNode(void* item, int32_t size, TNode* older) {
+  if (!spare_) {
+    constexpr int kBlock = 256;
+    blocks_.push_back(std::make_unique<TNode[]>(kBlock));
+    for (int i = 0; i < kBlock; ++i) {
+      blocks_.back()[i].Older = spare_;
+      spare_ = &blocks_.back()[i];
+    }
+  }
+  TNode* node = spare_;
+  spare_ = node->Older;
+  *node = TNode{item, size, older, nullptr};
+  return node;
+}
+
+void TStack::FreeNode(TNode* node) {
+  node->Older = spare_;
+  spare_ = node;
+}
+
 void TStack::Push(void* item, int32_t size) {
   while (top_ != cursor_) Discard(Pop());
-  auto* node = new TNode{item, size, top_, nullptr};
+  TNode* node = NewNode(item, size, top_);
   if (top_)
     top_->Newer = node;
   else
@@ -36,7 +56,7 @@ void* TStack::Pop() {
     top_->Newer = nullptr;
   else
     bottom_ = nullptr;
-  delete node;
+  FreeNode(node);
   return item;
 }
 
@@ -63,6 +83,8 @@ void TStack::Clear() {
   Synch();
   while (top_) Discard(Pop());
   count_ = 0;
+  blocks_.clear();  // an emptied log gives its memory back
+  spare_ = nullptr;
 }
 
 void* TStack::CursorItem() const { return cursor_ ? cursor_->Item : nullptr; }

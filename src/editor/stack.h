@@ -3,6 +3,8 @@
 // step can be left (undone) and lifted again (redone) without being discarded.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/exceptions.h"
 
@@ -48,9 +50,15 @@ class TStack : public TObject {
     TNode* Newer;
   };
   void Discard(void* item);
+  TNode* NewNode(void* item, int32_t size, TNode* older);
+  void FreeNode(TNode* node);
 
   TNode* bottom_ = nullptr;
   TNode* cursor_ = nullptr;
   TNode* top_ = nullptr;
   int32_t count_ = 0;
+  // Nodes come from blocks of a few hundred and are recycled: an undo log pushes a dozen
+  // per typed character.
+  std::vector<std::unique_ptr<TNode[]>> blocks_;
+  TNode* spare_ = nullptr;
 };

@@ -116,7 +116,7 @@ TLine* TTextStore::LogicalLineStart(int32_t k) const {
 }
 
 void TTextStore::EraseAll() {
-  EraseFromLine(Buffer);
+  EraseFromLine(Buffer, &pool_);
   index_.Clear();
   Buffer = TopLine = last_ = nullptr;
   NumLines = 0;

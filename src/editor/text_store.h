@@ -9,6 +9,7 @@
 
 #include "editor/line.h"
 #include "editor/line_index.h"
+#include "editor/line_pool.h"
 #include "platform/exceptions.h"
 
 class TCustomVizodiVidu;
@@ -71,6 +72,10 @@ class TTextStore : public TObject {
   // lengths goes through these, so that the links, NumLines, the position index and the
   // line-length statistics stay in step. NumChars is kept by the callers.
 
+  // A new unlinked segment of this document, and its disposal (see NewLine).
+  TLine* NewSegment(std::string_view text) { return NewLine(text, &pool_); }
+  void DisposeSegment(TLine* line) { DisposeLine(line, &pool_); }
+
   // Links the unlinked LINE after PREV (at the head when PREV is null).
   void LinkAfter(TLine* prev, TLine* line);
   // Unlinks LINE (it is not freed); drops TopLine when it is LINE.
@@ -109,6 +114,7 @@ class TTextStore : public TObject {
   std::string CheckInvariants() const;
 
  private:
+  TLinePool pool_;  // before the index and the segments: it outlives them
   TLineIndex index_;
   TLine* last_ = nullptr;
   std::array<int32_t, kMaxSegmentLen + 1> lenCount_{};

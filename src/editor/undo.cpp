@@ -20,7 +20,7 @@ void TCustomVizodiVidu::PushDoUndoOp(int32_t type, int32_t data, int32_t data2, 
     item->Extra = data2;
   else
     item->Data2 = data2;
-  item->Text = std::move(text);
+  item->SetText(text);
   log->Push(item);
 }
 
@@ -160,7 +160,7 @@ void TCustomVizodiVidu::UndoStep(bool forward) {
     if (pair->Data != marker->Data || pair->Extra != marker->Extra) throw EVizodiVidu(SBadUndoState);
   };
   auto range = [](const TUndoItem* item) { return TChRange{item->Data, item->Data2}; };
-  auto text = [](const TUndoItem* item) { return item->Text ? std::string_view(*item->Text) : std::string_view(); };
+  auto text = [](const TUndoItem* item) { return item->Text(); };
   bool transaction = false;
   int32_t tag = 0;
   try {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "editor/stack.h"
 
@@ -41,13 +42,19 @@ enum : int32_t {
   utReplaceSel = 24,
 };
 
+// One item of the log. Kept small: a typed character records twelve of them.
 struct TUndoItem {
   int32_t Extra = 0;
   int32_t Type = uiMarker;
   int32_t Data = 0;   // range: anchor; marker: operation or tag
   int32_t Data2 = 0;  // range: caret
-  std::optional<std::string> Text;        // text items; nullopt stands for "no text"
+  std::unique_ptr<char[]> TextData;       // text items: the characters, or null for no text
   std::unique_ptr<TMemoryStream> Stream;  // stream items
+  int32_t TextLen = 0;
+
+  void SetText(const std::optional<std::string>& text);
+  bool HasText() const { return TextData != nullptr; }
+  std::string_view Text() const { return {TextData.get(), static_cast<size_t>(TextLen)}; }
 };
 
 class TUndoStack : public TStack {
