@@ -135,7 +135,9 @@ class TModelRun {
     for (int i = 0; i < edits; ++i) {
       ASSERT_NO_FATAL_FAILURE(Edit());
       ASSERT_NO_FATAL_FAILURE(CheckCounts());
-      if (i % 250 == 0) ASSERT_NO_FATAL_FAILURE(CheckAll());
+      if (i % 250 == 0) {
+        ASSERT_NO_FATAL_FAILURE(CheckAll());
+      }
     }
     ASSERT_NO_FATAL_FAILURE(CheckAll());
     std::printf("document of %zu characters, %d rows\n", model_.size(), c_.FStore->NumLines);
