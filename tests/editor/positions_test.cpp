@@ -81,13 +81,12 @@ TEST_F(PositionsTest, SelectionsOutOfRangeAreClamped) {
   struct Case {
     TChRange in, out;
   } cases[] = {
-      {{-5, 4}, {0, 10}},  // a start of -1 or below the text: everything when -1
+      {{-5, 4}, {0, 4}},
       {{3, 50}, {3, 10}},
       {{50, 60}, {10, 10}},
-      {{-1, 0}, {0, 10}},
+      {{-1, 0}, {0, 10}},  // a start of -1 means the whole text
       {{8, 2}, {8, 2}},
   };
-  cases[0].out = {0, 4};
   for (const auto& k : cases) {
     Select(k.in.Start, k.in.End);
     EXPECT_EQ(c.FSelection, k.out) << k.in.Start << "," << k.in.End;
