@@ -120,6 +120,13 @@ class TModelRun {
     ASSERT_EQ(rows, c_.FStore->NumLines);
   }
 
+  // Undoes or redoes while there is a step; answers the number of steps.
+  int Repeat(uint32_t canMessage, uint32_t doMessage) {
+    int steps = 0;
+    for (; c_.Perform(canMessage, 0, 0); ++steps) c_.Perform(doMessage, 0, 0);
+    return steps;
+  }
+
   void Run(int edits) {
     // The first text, loaded without undo, and a backwards selection in it.
     std::string first;
@@ -145,24 +152,14 @@ class TModelRun {
     const TChRange lastSel = c_.FSelection;
     ASSERT_TRUE(c_.GetModified());
 
-    int undone = 0;
-    while (c_.Perform(EM_CANUNDO, 0, 0)) {
-      c_.Perform(EM_UNDO, 0, 0);
-      ++undone;
-    }
-    EXPECT_EQ(undone, steps_);
+    EXPECT_EQ(Repeat(EM_CANUNDO, EM_UNDO), steps_);
     EXPECT_EQ(c_.FBeeps, 0);
     EXPECT_EQ(c_.FStore->CheckInvariants(), "");
     EXPECT_EQ(c_.Text(), firstText);
     EXPECT_EQ(c_.FSelection, firstSel_);  // as it was before the first edit
     EXPECT_FALSE(c_.GetModified());
 
-    int redone = 0;
-    while (c_.Perform(SM_CANREDO, 0, 0)) {
-      c_.Perform(SM_REDO, 0, 0);
-      ++redone;
-    }
-    EXPECT_EQ(redone, steps_);
+    EXPECT_EQ(Repeat(SM_CANREDO, SM_REDO), steps_);
     EXPECT_EQ(c_.FStore->CheckInvariants(), "");
     EXPECT_EQ(c_.Text(), lastText);
     EXPECT_EQ(c_.FSelection, lastSel);

@@ -122,24 +122,20 @@ TEST_F(MutationTest, LongLinesAreCutAtTheSegmentLimit) {
   ExpectSound();
 }
 
-TEST_F(MutationTest, APasteKeepsACrLfPairAtTheChunkBoundary) {
-  std::string paste;
-  while (paste.size() < 20000) paste += "line of text\r\n";
-  paste.resize(20000);
-  paste[8191] = '\r';
-  paste[8192] = '\n';
-  SetText("");
-  Paste(paste);
-  EXPECT_EQ(c.Text(), NormaliseText(paste));
-  EXPECT_EQ(c.Text().find("\r\r"), std::string::npos);
-  ExpectSound();
-  // An LF CR pair is kept whole as well.
-  paste[8191] = '\n';
-  paste[8192] = '\r';
-  SetText("");
-  Paste(paste);
-  EXPECT_EQ(c.Text(), NormaliseText(paste));
-  ExpectSound();
+TEST_F(MutationTest, APasteKeepsALineBreakPairAtTheChunkBoundary) {
+  // The 8192nd character begins a CR LF (or LF CR) pair: still one line break.
+  for (const char* pair : {"\r\n", "\n\r"}) {
+    std::string paste;
+    while (paste.size() < 20000) paste += "line of text\r\n";
+    paste.resize(20000);
+    paste[8191] = pair[0];
+    paste[8192] = pair[1];
+    SetText("");
+    Paste(paste);
+    EXPECT_EQ(c.Text(), NormaliseText(paste));
+    EXPECT_EQ(c.Text().find("\r\r"), std::string::npos);
+    ExpectSound();
+  }
 }
 
 TEST_F(MutationTest, ReplacingAcrossRowsJoinsHeadAndTailWithTheFirstRowsDecoration) {
