@@ -19,8 +19,8 @@ enum : uint32_t {
   EM_GETLINECOUNT = 0x00BA,
   EM_LINEINDEX = 0x00BB,
   EM_LINELENGTH = 0x00C1,
-  EM_REPLACESEL = 0x00C2,
-  EM_GETLINE = 0x00C4,
+  EM_REPLACESEL = 0x00C2,  // lParam: const std::string_view* (explicit length: NUL bytes stay)
+  EM_GETLINE = 0x00C4,  // lParam: buffer whose first 16-bit word gives its size
   EM_CANUNDO = 0x00C6,
   EM_UNDO = 0x00C7,
   EM_LINEFROMCHAR = 0x00C9,
@@ -41,7 +41,7 @@ enum : uint32_t {
   SM_LEFTCOLUMN = 0x0C0A,    // lParam: column
   SM_CANREDO = 0x0C0E,
   SM_REDO = 0x0C0F,
-  SM_UNDOSTACK = 0x0C15,     // lParam: TUndoStack*
+  SM_UNDOSTACK = 0x0C15,     // lParam: TUndoStack* (the document takes it over; null: no log)
   SM_PARSELINE = 0x0C21,     // lParam: TLine*
   SM_IDENT = 0x0C40,
 };
