@@ -57,6 +57,11 @@ std::string TCustomVizodiVidu::FormPadding(int32_t fromColumn, int32_t toColumn,
 
 void TCustomVizodiVidu::DoReplaceSel(std::string_view text) {
   UndoTransBegin(utReplaceSel);
+  // The bracket is closed also when the change fails half-way.
+  struct TCloser {
+    TCustomVizodiVidu* c;
+    ~TCloser() { c->UndoTransEnd(utReplaceSel); }
+  } closer{this};
   TChRange range = Normalise(FSelection);
   std::string padded;
   if (!FLoading && FBeyondEOL && range.Start == range.End) {
@@ -78,7 +83,6 @@ void TCustomVizodiVidu::DoReplaceSel(std::string_view text) {
   if (!FLoading) FTrackColumn = ColumnOfIndex(FSelection.End);
   if (FUndoRecord && FUndoRecord->Operation == uoReplace) DoUndoNotify(uoReplace, 2);
   ParseText();
-  UndoTransEnd(utReplaceSel);
   FCaretColumn = FTrackColumn;
   FBeyondEOL = false;
 }

@@ -25,7 +25,12 @@ void TCustomVizodiVidu::PushDoUndoOp(int32_t type, int32_t data, int32_t data2, 
 }
 
 void TCustomVizodiVidu::EmptyUndoLog() {
-  if (FStore->UndoStack) FStore->UndoStack->Clear();
+  TUndoStack* log = FStore->UndoStack;
+  if (!log) return;
+  log->Clear();
+  // An emptied log has no open bracket: a later end marker would stand without its begin.
+  log->TransactionOpen = false;
+  log->TransactionTag = 0;
 }
 
 void TCustomVizodiVidu::DoUndoNotify(int32_t operation, int32_t phase, int32_t count, std::optional<std::string> text,

@@ -120,6 +120,14 @@ TEST_F(UndoTest, ANotificationOutOfOrderEmptiesTheLogAndRaises) {
   EXPECT_EQ(c.FBeeps, beeps + 1);
   EXPECT_FALSE(c.GetModified());
   EXPECT_THROW(c.DoUndoNotify(uoImport, 2), EVizodiVidu);
+  // A log emptied inside a bracket forgets the bracket: its end adds no lone end marker.
+  c.UndoTransBegin(utPaste);
+  EXPECT_THROW(c.DoUndoNotify(uoReplace, 2), EVizodiVidu);
+  beeps = c.FBeeps;
+  Type('r');
+  c.UndoTransEnd(utPaste);
+  EXPECT_EQ(UndoAll(), 1);
+  EXPECT_EQ(c.FBeeps, beeps);
 }
 
 TEST_F(UndoTest, ADamagedLogIsEmptiedWithABeep) {
