@@ -11,6 +11,7 @@ struct Entry {
 
 // Sorted by number.
 constexpr Entry kTable[] = {
+    {4128, "<Custom language>"},
     {4129,
      "%s: DFM file saved by different version of TVizodiViduParser.\n\rRecompile script to update "
      "DFM file.\n\rExpected version was %d read version was %d"},
@@ -19,6 +20,7 @@ constexpr Entry kTable[] = {
     {4201, "Stack underflow"},
     {4202, "Duplicate keyword - '%s'"},
     {4203, "Cannot write to a read-only stream"},
+    {4257, "Bad key specifier"},
 };
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "highlighter/stream_primitives.h"
-#include "string_ed_stream.h"
+#include "support/string_ed_stream.h"
 
 namespace {
 TSM_CharGroup Group(const std::string& spec) {
