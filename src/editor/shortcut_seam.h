@@ -38,7 +38,19 @@ inline std::string ShortCutToText(TShortCut sc) {
 }
 
 inline TShortCut TextToShortCut(std::string_view text) {
-  for (unsigned v = 1; v <= 0xFFFF; ++v)
-    if (ShortCutToText(static_cast<TShortCut>(v)) == text) return static_cast<TShortCut>(v);
+  TShortCut mods = 0;
+  for (;;) {
+    if (text.substr(0, 6) == "Shift+") mods |= scShift, text.remove_prefix(6);
+    else if (text.substr(0, 5) == "Ctrl+") mods |= scCtrl, text.remove_prefix(5);
+    else if (text.substr(0, 4) == "Alt+") mods |= scAlt, text.remove_prefix(4);
+    else break;
+  }
+  if (text.size() == 1 && ((text[0] >= '0' && text[0] <= '9') || (text[0] >= 'A' && text[0] <= 'Z')))
+    return static_cast<TShortCut>(mods | static_cast<uint8_t>(text[0]));
+  if (text.size() >= 2 && text[0] == 'F') {
+    int n = 0;
+    for (char c : text.substr(1)) n = (c >= '0' && c <= '9' && n < 100) ? n * 10 + (c - '0') : 100;
+    if (n >= 1 && n <= 12) return static_cast<TShortCut>(mods | (0x6F + n));
+  }
   return 0;
 }
