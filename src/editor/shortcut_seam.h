@@ -28,7 +28,7 @@ inline std::string ShortCutToText(TShortCut sc) {
   unsigned key = sc & 0xFF;
   std::string name;
   if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) name = std::string(1, static_cast<char>(key));
-  else if (key >= 0x70 && key <= 0x7B) name = "F" + std::to_string(key - 0x6F);
+  else if (key >= 0x70 && key <= 0x7B) name = std::string(1, 'F').append(std::to_string(key - 0x6F));
   else return {};
   std::string out;
   if (sc & scShift) out += "Shift+";

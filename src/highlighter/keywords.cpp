@@ -84,10 +84,16 @@ TKeywordPayload* TKeywords::MatchStream(TCustomEdStream& s, bool caseSensitive, 
   int32_t matchEnd = start;  // forward: the position after the word; backward: its first character
   uint8_t c = current();
   const TKeywordNode* node = index_[c];
+  if (!node) {
+    // The common case: no word starts with this character.
+    length = 1;
+    s.yyadvance();
+    return nullptr;
+  }
   // A node's states are the union of its words' states, so a node that misses the current
   // states cannot lead to an acceptable payload.
   while (node && node->Character == c && node->States.Meets(CurrentStates)) {
-    const int32_t at = s.GetYYpos();
+    const int32_t at = forward ? 0 : s.GetYYpos();
     const bool atTextStart = !forward && at == 0;
     if (forward) s.yyadvance();
     else if (!atTextStart) s.yyretard();
@@ -101,7 +107,7 @@ TKeywordPayload* TKeywords::MatchStream(TCustomEdStream& s, bool caseSensitive, 
       }
     }
     if (atTextStart) break;
-    c = current();
+    c = static_cast<uint8_t>(caseSensitive ? following : lower(following));
     node = SiblingFor(node->Child, c);
   }
   if (match) {

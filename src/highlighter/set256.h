@@ -3,6 +3,7 @@
 // significant bit first. Character groups hold characters in it, the lexer holds states.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/stream.h"
@@ -19,10 +20,15 @@ struct TSet256 {
       if (b) return false;
     return true;
   }
-  // True when the two sets have a member in common.
-  constexpr bool Meets(const TSet256& other) const {
-    for (size_t i = 0; i < bits.size(); ++i)
-      if (bits[i] & other.bits[i]) return true;
+  // True when the two sets have a member in common. The lexer asks this at every trie node,
+  // so it works a word at a time.
+  bool Meets(const TSet256& other) const {
+    for (size_t i = 0; i < bits.size(); i += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, bits.data() + i, 8);
+      std::memcpy(&b, other.bits.data() + i, 8);
+      if (a & b) return true;
+    }
     return false;
   }
   constexpr TSet256& operator|=(const TSet256& other) {
