@@ -7,6 +7,7 @@ enum StringId : int {
   SParserVersion = 4129,      // "%s: DFM file saved by different version of ..."
   SInvalidRegistryData = 4132,
   SInvalidStyleString = 4133,
+  SCommandNames = 4146,       // 4146 + code: display names of the 48 editor commands
   SStackUnderflow = 4201,
   SDuplicateKeyword = 4202,
   SReadOnlyStreamWrite = 4203,

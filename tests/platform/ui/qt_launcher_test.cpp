@@ -1,0 +1,56 @@
+#include "platform/ui/qt_launcher.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "platform/recording_launcher.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Waits (a bounded while) for a detached program to leave PATH behind.
+bool AppearsSoon(const std::filesystem::path& path) {
+  for (int i = 0; i < 1000; ++i) {
+    if (std::filesystem::exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The arguments reach the program as they stand: no shell splits, quotes or expands them.
+TEST(QtLauncher, StartsAProgramWithItsArgumentsAsTheyStand) {
+  TempDir dir;
+  std::string odd = dir.file("a b 'c' \"d\" $HOME;*.txt");
+  TQtLauncher launcher;
+  ASSERT_TRUE(launcher.StartDetached("/usr/bin/touch", {odd}));
+  EXPECT_TRUE(AppearsSoon(odd));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("a")));
+}
+
+TEST(QtLauncher, RunsInTheWorkingFolder) {
+  TempDir dir;
+  TQtLauncher launcher;
+  ASSERT_TRUE(launcher.StartDetached("touch", {"made here"}, dir.path().string()));
+  EXPECT_TRUE(AppearsSoon(dir.path() / "made here"));
+}
+
+TEST(QtLauncher, AMissingProgramIsReported) {
+  TempDir dir;
+  TQtLauncher launcher;
+  EXPECT_FALSE(launcher.StartDetached(dir.file("no such program"), {}));
+  EXPECT_FALSE(launcher.StartDetached("", {}));
+}
+
+TEST(RecordingLauncher, RecordsAndStartsNothing) {
+  TRecordingLauncher launcher;
+  EXPECT_TRUE(launcher.StartDetached("quilledit", {"/home/u/my script.pl"}));
+  launcher.Succeed = false;
+  EXPECT_FALSE(launcher.StartDetached("qmbrowse", {"http://127.0.0.1/"}, "/tmp"));
+  ASSERT_EQ(launcher.Launches.size(), 2u);
+  EXPECT_EQ(launcher.Launches[0], (TRecordingLauncher::TLaunch{"quilledit", {"/home/u/my script.pl"}, ""}));
+  EXPECT_EQ(launcher.Launches[1].WorkingDir, "/tmp");
+}
+
+}  // namespace
