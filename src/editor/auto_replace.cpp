@@ -4,31 +4,13 @@
 #include <cctype>
 #include <utility>
 
+#include "editor/key_names.h"
 #include "editor/string_scanner.h"
 #include "highlighter/stream_primitives.h"
 #include "platform/key_scan.h"
 #include "platform/string_table.h"
 
 namespace {
-struct KeyName {
-  const char* name;
-  uint16_t vk;
-};
-// The names "\{...}" may use, with their virtual-key codes.
-constexpr KeyName kKeyNames[] = {
-    {"backspace", 8}, {"delete", 46}, {"down", 40},   {"end", 35},     {"f1", 112},      {"f10", 121},
-    {"f11", 122},     {"f12", 123},   {"f2", 113},    {"f3", 114},     {"f4", 115},      {"f5", 116},
-    {"f6", 117},      {"f7", 118},    {"f8", 119},    {"f9", 120},     {"home", 36},     {"insert", 45},
-    {"left", 37},     {"pagedown", 34}, {"pageup", 33}, {"return", 13}, {"right", 39},   {"space", 32},
-    {"tab", 9},       {"up", 38},
-};
-
-uint16_t NamedKey(const std::string& name) {
-  for (const KeyName& k : kKeyNames)
-    if (name == k.name) return k.vk;
-  return 0;
-}
-
 // The key value of one entry of the notation at the scanner's position; 0 for none.
 uint16_t ReadActivationKey(TStringScanner& s) {
   char c = s.yychar();
@@ -52,7 +34,7 @@ uint16_t ReadActivationKey(TStringScanner& s) {
       }
       if (s.yyeof()) throw EVizodiVidu(LoadStr(SBadKeySpecifier));
       s.yyadvance();
-      return NamedKey(name);
+      return KeyNameToCode(name);
     }
     default: {
       // Only a key typed without modifiers: "\(" is Shift with 9 and gives nothing.

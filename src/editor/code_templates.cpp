@@ -1,11 +1,8 @@
 #include "editor/code_templates.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "editor/string_scanner.h"
 #include "highlighter/stream_primitives.h"
+#include "platform/atomic_file.h"
 
 namespace {
 std::string Lowered(std::string s) {
@@ -240,21 +237,12 @@ void TCodeTemplates::SaveToFile(const std::string& fileName) const {
       i = end + 1;
     }
   }
-  // A new file beside the old one replaces it only once it is whole.
-  const std::string temp = fileName + ".tmp";
-  try {
-    TFileStream file(temp, fmCreate);
-    file.WriteBuffer(text);
-    if (!file.Sync()) throw EWriteError(SWriteError);
-  } catch (...) {
-    std::remove(temp.c_str());
-    throw;
-  }
-  if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
-    std::string why = std::strerror(errno);
-    std::remove(temp.c_str());
-    throw EFCreateError(Format("Cannot create file \"%s\". %s", fileName, why));
-  }
+  // The new text replaces the file in one rename, so a failed write leaves the old file whole.
+  const bool written = RewriteFileLocked(fileName, [&](const TFileContents&, std::string& replacement) {
+    replacement = text;
+    return TFileEdit::Replace;
+  });
+  if (!written) throw EFCreateError(Format("Cannot create file \"%s\"", fileName));
 }
 
 void TCodeTemplates::LoadFromFile(const std::string& fileName) {

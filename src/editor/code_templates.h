@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "editor/shortcut_seam.h"
 #include "highlighter/keywords.h"
+#include "platform/shortcut.h"
 
 struct TTemplateEntry {
   std::string Name;  // as stored (lower-cased)
@@ -83,8 +83,8 @@ class TCodeTemplates : public TMacroKeywords {
   void LoadFromStream(TStream& stream) override;
 
   // The text file: per template "[name | description]" and the body's lines, CR LF ends.
-  // Nothing is written while no template list exists. The file is written beside the old one
-  // and renamed over it, so a failed write (EFCreateError or EWriteError) loses nothing.
+  // Nothing is written while no template list exists. The new file replaces the old one in one
+  // rename, so a failed write (EFCreateError) loses nothing.
   void SaveToFile(const std::string& fileName) const;
   // A missing file raises EFOpenError "Cannot open file \"%s\" for reading" and changes
   // nothing; otherwise the file's templates replace all others.

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "editor/default_key_map.h"
 #include "highlighter/stream_primitives.h"
 #include "platform/string_table.h"
 
 namespace {
-constexpr int32_t kClBtnFace = static_cast<int32_t>(0x8000000Fu);
-constexpr int32_t kClHighlight = static_cast<int32_t>(0x8000000Du);
-constexpr int32_t kClHighlightText = static_cast<int32_t>(0x8000000Eu);
 constexpr size_t kMaxStyleName = 25;
 
 // Rejects a COUNT of records of at least MINSIZE bytes each that the stream cannot hold.
@@ -20,7 +18,9 @@ void CheckCount(TStream& s, int32_t count, int64_t minSize) {
 }  // namespace
 
 TSM_Settings::TSM_Settings()
-    : autoReplace_(std::make_unique<TAutoReplace>()), templates_(std::make_unique<TCodeTemplates>()) {
+    : autoReplace_(std::make_unique<TAutoReplace>()),
+      templates_(std::make_unique<TCodeTemplates>()),
+      keyMap_(std::make_unique<TKeyboardActionContoller>()) {
   Reset();
 }
 
@@ -42,15 +42,15 @@ void TSM_Settings::Reset() {
   WordWrapColumn = 0;
   GutterWidth = 34;
   IndentStep = 1;
-  MarginColor = 0xFFFFFF;
-  GutterColor = kClBtnFace;
+  MarginColor = clWhite;
+  GutterColor = clBtnFace;
   // System colours stay symbolic and are resolved against the desktop when painted.
-  SelTextColor = kClHighlightText;
-  SelTextBack = kClHighlight;
+  SelTextColor = clHighlightText;
+  SelTextBack = clHighlight;
   tabStops_.fill(-1);
   autoReplace_->Clear();
   templates_->Reset();
-  ResetKeyMap();
+  keyMap_->Assign(DefaultKeyMap());
   tokenMap_.fill(0);
   formats_.fill(TFormatEntry{});
   formats_[0].InUse = 1;
@@ -127,7 +127,7 @@ void TSM_Settings::SaveToStream(TStream& s) const {
 
   autoReplace_->SaveToStream(s);
   templates_->SaveToStream(s);
-  SaveKeyMap(s);
+  keyMap_->SaveToStream(s);
 
   if (StreamVersion > 50) {
     SWriteString(s, GutterFont.Name);
@@ -203,7 +203,7 @@ void TSM_Settings::ReadFrom(TStream& s) {
 
   autoReplace_->LoadFromStream(s);
   templates_->LoadFromStream(s);
-  LoadKeyMap(s);
+  keyMap_->LoadFromStream(s);
 
   if (StreamVersion > 50) {
     GutterFont.Name = SReadString(s);
@@ -252,7 +252,7 @@ void TSM_Settings::TakeLoaded(TSM_Settings& loaded) {
   // contents change, by copies of what was loaded, which cannot fail.
   autoReplace_->Assign(*loaded.autoReplace_);
   templates_->Assign(*loaded.templates_);
-  keyMapBytes_ = std::move(loaded.keyMapBytes_);
+  keyMap_->Assign(*loaded.keyMap_);
   tokenMap_ = loaded.tokenMap_;
   formats_ = loaded.formats_;
   FontName = std::move(loaded.FontName);
@@ -267,36 +267,6 @@ void TSM_Settings::TakeLoaded(TSM_Settings& loaded) {
   keywordTrie_ = std::move(loaded.keywordTrie_);
   if (!(GutterFont == loaded.GutterFont)) SetGutterFont(loaded.GutterFont);
 }
-
-// ---- the key map's place in the stream
-//
-// The key map class is not here yet: its stream form is kept as read (names: int32 count, then
-// int32 code and short-string name each; pairs: int32 count, then 8 bytes each) and written
-// back unchanged.
-
-void TSM_Settings::SaveKeyMap(TStream& stream) const { stream.WriteBuffer(keyMapBytes_); }
-
-void TSM_Settings::LoadKeyMap(TStream& stream) {
-  TMemoryStream copy;
-  int32_t names = SReadLongint(stream);
-  CheckCount(stream, names, 5);
-  SWriteLongint(copy, names);
-  for (int32_t i = 0; i < names; ++i) {
-    SWriteLongint(copy, SReadLongint(stream));
-    SWriteShortString(copy, SReadShortString(stream));
-  }
-  int32_t pairs = SReadLongint(stream);
-  CheckCount(stream, pairs, 8);
-  SWriteLongint(copy, pairs);
-  for (int32_t i = 0; i < pairs; ++i) {
-    char pair[8];
-    stream.ReadBuffer(pair, 8);
-    copy.WriteBuffer(pair, 8);
-  }
-  keyMapBytes_ = copy.TakeBytes();
-}
-
-void TSM_Settings::ResetKeyMap() { keyMapBytes_.assign(8, '\0'); }
 
 // ---- editors and display resources
 

@@ -14,9 +14,11 @@
 
 #include "editor/auto_replace.h"
 #include "editor/code_templates.h"
+#include "editor/key_map.h"
 #include "editor/sm_base.h"
 #include "highlighter/keywords.h"
 #include "highlighter/set256.h"
+#include "platform/color.h"
 
 class TCustomVizodiVidu;
 class TSM_Settings;
@@ -63,8 +65,8 @@ struct TEditableEntry {
 // One display format.
 struct TFormatEntry {
   uint8_t Style = 0;  // fsBold | fsItalic | fsUnderline | fsStrikeOut
-  int32_t TextColor = 0;
-  int32_t BackColor = 0xFFFFFF;
+  TColor TextColor = clBlack;
+  TColor BackColor = clWhite;
   uint8_t UseDefaultText = 0;
   uint8_t UseDefaultBack = 0;
   uint8_t Hotspot = 0;  // text in this format is an active site for the mouse
@@ -85,7 +87,7 @@ struct TFontAttributes {
   std::string Name = "MS Sans Serif";
   int32_t Size = 8;
   uint8_t CharSet = 1;  // DEFAULT_CHARSET
-  int32_t Color = static_cast<int32_t>(0x80000008u);  // the system window-text colour
+  TColor Color = clWindowText;
   uint8_t Style = 0;
   bool operator==(const TFontAttributes&) const = default;
 };
@@ -122,10 +124,10 @@ class TSM_Settings : public TSM_Base {
   int32_t WordWrapColumn = 0;
   int32_t GutterWidth = 34;
   int32_t IndentStep = 1;
-  int32_t MarginColor = 0xFFFFFF;
-  int32_t GutterColor = 0;
-  int32_t SelTextColor = 0;
-  int32_t SelTextBack = 0;
+  TColor MarginColor = clWhite;
+  TColor GutterColor = clBtnFace;
+  TColor SelTextColor = clHighlightText;
+  TColor SelTextBack = clHighlight;
   std::string FontName;
   int32_t FontSize = 10;
   int32_t ResourceUsers = 0;  // registered editors; fonts and glyphs exist while above 0
@@ -146,6 +148,7 @@ class TSM_Settings : public TSM_Base {
 
   TAutoReplace& AutoReplace() { return *autoReplace_; }
   TCodeTemplates& Templates() { return *templates_; }
+  TKeyboardActionContoller& KeyMap() { return *keyMap_; }
 
   // Back to the defaults (GutterFont, ResourceUsers, Printing, StreamVersion and the editor
   // list stay).
@@ -196,10 +199,6 @@ class TSM_Settings : public TSM_Base {
  private:
   void ReadFrom(TStream& stream);
   void TakeLoaded(TSM_Settings& loaded);
-  // The key map's place in the stream.
-  void SaveKeyMap(TStream& stream) const;
-  void LoadKeyMap(TStream& stream);
-  void ResetKeyMap();
 
   std::array<TEditableEntry, kEditableStyles> editable_;
   std::array<int32_t, kTabStops> tabStops_;
@@ -207,7 +206,7 @@ class TSM_Settings : public TSM_Base {
   std::array<TFormatEntry, 256> formats_;
   std::unique_ptr<TAutoReplace> autoReplace_;
   std::unique_ptr<TCodeTemplates> templates_;
-  std::string keyMapBytes_;
+  std::unique_ptr<TKeyboardActionContoller> keyMap_;
   std::unique_ptr<std::array<std::unique_ptr<TKeywordDefinitions>, kKeywordPlaces>> keywordTables_;
   std::unique_ptr<TKeywords> keywordTrie_;
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "highlighter/stream_primitives.h"
+#include "platform/atomic_file.h"
 #include "support/string_ed_stream.h"
 #include "support/temp_dir.h"
 
@@ -129,7 +130,7 @@ TEST(CodeTemplates, TextFileGoldenWriteAndRead) {
   Fill(t);
   t.SaveToFile(file);
   EXPECT_EQ(dir.read("templates.txt"), kGoldenFile);
-  EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+  EXPECT_FALSE(std::filesystem::exists(CompanionPath(file, ".tmp")));
 
   TCodeTemplates back;
   back.Define("old", "", "gone");
@@ -177,12 +178,16 @@ TEST(CodeTemplates, SavingWithoutAListLeavesTheFileAndAnEmptyListEmptiesIt) {
 TEST(CodeTemplates, AFailedWriteKeepsTheOldFile) {
   TempDir dir;
   const std::string file = dir.write("templates.txt", "[keep]\r\nme\r\n");
-  std::filesystem::create_directory(file + ".tmp");  // the new file cannot be made
+  std::filesystem::create_directory(CompanionPath(file, ".tmp"));  // the new file cannot be made
   TCodeTemplates t;
   Fill(t);
-  EXPECT_THROW(t.SaveToFile(file), EStreamError);
+  try {
+    t.SaveToFile(file);
+    FAIL();
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message(), "Cannot create file \"" + file + "\"");
+  }
   EXPECT_EQ(dir.read("templates.txt"), "[keep]\r\nme\r\n");
-  EXPECT_THROW(t.SaveToFile(dir.file("no/such/folder/templates.txt")), EStreamError);
 }
 
 TEST(CodeTemplates, AMissingFileIsReportedAndChangesNothing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/default_key_map.h"
 #include "highlighter/stream_primitives.h"
 
 namespace {
@@ -140,7 +141,12 @@ TEST(EditorSettings, DefaultStreamGolden) {
   s.AutoReplace().SaveToStream(ar);
   TMemoryStream tp;
   s.Templates().SaveToStream(tp);
-  expected += ar.Bytes() + tp.Bytes() + i32(0) + i32(0);
+  // The default key map as a copy of it saves (a copy lists Ctrl+K's pairs before Ctrl+Q's).
+  TKeyboardActionContoller keys;
+  keys.Assign(DefaultKeyMap());
+  TMemoryStream km;
+  keys.SaveToStream(km);
+  expected += ar.Bytes() + tp.Bytes() + km.Bytes();
   expected += str("MS Sans Serif") + i32(8) + "\x01" + i32(static_cast<int32_t>(0x80000008u)) + std::string(1, '\0');
   EXPECT_EQ(Saved(s), expected);
 }

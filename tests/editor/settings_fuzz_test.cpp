@@ -9,6 +9,7 @@
 
 #include "editor/editor_settings.h"
 #include "highlighter/stream_primitives.h"
+#include "support/mutation.h"
 
 namespace {
 thread_local bool tracking = false;
@@ -66,39 +67,24 @@ std::string Seed() {
   s.AutoReplace().AddEntry("recieve", "receive");
   s.Templates().Define("for", "for loop", "for (|) {\r}");
   s.Templates().Define("sub", "", "sub | {\r}");
+  s.KeyMap().Clear();
+  s.KeyMap().SetActionCodeName(2, "Line start");
+  s.KeyMap().DefineKeyAction(0x4000 | 'K', 'I', 17);
+  s.KeyMap().DefineKeyAction(0x24, 0, 2);
   return Saved(s, 51);
 }
 
 constexpr int32_t kInteresting[] = {0, 1, -1, 255, 256, 0x7FFF, 0x10000, 0x7FFFFFFF, INT32_MIN, 1000000};
 
-std::string Mutate(std::string bytes, std::mt19937& rng) {
-  auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n ? n - 1 : 0)(rng); };
-  switch (pick(5)) {
-    case 0:  // a few bytes changed
-      for (size_t k = pick(4) + 1; k > 0 && !bytes.empty(); --k) bytes[pick(bytes.size())] = static_cast<char>(pick(256));
-      break;
-    case 1: {  // a count or length replaced by a telling value
-      if (bytes.size() < 4) break;
-      int32_t v = kInteresting[pick(std::size(kInteresting))];
-      size_t at = pick(bytes.size() - 3);
-      for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
-      break;
-    }
-    case 2:  // cut short
-      bytes.resize(pick(bytes.size()));
-      break;
-    case 3: {  // bytes inserted
-      std::string extra(pick(16) + 1, '\0');
-      for (char& c : extra) c = static_cast<char>(pick(256));
-      bytes.insert(pick(bytes.size() + 1), extra);
-      break;
-    }
-    default: {  // a stretch removed
-      size_t at = pick(bytes.size());
-      bytes.erase(at, pick(32) + 1);
-      break;
-    }
+// Random damage, or a count or length replaced by a telling value.
+std::string Damaged(std::string bytes, std::mt19937& rng) {
+  if (rng() % 3 || bytes.size() < 4) {
+    Mutate(bytes, rng);
+    return bytes;
   }
+  const auto v = static_cast<uint32_t>(kInteresting[rng() % std::size(kInteresting)]);
+  const size_t at = rng() % (bytes.size() - 3);
+  for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
   return bytes;
 }
 }  // namespace
@@ -110,7 +96,7 @@ TEST(SettingsFuzz, DamagedStreamsLoadOrRaiseTheReadError) {
   std::mt19937 rng(20240604);
   int loaded = 0, refused = 0;
   for (int i = 0; i < 10000; ++i) {
-    const std::string input = Mutate(seed, rng);
+    const std::string input = Damaged(seed, rng);
     const int32_t version = (i & 1) ? 51 : 50;
     live.StreamVersion = version;
     TReadOnlyMemoryStream in(input);
