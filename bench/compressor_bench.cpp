@@ -12,21 +12,10 @@
 #include <vector>
 
 #include "highlighter/compressor.h"
-#include "perl_text.h"
+#include "bench_support.h"
 
 namespace {
 constexpr size_t kTextSize = 4 << 20;
-
-// Best time of REPS runs of WORK, in seconds.
-double Best(int reps, const std::function<void()>& work) {
-  double best = 1e9;
-  for (int i = 0; i < reps; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
 
 std::string Run(TCompressor& c, const std::string& input, bool compress) {
   TMemoryStream in(input), out;

@@ -15,7 +15,7 @@
 
 #include "../tests/support/string_ed_stream.h"
 #include "highlighter/keywords.h"
-#include "perl_text.h"
+#include "bench_support.h"
 
 namespace {
 bool counting = false;
@@ -48,16 +48,6 @@ const char* const kPerlWords =
     "sysread system syswrite tell telldir tie tied time times truncate uc ucfirst umask undef unlink unpack unshift "
     "untie use utime values vec wait waitpid wantarray warn write";
 
-// Best time of REPS runs of WORK, in seconds.
-double Best(int reps, const std::function<void()>& work) {
-  double best = 1e9;
-  for (int i = 0; i < reps; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
 
 // Every character once through the stream protocol, as the matcher reads it.
 [[gnu::noinline]] unsigned Walk(TCustomEdStream& s, int32_t end) {

@@ -228,14 +228,7 @@ void TCodeTemplates::SaveToFile(const std::string& fileName) const {
   std::string text;
   for (const auto& [name, entry] : *entries) {
     text += "[" + name + " | " + entry->Description + "]\r\n";
-    const std::string& body = entry->Body;
-    size_t i = 0;
-    while (i < body.size()) {
-      size_t end = body.find('\r', i);
-      if (end == std::string::npos) end = body.size();
-      text.append(body, i, end - i).append("\r\n");
-      i = end + 1;
-    }
+    text += WithCrLfLines(entry->Body);
   }
   // The new text replaces the file in one rename, so a failed write leaves the old file whole.
   const bool written = RewriteFileLocked(fileName, [&](const TFileContents&, std::string& replacement) {

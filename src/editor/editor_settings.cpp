@@ -28,35 +28,26 @@ TSM_Settings::~TSM_Settings() {
   if (ResourceUsers > 0) FreeResources();
 }
 
+std::string TSettingsValues::DefaultLanguageName() { return LoadStr(SCustomLanguage); }
+
+std::array<int32_t, TSettingsValues::kTabStops> TSettingsValues::NoTabStops() {
+  std::array<int32_t, kTabStops> stops;
+  stops.fill(-1);
+  return stops;
+}
+
+std::array<TFormatEntry, 256> TSettingsValues::DefaultFormats() {
+  std::array<TFormatEntry, 256> formats{};
+  formats[0].InUse = 1;
+  return formats;
+}
+
 void TSM_Settings::Reset() {
   if (ResourceUsers > 0) FreeResources();
-  ExampleText.clear();
-  LanguageName = LoadStr(SCustomLanguage);
-  WrapOverride = ">|:";
-  FontCharSet = 1;
-  editable_.fill(TEditableEntry{});
-  Options = kDefaultOptions;
-  TabDefault = 4;
-  MarginWidth = 2;
-  RightMargin = 80;
-  WordWrapColumn = 0;
-  GutterWidth = 34;
-  IndentStep = 1;
-  MarginColor = clWhite;
-  GutterColor = clBtnFace;
-  // System colours stay symbolic and are resolved against the desktop when painted.
-  SelTextColor = clHighlightText;
-  SelTextBack = clHighlight;
-  tabStops_.fill(-1);
+  static_cast<TSettingsValues&>(*this) = TSettingsValues{};
   autoReplace_->Clear();
   templates_->Reset();
   keyMap_->Assign(DefaultKeyMap());
-  tokenMap_.fill(0);
-  formats_.fill(TFormatEntry{});
-  formats_[0].InUse = 1;
-  FontName = "Courier New";
-  FontSize = 10;
-  MarginUseDefault = SelTextUseDefault = SelBackUseDefault = GutterUseDefault = 0;
   FormatsChanged = 1;
   HasActiveSitesCache = 0;
   keywordTables_.reset();
@@ -231,36 +222,12 @@ void TSM_Settings::LoadFromStream(TStream& stream) {
 
 void TSM_Settings::TakeLoaded(TSM_Settings& loaded) {
   if (ResourceUsers > 0) FreeResources();
-  ExampleText = std::move(loaded.ExampleText);
-  LanguageName = std::move(loaded.LanguageName);
-  WrapOverride = std::move(loaded.WrapOverride);
-  FontCharSet = loaded.FontCharSet;
-  editable_ = loaded.editable_;
-  Options = loaded.Options;
-  TabDefault = loaded.TabDefault;
-  MarginWidth = loaded.MarginWidth;
-  RightMargin = loaded.RightMargin;
-  WordWrapColumn = loaded.WordWrapColumn;
-  GutterWidth = loaded.GutterWidth;
-  IndentStep = loaded.IndentStep;
-  MarginColor = loaded.MarginColor;
-  GutterColor = loaded.GutterColor;
-  SelTextColor = loaded.SelTextColor;
-  SelTextBack = loaded.SelTextBack;
-  tabStops_ = loaded.tabStops_;
+  static_cast<TSettingsValues&>(*this) = std::move(static_cast<TSettingsValues&>(loaded));
   // The owned lists keep their identity (editors bind their events to them); only their
   // contents change, by copies of what was loaded, which cannot fail.
   autoReplace_->Assign(*loaded.autoReplace_);
   templates_->Assign(*loaded.templates_);
   keyMap_->Assign(*loaded.keyMap_);
-  tokenMap_ = loaded.tokenMap_;
-  formats_ = loaded.formats_;
-  FontName = std::move(loaded.FontName);
-  FontSize = loaded.FontSize;
-  MarginUseDefault = loaded.MarginUseDefault;
-  SelTextUseDefault = loaded.SelTextUseDefault;
-  SelBackUseDefault = loaded.SelBackUseDefault;
-  GutterUseDefault = loaded.GutterUseDefault;
   FormatsChanged = 1;
   HasActiveSitesCache = 0;
   keywordTables_ = std::move(loaded.keywordTables_);

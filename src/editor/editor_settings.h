@@ -102,21 +102,16 @@ class TSettingsResources {
   virtual void InvalidateEditors(TSM_Settings& settings) = 0;
 };
 
-class TSM_Settings : public TSM_Base {
- public:
+// The values of a language's settings with their defaults: what Reset restores and, with the
+// owned lists, what the stream form carries.
+struct TSettingsValues {
   static constexpr int kEditableStyles = 50;
-  static constexpr int kKeywordPlaces = 21;
   static constexpr int kTabStops = 32;
 
-  TSM_Settings();
-  ~TSM_Settings() override;
-  TSM_Settings(const TSM_Settings&) = delete;
-  TSM_Settings& operator=(const TSM_Settings&) = delete;
-
   std::string ExampleText;
-  std::string LanguageName;
-  std::string WrapOverride;
-  uint8_t FontCharSet = 1;
+  std::string LanguageName = DefaultLanguageName();
+  std::string WrapOverride = ">|:";
+  uint8_t FontCharSet = 1;  // DEFAULT_CHARSET
   uint32_t Options = kDefaultOptions;
   int32_t TabDefault = 4;
   int32_t MarginWidth = 2;
@@ -126,15 +121,37 @@ class TSM_Settings : public TSM_Base {
   int32_t IndentStep = 1;
   TColor MarginColor = clWhite;
   TColor GutterColor = clBtnFace;
+  // System colours stay symbolic and are resolved against the desktop when painted.
   TColor SelTextColor = clHighlightText;
   TColor SelTextBack = clHighlight;
-  std::string FontName;
+  std::string FontName = "Courier New";
   int32_t FontSize = 10;
-  int32_t ResourceUsers = 0;  // registered editors; fonts and glyphs exist while above 0
   uint8_t MarginUseDefault = 0;
   uint8_t SelTextUseDefault = 0;
   uint8_t SelBackUseDefault = 0;
   uint8_t GutterUseDefault = 0;
+
+ protected:
+  static std::string DefaultLanguageName();
+  static std::array<int32_t, kTabStops> NoTabStops();
+  static std::array<TFormatEntry, 256> DefaultFormats();
+
+  std::array<TEditableEntry, kEditableStyles> editable_{};
+  std::array<int32_t, kTabStops> tabStops_ = NoTabStops();
+  std::array<uint8_t, 256> tokenMap_{};
+  std::array<TFormatEntry, 256> formats_ = DefaultFormats();
+};
+
+class TSM_Settings : public TSM_Base, public TSettingsValues {
+ public:
+  static constexpr int kKeywordPlaces = 21;
+
+  TSM_Settings();
+  ~TSM_Settings() override;
+  TSM_Settings(const TSM_Settings&) = delete;
+  TSM_Settings& operator=(const TSM_Settings&) = delete;
+
+  int32_t ResourceUsers = 0;  // registered editors; fonts and glyphs exist while above 0
   uint8_t FormatsChanged = 1;
   uint8_t HasActiveSitesCache = 0;
   uint8_t Printing = 0;  // fonts and glyphs are made for the printer
@@ -200,10 +217,6 @@ class TSM_Settings : public TSM_Base {
   void ReadFrom(TStream& stream);
   void TakeLoaded(TSM_Settings& loaded);
 
-  std::array<TEditableEntry, kEditableStyles> editable_;
-  std::array<int32_t, kTabStops> tabStops_;
-  std::array<uint8_t, 256> tokenMap_{};
-  std::array<TFormatEntry, 256> formats_;
   std::unique_ptr<TAutoReplace> autoReplace_;
   std::unique_ptr<TCodeTemplates> templates_;
   std::unique_ptr<TKeyboardActionContoller> keyMap_;

@@ -1,15 +1,17 @@
 #pragma once
-// Perl text for benchmarks: the Perl modules installed on this machine, in path order,
-// repeated or cut to SIZE bytes.
+// What the benchmarks share: Perl text to work on and the best of repeated timings.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+// The Perl modules installed on this machine, in path order, repeated or cut to SIZE bytes.
 inline std::string PerlText(size_t size) {
   namespace fs = std::filesystem;
   std::vector<fs::path> files;
@@ -35,4 +37,15 @@ inline std::string PerlText(size_t size) {
   while (text.size() < size) text += text.substr(0, size - text.size());
   text.resize(size);
   return text;
+}
+
+// Best time of REPS runs of WORK, in seconds.
+inline double Best(int reps, const std::function<void()>& work) {
+  double best = 1e9;
+  for (int i = 0; i < reps; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return best;
 }
