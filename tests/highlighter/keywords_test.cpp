@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "highlighter/stream_primitives.h"
+#include "support/mutation.h"
 #include "support/string_ed_stream.h"
 
 namespace {
@@ -255,5 +256,44 @@ TEST(SyntaxKeywords, AFailedLoadKeepsTheKeywords) {
     k.SaveToStream(now);
     EXPECT_EQ(now.Bytes(), good.Bytes());
     ASSERT_EQ(k.Words().size(), 1u);
+  }
+}
+
+TEST(SyntaxKeywords, DamagedStreamsLoadOrFailLeavingTheKeywords) {
+  TSyntaxKeywords seed;
+  seed.Add("print", false, 14, kState0, Group(kWordEnd));
+  seed.Add("my", false, 14, TSet256::Of({0, 3}), Group(kWordEnd));
+  seed.Add("$", false, 10, kState0, Group(""));
+  seed.Add("0", false, 15, kState0, Group("[Xx]"));
+  TMemoryStream s;
+  seed.SaveToStream(s);
+  const std::string good = s.Bytes();
+
+  TSyntaxKeywords live;
+  std::mt19937 rng(7);
+  for (int i = 0; i < 1000; ++i) {
+    std::string bytes = good;
+    Mutate(bytes, rng);
+    TMemoryStream before;
+    live.SaveToStream(before);
+    TReadOnlyMemoryStream in(bytes);
+    bool loaded = true;
+    try {
+      live.LoadFromStream(in);
+    } catch (const EReadError&) {
+      loaded = false;
+    } catch (const EKeywords&) {  // the same word twice in overlapping states
+      loaded = false;
+    }
+    TMemoryStream after;
+    live.SaveToStream(after);
+    if (!loaded) {
+      ASSERT_EQ(after.Bytes(), before.Bytes()) << i;
+    } else {
+      // What loaded saves to a stream that loads again.
+      TSyntaxKeywords copy;
+      TReadOnlyMemoryStream again(after.Bytes());
+      ASSERT_NO_THROW(copy.LoadFromStream(again)) << i;
+    }
   }
 }
