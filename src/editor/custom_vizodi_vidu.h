@@ -15,6 +15,7 @@
 #include "editor/line.h"
 #include "editor/line_tracks.h"
 #include "editor/text_measurer.h"
+#include "editor/text_search.h"
 #include "editor/text_store.h"
 
 class TStream;
@@ -126,6 +127,12 @@ class TCustomVizodiVidu : public TObject {
   virtual void DoChange();
   TSM_CaretControl& Caret() { return *FCaret; }
 
+  // ---- Text search (text_search.cpp)
+  // The find message: the index of the first hit of TEXT at or after the selection's
+  // start, or -1. FLAGS: smfSearchText, smfMatchCase, smfWholeWord. Selection, caret and
+  // display stay as they are.
+  int32_t DoFindText(uintptr_t flags, const char* text);
+
   // ---- Mutation core (mutation.cpp)
   // Replaces the selection with TEXT (appends while loading); one undo transaction.
   void DoReplaceSel(std::string_view text);
@@ -229,6 +236,7 @@ class TCustomVizodiVidu : public TObject {
   uint32_t FChangeReasons = 0;
   int32_t FBeeps = 0;  // MessageBeep calls, for the record
   TLineTrackManager FTrackManager;
+  TSkipTable FSkipTable;  // the last search's skip tables
 
   TNotifyEvent OnChange;
   TTextEvent OnTextChange;
