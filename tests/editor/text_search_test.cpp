@@ -237,9 +237,13 @@ class Random {
   std::string Text() {
     int size = OneIn(8) ? Int(2000, 6000) : Int(0, 300);
     bool longLines = size > 2000 && OneIn(2);
+    // Some texts repeat a short unit, so that hits overlap.
+    std::string unit;
+    if (OneIn(3))
+      for (int i = Int(1, 4); i > 0; --i) unit += TextChar();
     std::string text;
     for (int i = 0; i < size; ++i) {
-      char ch = TextChar();
+      char ch = !unit.empty() && !OneIn(10) ? unit[static_cast<size_t>(i) % unit.size()] : TextChar();
       if (ch == '\r' && longLines && !OneIn(200)) ch = 'a';
       text += ch;
     }
