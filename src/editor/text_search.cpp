@@ -7,6 +7,15 @@
 #include "editor/text_store.h"
 #include "highlighter/stream_primitives.h"
 
+namespace {
+// The upper-case form of every character.
+constexpr std::array<uint8_t, 256> kUpper = [] {
+  std::array<uint8_t, 256> a{};
+  for (int c = 0; c < 256; ++c) a[c] = static_cast<uint8_t>(upper(static_cast<char>(c)));
+  return a;
+}();
+}  // namespace
+
 bool UpdateSkipTable(TSkipTable& table, std::string_view text, bool matchCase) {
   if (matchCase) {
     if (table.Key == text) return false;
@@ -28,6 +37,7 @@ bool UpdateSkipTable(TSkipTable& table, std::string_view text, bool matchCase) {
     table.ExactSkips[static_cast<uint8_t>(text[i])] = skip;
     table.AnyCaseSkips[static_cast<uint8_t>(table.UpperKey[i])] = skip;
   }
+  for (int ch = 0; ch < 256; ++ch) table.AnyCaseByChar[ch] = table.AnyCaseSkips[kUpper[ch]];
   ++table.Builds;
   return true;
 }
@@ -66,13 +76,6 @@ struct TPlace {
   }
 };
 
-// The upper-case form of every character, for the any-case scan's inner loop.
-constexpr std::array<uint8_t, 256> kUpper = [] {
-  std::array<uint8_t, 256> a{};
-  for (int c = 0; c < 256; ++c) a[c] = static_cast<uint8_t>(upper(static_cast<char>(c)));
-  return a;
-}();
-
 template <bool MatchCase>
 uint8_t Fold(uint8_t c) {
   if constexpr (MatchCase) return c;
@@ -81,10 +84,11 @@ uint8_t Fold(uint8_t c) {
 
 // The first hit of KEY whose last character lies at or after the index of END and at or
 // before LAST_INDEX; on a hit END is left on that last character and FIRST on the hit's
-// first. A whole-word search calls it again after a rejected hit.
+// first. SKIPS is indexed by the folded character, SKIP_BY_CHAR by the character itself.
+// A whole-word search calls it again after a rejected hit.
 template <bool MatchCase>
 bool Scan(TPlace& end, TPlace& first, int32_t lastIndex, std::string_view key,
-          const std::array<uint8_t, 256>& skips) {
+          const std::array<uint8_t, 256>& skips, const std::array<uint8_t, 256>& skipByChar) {
   const auto n = static_cast<int32_t>(key.size());
   const auto* pattern = reinterpret_cast<const uint8_t*>(key.data());
   for (;;) {
@@ -98,7 +102,7 @@ bool Scan(TPlace& end, TPlace& first, int32_t lastIndex, std::string_view key,
         const auto* data = reinterpret_cast<const uint8_t*>(line->Data);
         const int32_t len = line->Len;
         uint8_t skip;
-        while (off < len && (skip = skips[Fold<MatchCase>(data[off])]) != 0) off += skip;
+        while (off < len && (skip = skipByChar[data[off]]) != 0) off += skip;
         if (off < len) break;
         if (!line->Next) return false;
         off -= len;
@@ -146,8 +150,8 @@ int32_t BMSearchStream(const TTextStore& textStore, int32_t lastIndex, std::stri
   end.Line = textStore.LineAtChar(firstEnd, row, end.Base);
   end.Offset = firstEnd - end.Base;
   for (;;) {
-    const bool hit = matchCase ? Scan<true>(end, first, lastIndex, table.Key, table.ExactSkips)
-                               : Scan<false>(end, first, lastIndex, table.UpperKey, table.AnyCaseSkips);
+    const bool hit = matchCase ? Scan<true>(end, first, lastIndex, table.Key, table.ExactSkips, table.ExactSkips)
+                               : Scan<false>(end, first, lastIndex, table.UpperKey, table.AnyCaseSkips, table.AnyCaseByChar);
     if (!hit) return none;
     const int32_t r = first.Index();
     if (!wholeWord) return r;

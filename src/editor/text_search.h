@@ -27,6 +27,9 @@ struct TSkipTable {
   std::array<uint8_t, 256> ExactSkips{};
   // The same for UpperKey, indexed by the upper-case form of the character.
   std::array<uint8_t, 256> AnyCaseSkips{};
+  // AnyCaseSkips looked up for every character as it stands, so that the scan's inner
+  // loop takes one look per character.
+  std::array<uint8_t, 256> AnyCaseByChar{};
   int32_t Builds = 0;  // how often the tables were built, for the record
 };
 

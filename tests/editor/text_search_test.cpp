@@ -186,6 +186,9 @@ TEST(SkipTableTest, HoldsTheDistanceOfEachCharactersLastOccurrenceFromTheEnd) {
   EXPECT_EQ(t.AnyCaseSkips['A'], 1);
   EXPECT_EQ(t.AnyCaseSkips['C'], 2);
   EXPECT_EQ(t.AnyCaseSkips['a'], 5);
+  EXPECT_EQ(t.AnyCaseByChar['a'], 1);
+  EXPECT_EQ(t.AnyCaseByChar['c'], 2);
+  EXPECT_EQ(t.AnyCaseByChar[0xe1], 5);
   EXPECT_FALSE(UpdateSkipTable(t, "ABcAB", false));
   EXPECT_TRUE(UpdateSkipTable(t, "ABcAB", true));
   std::string longKey(300, 'q');
