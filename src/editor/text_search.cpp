@@ -145,13 +145,14 @@ int32_t BMSearchStream(const TTextStore& textStore, int32_t lastIndex, std::stri
 
   int32_t row = 0;
   TPlace end{nullptr, 0, 0};
-  TPlace first = end;
+  TPlace first{nullptr, 0, 0};
   const auto firstEnd = static_cast<int32_t>(start + n - 1);
   end.Line = textStore.LineAtChar(firstEnd, row, end.Base);
   end.Offset = firstEnd - end.Base;
   for (;;) {
-    const bool hit = matchCase ? Scan<true>(end, first, lastIndex, table.Key, table.ExactSkips, table.ExactSkips)
-                               : Scan<false>(end, first, lastIndex, table.UpperKey, table.AnyCaseSkips, table.AnyCaseByChar);
+    const bool hit =
+        matchCase ? Scan<true>(end, first, lastIndex, table.Key, table.ExactSkips, table.ExactSkips)
+                  : Scan<false>(end, first, lastIndex, table.UpperKey, table.AnyCaseSkips, table.AnyCaseByChar);
     if (!hit) return none;
     const int32_t r = first.Index();
     if (!wholeWord) return r;

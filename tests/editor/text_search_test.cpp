@@ -263,8 +263,8 @@ class Random {
     } else {
       for (int i = 0; i < n; ++i) key += TextChar();
     }
-    // Letters change case in half the keys, now and then a character changes (characters above 127 have
-    // no other case).
+    // Letters change case in half the keys (characters above 127 have no other case), and
+    // now and then a character changes.
     for (char& ch : key) {
       if (!flips) break;
       if (OneIn(3) && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
@@ -282,7 +282,7 @@ class Random {
 
 TEST_F(TextSearchTest, RandomTextsAndKeysGiveThePlainSearchesAnswers) {
   Random rnd(20261214);
-  int hits = 0, misses = 0, acrossSegments = 0, rejectedThenFound = 0, longKeyHits = 0;
+  int hits = 0, misses = 0, acrossSegments = 0, overlapsRejected = 0, longKeyHits = 0;
   for (int round = 0; round < 10000; ++round) {
     const std::string text = rnd.Text();
     if (rnd.OneIn(4) && text.size() > 1) {
@@ -324,15 +324,17 @@ TEST_F(TextSearchTest, RandomTextsAndKeysGiveThePlainSearchesAnswers) {
           ++acrossSegments;
           break;
         }
-      if (wholeWord && PlainFind(text, key, from, matchCase, false) != expected) ++rejectedThenFound;
+      // A word found inside the first hit that was rejected.
+      const int32_t firstHit = PlainFind(text, key, from, matchCase, false);
+      if (firstHit != expected && expected < firstHit + static_cast<int32_t>(key.size())) ++overlapsRejected;
     }
   }
-  std::printf("hits %d, misses %d, across segments %d, whole word after a rejected hit %d, long keys %d\n", hits,
-              misses, acrossSegments, rejectedThenFound, longKeyHits);
+  std::printf("hits %d, misses %d, across segments %d, inside a rejected hit %d, long keys %d\n", hits, misses,
+              acrossSegments, overlapsRejected, longKeyHits);
   // The cases above were really there to compare.
   EXPECT_GT(hits, 5000);
   EXPECT_GT(misses, 2000);
   EXPECT_GT(acrossSegments, 1000);
-  EXPECT_GT(rejectedThenFound, 200);
+  EXPECT_GT(overlapsRejected, 25);
   EXPECT_GT(longKeyHits, 150);
 }
