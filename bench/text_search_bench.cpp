@@ -2,7 +2,8 @@
 // document (the whole document is scanned), for keys of several lengths, any case, match
 // case and whole word. Baselines measured in the same run on a flat copy of the same text
 // (which the control never makes): the standard library's Boyer-Moore-Horspool searcher
-// and memmem. Reports the heap allocations made by repeated searches, which must be none.
+// and memmem; and a walk over the segments that reads one character of each, what any scan
+// of the document pays at least. Reports the heap allocations made by repeated searches, which must be none.
 //   text_search_bench [megabytes]
 #include <algorithm>
 #include <cstdio>
@@ -44,11 +45,18 @@ int main(int argc, char** argv) {
   TCustomVizodiVidu c;
   Load(c, text);
   std::printf("document: %d characters in %d segments\n", c.FStore->NumChars, c.FStore->NumLines);
+  // What any scan over the segments pays at least: reaching each one and reading from it.
+  volatile unsigned sink = 0;
+  const double walkMs = 1000 * Best(kReps, [&] {
+    unsigned sum = 0;
+    for (const TLine* l = c.FStore->Buffer; l; l = l->Next) sum += static_cast<uint8_t>(l->Data[l->Len / 2]);
+    sink = sum;
+  });
+  std::printf("walking the segments, one character read from each: %.2f ms\n", walkMs);
 
-  // Keys that do not occur; the shorter ones end in characters that Perl text is full of,
-  // so that the scan often stops to compare.
-  const std::vector<std::string> keys = {"$zq;\r",
-                                         "NotInText",
+  // Keys that do not occur. The short one is made of characters Perl text is full of, so
+  // the scan often stops to compare; the longest spans lines and is longer than 256.
+  const std::vector<std::string> keys = {"$zq;", "NotInText", "process_no_request",
                                          "my $not_in_this_text = shift;",
                                          std::string("sub no_such_routine {\r") + std::string(280, '#') + "\r}\r"};
   struct Mode {
