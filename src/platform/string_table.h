@@ -11,6 +11,7 @@ enum StringId : int {
   SStackUnderflow = 4201,
   SDuplicateKeyword = 4202,
   SReadOnlyStreamWrite = 4203,
+  SIllegalTabDefault = 4204,
   SBadKeySpecifier = 4257,
 };
 
