@@ -148,7 +148,7 @@ size_t ScanPart(const std::string& t, size_t p, char open) {
   int nest = 0;
   while (p < n) {
     char c = t[p];
-    if (c == '\\') {
+    if (c == '\\' && close != '\\') {
       p += 2;
       continue;
     }
@@ -956,7 +956,7 @@ void TPerlLexer::LexDollar(TPerlToken& tok, bool lop) {
   } else if (IsDigit(c)) {
     size_t q = p;
     while (q < n && IsDigit(t[q])) ++q;
-    if (c == '0' && q == p + 1 && dollarZero_ &&
+    if (c == '0' && q == p + 1 && dollarZero_ && !IsWordChar(At(q)) &&
         !(start > 0 && (IsWordChar(t[start - 1]) || t[start - 1] == '$')))
       dollarZero_->push_back(start);
     pos_ = q;

@@ -52,7 +52,7 @@ size_t ListEnd(const std::string& text, const Tokens& tokens, size_t from, int d
     const TPerlToken& t = tokens[i];
     if (t.kind == TPerlTokenKind::End || t.depth < depth) break;
     if (t.depth == depth) {
-      if (IsOperator(text, t, ";") || t.kind == TPerlTokenKind::Close) break;
+      if (IsOperator(text, t, ";")) break;
       std::string_view w = TokenText(text, t);
       if ((t.kind == TPerlTokenKind::Word || t.kind == TPerlTokenKind::Operator) &&
           (w == "if" || w == "unless" || w == "while" || w == "until" || w == "for" ||
