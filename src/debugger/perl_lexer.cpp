@@ -1,6 +1,7 @@
 #include "debugger/perl_lexer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 namespace {
@@ -337,7 +338,24 @@ void TPerlLexer::NoteDollarZero(size_t from, size_t to) {
 }
 
 void TPerlLexer::Push(char close, bool code, TPerlExpect after, uint8_t cont, uint8_t head) {
-  stack_.push_back(TPerlBracket{close, code, after, cont, head});
+  stack_.push_back(TPerlBracket{close, code, after, cont, head, false});
+}
+
+// "() { $name }" after an anonymous sub: a closure perl makes a constant.
+bool TPerlLexer::ConstantClosureAt(size_t p) const {
+  p = SkipSpaceAndComments(p);
+  if (At(p) != '(') return false;
+  p = SkipSpaceAndComments(p + 1);
+  if (At(p) != ')') return false;
+  p = SkipSpaceAndComments(p + 1);
+  if (At(p) != '{') return false;
+  p = SkipSpaceAndComments(p + 1);
+  if (At(p) != '$' || !IsIdFirst(At(p + 1))) return false;
+  p += 2;
+  while (IsWordChar(At(p))) ++p;
+  p = SkipSpaceAndComments(p);
+  if (At(p) == ';') p = SkipSpaceAndComments(p + 1);
+  return At(p) == '}';
 }
 
 // ---- tokens ----------------------------------------------------------------------------
@@ -370,7 +388,7 @@ TPerlToken TPerlLexer::Next() {
   }
   tok.end = std::max(pos_, tok.start + 1);
   pos_ = tok.end;
-  tok.statementStart = statement && !contHit_;
+  tok.statementStart = statement && !contHit_ && !StepsSuppressed();
   lineHasToken_ = !lineEndsToken_;
   SkipSpace();
   return tok;
@@ -454,6 +472,7 @@ void TPerlLexer::LexToken(TPerlToken& tok, uint8_t cont, bool lop, bool arrow) {
       return;
     case ';':
       headPending_ = 0;
+      blockIsSub_ = false;
       op(1, TPerlExpect::Statement);
       return;
     case ',':
@@ -613,6 +632,7 @@ void TPerlLexer::LexKeywordOrCall(TPerlToken& tok, std::string_view word, bool l
   const char next = At(SkipSpaceAndComments(pos_));
   auto block = [&](TPerlExpect after, uint8_t cont) {
     expect_ = TPerlExpect::Block;
+    blockIsSub_ = false;
     blockAfter_ = after;
     blockCont_ = cont;
     lastHead_ = 0;
@@ -856,7 +876,14 @@ void TPerlLexer::LexSubHeader() {
   expect_ = TPerlExpect::Block;
   blockAfter_ = named ? TPerlExpect::Statement : TPerlExpect::Operator;
   blockCont_ = 0;
+  blockIsSub_ = named;
   lastHead_ = 0;
+  if (!named && ConstantClosureAt(pos_)) {
+    size_t body = stack_.size();
+    while (body > 0 && !stack_[body - 1].subBody) --body;
+    if (body == 0) suppressRest_ = true;
+    else suppressAbove_ = std::min(suppressAbove_, body - 1);
+  }
   if (At(p) == '(') {
     size_t close = t.find(')', p);
     bool prototype = close != std::string::npos;
@@ -1063,6 +1090,8 @@ void TPerlLexer::LexOpenBrace(TPerlToken& tok) {
   switch (expect_) {
     case TPerlExpect::Block:
       Push('}', true, blockAfter_, blockCont_);
+      stack_.back().subBody = blockIsSub_;
+      blockIsSub_ = false;
       expect_ = TPerlExpect::Statement;
       lastHead_ = 0;
       break;
@@ -1135,6 +1164,7 @@ void TPerlLexer::LexClose(TPerlToken& tok, char c) {
   }
   TPerlBracket b = stack_[i - 1];
   stack_.resize(i - 1);
+  if (stack_.size() <= suppressAbove_) suppressAbove_ = SIZE_MAX;
   tok.depth = static_cast<int>(stack_.size());
   if (b.head) {
     expect_ = TPerlExpect::Block;

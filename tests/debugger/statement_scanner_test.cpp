@@ -120,6 +120,19 @@ TEST(StatementScanner, ContinuationLines) {
   });
 }
 
+// A string eval compiled after a constant closure in the scope of its variable makes perl
+// refuse the closure: no step calls there up to the end of the named sub (or of the file).
+TEST(StatementScanner, NoStepsAfterConstantClosure) {
+  Check({
+      {"inside a named sub",
+       "sub f {\n  my $x = shift;\n  my $c = sub () { $x };\n  g();\n  return $c;\n}\nh();\n",
+       {2, 3, 7}},
+      {"at file level", "my $x = 1;\nmy $c = sub(){ $x; };\nfoo();\n", {1, 2}},
+      {"not a constant closure", "my $x = 1;\nmy $c = sub () { $x + 1 };\nmy $d = sub { $x };\nfoo();\n",
+       {1, 2, 3, 4}},
+  });
+}
+
 TEST(StatementScanner, BadInputEnds) {
   Check({
       {"unclosed string", "foo();\nprint \"abc;\nbar();\n", {1, 2}},
