@@ -326,8 +326,10 @@ bool TPerlLexer::FatCommaAt(size_t p) const {
 void TPerlLexer::NoteDollarZero(size_t from, size_t to) {
   if (!dollarZero_) return;
   const std::string& t = *text_;
-  for (size_t i = t.find("$0", from); i != std::string::npos && i + 1 < to;
-       i = t.find("$0", i + 1)) {
+  to = std::min(to, t.size());
+  if (from >= to) return;
+  const std::string_view range(t.data(), to);  // searches stop at TO, not at the text end
+  for (size_t i = range.find("$0", from); i != std::string_view::npos; i = range.find("$0", i + 1)) {
     if (IsWordChar(CharAt(t, i + 2))) continue;
     if (i > 0 && (IsWordChar(t[i - 1]) || t[i - 1] == '$')) continue;
     size_t slashes = 0;

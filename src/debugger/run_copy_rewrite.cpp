@@ -1,5 +1,6 @@
 // RewriteRunCopy: the rewrite pass of the instrumenter (see instrumenter.h).
 #include <algorithm>
+#include <iterator>
 
 #include "debugger/instrumenter.h"
 
@@ -11,14 +12,16 @@ struct TEdit {
   std::string insert;
 };
 
-using Tokens = std::vector<TPerlToken>;
-
 std::string_view TokenText(const std::string& text, const TPerlToken& t) {
   return std::string_view(text).substr(t.start, t.end - t.start);
 }
 
 bool IsOperator(const std::string& text, const TPerlToken& t, std::string_view op) {
   return t.kind == TPerlTokenKind::Operator && TokenText(text, t) == op;
+}
+
+bool IsOpenParen(const std::string& text, const TPerlToken& t) {
+  return t.kind == TPerlTokenKind::Open && TokenText(text, t) == "(";
 }
 
 // A handle such as MAIL or MAIL_2: "MAIL" not followed by a letter or digit.
@@ -31,37 +34,21 @@ bool IsMailHandle(const std::string& text, const TPerlToken& t) {
   return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
 }
 
-// Index of the token that ends the statement or list that starts at FROM on depth DEPTH:
-// ";", a bracket closing below DEPTH, or the end.
-size_t StatementEnd(const std::string& text, const Tokens& tokens, size_t from, int depth) {
-  size_t i = from;
-  while (i < tokens.size()) {
-    const TPerlToken& t = tokens[i];
-    if (t.kind == TPerlTokenKind::End || t.depth < depth) break;
-    if (t.depth == depth && IsOperator(text, t, ";")) break;
-    ++i;
-  }
-  return i;
+// True when T ends the statement going on at DEPTH: ";", a bracket closing below DEPTH,
+// or the end.
+bool EndsStatement(const std::string& text, const TPerlToken& t, int depth) {
+  return t.kind == TPerlTokenKind::End || t.depth < depth ||
+         (t.depth == depth && IsOperator(text, t, ";"));
 }
 
-// The end of a print's list (unparenthesised): also a statement modifier or a low
-// "or", "and", "xor" ends it.
-size_t ListEnd(const std::string& text, const Tokens& tokens, size_t from, int depth) {
-  size_t i = from;
-  while (i < tokens.size()) {
-    const TPerlToken& t = tokens[i];
-    if (t.kind == TPerlTokenKind::End || t.depth < depth) break;
-    if (t.depth == depth) {
-      if (IsOperator(text, t, ";")) break;
-      std::string_view w = TokenText(text, t);
-      if ((t.kind == TPerlTokenKind::Word || t.kind == TPerlTokenKind::Operator) &&
-          (w == "if" || w == "unless" || w == "while" || w == "until" || w == "for" ||
-           w == "foreach" || w == "or" || w == "and" || w == "xor"))
-        break;
-    }
-    ++i;
-  }
-  return i;
+bool EndsPrintList(const std::string& text, const TPerlToken& t, int depth) {
+  if (t.kind == TPerlTokenKind::End || t.depth < depth) return true;
+  if (t.depth != depth) return false;
+  if (IsOperator(text, t, ";")) return true;
+  if (t.kind != TPerlTokenKind::Word && t.kind != TPerlTokenKind::Operator) return false;
+  std::string_view w = TokenText(text, t);
+  return w == "if" || w == "unless" || w == "while" || w == "until" || w == "for" ||
+         w == "foreach" || w == "or" || w == "and" || w == "xor";
 }
 
 bool RestOfLineIsBlank(const std::string& text, size_t pos) {
@@ -73,18 +60,19 @@ bool RestOfLineIsBlank(const std::string& text, size_t pos) {
 }
 
 bool SameLine(const std::string& text, size_t a, size_t b) {
-  return text.find('\n', a) >= b;
+  return std::find(text.begin() + static_cast<std::ptrdiff_t>(a),
+                   text.begin() + static_cast<std::ptrdiff_t>(b), '\n') ==
+         text.begin() + static_cast<std::ptrdiff_t>(b);
 }
 
 // "use strict" and "use warnings": a statement alone on its line becomes a comment
 // (#se strict;); otherwise it is blanked out up to its ";", keeping its line breaks.
-void DisablePragma(const std::string& text, const Tokens& tokens, size_t use,
+void DisablePragma(const std::string& text, const TPerlToken& use, const TPerlToken& end,
                    std::vector<TEdit>& edits) {
-  size_t end = StatementEnd(text, tokens, use + 1, tokens[use].depth);
-  const size_t from = tokens[use].start;
-  const bool hasSemicolon = end < tokens.size() && IsOperator(text, tokens[end], ";");
-  const size_t to = end < tokens.size() ? tokens[end].start : text.size();
-  if (hasSemicolon && SameLine(text, from, to) && RestOfLineIsBlank(text, to + 1)) {
+  const size_t from = use.start;
+  const bool semicolon = IsOperator(text, end, ";");
+  const size_t to = end.kind == TPerlTokenKind::End ? text.size() : end.start;
+  if (semicolon && SameLine(text, from, to) && RestOfLineIsBlank(text, to + 1)) {
     edits.push_back({from, 1, "#"});
     return;
   }
@@ -94,101 +82,158 @@ void DisablePragma(const std::string& text, const Tokens& tokens, size_t use,
   edits.push_back({from, blank.size(), blank});
 }
 
-// print MAIL LIST -> print 'MAIL~~', LIST, '^#~'
-// printf MAIL FORMAT, LIST -> printf 'MAIL~~' . (FORMAT) . '^#~', LIST
-void RewriteMailPrint(const std::string& text, const Tokens& tokens, size_t print,
-                      std::vector<TEdit>& edits, TMailBlockNames& mailNames) {
-  const bool printf = TokenText(text, tokens[print]) == "printf";
-  size_t handle = print + 1;
-  int depth = tokens[print].depth;
-  if (handle < tokens.size() && tokens[handle].kind == TPerlTokenKind::Open &&
-      TokenText(text, tokens[handle]) == "(") {
-    ++handle;
-    ++depth;
+// One statement being followed, token by token, from a keyword to the point where its
+// rewrite is known: use lib, use strict/warnings, open on MAIL, print/printf to MAIL.
+//   print MAIL LIST           -> print 'MAIL~~', LIST, '^#~'
+//   printf MAIL FORMAT, LIST  -> printf 'MAIL~~' . (FORMAT) . '^#~', LIST
+class TTracker {
+ public:
+  enum Kind { kUse, kUseLib, kPragma, kOpen, kPrint };
+
+  TTracker(Kind kind, const TPerlToken& keyword, bool printf = false)
+      : kind_(kind), keyword_(keyword), depth_(keyword.depth), printf_(printf) {}
+
+  // Takes the next token; false when the tracker is done.
+  bool Feed(const std::string& text, const TPerlToken& t, const std::string& debugUseLib,
+            std::vector<TEdit>& edits, TMailBlockNames& names, bool& strictDone,
+            bool& warningsDone) {
+    switch (kind_) {
+      case kUse: {
+        if (t.kind != TPerlTokenKind::Name) return false;
+        std::string_view module = TokenText(text, t);
+        if (module == "lib") {
+          kind_ = kUseLib;
+        } else if ((module == "strict" && !strictDone) || (module == "warnings" && !warningsDone)) {
+          (module == "strict" ? strictDone : warningsDone) = true;
+          kind_ = kPragma;
+        } else {
+          return false;
+        }
+        return true;
+      }
+      case kUseLib:
+        if (!EndsStatement(text, t, depth_)) return true;
+        if (IsOperator(text, t, ";") && SameLine(text, keyword_.start, t.start))
+          edits.push_back({t.end, 0, " " + debugUseLib});
+        return false;
+      case kPragma:
+        if (!EndsStatement(text, t, depth_)) return true;
+        DisablePragma(text, keyword_, t, edits);
+        return false;
+      case kOpen:
+        if (stage_ == 0 && IsOpenParen(text, t)) {
+          stage_ = 1;
+          return true;
+        }
+        if (IsMailHandle(text, t)) edits.push_back({keyword_.start, keyword_.end - keyword_.start, kMailOpenSub});
+        return false;
+      case kPrint:
+        return FeedPrint(text, t, edits, names);
+    }
+    return false;
   }
-  if (handle >= tokens.size() || !IsMailHandle(text, tokens[handle])) return;
-  const size_t listStart = handle + 1;
-  if (listStart < tokens.size()) {  // MAIL must be a handle, not an operand
-    const TPerlToken& t = tokens[listStart];
-    if (t.kind == TPerlTokenKind::Operator && t.depth == depth && !IsOperator(text, t, ";") &&
-        !IsOperator(text, t, "\\") && !IsOperator(text, t, "-") && !IsOperator(text, t, "+") &&
-        !IsOperator(text, t, "!"))
-      return;
+
+ private:
+  bool FeedPrint(const std::string& text, const TPerlToken& t, std::vector<TEdit>& edits,
+                 TMailBlockNames& names) {
+    if (stage_ == 0) {
+      stage_ = 1;
+      if (IsOpenParen(text, t)) {
+        ++depth_;
+        return true;
+      }
+    }
+    if (stage_ == 1) {  // the handle
+      if (!IsMailHandle(text, t)) return false;
+      handle_ = t;
+      stage_ = 2;
+      return true;
+    }
+    if (stage_ == 2) {  // MAIL must be a handle, not an operand
+      stage_ = 3;
+      if (t.kind == TPerlTokenKind::Operator && t.depth == depth_ && !IsOperator(text, t, ";") &&
+          !IsOperator(text, t, "\\") && !IsOperator(text, t, "-") && !IsOperator(text, t, "+") &&
+          !IsOperator(text, t, "!"))
+        return false;
+    }
+    if (!EndsPrintList(text, t, depth_)) {
+      if (formatEnd_ == std::string::npos && !empty_ && t.depth == depth_ &&
+          (IsOperator(text, t, ",") || IsOperator(text, t, "=>")))
+        formatEnd_ = lastEnd_;
+      empty_ = false;
+      lastEnd_ = t.end;
+      return true;
+    }
+    const std::string name(TokenText(text, handle_));
+    const std::string head = "'" + name + "~~'";
+    const std::string tail = std::string("'") + kMailBlockEnd + "'";
+    const size_t length = handle_.end - handle_.start;
+    if (empty_) {
+      edits.push_back({handle_.start, length,
+                       printf_ ? head + " . ($_) . " + tail : head + ", $_, " + tail});
+    } else if (!printf_) {
+      edits.push_back({handle_.start, length, head + ","});
+      edits.push_back({lastEnd_, 0, ", " + tail});
+    } else {
+      edits.push_back({handle_.start, length, head + " . ("});
+      edits.push_back({formatEnd_ == std::string::npos ? lastEnd_ : formatEnd_, 0, ") . " + tail});
+    }
+    names.Add(name);
+    return false;
   }
-  const size_t listEnd = ListEnd(text, tokens, listStart, depth);
-  const std::string name(TokenText(text, tokens[handle]));
-  const std::string head = "'" + name + "~~'";
-  const std::string tail = std::string("'") + kMailBlockEnd + "'";
-  const TPerlToken& h = tokens[handle];
-  if (listEnd == listStart) {
-    edits.push_back({h.start, h.end - h.start,
-                     printf ? head + " . ($_) . " + tail : head + ", $_, " + tail});
-  } else if (!printf) {
-    edits.push_back({h.start, h.end - h.start, head + ","});
-    edits.push_back({tokens[listEnd - 1].end, 0, ", " + tail});
-  } else {
-    size_t comma = listStart;
-    while (comma < listEnd && !(tokens[comma].depth == depth &&
-                                (IsOperator(text, tokens[comma], ",") ||
-                                 IsOperator(text, tokens[comma], "=>"))))
-      ++comma;
-    if (comma == listStart) return;  // printf MAIL , ...: leave it
-    edits.push_back({h.start, h.end - h.start, head + " . ("});
-    edits.push_back({tokens[comma - 1].end, 0, ") . " + tail});
-  }
-  mailNames.Add(name);
-}
+
+  Kind kind_;
+  TPerlToken keyword_;
+  TPerlToken handle_;
+  int depth_;
+  bool printf_;
+  int stage_ = 0;
+  bool empty_ = true;
+  size_t lastEnd_ = 0;
+  size_t formatEnd_ = std::string::npos;
+};
 
 }  // namespace
 
 void RewriteRunCopy(std::string& text, const std::string& debugUseLib,
                     TMailBlockNames& mailNames) {
   std::vector<size_t> dollarZero;
-  Tokens tokens;
-  {
-    TPerlLexer lexer(text);
-    lexer.CollectDollarZero(&dollarZero);
-    do {
-      tokens.push_back(lexer.Next());
-    } while (tokens.back().kind != TPerlTokenKind::End);
-  }
-
   std::vector<TEdit> edits;
-  for (size_t pos : dollarZero) edits.push_back({pos, 2, kScriptPathVar});
+  std::vector<TTracker> trackers;
   bool strictDone = false;
   bool warningsDone = false;
   const bool mail = text.find("MAIL") != std::string::npos;
-  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    const TPerlToken& t = tokens[i];
+  TPerlLexer lexer(text);
+  lexer.CollectDollarZero(&dollarZero);
+  for (;;) {
+    const TPerlToken t = lexer.Next();
+    for (size_t i = trackers.size(); i-- > 0;)
+      if (!trackers[i].Feed(text, t, debugUseLib, edits, mailNames, strictDone, warningsDone))
+        trackers.erase(trackers.begin() + static_cast<std::ptrdiff_t>(i));
+    if (t.kind == TPerlTokenKind::End) break;
     if (t.kind != TPerlTokenKind::Word) continue;
-    std::string_view word = TokenText(text, t);
-    if (word == "use" && tokens[i + 1].kind == TPerlTokenKind::Name) {
-      std::string_view module = TokenText(text, tokens[i + 1]);
-      if (module == "lib") {
-        size_t end = StatementEnd(text, tokens, i + 1, t.depth);
-        if (end < tokens.size() && IsOperator(text, tokens[end], ";") &&
-            SameLine(text, t.start, tokens[end].start))
-          edits.push_back({tokens[end].end, 0, " " + debugUseLib});
-      } else if (module == "strict" && !strictDone) {
-        strictDone = true;
-        DisablePragma(text, tokens, i, edits);
-      } else if (module == "warnings" && !warningsDone) {
-        warningsDone = true;
-        DisablePragma(text, tokens, i, edits);
-      }
-    } else if (mail && word == "open") {
-      size_t h = i + 1;
-      if (tokens[h].kind == TPerlTokenKind::Open && TokenText(text, tokens[h]) == "(") ++h;
-      if (h < tokens.size() && IsMailHandle(text, tokens[h]))
-        edits.push_back({t.start, t.end - t.start, kMailOpenSub});
-    } else if (mail && (word == "print" || word == "printf")) {
-      RewriteMailPrint(text, tokens, i, edits, mailNames);
-    }
+    const std::string_view word = TokenText(text, t);
+    if (word == "use") trackers.emplace_back(TTracker::kUse, t);
+    else if (mail && word == "open") trackers.emplace_back(TTracker::kOpen, t);
+    else if (mail && (word == "print" || word == "printf"))
+      trackers.emplace_back(TTracker::kPrint, t, word == "printf");
+  }
+  // The edits come in text order as a rule; the "$0" ones are merged in.
+  auto byPosition = [](const TEdit& a, const TEdit& b) { return a.pos < b.pos; };
+  if (!std::is_sorted(edits.begin(), edits.end(), byPosition))
+    std::stable_sort(edits.begin(), edits.end(), byPosition);
+  if (!dollarZero.empty()) {
+    std::vector<TEdit> zero;
+    zero.reserve(dollarZero.size());
+    for (size_t pos : dollarZero) zero.push_back({pos, 2, kScriptPathVar});
+    std::vector<TEdit> merged;
+    merged.reserve(edits.size() + zero.size());
+    std::merge(edits.begin(), edits.end(), zero.begin(), zero.end(), std::back_inserter(merged),
+               byPosition);
+    edits.swap(merged);
   }
   if (edits.empty()) return;
 
-  std::stable_sort(edits.begin(), edits.end(),
-                   [](const TEdit& a, const TEdit& b) { return a.pos < b.pos; });
   std::string out;
   size_t grow = 0;
   for (const TEdit& e : edits) grow += e.insert.size();
