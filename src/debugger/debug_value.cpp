@@ -12,7 +12,8 @@ bool FindDebugValue(std::string_view name, std::string_view answer, TLookupMode 
     sigil.assign(1, bare[0]);
     bare.remove_prefix(1);
   }
-  const std::string key = ">" + std::string(bare) + "=";
+  std::string key(1, '>');
+  key.append(bare).push_back('=');
   const size_t at = answer.empty() ? std::string_view::npos : answer.find(key);
   if (at == std::string_view::npos) {
     result = sigil + key.substr(1);
