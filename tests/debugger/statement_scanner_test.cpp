@@ -235,3 +235,15 @@ TEST(HasStatementCharacters, Table) {
   for (const char* yes : {"a;", "'", "\"", "$x", "f("}) EXPECT_TRUE(HasStatementCharacters(yes)) << yes;
   for (const char* no : {"", "foo", "sub x {", "}"}) EXPECT_FALSE(HasStatementCharacters(no)) << no;
 }
+
+TEST(StatementScanner, CrLfLineEnds) {
+  const std::string lf =
+      "use strict;\nmy $x = 1;\nprint <<EOF;\nbody;\nEOF\n=pod\n\nx();\n\n=cut\nif ($x) {\n  y();\n}\n";
+  std::string crlf;
+  for (char c : lf) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  EXPECT_EQ(Statements(crlf), Statements(lf));
+  EXPECT_EQ(Statements(lf), (Lines{2, 3, 11, 12}));
+}
