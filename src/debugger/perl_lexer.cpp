@@ -340,24 +340,40 @@ void TPerlLexer::NoteDollarZero(size_t from, size_t to) {
 }
 
 void TPerlLexer::Push(char close, bool code, TPerlExpect after, uint8_t cont, uint8_t head) {
-  stack_.push_back(TPerlBracket{close, code, after, cont, head, false});
+  stack_.push_back(TPerlBracket{close, code, after, cont, head});
 }
 
-// "() { $name }" after an anonymous sub: a closure perl makes a constant.
-bool TPerlLexer::ConstantClosureAt(size_t p) const {
+// "() { $name }" after an anonymous sub, a closure perl makes a constant: the name.
+std::string_view TPerlLexer::ConstantClosureAt(size_t p) const {
   p = SkipSpaceAndComments(p);
-  if (At(p) != '(') return false;
+  if (At(p) != '(') return {};
   p = SkipSpaceAndComments(p + 1);
-  if (At(p) != ')') return false;
+  if (At(p) != ')') return {};
   p = SkipSpaceAndComments(p + 1);
-  if (At(p) != '{') return false;
+  if (At(p) != '{') return {};
   p = SkipSpaceAndComments(p + 1);
-  if (At(p) != '$' || !IsIdFirst(At(p + 1))) return false;
+  if (At(p) != '$' || !IsIdFirst(At(p + 1))) return {};
+  const size_t name = p;
   p += 2;
   while (IsWordChar(At(p))) ++p;
+  std::string_view found(text_->data() + name, p - name);
   p = SkipSpaceAndComments(p);
   if (At(p) == ';') p = SkipSpaceAndComments(p + 1);
-  return At(p) == '}';
+  return At(p) == '}' ? found : std::string_view();
+}
+
+// The scalars declared by "my" or "state" at P: $x, or ($x, @y, $z).
+void TPerlLexer::NoteDeclarations(size_t p) {
+  p = SkipBlanks(p);
+  const bool list = At(p) == '(';
+  const size_t end = list ? std::min(text_->size(), p + 512) : p + 1;
+  for (size_t i = p; i < end && At(i) != ')' && At(i) != ';'; ++i) {
+    if (At(i) != '$' || !IsIdFirst(At(i + 1))) continue;
+    size_t e = i + 1;
+    while (IsWordChar(At(e))) ++e;
+    lexicals_.push_back({std::string_view(text_->data() + i, e - i), stack_.size()});
+    i = e - 1;
+  }
 }
 
 // ---- tokens ----------------------------------------------------------------------------
@@ -474,7 +490,6 @@ void TPerlLexer::LexToken(TPerlToken& tok, uint8_t cont, bool lop, bool arrow) {
       return;
     case ';':
       headPending_ = 0;
-      blockIsSub_ = false;
       op(1, TPerlExpect::Statement);
       return;
     case ',':
@@ -634,7 +649,6 @@ void TPerlLexer::LexKeywordOrCall(TPerlToken& tok, std::string_view word, bool l
   const char next = At(SkipSpaceAndComments(pos_));
   auto block = [&](TPerlExpect after, uint8_t cont) {
     expect_ = TPerlExpect::Block;
-    blockIsSub_ = false;
     blockAfter_ = after;
     blockCont_ = cont;
     lastHead_ = 0;
@@ -750,6 +764,9 @@ void TPerlLexer::LexKeywordOrCall(TPerlToken& tok, std::string_view word, bool l
       expect_ = TPerlExpect::TermOrDorDor;
       return;
     case KW::Declare:
+      if (word == "my" || word == "state") NoteDeclarations(pos_);
+      expect_ = TPerlExpect::Term;
+      return;
     case KW::Return:
     case KW::Builtin:
       expect_ = TPerlExpect::Term;
@@ -878,13 +895,15 @@ void TPerlLexer::LexSubHeader() {
   expect_ = TPerlExpect::Block;
   blockAfter_ = named ? TPerlExpect::Statement : TPerlExpect::Operator;
   blockCont_ = 0;
-  blockIsSub_ = named;
   lastHead_ = 0;
-  if (!named && ConstantClosureAt(pos_)) {
-    size_t body = stack_.size();
-    while (body > 0 && !stack_[body - 1].subBody) --body;
-    if (body == 0) suppressRest_ = true;
-    else suppressAbove_ = std::min(suppressAbove_, body - 1);
+  if (std::string_view closure = named ? std::string_view() : ConstantClosureAt(pos_);
+      !closure.empty()) {
+    for (size_t i = lexicals_.size(); i-- > 0;) {
+      if (lexicals_[i].name != closure) continue;
+      if (lexicals_[i].depth == 0) suppressRest_ = true;
+      else suppressAbove_ = std::min(suppressAbove_, lexicals_[i].depth - 1);
+      break;
+    }
   }
   if (At(p) == '(') {
     size_t close = t.find(')', p);
@@ -1092,28 +1111,20 @@ void TPerlLexer::LexOpenBrace(TPerlToken& tok) {
   switch (expect_) {
     case TPerlExpect::Block:
       Push('}', true, blockAfter_, blockCont_);
-      stack_.back().subBody = blockIsSub_;
-      blockIsSub_ = false;
       expect_ = TPerlExpect::Statement;
       lastHead_ = 0;
       break;
-    case TPerlExpect::Statement:
+    case TPerlExpect::Statement:  // a bare block
+    case TPerlExpect::Ref:        // the block of map, grep, sort or a print handle
       if (BraceIsHash(after)) {
         Push('}', false, TPerlExpect::Operator);
         expect_ = TPerlExpect::Term;
-      } else {
+      } else if (expect_ == TPerlExpect::Statement) {
         Push('}', true, TPerlExpect::Statement, kContContinue);
-        expect_ = TPerlExpect::Statement;
-      }
-      break;
-    case TPerlExpect::Ref:
-      if (BraceIsHash(after)) {
-        Push('}', false, TPerlExpect::Operator);
-        expect_ = TPerlExpect::Term;
       } else {
         Push('}', true, TPerlExpect::Term);
-        expect_ = TPerlExpect::Statement;
       }
+      if (stack_.back().code) expect_ = TPerlExpect::Statement;
       break;
     case TPerlExpect::Operator: {  // subscript; a lone word in it is a string
       Push('}', false, TPerlExpect::Operator);
@@ -1167,6 +1178,7 @@ void TPerlLexer::LexClose(TPerlToken& tok, char c) {
   TPerlBracket b = stack_[i - 1];
   stack_.resize(i - 1);
   if (stack_.size() <= suppressAbove_) suppressAbove_ = SIZE_MAX;
+  while (!lexicals_.empty() && lexicals_.back().depth > stack_.size()) lexicals_.pop_back();
   tok.depth = static_cast<int>(stack_.size());
   if (b.head) {
     expect_ = TPerlExpect::Block;

@@ -45,9 +45,9 @@ struct TPerlToken {
   int depth = 0;                // brackets open before the token
   bool lineFirst = false;       // the first token of its line
   // First of its line and the start of a statement in a code block, where a step call may
-  // stand. Not after a constant closure (sub () { $lexical }) up to the end of the named
-  // sub around it (or of the file): the string eval of a step call compiled in the
-  // lexical's scope would make perl refuse to build the closure.
+  // stand. Not after a constant closure (sub () { $lexical }) up to the end of the block
+  // that declares the lexical: the string eval of a step call compiled in the lexical's
+  // scope would make perl refuse to build the closure.
   bool statementStart = false;
 };
 
@@ -57,7 +57,6 @@ struct TPerlBracket {
   TPerlExpect after = TPerlExpect::Operator;  // what follows the closing bracket
   uint8_t cont = 0;                        // words that may continue after a closed block
   uint8_t head = 0;                        // a condition or loop head: a block follows
-  bool subBody = false;                    // the body of a named sub
 };
 
 struct TPerlHereDoc {
@@ -110,7 +109,8 @@ class TPerlLexer {
   void SkipHereDocBodies();
   void SkipPod();
   void Push(char close, bool code, TPerlExpect after, uint8_t cont = 0, uint8_t head = 0);
-  bool ConstantClosureAt(size_t p) const;
+  std::string_view ConstantClosureAt(size_t p) const;
+  void NoteDeclarations(size_t p);
   bool StepsSuppressed() const { return suppressRest_ || stack_.size() > suppressAbove_; }
   bool InCode() const { return stack_.empty() || stack_.back().code; }
   bool BraceIsHash(size_t p) const;
@@ -138,9 +138,13 @@ class TPerlLexer {
   uint8_t lastHead_ = 0;
   TPerlExpect blockAfter_ = TPerlExpect::Statement;
   uint8_t blockCont_ = 0;
-  bool blockIsSub_ = false;
   size_t suppressAbove_ = SIZE_MAX;  // no statement starts while more brackets are open
   bool suppressRest_ = false;        // no statement starts up to the end
+  struct TLexical {
+    std::string_view name;  // with its "$"
+    size_t depth;           // brackets open where it was declared
+  };
+  std::vector<TLexical> lexicals_;   // my and state variables in scope
   bool lineEndsToken_ = false;  // the token just lexed ended at a line start (format)
   bool ended_ = false;
   bool endMarker_ = false;

@@ -23,6 +23,16 @@ std::string Stepped(std::string text, int tab = 0) {
 
 std::string S(int tab, int line) { return StepCallText(tab, line); }
 
+struct RewriteCase {
+  std::string name;
+  std::string in;
+  std::string out;
+};
+
+void CheckRewrites(const std::vector<RewriteCase>& cases) {
+  for (const RewriteCase& c : cases) EXPECT_EQ(Rewritten(c.in), c.out) << c.name;
+}
+
 }  // namespace
 
 TEST(Instrumenter, StepCallText) {
@@ -81,10 +91,7 @@ TEST(Instrumenter, TimedRunCallsOnlyAtMarks) {
 }
 
 TEST(RewriteRunCopy, UseLines) {
-  struct {
-    const char* name;
-    std::string in, out;
-  } cases[] = {
+  CheckRewrites({
       {"use lib", "use lib 'x';\nfoo();\n", "use lib 'x'; " + kUseLib + "\nfoo();\n"},
       {"two use lib lines", "use lib 'a';\nuse lib \"b\"; f();\n",
        "use lib 'a'; " + kUseLib + "\nuse lib \"b\"; " + kUseLib + " f();\n"},
@@ -98,34 +105,25 @@ TEST(RewriteRunCopy, UseLines) {
        "              \n           ;\nfoo();\n"},
       {"use strict in a string or comment", "# use strict;\nprint 'use strict';\n",
        "# use strict;\nprint 'use strict';\n"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Rewritten(c.in), c.out) << c.name;
+  });
 }
 
 TEST(RewriteRunCopy, DollarZero) {
-  struct {
-    const char* in;
-    const char* out;
-  } cases[] = {
-      {"print $0;\n", "print $::qm_00;\n"},
-      {"print \"usage: $0 [x]\\n\";\n", "print \"usage: $::qm_00 [x]\\n\";\n"},
-      {"print '$0';\n", "print '$0';\n"},
-      {"print \"\\$0\";\n", "print \"\\$0\";\n"},
-      {"print $03, $0x, $$0, $0_;\n", "print $03, $0x, $$0, $0_;\n"},
-      {"my $r = \\$0;\n", "my $r = \\$::qm_00;\n"},
-      {"print <<E;\n$0\nE\nprint <<'F';\n$0\nF\n", "print <<E;\n$::qm_00\nE\nprint <<'F';\n$0\nF\n"},
-      {"# $0\n=pod\n\n$0\n\n=cut\n", "# $0\n=pod\n\n$0\n\n=cut\n"},
-      {"s/$0/x/; tr/$0/x/;\n", "s/$::qm_00/x/; tr/$0/x/;\n"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Rewritten(c.in), c.out) << c.in;
+  CheckRewrites({
+      {"$0", "print $0;\n", "print $::qm_00;\n"},
+      {"$0", "print \"usage: $0 [x]\\n\";\n", "print \"usage: $::qm_00 [x]\\n\";\n"},
+      {"$0", "print '$0';\n", "print '$0';\n"},
+      {"$0", "print \"\\$0\";\n", "print \"\\$0\";\n"},
+      {"$0", "print $03, $0x, $$0, $0_;\n", "print $03, $0x, $$0, $0_;\n"},
+      {"$0", "my $r = \\$0;\n", "my $r = \\$::qm_00;\n"},
+      {"$0", "print <<E;\n$0\nE\nprint <<'F';\n$0\nF\n", "print <<E;\n$::qm_00\nE\nprint <<'F';\n$0\nF\n"},
+      {"$0", "# $0\n=pod\n\n$0\n\n=cut\n", "# $0\n=pod\n\n$0\n\n=cut\n"},
+      {"$0", "s/$0/x/; tr/$0/x/;\n", "s/$::qm_00/x/; tr/$0/x/;\n"},
+  });
 }
 
 TEST(RewriteRunCopy, MailOpen) {
-  struct {
-    const char* name;
-    const char* in;
-    const char* out;
-  } cases[] = {
+  CheckRewrites({
       {"with parentheses", "open(MAIL, \"|$m -t\") || die;\n",
        "QM2DB::o_0(MAIL, \"|$m -t\") || die;\n"},
       {"without parentheses", "open MAIL, \"|$m -t\" or die;\n",
@@ -137,16 +135,11 @@ TEST(RewriteRunCopy, MailOpen) {
        "$a = 'x'; QM2DB::o_0(MAIL, '|x');\n"},
       {"MAILER", "open(MAILER, '|x');\n", "open(MAILER, '|x');\n"},
       {"method", "$x->open(MAIL);\n", "$x->open(MAIL);\n"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Rewritten(c.in), c.out) << c.name;
+  });
 }
 
 TEST(RewriteRunCopy, MailPrint) {
-  struct {
-    const char* name;
-    const char* in;
-    const char* out;
-  } cases[] = {
+  CheckRewrites({
       {"quoted text", "print MAIL \"Hello\\n\";\n", "print 'MAIL~~', \"Hello\\n\", '^#~';\n"},
       {"variable", "print MAIL $body;\n", "print 'MAIL~~', $body, '^#~';\n"},
       {"list", "print MAIL join(',', @x), \"\\n\";\n",
@@ -165,8 +158,7 @@ TEST(RewriteRunCopy, MailPrint) {
       {"operand", "print($x); print MAIL_COUNT + 1; print MAIL, 1;\n",
        "print($x); print 'MAIL_COUNT~~', + 1, '^#~'; print MAIL, 1;\n"},
       {"in a string", "print \"print MAIL x\";\n", "print \"print MAIL x\";\n"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Rewritten(c.in), c.out) << c.name;
+  });
 }
 
 TEST(RewriteRunCopy, MailBlockNames) {

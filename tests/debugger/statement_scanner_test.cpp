@@ -121,15 +121,21 @@ TEST(StatementScanner, ContinuationLines) {
 }
 
 // A string eval compiled after a constant closure in the scope of its variable makes perl
-// refuse the closure: no step calls there up to the end of the named sub (or of the file).
+// refuse the closure: no step calls there up to the end of the variable's block.
 TEST(StatementScanner, NoStepsAfterConstantClosure) {
   Check({
       {"inside a named sub",
        "sub f {\n  my $x = shift;\n  my $c = sub () { $x };\n  g();\n  return $c;\n}\nh();\n",
        {2, 3, 7}},
+      {"declared in a list, closure in an inner block",
+       "BEGIN {\n  my ($a, $x) = (1, 2);\n  if ($a) {\n    *c = sub(){ $x; };\n    f();\n  }\n"
+       "  g();\n}\nh();\n",
+       {2, 3, 9}},
       {"at file level", "my $x = 1;\nmy $c = sub(){ $x; };\nfoo();\n", {1, 2}},
-      {"not a constant closure", "my $x = 1;\nmy $c = sub () { $x + 1 };\nmy $d = sub { $x };\nfoo();\n",
-       {1, 2, 3, 4}},
+      {"not a constant closure",
+       "my $x = 1;\nmy $c = sub () { $x + 1 };\nmy $d = sub { $x };\nour $y;\nmy $e = sub () { $y };\n"
+       "foo();\n",
+       {1, 2, 3, 4, 5, 6}},
   });
 }
 
