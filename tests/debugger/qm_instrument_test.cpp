@@ -5,7 +5,7 @@
 #include "support/temp_dir.h"
 
 namespace {
-const std::string kTool = std::string(QM_BINARY_DIR) + "/src/tools/qm-instrument";
+const std::string kTool = std::string(QM_BIN_DIR) + "/qm-instrument";
 }
 
 TEST(QmInstrument, WritesTheInstrumentedText) {
