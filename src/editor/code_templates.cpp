@@ -20,7 +20,7 @@ std::string Trimmed(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-// The file's lines (ended by CR LF, LF or CR), each ended by CR LF.
+// The lines of TEXT (ended by CR LF, LF or CR; the last may lack its end), each ended by CR LF.
 std::string WithCrLfLines(const std::string& bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 16);

@@ -137,6 +137,8 @@ void TSM_Settings::ReadFrom(TStream& s) {
   for (int32_t* v : {&MarginWidth, &RightMargin, &WordWrapColumn, &GutterWidth, &IndentStep, &MarginColor,
                      &GutterColor, &SelTextColor, &SelTextBack, &TabDefault})
     *v = SReadLongint(s);
+  // Tab positions are computed with it, so a stored width below 1 is damage.
+  if (TabDefault < 1) throw EReadError(LoadStr(SIllegalTabDefault));
 
   int32_t count = SReadLongint(s);
   CheckCount(s, count, 17);
