@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/core_settings.h"
+#include "editor/ed_stream.h"
 #include "editor/line.h"
 #include "editor/line_tracks.h"
 #include "editor/text_measurer.h"
@@ -236,7 +237,8 @@ class TCustomVizodiVidu : public TObject {
   uint32_t FChangeReasons = 0;
   int32_t FBeeps = 0;  // MessageBeep calls, for the record
   TLineTrackManager FTrackManager;
-  TSkipTable FSkipTable;  // the last search's skip tables
+  std::unique_ptr<TEdStream> FSearchStream;  // made by the first search, then kept
+  TSkipTable FSkipTable;                     // the last search's skip tables
 
   TNotifyEvent OnChange;
   TTextEvent OnTextChange;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/custom_vizodi_vidu.h"
+#include "editor/ed_stream.h"
 #include "editor/text_store.h"
 #include "highlighter/stream_primitives.h"
 
@@ -48,7 +49,7 @@ namespace {
 // segment's start index. Moving it walks the segment links, as the lexer stream does,
 // without a call per character.
 struct TPlace {
-  const TLine* Line;
+  TLine* Line;
   int32_t Offset;
   int32_t Base;  // start index of Line
 
@@ -95,7 +96,7 @@ bool Scan(TPlace& end, TPlace& first, int32_t lastIndex, std::string_view key,
     // Skip along while the character under the window's end does not end the key: its
     // skip entry is then above zero (the key's own last character has the entry zero).
     {
-      const TLine* line = end.Line;
+      TLine* line = end.Line;
       int32_t off = end.Offset;
       int32_t base = end.Base;
       for (;;) {
@@ -134,38 +135,40 @@ bool Scan(TPlace& end, TPlace& first, int32_t lastIndex, std::string_view key,
 
 }  // namespace
 
-int32_t BMSearchStream(const TTextStore& textStore, int32_t lastIndex, std::string_view text, int32_t start,
-                       bool matchCase, bool wholeWord, TSkipTable& table, const TWordCharTest& isWordChar) {
+int32_t BMSearchStream(TEdStream& stream, int32_t lastIndex, std::string_view text, int32_t start, bool matchCase,
+                       bool wholeWord, TSkipTable& table, const TWordCharTest& isWordChar) {
   const int32_t none = lastIndex + 1;
   UpdateSkipTable(table, text, matchCase);
-  const auto n = static_cast<int64_t>(text.size());
-  lastIndex = std::min(lastIndex, textStore.NumChars - 1);
+  const auto n = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
+  lastIndex = static_cast<int32_t>(std::min<int64_t>(lastIndex, stream.Size() - 1));
   start = std::max(start, 0);
-  if (n == 0 || start + n - 1 > lastIndex) return none;
+  if (n == 0 || static_cast<int64_t>(start) + n - 1 > lastIndex) return none;
 
-  int32_t row = 0;
-  TPlace end{nullptr, 0, 0};
-  TPlace first{nullptr, 0, 0};
-  const auto firstEnd = static_cast<int32_t>(start + n - 1);
-  end.Line = textStore.LineAtChar(firstEnd, row, end.Base);
-  end.Offset = firstEnd - end.Base;
+  stream.SetYYpos(start);
+  if (!stream.Segment()) return none;
+  const int32_t offset = stream.GetSegOffset();
+  TPlace end{stream.Segment(), offset, start - offset};
+  TPlace first = end;
+  if (!end.Forward(n - 1)) return none;
   for (;;) {
     const bool hit =
         matchCase ? Scan<true>(end, first, lastIndex, table.Key, table.ExactSkips, table.ExactSkips)
                   : Scan<false>(end, first, lastIndex, table.UpperKey, table.AnyCaseSkips, table.AnyCaseByChar);
     if (!hit) return none;
     const int32_t r = first.Index();
-    if (!wholeWord) return r;
     // The characters next to the hit, where the text has any.
     bool rejected = false;
-    if (r > 0) {
+    if (wholeWord && r > 0) {
       TPlace before = first;
       before.Back();
       rejected = isWordChar(static_cast<char>(before.Char()));
     }
     TPlace after = end;
-    if (!rejected && after.Forward(1)) rejected = isWordChar(static_cast<char>(after.Char()));
-    if (!rejected) return r;
+    if (wholeWord && !rejected && after.Forward(1)) rejected = isWordChar(static_cast<char>(after.Char()));
+    if (!rejected) {
+      stream.UseBuffer(first.Line, first.Offset, first.Base);
+      return r;
+    }
     // Go on one character after the rejected hit's start: a word that overlaps the
     // rejected hit may still stand on its own.
     if (!end.Forward(1)) return none;
@@ -181,7 +184,13 @@ int32_t TCustomVizodiVidu::DoFindText(uintptr_t flags, const char* text) {
   // a hit inside the selection is still a hit at or after its start.
   const int32_t start = Normalise(FSelection).Start;
   if (start >= count) return -1;
-  const int32_t r = BMSearchStream(*FStore, count - 1, std::string_view(text, std::strlen(text)), start,
+  // The stream is kept for the control's later searches. It is placed on the segment of
+  // the start through the position index, so that moving it there walks nothing.
+  if (!FSearchStream) FSearchStream = std::make_unique<TEdStream>(this);
+  int32_t row = 0, segmentStart = 0;
+  TLine* segment = FStore->LineAtChar(start, row, segmentStart);
+  FSearchStream->UseBuffer(segment, start - segmentStart, segmentStart);
+  const int32_t r = BMSearchStream(*FSearchStream, count - 1, std::string_view(text, std::strlen(text)), start,
                                    (flags & smfMatchCase) != 0, (flags & smfWholeWord) != 0, FSkipTable,
                                    [this](char c) { return IsWordChar(c) || IsWordStart(c); });
   return r >= count ? -1 : r;

@@ -1,14 +1,15 @@
 #pragma once
 // Finding a literal text in a document: a Boyer-Moore scan with the bad-character rule
-// that reads the line segments in place, and the skip tables a control keeps between
-// searches so that Find Again and Highlight All Found build them once.
+// that reads the line segments in place from a lexer stream's place, and the skip tables
+// a control keeps between searches so that Find Again and Highlight All Found build them
+// once.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
-class TTextStore;
+class TEdStream;
 
 // wParam bits of the find message (SM_FINDTEXT).
 enum : uintptr_t {
@@ -41,11 +42,12 @@ bool UpdateSkipTable(TSkipTable& table, std::string_view text, bool matchCase);
 using TWordCharTest = std::function<bool(char c)>;
 
 // The index of the first hit of TEXT that starts at or after START and ends at or before
-// LAST_INDEX, or LAST_INDEX + 1 when there is none (an empty TEXT has none). With
-// WHOLE_WORD a hit counts only when the characters on either side of it, where there are
-// any, are not word characters (IS_WORD_CHAR); a rejected hit makes the search go on one
-// character after its start, so that a word overlapping it is still found. The scan
-// walks the segments of TEXT_STORE in place: nothing is copied and nothing allocated
-// unless the skip tables are built.
-int32_t BMSearchStream(const TTextStore& textStore, int32_t lastIndex, std::string_view text, int32_t start,
-                       bool matchCase, bool wholeWord, TSkipTable& table, const TWordCharTest& isWordChar);
+// LAST_INDEX, or LAST_INDEX + 1 when there is none (an empty TEXT has none). STREAM must
+// have a segment (UseBuffer); the scan moves it to START and leaves it at the hit's start.
+// With WHOLE_WORD a hit counts only when the characters on either side of it, where there
+// are any, are not word characters (IS_WORD_CHAR); a rejected hit makes the search go on
+// one character after its start, so that a word overlapping it is still found. The scan
+// walks the segments from the stream's place in place: nothing is copied and nothing
+// allocated unless the skip tables are built.
+int32_t BMSearchStream(TEdStream& stream, int32_t lastIndex, std::string_view text, int32_t start, bool matchCase,
+                       bool wholeWord, TSkipTable& table, const TWordCharTest& isWordChar);

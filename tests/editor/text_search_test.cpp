@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/ed_stream.h"
 #include "editor/text_search.h"
 #include "editor_fixture.h"
 
@@ -171,6 +172,38 @@ TEST_F(TextSearchTest, TheSkipTablesAreReusedForTheSameText) {
   EXPECT_EQ(c.FSkipTable.Builds, 3);
   EXPECT_EQ(Find("two", kWord), 4);
   EXPECT_EQ(c.FSkipTable.Builds, 4);
+}
+
+TEST_F(TextSearchTest, TheSearchStreamIsKeptAndLeftAtTheHit) {
+  SetText("one\rtwo one\rthree one");
+  EXPECT_EQ(c.FSearchStream, nullptr);
+  Select(1, 1);
+  EXPECT_EQ(Find("one"), 8);
+  TEdStream* stream = c.FSearchStream.get();
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(stream->GetYYpos(), 8);
+  EXPECT_EQ(stream->GetYYchar(), 'o');
+  EXPECT_EQ(stream->Segment(), Row(1));
+  Select(9, 9);
+  EXPECT_EQ(Find("ONE", kWord), 18);
+  EXPECT_EQ(c.FSearchStream.get(), stream);
+  EXPECT_EQ(stream->GetYYpos(), 18);
+  EXPECT_EQ(stream->Segment(), Row(2));
+}
+
+TEST_F(TextSearchTest, BMSearchStreamAnswersPastTheLastIndexWhenThereIsNoHit) {
+  SetText("abc abc\rabc");
+  TEdStream stream(&c);
+  stream.UseBuffer(Row(1), 2, 8);  // anywhere: the search moves it to its start
+  TSkipTable table;
+  auto word = [](char ch) { return ch >= 'a' && ch <= 'z'; };
+  EXPECT_EQ(BMSearchStream(stream, 10, "abc", 0, true, false, table, word), 0);
+  EXPECT_EQ(BMSearchStream(stream, 10, "abc", 1, true, false, table, word), 4);
+  EXPECT_EQ(stream.GetYYpos(), 4);
+  EXPECT_EQ(BMSearchStream(stream, 10, "abc", 9, true, false, table, word), 11);
+  EXPECT_EQ(BMSearchStream(stream, 9, "abc", 5, true, false, table, word), 10);  // a hit past LAST_INDEX
+  EXPECT_EQ(BMSearchStream(stream, 10, "c\ra", 0, true, true, table, word), 11);
+  EXPECT_EQ(BMSearchStream(stream, 10, "", 0, true, false, table, word), 11);
 }
 
 TEST(SkipTableTest, HoldsTheDistanceOfEachCharactersLastOccurrenceFromTheEnd) {
