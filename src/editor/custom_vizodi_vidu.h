@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/core_settings.h"
+#include "editor/editor_settings.h"
 #include "editor/line.h"
 #include "editor/line_tracks.h"
 #include "editor/text_measurer.h"
@@ -94,6 +94,8 @@ class TCustomVizodiVidu : public TObject {
   // The column of character INDEX on its row.
   int32_t ColumnOfIndex(int32_t index);
   bool CanProcessCaretAfterEOL() const;
+  // Whether OPTION (an smo* bit) is on in the settings in use.
+  bool HasOption(uint32_t option) const { return (FSettings->Options & option) != 0; }
 
   // ---- Selection and text access (selection.cpp)
   virtual int32_t GetSelStart();
@@ -203,8 +205,8 @@ class TCustomVizodiVidu : public TObject {
 
   // ---- State (names as the rest of the control uses them)
   TTextStore* FStore;
-  TCoreSettings FOwnSettings;
-  TCoreSettings* FSettings = &FOwnSettings;
+  TSM_Settings FOwnSettings;
+  TSM_Settings* FSettings = &FOwnSettings;  // the settings in use
   TTextMeasurer* FMeasurer;  // never null
   TChRange FSelection;
   TLine* FPendingParseLine = nullptr;
