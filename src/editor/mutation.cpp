@@ -225,6 +225,8 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
   }
   TLine* first = nullptr;
   TLine* last = nullptr;
+  // With nothing joined the text now ends in the logical line before the deletion.
+  TLine* before = line->Prev;
   if (joined.empty()) {
     DroppingLine(line);
     FStore->Unlink(line);
@@ -247,14 +249,9 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
   }
   FStore->RecomputeMaxLength();
   FixRefPoint();
-  if (HasOption(smoWordWrap)) UpdateFormat(first, last);
+  if (HasOption(smoWordWrap)) UpdateFormat(first ? first : before, last ? last : before);
   if (line != tailLine || !first) MarkVisibleForRepaint();
   if (OnTextChange) OnTextChange(this, start, -count);
   FStore->TextChanged(start, -count, rows);
 }
 
-void TCustomVizodiVidu::UpdateFormat(TLine*, TLine*) {}
-void TCustomVizodiVidu::BookmarksAdding(int32_t, int32_t) {}
-void TCustomVizodiVidu::BookmarksRemoving(int32_t, int32_t) {}
-void TCustomVizodiVidu::MarksAdding(int32_t, int32_t) {}
-void TCustomVizodiVidu::MarksRemoving(int32_t, int32_t) {}

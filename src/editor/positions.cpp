@@ -90,12 +90,14 @@ std::string TCustomVizodiVidu::GetTabColumns() const { return TabColumnsAsText(F
 
 void TCustomVizodiVidu::SetTabColumns(std::string_view text) {
   FSettings->SetTabStops(TextToTabColumns(text));
+  if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);  // tabs widen rows
   Invalidate();
 }
 
 void TCustomVizodiVidu::SetTabDefault(int32_t value) {
   if (value <= 0) throw EVizodiVidu(LoadStr(SIllegalTabDefault));
   FSettings->TabDefault = value;
+  if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);
   Invalidate();
 }
 
