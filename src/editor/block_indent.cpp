@@ -12,6 +12,13 @@
 namespace {
 constexpr int32_t kMaxIndentStep = 19;
 
+// COUNT as a shift: 0 or less means the indent step; a count from a message is kept within
+// one segment's length.
+int32_t ShiftCount(int32_t count, const TSM_Settings& settings) {
+  if (count <= 0) return std::clamp(settings.IndentStep, 1, kMaxIndentStep);
+  return std::min(count, kMaxSegmentLen);
+}
+
 bool IsIndentChar(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 160; }
 }  // namespace
 
@@ -74,7 +81,7 @@ void TCustomVizodiVidu::SetIndentStep(int32_t value) {
 }
 
 void TCustomVizodiVidu::DoIndent(int32_t count, int32_t flags) {
-  if (count <= 0) count = std::clamp(FSettings->IndentStep, 1, kMaxIndentStep);
+  count = ShiftCount(count, *FSettings);
   TBlockShift shift(*this);
   if (!shift.Begin()) return;
   const std::string indent(static_cast<size_t>(count), (flags & 1) && HasOption(smoUseTAB) ? '\t' : ' ');
@@ -94,7 +101,7 @@ void TCustomVizodiVidu::DoIndent(int32_t count, int32_t flags) {
 }
 
 void TCustomVizodiVidu::DoUndent(int32_t count) {
-  if (count <= 0) count = std::clamp(FSettings->IndentStep, 1, kMaxIndentStep);
+  count = ShiftCount(count, *FSettings);
   TBlockShift shift(*this);
   if (!shift.Begin()) return;
   bool opened = false;

@@ -1,6 +1,7 @@
 // Custom marks of TCustomVizodiVidu: the control's API over its document's mark list.
 // Every identifier is looked up before use; one that is not a live mark is ignored.
 #include <algorithm>
+#include <climits>
 
 #include "editor/custom_vizodi_vidu.h"
 #include "editor/messages.h"
@@ -8,6 +9,11 @@
 namespace {
 TMarkNode* Live(const TTextStore& store, int32_t mark) {
   return store.ObjectList ? store.ObjectList->Find(mark) : nullptr;
+}
+
+// START + LENGTH without overflow.
+int32_t RangeEnd(int32_t start, int32_t length) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{start} + length, INT32_MIN, INT32_MAX));
 }
 }  // namespace
 
@@ -18,7 +24,7 @@ int32_t TCustomVizodiVidu::AddMark(int32_t start, int32_t length, int32_t userDa
     FStore->ObjectList->OnFree = [this](int32_t mark) { NewMarkFree(mark); };
     FStore->ObjectList->OnChange = [this](int32_t mark) { NewMarkChange(mark); };
   }
-  int32_t mark = FStore->ObjectList->Add(start, start + length, userData);
+  int32_t mark = FStore->ObjectList->Add(start, RangeEnd(start, length), userData);
   FScreenInvalid = true;
   Invalidate();
   return mark;
@@ -34,7 +40,7 @@ bool TCustomVizodiVidu::IsMarkIDValid(int32_t mark) const { return Live(*FStore,
 
 bool TCustomVizodiVidu::IsMarkPresent(int32_t start, int32_t length, int32_t& mark) {
   if (!FStore->ObjectList) return false;
-  int32_t end = start + length;
+  int32_t end = RangeEnd(start, length);
   if (end < start) std::swap(start, end);
   mark = FStore->ObjectList->FirstTouching(start, end);
   const TMarkNode* m = Live(*FStore, mark);

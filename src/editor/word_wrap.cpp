@@ -185,7 +185,8 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
     ++back;
   }
 
-  if (first->Prev == nullptr || FStore->LineStart(first) <= FTopIndex) FStore->TopLine = nullptr;
+  // The view's reference point is rebuilt when the rows at or above it change.
+  if (FStore->TopLine && FStore->LineStart(first) <= FTopIndex) FStore->TopLine = nullptr;
   if (oldCount != newCount) rowsChanged = true;
   std::basic_string<uint8_t> jFormats;
   if (formats) {
