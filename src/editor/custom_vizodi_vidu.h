@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/clipboard.h"
+#include "editor/drag_drop.h"
 #include "editor/ed_stream.h"
 #include "editor/editor_settings.h"
 #include "editor/line.h"
@@ -141,6 +143,9 @@ class TCustomVizodiVidu : public TObject {
   // display stay as they are.
   int32_t DoFindText(uintptr_t flags, const char* text);
 
+  // The messages of loading, export and the clipboard (clipboard.cpp).
+  intptr_t PerformTransferMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+
   // ---- Mutation core (mutation.cpp)
   // Replaces the selection with TEXT (appends while loading); one undo transaction.
   void DoReplaceSel(std::string_view text);
@@ -237,6 +242,86 @@ class TCustomVizodiVidu : public TObject {
   int32_t GetIndentStep() const { return FSettings->IndentStep; }
   // Takes 1 to 19; other values are ignored.
   void SetIndentStep(int32_t value);
+
+  // ---- Loading, saving, import and export (file_io.cpp, export.cpp)
+  enum TSaveFormat : uint8_t { sfTEXT, sfRTF, sfHTML, sfUNIX };
+  // Export flags: the first of 2, 4, 8 present wins; otherwise plain text, with CR LF line
+  // ends when 1 is set (bare CR without it).
+  enum : int32_t { efCRLF = 1, efRTF = 2, efHTML = 4, efUNIX = 8 };
+  // Writes the (ordered) selection to STREAM in the format FLAGS select.
+  void DoExport(TStream& stream, int32_t flags);
+  // Writes characters RANGE (ordered) to STREAM in the format FLAGS select.
+  void ExportTo(TStream& stream, int32_t flags, TChRange range);
+  void DoExportRTF(TStream& stream);
+  void DoExportHTML(TStream& stream);
+  void DoExportUNIX(TStream& stream);
+  // The selection exported as FLAGS say, as bytes.
+  std::string ExportSelection(int32_t flags);
+  // Replaces the whole text with the stream's, from its position: nothing recorded for undo,
+  // the undo log emptied, caret and view at the start. A stream that cannot be read leaves
+  // the control as it was; a failure while the text is being replaced leaves it empty.
+  virtual void LoadFromStream(TStream& stream);
+  // The same with BYTES.
+  void LoadText(std::string_view bytes);
+  // The same with the bytes of a file; EFOpenError when it cannot be read.
+  void LoadFromFile(const std::string& fileName);
+  // Writes the whole text in SaveFormat; the undo log is emptied once the write succeeded.
+  virtual void SaveToStream(TStream* stream);
+  // Writes a temporary file beside FILENAME and renames it over it: a failed save raises,
+  // leaves the file as it was and Modified as it was.
+  void SaveToFile(const std::string& fileName);
+  // Writes the whole text to STREAM in SaveFormat; EFileSaveError when the stream fails.
+  void WriteSaveFormat(TStream& stream);
+  TSaveFormat FSaveFormat = sfTEXT;
+  std::string FFileName;  // the file last loaded or saved with smoTitleAsFilename; the print title
+
+  // ---- Clipboard and drag and drop (clipboard.cpp, drag_drop.cpp)
+  // ClipCopyFormats bits.
+  enum : uint8_t { smTEXT = 1, smRTF = 2 };
+  using TDataDropEvent = std::function<void(TObject* sender, uint16_t& sourceTypes)>;
+  using TFileDropEvent = std::function<void(TObject* sender, std::vector<std::string>& fileList, TPoint atPoint)>;
+  using TOLEDragEvent = std::function<void(TObject* sender, const TDropData* data, int32_t& effect, TPoint atPoint)>;
+  // WM_CUT, WM_COPY and WM_PASTE.
+  void CutToClipboard();
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  void DoCopySelection();
+  void DoCutSelection();
+  void DoPasteSelection();
+  // The clipboard this control copies to and pastes from (null: the process's own).
+  void SetClipboard(TClipboard* clipboard) { FClipboard = clipboard; }
+  TClipboard& GetClipboard() const { return FClipboard ? *FClipboard : ProcessClipboard(); }
+  // The drop target: a drag carrying DATA enters, moves over, leaves or drops at POINT
+  // (client coordinates); CTRL is the Ctrl key's state. Each answers the drop effect.
+  int32_t OleDragEnter(const TDropData& data, bool ctrl, TPoint point);
+  int32_t OleDragOver(bool ctrl, TPoint point);
+  void OleDragLeave();
+  int32_t OleDrop(const TDropData& data, bool ctrl, TPoint point);
+  // Inserts dropped TEXT of the source TYPES; EFFECT is the drop's, RESULT the answer.
+  void OnTextDropped(std::string text, int32_t effect, uint16_t types, int32_t& result);
+  // Moves the drop caret to the character under the client point (x, y); (-1, -1) hides it.
+  void OLE_SHOWPOS(int32_t x, int32_t y);
+  // Drags the selection out of the control (the mouse starts it when a drag is pending).
+  void StartOleDrag();
+  // Runs the drag of TEXT with the ALLOWED effects until it ends; answers the effect of the
+  // drop, DROPEFFECT_NONE when there was none. The window runs it; a core control has none.
+  virtual int32_t ExecuteOleDrag(const std::string& text, int32_t allowed);
+  // A drop's undo transaction, with redraw off while it runs.
+  void BeginDropUpdate();
+  void EndDropUpdate();
+  TClipboard* FClipboard = nullptr;
+  uint8_t FClipCopyFormats = smTEXT | smRTF;
+  bool FOleDragging = false;
+  bool FDropAccepted = false;
+  bool FOwnDrag = false;         // this control's own drag is running
+  bool FDropUpdate = false;      // a drop turned redraw off and must turn it on again
+  uint16_t FDropTypes = 0;       // the data the entered drag offers
+  int32_t FDropIndex = -1;       // the character under the drop caret
+  TPoint FDropPoint{-1, -1};
+  TDropData FDragData;           // what the drag over the control carries
+  TDataDropEvent OnDataDrop;
+  TFileDropEvent OnFilesDropped;
+  TOLEDragEvent OnOLEDragOver;
 
   // ---- Custom marks (custom_marks.cpp). A mark is an identifier (never 0); an identifier
   // that is not a live mark of the document is ignored.

@@ -1,5 +1,7 @@
 #include "platform/atomic_file.h"
 
+#include "platform/stream.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +101,40 @@ bool ReplaceFile(const std::string& target, const std::string& bytes) {
 std::string CompanionPath(const std::string& path, const char* suffix) {
   fs::path p(Target(path));
   return (p.parent_path() / ("." + p.filename().string() + suffix)).string();
+}
+
+void ReplaceFileFrom(const std::string& path, const std::function<void(TStream& stream)>& write) {
+  const std::string target = Target(path);
+  auto fail = [](const std::string& name, int err) {
+    throw EFCreateError(Format("Cannot create file \"%s\". %s", name, ErrnoText(err)));
+  };
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && ::access(target.c_str(), W_OK) != 0) fail(path, errno);
+  const std::string tmp = CompanionPath(target, ".tmp");
+  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != EISDIR) fail(tmp, errno);  // a leftover of a killed writer
+  struct TRemove {
+    const std::string& name;
+    bool armed = true;
+    ~TRemove() {
+      if (armed) ::unlink(name.c_str());
+    }
+  } remove{tmp};
+  {
+    TFd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+      remove.armed = errno != EEXIST;  // never remove what someone else put there
+      fail(tmp, errno);
+    }
+  }
+  if (exists) ::chmod(tmp.c_str(), st.st_mode & 07777);
+  {
+    TFileStream stream(tmp, fmOpenWrite);
+    write(stream);
+    if (!stream.Sync()) fail(tmp, errno);
+  }
+  if (::rename(tmp.c_str(), target.c_str()) != 0) fail(path, errno);
+  remove.armed = false;
 }
 
 TFileContents ReadFileNow(const std::string& path) {
