@@ -1,7 +1,10 @@
 // Export of TCustomVizodiVidu: the selection leaves the control as plain text (CR LF, bare CR
 // or LF line ends), as RTF with the highlighter's display formats, or as an HTML page.
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "editor/custom_vizodi_vidu.h"
 #include "platform/color.h"
@@ -11,27 +14,32 @@ namespace {
 // Collects output and hands it to the stream in large blocks, so a file gets few writes.
 class TExportWriter {
  public:
-  explicit TExportWriter(TStream& stream) : stream_(stream) { buffer_.reserve(kBlock); }
+  explicit TExportWriter(TStream& stream) : stream_(stream), buffer_(new char[kBlock]) {}
   void Put(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() > kBlock) Flush();
-    if (bytes.size() >= kBlock)
-      stream_.WriteBuffer(bytes);
-    else
-      buffer_.append(bytes);
+    if (used_ + bytes.size() > kBlock) {
+      Flush();
+      if (bytes.size() >= kBlock) {
+        stream_.WriteBuffer(bytes);
+        return;
+      }
+    }
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
   }
   void Put(char c) {
-    if (buffer_.size() == kBlock) Flush();
-    buffer_.push_back(c);
+    if (used_ == kBlock) Flush();
+    buffer_[used_++] = c;
   }
   void Flush() {
-    if (!buffer_.empty()) stream_.WriteBuffer(buffer_);
-    buffer_.clear();
+    if (used_) stream_.WriteBuffer(buffer_.get(), static_cast<int64_t>(used_));
+    used_ = 0;
   }
 
  private:
-  static constexpr size_t kBlock = 1 << 16;
+  static constexpr size_t kBlock = 1 << 20;
   TStream& stream_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
 };
 
 // One segment's selected part: its characters and highlight bytes (null when none).
@@ -98,7 +106,7 @@ class TRtfExporter {
         for (size_t run = 0; run < n;) {
           size_t next = run + 1;
           while (next < n && part.Formats[next] == part.Formats[run]) ++next;
-          State(settings_.GetFormatEntry(settings_.GetMapEntry(part.Formats[run])));
+          State(states_[settings_.GetMapEntry(part.Formats[run])]);
           Chars(part.Text.substr(run, next - run));
           run = next;
         }
@@ -125,6 +133,14 @@ class TRtfExporter {
     }
     out_.Put("{\\colortbl");
     for (TColor c : colors_) out_.Put(Format("\\red%d\\green%d\\blue%d;", GetRValue(c), GetGValue(c), GetBValue(c)));
+    for (size_t i = 0; i < colors_.size(); ++i) {
+      textColorTags_.push_back(Format("\\cf%d ", static_cast<int>(i)));
+      backColorTags_.push_back(Format("\\cb%d ", static_cast<int>(i)));
+    }
+    for (int i = 0; i < 256; ++i) {
+      const TFormatEntry f = settings_.GetFormatEntry(static_cast<uint8_t>(i));
+      states_[i] = {f.Style, ColorIndex(f.TextColor, 0), ColorIndex(f.BackColor, 1)};
+    }
     out_.Put("}\r\n");
     out_.Put(Format("{\\f1\\fs%d\\cf0\\cb1 ", settings_.FontSize * 2));
   }
@@ -140,17 +156,24 @@ class TRtfExporter {
     out_.Put(value ? on : off);
   }
 
-  void State(const TFormatEntry& f) {
+  // What a display format switches to: its style and its colours' table indexes.
+  struct TRunState {
+    uint8_t Style = 0;
+    int TextColor = 0;
+    int BackColor = 1;
+  };
+
+  void State(const TRunState& f) {
     Toggle(bold_, (f.Style & fsBold) != 0, "\\b1 ", "\\b0 ");
     Toggle(italic_, (f.Style & fsItalic) != 0, "\\i1 ", "\\i0 ");
     Toggle(underline_, (f.Style & fsUnderline) != 0, "\\ul1 ", "\\ul0 ");
-    if (int cf = ColorIndex(f.TextColor, 0); cf != textColor_) {
-      textColor_ = cf;
-      out_.Put(Format("\\cf%d ", cf));
+    if (f.TextColor != textColor_) {
+      textColor_ = f.TextColor;
+      out_.Put(textColorTags_[static_cast<size_t>(f.TextColor)]);
     }
-    if (int cb = ColorIndex(f.BackColor, 1); cb != backColor_) {
-      backColor_ = cb;
-      out_.Put(Format("\\cb%d ", cb));
+    if (f.BackColor != backColor_) {
+      backColor_ = f.BackColor;
+      out_.Put(backColorTags_[static_cast<size_t>(f.BackColor)]);
     }
   }
 
@@ -181,6 +204,8 @@ class TRtfExporter {
   const TSM_Settings& settings_;
   TExportWriter& out_;
   std::vector<TColor> colors_;
+  std::array<TRunState, 256> states_;
+  std::vector<std::string> textColorTags_, backColorTags_;  // "\cfN " and "\cbN " of each entry
   bool bold_ = false, italic_ = false, underline_ = false;
   int textColor_ = 0, backColor_ = 1;
 };

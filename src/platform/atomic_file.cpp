@@ -62,6 +62,36 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// Writes to a new file and asks the system to start putting each block on the disk at once,
+// so that the disk works while the writer produces the rest and the final flush waits less.
+class TWritebackStream : public TStream {
+ public:
+  explicit TWritebackStream(int fd) : fd_(fd) {}
+  int64_t Read(void*, int64_t) override { return 0; }
+  int64_t Write(const void* buffer, int64_t count) override {
+    int64_t done = 0;
+    while (done < count) {
+      ssize_t n = ::write(fd_, static_cast<const char*>(buffer) + done, static_cast<size_t>(count - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += n;
+    }
+    if (done >= kWriteback) ::sync_file_range(fd_, pos_, done, SYNC_FILE_RANGE_WRITE);
+    pos_ += done;
+    return done;
+  }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    if (origin == TSeekOrigin::soCurrent && offset == 0) return pos_;
+    throw EStreamError("Cannot seek in a file being written");
+  }
+  int64_t Size() override { return pos_; }
+
+ private:
+  static constexpr int64_t kWriteback = 256 << 10;
+  int fd_;
+  int64_t pos_ = 0;
+};
+
 // The lock file of TARGET: one per file in a private folder of the user's, so that no lock
 // files are left beside the user's scripts and project files. Every process computes the
 // same name from the file's canonical path; should that folder be unusable, a hidden
@@ -120,19 +150,15 @@ void ReplaceFileFrom(const std::string& path, const std::function<void(TStream& 
       if (armed) ::unlink(name.c_str());
     }
   } remove{tmp};
-  {
-    TFd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.get() < 0) {
-      remove.armed = errno != EEXIST;  // never remove what someone else put there
-      fail(tmp, errno);
-    }
+  TFd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (fd.get() < 0) {
+    remove.armed = errno != EEXIST;  // never remove what someone else put there
+    fail(tmp, errno);
   }
-  if (exists) ::chmod(tmp.c_str(), st.st_mode & 07777);
-  {
-    TFileStream stream(tmp, fmOpenWrite);
-    write(stream);
-    if (!stream.Sync()) fail(tmp, errno);
-  }
+  if (exists) ::fchmod(fd.get(), st.st_mode & 07777);
+  TWritebackStream stream(fd.get());
+  write(stream);
+  if (::fdatasync(fd.get()) != 0 || !fd.Close()) fail(tmp, errno);
   if (::rename(tmp.c_str(), target.c_str()) != 0) fail(path, errno);
   remove.armed = false;
 }
