@@ -60,6 +60,9 @@ class TCustomVizodiViduParser : public TObject {
   // An editor or other component that goes away (opRemove) must be forgotten.
   virtual void Notification(TObject* component, TOperation operation) = 0;
 
+  // A re-highlighting run is using the lexer (set by the editor's ParseText). The lexer's
+  // context is shared by every editor of the highlighter, so runs must not nest.
+  bool InRun = false;
   std::string Name;             // the component's name, shown in the messages of its errors
   uint32_t ComponentState = 0;  // csLoading | csReading | csDesigning | csDestroying
   TNotifyEvent OnModifyProperties;

@@ -219,21 +219,22 @@ class TRehighlightRun {
 }  // namespace
 
 void TCustomVizodiVidu::ParseText() {
-  if (FParsing) throw std::logic_error("ParseText re-entered while re-highlighting");
   TCustomVizodiViduParser* parser = GetCurrentParser();
+  if (FParsing || (parser && parser->InRun))
+    throw std::logic_error("ParseText re-entered while re-highlighting");
   TLine* pending = FPendingParseLine;
   if (!pending || !parser || !(pending->Flags & (lfReparse | lfParseRequested))) {
     int32_t end = -2;
     if (OnTokenSeen) OnTokenSeen(this, end, -2, -2);
     return;
   }
-  FParsing = true;
+  FParsing = parser->InRun = true;
   TRehighlightRun run(*this, *parser);
   try {
     run.Run();
   } catch (...) {
     // The lexer is left clean and the next edit starts a run of its own.
-    FParsing = false;
+    FParsing = parser->InRun = false;
     FPendingParseLine = nullptr;
     try {
       parser->ParseInit(run.RestartCode());
@@ -242,7 +243,7 @@ void TCustomVizodiVidu::ParseText() {
     }
     throw;
   }
-  FParsing = false;
+  FParsing = parser->InRun = false;
   FPendingParseLine = nullptr;
   PostProcess();
   run.TokenSeen(-2, -2, -2);
