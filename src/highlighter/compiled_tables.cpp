@@ -321,15 +321,17 @@ void TVizodiViduParser::ReadParserData(TStream& stream) {
     compressor_.Decompress();
     body.SetPosition(0);
 
-    settings_->StreamVersion = version;
-    struct TVersionBack {
-      TSM_Settings& s;
-      ~TVersionBack() { s.StreamVersion = INT32_MAX; }
-    } back{*settings_};
-    settings_->LoadFromStream(body);
-
+    // Settings and tables are read into temporaries and taken over only when all is read.
+    // The settings object stays the same (the editors hold it).
+    TSM_Settings settings;
+    settings.GutterFont = settings_->GutterFont;  // a version 50 body has none
+    settings.StreamVersion = version;
+    settings.LoadFromStream(body);
+    settings.StreamVersion = INT32_MAX;
     TParserTables loaded;
     ReadTables(body, loaded);
+
+    settings_->Assign(settings);
     tables_ = std::move(loaded);
     currentTable_ = &tables_.StartTable;
   } catch (const std::exception& e) {
