@@ -12,9 +12,8 @@
 #include <random>
 
 #include "bench_support.h"
-#include "editor/custom_vizodi_vidu.h"
 #include "editor/messages.h"
-#include "editor/undo_stack.h"
+#include "editor_typing.h"
 #include "highlighter/token_procedures.h"
 #include "highlighter/vizodi_vidu_parser.h"
 
@@ -87,11 +86,6 @@ struct TRunTimer {
   }
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 struct TResult {
   double loadMs;        // highlighting the whole document once
   double keystrokeUs;   // median re-highlighting after one typed character
@@ -112,15 +106,9 @@ TResult Measure(TVizodiViduParser& parser, const std::string& text, bool randomP
 
   std::mt19937 rng(11);
   const int32_t middle = c.FStore->NumChars / 2;
-  std::string_view ch = "x";
   long rewritten = 0;
   for (int i = 0; i < 1000; ++i) {
-    int32_t at = randomPlaces ? std::uniform_int_distribution<int32_t>(0, c.FStore->NumChars)(rng) : middle + i;
-    TChRange caret{at, at};
-    c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&caret));
-    c.UndoTransBegin(utTyping);
-    c.Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&ch));
-    c.UndoTransEnd(utTyping);
+    TypeAt(c, randomPlaces ? std::uniform_int_distribution<int32_t>(0, c.FStore->NumChars)(rng) : middle + i);
     rewritten += c.FLinesRewritten;
   }
   r.keystrokeUs = Median(timer.us);

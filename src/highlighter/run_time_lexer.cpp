@@ -74,25 +74,21 @@ void TVizodiViduParser::PopInto(TStateSet& states) {
 
 void TVizodiViduParser::ChangeStates(const TStateRecord& record) {
   TStateSet current = CurrentStates();
-  if (record.StackFlags & sfPopBefore) {
-    PopInto(current);
+  auto become = [&](const TStateSet& states) {
+    current = states;
     SetCurrentStates(current);
     GetLowestState();
-  } else if (record.StackFlags & sfPushBefore) {
-    stack_->PushState(current);
-  }
-  if (!record.KeepState) {
-    current = Changed(current, record.Enter, record.Leave);
-    SetCurrentStates(current);
-    GetLowestState();
-  }
-  if (record.StackFlags & sfPopAfter) {
-    PopInto(current);
-    SetCurrentStates(current);
-    GetLowestState();
-  } else if (record.StackFlags & sfPushAfter) {
-    stack_->PushState(current);
-  }
+  };
+  auto pop = [&] {
+    TStateSet popped = current;
+    PopInto(popped);
+    become(popped);
+  };
+  if (record.StackFlags & sfPopBefore) pop();
+  else if (record.StackFlags & sfPushBefore) stack_->PushState(current);
+  if (!record.KeepState) become(Changed(current, record.Enter, record.Leave));
+  if (record.StackFlags & sfPopAfter) pop();
+  else if (record.StackFlags & sfPushAfter) stack_->PushState(current);
 }
 
 bool TVizodiViduParser::EndMatches(TTokenScan& scan, const TPartB& end) {

@@ -97,19 +97,31 @@ std::string Write(const TVizodiViduParser& p) {
   return s.Bytes();
 }
 
+// The body's first parts: the settings (version 51) and the keywords.
+std::string Head(const TVizodiViduParser& p) {
+  TMemoryStream keywords;
+  p.Tables().Keywords->SaveToStream(keywords);
+  return SettingsBytes(p, 51) + keywords.Bytes();
+}
+
 void Read(TVizodiViduParser& p, const std::string& property) {
   TMemoryStream s(property);
   p.ReadParserData(s);
 }
 
-// The uncompressed body of a stored property.
-std::string Body(const std::string& property) {
-  TMemoryStream in(property.substr(6)), out;
+// A compressor in stream mode from IN to OUT.
+TCompressor Streams(TStream& in, TStream& out) {
   TCompressor c;
   c.StreamMode = true;
   c.InputStream = &in;
   c.OutputStream = &out;
-  c.Decompress();
+  return c;
+}
+
+// The uncompressed body of a stored property.
+std::string Body(const std::string& property) {
+  TMemoryStream in(property.substr(6)), out;
+  Streams(in, out).Decompress();
   return out.Bytes();
 }
 
@@ -118,11 +130,7 @@ std::string Property(const std::string& body, uint16_t version = 51) {
   TMemoryStream out, in(body);
   SWriteWord(out, version);
   SWriteLongint(out, static_cast<int32_t>(body.size()));
-  TCompressor c;
-  c.StreamMode = true;
-  c.InputStream = &in;
-  c.OutputStream = &out;
-  c.Compress();
+  Streams(in, out).Compress();
   return out.Bytes();
 }
 
@@ -214,18 +222,14 @@ TEST_F(CompiledTablesTest, TheBodyLayout) {
   TTableBuilder b(source);
   b.Handler(1, b.Step("a", true), b.End({"b"}, false));
   const std::string body = Body(Write(source));
-  TMemoryStream head;
-  source.Settings().StreamVersion = 51;
-  source.Settings().SaveToStream(head);
-  source.Settings().StreamVersion = INT32_MAX;
-  source.Tables().Keywords->SaveToStream(head);
+  const std::string head = Head(source);
   auto group = [](char c) {
     TMemoryStream s;
     GroupOf(std::string(1, c)).SaveToStream(s);
     return s.Bytes();
   };
   const std::string zero4(4, '\0'), set0 = std::string("\x01", 1) + std::string(31, '\0');
-  std::string expected = head.Bytes();
+  std::string expected = head;
   expected += std::string("\x01\0\0\0", 4) + '\x01';                       // c: one handler, code 1
   expected += '\x01' + group('a') + '\0';                                  // body: end first, group, no procedure
   expected += std::string("\0\0\x01", 3) + group('b');                     // end: not included, one group
@@ -325,12 +329,8 @@ TEST_F(CompiledTablesTest, ATruncatedPropertyRaisesAndLeavesTheResetState) {
 TEST_F(CompiledTablesTest, DamagedCountsAreRefused) {
   FillSource();
   const std::string body = Body(Write(source));
-  TMemoryStream head;
-  source.Settings().StreamVersion = 51;
-  source.Settings().SaveToStream(head);
-  source.Settings().StreamVersion = INT32_MAX;
-  source.Tables().Keywords->SaveToStream(head);
-  const size_t handlers = head.Bytes().size();  // the handler count follows the keywords
+  const std::string head = Head(source);
+  const size_t handlers = head.size();  // the handler count follows the keywords
   auto withCount = [&](int32_t n) {
     std::string damaged = body;
     std::memcpy(damaged.data() + handlers, &n, 4);
