@@ -1,6 +1,5 @@
 // The six highlighter slots of an editor control and the active one.
 #include <algorithm>
-#include <cstdlib>
 
 #include "editor/custom_vizodi_vidu.h"
 #include "platform/string_table.h"
@@ -35,13 +34,4 @@ void TCustomVizodiVidu::Notification(TObject* component, TOperation operation) {
   if (operation != opRemove || !component) return;
   for (TCustomVizodiViduParser*& parser : FParsers)
     if (parser == component) parser = nullptr;
-}
-
-void TCustomVizodiVidu::InvalidateFormats() {
-  for (TLine* line = FStore->Buffer; line; line = line->Next) {
-    std::free(line->Formats);
-    line->Formats = nullptr;
-    line->Flags |= lfReparse;
-  }
-  FPendingParseLine = FStore->Buffer;
 }
