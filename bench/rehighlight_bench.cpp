@@ -20,10 +20,10 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-TSM_CharGroup Group(const std::string& spec) {
+TSM_CharGroup Group(const std::string& notation) {
   TSM_CharGroup g;
   int pos = 1;
-  TSM_CharGroup_SetFromString(spec, pos, g);
+  TSM_CharGroup_SetFromString(notation, pos, g);
   return g;
 }
 
@@ -36,7 +36,7 @@ void PerlTables(TVizodiViduParser& p) {
     t.StateRecords[code]->ValidIn = s0;
     t.StateRecords[code]->KeepState = 1;
   };
-  auto group = [&](const std::string& spec) { return static_cast<uint16_t>(t.Keywords->GetCharSetID(Group(spec))); };
+  auto group = [&](const std::string& notation) { return static_cast<uint16_t>(t.Keywords->GetCharSetID(Group(notation))); };
   const TSM_CharGroup any = Group("[\\x00-\\xff]"), wordEnd = Group("[^0-9A-Z_a-z]");
   t.Keywords->Add("#", true, 1, s0, any);
   for (const char* sigil : {"$", "@", "%"}) t.Keywords->Add(sigil, true, 10, s0, any);

@@ -71,9 +71,12 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   const TParserTables& Tables() const { return tables_; }
 
   // ---- The stored form (compiled_tables.cpp)
-  // Reads the "Parser" property: version (uint16), body length (int32), compressed body.
-  // Versions below 50 are refused (see the class comment in compiled_tables.cpp); a damaged
-  // body raises Exception "%s: %s" (name, cause) and leaves the component as Reset leaves it.
+  // Reads the "Parser" property: version (uint16), body length (int32), compressed body (the
+  // layout is described in compiled_tables.cpp). A version below 50 leaves the component
+  // without tables and is reported: while loading (csLoading or csReading) as
+  // EVizodiViduParserError, else to OnParserVersionError, else in a message box through
+  // Prompter. A damaged body raises Exception "%s: %s" (name, cause) and leaves the
+  // component as Reset leaves it.
   void ReadParserData(TStream& stream);
   // Writes the "Parser" property of version 51.
   void WriteParserData(TStream& stream) const;

@@ -11,10 +11,10 @@
 #include "highlighter/vizodi_vidu_parser.h"
 #include "support/string_ed_stream.h"
 
-inline TSM_CharGroup GroupOf(const std::string& spec) {
+inline TSM_CharGroup GroupOf(const std::string& notation) {
   TSM_CharGroup g;
   int pos = 1;
-  if (!spec.empty()) TSM_CharGroup_SetFromString(spec, pos, g);
+  if (!notation.empty()) TSM_CharGroup_SetFromString(notation, pos, g);
   return g;
 }
 
@@ -26,13 +26,13 @@ class TTableBuilder {
  public:
   explicit TTableBuilder(TVizodiViduParser& parser) : t_(parser.Tables()) {}
 
-  uint16_t Group(const std::string& spec) { return static_cast<uint16_t>(t_.Keywords->GetCharSetID(GroupOf(spec))); }
+  uint16_t Group(const std::string& notation) { return static_cast<uint16_t>(t_.Keywords->GetCharSetID(GroupOf(notation))); }
 
-  // A plain step accepting the characters of SPEC.
-  TPartA Step(const std::string& spec, bool endFirst = false) {
+  // A plain step accepting the characters of NOTATION.
+  TPartA Step(const std::string& notation, bool endFirst = false) {
     TPartA a;
     a.EndFirst = endFirst;
-    a.Group = Group(spec);
+    a.Group = Group(notation);
     return a;
   }
   static TPartA Procedure(int32_t id, bool custom = false) {
@@ -43,10 +43,10 @@ class TTableBuilder {
     return a;
   }
   // An end of one to four characters, each of a group.
-  TPartB End(std::initializer_list<std::string> specs, bool include) {
+  TPartB End(std::initializer_list<std::string> notations, bool include) {
     TPartB b;
     b.IncludeEnd = include;
-    for (const std::string& spec : specs) b.Groups[b.Count++] = Group(spec);
+    for (const std::string& notation : notations) b.Groups[b.Count++] = Group(notation);
     return b;
   }
   static TPartB EndProcedure(int32_t id, bool custom, bool include) {
