@@ -350,6 +350,13 @@ TEST_F(RehighlightTest, ARunStartedInsideARunIsAProgrammingError) {
   onToken = nullptr;
   c.ParseAllRequired();
   EXPECT_EQ(Codes(2), "ii.nn..");
+  // A highlighter found busy between two tokens of a run was entered by someone else: the
+  // run does not wait for it.
+  struct TBusyParser : TVizodiViduParser {
+    bool Busy() const override { return true; }
+  } busy;
+  EXPECT_THROW(c.InstallNewParser(1, &busy), std::logic_error);
+  EXPECT_FALSE(busy.InRun);
 }
 
 TEST_F(RehighlightTest, SlotsAndTheActiveHighlighter) {
