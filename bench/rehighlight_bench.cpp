@@ -1,11 +1,12 @@
 // Re-highlighting benchmark: a Perl-like highlighter (comments, variables, reserved words,
 // strings, numbers, identifiers) over Perl text (the Perl library files on this machine),
-// in a Release build:
+// in a Release build (the large document is the small one ten times over):
 //  - highlighting a whole 2 MB and 20 MB document once, as after a load;
 //  - the re-highlighting after one typed character, 1,000 characters typed in the middle
 //    and at random places of each document: the 2 MB document is the baseline, and the
 //    20 MB one must cost the same per keystroke (within 20 %).
-// Usage: rehighlight_bench [megabytes]
+// Each keystroke figure is the best of five rounds of 1,000 characters, the documents taking
+// turns. Usage: rehighlight_bench [megabytes]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -86,54 +87,68 @@ struct TRunTimer {
   }
 };
 
-struct TResult {
-  double loadMs;        // highlighting the whole document once
-  double keystrokeUs;   // median re-highlighting after one typed character
-  double rewritten;     // segments rewritten per keystroke, on average
-};
-
-TResult Measure(TVizodiViduParser& parser, const std::string& text, bool randomPlaces) {
-  TCustomVizodiVidu c;
-  c.InstallNewParser(1, &parser);
-  TRunTimer timer;
-  timer.Attach(c);
-  c.BeginLoading();
-  c.DoReplaceSel(text);
-  c.EndLoading();
-  c.Perform(EM_EMPTYUNDOBUFFER, 0, 0);
-  TResult r{timer.us.empty() ? 0 : timer.us.back() / 1000.0, 0, 0};
-  timer.us.clear();
-
-  std::mt19937 rng(11);
-  const int32_t middle = c.FStore->NumChars / 2;
-  long rewritten = 0;
-  for (int i = 0; i < 1000; ++i) {
-    TypeAt(c, randomPlaces ? std::uniform_int_distribution<int32_t>(0, c.FStore->NumChars)(rng) : middle + i);
-    rewritten += c.FLinesRewritten;
+// One document in an editor with the highlighter.
+class TDocument {
+ public:
+  TDocument(TVizodiViduParser& parser, const std::string& text) {
+    c_.InstallNewParser(1, &parser);
+    timer_.Attach(c_);
+    c_.BeginLoading();
+    c_.DoReplaceSel(text);
+    c_.EndLoading();
+    c_.Perform(EM_EMPTYUNDOBUFFER, 0, 0);
+    loadMs = timer_.us.empty() ? 0 : timer_.us.back() / 1000.0;
   }
-  r.keystrokeUs = Median(timer.us);
-  r.rewritten = rewritten / 1000.0;
-  return r;
-}
+
+  // 1,000 characters typed one after the other from FROM, or at random places: the median
+  // re-highlighting time of a keystroke, in microseconds.
+  double Typing(bool randomPlaces, int32_t from, int round) {
+    timer_.us.clear();
+    std::mt19937 rng(11 + round);
+    long rewritten = 0;
+    for (int i = 0; i < 1000; ++i) {
+      TypeAt(c_, randomPlaces ? std::uniform_int_distribution<int32_t>(0, c_.FStore->NumChars)(rng) : from + i);
+      rewritten += c_.FLinesRewritten;
+    }
+    segments = rewritten / 1000.0;
+    return Median(timer_.us);
+  }
+
+  double loadMs = 0;    // highlighting the whole document once
+  double segments = 0;  // segments rewritten per keystroke in the last round
+
+ private:
+  TCustomVizodiVidu c_;
+  TRunTimer timer_;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
   const size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20;
-  const std::string big = PerlText(megabytes * 1000 * 1000);
-  const std::string small = big.substr(0, big.size() / 10);
+  // The large document is the small one ten times over, so that typing in the middle of
+  // either meets the same lines.
+  const std::string small = PerlText(megabytes * 1000 * 1000 / 10);
+  std::string big;
+  for (int i = 0; i < 10; ++i) big += small;
   TVizodiViduParser parser;
   PerlTables(parser);
+  TDocument smallDoc(parser, small), bigDoc(parser, big);
   std::printf("Perl text: %zu MB and %zu MB\n", small.size() / 1000000, big.size() / 1000000);
+  std::printf("highlighting everything once: %.1f ms for %zu MB, %.1f ms for %zu MB (%.0f MB/s)\n", smallDoc.loadMs,
+              small.size() / 1000000, bigDoc.loadMs, big.size() / 1000000, big.size() / 1e3 / bigDoc.loadMs);
   for (bool random : {false, true}) {
-    TResult s = Measure(parser, small, random), b = Measure(parser, big, random);
-    if (!random) {
-      std::printf("highlighting everything once: %.1f ms for %zu MB, %.1f ms for %zu MB (%.0f MB/s)\n", s.loadMs,
-                  small.size() / 1000000, b.loadMs, big.size() / 1000000, big.size() / 1e3 / b.loadMs);
+    // Rounds alternate between the documents, so that a busy machine slows both alike; the
+    // best round counts.
+    double smallUs = 1e9, bigUs = 1e9;
+    for (int round = 0; round < 5; ++round) {
+      const auto from = static_cast<int32_t>(small.size() / 2 + static_cast<size_t>(round) * 5000);
+      smallUs = std::min(smallUs, smallDoc.Typing(random, from, round));
+      bigUs = std::min(bigUs, bigDoc.Typing(random, from + static_cast<int32_t>(5 * small.size()), round));
     }
     std::printf("re-highlighting after a typed character %s: %.2f us in %zu MB (%.2f segments), %.2f us in %zu MB "
                 "(%.2f segments); ratio %.2f\n",
-                random ? "at random places" : "in the middle", s.keystrokeUs, small.size() / 1000000, s.rewritten,
-                b.keystrokeUs, big.size() / 1000000, b.rewritten, b.keystrokeUs / s.keystrokeUs);
+                random ? "at random places" : "in the middle", smallUs, small.size() / 1000000, smallDoc.segments,
+                bigUs, big.size() / 1000000, bigDoc.segments, bigUs / smallUs);
   }
   return 0;
 }
