@@ -1,9 +1,12 @@
 #include "debugger/protocol_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "debugger/control_file.h"
 
 const char* const kControlFileName = "qmcntr.qmt";
 const char* const kPositionFileName = "qmpos.qmt";
@@ -87,7 +90,8 @@ bool WriteRequestFile(const TProtocolFiles& files, const std::string& text) {
 }
 
 bool ResetProtocolFiles(const TProtocolFiles& files) {
-  bool ok = WriteResetInPlace(files.Control());
+  TControlFile control(files.Control());
+  bool ok = control.Write(kCodeReset, TControlWriteMode::InPlaceOrCreate) == TControlOutcome::Done;
   ok = WriteResetInPlace(files.Request()) && ok;
   ok = WriteProtocolFile(files.Position(), "-1") && ok;
   ok = WriteProtocolFile(files.Result(), "-1") && ok;
