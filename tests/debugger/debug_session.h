@@ -1,0 +1,210 @@
+#pragma once
+// A fake IDE for the debugger module's tests: a debug folder with the module installed from
+// its template, run copies made the way the run engine makes them (the prologue, then the
+// script with a step call before each breakable statement), the real perl started on the
+// main copy with its output in qm_out.qmt and qm_err.qmt, and the IDE's side of the
+// protocol through the real control file.
+//
+// In a script given to a session, a line that begins with "@ " is a breakable statement:
+// the two characters become the step call for that tab and line, as the instrumenter
+// writes it.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "debugger/control_codes.h"
+#include "debugger/control_file.h"
+#include "debugger/protocol_files.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+// The step call before the statement of TAB, LINE.
+inline std::string StepCall(int tab, int line) {
+  return "$::hgqm_lno='" + std::to_string(tab) + "-" + std::to_string(line) +
+         "'; while (&QM2DB::qmstep88(0)) {if ( length($::qmeval)) {print $::QMEVAL_H88 eval($::qmeval);}} ";
+}
+
+// SOURCE with every "@ " at a line start replaced by the step call of TAB and that line.
+inline std::string Instrument(const std::string& source, int tab) {
+  std::string out;
+  int line = 1;
+  size_t start = 0;
+  while (start < source.size()) {
+    size_t end = source.find('\n', start);
+    std::string text = source.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
+    if (text.compare(0, 2, "@ ") == 0) text = StepCall(tab, line) + text.substr(2);
+    out += text;
+    ++line;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+// Every "{DEBUG}" in TEXT replaced by FOLDER.
+inline std::string WithFolder(std::string text, const std::string& folder) {
+  for (size_t at; (at = text.find("{DEBUG}")) != std::string::npos;) text.replace(at, 7, folder);
+  return text;
+}
+
+class TDebugSession {
+ public:
+  static constexpr auto kPatience = std::chrono::seconds(10);
+
+  TDebugSession() : files_(dir_.file("debug")), control_(files_.Control()) {
+    std::filesystem::create_directories(files_.Folder());
+    std::string module = ReadFileBytes(std::string(QM_SOURCE_DIR) + "/share/qm2.dll");
+    size_t marker = module.find("<<>>");
+    module.replace(marker, 4, files_.Folder());
+    WriteFileBytes(files_.Module(), module);
+    WriteFileBytes(files_.Breakpoints(), "");
+  }
+  ~TDebugSession() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  TDebugSession(const TDebugSession&) = delete;
+  TDebugSession& operator=(const TDebugSession&) = delete;
+
+  const TProtocolFiles& Files() const { return files_; }
+  TControlFile& Control() { return control_; }
+  std::string Folder() const { return files_.Folder(); }
+
+  // The main copy: the prologue of a run (with the module's first call when RUN_STEP), then
+  // the instrumented script. Returns its path.
+  std::string MainCopy(const std::string& source, bool runStep = true, const std::string& name = "sqmdtest.cgi") {
+    std::string prologue = "BEGIN {  $::hgqm_lno = 0 ; $::QUILLMATE=1; $::QMEVAL_H88 = 'QMEVAL88'; "
+                           "$::QUILLMATE=1; $ENV{'REQUEST_METHOD'}=\"POST\"; require('" +
+                           files_.Module() + "'); " + (runStep ? "QM2DB::qmstep88(0);" : "") +
+                           " \n$ENV{'CONTENT_LENGTH'}=0;$ENV{'QUERY_STRING'}=\"\"; }\n";
+    return Copy(name, prologue + Instrument(WithFolder(source, Folder()), 0));
+  }
+  // The main copy of a syntax check: the module is loaded, the script is not instrumented.
+  std::string SyntaxCopy(const std::string& source) {
+    return Copy("sqmdtest.cgi", "BEGIN {  require('" + files_.Module() + "'); \n}\n" + WithFolder(source, Folder()));
+  }
+  // The copy of another tab, loaded by the main script.
+  std::string TabCopy(int tab, const std::string& name, const std::string& source) {
+    return Copy(name, "BEGIN {require('" + files_.Module() + "'); } \n" + Instrument(WithFolder(source, Folder()), tab));
+  }
+  void Breakpoints(const std::string& text) { ASSERT_TRUE(WriteProtocolFile(files_.Breakpoints(), text)); }
+
+  // A new run: CODE is written into a fresh control file (unless empty), then perl starts
+  // on COPY with PERL_ARGS before it and ENV added to its environment.
+  void Start(const std::string& code, const std::string& copy, const std::vector<std::string>& perlArgs = {},
+             const std::vector<std::string>& env = {}) {
+    if (!code.empty()) {
+      ASSERT_EQ(control_.Write(code, TControlWriteMode::Create), TControlOutcome::Done);
+    }
+    std::vector<std::string> args = {"perl"};
+    args.insert(args.end(), perlArgs.begin(), perlArgs.end());
+    args.push_back(copy);
+    std::vector<std::string> envs;
+    for (char** e = environ; *e; ++e) envs.push_back(*e);
+    envs.insert(envs.end(), env.begin(), env.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : envs) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.path().c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, files_.Output().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, files_.Errors().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_EQ(posix_spawnp(&pid_, "perl", &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  // Polls like the IDE (faster) until the module says "1" or "999"; None on time-out.
+  TModuleCode Answer(std::chrono::milliseconds patience = kPatience) {
+    auto until = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < until) {
+      TControlRead r = control_.Read();
+      if (r.Code == TModuleCode::Waiting || r.Code == TModuleCode::Ended) return r.Code;
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return TModuleCode::None;
+  }
+  // Writes CODE in place, as the IDE does while a line is paused; a Busy file is read (as
+  // the poll would) and tried again.
+  void Send(const std::string& code) {
+    auto until = std::chrono::steady_clock::now() + kPatience;
+    while (control_.Write(code, TControlWriteMode::InPlace) == TControlOutcome::Busy) {
+      ASSERT_LT(std::chrono::steady_clock::now(), until) << "the control file never took " << code;
+      control_.Read();
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+  }
+  // Sends CODE and waits for the stop; the position it stopped at ("T-L"), or what came.
+  std::string Step(const std::string& code) {
+    Send(code);
+    return StopPosition();
+  }
+  std::string StopPosition() {
+    TModuleCode c = Answer();
+    if (c == TModuleCode::Ended) return "ended";
+    if (c != TModuleCode::Waiting) return "no answer";
+    return Position();
+  }
+  std::string Position() {
+    std::string text = ReadProtocolFile(files_.Position(), kPositionReadSize).value_or("");
+    size_t at = text.find(">hgqm_lno=");
+    if (at == std::string::npos) return "no record";
+    size_t end = text.find_first_of("\r\n", at);
+    return text.substr(at + 10, end == std::string::npos ? std::string::npos : end - at - 10);
+  }
+  // An evaluation request while the script waits; the result file's text.
+  std::string Evaluate(const std::string& request) {
+    EXPECT_TRUE(WriteRequestFile(files_, request));
+    Send(kCodeEvaluate);
+    EXPECT_EQ(Answer(), TModuleCode::Waiting) << request;
+    return ReadProtocolFile(files_.Result()).value_or("(no result file)");
+  }
+
+  // Waits for perl to end; its exit code (128 + signal), or -1 when it had to be killed.
+  int Wait(std::chrono::milliseconds patience = kPatience) {
+    auto until = std::chrono::steady_clock::now() + patience;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+      pid_t r = waitpid(pid_, &status, WNOHANG);
+      if (r == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return -1;
+  }
+  std::string Out() const { return ReadProtocolFile(files_.Output()).value_or(""); }
+  std::string Err() const { return ReadProtocolFile(files_.Errors()).value_or(""); }
+  std::string ControlText() const { return ReadProtocolFile(files_.Control()).value_or("(missing)"); }
+
+ private:
+  std::string Copy(const std::string& name, const std::string& text) {
+    std::string path = files_.Folder() + name;
+    WriteFileBytes(path, text);
+    return path;
+  }
+
+  TempDir dir_;
+  TProtocolFiles files_;
+  TControlFile control_;
+  pid_t pid_ = -1;
+};
