@@ -135,7 +135,7 @@ class TDebugSession {
     while (std::chrono::steady_clock::now() < until) {
       TControlRead r = control_.Read();
       if (r.Code == TModuleCode::Waiting || r.Code == TModuleCode::Ended) return r.Code;
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
     return TModuleCode::None;
   }
@@ -146,7 +146,7 @@ class TDebugSession {
     while (control_.Write(code, TControlWriteMode::InPlace) == TControlOutcome::Busy) {
       ASSERT_LT(std::chrono::steady_clock::now(), until) << "the control file never took " << code;
       control_.Read();
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
   }
   // Sends CODE and waits for the stop; the position it stopped at ("T-L"), or what came.
