@@ -6,6 +6,11 @@ if(QM_CCACHE)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# GCC 12 at -O2 reports "const char*" + std::string as an overlapping memcpy (GCC bug
+# 105329); the warning is false and would bury real ones in Release builds.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 
 # Debug builds are what the tests run in: AddressSanitizer and UndefinedBehaviorSanitizer.
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")

@@ -67,6 +67,7 @@ constexpr Entry kTable[] = {
     {4201, "Stack underflow"},
     {4202, "Duplicate keyword - '%s'"},
     {4203, "Cannot write to a read-only stream"},
+    {4204, "=Illegal default tab stop value, must be > 0"},
 };
 }  // namespace
 

@@ -10,6 +10,7 @@ enum StringId : int {
   SStackUnderflow = 4201,
   SDuplicateKeyword = 4202,
   SReadOnlyStreamWrite = 4203,
+  SIllegalTabDefault = 4204,
 };
 
 // The text of string number IDENT; an empty text when the table has none.

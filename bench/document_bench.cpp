@@ -1,0 +1,173 @@
+// Document benchmark: builds a 20 MB Perl text (the Perl library files on this machine,
+// repeated) and measures, in a Release build:
+//  - building the document through the mutation core, as a load does, against a baseline
+//    measured in the same run (splitting the text into a vector of line strings);
+//  - 1,000 typed characters in the middle of a 2 MB and of a 20 MB document, typed at one
+//    place and at random places (the per-character cost must not grow with the document);
+//  - memory per stored character and per row.
+// Usage: document_bench [target-megabytes]
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/custom_vizodi_vidu.h"
+#include "editor/messages.h"
+#include "editor/undo_stack.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+std::string PerlText(size_t target) {
+  std::vector<std::filesystem::path> files;
+  for (const char* root : {"/usr/share/perl", "/usr/lib/x86_64-linux-gnu/perl", "/usr/share/perl5"}) {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (it->is_regular_file() && (it->path().extension() == ".pm" || it->path().extension() == ".pl"))
+        files.push_back(it->path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  std::string library;
+  for (const auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    library += s.str();
+  }
+  if (library.empty()) library = "my $x = 1;  # no Perl library found here\n";
+  std::string text;
+  text.reserve(target + library.size());
+  while (text.size() < target) text += library;
+  text.resize(target);
+  return text;
+}
+
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+void Load(TCustomVizodiVidu& c, const std::string& text) {
+  // As a load does: select everything, replace it in loading mode, empty the undo log.
+  TChRange all{0, c.FStore->NumChars};
+  c.Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&all));
+  c.BeginLoading();
+  c.DoReplaceSel(text);
+  c.EndLoading();
+  c.Perform(EM_EMPTYUNDOBUFFER, 0, 0);
+}
+
+double LoadMs(const std::string& text) {
+  auto c = std::make_unique<TCustomVizodiVidu>();
+  auto t0 = Clock::now();
+  Load(*c, text);
+  return Ms(Clock::now() - t0);
+}
+
+double BaselineMs(const std::string& text) {
+  auto t0 = Clock::now();
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t nl = text.find('\n', from);
+    size_t end = nl == std::string::npos ? text.size() : nl + 1;
+    lines.emplace_back(text, from, end - from);
+    from = end;
+  }
+  double ms = Ms(Clock::now() - t0);
+  if (lines.empty()) std::puts("");
+  return ms;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double TypingRunUs(TCustomVizodiVidu& c, bool randomPlaces, int run) {
+  std::mt19937 rng(7 + run);
+  int32_t at = c.FStore->NumChars / 2 + run * 20000;
+  std::string_view ch = "x";
+  auto t0 = Clock::now();
+  for (int i = 0; i < 1000; ++i) {
+    int32_t p = randomPlaces ? std::uniform_int_distribution<int32_t>(0, c.FStore->NumChars)(rng) : at + i;
+    TChRange caret{p, p};
+    c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&caret));
+    c.UndoTransBegin(utTyping);
+    c.Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&ch));
+    c.UndoTransEnd(utTyping);
+  }
+  return Ms(Clock::now() - t0) * 1000.0 / 1000;
+}
+
+// Microseconds per typed character: 1,000 characters, each its own undo step as typing
+// (the median of five such runs at different places). With UNDO false the document has
+// no undo log.
+double TypingUs(const std::string& text, bool randomPlaces, bool undo) {
+  TCustomVizodiVidu c;
+  Load(c, text);
+  if (!undo) c.Perform(SM_UNDOSTACK, smSet, 0);
+  {
+    // Both documents start typing with the same warm heap (a few megabytes of small
+    // blocks freed), as in an editor that has been running for a while; the undo log's
+    // first-touch page faults would otherwise depend on what the process did before.
+    std::vector<std::unique_ptr<char[]>> warm;
+    for (int i = 0; i < 300000; ++i) warm.emplace_back(new char[40]);
+  }
+  std::vector<double> runs;
+  for (int run = 0; run < 5; ++run) runs.push_back(TypingRunUs(c, randomPlaces, run));
+  return Median(runs);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20;
+  std::string big = PerlText(megabytes * 1000 * 1000);
+  std::string small = big.substr(0, big.size() / 10);
+  size_t lines = std::count(big.begin(), big.end(), '\n');
+  std::printf("text: %zu bytes, %zu lines of Perl\n", big.size(), lines);
+
+  // A long-running editor keeps the memory it freed; without this, every run would pay
+  // the system's first-touch page faults for memory the previous document gave back,
+  // which says nothing about the document.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+
+  std::vector<double> load, base;
+  for (int i = 0; i < 5; ++i) {
+    load.push_back(LoadMs(big));
+    base.push_back(BaselineMs(big));
+  }
+  double loadMs = Median(load), baseMs = Median(base);
+  std::printf("build through the mutation core: %.1f ms (median of 5)\n", loadMs);
+  std::printf("baseline, split into a vector of line strings: %.1f ms; ratio %.2f\n", baseMs, loadMs / baseMs);
+
+  size_t before = HeapInUse();
+  {
+    auto c = std::make_unique<TCustomVizodiVidu>();
+    Load(*c, big);
+    size_t used = HeapInUse() - before;
+    std::printf("memory: %zu bytes for %d characters in %d rows: %.2f bytes per character, %.1f bytes per row\n", used,
+                c->FStore->NumChars, c->FStore->NumLines, double(used) / c->FStore->NumChars,
+                double(used) / c->FStore->NumLines);
+  }
+
+  for (bool undo : {true, false}) {
+    for (bool random : {false, true}) {
+      double smallUs = TypingUs(small, random, undo), bigUs = TypingUs(big, random, undo);
+      std::printf("1,000 typed characters %s%s: %.2f us each in %zu MB, %.2f us each in %zu MB; ratio %.2f\n",
+                  random ? "at random places" : "in the middle", undo ? "" : " (no undo log)", smallUs,
+                  small.size() / 1000000, bigUs, big.size() / 1000000, bigUs / smallUs);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Texts that the CGI generator writes into Perl source: every text from the form, the
+// wizard or the settings goes through one of these before it lands in a literal.
+#include <string>
+#include <string_view>
+
+#include "ide/ide_state.h"  // PerlSingleQuoted: the inside of a single-quoted Perl string
+
+// The inside of a double-quoted Perl string taken literally: backslash, double quote, "$"
+// and "@" get a backslash, so nothing is interpolated.
+std::string PerlDoubleQuoted(std::string_view text);
+
+// The inside of a double-quoted Perl string whose "$name" variables and backslash escapes
+// are meant (the log record format): a double quote or "@" that is not already escaped
+// gets a backslash, and a lone backslash at the end is doubled, so the string always ends
+// where the generator closes it.
+std::string PerlInterpolated(std::string_view text);
+
+// TEXT with every CR and LF removed: for comments and one-line literals.
+std::string WithoutLineBreaks(std::string_view text);
+
+// True for "$" followed by a letter or "_" and then letters, digits and "_".
+bool IsPerlScalarName(std::string_view text);
+
+// True for an optional sign, digits and an optional fraction ("12", "-3", "2.50").
+bool IsPerlNumber(std::string_view text);

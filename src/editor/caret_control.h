@@ -1,0 +1,25 @@
+#pragma once
+// The caret service: the caret's row and column, 1-based, as the IDE reads and sets them.
+#include <cstdint>
+
+#include "platform/exceptions.h"
+
+class TCustomVizodiVidu;
+
+class TSM_CaretControl : public TObject {
+ public:
+  explicit TSM_CaretControl(TCustomVizodiVidu* control) : control_(control) {}
+  const char* ClassName() const override { return "TSM_CaretControl"; }
+
+  int32_t GetOffsetColumn();
+  int32_t GetVisibleColumn();
+  int32_t GetVisibleRow();
+  // Puts the caret on ROW keeping its column.
+  void SetVisibleRow(int32_t row);
+  // Puts the caret on its row at COLUMN.
+  void SetVisibleColumn(int32_t column);
+
+ private:
+  void Place(int32_t row, int32_t wantedColumn);
+  TCustomVizodiVidu* control_;
+};

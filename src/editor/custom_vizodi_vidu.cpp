@@ -1,0 +1,244 @@
+// Construction of TCustomVizodiVidu and the message dispatch through which its state
+// changes travel.
+#include "editor/custom_vizodi_vidu.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/breakpoints.h"
+#include "editor/caret_control.h"
+#include "editor/messages.h"
+#include "editor/undo_stack.h"
+#include "platform/stream.h"
+
+namespace {
+constexpr const char* kIdentification = "<TVizodiVidu>:3.00.39";
+
+template <typename T>
+T* As(intptr_t lParam) {
+  return reinterpret_cast<T*>(lParam);
+}
+}  // namespace
+
+TCustomVizodiVidu::TCustomVizodiVidu()
+    : FStore(new TTextStore), FMeasurer(&defaultMeasurer_), FCaret(std::make_unique<TSM_CaretControl>(this)) {
+  FStore->AttachEditor(this);
+  FStore->Breakpoints->EditControl = this;
+  FStore->CodeBreak->EditControl = this;
+  FStore->Breakpoints->OnItemFree = [this](TSM_Breakpoints* sender, TSM_BreakpointData* data) {
+    DoBreakpointFree(sender, data);
+  };
+  FStore->Breakpoints->OnItemChange = [this](TSM_Breakpoints* sender, TSM_BreakpointData* data) {
+    DoBreakpointStateChange(sender, data);
+  };
+  DoUndoNotify(uoRecordOn);
+  DoUndoNotify(uoEmpty);
+}
+
+TCustomVizodiVidu::~TCustomVizodiVidu() {
+  FDestroying = true;
+  DoUndoNotify(uoEmpty);
+  FStore->DetachEditor(this);
+  delete FStore;  // frees the segments, whose tracks unregister here
+}
+
+void TCustomVizodiVidu::SetMeasurer(TTextMeasurer* measurer) {
+  FMeasurer = measurer ? measurer : &defaultMeasurer_;
+  FStore->TopLine = nullptr;
+}
+
+void TCustomVizodiVidu::DoBreakpointFree(TObject*, TSM_BreakpointData* data) {
+  if (OnBreakpointFree) OnBreakpointFree(this, data);
+}
+
+void TCustomVizodiVidu::DoBreakpointStateChange(TObject*, TSM_BreakpointData* data) {
+  if (OnBreakpointStateChange) OnBreakpointStateChange(this, data);
+}
+
+void TCustomVizodiVidu::DoImport(TStream& stream) {
+  int64_t size = stream.Remaining();
+  std::string text(static_cast<size_t>(size), '\0');
+  if (size > 0) stream.ReadBuffer(text.data(), size);
+  // One replacement: the mutation core cuts the text into chunks without splitting a
+  // line break, and NUL bytes are kept (they become ".") because the length is explicit.
+  DoReplaceSel(text);
+  FSelection.Start = FSelection.End;
+  FChangeReasons |= smrcSELECTION;
+  DoChange();
+  UpdateScrollBars();
+}
+
+void TCustomVizodiVidu::ReplaceSelMessage(std::string_view text, bool quiet) {
+  DoReplaceSel(text);
+  if (quiet || !FRedraw) return;
+  FChangeReasons |= smrcTEXT | smrcSELECTION;
+  CaretInView();
+  DoChange();
+  UpdateScrollBars();
+  Invalidate();
+}
+
+intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  const bool set = (wParam & smSet) != 0;
+  const bool quiet = (wParam & smQuiet) != 0;
+  const int32_t wInt = static_cast<int32_t>(static_cast<intptr_t>(wParam));
+  switch (msg) {
+    case SM_SELECTION:
+      if (auto* range = As<TChRange>(lParam)) {
+        if (set)
+          SetSelectionRange(*range, quiet);
+        else
+          *range = FSelection;
+      }
+      return 0;
+    case SM_REPLACESEL:
+      ReplaceSelMessage(lParam ? *As<std::string_view>(lParam) : std::string_view(), quiet);
+      return 0;
+    case EM_REPLACESEL:
+      ReplaceSelMessage(lParam ? *As<std::string_view>(lParam) : std::string_view(), false);
+      return 0;
+    case SM_UPDATELOCK:
+      if (!set) return FUpdateLock;
+      FUpdateLock = lParam != 0;
+      if (!FUpdateLock && !quiet) {
+        MarkVisibleForRepaint();
+        CaretInView();
+        FChangeReasons |= smrcUPDATE;
+        DoChange();
+        Invalidate();
+      }
+      return 0;
+    case SM_IMPORT:
+      if (!lParam) return 0;
+      DoImport(*As<TStream>(lParam));
+      if (!quiet) {
+        FChangeReasons |= smrcTEXT | smrcSELECTION;
+        DoChange();
+        TChRange again = FSelection;
+        SetSelectionRange(again, false);
+        CaretInView();
+        Invalidate();
+      }
+      return 0;
+    case SM_MODIFIED:
+      if (!set) return GetModified();
+      SetModified(lParam != 0);
+      return 0;
+    case SM_TOPROW:
+      if (!set) return FTopRow;
+      FTopRow = std::clamp<int32_t>(static_cast<int32_t>(lParam), 0, std::max(FStore->NumLines - 1, 0));
+      FStore->TopLine = nullptr;
+      FixRefPoint();
+      if (!quiet) Invalidate();
+      return 0;
+    case SM_LEFTCOLUMN:
+      if (!set) return FLeftColumn;
+      FLeftColumn = std::max<int32_t>(static_cast<int32_t>(lParam), 0);
+      if (!quiet) Invalidate();
+      return 0;
+    case SM_CANREDO:
+      return CanRedo();
+    case SM_REDO:
+      DoReDo();
+      Invalidate();
+      return 0;
+    case SM_UNDOSTACK:
+      if (!set) return reinterpret_cast<intptr_t>(FStore->UndoStack);
+      FStore->SetUndoStack(As<TUndoStack>(lParam));
+      DoChange();
+      return 0;
+    case SM_PARSELINE:
+      if (!set) return reinterpret_cast<intptr_t>(FPendingParseLine);
+      FPendingParseLine = As<TLine>(lParam);
+      return 0;
+    case SM_IDENT:
+      return reinterpret_cast<intptr_t>(kIdentification);
+    case EM_GETSEL:
+      if (wParam) *reinterpret_cast<int32_t*>(wParam) = FSelection.Start;
+      if (lParam) *As<int32_t>(lParam) = FSelection.End;
+      return 0;
+    case EM_SETSEL: {
+      TChRange range{wInt, static_cast<int32_t>(lParam)};
+      if (range.Start == -1 || (range.Start == 0 && range.End == -1)) range = {-1, 0};
+      return Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+    }
+    case EM_SCROLLCARET: {
+      TChRange range = FSelection;
+      return Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+    }
+    case EM_GETMODIFY:
+      return GetModified();
+    case EM_GETLINECOUNT:
+      return std::max(FStore->NumLines, 1);
+    case EM_LINEINDEX: {
+      if (wInt == -1) return InfoFromIndex(FSelection.End).Start;
+      if (wInt >= FStore->NumLines) return FStore->NumChars;
+      int32_t start = 0;
+      FStore->LineAtRow(wInt, start);
+      return start;
+    }
+    case EM_LINELENGTH: {
+      TLineInfo info = InfoFromIndex(wInt);
+      // The row after a final CR has no segment.
+      if (!info.Line || wInt < 0 || (info.Line->EndsWithCR() && wInt >= info.Start + info.Line->Len)) return 0;
+      return info.Line->EndsWithCR() ? info.Line->Len - 1 : info.Line->Len;
+    }
+    case EM_GETLINE: {
+      // The caller's buffer holds its size in its first 16-bit word; the copy never
+      // goes past it.
+      if (wInt < 0 || wInt >= FStore->NumLines || !lParam) return 0;
+      char* buffer = As<char>(lParam);
+      uint16_t max;
+      std::memcpy(&max, buffer, sizeof max);
+      int32_t start;
+      TLine* line = FStore->LineAtRow(wInt, start);
+      int32_t count = std::min<int32_t>(max, line->EndsWithCR() ? line->Len - 1 : line->Len);
+      if (count < 1) {
+        buffer[0] = '\0';
+        return 0;
+      }
+      std::memcpy(buffer, line->Data, count);
+      return count;
+    }
+    case EM_CANUNDO:
+      return CanUndo();
+    case EM_UNDO:
+    case WM_UNDO:
+      DoUndo();
+      Invalidate();
+      return 0;
+    case EM_LINEFROMCHAR:
+      return InfoFromIndex(wInt == -1 ? FSelection.End : wInt).Row;
+    case EM_EMPTYUNDOBUFFER:
+      DoUndoNotify(uoEmpty);
+      return 0;
+    case EM_GETFIRSTVISIBLELINE:
+      return FTopRow;
+    case EM_POSFROMCHAR: {
+      TPoint point = PosFromIndex(static_cast<int32_t>(lParam));
+      if (wParam) *reinterpret_cast<TPoint*>(wParam) = point;
+      return 0;
+    }
+    case EM_CHARFROMPOS: {
+      auto* point = As<TPoint>(lParam);
+      if (!point || point->X > FClientWidth || point->X < LeftRefPoint() || point->Y > FClientHeight) return -1;
+      return IndexFromPos(*point);
+    }
+    case WM_SETREDRAW: {
+      bool was = FRedraw;
+      FRedraw = wParam != 0;
+      if (FRedraw && !was) {
+        FScreenInvalid = true;
+        FChangeReasons |= smrcUPDATE;
+        DoChange();
+        Invalidate();
+        UpdateScrollBars();
+      }
+      return 0;
+    }
+    case WM_GETTEXTLENGTH:
+      return GetTextLen();
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The position index of a document: a B+ tree over its segments, in text order, that
+// counts rows and characters, so that row -> segment, character index -> segment and
+// segment -> row and start index all cost O(log n) however long the document is. The
+// segments stay linked by Next/Prev as well; the index only adds the counting.
+#include <cstdint>
+
+struct TLine;
+struct TLineIndexInner;
+
+// What a part of the document holds: segments, characters, segments ending with CR.
+struct TLineCounts {
+  int32_t Lines = 0;
+  int32_t Chars = 0;
+  int32_t Breaks = 0;
+  void Add(const TLineCounts& c, int sign = 1) {
+    Lines += sign * c.Lines;
+    Chars += sign * c.Chars;
+    Breaks += sign * c.Breaks;
+  }
+};
+
+struct TLineIndexNode {
+  TLineIndexInner* Parent = nullptr;
+  int32_t Slot = 0;   // place in the parent
+  int32_t Count = 0;  // entries used
+  bool IsLeaf = true;
+};
+
+constexpr int kLineLeafCap = 64;
+constexpr int kLineInnerCap = 64;
+
+struct TLineLeaf : TLineIndexNode {
+  TLineCounts Total;
+  TLine* Items[kLineLeafCap];
+  uint16_t Lens[kLineLeafCap];
+  bool Ends[kLineLeafCap];  // the segment ends with CR
+};
+
+struct TLineIndexInner : TLineIndexNode {
+  TLineIndexNode* Child[kLineInnerCap];
+  TLineCounts Sum[kLineInnerCap];
+};
+
+class TLineIndex {
+ public:
+  TLineIndex() = default;
+  ~TLineIndex();
+  TLineIndex(const TLineIndex&) = delete;
+  TLineIndex& operator=(const TLineIndex&) = delete;
+
+  // Forgets every segment (the segments themselves are not freed).
+  void Clear();
+
+  // Adds LINE after PREV (at the front when PREV is null); LINE->Len counts.
+  void InsertAfter(TLine* prev, TLine* line);
+  void Remove(TLine* line);
+  // LINE's characters have changed (its length or its final CR).
+  void Changed(TLine* line);
+
+  // The segment holding character INDEX (the last segment for an index at or past the
+  // end), with its row and start index; null when the index is empty.
+  TLine* AtChar(int32_t index, int32_t& row, int32_t& start) const;
+  // The segment of ROW (clamped into the rows there are) and its start index.
+  TLine* AtRow(int32_t row, int32_t& start) const;
+  // The segment holding the (K+1)-th CR of the text (K counted from 0), or null.
+  TLine* AtBreak(int32_t k) const;
+  // What lies before a segment held by this index.
+  TLineCounts Before(const TLine* line) const;
+  void PositionOf(const TLine* line, int32_t& row, int32_t& start) const;
+
+  TLineCounts Totals() const;
+  int32_t Lines() const { return Totals().Lines; }
+  int32_t Chars() const { return Totals().Chars; }
+
+ private:
+  void Propagate(TLineIndexNode* node, const TLineCounts& delta, int sign = 1);
+  void AddSibling(TLineIndexNode* left, TLineIndexNode* right);
+  void RemoveNode(TLineIndexNode* node);
+  static int SlotOf(const TLineLeaf* leaf, const TLine* line);
+
+  TLineIndexNode* root_ = nullptr;
+};

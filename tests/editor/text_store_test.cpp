@@ -1,0 +1,141 @@
+// The store, its line helpers and the read-only buffer stream.
+#include "editor/text_store.h"
+
+#include <gtest/gtest.h>
+
+#include "editor/fast_memory_stream.h"
+#include "editor/line_pool.h"
+#include "editor/undo_stack.h"
+#include "editor_fixture.h"
+
+TEST(TextStore, ANewStoreIsEmpty) {
+  TTextStore store;
+  EXPECT_EQ(store.Buffer, nullptr);
+  EXPECT_EQ(store.NumLines, 0);
+  EXPECT_EQ(store.NumChars, 0);
+  EXPECT_EQ(store.MaxLength, 1);
+  EXPECT_EQ(store.SelLineStyle, lsCRLF);
+  EXPECT_NE(store.UndoStack, nullptr);
+  for (uint8_t i = 0; i < 10; ++i) EXPECT_EQ(store.GetBookmarkCol(i), 0);
+  store.SetBookmarkCol(3, 12);
+  EXPECT_EQ(store.GetBookmarkCol(3), 12);
+  EXPECT_EQ(store.GetBookmarkCol(10), 0);  // out of range reads nothing
+  EXPECT_EQ(store.CheckInvariants(), "");
+}
+
+TEST(TextStore, LinkingKeepsCountsIndexAndLengths) {
+  TTextStore store;
+  TLine* a = store.NewSegment("abc\r");
+  TLine* b = store.NewSegment("de");
+  store.LinkAfter(nullptr, b);
+  store.LinkAfter(nullptr, a);
+  store.NumChars = 6;
+  EXPECT_EQ(store.Buffer, a);
+  EXPECT_EQ(store.LastLine(), b);
+  EXPECT_EQ(store.NumLines, 2);
+  EXPECT_EQ(store.LineStart(b), 4);
+  EXPECT_EQ(store.LineRow(b), 1);
+  EXPECT_EQ(store.NumBreaks(), 1);
+  EXPECT_EQ(store.MaxLength, 4);
+  EXPECT_EQ(store.CheckInvariants(), "");
+  store.ReplaceText(a, "a\r");
+  store.NumChars = 4;
+  store.RecomputeMaxLength();
+  EXPECT_EQ(store.MaxLength, 2);
+  store.InsertCharAt(b, 1, '\t');
+  store.NumChars = 5;
+  EXPECT_EQ(b->Text(), "d\te");
+  EXPECT_TRUE(b->Flags & lfHasTab);
+  store.TopLine = b;
+  store.Unlink(b);
+  EXPECT_EQ(store.TopLine, nullptr);
+  store.DisposeSegment(b);
+  store.NumChars = 2;
+  EXPECT_EQ(store.CheckInvariants(), "");
+}
+
+TEST(TextStore, CheckInvariantsNamesWhatIsWrong) {
+  TTextStore store;
+  TLine* a = store.NewSegment("abc");
+  store.LinkAfter(nullptr, a);
+  EXPECT_NE(store.CheckInvariants().find("NumChars"), std::string::npos);
+  store.NumChars = 3;
+  TLine* b = store.NewSegment("def");
+  store.LinkAfter(a, b);
+  store.NumChars = 6;
+  EXPECT_NE(store.CheckInvariants().find("continuation"), std::string::npos);
+  b->MarkBits = mbContinuation;
+  EXPECT_EQ(store.CheckInvariants(), "");
+}
+
+TEST(LineHelpers, NormaliseReverseAndCharacterSets) {
+  EXPECT_EQ(Normalise({5, 2}), (TChRange{2, 5}));
+  EXPECT_EQ(Normalise({2, 5}), (TChRange{2, 5}));
+  EXPECT_EQ(StrReverse("abc"), "cba");
+  EXPECT_EQ(StrReverse(""), "");
+  auto set = CharSetOf(">|:");
+  EXPECT_TRUE(set.test('|'));
+  EXPECT_FALSE(set.test('a'));
+  EXPECT_EQ(set.count(), 3u);
+}
+
+TEST(LineHelpers, SegmentsFromAPoolAreRecycled) {
+  TLinePool pool;
+  TLine* a = NewLine("hello", &pool);
+  EXPECT_EQ(a->Text(), "hello");
+  EXPECT_EQ(a->Data[a->Len], '\0');
+  EXPECT_EQ(a->LineColor, -1);
+  EXPECT_EQ(a->Flags & (lfRepaint | lfReparse), lfRepaint | lfReparse);
+  // Growing past the record's own room moves the characters out.
+  SetLineText(a, std::string(300, 'x'));
+  EXPECT_EQ(a->Len, 300);
+  DisposeLine(a, &pool);
+  TLine* b = NewLine("hullo", &pool);
+  EXPECT_EQ(static_cast<void*>(a), static_cast<void*>(b));
+  TLine* c = NewLine("x", nullptr);
+  c->Next = nullptr;
+  EraseFromLine(c);
+  DisposeLine(nullptr);
+  DisposeLine(b, &pool);
+}
+
+TEST(FastMemoryStream, ReadsTheBufferAndRefusesWrites) {
+  TFastMemoryStream stream("abc");
+  EXPECT_EQ(stream.Size(), 3);
+  char buf[4] = {};
+  EXPECT_EQ(stream.Read(buf, 10), 3);
+  EXPECT_STREQ(buf, "abc");
+  try {
+    stream.Write("x", 1);
+    FAIL();
+  } catch (const EStreamError& e) {
+    EXPECT_EQ(e.Message(), "Cannot write to a read-only stream");
+  }
+  stream.Initialize(static_cast<const char*>(nullptr));
+  EXPECT_EQ(stream.Size(), 0);
+  std::string withNul("a\0b", 3);
+  stream.Initialize(std::string_view(withNul));
+  EXPECT_EQ(stream.Size(), 3);
+  stream.Seek(-1, TSeekOrigin::soEnd);
+  EXPECT_EQ(stream.Read(buf, 1), 1);
+  EXPECT_EQ(buf[0], 'b');
+}
+
+class ControlStoreTest : public EditorTest {};
+
+TEST_F(ControlStoreTest, ClearEmptiesTextAndLog) {
+  SetText("abc");
+  Type('x');
+  c.Clear();
+  EXPECT_EQ(c.FStore->NumChars, 0);
+  EXPECT_FALSE(c.GetModified());
+  EXPECT_TRUE(c.FRedraw);
+}
+
+TEST_F(ControlStoreTest, TheControlIsAttachedToItsStoreAndItsMarks) {
+  EXPECT_EQ(c.FStore->Editors, (std::vector<TCustomVizodiVidu*>{&c}));
+  EXPECT_EQ(c.FStore->Breakpoints->EditControl, &c);
+  EXPECT_EQ(c.FStore->CodeBreak->EditControl, &c);
+  c.FStore->AttachEditor(&c);
+  EXPECT_EQ(c.FStore->Editors.size(), 1u);
+}
