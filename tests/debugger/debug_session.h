@@ -6,8 +6,8 @@
 // protocol through the real control file.
 //
 // In a script given to a session, a line that begins with "@ " is a breakable statement:
-// the two characters become the step call for that tab and line, as the instrumenter
-// writes it.
+// the instrumenter puts a step call there, and the session checks that it puts them there
+// and nowhere else, so that each test shows where the script can stop.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -23,32 +23,65 @@
 
 #include "debugger/control_codes.h"
 #include "debugger/control_file.h"
+#include "debugger/instrumenter.h"
 #include "debugger/protocol_files.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
 
-// The step call before the statement of TAB, LINE.
-inline std::string StepCall(int tab, int line) {
-  return "$::hgqm_lno='" + std::to_string(tab) + "-" + std::to_string(line) +
-         "'; while (&QM2DB::qmstep88(0)) {if ( length($::qmeval)) {print $::QMEVAL_H88 eval($::qmeval);}} ";
-}
-
-// SOURCE with every "@ " at a line start replaced by the step call of TAB and that line.
-inline std::string Instrument(const std::string& source, int tab) {
-  std::string out;
+// SOURCE without its "@ " marks, and the lines that had them.
+struct TMarkedScript {
+  std::string text;
+  std::vector<int> lines;
+};
+inline TMarkedScript Unmark(const std::string& source) {
+  TMarkedScript out;
   int line = 1;
-  size_t start = 0;
-  while (start < source.size()) {
+  for (size_t start = 0; start < source.size(); ++line) {
     size_t end = source.find('\n', start);
-    std::string text = source.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
-    if (text.compare(0, 2, "@ ") == 0) text = StepCall(tab, line) + text.substr(2);
-    out += text;
-    ++line;
-    if (end == std::string::npos) break;
-    start = end + 1;
+    end = end == std::string::npos ? source.size() : end + 1;
+    bool marked = source.compare(start, 2, "@ ") == 0;
+    if (marked) out.lines.push_back(line);
+    out.text.append(source, start + (marked ? 2 : 0), end - start - (marked ? 2 : 0));
+    start = end;
   }
   return out;
+}
+
+// TEXT with the step call of TAB at the start of each of LINES.
+inline std::string WithStepCalls(const std::string& text, int tab, const std::vector<int>& lines) {
+  std::string out;
+  size_t next = 0;
+  int line = 1;
+  for (size_t start = 0; start < text.size(); ++line) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    if (next < lines.size() && lines[next] == line) {
+      out += StepCallText(tab, line);
+      ++next;
+    }
+    out.append(text, start, end - start);
+    start = end;
+  }
+  return out;
+}
+
+// The copy's text of SOURCE for TAB, made by the instrumenter (after the run-copy rewrite
+// with DEBUG_USE_LIB, when that is given); the "@ " marks must stand exactly where it puts
+// its step calls.
+inline std::string Instrument(const std::string& source, int tab, const std::string& debugUseLib = "") {
+  TMarkedScript marked = Unmark(source);
+  std::string text = marked.text;
+  if (!debugUseLib.empty()) {
+    TMailBlockNames names;
+    RewriteRunCopy(text, debugUseLib, names);
+  }
+  std::string expected = WithStepCalls(text, tab, marked.lines);
+  TStepCallOptions options;
+  options.tab = tab;
+  InsertStepCalls(text, options);
+  EXPECT_EQ(text, expected) << "the test's marks are not where the instrumenter puts step calls";
+  return text;
 }
 
 // Every "{DEBUG}" in TEXT replaced by FOLDER.
@@ -84,12 +117,17 @@ class TDebugSession {
 
   // The main copy: the prologue of a run (with the module's first call when RUN_STEP), then
   // the instrumented script. Returns its path.
-  std::string MainCopy(const std::string& source, bool runStep = true, const std::string& name = "sqmdtest.cgi") {
+  // With REWRITE the script goes through the run-copy rewrite first, as a Run's copies do
+  // (the first "use strict" and "use warnings" become comments, mail prints go to standard
+  // output, $0 is read from the module).
+  std::string MainCopy(const std::string& source, bool runStep = true, const std::string& name = "sqmdtest.cgi",
+                       bool rewrite = false) {
     std::string prologue = "BEGIN {  $::hgqm_lno = 0 ; $::QUILLMATE=1; $::QMEVAL_H88 = 'QMEVAL88'; "
                            "$::QUILLMATE=1; $ENV{'REQUEST_METHOD'}=\"POST\"; require('" +
                            files_.Module() + "'); " + (runStep ? "QM2DB::qmstep88(0);" : "") +
                            " \n$ENV{'CONTENT_LENGTH'}=0;$ENV{'QUERY_STRING'}=\"\"; }\n";
-    return Copy(name, prologue + Instrument(WithFolder(source, Folder()), 0));
+    std::string useLib = rewrite ? "use lib '" + Folder() + "' ; " : "";
+    return Copy(name, prologue + Instrument(WithFolder(source, Folder()), 0, useLib));
   }
   // The main copy of a syntax check: the module is loaded, the script is not instrumented.
   std::string SyntaxCopy(const std::string& source) {

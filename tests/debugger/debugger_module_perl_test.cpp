@@ -76,8 +76,8 @@ TEST_P(ModuleUnderPragma, EvaluatesInTheScriptsScope) {
       "{HEADER}\n"
       "@ my $name = 'World';\n"
       "@ my @list = (1, 2, 3);\n"
-      "@ my %h = (a => 1, b => 2);\n"
-      "@ 'abc' =~ /(b)/;\n"
+      "my %h = (a => 1, b => 2);\n"
+      "'abc' =~ /(b)/;\n"
       "@ $, = '-'; $\\ = \"!\\n\";\n"
       "@ print $name, scalar(@list);\n",
       GetParam()));
@@ -125,7 +125,7 @@ TEST(Module, StepsIntoAndOverThroughRecursionAndEval) {
       "@ my $r = fact(3);\n"
       "@ my $e = eval {\n"
       "@   die \"boom\\n\" if $r == 6;\n"
-      "@   1;\n"
+      "    1;\n"
       "};\n"
       "@ print \"r=$r e=\", (defined $e ? $e : 'undef'), \" err=$@\";\n";
   struct Case {
@@ -180,4 +180,39 @@ TEST(Module, RunsToTheCursor) {
   EXPECT_EQ(s.Step(kCodeRun), "ended") << "the cursor line is forgotten at a stop";
   EXPECT_EQ(s.Wait(), 0);
   EXPECT_EQ(s.Out(), "8\nmore\n");
+}
+
+TEST(Module, RunsACopyThroughTheWholeRewrite) {
+  TDebugSession s;
+  // The first "use strict" becomes a comment in the copy, the second stays: evaluating
+  // there once died on the handle name 'QMEVAL88' ("Can't use string as a symbol ref").
+  std::string copy = s.MainCopy(
+      "#!/usr/bin/perl\n"
+      "use strict;\n"
+      "use warnings;\n"
+      "use strict;\n"
+      "@ my $total = 0;\n"
+      "@ for my $i (1 .. 3) {\n"
+      "@     $total += $i;\n"
+      "}\n"
+      "@ open(MAIL, \"|/usr/sbin/sendmail -t\") or die \"no mail: $!\";\n"
+      "@ print MAIL \"To: someone\\@example.com\\n\";\n"
+      "@ print MAIL \"Total: $total\\n\";\n"
+      "@ close(MAIL) or die 'close';\n"
+      "@ print \"Done $total in $0\\n\";\n",
+      true, "shop.cgi", true);
+  ASSERT_NE(ReadFileBytes(copy).find("#se strict;\n#se warnings;\nuse strict;"), std::string::npos)
+      << "the copy keeps the second use strict";
+  s.Breakpoints("0-7  >$i == 2");
+  s.Start(kCodeRun, copy);
+  ASSERT_EQ(s.StopPosition(), "0-7");
+  EXPECT_EQ(s.Evaluate("\">hgqm_eval=\".$total.\"\r\n\""), ">hgqm_eval=1\r\n");
+  EXPECT_EQ(s.Step(kCodeStepOver), "0-7");
+  EXPECT_EQ(s.Step(kCodeRun), "ended");
+  EXPECT_EQ(s.Wait(), 0);
+  std::string out = s.Out();
+  EXPECT_NE(out.find("MAIL~~To: someone@example.com\n^#~"), std::string::npos) << out;
+  EXPECT_NE(out.find("MAIL~~Total: 6\n^#~"), std::string::npos) << out;
+  EXPECT_NE(out.find("Done 6 in " + copy + "\n"), std::string::npos) << "$0 reads the copy's path: " << out;
+  EXPECT_EQ(s.Err(), "");
 }

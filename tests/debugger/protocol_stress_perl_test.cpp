@@ -15,7 +15,7 @@ TEST(ProtocolStress, TenThousandCommandsAgainstAModuleSayingOutput) {
   std::string copy = s.MainCopy(
       "use strict;\n"
       "@ my $n = 0;\n"
-      "@ while (!-e '{DEBUG}stop') {\n"
+      "while (!-e '{DEBUG}stop') {\n"
       "@   $n++;\n"
       "@   print \"$n\\n\" if $n % 1000 == 0;\n"
       "}\n");
@@ -29,7 +29,7 @@ TEST(ProtocolStress, TenThousandCommandsAgainstAModuleSayingOutput) {
   for (int round = 0; round < rounds && failures < 5; ++round) {
     if (round > 0) s.Send(kCodeRun);
     std::string at = s.Step(kCodeStepInto);  // a pause while "0" is being written
-    if (at != "0-3" && at != "0-4" && at != "0-5" && !(round == 0 && at == "0-2")) {
+    if (at != "0-4" && at != "0-5" && !(round == 0 && at == "0-2")) {
       ADD_FAILURE() << "round " << round << ": step into answered " << at;
       ++failures;
       continue;

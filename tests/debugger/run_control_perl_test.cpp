@@ -14,13 +14,17 @@ namespace {
 const char* kLoop =
     "use strict;\n"
     "@ my $n = 0;\n"
-    "@ while (!-e '{DEBUG}stop') {\n"
+    "while (!-e '{DEBUG}stop') {\n"
     "@   $n++;\n"
     "@   my $sq = $n * $n;\n"
     "}\n"
     "@ print \"n>0\\n\" if $n > 0;\n";
 
-bool IsLoopLine(const std::string& position) { return position == "0-3" || position == "0-4" || position == "0-5"; }
+// The statements of kLoop; a pause may land anywhere from the first one on (perl can start
+// late on a busy machine).
+bool IsLoopLine(const std::string& position) { return position == "0-2" || position == "0-4" || position == "0-5"; }
+// The statement after POSITION.
+std::string NextLoopLine(const std::string& position) { return position == "0-4" ? "0-5" : "0-4"; }
 }  // namespace
 
 TEST(RunControl, PauseStopsARunningScript) {
@@ -29,7 +33,7 @@ TEST(RunControl, PauseStopsARunningScript) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::string at = s.Step(kCodeStepInto);
   EXPECT_TRUE(IsLoopLine(at)) << at;
-  EXPECT_EQ(s.Step(kCodeStepInto), at == "0-5" ? "0-3" : at == "0-3" ? "0-4" : "0-5");
+  EXPECT_EQ(s.Step(kCodeStepInto), NextLoopLine(at));
   WriteFileBytes(s.Folder() + "stop", "");
   EXPECT_EQ(s.Step(kCodeRun), "ended");
   EXPECT_EQ(s.Out(), "n>0\n");

@@ -45,8 +45,8 @@ TEST(RunEnd, TheLastOutputIsInTheFileWhenEndedArrives) {
   // only after it, long after "999".
   std::string copy = s.MainCopy(
       "@ our $slow = bless {}, 'Slow';\n"
-      "sub Slow::DESTROY { select(undef, undef, undef, 1.5) }\n"
-      "END { print \"from END\\n\" }\n"
+      "@ sub Slow::DESTROY { select(undef, undef, undef, 1.5) }\n"
+      "@ END { print \"from END\\n\" }\n"
       "@ print \"first\\n\";\n"
       "@ print \"last line, no line end\";\n");
   s.Start(kCodeRun, copy);
