@@ -27,31 +27,31 @@
 
 #include "debugger/control_codes.h"
 #include "debugger/control_file.h"
+#include "debugger/instrumenter.h"
 #include "debugger/protocol_files.h"
 
 namespace fs = std::filesystem;
 extern char** environ;
 
 namespace {
-// The script; "@ " marks its breakable statements.
 const char* kScript =
     "use strict;\n"
-    "@ my %count;\n"
-    "@ my $total = 0;\n"
+    "my %count;\n"
+    "my $total = 0;\n"
     "sub weight {\n"
-    "@   my ($n) = @_;\n"
-    "@   my $w = ($n * 2654435761) % 1000;\n"
-    "@   return $w % 7 ? $w : -$w;\n"
+    "  my ($n) = @_;\n"
+    "  my $w = ($n * 2654435761) % 1000;\n"
+    "  return $w % 7 ? $w : -$w;\n"
     "}\n"
-    "@ for my $i (1 .. 1000000) {\n"
-    "@   my $w = weight($i);\n"
-    "@   $total += $w;\n"
-    "@   if ($w > 900) {\n"
-    "@     $count{$w % 10}++;\n"
-    "    }\n"
-    "@   $total %= 1_000_000_007;\n"
+    "for my $i (1 .. 1000000) {\n"
+    "  my $w = weight($i);\n"
+    "  $total += $w;\n"
+    "  if ($w > 900) {\n"
+    "    $count{$w % 10}++;\n"
+    "  }\n"
+    "  $total %= 1_000_000_007;\n"
     "}\n"
-    "@ print \"$total \", scalar(keys %count), \"\\n\";\n";
+    "print \"$total \", scalar(keys %count), \"\\n\";\n";
 
 const char* kFloorModule =
     "package QM2DB;\n"
@@ -71,24 +71,14 @@ std::string ReadAll(const fs::path& p) {
 
 void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-std::string StepCall(int line) {
-  return "$::hgqm_lno='0-" + std::to_string(line) +
-         "'; while (&QM2DB::qmstep88(0)) {if ( length($::qmeval)) {print $::QMEVAL_H88 eval($::qmeval);}} ";
-}
-
-// The script as plain Perl, or as the run copy that loads MODULE.
+// The script as plain Perl, or as the run copy (made by the instrumenter) that loads MODULE.
 std::string ScriptText(const std::string& module) {
-  std::string out = module.empty() ? "" :
-      "BEGIN {  $::hgqm_lno = 0 ; $::QUILLMATE=1; $::QMEVAL_H88 = 'QMEVAL88'; $::QUILLMATE=1; "
-      "$ENV{'REQUEST_METHOD'}=\"POST\"; require('" + module + "'); QM2DB::qmstep88(0); \n"
-      "$ENV{'CONTENT_LENGTH'}=0;$ENV{'QUERY_STRING'}=\"\"; }\n";
-  std::istringstream in(kScript);
-  std::string line;
-  for (int n = 1; std::getline(in, line); ++n) {
-    if (line.compare(0, 2, "@ ") == 0) line = (module.empty() ? "" : StepCall(n)) + line.substr(2);
-    out += line + "\n";
-  }
-  return out;
+  if (module.empty()) return kScript;
+  std::string text = kScript;
+  InsertStepCalls(text, TStepCallOptions{});
+  return "BEGIN {  $::hgqm_lno = 0 ; $::QUILLMATE=1; $::QMEVAL_H88 = 'QMEVAL88'; $::QUILLMATE=1; "
+         "$ENV{'REQUEST_METHOD'}=\"POST\"; require('" + module + "'); QM2DB::qmstep88(0); \n"
+         "$ENV{'CONTENT_LENGTH'}=0;$ENV{'QUERY_STRING'}=\"\"; }\n" + text;
 }
 
 fs::path FindTemplate() {

@@ -5,6 +5,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "debugger/protocol_files.h"
+
 namespace {
 // An open, locked control file; closing releases the lock.
 class TLockedFile {
@@ -68,13 +70,7 @@ TControlRead TControlFile::Read() {
 
 bool TControlFile::Put(int fd, std::string_view text, const std::string& current, bool truncate) {
   if (truncate && ::ftruncate(fd, 0) != 0) return false;
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
+  if (!WriteFileHead(fd, text)) return false;
   std::string now(text.substr(0, kReadSize));
   if (!truncate && current.size() > now.size()) now += current.substr(now.size());
   known_ = now;

@@ -24,8 +24,20 @@ std::string TempPathOf(const std::string& path) {
   return path.substr(0, name) + "." + path.substr(name) + ".tmp";
 }
 
-// Writes TEXT at the start of FD, all of it.
-bool WriteHead(int fd, const std::string& text) {
+// "-1" over the start of PATH, which is created when missing.
+bool WriteResetInPlace(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteFileHead(fd, "-1");
+  return ::close(fd) == 0 && ok;
+}
+}  // namespace
+
+TProtocolFiles::TProtocolFiles(std::string folder) : folder_(std::move(folder)) {
+  if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+}
+
+bool WriteFileHead(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
@@ -36,24 +48,11 @@ bool WriteHead(int fd, const std::string& text) {
   return true;
 }
 
-// "-1" over the start of PATH, which is created when missing.
-bool WriteResetInPlace(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = WriteHead(fd, "-1");
-  return ::close(fd) == 0 && ok;
-}
-}  // namespace
-
-TProtocolFiles::TProtocolFiles(std::string folder) : folder_(std::move(folder)) {
-  if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
-}
-
 bool WriteProtocolFile(const std::string& path, const std::string& text) {
   std::string temp = TempPathOf(path);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  bool ok = WriteHead(fd, text);
+  bool ok = WriteFileHead(fd, text);
   ok = ::close(fd) == 0 && ok;
   if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 extern const char* const kControlFileName;      // "qmcntr.qmt": one short code at offset 0
 extern const char* const kPositionFileName;     // "qmpos.qmt": where the script stopped
@@ -37,6 +38,9 @@ class TProtocolFiles {
  private:
   std::string folder_;
 };
+
+// Writes TEXT over the start of the open file FD (offset 0 on), all of it.
+bool WriteFileHead(int fd, std::string_view text);
 
 // Writes TEXT as the whole new content of PATH: under the hidden name ".NAME.tmp" beside
 // it, then renamed over it. False, with PATH untouched, when that fails.

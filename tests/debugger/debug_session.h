@@ -230,6 +230,13 @@ class TDebugSession {
     pid_ = -1;
     return -1;
   }
+  // The run has ended: "999" came, perl left with code 0, printed OUT and no error.
+  void ExpectCleanEnd(const std::string& out) {
+    EXPECT_EQ(Answer(), TModuleCode::Ended);
+    EXPECT_EQ(Wait(), 0);
+    EXPECT_EQ(Out(), out);
+    EXPECT_EQ(Err(), "");
+  }
   std::string Out() const { return ReadProtocolFile(files_.Output()).value_or(""); }
   std::string Err() const { return ReadProtocolFile(files_.Errors()).value_or(""); }
   std::string ControlText() const { return ReadProtocolFile(files_.Control()).value_or("(missing)"); }

@@ -65,9 +65,7 @@ TEST_P(ModuleUnderPragma, BreakpointsPlainAndConditionalAcrossPackages) {
   EXPECT_EQ(s.Step(kCodeRun), "0-8");
   EXPECT_EQ(Record(s.Evaluate("\">hgqm_sw0=\".eval($total).\"\r\n\""), "hgqm_sw0"), "24");
   EXPECT_EQ(s.Step(kCodeRun), "ended");
-  EXPECT_EQ(s.Wait(), 0);
-  EXPECT_EQ(s.Out(), "total 24\n");
-  EXPECT_EQ(s.Err(), "");
+  s.ExpectCleanEnd("total 24\n");
 }
 
 TEST_P(ModuleUnderPragma, EvaluatesInTheScriptsScope) {
@@ -100,6 +98,7 @@ TEST_P(ModuleUnderPragma, EvaluatesInTheScriptsScope) {
   std::string dump = s.Evaluate("use Data::Dumper; my $val = Data::Dumper->Dump([\\%h]); print $::QMEVAL_H88 $val;");
   EXPECT_NE(dump.find("$VAR1 = {"), std::string::npos) << dump;
   EXPECT_NE(dump.find("'b' => 2"), std::string::npos) << dump;
+  EXPECT_EQ(dump.substr(dump.size() - 3), "};\n") << "the dump alone, not print's value after it";
 
   std::string broken = s.Evaluate("\">hgqm_eval=\".$name->{.\"\r\n\"");
   EXPECT_NE(broken.find("syntax error"), std::string::npos) << "an erroring request says why: " << broken;
@@ -107,9 +106,7 @@ TEST_P(ModuleUnderPragma, EvaluatesInTheScriptsScope) {
   s.Evaluate("$name = 'it\\'s'");  // Set New Value, the quote escaped for Perl
   EXPECT_EQ(Record(s.Evaluate("\">hgqm_eval=\".$name.\"\r\n\""), "hgqm_eval"), "it's");
   EXPECT_EQ(s.Step(kCodeRun), "ended");
-  EXPECT_EQ(s.Wait(), 0);
-  EXPECT_EQ(s.Out(), "it's-3!\n");
-  EXPECT_EQ(s.Err(), "");
+  s.ExpectCleanEnd("it's-3!\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pragmas, ModuleUnderPragma, ::testing::Values("use strict;", "use v5.36;", "use warnings;"));
@@ -156,9 +153,7 @@ TEST(Module, StepsIntoAndOverThroughRecursionAndEval) {
       stops.push_back(s.Step(c.codes[i]));
     EXPECT_EQ(stops, c.stops);
     if (stops.back() != "ended") s.Send(kCodeRun);
-    EXPECT_EQ(s.Answer(), TModuleCode::Ended);
-    EXPECT_EQ(s.Wait(), 0);
-    EXPECT_EQ(s.Out(), "r=6 e=undef err=boom\n");
+    s.ExpectCleanEnd("r=6 e=undef err=boom\n");
   }
 }
 
@@ -178,8 +173,7 @@ TEST(Module, RunsToTheCursor) {
   EXPECT_EQ(Record(s.Evaluate("\">x=\".$x.\"\r\n\""), "x"), "1");
   EXPECT_EQ(s.Step(RunToCursorCode(0, 6)), "0-5") << "a breakpoint on the way stops the run";
   EXPECT_EQ(s.Step(kCodeRun), "ended") << "the cursor line is forgotten at a stop";
-  EXPECT_EQ(s.Wait(), 0);
-  EXPECT_EQ(s.Out(), "8\nmore\n");
+  s.ExpectCleanEnd("8\nmore\n");
 }
 
 TEST(Module, RunsACopyThroughTheWholeRewrite) {

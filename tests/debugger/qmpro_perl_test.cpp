@@ -30,10 +30,7 @@ TEST(Qmpro, ATimedCopyLeavesTheElapsedTime) {
                        "require('" + s.Files().Module() + "'); QM2DB::qmstep88(0); \n}\n" + text);
 
   s.Start(kCodeRun, copy, {}, {"QUILLMATE_INI=" + ini});
-  EXPECT_EQ(s.Answer(), TModuleCode::Ended);
-  EXPECT_EQ(s.Wait(), 0);
-  EXPECT_EQ(s.Out(), "x=2\n");
-  EXPECT_EQ(s.Err(), "");
+  s.ExpectCleanEnd("x=2\n");
   int elapsed = settings.ReadInt("Settings", "telapse", 0);
   EXPECT_GE(elapsed, 300);
   EXPECT_LT(elapsed, 10000);

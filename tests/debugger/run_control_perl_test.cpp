@@ -36,8 +36,7 @@ TEST(RunControl, PauseStopsARunningScript) {
   EXPECT_EQ(s.Step(kCodeStepInto), NextLoopLine(at));
   WriteFileBytes(s.Folder() + "stop", "");
   EXPECT_EQ(s.Step(kCodeRun), "ended");
-  EXPECT_EQ(s.Out(), "n>0\n");
-  EXPECT_EQ(s.Wait(), 0);
+  s.ExpectCleanEnd("n>0\n");
 }
 
 TEST(RunControl, AnEvaluationWhileRunningIsAnsweredAndTheScriptWaits) {
@@ -80,8 +79,7 @@ TEST(RunControl, TheParkedCodeKeepsTheScriptWaiting) {
   ASSERT_EQ(s.Control().RestoreParked(TControlWriteMode::InPlace), TControlOutcome::Done);
   EXPECT_EQ(s.ControlText(), "1");
   EXPECT_EQ(s.Step(kCodeRun), "ended");
-  EXPECT_EQ(s.Out(), "6\nend\n");
-  EXPECT_EQ(s.Wait(), 0);
+  s.ExpectCleanEnd("6\nend\n");
 }
 
 TEST(RunControl, ResetEndsTheScriptWithoutAWord) {
@@ -137,9 +135,6 @@ TEST(RunControl, MailHandlesNeedNoMailProgram) {
       "@ print MAIL \"to a file\\n\";\n"
       "@ close MAIL;\n");
   s.Start(kCodeRun, copy);
-  EXPECT_EQ(s.Answer(), TModuleCode::Ended);
-  EXPECT_EQ(s.Wait(), 0);
-  EXPECT_EQ(s.Out(), "To: someone\nin Shop\n");
+  s.ExpectCleanEnd("To: someone\nin Shop\n");
   EXPECT_EQ(ReadFileBytes(s.Folder() + "mail.txt"), "to a file\n") << "an open that is no pipe is done";
-  EXPECT_EQ(s.Err(), "");
 }

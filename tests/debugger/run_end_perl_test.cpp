@@ -73,8 +73,7 @@ TEST(RunEnd, OutputIsAnnouncedWhileTheScriptRuns) {
   }
   EXPECT_TRUE(shown) << "\"0\" with the buffered output flushed into the file";
   WriteFileBytes(s.Folder() + "stop", "");
-  EXPECT_EQ(s.Answer(), TModuleCode::Ended);
-  EXPECT_EQ(s.Wait(), 0);
+  s.ExpectCleanEnd("early\n");
 }
 
 TEST(RunEnd, AForkedChildNeverSpeaks) {
