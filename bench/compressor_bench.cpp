@@ -4,59 +4,16 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "highlighter/compressor.h"
 
 namespace {
 constexpr size_t kTextSize = 4 << 20;
-
-// Perl modules installed on this machine, in path order, until 4 MB are together.
-std::string PerlText() {
-  namespace fs = std::filesystem;
-  std::vector<fs::path> files;
-  for (const char* root : {"/usr/share/perl", "/usr/share/perl5", "/usr/lib/x86_64-linux-gnu/perl-base",
-                           "/usr/lib/x86_64-linux-gnu/perl"}) {
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-      const auto ext = it->path().extension();
-      if (it->is_regular_file(ec) && (ext == ".pm" || ext == ".pl")) files.push_back(it->path());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  std::string text;
-  for (const auto& f : files) {
-    std::ifstream in(f, std::ios::binary);
-    text.append(std::istreambuf_iterator<char>(in), {});
-    if (text.size() >= kTextSize) break;
-  }
-  if (text.empty()) {
-    std::fprintf(stderr, "no Perl modules found\n");
-    std::exit(1);
-  }
-  while (text.size() < kTextSize) text += text.substr(0, kTextSize - text.size());
-  text.resize(kTextSize);
-  return text;
-}
-
-// Best time of REPS runs of WORK, in seconds.
-double Best(int reps, const std::function<void()>& work) {
-  double best = 1e9;
-  for (int i = 0; i < reps; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
 
 std::string Run(TCompressor& c, const std::string& input, bool compress) {
   TMemoryStream in(input), out;
@@ -70,7 +27,7 @@ std::string Run(TCompressor& c, const std::string& input, bool compress) {
 
 int main(int argc, char** argv) {
   const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-  const std::string text = PerlText();
+  const std::string text = PerlText(kTextSize);
   const double mb = text.size() / double(1 << 20);
 
   TCompressor c;

@@ -31,6 +31,7 @@ TCustomVizodiVidu::TCustomVizodiVidu()
   FStore->Breakpoints->OnItemChange = [this](TSM_Breakpoints* sender, TSM_BreakpointData* data) {
     DoBreakpointStateChange(sender, data);
   };
+  FStore->CustomBookmarks->OnFree = [this](TObject* sender, const std::string& name) { DoBookmarkFree(sender, name); };
   DoUndoNotify(uoRecordOn);
   DoUndoNotify(uoEmpty);
 }
@@ -45,6 +46,7 @@ TCustomVizodiVidu::~TCustomVizodiVidu() {
 void TCustomVizodiVidu::SetMeasurer(TTextMeasurer* measurer) {
   FMeasurer = measurer ? measurer : &defaultMeasurer_;
   FStore->TopLine = nullptr;
+  if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);  // rows are cut by width
 }
 
 void TCustomVizodiVidu::DoBreakpointFree(TObject*, TSM_BreakpointData* data) {
@@ -91,6 +93,10 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
           *range = FSelection;
       }
       return 0;
+    case SM_OPTIONS:
+      if (!set) return FSettings->Options;
+      SetOptionBits(static_cast<uint32_t>(lParam), quiet);
+      return 0;
     case SM_REPLACESEL:
       ReplaceSelMessage(lParam ? *As<std::string_view>(lParam) : std::string_view(), quiet);
       return 0;
@@ -136,11 +142,19 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       FLeftColumn = std::max<int32_t>(static_cast<int32_t>(lParam), 0);
       if (!quiet) Invalidate();
       return 0;
+    case SM_FINDTEXT:
+      return DoFindText(wParam, As<const char>(lParam));
     case SM_CANREDO:
       return CanRedo();
     case SM_REDO:
       DoReDo();
       Invalidate();
+      return 0;
+    case SM_INDENT:
+      DoIndent(wInt, static_cast<int32_t>(lParam));
+      return 0;
+    case SM_UNDENT:
+      DoUndent(wInt);
       return 0;
     case SM_UNDOSTACK:
       if (!set) return reinterpret_cast<intptr_t>(FStore->UndoStack);

@@ -11,6 +11,7 @@ struct Entry {
 
 // Sorted by number.
 constexpr Entry kTable[] = {
+    {4128, "<Custom language>"},
     {4129,
      "%s: DFM file saved by different version of TVizodiViduParser.\n\rRecompile script to update "
      "DFM file.\n\rExpected version was %d read version was %d"},
@@ -68,6 +69,7 @@ constexpr Entry kTable[] = {
     {4202, "Duplicate keyword - '%s'"},
     {4203, "Cannot write to a read-only stream"},
     {4204, "=Illegal default tab stop value, must be > 0"},
+    {4257, "Bad key specifier"},
 };
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 
 enum StringId : int {
+  SCustomLanguage = 4128,     // "<Custom language>"
   SParserVersion = 4129,      // "%s: DFM file saved by different version of ..."
   SInvalidRegistryData = 4132,
   SInvalidStyleString = 4133,
@@ -11,6 +12,7 @@ enum StringId : int {
   SDuplicateKeyword = 4202,
   SReadOnlyStreamWrite = 4203,
   SIllegalTabDefault = 4204,
+  SBadKeySpecifier = 4257,
 };
 
 // The text of string number IDENT; an empty text when the table has none.
