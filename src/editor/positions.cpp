@@ -55,7 +55,7 @@ int32_t TCustomVizodiVidu::ColumnOfIndex(int32_t index) {
 }
 
 int32_t TCustomVizodiVidu::NextTabStop(int32_t column) const {
-  return ::NextTabStop(column, FSettings->TabStops, FSettings->TabDefault);
+  return ::NextTabStop(column, FSettings->GetTabStops(), FSettings->TabDefault);
 }
 
 int32_t TCustomVizodiVidu::CharOffsetToColumn(int32_t offset, const TLine* line) const {
@@ -86,10 +86,10 @@ int32_t TCustomVizodiVidu::ColumnToCharOffset(int32_t column, const TLine* line)
   return endOffset;
 }
 
-std::string TCustomVizodiVidu::GetTabColumns() const { return TabColumnsAsText(FSettings->TabStops); }
+std::string TCustomVizodiVidu::GetTabColumns() const { return TabColumnsAsText(FSettings->GetTabStops()); }
 
 void TCustomVizodiVidu::SetTabColumns(std::string_view text) {
-  FSettings->TabStops = TextToTabColumns(text);
+  FSettings->SetTabStops(TextToTabColumns(text));
   Invalidate();
 }
 
