@@ -41,7 +41,7 @@ class TPainter {
     TColor BreakText = 0;
   };
 
-  TColor Rgb(TColor color) const { return c_.ResolveColor(color); }
+  TColor Rgb(TColor color) const { return ColorToRGB(color, *sysColors_); }
   void Setup();
   void PaintRow(TRowState& row, int32_t lineNumber);
   void PaintGutter(const TRowState& row, int32_t lineNumber);
@@ -58,6 +58,7 @@ class TPainter {
 
   TCustomVizodiVidu& c_;
   TRenderSurface& s_;
+  const TSysColorTable* sysColors_ = &DefaultSysColors();
   TSM_Settings& settings_;
   const int32_t right_;
   const int32_t bottom_;
@@ -81,6 +82,7 @@ class TPainter {
 };
 
 void TPainter::Setup() {
+  if (c_.FWindow) sysColors_ = &c_.FWindow->SysColors();
   lineHeight_ = std::max(c_.FLineHeight, 1);
   highlight_ = settings_.Has(smoSyntaxHighlight);
   textLeft_ = c_.LeftRefPoint();

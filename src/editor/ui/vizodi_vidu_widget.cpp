@@ -26,6 +26,7 @@ TVizodiViduWidget::TVizodiViduWidget(QWidget* parent)
   for (const QImage& image : MakeGutterGlyphs()) glyphs_.Gutter << TransparentGlyph(image);
   glyphs_.User = glyphs_.Gutter;
   glyphs_.Wrapped = TransparentGlyph(MakeWrappedGlyph());
+  sysColors_ = SysColorsFromPalette(palette());
   ScrollStyleChanged();
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this](int value) { BarMoved(TScrollBarKind::sbVertical, value); });
@@ -94,6 +95,7 @@ void TVizodiViduWidget::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::EnabledChange) control_->Perform(CM_ENABLEDCHANGED, 0, 0);
   if (event->type() == QEvent::PaletteChange) {
+    sysColors_ = SysColorsFromPalette(palette());
     control_->FScreenInvalid = true;
     Invalidate();
   }
@@ -154,10 +156,7 @@ void TVizodiViduWidget::ScrollStyleChanged() {
   setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
-const TSysColorTable& TVizodiViduWidget::SysColors() const {
-  sysColors_ = SysColorsFromPalette(palette());
-  return sysColors_;
-}
+const TSysColorTable& TVizodiViduWidget::SysColors() const { return sysColors_; }
 
 void TVizodiViduWidget::SetCaret(const TRect& rect) {
   const QRect next(rect.Left, rect.Top, rect.Width(), rect.Height());

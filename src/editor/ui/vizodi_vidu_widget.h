@@ -64,5 +64,5 @@ class TVizodiViduWidget : public QAbstractScrollArea, public TEditorWindow {
   bool caretOn_ = true;
   QTimer caretTimer_;
   bool settingBars_ = false;
-  mutable TSysColorTable sysColors_{};
+  TSysColorTable sysColors_{};  // the palette's colours, kept until it changes
 };
