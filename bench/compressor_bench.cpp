@@ -4,15 +4,13 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "highlighter/compressor.h"
 #include "bench_support.h"
+#include "highlighter/compressor.h"
 
 namespace {
 constexpr size_t kTextSize = 4 << 20;

@@ -1,6 +1,6 @@
 // Keyword matching as the lexer does it: the Perl keyword trie (the 226 reserved words and
 // functions plus the quote and variable starters) tried at every position of 1 MB of Perl
-// text, in characters per second, against a plain walk of the same stream and against
+// text in an editor's document, through the lexer stream, in characters per second, against a plain walk of the same stream and against
 // hashing each identifier into a set of the same words, measured in the same run. Reports the
 // heap allocations made while matching, which must be none.
 //   keyword_match_bench [repetitions]
@@ -13,7 +13,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "../tests/support/string_ed_stream.h"
+#include "editor/custom_vizodi_vidu.h"
+#include "editor/ed_stream.h"
 #include "highlighter/keywords.h"
 #include "bench_support.h"
 
@@ -69,6 +70,11 @@ int main(int argc, char** argv) {
   std::string text = PerlText(1 << 20);
   for (char& c : text)
     if (c == '\n') c = '\r';  // the editor's line end
+  TCustomVizodiVidu editor;
+  editor.BeginLoading();
+  editor.DoReplaceSel(text);
+  editor.EndLoading();
+  text = editor.Text();  // as the document holds it
 
   const TStateSet state0 = TSet256::Of({0});
   TSM_CharGroup wordEnd, any;
@@ -94,7 +100,8 @@ int main(int argc, char** argv) {
   const int32_t end = static_cast<int32_t>(text.size());
   size_t found = 0;
   const double match = Best(reps, [&] {
-    TStringEdStream s(text);
+    TEdStream s(&editor);
+    s.UseBuffer(editor.FStore->Buffer, 0, 0);
     found = 0;
     int32_t seg, start, length;
     counting = true;
@@ -103,7 +110,8 @@ int main(int argc, char** argv) {
     counting = false;
   });
   const double walk = Best(reps, [&] {
-    TStringEdStream s(text);
+    TEdStream s(&editor);
+    s.UseBuffer(editor.FStore->Buffer, 0, 0);
     if (Walk(s, end) == 1) std::puts("");
   });
   size_t hashed = 0;

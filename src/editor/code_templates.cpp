@@ -1,5 +1,7 @@
 #include "editor/code_templates.h"
 
+#include "editor/line.h"
+#include "editor/normalise.h"
 #include "editor/string_scanner.h"
 #include "highlighter/stream_primitives.h"
 #include "platform/atomic_file.h"
@@ -10,25 +12,6 @@ std::string Lowered(std::string s) {
   return s;
 }
 
-std::string Reversed(const std::string& s) { return {s.rbegin(), s.rend()}; }
-
-// Line breaks (CR LF, LF CR, CR, LF) become one CR; other control characters but tab ".".
-std::string AdjustLineBreaks(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      char pair = c == '\r' ? '\n' : '\r';
-      if (i + 1 < text.size() && text[i + 1] == pair) ++i;
-      out.push_back('\r');
-    } else {
-      out.push_back(c == '\t' || static_cast<uint8_t>(c) >= 32 ? c : '.');
-    }
-  }
-  return out;
-}
-
 // Blanks and control characters off both ends.
 std::string Trimmed(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -37,7 +20,7 @@ std::string Trimmed(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-// The file's lines (ended by CR LF, LF or CR), each ended by CR LF.
+// The lines of TEXT (ended by CR LF, LF or CR; the last may lack its end), each ended by CR LF.
 std::string WithCrLfLines(const std::string& bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 16);
@@ -103,7 +86,7 @@ bool TMacroKeywords::IsActivateKey(uint16_t key, TShiftState shift) const {
 }
 
 void TMacroKeywords::AddToTrie(const TTemplateEntry& entry) {
-  TKeywords::Add(Reversed(entry.Name), false, reinterpret_cast<intptr_t>(&entry), TSet256::Of({0}), TSM_CharGroup());
+  TKeywords::Add(StrReverse(entry.Name), false, reinterpret_cast<intptr_t>(&entry), TSet256::Of({0}), TSM_CharGroup());
 }
 
 void TMacroKeywords::AddMacro(const std::string& name, const std::string& description, const std::string& body,
@@ -114,10 +97,10 @@ void TMacroKeywords::AddMacro(const std::string& name, const std::string& descri
   if (it != entries_->end()) {
     // The trie already leads to this entry; only its texts change.
     it->second->Description = description;
-    it->second->Body = AdjustLineBreaks(body);
+    it->second->Body = NormaliseText(body);
     return;
   }
-  auto entry = std::make_unique<TTemplateEntry>(TTemplateEntry{key, description, AdjustLineBreaks(body)});
+  auto entry = std::make_unique<TTemplateEntry>(TTemplateEntry{key, description, NormaliseText(body)});
   AddToTrie(*entry);
   entries_->emplace(key, std::move(entry));
 }

@@ -17,12 +17,12 @@ void CheckCount(TStream& s, int32_t count, int64_t minSize) {
 [[noreturn]] void IndexError(int index) { throw Exception(Format("List index out of bounds (%d)", index)); }
 }  // namespace
 
-TSM_Settings::TSM_Settings()
+TSM_Settings::TSM_Settings(TBlank)
     : autoReplace_(std::make_unique<TAutoReplace>()),
       templates_(std::make_unique<TCodeTemplates>()),
-      keyMap_(std::make_unique<TKeyboardActionContoller>()) {
-  Reset();
-}
+      keyMap_(std::make_unique<TKeyboardActionContoller>()) {}
+
+TSM_Settings::TSM_Settings() : TSM_Settings(TBlank{}) { Reset(); }
 
 TSM_Settings::~TSM_Settings() {
   if (ResourceUsers > 0) FreeResources();
@@ -137,6 +137,8 @@ void TSM_Settings::ReadFrom(TStream& s) {
   for (int32_t* v : {&MarginWidth, &RightMargin, &WordWrapColumn, &GutterWidth, &IndentStep, &MarginColor,
                      &GutterColor, &SelTextColor, &SelTextBack, &TabDefault})
     *v = SReadLongint(s);
+  // Tab positions are computed with it, so a stored width below 1 is damage.
+  if (TabDefault < 1) throw EReadError(LoadStr(SIllegalTabDefault));
 
   int32_t count = SReadLongint(s);
   CheckCount(s, count, 17);
@@ -206,7 +208,7 @@ void TSM_Settings::ReadFrom(TStream& s) {
 }
 
 void TSM_Settings::LoadFromStream(TStream& stream) {
-  TSM_Settings loaded;
+  TSM_Settings loaded{TBlank{}};
   loaded.StreamVersion = StreamVersion;
   loaded.GutterFont = GutterFont;  // a stream of version 50 has none
   try {

@@ -216,6 +216,10 @@ class TSM_Settings : public TSM_Base, public TSettingsValues {
   const char* ClassName() const override { return "TSM_Settings"; }
 
  private:
+  // A blank object for a load to fill: the defaults, but an empty key map, which every
+  // stream replaces.
+  struct TBlank {};
+  explicit TSM_Settings(TBlank);
   void ReadFrom(TStream& stream);
   void TakeLoaded(TSM_Settings& loaded);
 

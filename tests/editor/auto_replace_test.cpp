@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "highlighter/stream_primitives.h"
-#include "support/string_ed_stream.h"
+#include "editor/ed_stream.h"
+#include "editor_fixture.h"
 
 namespace {
 std::vector<uint16_t> KeysOf(const std::string& text) {
@@ -18,13 +19,6 @@ std::string Saved(const TSM_Base& o) {
   return s.Bytes();
 }
 
-// The editor's default character classes.
-bool DefaultWordChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-         c == '\'';
-}
-bool DefaultWordStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-const TWordCharTests kDefaultTests{DefaultWordChar, DefaultWordStart};
 }  // namespace
 
 TEST(AutoReplace, NewListHasTheDefaultKeysAndFlags) {
@@ -140,7 +134,12 @@ TEST(AutoReplace, AFailedLoadChangesNothing) {
   }
 }
 
-TEST(AutoReplace, WordBoundaries) {
+class AutoReplaceBoundaries : public EditorTest {};
+
+TEST_F(AutoReplaceBoundaries, WordBoundaries) {
+  // The editor's own character classes: word characters are letters, digits, "_", "-" and
+  // the apostrophe; words start with letters and "_".
+  const TWordCharTests tests{[this](char ch) { return c.IsWordChar(ch); }, [this](char ch) { return c.IsWordStart(ch); }};
   struct Case {
     const char* name;
     std::string text;  // the caret stands at its end
@@ -155,6 +154,7 @@ TEST(AutoReplace, WordBoundaries) {
       {"after a word character that starts no word", "3teh", "teh", "the", "", false},
       {"after a hyphen", "a-teh", "teh", "the", "", false},
       {"after punctuation", "(teh", "teh", "the", "", true},
+      {"on the next line", "word\rteh", "teh", "the", "", true},
       {"before a word character", "teh", "teh", "the", "x", false},
       {"before a digit", "teh", "teh", "the", "1", false},
       {"before a blank", "teh", "teh", "the", " ", true},
@@ -163,9 +163,13 @@ TEST(AutoReplace, WordBoundaries) {
       {"name ending in punctuation, before a word", "a :)", ":)", "smile", "x", true},
       {"replacement joining the word before", "a:)", ":)", "smile", "", false},
   };
-  for (const auto& c : cases) {
-    const int32_t nameStart = static_cast<int32_t>(c.text.size() - c.word.size());
-    TStringEdStream s(c.text + c.after, nameStart);
-    EXPECT_EQ(AutoReplaceAllowed(s, nameStart, c.word, c.replacement, kDefaultTests), c.allowed) << c.name;
+  for (const auto& k : cases) {
+    SetText(k.text + k.after);
+    const int32_t nameStart = static_cast<int32_t>(k.text.size() - k.word.size());
+    TEdStream s(&c);
+    int32_t row, start;
+    TLine* line = c.FStore->LineAtChar(nameStart, row, start);
+    s.UseBuffer(line, nameStart - start, start);
+    EXPECT_EQ(AutoReplaceAllowed(s, nameStart, k.word, k.replacement, tests), k.allowed) << k.name;
   }
 }

@@ -318,3 +318,13 @@ TEST(EditorSettings, EditorsAndResources) {
   EXPECT_EQ(s.ResourceUsers, 0);
   s.Resources = nullptr;
 }
+
+TEST(EditorSettings, AStoredTabWidthBelowOneIsARefusedRead) {
+  TSM_Settings s;
+  s.TabDefault = 0;
+  const std::string bytes = Saved(s);
+  TSM_Settings back;
+  back.TabDefault = 6;
+  EXPECT_THROW(Load(back, bytes), EReadError);
+  EXPECT_EQ(back.TabDefault, 6);
+}
