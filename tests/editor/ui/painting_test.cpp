@@ -212,3 +212,15 @@ TEST_F(PaintingTest, ScrollBarsFollowTheView) {
   EXPECT_EQ(c.FTopIndex, 30 * 4);
 }
 }  // namespace
+
+namespace {
+TEST_F(PaintingTest, CaretAfterLineEndNeedsAFixedPitchFont) {
+  c.FSettings->Options |= smoCaretAfterEOL;
+  Paint();
+  EXPECT_TRUE(c.CanProcessCaretAfterEOL());
+  c.SetFont({"DejaVu Sans", 20, 1, clWindowText, 0});
+  Paint();
+  EXPECT_FALSE(c.FFixedPitch);
+  EXPECT_FALSE(c.CanProcessCaretAfterEOL());
+}
+}  // namespace
