@@ -55,6 +55,8 @@ class TPainter {
   void MarginLines(int32_t y);
   void DrawGlyphCentred(TGlyphSet set, int32_t index, int32_t x, int32_t y);
   void SelectFont(uint8_t style);
+  // The width of TEXT in the run's font.
+  int32_t Width(std::string_view text) const;
 
   TCustomVizodiVidu& c_;
   TRenderSurface& s_;
@@ -74,6 +76,7 @@ class TPainter {
   TColor marginColor_ = 0;
   TFormatEntry format0_;
   int fontStyle_ = -1;
+  TFontAttributes font_;
   // The row being drawn.
   const TRowState* row_ = nullptr;
   const TExpandedRow* cells_ = nullptr;
@@ -104,9 +107,14 @@ void TPainter::Setup() {
 void TPainter::SelectFont(uint8_t style) {
   if (style == fontStyle_) return;
   fontStyle_ = style;
-  TFontAttributes font = c_.FFont;
-  font.Style = style;
-  s_.SetFont(font);
+  font_ = c_.FFont;
+  font_.Style = style;
+  s_.SetFont(font_);
+}
+
+int32_t TPainter::Width(std::string_view text) const {
+  if (c_.FFixedPitch || !c_.FWindow) return static_cast<int32_t>(text.size()) * c_.FCharWidth;
+  return c_.FWindow->FontMetrics().TextWidth(font_, text);
 }
 
 void TPainter::Run() {
@@ -358,7 +366,7 @@ void TPainter::DrawRun(uint8_t format, int32_t first, int32_t count, bool select
     width = c_.AdjustCells(count);
     advances = c_.FCellWidths.data();
   } else {
-    width = c_.FMeasurer->TextWidth(format, run);
+    width = Width(run);
   }
   TRect rect{x_, row_->Y, x_ + width, row_->Y + lineHeight_};
   if (rect.Right > right_) {
@@ -380,7 +388,7 @@ void TPainter::ShowAllChars(int32_t first, int32_t count, const TRect& rect, TCo
   const int32_t* cellToChar = cells_->CellToChar;
   auto cellX = [&](int32_t cell) {
     if (c_.FFixedPitch) return rect.Left + (cell - first) * c_.FCharWidth;
-    return rect.Left + c_.FMeasurer->TextWidth(0, std::string_view(cells_->Text + first, cell - first));
+    return rect.Left + Width(std::string_view(cells_->Text + first, static_cast<size_t>(cell - first)));
   };
   const TColor inverse = back ^ 0xFFFFFF;
   for (int32_t cell = first; cell < first + count;) {

@@ -224,3 +224,20 @@ TEST_F(PaintingTest, CaretAfterLineEndNeedsAFixedPitchFont) {
   EXPECT_FALSE(c.CanProcessCaretAfterEOL());
 }
 }  // namespace
+
+namespace {
+TEST_F(PaintingTest, AProportionalFontPaintsWhereTheCaretGoes) {
+  c.SetFont({"DejaVu Sans", 20, 1, clWindowText, 0});
+  SetText("iiiiWWWW mm");
+  Select(4, 8);
+  Paint();
+  int32_t start = 0;
+  TLine* line = c.FStore->LineAtRow(0, start);
+  const int x4 = c.ColumnToXCoord(4, line), x8 = c.ColumnToXCoord(8, line);
+  EXPECT_GT(x8 - x4, 4 * (x4 - c.LeftRefPoint()) / 4);  // W is wider than i
+  EXPECT_EQ(Pixel(x4 + 1, 0), Rgb(c.FSettings->SelTextBack));
+  EXPECT_EQ(Pixel(x4 - 2, 0), Rgb(clWhite));
+  EXPECT_EQ(Pixel(x8 - 2, 0), Rgb(c.FSettings->SelTextBack));
+  EXPECT_EQ(Pixel(x8 + 1, 0), Rgb(clWhite));
+}
+}  // namespace
