@@ -132,6 +132,8 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       if (!set) return FLeftColumn;
       NewScrollPos(static_cast<int32_t>(lParam), FTopRow, false, !quiet);
       return 0;
+    case SM_FINDTEXT:
+      return DoFindText(wParam, As<const char>(lParam));
     case SM_CANREDO:
       return CanRedo();
     case SM_REDO:

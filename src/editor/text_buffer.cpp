@@ -69,6 +69,7 @@ void TCustomVizodiVidu::SetTextBuffer(TTextStore* document) {
   LeaveTextBuffer();
   AttachTextBuffer(document);
   FPendingParseLine = nullptr;
+  FSearchStream.reset();  // it may hold a segment of the old document
   FSelection = {0, 0};
   FTopRow = 0;
   FTopIndex = 0;
