@@ -437,7 +437,6 @@ class TCustomVizodiVidu : public TObject {
   int32_t FLineHeight = 0;
   int32_t FLHExtra = 0;
   int32_t FVScrollFactor = 1;
-  int32_t FActiveParser = 1;
   TLine* FCaretLine = nullptr;  // where CaretInView found the caret
   std::vector<int32_t> FCellWidths;  // per-character advances of a fixed-pitch font
   std::unique_ptr<TTextMeasurer> FFontMeasurer;  // measures through the window's fonts
