@@ -1,7 +1,5 @@
 // The frame of the editor control on screen: its window, font, colour properties and the
 // whole-text load that WM_SETTEXT and the Lines adapter use.
-#include <cstdlib>
-
 #include "editor/custom_vizodi_vidu.h"
 #include "editor/lines_adapter.h"
 #include "editor/messages.h"
@@ -104,12 +102,8 @@ void TCustomVizodiVidu::LoadFromStream(TStream& stream) {
   BeginLoading();
   Perform(SM_IMPORT, smQuiet, reinterpret_cast<intptr_t>(&stream));
   EndLoading();
-  for (TLine* line = FStore->Buffer; line; line = line->Next) {
-    std::free(line->Formats);
-    line->Formats = nullptr;
-  }
+  InvalidateFormats();
   FChangeReasons |= smrcTEXT;
-  FPendingParseLine = FStore->Buffer;
   TChRange start{0, 0};
   Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&start));
   FBeyondEOL = false;

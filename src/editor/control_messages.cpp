@@ -34,8 +34,6 @@ TRowSpan SpanOf(TTextStore& store, uintptr_t wParam) {
 }  // namespace
 
 intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-  const bool set = (wParam & smSet) != 0;
-  const bool quiet = (wParam & smQuiet) != 0;
   switch (msg) {
     case WM_SIZE: {
       const int32_t width = LowWord(static_cast<uintptr_t>(lParam));
@@ -114,10 +112,6 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
     case CM_FONTCHANGED:
       FontChangedMessage();
       return 0;
-    case SM_OPTIONS:
-      if (!set) return static_cast<intptr_t>(FSettings->Options);
-      SetOptionsMessage(static_cast<uint32_t>(lParam), quiet);
-      return 0;
     case SM_APPLYSETTINGS:
       ApplySettings();
       return 0;
@@ -177,24 +171,6 @@ void TCustomVizodiVidu::FontChangedMessage() {
   DoChange();
 }
 
-void TCustomVizodiVidu::SetOptionsMessage(uint32_t options, bool quiet) {
-  const bool wrapWas = FSettings->Has(smoWordWrap);
-  FSettings->Options = options;
-  if (wrapWas != FSettings->Has(smoWordWrap)) {
-    FLeftColumn = 0;
-    UpdateFormat(nullptr, nullptr);
-    FStore->MaxLength = FStore->LongestLine();
-  }
-  FSavedOptions = FSettings->Options;
-  FSavedWrapColumn = FSettings->WordWrapColumn;
-  if (quiet) return;
-  CaretInView();
-  FChangeReasons |= smrcOPTIONS;
-  FScreenInvalid = true;
-  ShowChangesInUI(false, false);
-  DoChange();
-}
-
 void TCustomVizodiVidu::ApplySettings() {
   const TFontAttributes& f = FFont;
   if (!FFontChanging &&
@@ -206,17 +182,10 @@ void TCustomVizodiVidu::ApplySettings() {
   }
   FScreenInvalid = true;
   FSettings->RefreshResources();
-  if (FReHighlight) {
-    for (TLine* line = FStore->Buffer; line; line = line->Next) {
-      std::free(line->Formats);
-      line->Formats = nullptr;
-      line->Flags |= lfRepaint;
-    }
-    if (FStore->Buffer) {
-      FPendingParseLine = FStore->Buffer;
-      FStore->Buffer->Flags |= lfParseRequested;
-      ParseText();
-    }
+  if (FReHighlight && FStore->Buffer) {
+    InvalidateFormats();
+    FStore->Buffer->Flags |= lfParseRequested;
+    ParseText();
   }
   if (FWrapChanged) {
     UpdateFormat(nullptr, nullptr);

@@ -45,6 +45,7 @@ TCustomVizodiVidu::~TCustomVizodiVidu() {
 void TCustomVizodiVidu::SetMeasurer(TTextMeasurer* measurer) {
   FMeasurer = measurer ? measurer : &defaultMeasurer_;
   FStore->TopLine = nullptr;
+  if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);  // rows are cut by width
 }
 
 void TCustomVizodiVidu::DoBreakpointFree(TObject*, TSM_BreakpointData* data) {
@@ -90,6 +91,10 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
         else
           *range = FSelection;
       }
+      return 0;
+    case SM_OPTIONS:
+      if (!set) return FSettings->Options;
+      SetOptionBits(static_cast<uint32_t>(lParam), quiet);
       return 0;
     case SM_REPLACESEL:
       ReplaceSelMessage(lParam ? *As<std::string_view>(lParam) : std::string_view(), quiet);
@@ -139,6 +144,12 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
     case SM_REDO:
       DoReDo();
       Invalidate();
+      return 0;
+    case SM_INDENT:
+      DoIndent(wInt, static_cast<int32_t>(lParam));
+      return 0;
+    case SM_UNDENT:
+      DoUndent(wInt);
       return 0;
     case SM_UNDOSTACK:
       if (!set) return reinterpret_cast<intptr_t>(FStore->UndoStack);

@@ -7,6 +7,7 @@
 
 #include "editor/breakpoints.h"
 #include "editor/custom_vizodi_vidu.h"
+#include "editor/object_list.h"
 
 namespace {
 constexpr int32_t kUserGlyphX = 17;
@@ -455,8 +456,30 @@ void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
   UpdateScrollBars();
 }
 
-// Custom marks are drawn over their rows once the document keeps them.
-void TCustomVizodiVidu::PaintCustomMarks(TRenderSurface&, const TLine*, int32_t, const TExpandedRow&, int32_t) {}
+void TCustomVizodiVidu::PaintCustomMarks(TRenderSurface& surface, const TLine* line, int32_t start,
+                                         const TExpandedRow& cells, int32_t y) {
+  const TObjectList* marks = FStore->ObjectList.get();
+  if (!marks || marks->Count() == 0 || FLeftColumn >= cells.Length) return;
+  const int32_t end = start + line->Len;
+  const int32_t textEnd = line->EndsWithCR() ? line->Len - 1 : line->Len;
+  auto x = [&](int32_t offset) { return ColumnToXCoord(cells.CharToCell[offset], line); };
+  for (int32_t id = marks->FirstTouching(start, end); id; id = marks->Next(id)) {
+    const TMarkNode* mark = marks->Find(id);
+    if (mark->Start >= end) break;  // the list is ordered by start
+    if (mark->End <= start) continue;
+    const int32_t last = std::min(mark->End, end) - start;
+    if (cells.CharToCell[std::min(last, textEnd)] <= FLeftColumn) continue;
+    TRect rect{LeftRefPoint(), y, FClientWidth, y + FLineHeight - 1};
+    if (mark->Start > start && cells.CharToCell[mark->Start - start] > FLeftColumn) rect.Left = x(mark->Start - start);
+    rect.Right = mark->End < end ? x(std::min(mark->End - start, textEnd)) : x(textEnd);
+    if (OnDrawMark)
+      OnDrawMark(this, &surface, &rect, id);
+    else if (FMarkDrawHook)
+      FMarkDrawHook(&surface, &rect, id);
+    else
+      DoSpellHighlight(surface, rect);
+  }
+}
 
 void TCustomVizodiVidu::DrawFocusLine(TRenderSurface& surface) {
   const int32_t y = PosFromIndex(FSelection.End).Y;

@@ -90,17 +90,19 @@ std::string TCustomVizodiVidu::GetTabColumns() const { return TabColumnsAsText(F
 
 void TCustomVizodiVidu::SetTabColumns(std::string_view text) {
   FSettings->SetTabStops(TextToTabColumns(text));
+  if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);  // tabs widen rows
   Invalidate();
 }
 
 void TCustomVizodiVidu::SetTabDefault(int32_t value) {
   if (value <= 0) throw EVizodiVidu(LoadStr(SIllegalTabDefault));
   FSettings->TabDefault = value;
+  if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);
   Invalidate();
 }
 
 int32_t TCustomVizodiVidu::LeftRefPoint() const {
-  return FSettings->MarginWidth + (FSettings->Has(core_options::smoShowGutter) ? FSettings->GutterWidth : 0);
+  return FSettings->MarginWidth + (HasOption(smoShowGutter) ? FSettings->GutterWidth : 0);
 }
 
 void TCustomVizodiVidu::SetRightMargin(int32_t value) {
@@ -110,7 +112,7 @@ void TCustomVizodiVidu::SetRightMargin(int32_t value) {
 }
 
 bool TCustomVizodiVidu::CanProcessCaretAfterEOL() const {
-  return FSettings->Has(core_options::smoCaretAfterEOL) && FMeasurer->FixedPitch();
+  return HasOption(smoCaretAfterEOL) && FMeasurer->FixedPitch();
 }
 
 namespace {

@@ -18,6 +18,9 @@ void BindDocument(TCustomVizodiVidu* control, TTextStore* store) {
   store->Breakpoints->OnItemChange = [control](TSM_Breakpoints* sender, TSM_BreakpointData* data) {
     control->DoBreakpointStateChange(sender, data);
   };
+  store->CustomBookmarks->OnFree = [control](TObject* sender, const std::string& name) {
+    control->DoBookmarkFree(sender, name);
+  };
 }
 
 // Every track of the document reports to HEIR (null: to nobody).

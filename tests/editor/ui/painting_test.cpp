@@ -241,3 +241,25 @@ TEST_F(PaintingTest, AProportionalFontPaintsWhereTheCaretGoes) {
   EXPECT_EQ(Pixel(x8 + 1, 0), Rgb(clWhite));
 }
 }  // namespace
+
+namespace {
+TEST_F(PaintingTest, ACustomMarkShowsARedZigzagOrItsOwnDrawing) {
+  SetText("one two three\rfour");
+  const int32_t mark = c.AddMark(4, 3, 0);  // "two"
+  Paint();
+  const int bottom = c.FLineHeight - 1;
+  EXPECT_TRUE(Shows(qRgb(255, 0, 0), CellX(4), bottom - 2, 3 * c.FCharWidth - 1, 3));
+  EXPECT_FALSE(Shows(qRgb(255, 0, 0), CellX(0), 0, 3 * c.FCharWidth, c.FLineHeight));
+  EXPECT_FALSE(Shows(qRgb(255, 0, 0), CellX(8), 0, 5 * c.FCharWidth, c.FLineHeight));
+  // The owner's drawing replaces the zigzag.
+  std::vector<std::pair<int32_t, TRect>> drawn;
+  c.OnDrawMark = [&](TObject*, TRenderSurface*, const TRect* rect, intptr_t id) {
+    drawn.emplace_back(static_cast<int32_t>(id), *rect);
+  };
+  c.FScreenInvalid = true;
+  Paint();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].first, mark);
+  EXPECT_EQ(drawn[0].second, (TRect{CellX(4), 0, CellX(7), bottom}));
+}
+}  // namespace

@@ -1,5 +1,5 @@
 // A picture of the editor: a highlighted Perl file with gutter glyphs, a bookmark, a coloured
-// row and a selection, saved as editor-picture.png in the build folder for people to look at.
+// row, a custom mark and a selection, saved as editor-picture.png in the build folder for people to look at.
 #include <QPixmap>
 
 #include "support/perl_demo_highlight.h"
@@ -40,11 +40,13 @@ TEST_F(PictureTest, HighlightedPerlWithGlyphsBookmarkAndSelection) {
   c.FSettings->RightMargin = 72;
   const std::vector<uint8_t> codes = DemoPerlTokens(c.Text());
   c.Perform(SM_SETFORMATS, 0, reinterpret_cast<intptr_t>(codes.data()));
-  Row(4)->MarkBits |= 1 << 1;  // bookmark 1
-  Row(7)->GlyphBits |= 1 << 10;  // a breakpoint
-  Row(11)->GlyphBits |= 1 << 13;  // the paused line
-  Row(11)->LineColor = 0x800000;
-  Row(11)->LineTextColor = clWhite;
+  c.SetBookmark(1, 5, 1);
+  c.AddLineGlyph(11, 8);  // a breakpoint
+  c.AddLineGlyph(14, 12);  // the paused line
+  c.SetLineColor(12, 0x800000);
+  c.SetLineTextColor(12, clWhite);
+  const int32_t open = c.Perform(EM_LINEINDEX, 7, 0) + 1;
+  c.AddMark(open, 4, 0);  // "open" underlined as a custom mark
   int32_t start = c.Perform(EM_LINEINDEX, 17, 0);
   Select(start + 6, start + 30);
   c.FScreenInvalid = true;
