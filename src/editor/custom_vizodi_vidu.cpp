@@ -28,6 +28,7 @@ TCustomVizodiVidu::TCustomVizodiVidu()
   FSavedOptions = FSettings->Options;
   FSavedWrapColumn = FSettings->WordWrapColumn;
   AttachTextBuffer(new TTextStore);
+  FEdStream = std::make_unique<TEdStream>(this);
   FLines = std::make_unique<TVizodiViduStrings>(this);
   FUpdateLock = false;
   DoUndoNotify(uoRecordOn);
@@ -36,6 +37,9 @@ TCustomVizodiVidu::TCustomVizodiVidu()
 
 TCustomVizodiVidu::~TCustomVizodiVidu() {
   FDestroying = true;
+  // The highlighters forget this editor.
+  for (TCustomVizodiViduParser* parser : FParsers)
+    if (parser) parser->Notification(this, opRemove);
   if (FStore->Editors.size() == 1) DoUndoNotify(uoEmpty);
   LeaveTextBuffer();
   if (FSettings != &FOwnSettings) FSettings->Release(this);

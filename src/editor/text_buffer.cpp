@@ -72,7 +72,9 @@ void TCustomVizodiVidu::SetTextBuffer(TTextStore* document) {
   LeaveTextBuffer();
   AttachTextBuffer(document);
   FPendingParseLine = nullptr;
-  FSearchStream.reset();  // it may hold a segment of the old document
+  // The streams over the text may hold segments of the old document.
+  FSearchStream.reset();
+  FEdStream = std::make_unique<TEdStream>(this);
   FSelection = {0, 0};
   FTopRow = 0;
   FTopIndex = 0;
