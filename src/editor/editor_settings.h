@@ -131,6 +131,8 @@ struct TSettingsValues {
   uint8_t SelBackUseDefault = 0;
   uint8_t GutterUseDefault = 0;
 
+  bool Has(uint32_t option) const { return (Options & option) != 0; }
+
  protected:
   static std::string DefaultLanguageName();
   static std::array<int32_t, kTabStops> NoTabStops();
@@ -207,6 +209,8 @@ class TSM_Settings : public TSM_Base, public TSettingsValues {
   const TKeywordDefinitions* KeywordTable(int place) const;
   // One trie of every table's words, or null when there are no tables.
   const TKeywords* KeywordTrie() const { return keywordTrie_.get(); }
+  // The lexer keeps the trie's current states equal to its own.
+  TKeywords* KeywordTrie() { return keywordTrie_.get(); }
 
   void SetGutterFont(const TFontAttributes& font);
   void GutterFontChange();

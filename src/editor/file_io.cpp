@@ -30,10 +30,14 @@ void TCustomVizodiVidu::LoadText(std::string_view bytes) {
   TChRange all{0, FStore->NumChars};
   Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&all));
   TFastMemoryStream stream(bytes);
+  // The highlighter stays out of the load; it sees the whole text afterwards.
+  const int32_t activeParser = FActiveParser;
+  FActiveParser = 0;
   BeginLoading();
   try {
     Perform(SM_IMPORT, smQuiet, reinterpret_cast<intptr_t>(&stream));
   } catch (...) {
+    FActiveParser = activeParser;
     // What was read so far must not pass for the file: the control is left empty.
     try {
       all = {0, FStore->NumChars};
@@ -58,16 +62,14 @@ void TCustomVizodiVidu::LoadText(std::string_view bytes) {
   InvalidateFormats();
   FChangeReasons |= smrcTEXT;
   FPendingParseLine = FStore->Buffer;
+  FActiveParser = activeParser;
+  if (GetCurrentParser()) Perform(SM_APPLYSETTINGS, 0, 0);
   TChRange start{0, 0};
   Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&start));
   FBeyondEOL = false;
   FCaretColumn = 0;
   FTrackColumn = 0;
-  FTopRow = 0;
-  FTopIndex = 0;
-  FLeftColumn = 0;
-  FStore->TopLine = nullptr;
-  FixRefPoint();
+  NewScrollPos(0, 0, false, false);
   if (redraw) Perform(WM_SETREDRAW, 1, 0);
   DoUndoNotify(uoEmpty);
   UpdateScrollBars();
