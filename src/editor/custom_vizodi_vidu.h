@@ -15,6 +15,7 @@
 #include "editor/clipboard.h"
 #include "editor/custom_vizodi_vidu_parser.h"
 #include "editor/drag_drop.h"
+#include "editor/printer.h"
 #include "editor/ed_stream.h"
 #include "editor/editor_settings.h"
 #include "editor/editor_window.h"
@@ -285,6 +286,28 @@ class TCustomVizodiVidu : public TObject {
   TSaveFormat FSaveFormat = sfTEXT;
   std::string FFileName;  // the file last loaded or saved with smoTitleAsFilename; the print title
 
+  // ---- Printing (printing.cpp)
+  using THeaderFooterEvent =
+      std::function<void(TObject* sender, TRenderSurface* renderCanvas, TRect& renderRect, bool& transparentText)>;
+  // The printer Print and its kin print on (not owned; null: printing does nothing).
+  void SetPrinter(TPrinter* printer) { FPrinter = printer; }
+  void SetPrintRect(const TRect& rect);
+  void FetchPrintRect();
+  // The whole text, or the rows of the selection, as a job of their own.
+  void Print();
+  void PrintSelection();
+  // The same into the job the caller has begun, from height Y of its page (negative: on a new
+  // page); Y comes back as the height below the last printed row.
+  void PrintInline(int32_t& y);
+  void PrintSelectionInLine(int32_t& y);
+  // Draws page PAGENO (from 1) into RECT of CANVAS; answers whether the text is not empty and
+  // more pages follow.
+  bool RenderPage(TRenderSurface& canvas, const TRect& rect, int32_t pageNo);
+  TPrinter* FPrinter = nullptr;
+  TRect FPrintRect;
+  bool FPrintRectIsDefault = true;
+  THeaderFooterEvent OnPrintHeaderFooter;
+
   // ---- Clipboard and drag and drop (clipboard.cpp, drag_drop.cpp)
   // ClipCopyFormats bits.
   enum : uint8_t { smTEXT = 1, smRTF = 2 };
@@ -508,6 +531,7 @@ class TCustomVizodiVidu : public TObject {
     int32_t Y = 0;
     int32_t First = 0;
     int32_t Last = 0;
+    TPrinter* Printer = nullptr;  // the job a print runs in (none for RenderPage)
   };
   // What OnDrawLine receives for a row about to be drawn.
   struct TLineDrawData {
@@ -595,6 +619,10 @@ class TCustomVizodiVidu : public TObject {
   // Draws the rows that changed onto SURFACE (the WM_PAINT handling).
   void Paint(TRenderSurface& surface);
   void DoPaint(TRenderData& data);
+  // DoPaint in print mode (printing.cpp).
+  void DoPrintPaint(TRenderData& data);
+  // Prints DATA's rows on FPrinter (in a job of its own with OWNJOB) and restores the screen.
+  void PrintRun(TRenderData& data, bool ownJob);
   void DrawFocusLine(TRenderSurface& surface);
   void DoSpellHighlight(TRenderSurface& surface, const TRect& rect);
   // The RGB value of a colour on this control's desktop.
