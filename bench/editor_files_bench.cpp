@@ -4,9 +4,11 @@
 //    like our save writes a temporary file, flushes it to the disk and renames it), in
 //    alternating rounds, best of seven; each save follows its own load, as a save after
 //    editing does; QScintilla's second save in a round finds its buffer already in one piece;
-//  - copying 1 MB of highlighted Perl as RTF, against copying it as plain text.
+//  - copying 1 MB of highlighted Perl as RTF, against copying it as plain text;
+//  - printing 5,000 lines to a PDF file, against QsciPrinter printing them from QScintilla.
 // Usage: editor_files_bench [megabytes]
 #include <QApplication>
+#include <QPrinter>
 #include <QFile>
 #include <QSaveFile>
 #include <cctype>
@@ -19,9 +21,12 @@
 #include "bench_support.h"
 #include "editor/custom_vizodi_vidu.h"
 #include "editor/ui/qt_clipboard.h"
+#include "editor/ui/qt_printer.h"
+#include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/stream.h"
 
 #ifdef QM_HAVE_QSCINTILLA
+#include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
 #endif
 
@@ -124,6 +129,49 @@ int main(int argc, char** argv) {
   copy.SetClipboard(&DesktopClipboard());
   const double both = Best(10, [&] { copy.CopyToClipboard(); });
   std::printf("%-34s %9.1f ms\n", "copy 1 MB to the desktop clipboard", both * 1e3);
+  // Printing: 5,000 lines of Perl, the same font, to PDF.
+  std::string lines;
+  {
+    const std::string perl = PerlText(1 << 20);
+    size_t at = 0;
+    for (int i = 0; i < 5000 && at < perl.size(); ++i) {
+      const size_t end = perl.find('\n', at);
+      lines.append(perl, at, end - at + 1);
+      at = end + 1;
+    }
+  }
+  auto pdf = [&](const char* name) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString((dir / name).string()));
+    return printer;
+  };
+  TVizodiViduWidget widget;
+  widget.show();
+  TVizodiVidu& printed = widget.Control();
+  printed.LoadText(lines);
+  const double print = Best(3, [&] {
+    auto qprinter = pdf("ours.pdf");
+    TQtPrinter printer(*qprinter);
+    printed.SetPrinter(&printer);
+    printed.Print();
+    printed.SetPrinter(nullptr);
+  });
+#ifdef QM_HAVE_QSCINTILLA
+  QsciScintilla sciPrinted;
+  sciPrinted.setUtf8(false);
+  sciPrinted.setText(QString::fromLatin1(lines.data(), static_cast<qsizetype>(lines.size())));
+  sciPrinted.setFont(QFont("Courier New", 10));
+  const double sciPrint = Best(3, [&] {
+    QsciPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((dir / "sci.pdf").string()));
+    printer.printRange(&sciPrinted);
+  });
+  Report("print 5,000 lines to PDF", print, sciPrint, "QsciPrinter");
+#else
+  std::printf("%-34s %9.1f ms\n", "print 5,000 lines to PDF", print * 1e3);
+#endif
   fs::remove_all(dir);
   return 0;
 }

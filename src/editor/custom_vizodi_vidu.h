@@ -337,7 +337,7 @@ class TCustomVizodiVidu : public TObject {
   // Drags the selection out of the control (the mouse starts it when a drag is pending).
   void StartOleDrag();
   // Runs the drag of TEXT with the ALLOWED effects until it ends; answers the effect of the
-  // drop, DROPEFFECT_NONE when there was none. The window runs it; a core control has none.
+  // drop, DROPEFFECT_NONE when there was none. The window runs it.
   virtual int32_t ExecuteOleDrag(const std::string& text, int32_t allowed);
   // A drop's undo transaction, with redraw off while it runs.
   void BeginDropUpdate();

@@ -158,7 +158,9 @@ void TCustomVizodiVidu::OnTextDropped(std::string text, int32_t effect, uint16_t
   }
 }
 
-int32_t TCustomVizodiVidu::ExecuteOleDrag(const std::string&, int32_t) { return DROPEFFECT_NONE; }
+int32_t TCustomVizodiVidu::ExecuteOleDrag(const std::string& text, int32_t allowed) {
+  return FWindow ? FWindow->DoDragDrop(text, allowed) : DROPEFFECT_NONE;
+}
 
 void TCustomVizodiVidu::StartOleDrag() {
   if (!HasOption(smoOLEDragSource)) return;

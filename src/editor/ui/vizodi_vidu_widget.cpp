@@ -8,6 +8,7 @@
 
 #include "editor/messages.h"
 #include "editor/ui/gutter_glyphs.h"
+#include "editor/ui/qt_clipboard.h"
 #include "platform/ui/qt_color.h"
 
 namespace {
@@ -38,6 +39,9 @@ TVizodiViduWidget::TVizodiViduWidget(QWidget* parent)
     if (!caret_.isEmpty()) viewport()->update(caret_);
   });
   control_->SetWindow(this);
+  control_->SetClipboard(&DesktopClipboard());
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
 }
 
 TVizodiViduWidget::~TVizodiViduWidget() { control_->SetWindow(nullptr); }

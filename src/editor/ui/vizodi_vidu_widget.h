@@ -42,6 +42,7 @@ class TVizodiViduWidget : public QAbstractScrollArea, public TEditorWindow {
   const TSysColorTable& SysColors() const override;
   void SetCaret(const TRect& rect) override;
   void MessageBeep() override;
+  int32_t DoDragDrop(const std::string& text, int32_t allowed) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -52,6 +53,11 @@ class TVizodiViduWidget : public QAbstractScrollArea, public TEditorWindow {
   void showEvent(QShowEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  // Drops (widget_drag_drop.cpp): text, HTML and files dragged onto the control.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BarMoved(TScrollBarKind bar, int value);
