@@ -623,6 +623,8 @@ class TCustomVizodiVidu : public TObject {
   void DoPrintPaint(TRenderData& data);
   // Prints DATA's rows on FPrinter (in a job of its own with OWNJOB) and restores the screen.
   void PrintRun(TRenderData& data, bool ownJob);
+  // PrintInline (the whole text) and PrintSelectionInLine (the selection's rows).
+  void PrintInlineRows(int32_t& y, bool selection);
   void DrawFocusLine(TRenderSurface& surface);
   void DoSpellHighlight(TRenderSurface& surface, const TRect& rect);
   // The RGB value of a colour on this control's desktop.

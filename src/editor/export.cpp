@@ -65,6 +65,23 @@ void WalkParts(const TTextStore& store, TChRange range, Emit emit) {
   }
 }
 
+// Calls EMIT (highlight byte, characters) for each run of equal highlight byte of PART; a
+// part without highlight bytes is one run with the byte -1 (no format change).
+template <typename Emit>
+void ForEachRun(const TPart& part, Emit emit) {
+  if (!part.Formats) {
+    emit(-1, part.Text);
+    return;
+  }
+  const size_t n = part.Text.size();
+  for (size_t run = 0; run < n;) {
+    size_t next = run + 1;
+    while (next < n && part.Formats[next] == part.Formats[run]) ++next;
+    emit(part.Formats[run], part.Text.substr(run, next - run));
+    run = next;
+  }
+}
+
 void ExportPlain(const TTextStore& store, TChRange range, TExportWriter& out, int32_t flags) {
   const bool unix = (flags & TCustomVizodiVidu::efUNIX) != 0;
   const bool crlf = (flags & TCustomVizodiVidu::efCRLF) != 0;
@@ -99,18 +116,10 @@ class TRtfExporter {
   void Run(const TTextStore& store, TChRange range) {
     Header();
     WalkParts(store, range, [&](const TPart& part) {
-      if (!part.Formats) {
-        Chars(part.Text);
-      } else {
-        const size_t n = part.Text.size();
-        for (size_t run = 0; run < n;) {
-          size_t next = run + 1;
-          while (next < n && part.Formats[next] == part.Formats[run]) ++next;
-          State(states_[settings_.GetMapEntry(part.Formats[run])]);
-          Chars(part.Text.substr(run, next - run));
-          run = next;
-        }
-      }
+      ForEachRun(part, [&](int code, std::string_view text) {
+        if (code >= 0) State(states_[settings_.GetMapEntry(static_cast<uint8_t>(code))]);
+        Chars(text);
+      });
       out_.Put("\r\n");
     });
     out_.Put("}}");
@@ -222,18 +231,10 @@ class THtmlExporter {
     out_.Put(Format("<BODY TEXT=\"%s\" BGCOLOR=\"%s\">\r\n<PRE>", HtmlColor(body_.TextColor),
                     HtmlColor(body_.BackColor)));
     WalkParts(store, range, [&](const TPart& part) {
-      if (!part.Formats) {
-        Chars(part.Text);
-        return;
-      }
-      const size_t n = part.Text.size();
-      for (size_t run = 0; run < n;) {
-        size_t next = run + 1;
-        while (next < n && part.Formats[next] == part.Formats[run]) ++next;
-        State(settings_.GetFormatEntry(settings_.GetMapEntry(part.Formats[run])));
-        Chars(part.Text.substr(run, next - run));
-        run = next;
-      }
+      ForEachRun(part, [&](int code, std::string_view text) {
+        if (code >= 0) State(settings_.GetFormatEntry(settings_.GetMapEntry(static_cast<uint8_t>(code))));
+        Chars(text);
+      });
     });
     Close();
     out_.Put("</PRE>\r\n</BODY>\r\n</HTML>\r\n");

@@ -325,23 +325,33 @@ void SelectionRows(TCustomVizodiVidu& c, int32_t& first, int32_t& last) {
 }
 }  // namespace
 
+namespace {
+// While it lives the control prints; when it goes (also on an error) the job ends and the
+// control measures and paints for the screen again.
+struct TPrinting {
+  TCustomVizodiVidu& c;
+  bool ownJob;
+  TPrinting(TCustomVizodiVidu& control, bool job) : c(control), ownJob(job) {
+    c.FPrinting = true;
+    c.FSettings->Printing = 1;
+  }
+  ~TPrinting() {
+    c.FSettings->Printing = 0;
+    if (ownJob && c.FPrinter) c.FPrinter->EndDoc();
+    c.FPrinting = false;
+    c.FontChanged();
+    for (TLine* line = c.FStore->Buffer; line; line = line->Next) line->Flags |= lfRepaint;
+    c.FScreenInvalid = true;
+    c.DoChange();
+    c.Invalidate();
+  }
+  TPrinting(const TPrinting&) = delete;
+  TPrinting& operator=(const TPrinting&) = delete;
+};
+}  // namespace
+
 void TCustomVizodiVidu::PrintRun(TRenderData& data, bool ownJob) {
-  FPrinting = true;
-  FSettings->Printing = 1;
-  struct TRestore {
-    TCustomVizodiVidu* c;
-    bool ownJob;
-    ~TRestore() {
-      c->FSettings->Printing = 0;
-      if (ownJob && c->FPrinter) c->FPrinter->EndDoc();
-      c->FPrinting = false;
-      c->FontChanged();
-      for (TLine* line = c->FStore->Buffer; line; line = line->Next) line->Flags |= lfRepaint;
-      c->FScreenInvalid = true;
-      c->DoChange();
-      c->Invalidate();
-    }
-  } restore{this, ownJob};
+  TPrinting printing(*this, ownJob);
   if (ownJob) FPrinter->BeginDoc(FFileName);
   FontChanged();
   FetchPrintRect();
@@ -366,7 +376,7 @@ void TCustomVizodiVidu::PrintSelection() {
   PrintRun(data, true);
 }
 
-void TCustomVizodiVidu::PrintInline(int32_t& y) {
+void TCustomVizodiVidu::PrintInlineRows(int32_t& y, bool selection) {
   if (!FPrinter) return;
   if (y < 0) {
     FPrinter->NewPage();
@@ -375,38 +385,22 @@ void TCustomVizodiVidu::PrintInline(int32_t& y) {
   TRenderData data;
   data.Inline = true;
   data.Y = y;
+  if (selection) {
+    data.LineRange = true;
+    SelectionRows(*this, data.First, data.Last);
+  }
   PrintRun(data, false);
   y = data.Y;
 }
 
+void TCustomVizodiVidu::PrintInline(int32_t& y) { PrintInlineRows(y, false); }
+
 void TCustomVizodiVidu::PrintSelectionInLine(int32_t& y) {
-  if (!FPrinter || FSelection.Start == FSelection.End) return;
-  if (y < 0) {
-    FPrinter->NewPage();
-    y = 0;
-  }
-  TRenderData data;
-  data.Inline = true;
-  data.Y = y;
-  data.LineRange = true;
-  SelectionRows(*this, data.First, data.Last);
-  PrintRun(data, false);
-  y = data.Y;
+  if (FSelection.Start != FSelection.End) PrintInlineRows(y, true);
 }
 
 bool TCustomVizodiVidu::RenderPage(TRenderSurface& canvas, const TRect& rect, int32_t pageNo) {
-  FPrinting = true;
-  struct TRestore {
-    TCustomVizodiVidu* c;
-    ~TRestore() {
-      c->FPrinting = false;
-      c->FontChanged();
-      for (TLine* line = c->FStore->Buffer; line; line = line->Next) line->Flags |= lfRepaint;
-      c->FScreenInvalid = true;
-      c->DoChange();
-      c->Invalidate();
-    }
-  } restore{this};
+  TPrinting printing(*this, false);
   FontChanged();
   canvas.FillRect({0, 0, rect.Width(), rect.Height()}, kWhite);
   TRenderData data;

@@ -49,18 +49,20 @@ std::string Target(const std::string& path) {
   return path;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+// Writes COUNT bytes of BUFFER, going on after interrupted calls; answers how many were
+// written (fewer on an error).
+size_t WriteSome(int fd, const char* buffer, size_t count) {
   size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+  while (done < count) {
+    ssize_t n = ::write(fd, buffer + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
-  return true;
+  return done;
 }
+
+bool WriteAll(int fd, const std::string& bytes) { return WriteSome(fd, bytes.data(), bytes.size()) == bytes.size(); }
 
 // Writes to a new file and asks the system to start putting each block on the disk at once,
 // so that the disk works while the writer produces the rest and the final flush waits less.
@@ -69,13 +71,7 @@ class TWritebackStream : public TStream {
   explicit TWritebackStream(int fd) : fd_(fd) {}
   int64_t Read(void*, int64_t) override { return 0; }
   int64_t Write(const void* buffer, int64_t count) override {
-    int64_t done = 0;
-    while (done < count) {
-      ssize_t n = ::write(fd_, static_cast<const char*>(buffer) + done, static_cast<size_t>(count - done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += n;
-    }
+    const auto done = static_cast<int64_t>(WriteSome(fd_, static_cast<const char*>(buffer), static_cast<size_t>(count)));
     if (done >= kWriteback) ::sync_file_range(fd_, pos_, done, SYNC_FILE_RANGE_WRITE);
     pos_ += done;
     return done;
