@@ -283,6 +283,9 @@ class TCustomVizodiVidu : public TObject {
   void SaveToFile(const std::string& fileName);
   // Writes the whole text to STREAM in SaveFormat; EFileSaveError when the stream fails.
   void WriteSaveFormat(TStream& stream);
+  // The display formats' fonts made again; nothing to release.
+  void RegisterFormats() { FSettings->RefreshResources(); }
+  void ReleaseFormats() {}
   TSaveFormat FSaveFormat = sfTEXT;
   std::string FFileName;  // the file last loaded or saved with smoTitleAsFilename; the print title
 
