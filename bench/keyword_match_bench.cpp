@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <new>
 #include <sstream>
 #include <string>
 #include <unordered_set>
@@ -16,20 +15,8 @@
 #include "editor/custom_vizodi_vidu.h"
 #include "editor/ed_stream.h"
 #include "highlighter/keywords.h"
+#include "allocation_count.h"
 #include "bench_support.h"
-
-namespace {
-bool counting = false;
-size_t allocations = 0;
-}  // namespace
-
-void* operator new(size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 const char* const kPerlWords =
@@ -48,7 +35,6 @@ const char* const kPerlWords =
     "sin sleep socket socketpair sort splice split sprintf sqrt srand stat study sub substr symlink syscall sysopen "
     "sysread system syswrite tell telldir tie tied time times truncate uc ucfirst umask undef unlink unpack unshift "
     "untie use utime values vec wait waitpid wantarray warn write";
-
 
 // Every character once through the stream protocol, as the matcher reads it.
 [[gnu::noinline]] unsigned Walk(TCustomEdStream& s, int32_t end) {

@@ -136,6 +136,8 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       FLeftColumn = std::max<int32_t>(static_cast<int32_t>(lParam), 0);
       if (!quiet) Invalidate();
       return 0;
+    case SM_FINDTEXT:
+      return DoFindText(wParam, As<const char>(lParam));
     case SM_CANREDO:
       return CanRedo();
     case SM_REDO:

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "editor/core_settings.h"
+#include "editor/ed_stream.h"
 #include "editor/line.h"
 #include "editor/line_tracks.h"
 #include "editor/text_measurer.h"
+#include "editor/text_search.h"
 #include "editor/text_store.h"
 
 class TStream;
@@ -126,6 +128,12 @@ class TCustomVizodiVidu : public TObject {
   virtual void DoChange();
   TSM_CaretControl& Caret() { return *FCaret; }
 
+  // ---- Text search (text_search.cpp)
+  // The find message: the index of the first hit of TEXT at or after the selection's
+  // start, or -1. FLAGS: smfSearchText, smfMatchCase, smfWholeWord. Selection, caret and
+  // display stay as they are.
+  int32_t DoFindText(uintptr_t flags, const char* text);
+
   // ---- Mutation core (mutation.cpp)
   // Replaces the selection with TEXT (appends while loading); one undo transaction.
   void DoReplaceSel(std::string_view text);
@@ -229,6 +237,8 @@ class TCustomVizodiVidu : public TObject {
   uint32_t FChangeReasons = 0;
   int32_t FBeeps = 0;  // MessageBeep calls, for the record
   TLineTrackManager FTrackManager;
+  std::unique_ptr<TEdStream> FSearchStream;  // made by the first search, then kept
+  TSkipTable FSkipTable;                     // the last search's skip tables
 
   TNotifyEvent OnChange;
   TTextEvent OnTextChange;

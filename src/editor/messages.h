@@ -39,6 +39,7 @@ enum : uint32_t {
   SM_MODIFIED = 0x0C08,      // lParam: Boolean
   SM_TOPROW = 0x0C09,        // lParam: row
   SM_LEFTCOLUMN = 0x0C0A,    // lParam: column
+  SM_FINDTEXT = 0x0C0B,      // wParam: find flags (text_search.h); lParam: const char* (zero-terminated)
   SM_CANREDO = 0x0C0E,
   SM_REDO = 0x0C0F,
   SM_UNDOSTACK = 0x0C15,     // lParam: TUndoStack* (the document takes it over; null: no log)
