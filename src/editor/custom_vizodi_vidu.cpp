@@ -21,7 +21,10 @@ T* As(intptr_t lParam) {
 }  // namespace
 
 TCustomVizodiVidu::TCustomVizodiVidu()
-    : FStore(new TTextStore), FMeasurer(&defaultMeasurer_), FCaret(std::make_unique<TSM_CaretControl>(this)) {
+    : FStore(new TTextStore),
+      FMeasurer(&defaultMeasurer_),
+      FEdStream(std::make_unique<TEdStream>(this)),
+      FCaret(std::make_unique<TSM_CaretControl>(this)) {
   FStore->AttachEditor(this);
   FStore->Breakpoints->EditControl = this;
   FStore->CodeBreak->EditControl = this;
@@ -31,12 +34,16 @@ TCustomVizodiVidu::TCustomVizodiVidu()
   FStore->Breakpoints->OnItemChange = [this](TSM_Breakpoints* sender, TSM_BreakpointData* data) {
     DoBreakpointStateChange(sender, data);
   };
+  FStore->CustomBookmarks->OnFree = [this](TObject* sender, const std::string& name) { DoBookmarkFree(sender, name); };
   DoUndoNotify(uoRecordOn);
   DoUndoNotify(uoEmpty);
 }
 
 TCustomVizodiVidu::~TCustomVizodiVidu() {
   FDestroying = true;
+  // The highlighters forget this editor.
+  for (TCustomVizodiViduParser* parser : FParsers)
+    if (parser) parser->Notification(this, opRemove);
   DoUndoNotify(uoEmpty);
   FStore->DetachEditor(this);
   delete FStore;  // frees the segments, whose tracks unregister here
@@ -45,6 +52,7 @@ TCustomVizodiVidu::~TCustomVizodiVidu() {
 void TCustomVizodiVidu::SetMeasurer(TTextMeasurer* measurer) {
   FMeasurer = measurer ? measurer : &defaultMeasurer_;
   FStore->TopLine = nullptr;
+  if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);  // rows are cut by width
 }
 
 void TCustomVizodiVidu::DoBreakpointFree(TObject*, TSM_BreakpointData* data) {
@@ -90,6 +98,10 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
         else
           *range = FSelection;
       }
+      return 0;
+    case SM_OPTIONS:
+      if (!set) return FSettings->Options;
+      SetOptionBits(static_cast<uint32_t>(lParam), quiet);
       return 0;
     case SM_REPLACESEL:
       ReplaceSelMessage(lParam ? *As<std::string_view>(lParam) : std::string_view(), quiet);
@@ -143,6 +155,12 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
     case SM_REDO:
       DoReDo();
       Invalidate();
+      return 0;
+    case SM_INDENT:
+      DoIndent(wInt, static_cast<int32_t>(lParam));
+      return 0;
+    case SM_UNDENT:
+      DoUndent(wInt);
       return 0;
     case SM_UNDOSTACK:
       if (!set) return reinterpret_cast<intptr_t>(FStore->UndoStack);

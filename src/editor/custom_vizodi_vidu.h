@@ -3,6 +3,7 @@
 // undo and redo, line tracks, and the message dispatch through which every state change
 // travels. The widget hosts it and supplies measuring, painting and scrolling by
 // overriding the seams at the end of the class.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,8 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/core_settings.h"
+#include "editor/custom_vizodi_vidu_parser.h"
 #include "editor/ed_stream.h"
+#include "editor/editor_settings.h"
 #include "editor/line.h"
 #include "editor/line_tracks.h"
 #include "editor/text_measurer.h"
@@ -22,6 +24,7 @@
 class TStream;
 class TSM_BreakpointData;
 class TSM_CaretControl;
+class TWrapCutter;
 
 // TChangeReason bits of FChangeReasons.
 enum : uint32_t {
@@ -56,6 +59,13 @@ class TCustomVizodiVidu : public TObject {
   using TLineTrackEvent = std::function<void(TObject* sender, int32_t trackID)>;
   using TSM_BreakpointEvent = std::function<void(TObject* sender, TSM_BreakpointData* data)>;
   using TCharTest = std::function<bool(char c)>;
+  using TBookmarkEvent = std::function<void(TObject* sender, int32_t index)>;
+  using TCustomBookmarkFreeEvent = std::function<void(TObject* sender, const std::string& name)>;
+  using TMarkChangeEvent = std::function<void(TObject* sender, int32_t mark)>;
+  using TSM_WordBreakProc = std::function<int32_t(const char* lpch, int32_t ichCurrent, int32_t cch, int32_t code)>;
+  // (sender, var token code, start, end): once with -1, -1, -1 when a re-highlighting run
+  // starts, once per token (the handler may change the code), once with -2, -2, -2 at the end.
+  using TTokenSeenEvent = std::function<void(TObject* sender, int32_t& tokenValue, int32_t extentStart, int32_t extentEnd)>;
 
   TCustomVizodiVidu();
   ~TCustomVizodiVidu() override;
@@ -96,6 +106,8 @@ class TCustomVizodiVidu : public TObject {
   // The column of character INDEX on its row.
   int32_t ColumnOfIndex(int32_t index);
   bool CanProcessCaretAfterEOL() const;
+  // Whether OPTION (an smo* bit) is on in the settings in use.
+  bool HasOption(uint32_t option) const { return (FSettings->Options & option) != 0; }
 
   // ---- Selection and text access (selection.cpp)
   virtual int32_t GetSelStart();
@@ -186,18 +198,142 @@ class TCustomVizodiVidu : public TObject {
   virtual void DoBreakpointFree(TObject* sender, TSM_BreakpointData* data);
   virtual void DoBreakpointStateChange(TObject* sender, TSM_BreakpointData* data);
 
-  // ---- Seams for the parts that plug in later. Each does the least its part would.
-  // Re-formats the logical lines from FIRST to LAST for word wrap (null: from the start /
-  // to the end). The core already keeps every segment within the segment limit, so
-  // without word wrap there is nothing to do.
+  // ---- Word wrap (word_wrap.cpp)
+  // Re-formats the logical lines from the one holding FIRST to the one holding LAST (null:
+  // from the start / to the end): with word wrap each is cut into rows that fit the wrap
+  // width at word boundaries; without it each becomes one segment, unless it has 2048
+  // characters or more, when it is cut as well.
   virtual void UpdateFormat(TLine* first, TLine* last);
-  // Re-highlights from FPendingParseLine. No highlighter is attached yet: nothing to do.
-  virtual void ParseText() {}
-  // Named bookmarks follow the text (the document's named-bookmark list).
+  // The word-break rule in the protocol of an edit control's word-break procedure: CODE 0
+  // gives the break for a piece of TEXT (LENGTH characters) that would end at POSITION,
+  // 1 the start of the next word, 2 whether the character at POSITION is a delimiter.
+  int32_t DoWordBreakTest(const char* text, int32_t position, int32_t code, int32_t length);
+  // The wrap width in pixels.
+  int32_t WrapWidth() const;
+  int32_t GetWrapColumn() const { return FSettings->WordWrapColumn; }
+  void SetWrapColumn(int32_t value);
+  std::string GetWROverrideMarks() const { return FSettings->WrapOverride; }
+  void SetWROverrideMarks(std::string_view marks);
+  // Drops every segment's highlight bytes and asks for re-highlighting from the start.
+  void InvalidateFormats();
+  // Message 0x0C01, set: the option bits of the settings in use.
+  void SetOptionBits(uint32_t options, bool quiet);
+
+  // ---- Numbered bookmarks 0 to 9 and named bookmarks (bookmarks.cpp); rows 1-based
+  void SetBookmark(int32_t index, int32_t line, int32_t column);
+  void JumpToBookmark(int32_t index);
+  bool IsBookmarkSet(int32_t index, int32_t& line, int32_t& column);
+  void ClearBookmark(int32_t index);
+  void AddCustomBookmark(std::string_view name, int32_t index);
+  void RemoveCustomBookmark(std::string_view name);
+  int32_t HasCustomBookmark(std::string_view name) const;
+  void GotoCustomBookmark(std::string_view name);
+  const std::vector<TBookmarkName>& GetCustBMList();
+  void CustomBookmarksToStream(TStream& stream) const;
+  void CustomBookmarksFromStream(TStream& stream);
+  virtual void DoBookmarkFree(TObject* sender, const std::string& name);
+
+  // ---- Block indent and undent (block_indent.cpp)
+  // Shifts the logical lines of the selection right by COUNT (0: IndentStep) blanks, or
+  // tabs when bit 0 of FLAGS asks for them and smoUseTAB is on; one undo step.
+  void DoIndent(int32_t count, int32_t flags);
+  // Shifts them left by up to COUNT (0: IndentStep) leading blanks or tabs; one undo step.
+  void DoUndent(int32_t count);
+  int32_t GetIndentStep() const { return FSettings->IndentStep; }
+  // Takes 1 to 19; other values are ignored.
+  void SetIndentStep(int32_t value);
+
+  // ---- Custom marks (custom_marks.cpp). A mark is an identifier (never 0); an identifier
+  // that is not a live mark of the document is ignored.
+  virtual int32_t AddMark(int32_t start, int32_t length, int32_t userData);
+  void RemoveMark(int32_t mark);
+  bool IsMarkIDValid(int32_t mark) const;
+  virtual bool IsMarkPresent(int32_t start, int32_t length, int32_t& mark);
+  bool NextMark(int32_t& mark) const;
+  bool PrevMark(int32_t& mark) const;
+  int32_t GetFirstMark() const;
+  int32_t GetLastMark() const;
+  // -1 for an unknown mark.
+  virtual int32_t GetMarkStartPos(int32_t mark);
+  virtual int32_t GetMarkEndPos(int32_t mark);
+  virtual void SetMarkStartPos(int32_t mark, int32_t index);
+  virtual void SetMarkEndPos(int32_t mark, int32_t index);
+  // The ends as 1-based rows and tab-expanded columns; false (values untouched) for an
+  // unknown mark.
+  bool GetMarkExtents(int32_t mark, int32_t& startRow, int32_t& startColumn, int32_t& endRow, int32_t& endColumn);
+  void SetMarkExtents(int32_t mark, int32_t startRow, int32_t startColumn, int32_t endRow, int32_t endColumn);
+  // 0 for an unknown mark.
+  int32_t GetMarkUserData(int32_t mark) const;
+  void SetMarkUserData(int32_t mark, int32_t value);
+  void ClearCustomMarks();
+  void NewMarkFree(int32_t mark);
+  void NewMarkChange(int32_t mark);
+
+  // ---- Line glyphs, line colours, gutter and colour properties (line_decorations.cpp).
+  // Rows are 1-based; 0 is the first row too, a row past the end the last one.
+  void AddLineGlyph(uint16_t glyph, int32_t row);
+  void RemoveLineGlyph(uint16_t glyph, int32_t row);
+  bool LineHasGlyph(uint16_t glyph, int32_t row);
+  uint16_t GetLineGlyph(int32_t row);
+  void SetLineGlyph(int32_t row, uint16_t glyphs);
+  int32_t GetLineColor(int32_t row);
+  void SetLineColor(int32_t row, int32_t color);
+  int32_t GetLineTextColor(int32_t row);
+  void SetLineTextColor(int32_t row, int32_t color);
+  int32_t GetGutter() const { return FSettings->GutterWidth; }
+  void SetGutter(int32_t value);
+  TColor GetGutterColor() const { return FSettings->GutterColor; }
+  void SetGutterColor(TColor value);
+  int32_t GetMargin() const { return FSettings->MarginWidth; }
+  void SetMargin(int32_t value);
+  TColor GetMarginColor() const { return FSettings->MarginColor; }
+  void SetMarginColor(TColor value);
+  TColor GetSelTextColor() const { return FSettings->SelTextColor; }
+  void SetSelTextColor(TColor value);
+  TColor GetSelTextBack() const { return FSettings->SelTextBack; }
+  void SetSelTextBack(TColor value);
+  TColor Getdef_TextColor() const { return FSettings->GetFormatEntry(0).TextColor; }
+  void Setdef_TextColor(TColor value);
+  TColor Getdef_BackColor() const { return FSettings->GetFormatEntry(0).BackColor; }
+  void Setdef_BackColor(TColor value);
+  uint8_t Getdef_FontStyle() const { return FSettings->GetFormatEntry(0).Style; }
+  void Setdef_FontStyle(uint8_t value);
+
+  // ---- Highlighter slots (highlighter_slots.cpp)
+  // The highlighter of the active slot, or null.
+  TCustomVizodiViduParser* GetCurrentParser() const;
+  // Puts PARSER (or null) into slot 1 to 6: the slot's old highlighter detaches this editor,
+  // the new one attaches it; for the active slot the text is re-highlighted with it. (The
+  // settings in use follow the active slot once the control's settings wiring is there.)
+  void InstallNewParser(int32_t slot, TCustomVizodiViduParser* parser);
+  // Selects the active slot; outside 1 to 6 raises EVizodiVidu "Parser index out of range".
+  // Selecting the current slot again makes the editor take up its highlighter afresh.
+  void SetActiveParser(int32_t slot);
+  // A highlighter that goes away (opRemove) leaves every slot that holds it.
+  virtual void Notification(TObject* component, TOperation operation);
+
+  // ---- Re-highlighting (rehighlight.cpp)
+  // Brings the token codes up to date from FPendingParseLine: restarts the lexer at a safe
+  // point before it, lexes forward and stops at the first later segment whose codes come
+  // out unchanged. Never processes events; re-entering it (from OnTokenSeen or a custom
+  // procedure) is a programming error and raises std::logic_error.
+  virtual void ParseText();
+  // Re-highlights from SEGMENT (when not null), which is lexed even if unchanged.
+  void ParseRequired(TLine* segment);
+  // Re-highlights the whole text.
+  void ParseAllRequired();
+  // Called at the end of every run.
+  virtual void PostProcess() {}
+
+  // ---- Seams for the parts that plug in later. Each does the least its part would.
+  // Applies changed settings to the editors that use them (the apply-settings message).
+  virtual void ShowChangesInUI(bool refreshResources, bool reparse);
+  // Width in pixels of the vertical scroll bar, which the window-width wrap leaves free.
+  virtual int32_t VertScrollBarWidth() const { return 0; }
+  // Named bookmarks and custom marks follow the text.
   virtual void BookmarksAdding(int32_t count, int32_t position);
   virtual void BookmarksRemoving(int32_t count, int32_t position);
-  virtual void BookmarksClearAll() {}
-  // Custom marks follow the text (the document's mark list).
+  virtual void BookmarksClearAll();
   virtual void MarksAdding(int32_t count, int32_t position);
   virtual void MarksRemoving(int32_t count, int32_t position);
   // Scrolls the caret into view.
@@ -211,11 +347,15 @@ class TCustomVizodiVidu : public TObject {
 
   // ---- State (names as the rest of the control uses them)
   TTextStore* FStore;
-  TCoreSettings FOwnSettings;
-  TCoreSettings* FSettings = &FOwnSettings;
+  TSM_Settings FOwnSettings;
+  TSM_Settings* FSettings = &FOwnSettings;  // the settings in use
   TTextMeasurer* FMeasurer;  // never null
   TChRange FSelection;
   TLine* FPendingParseLine = nullptr;
+  std::array<TCustomVizodiViduParser*, 6> FParsers{};  // Parser1 .. Parser6
+  int32_t FActiveParser = 1;
+  int32_t FLinesRewritten = 0;          // segments whose codes the last run rewrote
+  std::unique_ptr<TEdStream> FEdStream;  // the lexer stream over this control's text
   bool FBeyondEOL = false;
   bool FShowFocusLine = false;
   bool FRedraw = true;
@@ -246,8 +386,15 @@ class TCustomVizodiVidu : public TObject {
   TLineTrackEvent OnTrackFree;
   TSM_BreakpointEvent OnBreakpointFree;
   TSM_BreakpointEvent OnBreakpointStateChange;
+  TBookmarkEvent OnBookmarkSet;
+  TBookmarkEvent OnBookmarkClear;
+  TCustomBookmarkFreeEvent OnCustomBookmarkFree;
+  TMarkChangeEvent OnMarkFree;
+  TMarkChangeEvent OnMarkChange;
+  TSM_WordBreakProc OnWordBreakProc;
   TCharTest fn_CharIsInWord;
   TCharTest fn_CharStartsWord;
+  TTokenSeenEvent OnTokenSeen;
 
   // Uses MEASURER (not owned; null: the built-in fixed-pitch one).
   void SetMeasurer(TTextMeasurer* measurer);
@@ -270,8 +417,14 @@ class TCustomVizodiVidu : public TObject {
   // undo.cpp
   void UndoStep(bool forward);
   void EmptyUndoLog();
+  // word_wrap.cpp: re-formats the logical line that starts with FIRST; answers the
+  // segment after it.
+  TLine* ReformatLine(TLine* first, const TWrapCutter& cutter, bool& rowsChanged);
+  // bookmarks.cpp: the segment carrying numbered bookmark INDEX, its row and start.
+  TLine* BookmarkLine(int32_t index, int32_t& row, int32_t& start) const;
 
   TFixedPitchMeasurer defaultMeasurer_;
+  bool FParsing = false;  // a re-highlighting run is under way
   std::unique_ptr<TSM_CaretControl> FCaret;
   bool FLoading = false;
   bool FUndoRecording = true;
@@ -287,4 +440,7 @@ class TCustomVizodiVidu : public TObject {
   std::unique_ptr<TUndoRecord> FUndoRecord;
   std::unique_ptr<char[]> FInsertBuffer;  // normalised chunks
   std::string FBuildBuffer;               // a segment's text being rebuilt
+  std::string FWrapBuffer;                // a logical line being re-formatted
+  std::vector<int32_t> FWrapEnds;         // its new row ends
+  std::vector<TLine*> FWrapRows;          // its old rows
 };

@@ -26,8 +26,14 @@ char* InlineData(TLine* line) { return reinterpret_cast<char*>(line + 1); }
 
 void Store(TLine* line, std::string_view text) {
   uint16_t need = CapacityFor(text.size());
-  if (line->Capacity < text.size() + 1 || line->Capacity > need + 64) {
-    bool inlined = line->Data == InlineData(line);
+  bool inlined = line->Data == InlineData(line);
+  if (text.size() + 1 <= line->InlineCap) {
+    // The record's own block holds the text: shrinking needs no allocation, and a buffer
+    // of its own is given up.
+    if (!inlined) std::free(line->Data);
+    line->Data = InlineData(line);
+    line->Capacity = line->InlineCap;
+  } else if (line->Capacity < text.size() + 1 || line->Capacity > need + 64) {
     char* data = static_cast<char*>(inlined ? std::malloc(need) : std::realloc(line->Data, need));
     if (!data) throw std::bad_alloc();
     line->Data = data;

@@ -8,7 +8,7 @@
 namespace {
 // The first segment of the logical line of LINE when word wrap is on.
 TLine* TrackLine(const TCustomVizodiVidu& c, TLine* line) {
-  if (c.FSettings->Has(core_options::smoWordWrap))
+  if (c.HasOption(smoWordWrap))
     while (line->IsContinuation() && line->Prev) line = line->Prev;
   return line;
 }

@@ -42,6 +42,8 @@ enum : uint32_t {
   SM_FINDTEXT = 0x0C0B,      // wParam: find flags (text_search.h); lParam: const char* (zero-terminated)
   SM_CANREDO = 0x0C0E,
   SM_REDO = 0x0C0F,
+  SM_INDENT = 0x0C10,        // wParam: count (0: IndentStep); lParam: bit 0 tabs
+  SM_UNDENT = 0x0C11,        // wParam: count (0: IndentStep)
   SM_UNDOSTACK = 0x0C15,     // lParam: TUndoStack* (the document takes it over; null: no log)
   SM_PARSELINE = 0x0C21,     // lParam: TLine*
   SM_IDENT = 0x0C40,

@@ -39,7 +39,7 @@ void TCustomVizodiVidu::FlagForReparse(TLine* from) {
 std::string TCustomVizodiVidu::FormPadding(int32_t fromColumn, int32_t toColumn, bool keep) {
   std::string padding;
   int32_t column = fromColumn;
-  if (FSettings->Has(core_options::smoUseTAB) && FSettings->Has(core_options::smoSmartFill)) {
+  if (HasOption(smoUseTAB) && HasOption(smoSmartFill)) {
     for (int32_t next = NextTabStop(column); next <= toColumn; next = NextTabStop(column)) {
       padding += '\t';
       column = next;
@@ -125,7 +125,7 @@ int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk)
   BookmarksAdding(n, position);
   MarksAdding(n, position);
   DropRefPointIfBefore(position);
-  bool wrap = FSettings->Has(core_options::smoWordWrap);
+  bool wrap = HasOption(smoWordWrap);
 
   int32_t offset = line ? position - start : 0;
   if (n == 1 && chunk[0] != '\r' && line && offset < line->Len && line->Len < kMaxSegmentLen) {
@@ -225,6 +225,8 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
   }
   TLine* first = nullptr;
   TLine* last = nullptr;
+  // With nothing joined the text now ends in the logical line before the deletion.
+  TLine* before = line->Prev;
   if (joined.empty()) {
     DroppingLine(line);
     FStore->Unlink(line);
@@ -247,14 +249,9 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
   }
   FStore->RecomputeMaxLength();
   FixRefPoint();
-  if (FSettings->Has(core_options::smoWordWrap)) UpdateFormat(first, last);
+  if (HasOption(smoWordWrap)) UpdateFormat(first ? first : before, last ? last : before);
   if (line != tailLine || !first) MarkVisibleForRepaint();
   if (OnTextChange) OnTextChange(this, start, -count);
   FStore->TextChanged(start, -count, rows);
 }
 
-void TCustomVizodiVidu::UpdateFormat(TLine*, TLine*) {}
-void TCustomVizodiVidu::BookmarksAdding(int32_t, int32_t) {}
-void TCustomVizodiVidu::BookmarksRemoving(int32_t, int32_t) {}
-void TCustomVizodiVidu::MarksAdding(int32_t, int32_t) {}
-void TCustomVizodiVidu::MarksRemoving(int32_t, int32_t) {}

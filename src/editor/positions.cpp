@@ -55,7 +55,7 @@ int32_t TCustomVizodiVidu::ColumnOfIndex(int32_t index) {
 }
 
 int32_t TCustomVizodiVidu::NextTabStop(int32_t column) const {
-  return ::NextTabStop(column, FSettings->TabStops, FSettings->TabDefault);
+  return ::NextTabStop(column, FSettings->GetTabStops(), FSettings->TabDefault);
 }
 
 int32_t TCustomVizodiVidu::CharOffsetToColumn(int32_t offset, const TLine* line) const {
@@ -86,21 +86,23 @@ int32_t TCustomVizodiVidu::ColumnToCharOffset(int32_t column, const TLine* line)
   return endOffset;
 }
 
-std::string TCustomVizodiVidu::GetTabColumns() const { return TabColumnsAsText(FSettings->TabStops); }
+std::string TCustomVizodiVidu::GetTabColumns() const { return TabColumnsAsText(FSettings->GetTabStops()); }
 
 void TCustomVizodiVidu::SetTabColumns(std::string_view text) {
-  FSettings->TabStops = TextToTabColumns(text);
+  FSettings->SetTabStops(TextToTabColumns(text));
+  if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);  // tabs widen rows
   Invalidate();
 }
 
 void TCustomVizodiVidu::SetTabDefault(int32_t value) {
   if (value <= 0) throw EVizodiVidu(LoadStr(SIllegalTabDefault));
   FSettings->TabDefault = value;
+  if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);
   Invalidate();
 }
 
 int32_t TCustomVizodiVidu::LeftRefPoint() const {
-  return FSettings->MarginWidth + (FSettings->Has(core_options::smoShowGutter) ? FSettings->GutterWidth : 0);
+  return FSettings->MarginWidth + (HasOption(smoShowGutter) ? FSettings->GutterWidth : 0);
 }
 
 void TCustomVizodiVidu::SetRightMargin(int32_t value) {
@@ -110,7 +112,7 @@ void TCustomVizodiVidu::SetRightMargin(int32_t value) {
 }
 
 bool TCustomVizodiVidu::CanProcessCaretAfterEOL() const {
-  return FSettings->Has(core_options::smoCaretAfterEOL) && FMeasurer->FixedPitch();
+  return HasOption(smoCaretAfterEOL) && FMeasurer->FixedPitch();
 }
 
 namespace {

@@ -41,9 +41,9 @@ void TCustomVizodiVidu::SetSelectionRange(TChRange range, bool quiet) {
   range.Start = std::clamp(range.Start, 0, FStore->NumChars);
   range.End = std::clamp(range.End, 0, FStore->NumChars);
   FixRefPoint();
-  if (!FSettings->Has(core_options::smoCaretAfterEOL)) {
+  if (!HasOption(smoCaretAfterEOL)) {
     int32_t later = std::max(range.Start, range.End);
-    if (FVerticalMove && FSettings->Has(core_options::smoColumnTrack)) {
+    if (FVerticalMove && HasOption(smoColumnTrack)) {
       TLineInfo info = InfoFromIndex(range.End);
       if (info.Line && range.End < info.Start + info.Line->Len) {
         range.End = info.Start + ColumnToCharOffset(FTrackColumn, info.Line);

@@ -1,15 +1,17 @@
 #pragma once
 // The document of an editor control: the linked segments, their position index, the
-// counts, the undo log, the numbered-bookmark columns and the breakpoint marks.
+// counts, the undo log, the bookmarks, the custom marks and the breakpoint marks.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "editor/custom_bookmarks.h"
 #include "editor/line.h"
 #include "editor/line_index.h"
 #include "editor/line_pool.h"
+#include "editor/object_list.h"
 #include "platform/exceptions.h"
 
 class TCustomVizodiVidu;
@@ -47,7 +49,10 @@ class TTextStore : public TObject {
   int32_t NumChars = 0;
   int32_t MaxLength = 1;
   TUndoStack* UndoStack = nullptr;  // owned; null disables undo recording
+  std::unique_ptr<TObjectList> ObjectList;  // the custom marks; null until the first
   std::array<uint16_t, 10> BookmarkCol{};
+  std::unique_ptr<TCustomBookmarks> CustomBookmarks = std::make_unique<TCustomBookmarks>();
+  std::vector<TBookmarkName> BookmarkNames;  // what GetCustBMList filled in last
   TSelLineStyle SelLineStyle = lsCRLF;
   std::unique_ptr<TSM_Breakpoints> Breakpoints;
   std::unique_ptr<TSM_CodeBreak> CodeBreak;

@@ -205,8 +205,8 @@ TEST_F(MutationTest, DeletingEverythingReportsStartAndExtentZero) {
 }
 
 TEST_F(MutationTest, TypingInVirtualSpacePadsToTheCaretColumn) {
-  c.FSettings->Options |= core_options::smoCaretAfterEOL;
-  c.FSettings->Options &= ~core_options::smoSmartFill;
+  c.FSettings->Options |= smoCaretAfterEOL;
+  c.FSettings->Options &= ~smoSmartFill;
   SetText("ab\rcd");
   Select(2, 2);
   c.FBeyondEOL = true;
@@ -220,6 +220,6 @@ TEST_F(MutationTest, TypingInVirtualSpacePadsToTheCaretColumn) {
 TEST_F(MutationTest, FormPaddingFillsWithTabsWhereTheyFit) {
   c.FSettings->TabDefault = 4;
   EXPECT_EQ(c.FormPadding(1, 10, true), "\t\t  ");
-  c.FSettings->Options &= ~core_options::smoUseTAB;
+  c.FSettings->Options &= ~smoUseTAB;
   EXPECT_EQ(c.FormPadding(1, 10, true), std::string(9, ' '));
 }
