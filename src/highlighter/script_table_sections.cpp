@@ -50,11 +50,11 @@ uint16_t TScriptCompiler::SingleGroup(const std::string& text) {
   return static_cast<uint16_t>(tables_.Keywords->GetCharSetID(group));
 }
 
-// One to four end characters, each a character specifier of TEXT.
+// Up to four end characters, each a character specifier of TEXT; an empty TEXT is no end (the
+// end matches at once).
 TPartB TScriptCompiler::EndGroups(const std::string& text, bool include) {
   TPartB end;
   end.IncludeEnd = include;
-  if (text.empty()) Error(SSingleCharExpected);
   int position = 1;
   while (position <= static_cast<int>(text.size())) {
     if (end.Count == TPartB::kMaxEnd) Error(STooManyEndChars);
@@ -212,7 +212,7 @@ void TScriptCompiler::CompileTokenEntry(int state) {
         record.End.ProcId = id;
       }
       const bool include = Expression() != 0;
-      if (!groups.empty()) record.End = EndGroups(groups, include);
+      if (!record.End.Procedure) record.End = EndGroups(groups, include);
       record.End.IncludeEnd = include;
     }
   } else {
