@@ -2,6 +2,8 @@
 
 #include "editor/editor_settings.h"
 #include "highlighter/script_compiler_messages.h"
+#include "highlighter/vizodi_vidu_parser.h"
+#include "platform/paths.h"
 
 TScriptCompiler::TScriptCompiler(TStream& script, std::string baseFolder, TSM_Settings& settings,
                                  TParserTables& tables)
@@ -147,4 +149,35 @@ uint8_t TScriptCompiler::FontStyleList() {
   } catch (const ESYM_COMP_ERROR&) {
     Error(SBadFontStyle);
   }
+}
+
+// ---- The component's side
+
+void TVizodiViduParser::SetScript(const std::string& path) {
+  Script = path;
+  if (!Script.empty()) ScriptChanged();
+}
+
+void TVizodiViduParser::ScriptChanged() {
+  if ((ComponentState & csDesigning) && !(ComponentState & csLoading)) CompileScript();
+}
+
+void TVizodiViduParser::CompileScript() {
+  if (!FileExists(Script)) return;
+  TMemoryStream script;
+  script.LoadFromFile(Script);
+  CompileFromStream(script);
+  UpdateEditors();
+}
+
+void TVizodiViduParser::CompileFromStream(TStream& stream) {
+  Reset();
+  TScriptCompiler compiler(stream, ExtractFilePath(Script), *settings_, tables_);
+  try {
+    compiler.Compile();
+  } catch (...) {
+    CompiledAt = compiler.Position();
+    throw;
+  }
+  CompiledAt = compiler.Position();
 }

@@ -7,7 +7,6 @@
 #include <iostream>
 #include <string>
 
-#include "highlighter/script_compiler.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "platform/paths.h"
 #include "platform/stream.h"
@@ -46,19 +45,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   TVizodiViduParser parser;
-  parser.Reset();
-  TScriptCompiler compiler(source, ExtractFilePath(script), parser.Settings(), parser.Tables());
+  parser.Script = script;
   TMemoryStream property;
   try {
-    compiler.Compile();
+    parser.CompileFromStream(source);
     parser.WriteParserData(property);
   } catch (const ESYM_COMP_ERROR& e) {
     std::cerr << script << ": " << e.Message() << "\n";
     return 1;
   } catch (const Exception& e) {
     // Messages that carry no position of their own.
-    std::cerr << script << ": ** ERROR near line " << compiler.Position().Line + 1 << ", Column "
-              << compiler.Position().Column + 1 << ": " << e.Message() << "\n";
+    std::cerr << script << ": ** ERROR near line " << parser.CompiledAt.Line + 1 << ", Column "
+              << parser.CompiledAt.Column + 1 << ": " << e.Message() << "\n";
     return 1;
   }
   try {
