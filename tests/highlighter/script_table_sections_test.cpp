@@ -126,6 +126,13 @@ TEST(ScriptTableSections, Tokens) {
   EXPECT_EQ(t.StateTables[53]->Entries['\'']->Start.ProcId, 12);
 }
 
+TEST(ScriptTableSections, IdentifierProcedureFillsItsFirstCharacters) {
+  TCompiledScript s = Compiled("%%tokens 3 __STD_IDENTIFIER");
+  EXPECT_EQ(Slots(s.Tables().StartTable), 53);
+  for (char c : std::string("AZ_az")) EXPECT_NE(s.Tables().StartTable[static_cast<uint8_t>(c)], nullptr) << c;
+  EXPECT_EQ(s.Tables().StartTable['0'], nullptr);
+}
+
 TEST(ScriptTableSections, TokenCustomBodyHasNoEnd) {
   TCompiledScript s = Compiled("%%tokens 16 '/' match(65) [5] 3 __STD_IDENTIFIER");
   const TTokenRecord& slash = *s.Tables().StartTable['/'];
