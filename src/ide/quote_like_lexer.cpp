@@ -155,16 +155,20 @@ TQuoteLikeToken ScanQuoteLike(std::string_view line, size_t k) {
 bool TQuoteLikeLexer::operator()(TObject*, int32_t parseID, TCustomEdStream& stream, int32_t& kLength,
                                  int32_t& kValue) {
   const int32_t s = stream.GetYYpos();
-  // Back to the start of the line, or at most kLookBack characters.
+  const int32_t operatorStart = s - 1 - (parseID == kQuoteLikeBackOneParseID);
+  // Back towards the start of the line, at most kLookBack characters, but only as far as the
+  // scan looks: to the first character before the operator that is not a blank or tab. What
+  // lies before that cannot change the answer.
   int32_t start = s;
   for (int32_t steps = 0; steps < kLookBack && start > 0; ++steps) {
     stream.yyretard();
     if (stream.GetYYpos() != start - 1) break;  // the stream could not go back
-    if (stream.GetYYchar() == '\r') break;
+    const char c = stream.GetYYchar();
+    if (c == '\r') break;
     --start;
+    if (start < operatorStart && c != ' ' && c != '\t') break;
   }
-  int64_t k = (s - 1) - start;
-  if (parseID == kQuoteLikeBackOneParseID) --k;
+  const int64_t k = static_cast<int64_t>(operatorStart) - start;
   TQuoteLikeToken token;
   if (k >= 0) {
     TStreamLine line(stream, start, line_);

@@ -42,8 +42,8 @@ TQuoteLikeToken ScanQuoteLike(std::string_view line, size_t k);
 // stream stands just after the token's first character. Accepting, it sets KLENGTH to the
 // operator's length counted from that character, KVALUE to its code, and leaves the stream
 // just past the operator; declining, it leaves the stream, KLENGTH and KVALUE as they were.
-// It reads the operator's line from at most 299 characters before the operator up to where
-// the operator ends. A callable object: it keeps its line buffer from one call to the next.
+// It reads the operator's line from at most 299 characters before the operator (no further
+// back than the scan looks) up to where the operator ends. A callable object: it keeps its line buffer from one call to the next.
 class TQuoteLikeLexer {
  public:
   bool operator()(TObject* sender, int32_t parseID, TCustomEdStream& stream, int32_t& kLength, int32_t& kValue);

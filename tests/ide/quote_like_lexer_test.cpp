@@ -167,6 +167,7 @@ TEST(QuoteLikeLexer, RandomLines) {
   std::mt19937 random(20240611);
   const std::string alphabet = "msqytrwx/(){}[]<>\\\\  \t=~!.$@%#_a1;\r";
   auto parser = PerlParser();
+  int acceptedCount = 0, declinedCount = 0;
   for (int round = 0; round < 40; ++round) {
     std::uniform_int_distribution<size_t> lengthOf(1, round < 4 ? 10000 : 300);
     std::string text(lengthOf(random), ' ');
@@ -190,6 +191,7 @@ TEST(QuoteLikeLexer, RandomLines) {
       if (!line.empty() && line.back() == '\r') line.back() = ' ';
       const TQuoteLikeToken whole = ScanQuoteLike(line, at - from);
       ASSERT_EQ(accepted, whole.Length > 0) << "round " << round << " at " << at;
+      ++(accepted ? acceptedCount : declinedCount);
       if (!accepted) {
         ASSERT_EQ(stream.GetYYpos(), s);
         ASSERT_EQ(kLength, 1);
@@ -209,4 +211,6 @@ TEST(QuoteLikeLexer, RandomLines) {
       ASSERT_EQ(covered, text.size());
     }
   }
+  EXPECT_GT(acceptedCount, 100);
+  EXPECT_GT(declinedCount, 100);
 }
