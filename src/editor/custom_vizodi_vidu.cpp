@@ -34,6 +34,7 @@ TCustomVizodiVidu::TCustomVizodiVidu()
   FStore->CustomBookmarks->OnFree = [this](TObject* sender, const std::string& name) { DoBookmarkFree(sender, name); };
   DoUndoNotify(uoRecordOn);
   DoUndoNotify(uoEmpty);
+  MakeMoveSet();
 }
 
 TCustomVizodiVidu::~TCustomVizodiVidu() {

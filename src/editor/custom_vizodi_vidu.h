@@ -3,6 +3,7 @@
 // undo and redo, line tracks, and the message dispatch through which every state change
 // travels. The widget hosts it and supplies measuring, painting and scrolling by
 // overriding the seams at the end of the class.
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -140,6 +141,56 @@ class TCustomVizodiVidu : public TObject {
   // start, or -1. FLAGS: smfSearchText, smfMatchCase, smfWholeWord. Selection, caret and
   // display stay as they are.
   int32_t DoFindText(uintptr_t flags, const char* text);
+
+  // ---- Commands and keyboard input (editor_commands.cpp, keyboard_input.cpp)
+  using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState shift)>;
+  using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
+  using TAutoReplaceEvent = std::function<void(TObject* sender, TCustomEdStream& stream, const std::string& name,
+                                               std::string& replacement, bool& allowed)>;
+  // Runs command CODE (a TCommandAction; codes above 47 do nothing). EXTEND keeps the anchor
+  // where it is, so a move extends the selection. DATA is unused.
+  virtual void ExecuteCommand(int32_t code, int32_t data, bool extend);
+  // A key went down (virtual-key code and shift state): offered to the templates, the
+  // auto-replace list and the key map. KEY becomes 0 when one of them consumed it.
+  virtual void KeyDown(uint16_t& key, TShiftState shift);
+  // The key map recognised a key pair: runs its command.
+  virtual void KeyRecognised(TObject& sender, int32_t& code);
+  // The character of the key that went down: typed unless the key was consumed.
+  virtual void KeyPress(char& key);
+  // Collects the first keys of the movement commands' key pairs from the key map.
+  void MakeMoveSet();
+  // Binds the settings' templates, auto-replace list and key map to this control.
+  void SetUI();
+  // Whether the control takes keys at all (enabled and a tab stop).
+  virtual bool AcceptsInput() const { return FTabStop; }
+  // Types C at the caret as a key press does: overwrite mode, auto-indent; one undo step.
+  void TypeChar(char c);
+  // Fills from the caret's column to the next tab stop, or with smoTabToColumn under the
+  // next word of the lines above; one undo step.
+  void TabToColumn();
+  // Prints the selection (the printing part fills this in).
+  virtual void PrintSelection() {}
+
+  // ---- Templates and auto-replace (template_expansion.cpp)
+  // Inserts REPLACEMENT for NAME, the word typed before the caret (empty: none), as SENDER
+  // (the settings' templates or auto-replace list) asks: indented, with the caret at "|".
+  virtual void TemplateFire(TObject& sender, const std::string& name, std::string& replacement);
+  // Opens the pop-up list of TEMPLATES at the caret; the window fills this in.
+  virtual void OpenTemplatePopup(TMacroKeywords& templates);
+
+  std::bitset<256> FMoveKeys;  // first keys of the movement commands
+  bool FKeyHandled = false;    // the current key was consumed: its character types nothing
+  bool FShiftHeld = false;     // Shift was part of the current key
+  bool FWantReturns = true;
+  bool FTabStop = true;
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+  TKeyboardActionEvent OnCommandRecognised;
+  TMacroFireEvent OnTemplateEvent;
+  TAutoReplaceEvent OnAutoReplace;
+  // What the settings' events hold on to: it dies with the control, so a binding left in
+  // shared settings by a control that is gone does nothing.
+  std::shared_ptr<TCustomVizodiVidu*> FBindToken;
 
   // ---- Mutation core (mutation.cpp)
   // Replaces the selection with TEXT (appends while loading); one undo transaction.
