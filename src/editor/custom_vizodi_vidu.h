@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/cursors.h"
 #include "editor/ed_stream.h"
 #include "editor/editor_settings.h"
 #include "editor/line.h"
@@ -191,6 +192,65 @@ class TCustomVizodiVidu : public TObject {
   // What the settings' events hold on to: it dies with the control, so a binding left in
   // shared settings by a control that is gone does nothing.
   std::shared_ptr<TCustomVizodiVidu*> FBindToken;
+
+  // ---- Mouse input (mouse_input.cpp); coordinates in client pixels
+  enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+  using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int32_t x, int32_t y)>;
+  using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int32_t x, int32_t y)>;
+  using TGutterClickEvent = std::function<void(TObject* sender, int32_t lineNo)>;
+  using TMultiClickEvent = std::function<void(TObject* sender, TPoint clickPos, int32_t charOffset)>;
+  using THyperEvent = std::function<void(TObject* sender, const std::string& hyperData, int32_t hyperType)>;
+  // A button goes down at (X, Y) at TIME (milliseconds, the event's time stamp): a click in
+  // the gutter, the margin strip, on the margin line or in the text.
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y, uint32_t time);
+  // The pointer moves: selecting, scrolling at the edges, dragging, the cursor and hovering.
+  virtual void MouseMove(TShiftState shift, int32_t x, int32_t y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+  // The double click that follows a second quick press at (X, Y): selects the word there.
+  void DoubleClick(int32_t x, int32_t y);
+  // Collapses the selection to INDEX (under the point X, Y), following a hyperlink there.
+  void SelectAtPos(int32_t x, int32_t y, int32_t index);
+  // Selects the word at the caret.
+  void DoSelectWord();
+  // Sets Cursor to CURSOR unless the owner chose a cursor of its own.
+  void SetToCursor(TCursor cursor);
+  // The highlight byte under the pointer; 255 where there is none.
+  uint8_t GetTokenAtCursorPos();
+  // The highlight byte at INDEX; 0 where there is none.
+  uint8_t GetTokenAtCharPos(int32_t index);
+  // The text of the token under the pointer.
+  std::string GetTokenTextAtCursorPos();
+  // The token at INDEX: its start and at most 4096 of its characters.
+  void TokenTextAtPos(int32_t index, int32_t& start, std::string& text);
+  // Drags the selection out of the control (drag and drop fills this in).
+  virtual void StartOleDrag() {}
+  TCursor GetCursor() const { return FCursor; }
+  // The owner's cursor choice.
+  void SetCursor(TCursor cursor) { FCursor = cursor; }
+
+  TCursor FCursor = crIBeam;
+  TCursor FHyperCursor = crDefault;
+  int32_t FClickCount = 4;
+  uint32_t FLastClickTime = 0;
+  uint32_t FDoubleClickTime = 500;  // the desktop's double-click interval, in milliseconds
+  int32_t FLastClickRow = -1;
+  TPoint FMousePos;
+  bool FDragPending = false;
+  bool FMouseSelecting = false;
+  bool FOleDragging = false;
+  bool FOverMarginLine = false;
+  bool FOverHyperlink = false;
+  bool FMarginDrag = false;
+  bool FMarginDragIsRightMargin = false;
+  int32_t FMarginDragX = -1;  // where the margin drag line is drawn; -1: not shown
+  int32_t FMarginDragColumn = 0;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TGutterClickEvent OnGutterClick;
+  TMultiClickEvent OnTripleClick;
+  TNotifyEvent OnHyperlinkHover;
+  THyperEvent OnHyperlinkClick;
 
   // ---- Mutation core (mutation.cpp)
   // Replaces the selection with TEXT (appends while loading); one undo transaction.
