@@ -49,3 +49,10 @@ inline double Best(int reps, const std::function<void()>& work) {
   }
   return best;
 }
+
+// The median of V (0 for none).
+inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}

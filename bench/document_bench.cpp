@@ -23,6 +23,7 @@
 #include "editor/custom_vizodi_vidu.h"
 #include "editor/messages.h"
 #include "editor/undo_stack.h"
+#include "editor_typing.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -97,16 +98,9 @@ double Median(std::vector<double> v) {
 double TypingRunUs(TCustomVizodiVidu& c, bool randomPlaces, int run) {
   std::mt19937 rng(7 + run);
   int32_t at = c.FStore->NumChars / 2 + run * 20000;
-  std::string_view ch = "x";
   auto t0 = Clock::now();
-  for (int i = 0; i < 1000; ++i) {
-    int32_t p = randomPlaces ? std::uniform_int_distribution<int32_t>(0, c.FStore->NumChars)(rng) : at + i;
-    TChRange caret{p, p};
-    c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&caret));
-    c.UndoTransBegin(utTyping);
-    c.Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&ch));
-    c.UndoTransEnd(utTyping);
-  }
+  for (int i = 0; i < 1000; ++i)
+    TypeAt(c, randomPlaces ? std::uniform_int_distribution<int32_t>(0, c.FStore->NumChars)(rng) : at + i);
   return Ms(Clock::now() - t0) * 1000.0 / 1000;
 }
 

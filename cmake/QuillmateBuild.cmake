@@ -13,6 +13,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
 endif()
 
 # Debug builds are what the tests run in: AddressSanitizer and UndefinedBehaviorSanitizer.
+# Line tables are enough for the sanitizers' stack traces and build a good deal faster than
+# full debug information; -DQM_FULL_DEBUG_INFO=ON gives a debugger everything.
+option(QM_FULL_DEBUG_INFO "Full debug information in Debug builds" OFF)
+if(QM_FULL_DEBUG_INFO)
+  set(CMAKE_CXX_FLAGS_DEBUG "-g" CACHE STRING "" FORCE)
+else()
+  set(CMAKE_CXX_FLAGS_DEBUG "-g1" CACHE STRING "" FORCE)
+endif()
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

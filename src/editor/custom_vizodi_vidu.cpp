@@ -21,7 +21,10 @@ T* As(intptr_t lParam) {
 }  // namespace
 
 TCustomVizodiVidu::TCustomVizodiVidu()
-    : FStore(new TTextStore), FMeasurer(&defaultMeasurer_), FCaret(std::make_unique<TSM_CaretControl>(this)) {
+    : FStore(new TTextStore),
+      FMeasurer(&defaultMeasurer_),
+      FEdStream(std::make_unique<TEdStream>(this)),
+      FCaret(std::make_unique<TSM_CaretControl>(this)) {
   FStore->AttachEditor(this);
   FStore->Breakpoints->EditControl = this;
   FStore->CodeBreak->EditControl = this;
@@ -39,6 +42,9 @@ TCustomVizodiVidu::TCustomVizodiVidu()
 
 TCustomVizodiVidu::~TCustomVizodiVidu() {
   FDestroying = true;
+  // The highlighters forget this editor.
+  for (TCustomVizodiViduParser* parser : FParsers)
+    if (parser) parser->Notification(this, opRemove);
   DoUndoNotify(uoEmpty);
   FStore->DetachEditor(this);
   delete FStore;  // frees the segments, whose tracks unregister here

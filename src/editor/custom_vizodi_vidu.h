@@ -3,6 +3,7 @@
 // undo and redo, line tracks, and the message dispatch through which every state change
 // travels. The widget hosts it and supplies measuring, painting and scrolling by
 // overriding the seams at the end of the class.
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "editor/cursors.h"
+#include "editor/custom_vizodi_vidu_parser.h"
 #include "editor/ed_stream.h"
 #include "editor/editor_settings.h"
 #include "editor/line.h"
@@ -63,6 +65,9 @@ class TCustomVizodiVidu : public TObject {
   using TCustomBookmarkFreeEvent = std::function<void(TObject* sender, const std::string& name)>;
   using TMarkChangeEvent = std::function<void(TObject* sender, int32_t mark)>;
   using TSM_WordBreakProc = std::function<int32_t(const char* lpch, int32_t ichCurrent, int32_t cch, int32_t code)>;
+  // (sender, var token code, start, end): once with -1, -1, -1 when a re-highlighting run
+  // starts, once per token (the handler may change the code), once with -2, -2, -2 at the end.
+  using TTokenSeenEvent = std::function<void(TObject* sender, int32_t& tokenValue, int32_t extentStart, int32_t extentEnd)>;
 
   TCustomVizodiVidu();
   ~TCustomVizodiVidu() override;
@@ -405,13 +410,37 @@ class TCustomVizodiVidu : public TObject {
   uint8_t Getdef_FontStyle() const { return FSettings->GetFormatEntry(0).Style; }
   void Setdef_FontStyle(uint8_t value);
 
+  // ---- Highlighter slots (highlighter_slots.cpp)
+  // The highlighter of the active slot, or null.
+  TCustomVizodiViduParser* GetCurrentParser() const;
+  // Puts PARSER (or null) into slot 1 to 6: the slot's old highlighter detaches this editor,
+  // the new one attaches it; for the active slot the text is re-highlighted with it. (The
+  // settings in use follow the active slot once the control's settings wiring is there.)
+  void InstallNewParser(int32_t slot, TCustomVizodiViduParser* parser);
+  // Selects the active slot; outside 1 to 6 raises EVizodiVidu "Parser index out of range".
+  // Selecting the current slot again makes the editor take up its highlighter afresh.
+  void SetActiveParser(int32_t slot);
+  // A highlighter that goes away (opRemove) leaves every slot that holds it.
+  virtual void Notification(TObject* component, TOperation operation);
+
+  // ---- Re-highlighting (rehighlight.cpp)
+  // Brings the token codes up to date from FPendingParseLine: restarts the lexer at a safe
+  // point before it, lexes forward and stops at the first later segment whose codes come
+  // out unchanged. Never processes events; re-entering it (from OnTokenSeen or a custom
+  // procedure) is a programming error and raises std::logic_error.
+  virtual void ParseText();
+  // Re-highlights from SEGMENT (when not null), which is lexed even if unchanged.
+  void ParseRequired(TLine* segment);
+  // Re-highlights the whole text.
+  void ParseAllRequired();
+  // Called at the end of every run.
+  virtual void PostProcess() {}
+
   // ---- Seams for the parts that plug in later. Each does the least its part would.
   // Applies changed settings to the editors that use them (the apply-settings message).
   virtual void ShowChangesInUI(bool refreshResources, bool reparse);
   // Width in pixels of the vertical scroll bar, which the window-width wrap leaves free.
   virtual int32_t VertScrollBarWidth() const { return 0; }
-  // Re-highlights from FPendingParseLine. No highlighter is attached yet: nothing to do.
-  virtual void ParseText() {}
   // Named bookmarks and custom marks follow the text.
   virtual void BookmarksAdding(int32_t count, int32_t position);
   virtual void BookmarksRemoving(int32_t count, int32_t position);
@@ -434,6 +463,10 @@ class TCustomVizodiVidu : public TObject {
   TTextMeasurer* FMeasurer;  // never null
   TChRange FSelection;
   TLine* FPendingParseLine = nullptr;
+  std::array<TCustomVizodiViduParser*, 6> FParsers{};  // Parser1 .. Parser6
+  int32_t FActiveParser = 1;
+  int32_t FLinesRewritten = 0;          // segments whose codes the last run rewrote
+  std::unique_ptr<TEdStream> FEdStream;  // the lexer stream over this control's text
   bool FBeyondEOL = false;
   bool FShowFocusLine = false;
   bool FRedraw = true;
@@ -472,6 +505,7 @@ class TCustomVizodiVidu : public TObject {
   TSM_WordBreakProc OnWordBreakProc;
   TCharTest fn_CharIsInWord;
   TCharTest fn_CharStartsWord;
+  TTokenSeenEvent OnTokenSeen;
 
   // Uses MEASURER (not owned; null: the built-in fixed-pitch one).
   void SetMeasurer(TTextMeasurer* measurer);
@@ -501,6 +535,7 @@ class TCustomVizodiVidu : public TObject {
   TLine* BookmarkLine(int32_t index, int32_t& row, int32_t& start) const;
 
   TFixedPitchMeasurer defaultMeasurer_;
+  bool FParsing = false;  // a re-highlighting run is under way
   std::unique_ptr<TSM_CaretControl> FCaret;
   bool FLoading = false;
   bool FUndoRecording = true;

@@ -207,6 +207,8 @@ class TSM_Settings : public TSM_Base, public TSettingsValues {
   const TKeywordDefinitions* KeywordTable(int place) const;
   // One trie of every table's words, or null when there are no tables.
   const TKeywords* KeywordTrie() const { return keywordTrie_.get(); }
+  // The lexer keeps the trie's current states equal to its own.
+  TKeywords* KeywordTrie() { return keywordTrie_.get(); }
 
   void SetGutterFont(const TFontAttributes& font);
   void GutterFontChange();

@@ -1,12 +1,9 @@
 #pragma once
 // The lexer's run-time stack of state sets: each item a private copy of one 256-bit set.
-#include <array>
 #include <cstdint>
 
 #include "editor/stack.h"
-
-// 256 lexer states, bit n of byte n / 8 (least significant bit first) for state n.
-using TStateSet = std::array<uint8_t, 32>;
+#include "highlighter/set256.h"
 
 class TRTStack : public TStack {
  public:

@@ -65,6 +65,7 @@ constexpr Entry kTable[] = {
     {4191, "Delete next word"},
     {4192, "Scroll display up one line"},
     {4193, "Scroll display down one line"},
+    {4198, "Parser index out of range"},
     {4201, "Stack underflow"},
     {4202, "Duplicate keyword - '%s'"},
     {4203, "Cannot write to a read-only stream"},

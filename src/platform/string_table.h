@@ -8,6 +8,7 @@ enum StringId : int {
   SInvalidRegistryData = 4132,
   SInvalidStyleString = 4133,
   SCommandNames = 4146,       // 4146 + code: display names of the 48 editor commands
+  SParserIndexOutOfRange = 4198,
   SStackUnderflow = 4201,
   SDuplicateKeyword = 4202,
   SReadOnlyStreamWrite = 4203,

@@ -5,8 +5,8 @@
 TEST(RTStack, PopsTheLastPushedSetFirst) {
   TRTStack stack;
   TStateSet first{}, second{}, out{};
-  first[0] = 0x01;   // state 0
-  second[31] = 0x80;  // state 255
+  first.Include(0);
+  second.Include(255);
   stack.PushState(first);
   stack.PushState(second);
   stack.PopState(out);
@@ -26,11 +26,11 @@ TEST(RTStack, ItemsLeftOnTheStackAreFreedWithIt) {
   TStateSet set{};
   for (int i = 0; i < 10; ++i) stack.PushState(set);
   TStateSet pushed = set;
-  pushed[1] = 2;
+  pushed.Include(9);
   stack.PushState(pushed);
   // The copy is private: changing the caller's set changes nothing on the stack.
-  pushed[1] = 0;
+  pushed.Exclude(9);
   TStateSet out{};
   stack.PopState(out);
-  EXPECT_EQ(out[1], 2);
+  EXPECT_TRUE(out.Contains(9));
 }

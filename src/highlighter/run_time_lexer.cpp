@@ -1,0 +1,252 @@
+// The run-time lexer of TVizodiViduParser: one ParseStream call per token, driven by the
+// compiled tables (lexer_tables.h). Nothing is allocated while lexing except by pushes on
+// the state stack.
+#include <bit>
+
+#include "editor/custom_vizodi_vidu.h"
+#include "highlighter/token_procedures.h"
+#include "highlighter/vizodi_vidu_parser.h"
+
+namespace {
+// Advances over the current character and counts it, unless the text has ended.
+void Take(TCustomEdStream& s, int32_t& length) {
+  int32_t before = s.GetYYpos();
+  s.yyadvance();
+  length += s.GetYYpos() - before;
+}
+
+TStateSet Changed(const TStateSet& current, const TStateSet& enter, const TStateSet& leave) {
+  TStateSet result;
+  for (size_t i = 0; i < result.bits.size(); ++i)
+    result.bits[i] = static_cast<uint8_t>((current.bits[i] | enter.bits[i]) & ~leave.bits[i]);
+  return result;
+}
+}  // namespace
+
+// One token being lexed.
+struct TVizodiViduParser::TTokenScan {
+  TCustomEdStream& S;
+  const int32_t Start;  // the stream position at entry
+  int32_t& Length;
+  int32_t Code = 0;
+
+  // The token is refused: one character of code 0.
+  void Reject() {
+    S.SetYYpos(Start);
+    Length = 1;
+    Code = 0;
+    S.yyadvance();
+  }
+};
+
+void TVizodiViduParser::SetCurrentStates(const TStateSet& states) {
+  tables_.Keywords->CurrentStates = states;
+  if (TKeywords* tables = settings_->KeywordTrie()) tables->CurrentStates = states;
+}
+
+void TVizodiViduParser::GetLowestState() {
+  currentTable_ = &tables_.StartTable;
+  if (tables_.NoStateTables) return;
+  const TStateSet& current = CurrentStates();
+  for (size_t i = 0; i < current.bits.size(); ++i) {
+    uint8_t both = current.bits[i] & tables_.StatesWithTables.bits[i];
+    if (!both) continue;
+    const auto state = static_cast<size_t>(i * 8 + static_cast<size_t>(std::countr_zero(both)));
+    if (tables_.StateTables[state]) currentTable_ = &tables_.StateTables[state]->Entries;
+    return;
+  }
+}
+
+void TVizodiViduParser::ParseInit(int32_t code) {
+  const TStateSet& own = tables_.DefaultStateSets[static_cast<uint8_t>(code)];
+  SetCurrentStates(own.IsEmpty() ? tables_.DefaultSet : own);
+  bounded_ = busy_ = false;
+  boundEnd_ = 0;
+  stack_->Clear();
+  GetLowestState();
+}
+
+void TVizodiViduParser::PopInto(TStateSet& states) {
+  // A restart begins with an empty stack, so a closing token may find nothing to pop: the
+  // states then stay as they are.
+  if (!stack_->Empty()) stack_->PopState(states);
+}
+
+void TVizodiViduParser::ChangeStates(const TStateRecord& record) {
+  TStateSet current = CurrentStates();
+  auto become = [&](const TStateSet& states) {
+    current = states;
+    SetCurrentStates(current);
+    GetLowestState();
+  };
+  auto pop = [&] {
+    TStateSet popped = current;
+    PopInto(popped);
+    become(popped);
+  };
+  if (record.StackFlags & sfPopBefore) pop();
+  else if (record.StackFlags & sfPushBefore) stack_->PushState(current);
+  if (!record.KeepState) become(Changed(current, record.Enter, record.Leave));
+  if (record.StackFlags & sfPopAfter) pop();
+  else if (record.StackFlags & sfPushAfter) stack_->PushState(current);
+}
+
+bool TVizodiViduParser::EndMatches(TTokenScan& scan, const TPartB& end) {
+  TCustomEdStream& s = scan.S;
+  if (end.Procedure) {
+    if (end.Custom) return CustomParse(end.ProcId, s, scan.Length, scan.Code);
+    TCustomMatchProc procedure = BuiltInProcedure(end.ProcId);
+    return procedure && procedure(this, s, scan.Length);
+  }
+  const int32_t mark = s.GetYYpos();
+  const int count = std::min<int>(end.Count, TPartB::kMaxEnd);
+  for (int i = 0; i < count; ++i) {
+    if (!tables_.Group(end.Groups[static_cast<size_t>(i)]).ContainsChar(s.GetYYchar())) {
+      s.SetYYpos(mark);
+      return false;
+    }
+    s.yyadvance();
+  }
+  if (end.IncludeEnd) scan.Length += s.GetYYpos() - mark;
+  else s.SetYYpos(mark);
+  return true;
+}
+
+// One body step. TOKENENDS is set when the step read the rest of the token (a token
+// procedure). Answers false when the step refuses the character.
+bool TVizodiViduParser::BodyStep(TTokenScan& scan, const TPartA& body, bool& tokenEnds) {
+  TCustomEdStream& s = scan.S;
+  if (!body.Procedure) {
+    if (!tables_.Group(body.Group).ContainsChar(s.GetYYchar())) return false;
+    Take(s, scan.Length);
+    return true;
+  }
+  if (body.Custom) return CustomParse(body.ProcId, s, scan.Length, scan.Code);
+  TCustomMatchProc procedure = BuiltInProcedure(body.ProcId);
+  if (!procedure || !procedure(this, s, scan.Length)) return false;
+  tokenEnds = IsTokenProcedure(body.ProcId);
+  return true;
+}
+
+bool TVizodiViduParser::RunHandler(TTokenScan& scan, const THandlerRecord& handler) {
+  TCustomEdStream& s = scan.S;
+  const bool endDefined = handler.End.Defined();
+  bool tryEnd = handler.Body.EndFirst && endDefined;
+  bool stalled = false;
+  while (!s.yyeof()) {
+    if (tryEnd && EndMatches(scan, handler.End)) return true;
+    // A step that took nothing and no end after it would repeat for ever.
+    if (stalled) return true;
+    tryEnd = endDefined;
+    const int32_t before = s.GetYYpos();
+    bool tokenEnds = false;
+    if (!BodyStep(scan, handler.Body, tokenEnds)) {
+      scan.Reject();
+      return false;
+    }
+    if (tokenEnds || !endDefined) return true;
+    stalled = s.GetYYpos() == before;
+  }
+  return true;
+}
+
+void TVizodiViduParser::RunStartTable(TTokenScan& scan, const TTokenRecord& record) {
+  TCustomEdStream& s = scan.S;
+  s.SetYYpos(scan.Start);
+  if (record.Start.Procedure) {
+    scan.Length = 0;
+    TCustomMatchProc procedure = BuiltInProcedure(record.Start.ProcId);
+    if (procedure && procedure(this, s, scan.Length)) {
+      scan.Code = record.Token;
+    } else {
+      scan.Reject();
+    }
+    return;
+  }
+  s.yyadvance();  // the first character is taken as matched
+  scan.Length = 1;
+  // A custom body step may change the code (it gets the record's code to begin with).
+  scan.Code = record.Token;
+  bool tryEnd = record.Body.EndFirst;
+  bool stalled = false;
+  for (;;) {
+    if (tryEnd && EndMatches(scan, record.End)) return;
+    if (stalled) return;
+    tryEnd = true;
+    const int32_t before = s.GetYYpos();
+    bool tokenEnds = false;
+    if (!BodyStep(scan, record.Body, tokenEnds)) {
+      scan.Reject();
+      return;
+    }
+    if (record.Body.Procedure && record.Body.Custom) return;
+    if (tokenEnds || s.yyeof()) return;
+    stalled = s.GetYYpos() == before;
+  }
+}
+
+int32_t TVizodiViduParser::ParseStream(TObject* sender, TCustomEdStream& s, int32_t& length) {
+  if (sender && sender != lastSender_) {
+    // An editor is attached by its first lexing call.
+    AttachEditor(dynamic_cast<TCustomVizodiVidu*>(sender));
+    lastSender_ = sender;
+  }
+  // The busy flag follows the bounded flag, also when a handler's exception ends the call.
+  struct TBusy {
+    TVizodiViduParser& p;
+    ~TBusy() { p.busy_ = p.bounded_; }
+  } busy{*this};
+
+  TTokenScan scan{s, s.GetYYpos(), length};
+  const auto c0 = static_cast<uint8_t>(s.GetYYchar());
+
+  // Keywords: the language's trie, then the keyword tables of the settings.
+  int32_t segOffset = 0, at = 0;
+  TSyntaxKeywords& keywords = *tables_.Keywords;
+  const TKeywordPayload* payload = keywords.MatchStream(s, keywords.CaseSensitive(), true, segOffset, at, length);
+  bool fromSettings = false;
+  if (!payload) {
+    if (TKeywords* tables = settings_->KeywordTrie()) {
+      s.SetYYpos(scan.Start);
+      payload = tables->MatchStream(s, tables_.TableCase != 0, true, segOffset, at, length);
+      fromSettings = payload != nullptr;
+    }
+  }
+  scan.Code = payload ? static_cast<uint8_t>(payload->Data) : 0;
+  bool keyword = payload != nullptr;
+
+  if (const THandlerRecord* handler = tables_.Handlers[static_cast<uint8_t>(scan.Code)].get()) {
+    if (!RunHandler(scan, *handler)) keyword = fromSettings = false;
+  }
+
+  if (!keyword) {
+    const TTokenRecord* record = (*currentTable_)[c0].get();
+    if (record && record->Valid.Meets(CurrentStates())) RunStartTable(scan, *record);
+  }
+
+  if (!bounded_) savedStates_ = CurrentStates();
+  const TStateRecord* state = tables_.StateRecords[static_cast<uint8_t>(scan.Code)].get();
+  const bool refused = state && !fromSettings && !state->ValidIn.Meets(CurrentStates());
+  if (refused || s.GetYYpos() <= scan.Start) {
+    scan.Reject();
+    state = tables_.StateRecords[0].get();
+  } else if (state) {
+    ChangeStates(*state);
+  }
+
+  const int32_t position = s.GetYYpos();
+  if (bounded_) {
+    if (position >= boundEnd_ || s.yyeof()) {
+      SetCurrentStates(savedStates_);
+      GetLowestState();
+    }
+    bounded_ = position < boundEnd_;
+  } else {
+    bounded_ = state && state->Bounded;
+    if (bounded_) {
+      boundEnd_ = position;
+      boundToken_ = static_cast<uint8_t>(scan.Code);
+    }
+  }
+  return scan.Code;
+}

@@ -1,0 +1,205 @@
+#include "highlighter/token_procedures.h"
+
+#include <array>
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+
+// Advances over the current character; counts it only when the stream moved.
+void Take(TCustomEdStream& s, int32_t& kl) {
+  int32_t before = s.GetYYpos();
+  s.yyadvance();
+  if (s.GetYYpos() != before) ++kl;
+}
+
+// Gives back the character taken last.
+void GiveBack(TCustomEdStream& s, int32_t& kl) {
+  s.yyretard();
+  --kl;
+}
+
+bool AtLineEnd(TCustomEdStream& s) { return s.yyeof() || s.GetYYchar() == '\r'; }
+
+void TakeDigits(TCustomEdStream& s, int32_t& kl) {
+  while (!s.yyeof() && IsDigit(s.GetYYchar())) Take(s, kl);
+}
+
+// The opening character, then up to and including QUOTE; a backslash takes the next character
+// with it (a line end included); a CR not escaped ends the string before it.
+bool EscapedString(TCustomEdStream& s, int32_t& kl, char quote) {
+  Take(s, kl);
+  while (!AtLineEnd(s)) {
+    char c = s.GetYYchar();
+    Take(s, kl);
+    if (c == '\\') Take(s, kl);
+    else if (c == quote) break;
+  }
+  return true;
+}
+
+bool IsWebChar(char c) {
+  return c == '#' || c == '&' || (c >= '-' && c <= ':') || c == '=' || (c >= '?' && c <= 'Z') || c == '\\' ||
+         c == '_' || (c >= 'a' && c <= 'z') || c == '|' || c == '~';
+}
+
+bool IsMailChar(char c) { return IsLetter(c) || IsDigit(c) || c == '~' || c == '.' || c == '@' || c == '-' || c == '_'; }
+}  // namespace
+
+bool Char_PASCAL_CHAR(TObject*, TCustomEdStream& s, int32_t& kl) {
+  char c = s.GetYYchar();
+  if (c == '\r' && !s.yyeof()) return false;
+  Take(s, kl);
+  if (c != '\'') return true;
+  if (!s.yyeof() && s.GetYYchar() == '\'') {
+    Take(s, kl);
+    return true;
+  }
+  GiveBack(s, kl);
+  return false;
+}
+
+bool Char_WEB_CHAR(TObject*, TCustomEdStream& s, int32_t& kl) {
+  int32_t taken = 0;
+  char last = 0;
+  while (!s.yyeof() && IsWebChar(s.GetYYchar())) {
+    last = s.GetYYchar();
+    Take(s, kl);
+    ++taken;
+  }
+  if (taken > 0 && last == '.') {
+    GiveBack(s, kl);
+    --taken;
+  }
+  return taken > 0;
+}
+
+bool Char_ORIGINAL_CHAR(TObject*, TCustomEdStream& s, int32_t& kl) {
+  int32_t here = s.GetYYpos();
+  int32_t tokenStart = here - kl;
+  if (tokenStart > 0) {
+    s.SetYYpos(tokenStart - 1);
+    bool lineStart = s.GetYYchar() == '\r';
+    s.SetYYpos(here);
+    if (!lineStart) return false;
+  }
+  while (!AtLineEnd(s)) Take(s, kl);
+  return true;
+}
+
+bool Token_STD_IDENTIFIER(TObject*, TCustomEdStream& s, int32_t& kl) {
+  if (s.yyeof()) return false;
+  char c = s.GetYYchar();
+  if (!IsLetter(c) && c != '_') return false;
+  while (!s.yyeof() && IsWordChar(s.GetYYchar())) Take(s, kl);
+  return true;
+}
+
+bool Token_STD_NUMBER_OR_FP(TObject*, TCustomEdStream& s, int32_t& kl) {
+  if (s.yyeof() || !IsDigit(s.GetYYchar())) return false;
+  TakeDigits(s, kl);
+  if (!s.yyeof() && s.GetYYchar() == '.') {
+    Take(s, kl);
+    if (!s.yyeof() && IsDigit(s.GetYYchar())) TakeDigits(s, kl);
+    else GiveBack(s, kl);
+  }
+  if (!s.yyeof() && (s.GetYYchar() == 'e' || s.GetYYchar() == 'E')) {
+    Take(s, kl);
+    if (!s.yyeof() && (s.GetYYchar() == '-' || s.GetYYchar() == '+')) Take(s, kl);
+    TakeDigits(s, kl);
+  }
+  return true;
+}
+
+bool Token_STD_PASCALSTRING(TObject*, TCustomEdStream& s, int32_t& kl) {
+  Take(s, kl);
+  while (!AtLineEnd(s)) {
+    char c = s.GetYYchar();
+    Take(s, kl);
+    if (c != '\'') continue;
+    if (s.yyeof() || s.GetYYchar() != '\'') break;
+    Take(s, kl);  // a doubled quote stands for one
+  }
+  return true;
+}
+
+bool Token_STD_C_STRING(TObject*, TCustomEdStream& s, int32_t& kl) { return EscapedString(s, kl, '"'); }
+
+bool Token_STD_C_STRING_SQ(TObject*, TCustomEdStream& s, int32_t& kl) { return EscapedString(s, kl, '\''); }
+
+bool Token_STD_C_CHAR(TObject* sender, TCustomEdStream& s, int32_t& kl) { return Token_STD_C_STRING_SQ(sender, s, kl); }
+
+bool Token_STDC_NUM_FP_SIGNED(TObject* sender, TCustomEdStream& s, int32_t& kl) {
+  bool signed_ = !s.yyeof() && (s.GetYYchar() == '-' || s.GetYYchar() == '+');
+  if (signed_) Take(s, kl);
+  if (Token_STD_NUMBER_OR_FP(sender, s, kl)) return true;
+  if (signed_) GiveBack(s, kl);
+  return false;
+}
+
+bool Token_STD_NUMBER(TObject*, TCustomEdStream& s, int32_t& kl) {
+  if (s.yyeof() || !IsDigit(s.GetYYchar())) return false;
+  TakeDigits(s, kl);
+  return true;
+}
+
+bool Token_STD_MAIL_URL(TObject*, TCustomEdStream& s, int32_t& kl) {
+  const int32_t start = s.GetYYpos();
+  const int32_t startKl = kl;
+  bool at = false;
+  char last = 0;
+  while (!s.yyeof() && IsMailChar(s.GetYYchar())) {
+    last = s.GetYYchar();
+    at = at || last == '@';
+    Take(s, kl);
+  }
+  if (kl > startKl && last == '.') GiveBack(s, kl);
+  if (at) return true;
+  s.SetYYpos(start);
+  kl = startKl;
+  return false;
+}
+
+bool Token_STD_HTML_STRING(TObject*, TCustomEdStream& s, int32_t& kl) {
+  Take(s, kl);
+  while (!s.yyeof()) {
+    char c = s.GetYYchar();
+    Take(s, kl);
+    if (c == '"' || c == '\r') break;
+  }
+  return true;
+}
+
+bool Token_STD_JS_LINE_COMMENT(TObject*, TCustomEdStream& s, int32_t& kl) {
+  while (!AtLineEnd(s)) {
+    if (s.GetYYchar() != '-') {
+      Take(s, kl);
+      continue;
+    }
+    int32_t dashes = 0;
+    while (!s.yyeof() && s.GetYYchar() == '-') {
+      Take(s, kl);
+      ++dashes;
+    }
+    if (dashes >= 2 && !s.yyeof() && s.GetYYchar() == '>') {
+      // "-->" closes an HTML comment: the comment ends before its dashes.
+      GiveBack(s, kl);
+      GiveBack(s, kl);
+      break;
+    }
+  }
+  return true;
+}
+
+TCustomMatchProc BuiltInProcedure(int32_t id) {
+  static constexpr std::array<TCustomMatchProc, 21> kProcedures = {
+      Char_PASCAL_CHAR,       Char_WEB_CHAR,          Char_ORIGINAL_CHAR,       nullptr,
+      nullptr,                nullptr,                nullptr,                  nullptr,
+      nullptr,                nullptr,                Token_STD_IDENTIFIER,     Token_STD_NUMBER_OR_FP,
+      Token_STD_PASCALSTRING, Token_STD_C_STRING,     Token_STD_C_CHAR,         Token_STDC_NUM_FP_SIGNED,
+      Token_STD_NUMBER,       Token_STD_MAIL_URL,     Token_STD_HTML_STRING,    Token_STD_JS_LINE_COMMENT,
+      Token_STD_C_STRING_SQ,
+  };
+  return id >= 0 && id < static_cast<int32_t>(kProcedures.size()) ? kProcedures[static_cast<size_t>(id)] : nullptr;
+}

@@ -1,0 +1,106 @@
+#include "highlighter/vizodi_vidu_parser.h"
+
+#include <algorithm>
+
+#include "editor/custom_vizodi_vidu.h"
+
+TVizodiViduParser::TVizodiViduParser() : settings_(std::make_unique<TSM_Settings>()) {
+  compressor_.StreamMode = true;
+  compressor_.Method = TCompressor::cmLZRW1KH;
+  Reset();
+}
+
+TVizodiViduParser::~TVizodiViduParser() {
+  ComponentState |= csDestroying;
+  // Editors that still use the component empty their slots; they hold no reference after.
+  std::vector<TCustomVizodiVidu*> editors;
+  editors.swap(editors_);
+  for (TCustomVizodiVidu* editor : editors) {
+    settings_->Release(editor);
+    editor->Notification(this, opRemove);
+  }
+}
+
+void TVizodiViduParser::Reset() {
+  tables_ = TParserTables();
+  currentTable_ = &tables_.StartTable;
+  bounded_ = busy_ = false;
+  boundEnd_ = 0;
+  stack_ = std::make_unique<TRTStack>();
+  settings_->Reset();
+}
+
+void TVizodiViduParser::AttachEditor(TCustomVizodiVidu* control) {
+  if (!control || std::find(editors_.begin(), editors_.end(), control) != editors_.end()) return;
+  editors_.push_back(control);
+  settings_->AddRef(control);
+}
+
+void TVizodiViduParser::DetachEditor(TCustomVizodiVidu* control) {
+  auto it = std::find(editors_.begin(), editors_.end(), control);
+  if (it == editors_.end()) return;
+  editors_.erase(it);
+  if (lastSender_ == control) lastSender_ = nullptr;
+  settings_->Release(control);
+}
+
+void TVizodiViduParser::Notification(TObject* component, TOperation operation) {
+  if (operation != opRemove || (ComponentState & csDestroying)) return;
+  DetachEditor(dynamic_cast<TCustomVizodiVidu*>(component));
+}
+
+void TVizodiViduParser::UpdateEditors() {
+  if (ComponentState & csLoading) return;
+  // A copy: an editor may detach itself while it takes up the settings.
+  std::vector<TCustomVizodiVidu*> editors = editors_;
+  for (TCustomVizodiVidu* editor : editors) {
+    if (std::find(editors_.begin(), editors_.end(), editor) == editors_.end()) continue;
+    try {
+      editor->SetActiveParser(editor->FActiveParser);
+    } catch (const std::exception&) {
+      // One editor's failure must not keep the others on the old settings.
+    }
+  }
+}
+
+void TVizodiViduParser::Loaded() { UpdateEditors(); }
+
+void TVizodiViduParser::LoadFromForm(TStream& property) {
+  ComponentState |= csLoading | csReading;
+  try {
+    ReadParserData(property);
+  } catch (...) {
+    ComponentState &= ~uint32_t{csLoading | csReading};
+    throw;
+  }
+  ComponentState &= ~uint32_t{csLoading | csReading};
+  Loaded();
+}
+
+void TVizodiViduParser::Assign(const TObject& source) {
+  auto* parser = dynamic_cast<const TVizodiViduParser*>(&source);
+  if (!parser) throw EVizodiVidu(Format("Cannot assign a %s to %s", source.ClassName(), ClassName()));
+  TMemoryStream stream;
+  parser->EmitToStream(stream);
+  stream.SetPosition(0);
+  SetFromStream(stream);
+}
+
+bool TVizodiViduParser::ModifySelectedProperties(TSM_PropPages pages) {
+  if (OnModifyProperties) {
+    OnModifyProperties(this);
+    return false;
+  }
+  bool accepted = OptionsDialog && OptionsDialog(*this, pages);
+  if (accepted) UpdateEditors();
+  return accepted;
+}
+
+bool TVizodiViduParser::CustomParse(int32_t parseID, TCustomEdStream& stream, int32_t& kLength, int32_t& kValue) {
+  if (!OnCustomParse || (ComponentState & csDesigning)) return false;
+  return OnCustomParse(this, parseID, stream, kLength, kValue);
+}
+
+bool TVizodiViduParser::CustomProceduresMissing() const {
+  return tables_.UsesCustomProcedures && (!OnCustomParse || (ComponentState & csDesigning));
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The highlighter component of one language: its compiled tables (lexer_tables.h), the
+// run-time lexer that cuts an editor's text into tokens with them, the language's editor
+// settings (shared by reference with every attached editor), and the stored form of both,
+// the "Parser" property.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/custom_vizodi_vidu_parser.h"
+#include "editor/editor_settings.h"
+#include "highlighter/compressor.h"
+#include "highlighter/lexer_tables.h"
+#include "highlighter/rt_stack.h"
+
+class TCustomVizodiVidu;
+class TPrompter;
+
+// Pages of the editor options dialog (a set: bit 1 << page).
+enum TSM_PropPage { ppOPTIONS, ppHIGHLIGHTING, ppKEYS, ppAUTOCORRECT, ppTEMPLATES };
+using TSM_PropPages = uint32_t;
+inline constexpr TSM_PropPages kAllPropPages = 31;
+
+class TVizodiViduParser : public TCustomVizodiViduParser {
+ public:
+  // The format version the component writes.
+  static constexpr uint16_t kParserVersion = 51;
+
+  // (sender, ParseID, stream, var kLength, var kValue) -> accepted. At the call the stream
+  // stands on the first character to examine, kLength holds the token's length so far and
+  // kValue the current token code. A handler that accepts advances the stream over what it
+  // takes, updates kLength, may change kValue and answers true; one that declines answers
+  // false (the lexer then puts the stream back itself).
+  using TCustomParseEvent =
+      std::function<bool(TObject* sender, int32_t parseID, TCustomEdStream& stream, int32_t& kLength, int32_t& kValue)>;
+  // (sender, version read, version expected)
+  using TVersionErrorEvent = std::function<void(TObject* sender, uint16_t encountered, uint16_t expected)>;
+  // Runs the editor options dialog on the given pages; true when it was accepted.
+  using TOptionsDialogRunner = std::function<bool(TVizodiViduParser& parser, TSM_PropPages pages)>;
+
+  TVizodiViduParser();
+  ~TVizodiViduParser() override;
+  TVizodiViduParser(const TVizodiViduParser&) = delete;
+  TVizodiViduParser& operator=(const TVizodiViduParser&) = delete;
+  const char* ClassName() const override { return "TVizodiViduParser"; }
+
+  // ---- Published properties
+  std::string Script;       // the highlighter script the tables were compiled from
+  std::string Compile;      // stored text without effect ("Compiled")
+  std::string RegistryKey;  // per-user key of the language's styles and key assignments
+  bool UseRegistry = false;
+  bool AutoScriptUpdate = false;
+  TCustomParseEvent OnCustomParse;
+  TVersionErrorEvent OnParserVersionError;
+
+  // Shows the version message when no OnParserVersionError handler is assigned.
+  TPrompter* Prompter = nullptr;
+  // The editor options dialog (the view layer installs it); without one nothing is shown.
+  TOptionsDialogRunner OptionsDialog;
+
+  // ---- Tables and settings
+  // Frees every table, empties the sets (anchor and default set {0}), makes a new empty
+  // keyword trie and state stack, and resets the settings.
+  void Reset();
+  TSM_Settings& Settings() { return *settings_; }
+  const TSM_Settings& Settings() const { return *settings_; }
+  // The compiled tables; the script compiler builds them here, after a Reset.
+  TParserTables& Tables() { return tables_; }
+  const TParserTables& Tables() const { return tables_; }
+
+  // ---- The stored form (compiled_tables.cpp)
+  // Reads the "Parser" property: version (uint16), body length (int32), compressed body (the
+  // layout is described in compiled_tables.cpp). A version below 50 leaves the component
+  // without tables and is reported: while loading (csLoading or csReading) as
+  // EVizodiViduParserError, else to OnParserVersionError, else in a message box through
+  // Prompter. A damaged body raises Exception "%s: %s" (name, cause) and leaves the
+  // component as Reset leaves it.
+  void ReadParserData(TStream& stream);
+  // Writes the "Parser" property of version 51.
+  void WriteParserData(TStream& stream) const;
+  void EmitToStream(TStream& stream) const { WriteParserData(stream); }
+  void SetFromStream(TStream& stream) { ReadParserData(stream); }
+  // Reads the property as the window's loader does (csLoading and csReading set meanwhile),
+  // then Loaded.
+  void LoadFromForm(TStream& property);
+  // Copies another parser's tables and settings through the stored form; the published
+  // properties stay. Anything else raises EVizodiVidu "Cannot assign a %s to %s".
+  void Assign(const TObject& source);
+  // The end of loading: every attached editor takes up the tables and settings again.
+  void Loaded();
+
+  // ---- Editors
+  // Adds CONTROL to the editor list (once) and registers it with the settings.
+  void AttachEditor(TCustomVizodiVidu* control) override;
+  // Removes CONTROL from the list and releases the settings for it.
+  void DetachEditor(TCustomVizodiVidu* control) override;
+  void Notification(TObject* component, TOperation operation) override;
+  // Each attached editor takes up the settings again and re-highlights; an exception from
+  // one editor does not stop the others.
+  void UpdateEditors();
+  const std::vector<TCustomVizodiVidu*>& Editors() const { return editors_; }
+
+  // ---- Options dialog
+  // With OnModifyProperties assigned: calls it and answers false. Otherwise runs the
+  // options dialog on PAGES; when accepted, updates the editors. Answers the acceptance.
+  bool ModifySelectedProperties(TSM_PropPages pages);
+  bool ModifyProperties() override { return ModifySelectedProperties(kAllPropPages); }
+
+  // ---- The run-time lexer (run_time_lexer.cpp)
+  void ParseInit(int32_t code) override;
+  int32_t ParseStream(TObject* sender, TCustomEdStream& stream, int32_t& length) override;
+  // Chooses the current table: the table of the lowest current state that has one, else the
+  // start table.
+  void GetLowestState();
+  bool InBoundState() const override { return CurrentStates().Meets(tables_.BoundedSet); }
+  bool Busy() const override { return busy_; }
+  bool Bounded() const override { return bounded_; }
+  TStateSet GetAnchor() const override { return tables_.AnchorSet; }
+  bool CustomProceduresMissing() const override;
+  // The lexer's current state set (kept in the keyword trie, which matches against it).
+  const TStateSet& CurrentStates() const { return tables_.Keywords->CurrentStates; }
+  // Calls OnCustomParse unless the component is being designed; false without a handler.
+  bool CustomParse(int32_t parseID, TCustomEdStream& stream, int32_t& kLength, int32_t& kValue);
+
+ private:
+  // run_time_lexer.cpp
+  struct TTokenScan;
+  bool RunHandler(TTokenScan& scan, const THandlerRecord& handler);
+  void RunStartTable(TTokenScan& scan, const TTokenRecord& record);
+  bool BodyStep(TTokenScan& scan, const TPartA& body, bool& tokenEnds);
+  bool EndMatches(TTokenScan& scan, const TPartB& end);
+  void ChangeStates(const TStateRecord& record);
+  void SetCurrentStates(const TStateSet& states);
+  void PopInto(TStateSet& states);
+
+  // compiled_tables.cpp
+  void VersionError(uint16_t version);
+
+  std::unique_ptr<TSM_Settings> settings_;
+  TParserTables tables_;
+  std::vector<TCustomVizodiVidu*> editors_;
+  mutable TCompressor compressor_;  // LZRW1/KH in stream mode, for the stored form
+
+  // The lexer's context, shared by every editor that uses the component.
+  const std::array<std::unique_ptr<TTokenRecord>, 256>* currentTable_ = &tables_.StartTable;
+  bool bounded_ = false;
+  bool busy_ = false;
+  int32_t boundEnd_ = 0;
+  uint8_t boundToken_ = 0;
+  TStateSet savedStates_;
+  std::unique_ptr<TRTStack> stack_;
+  TObject* lastSender_ = nullptr;  // the last ParseStream sender, known to be attached
+};
