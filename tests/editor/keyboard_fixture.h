@@ -31,6 +31,13 @@ class KeyboardTest : public EditorTestWith<TPopupRecordingEditor> {
     c.KeyDown(key, shift);
     if (ch) c.KeyPress(ch);
   }
+  // The text after KEY (with its character CH) is pressed with the caret at CARET in TEXT.
+  std::string PressIn(std::string_view text, int32_t caret, uint16_t key, char ch = 0) {
+    SetText(text);
+    Select(caret, caret);
+    Press(key, 0, ch);
+    return c.Text();
+  }
   // Types TEXT one character at a time with the keys that type them.
   void TypeText(const std::string& text) {
     for (char ch : text) {

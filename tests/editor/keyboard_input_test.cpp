@@ -48,10 +48,7 @@ TEST_F(KeyboardTest, EndStopsBeforeTrailingBlanks) {
 
 TEST_F(KeyboardTest, EnterIndentsTheNewLineAsOneUndoStep) {
   Options(0, smoSmartFill);
-  SetText("    word");
-  Select(8, 8);
-  Press(VK_RETURN, 0, '\r');
-  EXPECT_EQ(c.Text(), "    word\r    ");
+  EXPECT_EQ(PressIn("    word", 8, VK_RETURN, '\r'), "    word\r    ");
   EXPECT_EQ(Caret(), 13);
   Exec(caUNDO);
   EXPECT_EQ(c.Text(), "    word");
@@ -59,10 +56,7 @@ TEST_F(KeyboardTest, EnterIndentsTheNewLineAsOneUndoStep) {
 
   // Tabs and blanks with smoUseTAB and smoSmartFill, tab width 4.
   Options(smoUseTAB | smoSmartFill);
-  SetText("    word");
-  Select(8, 8);
-  Press(VK_RETURN, 0, '\r');
-  EXPECT_EQ(c.Text(), "    word\r\t");
+  EXPECT_EQ(PressIn("    word", 8, VK_RETURN, '\r'), "    word\r\t");
   ExpectSound();
 }
 
@@ -82,16 +76,10 @@ TEST_F(KeyboardTest, AutoIndentCases) {
       {"\r", 0, "\r\r"},
   };
   for (const Case& k : cases) {
-    SetText(k.text);
-    Select(k.caret, k.caret);
-    Press(VK_RETURN, 0, '\r');
-    EXPECT_EQ(c.Text(), k.after) << k.text;
+    EXPECT_EQ(PressIn(k.text, k.caret, VK_RETURN, '\r'), k.after) << k.text;
   }
   Options(0, smoAutoIndent);
-  SetText("    word");
-  Select(8, 8);
-  Press(VK_RETURN, 0, '\r');
-  EXPECT_EQ(c.Text(), "    word\r");
+  EXPECT_EQ(PressIn("    word", 8, VK_RETURN, '\r'), "    word\r");
 }
 
 TEST_F(KeyboardTest, OverwriteModeReplacesButNeverALineEnd) {
@@ -119,44 +107,27 @@ TEST_F(KeyboardTest, OverwriteModeReplacesButNeverALineEnd) {
 TEST_F(KeyboardTest, TabGoesUnderTheNextWordOfTheLineAbove) {
   // The caret goes under the second word of the line above: three blanks.
   for (const char* text : {"ab c\r", "ab c\r\rxyz"}) {
-    SetText(text);
-    Select(5, 5);
-    Press(VK_TAB, 0, '\t');
-    EXPECT_EQ(c.Text().substr(0, 8), "ab c\r   ") << text;
+    EXPECT_EQ(PressIn(text, 5, VK_TAB, '\t').substr(0, 8), "ab c\r   ") << text;
     EXPECT_EQ(Caret(), 8);
   }
-  // Lines that end before the column are passed over; the column lies in a gap.
-  SetText("x   yy\ra\rzzz");
-  Select(12, 12);
-  Press(VK_TAB, 0, '\t');
-  EXPECT_EQ(c.Text(), "x   yy\ra\rzzz\t");  // a tab reaches the tab stop at 4
+  // Lines that end before the column are passed over; the column lies in a gap. A tab
+  // reaches the tab stop at 4.
+  EXPECT_EQ(PressIn("x   yy\ra\rzzz", 12, VK_TAB, '\t'), "x   yy\ra\rzzz\t");
   // Only blanks after the word: the end of that line.
-  SetText("abc   \r");
-  Select(7, 7);
-  Press(VK_TAB, 0, '\t');
-  EXPECT_EQ(c.Text(), "abc   \r\t  ");
+  EXPECT_EQ(PressIn("abc   \r", 7, VK_TAB, '\t'), "abc   \r\t  ");
   // The first line goes to the next tab stop.
   Options(0, smoUseTAB | smoSmartFill);
-  SetText("a");
-  Select(1, 1);
-  Press(VK_TAB, 0, '\t');
-  EXPECT_EQ(c.Text(), "a   ");
+  EXPECT_EQ(PressIn("a", 1, VK_TAB, '\t'), "a   ");
   Exec(caUNDO);
   EXPECT_EQ(c.Text(), "a");
 }
 
 TEST_F(KeyboardTest, TabTypesATabWithoutTabToColumn) {
   Options(smoUseTAB, smoTabToColumn);
-  SetText("ab c\r");
-  Select(5, 5);
-  Press(VK_TAB, 0, '\t');
-  EXPECT_EQ(c.Text(), "ab c\r\t");
+  EXPECT_EQ(PressIn("ab c\r", 5, VK_TAB, '\t'), "ab c\r\t");
   // Without smoUseTAB the next tab stop is filled with blanks.
   Options(0, smoUseTAB);
-  SetText("ab c\rx");
-  Select(6, 6);
-  Press(VK_TAB, 0, '\t');
-  EXPECT_EQ(c.Text(), "ab c\rx   ");
+  EXPECT_EQ(PressIn("ab c\rx", 6, VK_TAB, '\t'), "ab c\rx   ");
 }
 
 TEST_F(KeyboardTest, BackspaceAtTheStartAndDeleteAtTheEndRecordNothing) {
