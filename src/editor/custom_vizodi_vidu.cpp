@@ -7,6 +7,7 @@
 
 #include "editor/breakpoints.h"
 #include "editor/caret_control.h"
+#include "editor/lines_adapter.h"
 #include "editor/messages.h"
 #include "editor/undo_stack.h"
 #include "platform/stream.h"
@@ -21,20 +22,15 @@ T* As(intptr_t lParam) {
 }  // namespace
 
 TCustomVizodiVidu::TCustomVizodiVidu()
-    : FStore(new TTextStore),
-      FMeasurer(&defaultMeasurer_),
-      FEdStream(std::make_unique<TEdStream>(this)),
-      FCaret(std::make_unique<TSM_CaretControl>(this)) {
-  FStore->AttachEditor(this);
-  FStore->Breakpoints->EditControl = this;
-  FStore->CodeBreak->EditControl = this;
-  FStore->Breakpoints->OnItemFree = [this](TSM_Breakpoints* sender, TSM_BreakpointData* data) {
-    DoBreakpointFree(sender, data);
-  };
-  FStore->Breakpoints->OnItemChange = [this](TSM_Breakpoints* sender, TSM_BreakpointData* data) {
-    DoBreakpointStateChange(sender, data);
-  };
-  FStore->CustomBookmarks->OnFree = [this](TObject* sender, const std::string& name) { DoBookmarkFree(sender, name); };
+    : FStore(nullptr), FMeasurer(&defaultMeasurer_), FCaret(std::make_unique<TSM_CaretControl>(this)) {
+  FUpdateLock = true;
+  FOwnSettings.AddRef(this);
+  FSavedOptions = FSettings->Options;
+  FSavedWrapColumn = FSettings->WordWrapColumn;
+  AttachTextBuffer(new TTextStore);
+  FEdStream = std::make_unique<TEdStream>(this);
+  FLines = std::make_unique<TVizodiViduStrings>(this);
+  FUpdateLock = false;
   DoUndoNotify(uoRecordOn);
   DoUndoNotify(uoEmpty);
   MakeMoveSet();
@@ -45,9 +41,10 @@ TCustomVizodiVidu::~TCustomVizodiVidu() {
   // The highlighters forget this editor.
   for (TCustomVizodiViduParser* parser : FParsers)
     if (parser) parser->Notification(this, opRemove);
-  DoUndoNotify(uoEmpty);
-  FStore->DetachEditor(this);
-  delete FStore;  // frees the segments, whose tracks unregister here
+  if (FStore->Editors.size() == 1) DoUndoNotify(uoEmpty);
+  LeaveTextBuffer();
+  if (FSettings != &FOwnSettings) FSettings->Release(this);
+  FOwnSettings.Release(this);
 }
 
 void TCustomVizodiVidu::SetMeasurer(TTextMeasurer* measurer) {
@@ -139,15 +136,11 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       return 0;
     case SM_TOPROW:
       if (!set) return FTopRow;
-      FTopRow = std::clamp<int32_t>(static_cast<int32_t>(lParam), 0, std::max(FStore->NumLines - 1, 0));
-      FStore->TopLine = nullptr;
-      FixRefPoint();
-      if (!quiet) Invalidate();
+      NewScrollPos(FLeftColumn, static_cast<int32_t>(lParam), false, !quiet);
       return 0;
     case SM_LEFTCOLUMN:
       if (!set) return FLeftColumn;
-      FLeftColumn = std::max<int32_t>(static_cast<int32_t>(lParam), 0);
-      if (!quiet) Invalidate();
+      NewScrollPos(static_cast<int32_t>(lParam), FTopRow, false, !quiet);
       return 0;
     case SM_FINDTEXT:
       return DoFindText(wParam, As<const char>(lParam));
@@ -260,6 +253,6 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
     case WM_GETTEXTLENGTH:
       return GetTextLen();
     default:
-      return 0;
+      return PerformDisplayMessage(msg, wParam, lParam);
   }
 }

@@ -17,8 +17,12 @@
 #include "editor/custom_vizodi_vidu_parser.h"
 #include "editor/ed_stream.h"
 #include "editor/editor_settings.h"
+#include "editor/editor_window.h"
+#include "editor/font_metrics.h"
 #include "editor/line.h"
 #include "editor/line_tracks.h"
+#include "editor/render_surface.h"
+#include "editor/tab_expansion.h"
 #include "editor/text_measurer.h"
 #include "editor/text_search.h"
 #include "editor/text_store.h"
@@ -26,6 +30,7 @@
 class TStream;
 class TSM_BreakpointData;
 class TSM_CaretControl;
+class TVizodiViduStrings;
 class TWrapCutter;
 
 // TChangeReason bits of FChangeReasons.
@@ -414,9 +419,13 @@ class TCustomVizodiVidu : public TObject {
   // The highlighter of the active slot, or null.
   TCustomVizodiViduParser* GetCurrentParser() const;
   // Puts PARSER (or null) into slot 1 to 6: the slot's old highlighter detaches this editor,
-  // the new one attaches it; for the active slot the text is re-highlighted with it. (The
-  // settings in use follow the active slot once the control's settings wiring is there.)
+  // the new one attaches it; for the active slot the editor takes up its settings (its own
+  // for an empty slot) and re-highlights the text.
   void InstallNewParser(int32_t slot, TCustomVizodiViduParser* parser);
+  // The settings in use become PARSER's (null: the control's own), with a full apply pass.
+  void TakeUpSettings(TCustomVizodiViduParser* parser);
+  // The language names of the occupied slots, Parser1 first.
+  std::vector<std::string> GetLanguageNames() const;
   // Selects the active slot; outside 1 to 6 raises EVizodiVidu "Parser index out of range".
   // Selecting the current slot again makes the editor take up its highlighter afresh.
   void SetActiveParser(int32_t slot);
@@ -437,8 +446,6 @@ class TCustomVizodiVidu : public TObject {
   virtual void PostProcess() {}
 
   // ---- Seams for the parts that plug in later. Each does the least its part would.
-  // Applies changed settings to the editors that use them (the apply-settings message).
-  virtual void ShowChangesInUI(bool refreshResources, bool reparse);
   // Width in pixels of the vertical scroll bar, which the window-width wrap leaves free.
   virtual int32_t VertScrollBarWidth() const { return 0; }
   // Named bookmarks and custom marks follow the text.
@@ -447,12 +454,13 @@ class TCustomVizodiVidu : public TObject {
   virtual void BookmarksClearAll();
   virtual void MarksAdding(int32_t count, int32_t position);
   virtual void MarksRemoving(int32_t count, int32_t position);
-  // Scrolls the caret into view.
-  virtual void CaretInView() {}
-  // Repaints the window; updates the scroll bars.
-  virtual void Invalidate() {}
-  virtual void UpdateScrollBars() {}
-  virtual void MessageBeep() { ++FBeeps; }
+  // Scrolls the caret into view (scrolling.cpp).
+  virtual void CaretInView() { CaretInView(FSelection.End); }
+  // Asks the window for a paint (painting.cpp); updates the scroll bars (scrolling.cpp).
+  virtual void Invalidate();
+  virtual void UpdateScrollBars();
+  // Counts the beeps and sounds the window's (control_frame.cpp).
+  virtual void MessageBeep();
   // Replaces the selection with the text of STREAM from its position.
   virtual void DoImport(TStream& stream);
 
@@ -509,6 +517,208 @@ class TCustomVizodiVidu : public TObject {
 
   // Uses MEASURER (not owned; null: the built-in fixed-pitch one).
   void SetMeasurer(TTextMeasurer* measurer);
+
+  // ==== The control on screen: frame, messages, metrics, scrolling and painting.
+  enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+  enum TBorderStyle : uint8_t { bsNone, bsSingle };
+  enum TSaveFormat : uint8_t { sfTEXT, sfRTF, sfHTML, sfUNIX };
+  enum TFlatScrollStyle : uint8_t { fssEncarta, fssFLAT, fssREGULAR };
+  // Clipboard formats of copy (ClipCopyFormats).
+  enum : uint8_t { smTEXT = 1, smRTF = 2 };
+  // The record DoPaint works from; for the screen only Rect and Surface are set.
+  struct TRenderData {
+    TRect Rect;
+    TRenderSurface* Surface = nullptr;
+    bool OnePage = false;
+    bool Printing = false;
+    bool Inline = false;
+    bool LineRange = false;
+    int32_t Page = 0;
+    int32_t Y = 0;
+    int32_t First = 0;
+    int32_t Last = 0;
+  };
+  // What OnDrawLine receives for a row about to be drawn.
+  struct TLineDrawData {
+    int32_t Kind = 1;
+    const char* Text = nullptr;  // the row's tab-expanded text
+    uint8_t Screen = 1;
+    TRenderSurface* Surface = nullptr;
+    TRect Rect;  // the row's text area
+    int32_t StartIndex = 0;
+    int32_t LeftColumn = 0;
+    int32_t CellCount = 0;
+    bool Handled = false;
+  };
+  using TLineDrawEvent = std::function<int32_t(TObject* sender, TLineDrawData* data)>;
+  using TMarkDrawEvent = std::function<void(TObject* sender, TRenderSurface* surface, const TRect* rect, intptr_t mark)>;
+  using TMarkDrawHook = void (*)(TRenderSurface* surface, const TRect* rect, intptr_t mark);
+
+  // control_frame.cpp: the window and the frame's properties.
+  // Puts the control into WINDOW (null: none; not owned). Fonts are measured afresh at the
+  // next paint.
+  void SetWindow(TEditorWindow* window);
+  TEditorWindow* Window() const { return FWindow; }
+  TVizodiViduStrings& Lines() { return *FLines; }
+  void SetLines(const std::vector<std::string>& lines);
+  const std::string& GetVersion() const { return FVersion; }
+  void SetVersion(const std::string&) {}
+  const std::string& GetAbout() const { return FAbout; }
+  void SetAbout(const std::string& text) { FAbout = text; }
+  void SetReadOnly(bool value);
+  bool GetReadOnly() const { return FReadOnly; }
+  void SetHideSelection(bool value);
+  void SetShowFocusLine(bool value);
+  void SetMonoPrint(bool value) { FMonoPrint = value; }
+  void SetDisabledFgColor(TColor value);
+  void SetDisabledBgColor(TColor value);
+  void SetDisabledClrChange(bool value);
+  void SetDisabledBgApply(bool value);
+  void SetDisabledFgApply(bool value);
+  void SetReadOnlyFgColor(TColor value);
+  void SetReadOnlyBgColor(TColor value);
+  void SetReadOnlyClrChange(bool value);
+  void SetReadOnlyBgApply(bool value);
+  void SetReadOnlyFgApply(bool value);
+  // The control's font (Font); a change travels as CM_FONTCHANGED.
+  const TFontAttributes& GetFont() const { return FFont; }
+  void SetFont(const TFontAttributes& font);
+  // Replaces the whole text from STREAM: nothing recorded for undo, caret at the start.
+  virtual void LoadFromStream(TStream& stream);
+
+  // display_metrics.cpp
+  void FontChanged();
+  int32_t GetLineHeight() const { return FLineHeight; }
+  int32_t GetLHExtra() const { return FLHExtra; }
+  void SetLHExtra(int32_t value);
+  // Fills the per-character advances of a run of COUNT characters of a fixed-pitch font;
+  // answers the run's width.
+  int32_t AdjustCells(int32_t count);
+  const TExpandedRow& ExpandTabs(const TLine* line, TChRange selection, int32_t start);
+  // Marks the segment at the top of the view and the following ones for repainting.
+  void ScreenInvalid();
+  // Marks LINE and every segment after it for re-highlighting.
+  void MarkLinesChanged(TLine* line);
+  int32_t GetNumChars() const { return FStore ? FStore->NumChars : 0; }
+  TUndoStack* GetUndoStack() const { return FStore->UndoStack; }
+  // Shows DOCUMENT, which every control showing it owns together; the last one to leave
+  // frees it.
+  void SetTextBuffer(TTextStore* document);
+  // text_buffer.cpp: joins DOCUMENT's owners; leaves the current document (freeing it when
+  // no other control shows it).
+  void AttachTextBuffer(TTextStore* document);
+  void LeaveTextBuffer();
+
+  // scrolling.cpp
+  void CaretInView(int32_t index);
+  void NewScrollPos(int32_t left, int32_t top, bool autoscroll, bool repaint);
+  int32_t GetLongestLineLength() const;
+  int32_t Get_ClientWidth() const { return FClientWidth; }
+  int32_t Get_ClientHeight() const { return FClientHeight; }
+  virtual void SetScrollBars(TScrollStyle style);
+  TScrollStyle GetScrollBars() const { return FScrollBars; }
+  void SetFlatScrollBars(bool value);
+  void SetFlatScrollBarStyle(TFlatScrollStyle value);
+  // A scroll request of the window's bar BAR (WM_HSCROLL, WM_VSCROLL).
+  void ScrollRequest(TScrollBarKind bar, int32_t code, int32_t thumb);
+
+  // painting.cpp
+  // Draws the rows that changed onto SURFACE (the WM_PAINT handling).
+  void Paint(TRenderSurface& surface);
+  void DoPaint(TRenderData& data);
+  void DrawFocusLine(TRenderSurface& surface);
+  void DoSpellHighlight(TRenderSurface& surface, const TRect& rect);
+  // The RGB value of a colour on this control's desktop.
+  TColor ResolveColor(TColor color) const;
+  // Draws the custom marks that touch LINE (starting at index START), drawn at Y as CELLS.
+  void PaintCustomMarks(TRenderSurface& surface, const TLine* line, int32_t start, const TExpandedRow& cells, int32_t y);
+
+  // control_messages.cpp: the window, edit-control and private messages beyond the
+  // document's own (Perform passes them here).
+  intptr_t PerformDisplayMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+  void FontChangedMessage();
+  void ApplySettings();
+
+  // settings_wiring.cpp
+  // Binds the shared templates, auto-replace list and key map of the settings to this control.
+  void SetUI();
+  // Applies the settings to every editor that shares them (the apply-settings message).
+  virtual void ShowChangesInUI(bool refreshResources, bool reHighlight);
+  bool IsCaretWithinLine(int32_t column, int32_t line);
+  TAutoReplace& AutoReplace() { return FSettings->AutoReplace(); }
+  TCodeTemplates& Templates() { return FSettings->Templates(); }
+  const TFontAttributes& GetGutterFont() const { return FSettings->GutterFont; }
+  void SetGutterFont(const TFontAttributes& font);
+  TSelLineStyle GetSelLineStyle() const { return FStore->SelLineStyle; }
+  void SetSelLineStyle(TSelLineStyle style) { FStore->SetSelLineStyle(style); }
+  // Seams of the template expansion and the keyboard commands.
+  virtual void TemplateFire(TObject& sender, const std::string& name, std::string& replacement);
+  virtual void KeyRecognised(TObject& sender, int32_t& code);
+  // Options: a set of TVizodiViduOption ordinals (bit n for ordinal n), and the option bits
+  // they stand for.
+  uint32_t GetOptions() const;
+  void SetOptions(uint32_t options);
+  bool GetWordWrap() const { return FSettings->Has(smoWordWrap); }
+  void SetWordWrap(bool value);
+
+  TEditorWindow* FWindow = nullptr;
+  TFontAttributes FFont{"Courier New", 10, 1, clWindowText, 0};
+  std::unique_ptr<TVizodiViduStrings> FLines;
+  TBorderStyle FBorderStyle = bsSingle;
+  uint8_t FClipCopyFormats = smTEXT | smRTF;
+  TSaveFormat FSaveFormat = sfTEXT;
+  TScrollStyle FScrollBars = ssBoth;
+  TFlatScrollStyle FFlatScrollBarStyle = fssFLAT;
+  bool FFlatScrollBars = false;
+  bool FMonoPrint = true;
+  bool FHideSelection = true;
+  bool FWantTab = true;
+  bool FWantReturns = true;
+  bool FFixedPitch = false;
+  bool FFontChangePending = true;
+  bool FFontChanging = false;
+  bool FPrinting = false;
+  bool FWrapChanged = false;
+  bool FReHighlight = true;  // ShowChangesInUI's request to re-highlight
+  bool FHadHBar = false;
+  bool FHadVBar = false;
+  bool FAutoScrolling = false;
+  bool FDisabledFgApply = false, FDisabledBgApply = true, FDisabledClrChange = true;
+  bool FReadOnlyFgApply = true, FReadOnlyBgApply = true, FReadOnlyClrChange = false;
+  TColor FDisabledFgColor = clBlack, FDisabledBgColor = 0xC0C0C0;
+  TColor FReadOnlyFgColor = 0xC0C0C0, FReadOnlyBgColor = 0xFFFFFF;
+  uint32_t FSavedOptions = 0;
+  int32_t FSavedWrapColumn = 0;
+  int32_t FFixedCellWidth = 8;
+  int32_t FCharWidth = 8;
+  int32_t FTextHeight = 0;
+  int32_t FLineHeight = 0;
+  int32_t FLHExtra = 0;
+  int32_t FVScrollFactor = 1;
+  TLine* FCaretLine = nullptr;  // where CaretInView found the caret
+  std::vector<int32_t> FCellWidths;  // per-character advances of a fixed-pitch font
+  std::unique_ptr<TTextMeasurer> FFontMeasurer;  // measures through the window's fonts
+  TDisplayBuffers FDisplay;
+  std::string FVersion = "3.00.39";
+  std::string FAbout;
+  std::string FFileName;
+  int32_t FVisiblePropEdPages = 31;
+  TLineDrawEvent OnDrawLine;
+  TMarkDrawEvent OnDrawMark;
+  TMarkDrawHook FMarkDrawHook = nullptr;
+  int32_t FRowsPainted = 0;  // rows drawn by DoPaint since construction, for the record
+  // What the last paint put on each screen row, and the view it painted: a row whose place
+  // now shows another segment or line number is drawn again.
+  struct TPaintedRow {
+    const TLine* Line = nullptr;
+    int32_t LineNumber = 0;
+  };
+  struct TPaintedView {
+    int32_t TopRow = -1, LeftColumn = 0, Width = 0, Height = 0, LineHeight = 0;
+    bool operator==(const TPaintedView&) const = default;
+  };
+  std::vector<TPaintedRow> FPaintedRows;
+  TPaintedView FPaintedView;
 
  protected:
   // Marks the visible rows for repainting.

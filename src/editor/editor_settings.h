@@ -131,6 +131,8 @@ struct TSettingsValues {
   uint8_t SelBackUseDefault = 0;
   uint8_t GutterUseDefault = 0;
 
+  bool Has(uint32_t option) const { return (Options & option) != 0; }
+
  protected:
   static std::string DefaultLanguageName();
   static std::array<int32_t, kTabStops> NoTabStops();

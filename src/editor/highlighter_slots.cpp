@@ -2,7 +2,17 @@
 #include <algorithm>
 
 #include "editor/custom_vizodi_vidu.h"
+#include "editor/messages.h"
+#include "highlighter/vizodi_vidu_parser.h"
 #include "platform/string_table.h"
+
+namespace {
+// The settings a highlighter gives its editors; none for another kind of highlighter.
+TSM_Settings* SettingsOf(TCustomVizodiViduParser* parser) {
+  auto* full = dynamic_cast<TVizodiViduParser*>(parser);
+  return full ? &full->Settings() : nullptr;
+}
+}  // namespace
 
 TCustomVizodiViduParser* TCustomVizodiVidu::GetCurrentParser() const {
   return FActiveParser >= 1 && FActiveParser <= 6 ? FParsers[static_cast<size_t>(FActiveParser - 1)] : nullptr;
@@ -19,9 +29,33 @@ void TCustomVizodiVidu::InstallNewParser(int32_t slot, TCustomVizodiViduParser* 
   }
   if (parser) parser->AttachEditor(this);
   if (slot != FActiveParser) return;
-  // The codes of another highlighter mean nothing to this one.
-  InvalidateFormats();
-  ParseText();
+  TakeUpSettings(parser);
+}
+
+void TCustomVizodiVidu::TakeUpSettings(TCustomVizodiViduParser* parser) {
+  TSM_Settings* next = SettingsOf(parser);
+  if (!next) next = &FOwnSettings;
+  // Registered with the new settings before leaving the old ones: taking up the same
+  // settings again must not free and remake their fonts.
+  if (!FDestroying) next->AddRef(this);
+  FSettings->Release(this);
+  FSettings = next;
+  if (FDestroying) return;
+  if (FWindow && FWindow->Focused()) SetUI();
+  FWrapChanged = ((FSavedOptions ^ FSettings->Options) & smoWordWrap) != 0 ||
+                 FSavedWrapColumn != FSettings->WordWrapColumn;
+  FSavedOptions = FSettings->Options;
+  FSavedWrapColumn = FSettings->WordWrapColumn;
+  // Fonts, metrics, display resources, and the codes of the new highlighter (those of
+  // another mean nothing to it).
+  Perform(SM_APPLYSETTINGS, 0, 0);
+}
+
+std::vector<std::string> TCustomVizodiVidu::GetLanguageNames() const {
+  std::vector<std::string> names;
+  for (TCustomVizodiViduParser* parser : FParsers)
+    if (TSM_Settings* settings = SettingsOf(parser)) names.push_back(settings->LanguageName);
+  return names;
 }
 
 void TCustomVizodiVidu::SetActiveParser(int32_t slot) {
@@ -32,6 +66,10 @@ void TCustomVizodiVidu::SetActiveParser(int32_t slot) {
 
 void TCustomVizodiVidu::Notification(TObject* component, TOperation operation) {
   if (operation != opRemove || !component) return;
-  for (TCustomVizodiViduParser*& parser : FParsers)
-    if (parser == component) parser = nullptr;
+  for (size_t i = 0; i < FParsers.size(); ++i) {
+    if (FParsers[i] != component) continue;
+    // Emptied first: the leaving highlighter is not asked to detach this editor.
+    FParsers[i] = nullptr;
+    InstallNewParser(static_cast<int32_t>(i + 1), nullptr);
+  }
 }

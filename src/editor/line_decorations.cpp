@@ -84,12 +84,6 @@ void TCustomVizodiVidu::SetLineTextColor(int32_t row, int32_t color) {
 // ---- Gutter, margin and colours: they live in the settings, shared by every editor of
 // the language, so each change is applied to all of them.
 
-void TCustomVizodiVidu::ShowChangesInUI(bool refreshResources, bool) {
-  if (refreshResources) FSettings->RefreshResources();
-  FScreenInvalid = true;
-  Invalidate();
-}
-
 namespace {
 // A change of the text's left edge moves the window-width wrap.
 void LeftEdgeMoved(TCustomVizodiVidu& c) {

@@ -54,3 +54,25 @@ enum : uint32_t {
 
 // wParam bits of the private messages.
 enum : uintptr_t { smSet = 1, smQuiet = 2 };
+
+// Window, component and further edit-control and private messages of the control on screen.
+enum : uint32_t {
+  WM_SIZE = 0x0005,         // lParam: client width | height << 16
+  WM_SETFOCUS = 0x0007,
+  WM_KILLFOCUS = 0x0008,
+  WM_PAINT = 0x000F,
+  WM_ERASEBKGND = 0x0014,
+  WM_GETDLGCODE = 0x0087,
+  WM_HSCROLL = 0x0114,      // wParam: request code | thumb position << 16
+  WM_VSCROLL = 0x0115,
+  CM_ENABLEDCHANGED = 0xB00C,
+  CM_FONTCHANGED = 0xB00D,
+
+  SM_APPLYSETTINGS = 0x0C12,
+  SM_SETFORMATS = 0x0C13,   // wParam: null or int32_t[2] (first row, last row); lParam: bytes
+  SM_GETFORMATS = 0x0C14,
+  SM_TEXTBUFFER = 0x0C18,   // wParam 0: get into TTextStore** lParam; 1: show TTextStore* lParam
+};
+
+// WM_GETDLGCODE answers.
+enum : intptr_t { DLGC_WANTARROWS = 0x1, DLGC_WANTTAB = 0x2, DLGC_WANTCHARS = 0x80 };

@@ -307,6 +307,9 @@ void TCustomVizodiVidu::SetOptionBits(uint32_t options, bool quiet) {
   } else if ((changed & smoWrapOverride) && HasOption(smoWordWrap)) {
     UpdateFormat(nullptr, nullptr);
   }
+  // A later change of the highlighter's settings compares with these.
+  FSavedOptions = FSettings->Options;
+  FSavedWrapColumn = FSettings->WordWrapColumn;
   if (quiet || !FRedraw) return;
   CaretInView();
   FChangeReasons |= smrcOPTIONS;

@@ -123,10 +123,12 @@ TEST_F(LineDecorationsTest, ColourPropertiesLiveInTheSharedSettings) {
   TFormatEntry format = c.FSettings->GetFormatEntry(0);
   format.UseDefaultText = format.UseDefaultBack = 1;
   c.FSettings->SetFormatEntry(0, format);
-  c.FChangeReasons = 0;
+  // The change is applied at once: the editor is told of an effect change.
+  uint32_t told = 0;
+  c.OnChange = [&](TObject*) { told |= c.FChangeReasons; };
   c.Setdef_TextColor(clMaroon);
   EXPECT_EQ(second.Getdef_TextColor(), clMaroon);
-  EXPECT_TRUE(c.FChangeReasons & smrcEFFECT);
+  EXPECT_TRUE(told & smrcEFFECT);
   c.Setdef_BackColor(clSilver);
   EXPECT_EQ(second.Getdef_BackColor(), clSilver);
   EXPECT_EQ(c.FSettings->GetFormatEntry(0).UseDefaultBack, 0);

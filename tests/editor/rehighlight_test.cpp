@@ -44,6 +44,9 @@ class RehighlightTest : public EditorTest {
       if (onToken) onToken(code);
     };
   }
+  // The highlighter goes before the control; the control, back on its own settings, tells
+  // of one more (empty) run, which this fixture no longer wants to see.
+  ~RehighlightTest() override { c.OnTokenSeen = nullptr; }
 
   // "/*" ... "*/" comments over any number of lines, identifiers and numbers.
   void CommentTable() {

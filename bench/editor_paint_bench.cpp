@@ -1,0 +1,165 @@
+// Editor painting benchmark (Release), against QScintilla measured in the same run on the same
+// text, font and view size (QScintilla is linked into this benchmark only):
+//  - a full repaint of an 80 by 50 view of highlighted, tab-heavy Perl;
+//  - PageDown through a 20 MB Perl file, each page painted.
+// Both widgets paint on Qt's offscreen platform.
+// Usage: editor_paint_bench [megabytes]
+#include <QApplication>
+#include <QScrollBar>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "../tests/support/perl_demo_highlight.h"
+#include "bench_support.h"
+#include "editor/messages.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "platform/ui/cp1252.h"
+
+#ifdef QM_HAVE_QSCINTILLA
+#include <Qsci/qscilexerperl.h>
+#include <Qsci/qsciscintilla.h>
+#endif
+
+namespace {
+// Perl text whose indentation is tabs: every four leading blanks become one tab.
+std::string TabbedPerl(size_t size) {
+  const std::string text = PerlText(size);
+  std::string out;
+  out.reserve(text.size());
+  bool lineStart = true;
+  int blanks = 0;
+  for (char ch : text) {
+    if (lineStart && ch == ' ') {
+      if (++blanks == 4) {
+        out += '\t';
+        blanks = 0;
+      }
+      continue;
+    }
+    if (lineStart) out.append(static_cast<size_t>(blanks), ' ');
+    blanks = 0;
+    lineStart = ch == '\n';
+    out += ch;
+  }
+  return out;
+}
+
+constexpr int kColumns = 80;
+constexpr int kRows = 50;
+
+struct TOurs {
+  TVizodiViduWidget w;
+  TVizodiVidu& c = w.Control();
+  explicit TOurs(const std::string& text) {
+    c.SetFont({"Courier New", 10, 1, clWindowText, 0});
+    c.FSettings->TabDefault = 4;
+    DemoPerlFormats(*c.FSettings);
+    c.FSettings->Options |= smoLineNumbers;
+    w.show();
+    w.resize(800, 600);
+    c.Perform(WM_SETTEXT, 0, reinterpret_cast<intptr_t>(text.c_str()));
+    const std::vector<uint8_t> codes = DemoPerlTokens(c.Text());
+    c.Perform(SM_SETFORMATS, 0, reinterpret_cast<intptr_t>(codes.data()));
+    w.PaintBackBuffer();
+    // The frame around the viewport, then exactly 80 by 50 cells.
+    const QSize frame = w.size() - w.viewport()->size();
+    w.resize(frame + QSize(c.LeftRefPoint() + kColumns * c.FCharWidth, kRows * c.FLineHeight));
+    QApplication::processEvents();
+  }
+  void FullRepaint() {
+    c.FScreenInvalid = true;
+    w.viewport()->repaint();
+  }
+  void PageDown() {
+    c.Perform(WM_VSCROLL, 3, 0);
+    w.viewport()->repaint();
+  }
+};
+
+#ifdef QM_HAVE_QSCINTILLA
+struct TTheirs {
+  QsciScintilla e;
+  QsciLexerPerl lexer;
+  TTheirs(const std::string& text, const QSize& viewport) {
+    QFont font = TQtFontCache::MakeFont({"Courier New", 10, 1, clWindowText, 0});
+    lexer.setDefaultFont(font);
+    lexer.setFont(font);
+    e.setLexer(&lexer);
+    e.setTabWidth(4);
+    e.setMarginLineNumbers(0, true);
+    e.setMarginWidth(0, 34);
+    e.setText(FromCp1252(text));
+    e.show();
+    e.resize(800, 600);
+    QApplication::processEvents();
+    const QSize frame = e.size() - e.viewport()->size();
+    e.resize(frame + viewport);
+    QApplication::processEvents();
+  }
+  void FullRepaint() { e.viewport()->repaint(); }
+  void PageDown() {
+    e.SendScintilla(QsciScintilla::SCI_PAGEDOWN);
+    e.viewport()->repaint();
+  }
+};
+#endif
+
+void Report(const char* what, double ours, double theirs) {
+  if (theirs > 0)
+    std::printf("%-44s %9.3f ms  QScintilla %9.3f ms  ratio %.2f\n", what, ours * 1e3, theirs * 1e3, ours / theirs);
+  else
+    std::printf("%-44s %9.3f ms  (QScintilla not built in)\n", what, ours * 1e3);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  const size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20;
+
+  // A full repaint of 80 by 50 cells, from a place in the middle of the text.
+  {
+    const std::string text = TabbedPerl(400 * 1024);
+    TOurs ours(text);
+    ours.c.NewScrollPos(0, 3000, false, true);
+    ours.w.PaintBackBuffer();
+    std::printf("view: %d columns, %d rows; %d tabs in the text\n", ours.c.FVisibleColumns, ours.c.FVisibleRows,
+                static_cast<int>(std::count(text.begin(), text.end(), '\t')));
+    const double us = Best(5, [&] {
+      for (int i = 0; i < 50; ++i) ours.FullRepaint();
+    }) / 50;
+    double them = 0;
+#ifdef QM_HAVE_QSCINTILLA
+    TTheirs theirs(text, ours.w.viewport()->size());
+    theirs.e.setFirstVisibleLine(3000);
+    theirs.FullRepaint();
+    them = Best(5, [&] {
+      for (int i = 0; i < 50; ++i) theirs.FullRepaint();
+    }) / 50;
+#endif
+    Report("full repaint, 80 x 50 highlighted Perl", us, them);
+  }
+
+  // PageDown through the whole file, every page painted.
+  {
+    const std::string text = TabbedPerl(megabytes * 1024 * 1024);
+    TOurs ours(text);
+    const int pages = ours.c.FStore->NumLines / std::max(ours.c.FVisibleRows, 1);
+    const int steps = std::min(pages, 4000);
+    const double us = Best(1, [&] {
+      for (int i = 0; i < steps; ++i) ours.PageDown();
+    }) / steps;
+    double them = 0;
+#ifdef QM_HAVE_QSCINTILLA
+    TTheirs theirs(text, ours.w.viewport()->size());
+    them = Best(1, [&] {
+      for (int i = 0; i < steps; ++i) theirs.PageDown();
+    }) / steps;
+#endif
+    char what[80];
+    std::snprintf(what, sizeof what, "PageDown, %zu MB, per page (%d pages)", megabytes, steps);
+    Report(what, us, them);
+  }
+  return 0;
+}

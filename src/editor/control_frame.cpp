@@ -1,0 +1,112 @@
+// The frame of the editor control on screen: its window, font, colour properties and the
+// whole-text load that WM_SETTEXT and the Lines adapter use.
+#include "editor/custom_vizodi_vidu.h"
+#include "editor/lines_adapter.h"
+#include "editor/messages.h"
+#include "editor/undo_stack.h"
+#include "platform/stream.h"
+
+void TCustomVizodiVidu::SetWindow(TEditorWindow* window) {
+  FWindow = window;
+  FFontChangePending = true;
+  FScreenInvalid = true;
+  if (FWindow) FontChanged();
+}
+
+void TCustomVizodiVidu::MessageBeep() {
+  ++FBeeps;
+  if (FWindow) FWindow->MessageBeep();
+}
+
+void TCustomVizodiVidu::SetLines(const std::vector<std::string>& lines) { FLines->Assign(lines); }
+
+void TCustomVizodiVidu::SetFont(const TFontAttributes& font) {
+  if (font == FFont) return;
+  FFont = font;
+  Perform(CM_FONTCHANGED, 0, 0);
+}
+
+namespace {
+// Stores VALUE in FIELD when it differs; answers whether it did.
+template <typename T>
+bool Store(T& field, T value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+}  // namespace
+
+void TCustomVizodiVidu::SetReadOnly(bool value) {
+  if (Store(FReadOnly, value) && FReadOnlyClrChange) {
+    FScreenInvalid = true;
+    Invalidate();
+  }
+}
+
+void TCustomVizodiVidu::SetHideSelection(bool value) {
+  if (Store(FHideSelection, value)) {
+    FScreenInvalid = true;
+    Invalidate();
+  }
+}
+
+void TCustomVizodiVidu::SetShowFocusLine(bool value) {
+  if (Store(FShowFocusLine, value)) Invalidate();
+}
+
+// The disabled colours repaint only a disabled control, the read-only ones only a read-only
+// control: elsewhere they do not show.
+#define QM_DISABLED_SETTER(Name, Field, Type)                                           \
+  void TCustomVizodiVidu::Name(Type value) {                                           \
+    if (Store(Field, value) && FWindow && !FWindow->Enabled()) {                       \
+      FScreenInvalid = true;                                                           \
+      Invalidate();                                                                    \
+    }                                                                                  \
+  }
+#define QM_READONLY_SETTER(Name, Field, Type)                                           \
+  void TCustomVizodiVidu::Name(Type value) {                                           \
+    if (Store(Field, value) && FReadOnly) {                                            \
+      FScreenInvalid = true;                                                           \
+      Invalidate();                                                                    \
+    }                                                                                  \
+  }
+QM_DISABLED_SETTER(SetDisabledFgColor, FDisabledFgColor, TColor)
+QM_DISABLED_SETTER(SetDisabledBgColor, FDisabledBgColor, TColor)
+QM_DISABLED_SETTER(SetDisabledClrChange, FDisabledClrChange, bool)
+QM_DISABLED_SETTER(SetDisabledBgApply, FDisabledBgApply, bool)
+QM_DISABLED_SETTER(SetDisabledFgApply, FDisabledFgApply, bool)
+QM_READONLY_SETTER(SetReadOnlyFgColor, FReadOnlyFgColor, TColor)
+QM_READONLY_SETTER(SetReadOnlyBgColor, FReadOnlyBgColor, TColor)
+QM_READONLY_SETTER(SetReadOnlyClrChange, FReadOnlyClrChange, bool)
+QM_READONLY_SETTER(SetReadOnlyBgApply, FReadOnlyBgApply, bool)
+QM_READONLY_SETTER(SetReadOnlyFgApply, FReadOnlyFgApply, bool)
+#undef QM_DISABLED_SETTER
+#undef QM_READONLY_SETTER
+
+void TCustomVizodiVidu::LoadFromStream(TStream& stream) {
+  DoUndoNotify(uoEmpty);
+  const bool redraw = FRedraw;
+  if (redraw) Perform(WM_SETREDRAW, 0, 0);
+  struct TRestore {
+    TCustomVizodiVidu* c;
+    bool redraw;
+    ~TRestore() {
+      c->EndLoading();
+      if (redraw) c->Perform(WM_SETREDRAW, 1, 0);
+      c->DoUndoNotify(uoEmpty);
+      c->UpdateScrollBars();
+    }
+  } restore{this, redraw};
+  TChRange all{0, FStore->NumChars};
+  Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&all));
+  BeginLoading();
+  Perform(SM_IMPORT, smQuiet, reinterpret_cast<intptr_t>(&stream));
+  EndLoading();
+  InvalidateFormats();
+  FChangeReasons |= smrcTEXT;
+  TChRange start{0, 0};
+  Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&start));
+  FBeyondEOL = false;
+  FCaretColumn = 0;
+  NewScrollPos(0, 0, false, false);
+}

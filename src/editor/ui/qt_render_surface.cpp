@@ -1,0 +1,97 @@
+#include "editor/ui/qt_render_surface.h"
+
+#include <QGlyphRun>
+
+#include "platform/ui/cp1252.h"
+
+TQtRenderSurface::TQtRenderSurface(QPainter& painter, TQtFontCache& fonts, const TGlyphImages& glyphs)
+    : p_(painter), fonts_(fonts), glyphs_(glyphs) {}
+
+void TQtRenderSurface::FillRect(const TRect& r, TColor rgb) {
+  if (r.Width() > 0 && r.Height() > 0) p_.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), RgbToQColor(rgb));
+}
+
+void TQtRenderSurface::SetFont(const TFontAttributes& font) { font_ = &fonts_.Get(font); }
+
+void TQtRenderSurface::TextOut(const TRect& clip, int32_t x, int32_t y, std::string_view text, TColor color,
+                               TColor back, bool opaque, const int32_t* advances) {
+  const QRect rect(clip.Left, clip.Top, clip.Width(), clip.Height());
+  if (opaque) FillRect(clip, back);
+  if (text.empty() || !font_ || rect.isEmpty()) return;
+  text_ = FromCp1252(text);
+  p_.save();
+  p_.setClipRect(rect);
+  p_.setPen(RgbToQColor(color));
+  const int baseline = y + font_->Ascent;
+  if (advances && font_->Raw.isValid()) {
+    // Every character in its own cell: glyphs placed at the given advances.
+    glyphIndexes_ = font_->Raw.glyphIndexesForString(text_);
+    positions_.resize(glyphIndexes_.size());
+    qreal at = 0;
+    for (qsizetype i = 0; i < glyphIndexes_.size(); ++i) {
+      positions_[i] = QPointF(at, 0);
+      at += advances[i];
+    }
+    QGlyphRun run;
+    run.setRawFont(font_->Raw);
+    run.setGlyphIndexes(glyphIndexes_);
+    run.setPositions(positions_);
+    run.setUnderline(font_->Font.underline());
+    run.setStrikeOut(font_->Font.strikeOut());
+    p_.drawGlyphRun(QPointF(x, baseline), run);
+  } else {
+    p_.setFont(font_->Font);
+    p_.drawText(QPoint(x, baseline), text_);
+  }
+  p_.restore();
+}
+
+void TQtRenderSurface::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TColor rgb, TPenStyle style) {
+  QPen pen(RgbToQColor(rgb));
+  pen.setWidth(0);
+  if (style == TPenStyle::psDot) pen.setStyle(Qt::DotLine);
+  p_.save();
+  p_.setRenderHint(QPainter::Antialiasing, false);
+  p_.setPen(pen);
+  p_.drawLine(x1, y1, x2, y2);
+  p_.restore();
+}
+
+const QImage* TQtRenderSurface::Glyph(TGlyphSet set, int32_t index) const {
+  if (set == TGlyphSet::gsWrapped) return glyphs_.Wrapped.isNull() ? nullptr : &glyphs_.Wrapped;
+  const QList<QImage>& list = set == TGlyphSet::gsUser ? glyphs_.User : glyphs_.Gutter;
+  return index >= 0 && index < list.size() ? &list[index] : nullptr;
+}
+
+void TQtRenderSurface::DrawGlyph(TGlyphSet set, int32_t index, int32_t x, int32_t y) {
+  if (const QImage* image = Glyph(set, index)) p_.drawImage(x, y, *image);
+}
+
+TSize TQtRenderSurface::GlyphSize(TGlyphSet set, int32_t index) const {
+  const QImage* image = Glyph(set, index);
+  return image ? TSize{image->width(), image->height()} : TSize{};
+}
+
+void TQtRenderSurface::InvertRect(const TRect& r) {
+  p_.save();
+  p_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  p_.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::white);
+  p_.restore();
+}
+
+int32_t TQtRenderSurface::InvertSymbol(TSymbolGlyph symbol, int32_t x, int32_t top, int32_t height) {
+  static const QChar kSymbols[] = {QChar(0x00B6), QChar(0x2192), QChar(0x21B5)};
+  const QString text(kSymbols[static_cast<int>(symbol)]);
+  QFont font("DejaVu Sans");
+  font.setPixelSize(std::max(height * 3 / 4, 6));
+  const QFontMetrics fm(font);
+  const int width = fm.horizontalAdvance(text);
+  p_.save();
+  p_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  p_.setRenderHint(QPainter::TextAntialiasing, false);
+  p_.setFont(font);
+  p_.setPen(Qt::white);
+  p_.drawText(QRect(x, top, width, height), Qt::AlignCenter, text);
+  p_.restore();
+  return width;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The editor control's drawing surface over a QPainter (on the widget's back buffer).
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QVector>
+
+#include "editor/render_surface.h"
+#include "editor/ui/qt_fonts.h"
+
+// The glyph images a surface draws from.
+struct TGlyphImages {
+  QList<QImage> Gutter;
+  QList<QImage> User;
+  QImage Wrapped;
+};
+
+class TQtRenderSurface : public TRenderSurface {
+ public:
+  TQtRenderSurface(QPainter& painter, TQtFontCache& fonts, const TGlyphImages& glyphs);
+
+  void FillRect(const TRect& rect, TColor rgb) override;
+  void SetFont(const TFontAttributes& font) override;
+  void TextOut(const TRect& clip, int32_t x, int32_t y, std::string_view text, TColor color, TColor back, bool opaque,
+               const int32_t* advances) override;
+  void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TColor rgb, TPenStyle style) override;
+  void DrawGlyph(TGlyphSet set, int32_t index, int32_t x, int32_t y) override;
+  TSize GlyphSize(TGlyphSet set, int32_t index) const override;
+  void InvertRect(const TRect& rect) override;
+  int32_t InvertSymbol(TSymbolGlyph symbol, int32_t x, int32_t top, int32_t height) override;
+
+ private:
+  const QImage* Glyph(TGlyphSet set, int32_t index) const;
+
+  QPainter& p_;
+  TQtFontCache& fonts_;
+  const TGlyphImages& glyphs_;
+  const TQtFont* font_ = nullptr;
+  QVector<quint32> glyphIndexes_;
+  QVector<QPointF> positions_;
+  QString text_;
+};
+
+inline QColor RgbToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }

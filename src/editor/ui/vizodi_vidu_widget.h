@@ -1,0 +1,68 @@
+#pragma once
+// The editor control on screen: a QAbstractScrollArea that hosts a TVizodiVidu. It turns Qt's
+// events into the control's messages, measures with QFontMetrics, and keeps a back buffer
+// (a QImage of the viewport's size) that the control's painting updates row by row; the
+// viewport shows the buffer with the caret over it.
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QTimer>
+#include <memory>
+
+#include "editor/editor_window.h"
+#include "editor/ui/qt_fonts.h"
+#include "editor/ui/qt_render_surface.h"
+#include "editor/vizodi_vidu.h"
+
+class TVizodiViduWidget : public QAbstractScrollArea, public TEditorWindow {
+  Q_OBJECT
+
+ public:
+  explicit TVizodiViduWidget(QWidget* parent = nullptr);
+  ~TVizodiViduWidget() override;
+
+  TVizodiVidu& Control() { return *control_; }
+  // Brings the back buffer up to date now (what a paint does before showing it).
+  void PaintBackBuffer();
+  const QImage& BackBuffer() const { return backBuffer_; }
+  // The caret's rectangle in the viewport; empty while hidden.
+  QRect CaretRect() const { return caret_; }
+  // The user glyphs (UserGlyphs): the images of LIST replace the control's own.
+  void SetUserGlyphs(const QList<QImage>& list);
+  const QList<QImage>& GetUserGlyphs() const { return glyphs_.User; }
+
+  // TEditorWindow
+  void Invalidate() override;
+  bool Focused() const override;
+  bool Visible() const override;
+  bool Enabled() const override;
+  void SetScrollInfo(TScrollBarKind bar, const TScrollInfo& info) override;
+  bool ScrollBarShown(TScrollBarKind bar) const override;
+  void ScrollStyleChanged() override;
+  TFontMetrics& FontMetrics() override { return fonts_; }
+  const TSysColorTable& SysColors() const override;
+  void SetCaret(const TRect& rect) override;
+  void MessageBeep() override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  void BarMoved(TScrollBarKind bar, int value);
+
+  std::unique_ptr<TVizodiVidu> control_;
+  TQtFontCache fonts_;
+  TGlyphImages glyphs_;
+  QImage backBuffer_;
+  QRect caret_;
+  bool caretOn_ = true;
+  QTimer caretTimer_;
+  bool settingBars_ = false;
+  TSysColorTable sysColors_{};  // the palette's colours, kept until it changes
+};

@@ -1,0 +1,47 @@
+#pragma once
+// A window for a core editor control in tests: a fixed-pitch font of 8 by 16 pixels (15 high
+// plus the row's extra pixel), scroll bars that remember what they were told, and a count of
+// the repaints asked for.
+#include <map>
+#include <string>
+
+#include "editor/custom_vizodi_vidu.h"
+#include "editor/editor_window.h"
+#include "editor/font_metrics.h"
+
+class TFakeFontMetrics : public TFontMetrics {
+ public:
+  TTextMetrics Metrics(const TFontAttributes&) override { return {15, 0, 8, 0}; }
+  int32_t TextWidth(const TFontAttributes&, std::string_view text) override {
+    return static_cast<int32_t>(text.size()) * 8;
+  }
+};
+
+class TFakeEditorWindow : public TEditorWindow {
+ public:
+  void Invalidate() override { ++Invalidations; }
+  bool Focused() const override { return HasFocus; }
+  bool Visible() const override { return true; }
+  bool Enabled() const override { return IsEnabled; }
+  void SetScrollInfo(TScrollBarKind bar, const TScrollInfo& info) override { Bars[bar] = info; }
+  bool ScrollBarShown(TScrollBarKind) const override { return true; }
+  void ScrollStyleChanged() override { ++StyleChanges; }
+  TFontMetrics& FontMetrics() override { return Metrics; }
+  const TSysColorTable& SysColors() const override { return DefaultSysColors(); }
+  void SetCaret(const TRect& rect) override { Caret = rect; }
+  void MessageBeep() override {}
+
+  // Puts CONTROL into this window at WIDTH by HEIGHT pixels.
+  void Host(TCustomVizodiVidu& control, int32_t width, int32_t height) {
+    control.SetWindow(this);
+    control.Perform(0x0005 /* WM_SIZE */, 0, (width & 0xFFFF) | ((height & 0xFFFF) << 16));
+  }
+
+  TFakeFontMetrics Metrics;
+  std::map<TScrollBarKind, TScrollInfo> Bars;
+  TRect Caret;
+  int Invalidations = 0;
+  int StyleChanges = 0;
+  bool HasFocus = true;
+  bool IsEnabled = true;
+};

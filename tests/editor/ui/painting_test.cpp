@@ -1,0 +1,265 @@
+// Painting, read back pixel by pixel from the widget's back buffer.
+#include <QPainter>
+#include <QScrollBar>
+
+#include "widget_fixture.h"
+
+namespace {
+using PaintingTest = WidgetTest;
+
+TEST_F(PaintingTest, SelectedCellsTakeTheSelectionColours) {
+  SetText("abcdef\rgh");
+  Select(1, 4);
+  Paint();
+  const QRgb white = Rgb(clWhite);
+  const QRgb selBack = Rgb(c.FSettings->SelTextBack);
+  EXPECT_EQ(CellBack(0, 0), white);
+  for (int column = 1; column < 4; ++column) EXPECT_EQ(CellBack(column, 0), selBack) << column;
+  EXPECT_EQ(CellBack(4, 0), white);
+  EXPECT_TRUE(CellShows(Rgb(c.FSettings->SelTextColor), 2, 0));
+  EXPECT_TRUE(CellShows(Rgb(clBlack), 4, 0));
+  // A selection that runs past the row shows the line break selected to the right edge.
+  Select(4, 8);
+  Paint();
+  EXPECT_EQ(CellBack(3, 0), white);
+  EXPECT_EQ(CellBack(5, 0), selBack);
+  EXPECT_EQ(Pixel(w.BackBuffer().width() - 1, RowY(0)), selBack);
+  EXPECT_EQ(CellBack(0, 1), selBack);
+  EXPECT_EQ(CellBack(1, 1), white);
+  EXPECT_EQ(Pixel(w.BackBuffer().width() - 1, RowY(1)), white);
+}
+
+TEST_F(PaintingTest, HiddenSelectionWithoutFocus) {
+  SetText("abcdef");
+  Select(0, 6);
+  c.SetHideSelection(true);
+  Paint();
+  EXPECT_FALSE(w.hasFocus());
+  EXPECT_EQ(CellBack(1, 0), Rgb(clWhite));
+  c.SetHideSelection(false);
+  Paint();
+  EXPECT_EQ(CellBack(1, 0), Rgb(c.FSettings->SelTextBack));
+}
+
+TEST_F(PaintingTest, RowColoursColourTheirRow) {
+  SetText("line one\rline two\rline three");
+  Row(0)->LineColor = clYellow;  // no text colour: black text
+  Row(1)->LineColor = clAqua;
+  Row(1)->LineTextColor = clBlue;
+  c.FScreenInvalid = true;
+  Paint();
+  EXPECT_EQ(CellBack(0, 0), Rgb(clYellow));
+  EXPECT_TRUE(CellShows(Rgb(clBlack), 0, 0));
+  EXPECT_EQ(CellBack(0, 1), Rgb(clAqua));
+  EXPECT_TRUE(CellShows(Rgb(clBlue), 0, 1));
+  EXPECT_FALSE(CellShows(Rgb(clBlack), 0, 1));
+  EXPECT_EQ(CellBack(0, 2), Rgb(clWhite));
+  // The selection keeps its own colours on a coloured row.
+  Select(0, 3);
+  Paint();
+  EXPECT_EQ(CellBack(1, 0), Rgb(c.FSettings->SelTextBack));
+  EXPECT_EQ(CellBack(5, 0), Rgb(clYellow));
+}
+
+TEST_F(PaintingTest, DisabledAndReadOnlyBackgrounds) {
+  SetText("text");
+  w.setEnabled(false);
+  Paint();
+  EXPECT_EQ(CellBack(1, 0), Rgb(0xC0C0C0));
+  EXPECT_EQ(CellBack(1, 3), Rgb(0xC0C0C0));  // below the text too
+  w.setEnabled(true);
+  c.SetReadOnlyBgColor(0xE0F0FF);
+  c.SetReadOnly(true);
+  Paint();
+  EXPECT_EQ(CellBack(1, 0), Rgb(clWhite));  // read-only colouring is off by default
+  c.SetReadOnlyClrChange(true);
+  Paint();
+  EXPECT_EQ(CellBack(1, 0), Rgb(0xE0F0FF));
+  EXPECT_TRUE(CellShows(Rgb(0xC0C0C0), 1, 0));  // the read-only text colour
+}
+
+TEST_F(PaintingTest, GutterHasItsWhiteLineGlyphsAndNumbers) {
+  SetText("one\rtwo\rthree\rfour\rfive");
+  c.FSettings->Options |= smoLineNumbers;
+  QImage green(15, 16, QImage::Format_RGB32);
+  green.fill(qRgb(0, 200, 0));
+  green.setPixel(0, 15, qRgb(255, 0, 255));  // the transparent colour
+  QImage blue = green;
+  blue.fill(qRgb(0, 0, 200));
+  blue.setPixel(0, 15, qRgb(255, 0, 255));
+  w.SetUserGlyphs({green, blue});
+  Row(1)->GlyphBits = 0x3;  // glyphs 1 and 2: the higher one shows
+  Row(2)->MarkBits |= 1 << 3;  // bookmark 3
+  Row(2)->GlyphBits = 0x1;
+  c.FScreenInvalid = true;
+  Paint();
+  const int gutter = c.FSettings->GutterWidth;
+  const QRgb face = Rgb(c.FSettings->GutterColor);
+  for (int row = 0; row < 6; ++row) {
+    EXPECT_EQ(Pixel(gutter - 2, RowY(row) + 1), Rgb(clWhite)) << row;
+    EXPECT_EQ(Pixel(gutter - 3, RowY(row) + 1), face) << row;
+    EXPECT_EQ(Pixel(gutter - 1, RowY(row) + 1), face) << row;
+  }
+  const int middle = c.FLineHeight / 2;
+  EXPECT_EQ(Pixel(18, RowY(1) + middle), qRgb(0, 0, 200) & 0xFFFFFF);
+  EXPECT_EQ(Pixel(16, RowY(1) + middle), face);
+  EXPECT_EQ(Pixel(18, RowY(2) + middle), qRgb(0, 200, 0) & 0xFFFFFF);
+  // The user glyph's transparent colour shows the gutter.
+  const int glyphTop = (c.FLineHeight - 16) / 2;
+  EXPECT_EQ(Pixel(17, RowY(1) + glyphTop + 15), face);
+  // The bookmark's tab at x = 1 .. 14 on row 2, and no line number on rows 1 and 2.
+  EXPECT_FALSE(Filled(face, 2, RowY(2) + 2, 12, c.FLineHeight - 4));
+  EXPECT_FALSE(Filled(face, 2, RowY(0), 14, c.FLineHeight));  // row 0 shows its number
+  EXPECT_TRUE(Filled(face, 0, RowY(1), 16, c.FLineHeight));
+  // Rows below the text have an empty gutter.
+  EXPECT_TRUE(Filled(face, 0, RowY(6), gutter - 2, c.FLineHeight));
+}
+
+TEST_F(PaintingTest, ContinuationRowsShowNoNumber) {
+  SetText("first row\rsecond");
+  Row(1)->MarkBits |= mbContinuation;
+  c.FSettings->Options |= smoLineNumbers;
+  c.FSettings->Options &= ~uint32_t{smoShowWrapGlyph};
+  c.FScreenInvalid = true;
+  Paint();
+  const QRgb face = Rgb(c.FSettings->GutterColor);
+  const int gutter = c.FSettings->GutterWidth;
+  EXPECT_FALSE(Filled(face, 0, RowY(0), gutter - 2, c.FLineHeight));
+  EXPECT_TRUE(Filled(face, 0, RowY(1), gutter - 2, c.FLineHeight));
+  // With the wrap glyph shown, the continuation row shows it instead.
+  c.FSettings->Options |= smoShowWrapGlyph;
+  c.FScreenInvalid = true;
+  Paint();
+  EXPECT_FALSE(Filled(face, 0, RowY(1), 14, c.FLineHeight));
+}
+
+TEST_F(PaintingTest, MarginStripAndRightMarginLine) {
+  SetText("0123456789012345\rx");
+  c.FSettings->Options |= smoShowRMargin;
+  c.FSettings->RightMargin = 10;
+  c.FSettings->MarginColor = clYellow;
+  c.FScreenInvalid = true;
+  Paint();
+  const int x = CellX(10);
+  for (int row = 0; row < 4; ++row) {
+    EXPECT_EQ(Pixel(x, RowY(row) + 1), Rgb(clSilver)) << row;
+    EXPECT_EQ(Pixel(c.LeftRefPoint() - 1, RowY(row) + 1), Rgb(clYellow)) << row;
+  }
+  EXPECT_NE(Pixel(x - 1, RowY(1) + 1), Rgb(clSilver));
+  // Scrolled past it, the line goes.
+  c.NewScrollPos(12, 0, false, true);
+  Paint();
+  EXPECT_FALSE(Shows(Rgb(clSilver), c.LeftRefPoint(), RowY(1), 200, c.FLineHeight));
+}
+
+TEST_F(PaintingTest, ZigzagUnderARectangle) {
+  SetText("marked text");
+  Paint();
+  QPainter painter(const_cast<QImage*>(&w.BackBuffer()));
+  TQtFontCache fonts;
+  TGlyphImages glyphs;
+  TQtRenderSurface surface(painter, fonts, glyphs);
+  const TRect rect{CellX(0), 0, CellX(6), c.FLineHeight - 1};
+  c.DoSpellHighlight(surface, rect);
+  painter.end();
+  EXPECT_TRUE(Shows(qRgb(255, 0, 0), CellX(0), rect.Bottom - 2, 6 * c.FCharWidth, 3));
+  EXPECT_FALSE(Shows(qRgb(255, 0, 0), CellX(7), 0, c.FCharWidth * 3, c.FLineHeight));
+}
+
+TEST_F(PaintingTest, TypingOneCharacterRepaintsOneRow) {
+  std::string text;
+  for (int i = 0; i < 8; ++i) text += "row " + std::to_string(i) + "\r";
+  SetText(text);
+  Select(2, 2);
+  Paint();
+  const int before = c.FRowsPainted;
+  Type('x');
+  Paint();
+  EXPECT_EQ(c.FRowsPainted - before, 1);
+  EXPECT_TRUE(CellShows(Rgb(clBlack), 2, 0));
+  // Moving the caret repaints nothing; a new row moves every row below it.
+  Select(10, 10);
+  Paint();
+  EXPECT_EQ(c.FRowsPainted - before, 1);
+  Type('\r');
+  Paint();
+  EXPECT_GE(c.FRowsPainted - before, 8);
+}
+
+TEST_F(PaintingTest, EmptyDocumentsAndZeroSizesPaint) {
+  Paint();
+  EXPECT_EQ(CellBack(0, 0), Rgb(clWhite));
+  w.resize(0, 0);
+  Paint();
+  SetText("a\rb");
+  Select(3, 3);
+  Paint();
+  w.resize(200, 100);
+  Paint();
+  EXPECT_TRUE(CellShows(Rgb(clBlack), 0, 1));
+}
+
+TEST_F(PaintingTest, ScrollBarsFollowTheView) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "row\r";
+  SetText(text);
+  Paint();
+  EXPECT_EQ(w.verticalScrollBar()->value(), 0);
+  EXPECT_GT(w.verticalScrollBar()->maximum(), 80);
+  w.verticalScrollBar()->setValue(30);
+  EXPECT_EQ(c.FTopRow, 30);
+  Paint();
+  EXPECT_EQ(c.FTopIndex, 30 * 4);
+}
+}  // namespace
+
+namespace {
+TEST_F(PaintingTest, CaretAfterLineEndNeedsAFixedPitchFont) {
+  c.FSettings->Options |= smoCaretAfterEOL;
+  Paint();
+  EXPECT_TRUE(c.CanProcessCaretAfterEOL());
+  c.SetFont({"DejaVu Sans", 20, 1, clWindowText, 0});
+  Paint();
+  EXPECT_FALSE(c.FFixedPitch);
+  EXPECT_FALSE(c.CanProcessCaretAfterEOL());
+}
+}  // namespace
+
+namespace {
+TEST_F(PaintingTest, AProportionalFontPaintsWhereTheCaretGoes) {
+  c.SetFont({"DejaVu Sans", 20, 1, clWindowText, 0});
+  SetText("iiiiWWWW mm");
+  Select(4, 8);
+  Paint();
+  int32_t start = 0;
+  TLine* line = c.FStore->LineAtRow(0, start);
+  const int x4 = c.ColumnToXCoord(4, line), x8 = c.ColumnToXCoord(8, line);
+  EXPECT_GT(x8 - x4, 4 * (x4 - c.LeftRefPoint()) / 4);  // W is wider than i
+  EXPECT_EQ(Pixel(x4 + 1, 0), Rgb(c.FSettings->SelTextBack));
+  EXPECT_EQ(Pixel(x4 - 2, 0), Rgb(clWhite));
+  EXPECT_EQ(Pixel(x8 - 2, 0), Rgb(c.FSettings->SelTextBack));
+  EXPECT_EQ(Pixel(x8 + 1, 0), Rgb(clWhite));
+}
+}  // namespace
+
+namespace {
+TEST_F(PaintingTest, ACustomMarkShowsARedZigzagOrItsOwnDrawing) {
+  SetText("one two three\rfour");
+  const int32_t mark = c.AddMark(4, 3, 0);  // "two"
+  Paint();
+  const int bottom = c.FLineHeight - 1;
+  EXPECT_TRUE(Shows(qRgb(255, 0, 0), CellX(4), bottom - 2, 3 * c.FCharWidth - 1, 3));
+  EXPECT_FALSE(Shows(qRgb(255, 0, 0), CellX(0), 0, 3 * c.FCharWidth, c.FLineHeight));
+  EXPECT_FALSE(Shows(qRgb(255, 0, 0), CellX(8), 0, 5 * c.FCharWidth, c.FLineHeight));
+  // The owner's drawing replaces the zigzag.
+  std::vector<std::pair<int32_t, TRect>> drawn;
+  c.OnDrawMark = [&](TObject*, TRenderSurface*, const TRect* rect, intptr_t id) {
+    drawn.emplace_back(static_cast<int32_t>(id), *rect);
+  };
+  c.FScreenInvalid = true;
+  Paint();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].first, mark);
+  EXPECT_EQ(drawn[0].second, (TRect{CellX(4), 0, CellX(7), bottom}));
+}
+}  // namespace
