@@ -170,8 +170,6 @@ class TCustomVizodiVidu : public TObject {
   virtual void KeyPress(char& key);
   // Collects the first keys of the movement commands' key pairs from the key map.
   void MakeMoveSet();
-  // Binds the settings' templates, auto-replace list and key map to this control.
-  void SetUI();
   // Whether the control takes keys at all (enabled and a tab stop).
   virtual bool AcceptsInput() const { return FTabStop; }
   // Types C at the caret as a key press does: overwrite mode, auto-indent; one undo step.
@@ -192,7 +190,6 @@ class TCustomVizodiVidu : public TObject {
   std::bitset<256> FMoveKeys;  // first keys of the movement commands
   bool FKeyHandled = false;    // the current key was consumed: its character types nothing
   bool FShiftHeld = false;     // Shift was part of the current key
-  bool FWantReturns = true;
   bool FTabStop = true;
   TKeyEvent OnKeyDown;
   TKeyPressEvent OnKeyPress;
@@ -651,9 +648,6 @@ class TCustomVizodiVidu : public TObject {
   void SetGutterFont(const TFontAttributes& font);
   TSelLineStyle GetSelLineStyle() const { return FStore->SelLineStyle; }
   void SetSelLineStyle(TSelLineStyle style) { FStore->SetSelLineStyle(style); }
-  // Seams of the template expansion and the keyboard commands.
-  virtual void TemplateFire(TObject& sender, const std::string& name, std::string& replacement);
-  virtual void KeyRecognised(TObject& sender, int32_t& code);
   // Options: a set of TVizodiViduOption ordinals (bit n for ordinal n), and the option bits
   // they stand for.
   uint32_t GetOptions() const;

@@ -2,7 +2,6 @@
 // the auto-replace list and the key map; the character of a key that none of them took is
 // typed (overwrite mode, auto-indent, tab to column).
 #include <algorithm>
-#include <memory>
 
 #include "editor/command_action.h"
 #include "editor/custom_vizodi_vidu.h"
@@ -52,23 +51,6 @@ void SetSelection(TCustomVizodiVidu& c, TChRange range, uintptr_t flags) {
   c.Perform(SM_SELECTION, smSet | flags, reinterpret_cast<intptr_t>(&range));
 }
 }  // namespace
-
-void TCustomVizodiVidu::SetUI() {
-  if (FDestroying) return;
-  // The settings outlive editors that share them: a binding whose editor is gone does nothing.
-  if (!FBindToken) FBindToken = std::make_shared<TCustomVizodiVidu*>(this);
-  std::weak_ptr<TCustomVizodiVidu*> token = FBindToken;
-  auto fire = [token](TObject& sender, const std::string& name, std::string& replacement) {
-    if (auto editor = token.lock()) (*editor)->TemplateFire(sender, name, replacement);
-  };
-  TCodeTemplates& templates = FSettings->Templates();
-  templates.OnFire = fire;
-  if (templates.PopupList && templates.PopupList->Visible()) templates.PopupList->Exit();
-  FSettings->AutoReplace().OnFire = fire;
-  FSettings->KeyMap().OnCommand = [token](TObject& sender, int32_t& code) {
-    if (auto editor = token.lock()) (*editor)->KeyRecognised(sender, code);
-  };
-}
 
 void TCustomVizodiVidu::MakeMoveSet() {
   FMoveKeys.reset();

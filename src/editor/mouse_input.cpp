@@ -29,11 +29,6 @@ void Select(TCustomVizodiVidu& c, TChRange range) {
   c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
 }
 
-void ScrollTo(TCustomVizodiVidu& c, int32_t left, int32_t top) {
-  if (left != c.FLeftColumn) c.Perform(SM_LEFTCOLUMN, smSet, left);
-  if (top != c.FTopRow) c.Perform(SM_TOPROW, smSet, top);
-}
-
 // The segment of the row under Y and its start; null below the last row.
 TLine* RowUnder(TCustomVizodiVidu& c, int32_t y, int32_t& start) {
   c.FixRefPoint();
@@ -225,10 +220,11 @@ void TCustomVizodiVidu::MouseMove(TShiftState shift, int32_t x, int32_t y) {
     top = std::clamp(top, 0, std::max(FStore->NumLines - 1, 0));
     h = std::max(h, 0);
     if (h != FLeftColumn && FMarginDrag) FMarginDragX = -1;
-    ScrollTo(*this, h, top);
+    if (h != FLeftColumn || top != FTopRow) NewScrollPos(h, top, true, true);
 
-    const int32_t px = std::max(x, left);
-    const int32_t index = IndexFromPos({px, y});
+    // The caret follows to the edge of the view, so the view moves one step at a time.
+    const int32_t px = std::clamp(x, left, std::max(FClientWidth - 1, left));
+    const int32_t index = IndexFromPos({px, std::clamp(y, 0, std::max(FClientHeight - 1, 0))});
     if (CanProcessCaretAfterEOL()) {
       const TLineInfo info = InfoFromIndex(index);
       FCaretColumn = CellColumn(*this, px);
@@ -293,6 +289,7 @@ void TCustomVizodiVidu::MouseUp(TMouseButton button, TShiftState shift, int32_t 
   }
   FMouseSelecting = false;
   FOleDragging = false;
+  FAutoScrolling = false;
   if (FMarginDrag) {
     FMarginDrag = false;
     FMarginDragX = -1;

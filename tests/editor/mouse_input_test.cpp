@@ -209,12 +209,12 @@ TEST_F(MouseTest, SelectingBelowTheViewScrollsRowByRowUntilRelease) {
   c.MouseMove(ssLeft, X(1), below);
   EXPECT_EQ(c.FTopRow, 3);
   EXPECT_EQ(Sel().Start, 11);
-  EXPECT_GT(Sel().End, 11 + 5 * 10);
+  EXPECT_EQ(Sel().End, 12 * 5 + 1);  // the caret stays on the view's last row
   c.MouseUp(kLeft, 0, X(1), below);
   c.MouseMove(0, X(1), below);
   EXPECT_EQ(c.FTopRow, 3);
   // Above the view it scrolls back.
-  Select(0, 0);
+  Select(16, 16);
   c.MouseDown(kLeft, 0, X(1), Y(0), 5000);
   c.MouseMove(ssLeft, X(1), -4);
   EXPECT_EQ(c.FTopRow, 2);
