@@ -25,12 +25,15 @@ class TCustomVizodiVidu;
 
 // The pop-up template list as the templates see it; the window that shows it implements it
 // and, when it is destroyed, takes itself out of the templates' PopupList.
+class TMacroKeywords;
 class TTemplatePopupList {
  public:
-  virtual ~TTemplatePopupList() = default;
+  // A list that goes takes itself out of its templates.
+  virtual ~TTemplatePopupList();
   virtual bool Visible() const = 0;
   // The list loses the focus: it hides and the editor's selection collapses to its end.
   virtual void Exit() = 0;
+  TMacroKeywords* Templates = nullptr;  // the templates whose PopupList this is; null once they go
 };
 
 class TMacroKeywords : public TKeywords {
@@ -39,6 +42,9 @@ class TMacroKeywords : public TKeywords {
   using TEntries = std::map<std::string, std::unique_ptr<TTemplateEntry>>;
 
   TMacroKeywords();
+  ~TMacroKeywords() override;
+  TMacroKeywords(const TMacroKeywords&) = delete;
+  TMacroKeywords& operator=(const TMacroKeywords&) = delete;
 
   // Whether KEY with SHIFT fires: Active and the shortcut equals ActivationKey.
   virtual bool IsActivateKey(uint16_t key, TShiftState shift) const;
@@ -75,13 +81,16 @@ class TMacroKeywords : public TKeywords {
   // Inserts the body of ITEM (a text of PopupItems) into EDITOR; the typed word stays in the
   // text unless the chosen name contains it.
   void FirePopupItem(TCustomVizodiVidu& editor, const std::string& item);
+  // Makes LIST (or none) the pop-up list; each side forgets the other when it goes.
+  void SetPopupList(TTemplatePopupList* list);
 
   std::string SearchText;  // typed into the pop-up list for its incremental search
   std::string TypedWord;   // the word found before the caret, or the name just matched
   TShortCut ActivationKey = 0x404A;  // Ctrl+J
   TMacroFireEvent OnFire;
   bool RecreateList = true;  // the next pop-up must be made anew
-  TTemplatePopupList* PopupList = nullptr;  // the pop-up list, owned by the editor that made it
+  // The pop-up list, owned by the editor that made it; set it with SetPopupList.
+  TTemplatePopupList* PopupList = nullptr;
   int32_t MaxDescWidth = 0;                 // widest description and widest (bold) name of the
   int32_t MaxNameWidth = 0;                 // last pop-up, in pixels
   bool SavedHideSelection = false;          // the editor's HideSelection while the pop-up is open

@@ -119,7 +119,23 @@ void TMacroKeywords::FirePopupItem(TCustomVizodiVidu& editor, const std::string&
   OnFire(*this, std::string(), body);
 }
 
-void TCustomVizodiVidu::OpenTemplatePopup(TMacroKeywords&) {}
+TTemplatePopupList::~TTemplatePopupList() {
+  if (Templates && Templates->PopupList == this) Templates->PopupList = nullptr;
+}
+
+TMacroKeywords::~TMacroKeywords() {
+  if (PopupList) PopupList->Templates = nullptr;
+}
+
+void TMacroKeywords::SetPopupList(TTemplatePopupList* list) {
+  if (PopupList && PopupList != list) PopupList->Templates = nullptr;
+  PopupList = list;
+  if (list) list->Templates = this;
+}
+
+void TCustomVizodiVidu::OpenTemplatePopup(TMacroKeywords& templates) {
+  if (FWindow) FWindow->OpenTemplatePopup(templates);
+}
 
 void TCustomVizodiVidu::TemplateFire(TObject& sender, const std::string& name, std::string& replacement) {
   const auto* macros = dynamic_cast<const TMacroKeywords*>(&sender);
