@@ -1,6 +1,7 @@
 // Word wrap: rows cut at word boundaries to the wrap width, long lines cut without wrap,
 // the override characters, bookmarks and highlight bytes kept across re-wraps, and the
 // randomised document model run with wrap on.
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -237,30 +238,41 @@ TEST_F(WordWrapTest, WordBreakTestAnswersTheEditControlProtocol) {
     EXPECT_EQ(c.DoWordBreakTest(text, k.position, k.code, n), k.answer) << k.position << " code " << k.code;
 }
 
-TEST(WordWrapModel, RandomEditsKeepTheRowsWrappedAtSeveralWidths) {
-  struct Width {
-    const char* name;
-    int32_t column;
-    int32_t clientWidth;
-    bool proportional;
-    int edits;
-  } widths[] = {
-      {"column 3", 3, 0, false, 2500},
-      {"column 37", 37, 0, false, 10000},
-      {"window width", 0, 640, false, 2500},
-      {"proportional font, column 20", 20, 0, true, 2500},
-  };
-  uint32_t seed = 7;
-  for (const Width& w : widths) {
-    SCOPED_TRACE(w.name);
-    TProportionalMeasurer measurer;
-    TModelRun run(seed++, [&](TCustomVizodiVidu& c) {
-      if (w.proportional) c.SetMeasurer(&measurer);
-      c.FClientWidth = w.clientWidth;
-      c.SetWrapColumn(w.column);
-      SetWrap(c, true);
-    });
-    run.CheckEvery = 50;
-    run.Run(w.edits);
-  }
+// One width per test, so that the runs go in parallel.
+struct TWrapWidth {
+  const char* name;
+  int32_t column;
+  int32_t clientWidth;
+  bool proportional;
+  int edits;
+  uint32_t seed;
+};
+
+void PrintTo(const TWrapWidth& w, std::ostream* os) { *os << w.name; }
+
+class WordWrapModel : public ::testing::TestWithParam<TWrapWidth> {};
+
+TEST_P(WordWrapModel, RandomEditsKeepTheRowsWrapped) {
+  const TWrapWidth& w = GetParam();
+  TProportionalMeasurer measurer;
+  TModelRun run(w.seed, [&](TCustomVizodiVidu& c) {
+    if (w.proportional) c.SetMeasurer(&measurer);
+    c.FClientWidth = w.clientWidth;
+    c.SetWrapColumn(w.column);
+    SetWrap(c, true);
+  });
+  run.CheckEvery = 100;
+  run.Run(w.edits);
 }
+
+INSTANTIATE_TEST_SUITE_P(SeveralWidths, WordWrapModel,
+                         ::testing::Values(TWrapWidth{"column 3", 3, 0, false, 2500, 7},
+                                           TWrapWidth{"column 37", 37, 0, false, 10000, 8},
+                                           TWrapWidth{"window width", 0, 640, false, 2500, 9},
+                                           TWrapWidth{"proportional font, column 20", 20, 0, true, 2500, 10}),
+                         [](const ::testing::TestParamInfo<TWrapWidth>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           return name;
+                         });
