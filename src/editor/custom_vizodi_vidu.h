@@ -170,8 +170,11 @@ class TCustomVizodiVidu : public TObject {
   virtual void KeyPress(char& key);
   // Collects the first keys of the movement commands' key pairs from the key map.
   void MakeMoveSet();
-  // Whether the control takes keys at all (enabled and a tab stop).
-  virtual bool AcceptsInput() const { return FTabStop; }
+  // Whether the control takes keys (enabled and a tab stop) and, when SHOWN is asked, the
+  // mouse (visible as well).
+  bool AcceptsInput(bool shown = false) const {
+    return FTabStop && (!FWindow || (FWindow->Enabled() && (!shown || FWindow->Visible())));
+  }
   // Types C at the caret as a key press does: overwrite mode, auto-indent; one undo step.
   void TypeChar(char c);
   // Fills from the caret's column to the next tab stop, or with smoTabToColumn under the

@@ -4,6 +4,7 @@
 
 #include "editor/command_action.h"
 #include "editor/custom_vizodi_vidu.h"
+#include "editor/lines_adapter.h"
 #include "editor/messages.h"
 #include "editor/undo_stack.h"
 
@@ -248,12 +249,11 @@ void CommandDeleteWord(TCustomVizodiVidu& c, bool left) {
   if ((left ? c.WordBefore() : c.WordAfter()) == caret) return;
   const int32_t tag = left ? utDeletePrevWord : utDeleteNextWord;
   c.UndoTransBegin(tag);
-  // The two steps show as one change.
-  const bool redraw = c.FRedraw;
-  if (left && redraw) c.Perform(WM_SETREDRAW, 0, 0);
+  // Backwards the two steps show as one change, inside a Lines update.
+  if (left) c.Lines().BeginUpdate();
   c.ExecuteCommand(left ? caWORDLEFT : caWORDRIGHT, 0, true);
   c.ExecuteCommand(caDELETE, 0, false);
-  if (left && redraw) c.Perform(WM_SETREDRAW, 1, 0);
+  if (left) c.Lines().EndUpdate();
   c.UndoTransEnd(tag);
 }
 

@@ -98,7 +98,7 @@ void TCustomVizodiVidu::SetToCursor(TCursor cursor) {
 
 void TCustomVizodiVidu::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y, uint32_t time) {
   if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
-  if (!AcceptsInput()) return;
+  if (!AcceptsInput(true)) return;
   SetUI();
   if (button != mbLeft || x < 0 || x > FClientWidth) return;
   // The click sequence: 1 -> 2 -> 3 while the presses come quickly, 3 -> 4 -> 1.
@@ -185,7 +185,7 @@ void TCustomVizodiVidu::MouseDown(TMouseButton button, TShiftState shift, int32_
 }
 
 void TCustomVizodiVidu::DoubleClick(int32_t x, int32_t) {
-  if (!AcceptsInput() || x < LeftRefPoint() || !HasOption(smoWordSelect)) return;
+  if (!AcceptsInput(true) || x < LeftRefPoint() || !HasOption(smoWordSelect)) return;
   if (FClickCount != 3 && FClickCount != 4) DoSelectWord();
   FDragPending = false;
   FMouseSelecting = true;
@@ -195,7 +195,7 @@ void TCustomVizodiVidu::DoubleClick(int32_t x, int32_t) {
 void TCustomVizodiVidu::MouseMove(TShiftState shift, int32_t x, int32_t y) {
   FMousePos = {x, y};
   if (OnMouseMove) OnMouseMove(this, shift, x, y);
-  if (!AcceptsInput()) return;
+  if (!AcceptsInput(true)) return;
   const int32_t left = LeftRefPoint();
   const int32_t cw = CharWidth(*this);
   const int32_t lh = LineHeight(*this);
@@ -281,7 +281,7 @@ void TCustomVizodiVidu::MouseMove(TShiftState shift, int32_t x, int32_t y) {
 
 void TCustomVizodiVidu::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
   if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
-  if (!AcceptsInput() || button != mbLeft) return;
+  if (!AcceptsInput(true) || button != mbLeft) return;
   if (FDragPending) {
     // No drag followed: the click collapses the selection after all.
     FDragPending = false;

@@ -108,6 +108,7 @@ bool TVizodiViduWidget::focusNextPrevChild(bool next) {
 }
 
 void TVizodiViduWidget::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
   mousePos_ = event->position().toPoint();
   mouseButtons_ = event->buttons();
   mouseModifiers_ = event->modifiers();
