@@ -22,10 +22,10 @@ struct TTemplateEntry {
 using TMacroFireEvent = std::function<void(TObject& sender, const std::string& name, std::string& replacement)>;
 
 class TCustomVizodiVidu;
+class TMacroKeywords;
 
 // The pop-up template list as the templates see it; the window that shows it implements it
 // and, when it is destroyed, takes itself out of the templates' PopupList.
-class TMacroKeywords;
 class TTemplatePopupList {
  public:
   // A list that goes takes itself out of its templates.
@@ -91,9 +91,10 @@ class TMacroKeywords : public TKeywords {
   bool RecreateList = true;  // the next pop-up must be made anew
   // The pop-up list, owned by the editor that made it; set it with SetPopupList.
   TTemplatePopupList* PopupList = nullptr;
-  int32_t MaxDescWidth = 0;                 // widest description and widest (bold) name of the
-  int32_t MaxNameWidth = 0;                 // last pop-up, in pixels
-  bool SavedHideSelection = false;          // the editor's HideSelection while the pop-up is open
+  // The widest description and the widest (bold) name of the last pop-up, in pixels.
+  int32_t MaxDescWidth = 0;
+  int32_t MaxNameWidth = 0;
+  bool SavedHideSelection = false;  // the editor's HideSelection while the pop-up is open
   bool Active = true;
   bool SwallowKey = true;  // the activation key is consumed after a direct expansion
   bool IndentBody = true;
