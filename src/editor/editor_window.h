@@ -9,6 +9,7 @@
 #include "platform/color.h"
 
 class TFontMetrics;
+class TMacroKeywords;
 
 enum class TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
 
@@ -38,4 +39,6 @@ class TEditorWindow {
   // Shows the caret over RECT (an empty rectangle hides it).
   virtual void SetCaret(const TRect& rect) = 0;
   virtual void MessageBeep() = 0;
+  // Opens the pop-up list of TEMPLATES at the caret; a window without one does nothing.
+  virtual void OpenTemplatePopup(TMacroKeywords& templates) { (void)templates; }
 };
