@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "highlighter/keywords.h"
 #include "platform/shortcut.h"
@@ -20,12 +21,30 @@ struct TTemplateEntry {
 // Called to insert a body: sender, the name typed (empty when none is replaced), the text.
 using TMacroFireEvent = std::function<void(TObject& sender, const std::string& name, std::string& replacement)>;
 
+class TCustomVizodiVidu;
+class TMacroKeywords;
+
+// The pop-up template list as the templates see it; the window that shows it implements it
+// and, when it is destroyed, takes itself out of the templates' PopupList.
+class TTemplatePopupList {
+ public:
+  // A list that goes takes itself out of its templates.
+  virtual ~TTemplatePopupList();
+  virtual bool Visible() const = 0;
+  // The list loses the focus: it hides and the editor's selection collapses to its end.
+  virtual void Exit() = 0;
+  TMacroKeywords* Templates = nullptr;  // the templates whose PopupList this is; null once they go
+};
+
 class TMacroKeywords : public TKeywords {
  public:
   // Names in ascending order; none until the first template is added.
   using TEntries = std::map<std::string, std::unique_ptr<TTemplateEntry>>;
 
   TMacroKeywords();
+  ~TMacroKeywords() override;
+  TMacroKeywords(const TMacroKeywords&) = delete;
+  TMacroKeywords& operator=(const TMacroKeywords&) = delete;
 
   // Whether KEY with SHIFT fires: Active and the shortcut equals ActivationKey.
   virtual bool IsActivateKey(uint16_t key, TShiftState shift) const;
@@ -47,11 +66,35 @@ class TMacroKeywords : public TKeywords {
   // (TypedWord untouched) when no name ends there. The stream is left on the name's start.
   const TTemplateEntry* MatchBeforeCaret(TCustomEdStream& stream);
 
+  // A key went down in EDITOR (template_expansion.cpp). With the activation key, a name that
+  // ends at the caret is replaced by its body through OnFire (HANDLED then says whether the
+  // key is consumed) and the answer is true; otherwise the word before the caret is selected
+  // and the pop-up list opens (when allowed) and the answer is false.
+  bool KeyPressed(TCustomVizodiVidu& editor, uint16_t& key, TShiftState shift, bool& handled);
+  // The pop-up list's items in name order: description, tab, name.
+  std::vector<std::string> PopupItems() const;
+  // The item to preselect: the first whose name contains TypedWord, else 0.
+  int32_t PopupPreselection(const std::vector<std::string>& items) const;
+  // Incremental search in the list for the typed character C: the item to select, or -1.
+  // CONSUMED is false when the list box should handle the character itself.
+  int32_t PopupSearch(const std::vector<std::string>& items, char c, bool& consumed);
+  // Inserts the body of ITEM (a text of PopupItems) into EDITOR; the typed word stays in the
+  // text unless the chosen name contains it.
+  void FirePopupItem(TCustomVizodiVidu& editor, const std::string& item);
+  // Makes LIST (or none) the pop-up list; each side forgets the other when it goes.
+  void SetPopupList(TTemplatePopupList* list);
+
   std::string SearchText;  // typed into the pop-up list for its incremental search
   std::string TypedWord;   // the word found before the caret, or the name just matched
   TShortCut ActivationKey = 0x404A;  // Ctrl+J
   TMacroFireEvent OnFire;
   bool RecreateList = true;  // the next pop-up must be made anew
+  // The pop-up list, owned by the editor that made it; set it with SetPopupList.
+  TTemplatePopupList* PopupList = nullptr;
+  // The widest description and the widest (bold) name of the last pop-up, in pixels.
+  int32_t MaxDescWidth = 0;
+  int32_t MaxNameWidth = 0;
+  bool SavedHideSelection = false;  // the editor's HideSelection while the pop-up is open
   bool Active = true;
   bool SwallowKey = true;  // the activation key is consumed after a direct expansion
   bool IndentBody = true;

@@ -172,6 +172,7 @@ void TCustomVizodiVidu::FontChangedMessage() {
 }
 
 void TCustomVizodiVidu::ApplySettings() {
+  MakeMoveSet();
   const TFontAttributes& f = FFont;
   if (!FFontChanging &&
       (f.Name != FSettings->FontName || f.Size != FSettings->FontSize || f.CharSet != FSettings->FontCharSet)) {

@@ -33,6 +33,7 @@ TCustomVizodiVidu::TCustomVizodiVidu()
   FUpdateLock = false;
   DoUndoNotify(uoRecordOn);
   DoUndoNotify(uoEmpty);
+  MakeMoveSet();
 }
 
 TCustomVizodiVidu::~TCustomVizodiVidu() {

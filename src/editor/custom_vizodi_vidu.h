@@ -4,6 +4,7 @@
 // travels. The widget hosts it and supplies measuring, painting and scrolling by
 // overriding the seams at the end of the class.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "editor/clipboard.h"
+#include "editor/cursors.h"
 #include "editor/custom_vizodi_vidu_parser.h"
 #include "editor/drag_drop.h"
 #include "editor/printer.h"
@@ -157,6 +159,110 @@ class TCustomVizodiVidu : public TObject {
   // The messages of loading, export and the clipboard (clipboard.cpp).
   intptr_t PerformTransferMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);
 
+  // ---- Commands and keyboard input (editor_commands.cpp, keyboard_input.cpp)
+  using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState shift)>;
+  using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
+  using TAutoReplaceEvent = std::function<void(TObject* sender, TCustomEdStream& stream, const std::string& name,
+                                               std::string& replacement, bool& allowed)>;
+  // Runs command CODE (a TCommandAction; codes above 47 do nothing). EXTEND keeps the anchor
+  // where it is, so a move extends the selection. DATA is unused.
+  virtual void ExecuteCommand(int32_t code, int32_t data, bool extend);
+  // A key went down (virtual-key code and shift state): offered to the templates, the
+  // auto-replace list and the key map. KEY becomes 0 when one of them consumed it.
+  virtual void KeyDown(uint16_t& key, TShiftState shift);
+  // The key map recognised a key pair: runs its command.
+  virtual void KeyRecognised(TObject& sender, int32_t& code);
+  // The character of the key that went down: typed unless the key was consumed.
+  virtual void KeyPress(char& key);
+  // Collects the first keys of the movement commands' key pairs from the key map.
+  void MakeMoveSet();
+  // Whether the control takes keys (enabled and a tab stop) and, when SHOWN is asked, the
+  // mouse (visible as well).
+  bool AcceptsInput(bool shown = false) const {
+    return FTabStop && (!FWindow || (FWindow->Enabled() && (!shown || FWindow->Visible())));
+  }
+  // Types C at the caret as a key press does: overwrite mode, auto-indent; one undo step.
+  void TypeChar(char c);
+  // Fills from the caret's column to the next tab stop, or with smoTabToColumn under the
+  // next word of the lines above; one undo step.
+  void TabToColumn();
+
+  // ---- Templates and auto-replace (template_expansion.cpp)
+  // Inserts REPLACEMENT for NAME, the word typed before the caret (empty: none), as SENDER
+  // (the settings' templates or auto-replace list) asks: indented, with the caret at "|".
+  virtual void TemplateFire(TObject& sender, const std::string& name, std::string& replacement);
+  // Opens the pop-up list of TEMPLATES at the caret; the window fills this in.
+  virtual void OpenTemplatePopup(TMacroKeywords& templates);
+
+  std::bitset<256> FMoveKeys;  // first keys of the movement commands
+  bool FKeyHandled = false;    // the current key was consumed: its character types nothing
+  bool FShiftHeld = false;     // Shift was part of the current key
+  bool FTabStop = true;
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+  TKeyboardActionEvent OnCommandRecognised;
+  TMacroFireEvent OnTemplateEvent;
+  TAutoReplaceEvent OnAutoReplace;
+  // What the settings' events hold on to: it dies with the control, so a binding left in
+  // shared settings by a control that is gone does nothing.
+  std::shared_ptr<TCustomVizodiVidu*> FBindToken;
+
+  // ---- Mouse input (mouse_input.cpp); coordinates in client pixels
+  enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+  using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int32_t x, int32_t y)>;
+  using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int32_t x, int32_t y)>;
+  using TGutterClickEvent = std::function<void(TObject* sender, int32_t lineNo)>;
+  using TMultiClickEvent = std::function<void(TObject* sender, TPoint clickPos, int32_t charOffset)>;
+  using THyperEvent = std::function<void(TObject* sender, const std::string& hyperData, int32_t hyperType)>;
+  // A button goes down at (X, Y) at TIME (milliseconds, the event's time stamp): a click in
+  // the gutter, the margin strip, on the margin line or in the text.
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y, uint32_t time);
+  // The pointer moves: selecting, scrolling at the edges, dragging, the cursor and hovering.
+  virtual void MouseMove(TShiftState shift, int32_t x, int32_t y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+  // The double click that follows a second quick press at (X, Y): selects the word there.
+  void DoubleClick(int32_t x, int32_t y);
+  // Collapses the selection to INDEX (under the point X, Y), following a hyperlink there.
+  void SelectAtPos(int32_t x, int32_t y, int32_t index);
+  // Selects the word at the caret.
+  void DoSelectWord();
+  // Sets Cursor to CURSOR unless the owner chose a cursor of its own.
+  void SetToCursor(TCursor cursor);
+  // The highlight byte under the pointer; 255 where there is none.
+  uint8_t GetTokenAtCursorPos();
+  // The highlight byte at INDEX; 0 where there is none.
+  uint8_t GetTokenAtCharPos(int32_t index);
+  // The text of the token under the pointer.
+  std::string GetTokenTextAtCursorPos();
+  // The token at INDEX: its start and at most 4096 of its characters.
+  void TokenTextAtPos(int32_t index, int32_t& start, std::string& text);
+  TCursor GetCursor() const { return FCursor; }
+  // The owner's cursor choice.
+  void SetCursor(TCursor cursor) { FCursor = cursor; }
+
+  TCursor FCursor = crIBeam;
+  TCursor FHyperCursor = crDefault;
+  int32_t FClickCount = 4;
+  uint32_t FLastClickTime = 0;
+  uint32_t FDoubleClickTime = 500;  // the desktop's double-click interval, in milliseconds
+  int32_t FLastClickRow = -1;
+  TPoint FMousePos;
+  bool FDragPending = false;
+  bool FMouseSelecting = false;
+  bool FOverMarginLine = false;
+  bool FOverHyperlink = false;
+  bool FMarginDrag = false;
+  bool FMarginDragIsRightMargin = false;
+  int32_t FMarginDragX = -1;  // where the margin drag line is drawn; -1: not shown
+  int32_t FMarginDragColumn = 0;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TGutterClickEvent OnGutterClick;
+  TMultiClickEvent OnTripleClick;
+  TNotifyEvent OnHyperlinkHover;
+  THyperEvent OnHyperlinkClick;
+
   // ---- Mutation core (mutation.cpp)
   // Replaces the selection with TEXT (appends while loading); one undo transaction.
   void DoReplaceSel(std::string_view text);
@@ -298,7 +404,7 @@ class TCustomVizodiVidu : public TObject {
   void FetchPrintRect();
   // The whole text, or the rows of the selection, as a job of their own.
   void Print();
-  void PrintSelection();
+  virtual void PrintSelection();
   // The same into the job the caller has begun, from height Y of its page (negative: on a new
   // page); Y comes back as the height below the last printed row.
   void PrintInline(int32_t& y);
@@ -338,7 +444,7 @@ class TCustomVizodiVidu : public TObject {
   // Moves the drop caret to the character under the client point (x, y); (-1, -1) hides it.
   void OLE_SHOWPOS(int32_t x, int32_t y);
   // Drags the selection out of the control (the mouse starts it when a drag is pending).
-  void StartOleDrag();
+  virtual void StartOleDrag();
   // Runs the drag of TEXT with the ALLOWED effects until it ends; answers the effect of the
   // drop, DROPEFFECT_NONE when there was none. The window runs it.
   virtual int32_t ExecuteOleDrag(const std::string& text, int32_t allowed);
@@ -653,9 +759,6 @@ class TCustomVizodiVidu : public TObject {
   void SetGutterFont(const TFontAttributes& font);
   TSelLineStyle GetSelLineStyle() const { return FStore->SelLineStyle; }
   void SetSelLineStyle(TSelLineStyle style) { FStore->SetSelLineStyle(style); }
-  // Seams of the template expansion and the keyboard commands.
-  virtual void TemplateFire(TObject& sender, const std::string& name, std::string& replacement);
-  virtual void KeyRecognised(TObject& sender, int32_t& code);
   // Options: a set of TVizodiViduOption ordinals (bit n for ordinal n), and the option bits
   // they stand for.
   uint32_t GetOptions() const;

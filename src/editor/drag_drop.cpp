@@ -41,6 +41,8 @@ void TCustomVizodiVidu::OLE_SHOWPOS(int32_t x, int32_t y) {
     FDropIndex = IndexFromPos({std::max(x, LeftRefPoint()), y});
   }
   FDropPoint = {x, y};
+  // Near the edges the view follows the drag, as it follows a selecting mouse.
+  if (FOleDragging && (x >= 0 || y >= 0)) MouseMove(TShiftState{}, x, y);
   Invalidate();
 }
 

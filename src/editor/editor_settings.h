@@ -168,6 +168,7 @@ class TSM_Settings : public TSM_Base, public TSettingsValues {
   TAutoReplace& AutoReplace() { return *autoReplace_; }
   TCodeTemplates& Templates() { return *templates_; }
   TKeyboardActionContoller& KeyMap() { return *keyMap_; }
+  const TKeyboardActionContoller& KeyMap() const { return *keyMap_; }
 
   // Back to the defaults (GutterFont, ResourceUsers, Printing, StreamVersion and the editor
   // list stay).

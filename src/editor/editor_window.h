@@ -10,6 +10,7 @@
 #include "platform/color.h"
 
 class TFontMetrics;
+class TMacroKeywords;
 
 enum class TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
 
@@ -46,4 +47,6 @@ class TEditorWindow {
     (void)allowed;
     return 0;
   }
+  // Opens the pop-up list of TEMPLATES at the caret; a window without one does nothing.
+  virtual void OpenTemplatePopup(TMacroKeywords& templates) { (void)templates; }
 };

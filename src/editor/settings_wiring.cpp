@@ -3,20 +3,27 @@
 // language, and the Options property maps option ordinals onto the settings' bits.
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "editor/custom_vizodi_vidu.h"
 #include "editor/messages.h"
 
 void TCustomVizodiVidu::SetUI() {
   if (FDestroying) return;
-  Templates().OnFire = [this](TObject& sender, const std::string& name, std::string& replacement) {
-    TemplateFire(sender, name, replacement);
+  // The settings outlive editors that share them: a binding whose editor is gone does nothing.
+  if (!FBindToken) FBindToken = std::make_shared<TCustomVizodiVidu*>(this);
+  std::weak_ptr<TCustomVizodiVidu*> token = FBindToken;
+  auto fire = [token](TObject& sender, const std::string& name, std::string& replacement) {
+    if (auto editor = token.lock()) (*editor)->TemplateFire(sender, name, replacement);
   };
-  FSettings->KeyMap().OnCommand = [this](TObject& sender, int32_t& code) { KeyRecognised(sender, code); };
+  TCodeTemplates& templates = FSettings->Templates();
+  templates.OnFire = fire;
+  if (templates.PopupList && templates.PopupList->Visible()) templates.PopupList->Exit();
+  FSettings->AutoReplace().OnFire = fire;
+  FSettings->KeyMap().OnCommand = [token](TObject& sender, int32_t& code) {
+    if (auto editor = token.lock()) (*editor)->KeyRecognised(sender, code);
+  };
 }
-
-void TCustomVizodiVidu::TemplateFire(TObject&, const std::string&, std::string&) {}
-void TCustomVizodiVidu::KeyRecognised(TObject&, int32_t&) {}
 
 void TCustomVizodiVidu::ShowChangesInUI(bool refreshResources, bool reHighlight) {
   if (refreshResources) FSettings->RefreshResources();

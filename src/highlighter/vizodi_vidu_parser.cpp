@@ -63,7 +63,10 @@ void TVizodiViduParser::UpdateEditors() {
   }
 }
 
-void TVizodiViduParser::Loaded() { UpdateEditors(); }
+void TVizodiViduParser::Loaded() {
+  if (AutoScriptUpdate) CompileScript();
+  UpdateEditors();
+}
 
 void TVizodiViduParser::LoadFromForm(TStream& property) {
   ComponentState |= csLoading | csReading;
@@ -92,7 +95,10 @@ bool TVizodiViduParser::ModifySelectedProperties(TSM_PropPages pages) {
     return false;
   }
   bool accepted = OptionsDialog && OptionsDialog(*this, pages);
-  if (accepted) UpdateEditors();
+  if (accepted) {
+    UpdateEditors();
+    if (UseRegistry && !RegistryKey.empty()) StylesToRegistry();
+  }
   return accepted;
 }
 

@@ -14,9 +14,11 @@
 #include "highlighter/compressor.h"
 #include "highlighter/lexer_tables.h"
 #include "highlighter/rt_stack.h"
+#include "highlighter/script_position.h"
 
 class TCustomVizodiVidu;
 class TPrompter;
+class TRegistryStore;
 
 // Pages of the editor options dialog (a set: bit 1 << page).
 enum TSM_PropPage { ppOPTIONS, ppHIGHLIGHTING, ppKEYS, ppAUTOCORRECT, ppTEMPLATES };
@@ -88,8 +90,44 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   // Copies another parser's tables and settings through the stored form; the published
   // properties stay. Anything else raises EVizodiVidu "Cannot assign a %s to %s".
   void Assign(const TObject& source);
-  // The end of loading: every attached editor takes up the tables and settings again.
+  // The end of loading: with AutoScriptUpdate the script is compiled first; then every
+  // attached editor takes up the tables and settings again.
   void Loaded();
+
+  // ---- The highlighter script (script_compiler.cpp)
+  // Stores the script's path; a non-empty path calls ScriptChanged.
+  void SetScript(const std::string& path);
+  // While the component is designed and not loading: CompileScript.
+  void ScriptChanged();
+  // When Script names an existing file: compiles it (exceptions pass on), then UpdateEditors.
+  void CompileScript();
+  // Resets the component and compiles the highlighter script read from STREAM into its
+  // tables and settings (#include <name> is read from the folder of Script). The first error
+  // ends it: ESYM_COMP_ERROR for the script's errors (with line and column), EVizodiVidu and
+  // the settings' own exceptions for values they refuse; the component then holds what was
+  // compiled so far, and CompiledAt says where the compiler stood.
+  void CompileFromStream(TStream& stream);
+  // Where the last compilation stood (counted from 0).
+  TSymPosition CompiledAt;
+
+  // ---- Styles and key assignments in the registry (registry_styles.cpp)
+  // The registry; null: the per-user store beside the settings file.
+  TRegistryStore* Registry = nullptr;
+  // Writes the style string and the key map under RegistryKey. Raises EVizodiVidu
+  // "Registry interface disabled in: " + Name unless UseRegistry is set and RegistryKey is
+  // not empty, and EVizodiVidu when the store cannot be written.
+  void StylesToRegistry();
+  // Reads them from RegistryKey (USEOWNKEY, which must be enabled as for writing) or from
+  // KEY, and updates the editors. All or nothing: a bad value raises EVizodiVidu "Invalid data
+  // in registry entry ..." and changes nothing. Missing values change nothing.
+  void StylesFromRegistry(bool useOwnKey, const std::string& key = "");
+  // StylesFromRegistry from RegistryKey for the start of a program (nothing without
+  // UseRegistry and a RegistryKey): a bad value is shown once through Prompter and the
+  // styles stay as they are. False when it was refused.
+  bool TryStylesFromRegistry();
+  std::string StylesAsString() const;
+  // Applies a style string (all or nothing), then UpdateEditors.
+  void StylesFromString(const std::string& text);
 
   // ---- Editors
   // Adds CONTROL to the editor list (once) and registers it with the settings.
@@ -104,7 +142,8 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
 
   // ---- Options dialog
   // With OnModifyProperties assigned: calls it and answers false. Otherwise runs the
-  // options dialog on PAGES; when accepted, updates the editors. Answers the acceptance.
+  // options dialog on PAGES; when accepted, updates the editors and, with UseRegistry and a
+  // RegistryKey, stores the styles there. Answers the acceptance.
   bool ModifySelectedProperties(TSM_PropPages pages);
   bool ModifyProperties() override { return ModifySelectedProperties(kAllPropPages); }
 

@@ -7,6 +7,7 @@
 #include "editor/clipboard.h"
 #include "editor/drag_drop.h"
 #include "editor_fixture.h"
+#include "fake_editor_window.h"
 
 namespace {
 // A control whose drags run a scripted drop instead of a window's drag loop.
@@ -162,9 +163,12 @@ TEST_F(ClipboardTest, AReadOnlyControlCopiesButNeitherCutsNorPastes) {
 class DropTest : public ::testing::Test {
  protected:
   DropTest() {
+    windowA.Host(a, 400, 300);
+    windowB.Host(b, 400, 300);
     a.FSettings->Options |= smoOLEDragSource | smoProcessDroppedFiles;
     b.FSettings->Options |= smoOLEDragSource | smoProcessDroppedFiles;
   }
+  TFakeEditorWindow windowA, windowB;
   TDragEditor a, b;
 };
 
@@ -316,4 +320,17 @@ TEST_F(DropTest, WithoutTheDragSourceOptionNoDragStarts) {
   };
   a.StartOleDrag();
   EXPECT_EQ(a.Text(), "abc");
+}
+
+TEST_F(DropTest, ADragNearTheBottomEdgeScrollsTheView) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "row\r";
+  Load(a, text);
+  ASSERT_EQ(a.FTopRow, 0);
+  a.OleDragEnter(TextData("t"), false, {100, 295});
+  a.OleDragOver(false, {100, 296});
+  EXPECT_EQ(a.FTopRow, 2);
+  a.OleDragOver(false, {100, 100});  // away from the edges the view stays
+  EXPECT_EQ(a.FTopRow, 2);
+  a.OleDragLeave();
 }

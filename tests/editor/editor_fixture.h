@@ -11,9 +11,11 @@
 #include "editor/messages.h"
 #include "editor/undo_stack.h"
 
-class EditorTest : public ::testing::Test {
+// TControl: the core control or a test's subclass of it.
+template <class TControl>
+class EditorTestWith : public ::testing::Test {
  protected:
-  EditorTest() {
+  EditorTestWith() {
     c.OnTextChange = [this](TObject*, int32_t start, int32_t extent) { changes.emplace_back(start, extent); };
   }
 
@@ -55,6 +57,8 @@ class EditorTest : public ::testing::Test {
   }
   void ExpectSound() const { EXPECT_EQ(c.FStore->CheckInvariants(), ""); }
 
-  TCustomVizodiVidu c;
+  TControl c;
   std::vector<std::pair<int32_t, int32_t>> changes;
 };
+
+using EditorTest = EditorTestWith<TCustomVizodiVidu>;

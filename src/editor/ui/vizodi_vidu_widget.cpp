@@ -9,6 +9,7 @@
 #include "editor/messages.h"
 #include "editor/ui/gutter_glyphs.h"
 #include "editor/ui/qt_clipboard.h"
+#include "editor/ui/template_popup.h"
 #include "platform/ui/qt_color.h"
 
 namespace {
@@ -38,13 +39,22 @@ TVizodiViduWidget::TVizodiViduWidget(QWidget* parent)
     caretOn_ = !caretOn_;
     if (!caret_.isEmpty()) viewport()->update(caret_);
   });
+  viewport()->setMouseTracking(true);
+  autoScroll_.setInterval(30);
+  connect(&autoScroll_, &QTimer::timeout, this, [this] { FollowPointer(); });
+  control_->FDoubleClickTime = static_cast<uint32_t>(QApplication::doubleClickInterval());
   control_->SetWindow(this);
   control_->SetClipboard(&DesktopClipboard());
   setAcceptDrops(true);
   viewport()->setAcceptDrops(true);
 }
 
-TVizodiViduWidget::~TVizodiViduWidget() { control_->SetWindow(nullptr); }
+TVizodiViduWidget::~TVizodiViduWidget() {
+  // The template list this editor made goes with it, before the control and its settings.
+  delete popup_.data();
+  control_->Templates().RecreateList = true;
+  control_->SetWindow(nullptr);
+}
 
 void TVizodiViduWidget::SetUserGlyphs(const QList<QImage>& list) {
   glyphs_.User.clear();
@@ -73,6 +83,7 @@ void TVizodiViduWidget::paintEvent(QPaintEvent* event) {
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.fillRect(caret_, Qt::white);
   }
+  PaintMarginDrag(painter);
 }
 
 void TVizodiViduWidget::resizeEvent(QResizeEvent* event) {

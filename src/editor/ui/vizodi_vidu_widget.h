@@ -5,13 +5,17 @@
 // viewport shows the buffer with the caret over it.
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
 #include "editor/editor_window.h"
 #include "editor/ui/qt_fonts.h"
 #include "editor/ui/qt_render_surface.h"
+#include "editor/ui/template_popup.h"
 #include "editor/vizodi_vidu.h"
+
+class QInputMethodEvent;
 
 class TVizodiViduWidget : public QAbstractScrollArea, public TEditorWindow {
   Q_OBJECT
@@ -43,6 +47,9 @@ class TVizodiViduWidget : public QAbstractScrollArea, public TEditorWindow {
   void SetCaret(const TRect& rect) override;
   void MessageBeep() override;
   int32_t DoDragDrop(const std::string& text, int32_t allowed) override;
+  void OpenTemplatePopup(TMacroKeywords& templates) override;
+  // The template list this editor made (null when none).
+  TTemplatePopup* TemplatePopup() const { return popup_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -58,9 +65,22 @@ class TVizodiViduWidget : public QAbstractScrollArea, public TEditorWindow {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // Keyboard and mouse (widget_input.cpp): keys go to the control as virtual-key codes, then
+  // their characters; mouse events as client points with their time stamps.
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void BarMoved(TScrollBarKind bar, int value);
+  // While a button selects or drags beyond the text, the view keeps following the pointer.
+  void FollowPointer();
+  void ShowControlCursor();
+  void PaintMarginDrag(QPainter& painter);
 
   std::unique_ptr<TVizodiVidu> control_;
   TQtFontCache fonts_;
@@ -71,4 +91,9 @@ class TVizodiViduWidget : public QAbstractScrollArea, public TEditorWindow {
   QTimer caretTimer_;
   bool settingBars_ = false;
   TSysColorTable sysColors_{};  // the palette's colours, kept until it changes
+  QTimer autoScroll_;           // repeats the last mouse move while the pointer is outside
+  QPoint mousePos_;
+  Qt::MouseButtons mouseButtons_;
+  Qt::KeyboardModifiers mouseModifiers_;
+  QPointer<TTemplatePopup> popup_;
 };

@@ -1,0 +1,177 @@
+// Editor benchmark over one file, in a Release build:
+//   editor_bench FILE [NEEDLE]
+// prints one line, bytes=N lines=N load_ms=X lex_ms=X find_ms=X type1000_ms=X rss_delta_MB=X:
+//  - load: the file into a document through the mutation core (line ends made CRs);
+//  - lex: highlighting all of it with quillmate's stored Perl table (quote-like operators
+//    through the IDE's handler);
+//  - find: the find message for NEEDLE from the start (default: a text Perl does not hold);
+//  - type1000: 1,000 characters typed one after the other in the middle, each followed by
+//    the re-highlighting a view needs;
+//  - rss_delta_MB: the growth of resident memory from before the load to the end.
+// Without arguments it writes a 20 MB and a 2 MB Perl file (from the Perl library on this
+// machine) and runs itself on both, and the reference editor (editor_bench_qsci: QScintilla
+// with its Perl lexer, built when the library is installed) on the large one, each run three
+// times, best times kept. It then checks the aims on the 20 MB file: load no slower than the
+// reference, highlighting in at most half its time, search in at most a quarter, resident
+// memory at most 1.5 times its; and typing on 20 MB as quick as on 2 MB (within 20 %).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "editor/custom_vizodi_vidu.h"
+#include "editor/messages.h"
+#include "editor/text_search.h"
+#include "editor_bench_line.h"
+#include "editor_typing.h"
+#include "forms/stored_tables.h"
+#include "highlighter/vizodi_vidu_parser.h"
+#include "ide/quote_like_lexer.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+double MsOf(const std::function<void()>& work) {
+  const auto t0 = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+int RunOne(const char* path, const char* needle) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    std::fprintf(stderr, "editor_bench: cannot read %s\n", path);
+    return 1;
+  }
+  TEditorBenchLine r;
+  r.bytes = bytes.size();
+  r.lines = CountLines(bytes);
+  TVizodiViduParser parser;
+  TReadOnlyMemoryStream property(PerlQuillmateParser());
+  parser.LoadFromForm(property);
+  InstallQuoteLikeLexing(parser);
+
+  const double rss0 = ResidentMB();
+  TCustomVizodiVidu c;
+  r.loadMs = MsOf([&] {
+    c.BeginLoading();
+    c.DoReplaceSel(bytes);
+    c.EndLoading();
+    c.Perform(EM_EMPTYUNDOBUFFER, 0, 0);
+  });
+  r.lexMs = MsOf([&] { c.InstallNewParser(1, &parser); });
+  TChRange start{0, 0};
+  c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&start));
+  intptr_t hit = -1;
+  r.findMs = MsOf([&] { hit = c.Perform(SM_FINDTEXT, smfSearchText, reinterpret_cast<intptr_t>(needle)); });
+  const int32_t middle = c.FStore->NumChars / 2;
+  r.type1000Ms = MsOf([&] {
+    for (int32_t i = 0; i < 1000; ++i) TypeAt(c, middle + i);
+  });
+  r.rssDeltaMB = ResidentMB() - rss0;
+  r.Print();
+  if (hit < 0 && needle != std::string(kMissingNeedle)) std::fprintf(stderr, "editor_bench: needle not found\n");
+  return 0;
+}
+
+// Runs PROGRAM on FILE and reads its line; false when it fails.
+bool RunProgram(const std::string& program, const std::string& file, TEditorBenchLine& line) {
+  const std::string out = (fs::temp_directory_path() / ("editor_bench_" + std::to_string(getpid()) + ".out")).string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(file.c_str()), nullptr};
+  pid_t pid = -1;
+  const bool spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  const bool ok = spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::string text;
+  ReadWholeFile(out.c_str(), text);
+  fs::remove(out);
+  return ok && line.Parse(text);
+}
+
+// The best of three runs, field by field.
+bool BestOfThree(const std::string& program, const std::string& file, TEditorBenchLine& best) {
+  for (int i = 0; i < 3; ++i) {
+    TEditorBenchLine line;
+    if (!RunProgram(program, file, line)) return false;
+    if (i == 0) {
+      best = line;
+      continue;
+    }
+    best.loadMs = std::min(best.loadMs, line.loadMs);
+    best.lexMs = std::min(best.lexMs, line.lexMs);
+    best.findMs = std::min(best.findMs, line.findMs);
+    best.type1000Ms = std::min(best.type1000Ms, line.type1000Ms);
+    best.rssDeltaMB = std::min(best.rssDeltaMB, line.rssDeltaMB);
+  }
+  return true;
+}
+
+bool Aim(const char* what, double ratio, double aim) {
+  const bool met = ratio <= aim;
+  std::printf("  %-44s %6.2f (aim <= %.2f) %s\n", what, ratio, aim, met ? "met" : "MISSED");
+  return met;
+}
+
+int Compare(const char* self) {
+  const fs::path folder = fs::temp_directory_path() / ("editor_bench_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const std::string big = (folder / "big.pl").string(), small = (folder / "small.pl").string();
+  for (const auto& [file, size] : {std::pair{big, size_t{20'000'000}}, std::pair{small, size_t{2'000'000}}}) {
+    std::ofstream out(file, std::ios::binary);
+    out << PerlText(size);
+  }
+  const std::string program = fs::absolute(self).string();
+  const std::string reference = (fs::path(program).parent_path() / "editor_bench_qsci").string();
+  TEditorBenchLine ours, oursSmall, theirs;
+  const bool ran = BestOfThree(program, big, ours) && BestOfThree(program, small, oursSmall);
+  const bool haveReference = fs::exists(reference) && BestOfThree(reference, big, theirs);
+  fs::remove_all(folder);
+  if (!ran) {
+    std::fprintf(stderr, "editor_bench: a run failed\n");
+    return 1;
+  }
+  std::printf("quillmate 20 MB: ");
+  ours.Print();
+  std::printf("quillmate  2 MB: ");
+  oursSmall.Print();
+  Aim("typing on 20 MB against 2 MB", ours.type1000Ms / oursSmall.type1000Ms, 1.2);
+  if (!haveReference) {
+    std::printf("no reference editor (editor_bench_qsci is built when libqscintilla2-qt6-dev is installed)\n");
+    return 0;
+  }
+  std::printf("QScintilla 20 MB: ");
+  theirs.Print();
+  Aim("load against QScintilla", ours.loadMs / theirs.loadMs, 1.0);
+  Aim("highlighting everything against QScintilla", ours.lexMs / theirs.lexMs, 0.5);
+  Aim("search against QScintilla", ours.findMs / theirs.findMs, 0.25);
+  Aim("resident memory against QScintilla", ours.rssDeltaMB / theirs.rssDeltaMB, 1.5);
+  std::printf("  (typing 1,000 characters: %.1f ms here, %.1f ms in QScintilla)\n", ours.type1000Ms,
+              theirs.type1000Ms);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 3) {
+    std::fprintf(stderr, "usage: editor_bench [FILE [NEEDLE]]\n");
+    return 2;
+  }
+  if (argc == 1) return Compare(argv[0]);
+  return RunOne(argv[1], argc == 3 ? argv[2] : kMissingNeedle);
+}

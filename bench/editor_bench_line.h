@@ -1,0 +1,54 @@
+#pragma once
+// What editor_bench and its reference program share: the one line each prints, the file
+// they read, the needle they look for and the resident memory they measure.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+// A needle that Perl text does not hold.
+inline const char* const kMissingNeedle = "qm_not_in_this_text_zq";
+
+struct TEditorBenchLine {
+  size_t bytes = 0;
+  size_t lines = 0;
+  double loadMs = 0, lexMs = 0, findMs = 0, type1000Ms = 0, rssDeltaMB = 0;
+
+  void Print() const {
+    std::printf("bytes=%zu lines=%zu load_ms=%.1f lex_ms=%.1f find_ms=%.2f type1000_ms=%.1f rss_delta_MB=%.1f\n",
+                bytes, lines, loadMs, lexMs, findMs, type1000Ms, rssDeltaMB);
+  }
+  // Reads a line printed by Print; false when TEXT holds none.
+  bool Parse(const std::string& text) {
+    return std::sscanf(text.c_str(), "bytes=%zu lines=%zu load_ms=%lf lex_ms=%lf find_ms=%lf type1000_ms=%lf rss_delta_MB=%lf",
+                       &bytes, &lines, &loadMs, &lexMs, &findMs, &type1000Ms, &rssDeltaMB) == 7;
+  }
+};
+
+// The whole file as bytes; false when it cannot be read.
+inline bool ReadWholeFile(const char* path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), {});
+  return true;
+}
+
+// Lines of the file: its line ends, and one more for text after the last.
+inline size_t CountLines(const std::string& bytes) {
+  size_t lines = 0;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) ++lines;
+  return lines + (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r');
+}
+
+// The resident memory of this process, in MB.
+inline double ResidentMB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}

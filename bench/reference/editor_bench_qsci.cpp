@@ -1,0 +1,82 @@
+// The reference editor of editor_bench: QScintilla with its Perl lexer, doing what
+// editor_bench does with the same file, and printing the same line.
+//   editor_bench_qsci FILE [NEEDLE]
+//  - load: the bytes into the editor (single-byte text), the undo buffer emptied;
+//  - lex: the Perl lexer set and the whole text styled;
+//  - find: a search for NEEDLE over the whole text (case ignored, as editor_bench's);
+//  - type1000: 1,000 characters inserted one after the other in the middle, each followed by
+//    the styling a view needs (from the line of the change to a screenful below it);
+//  - rss_delta_MB: the growth of resident memory from before the load to the end.
+// Runs on Qt's offscreen platform; the editor is never shown.
+#include <Qsci/qscilexerperl.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstring>
+#include <functional>
+
+#include "editor_bench_line.h"
+
+namespace {
+double MsOf(const std::function<void()>& work) {
+  const auto t0 = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: editor_bench_qsci FILE [NEEDLE]\n");
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  std::string bytes;
+  if (!ReadWholeFile(argv[1], bytes)) {
+    std::fprintf(stderr, "editor_bench_qsci: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  const char* needle = argc == 3 ? argv[2] : kMissingNeedle;
+  TEditorBenchLine r;
+  r.bytes = bytes.size();
+  r.lines = CountLines(bytes);
+
+  using S = QsciScintillaBase;
+  QsciScintilla sci;
+  sci.setUtf8(false);
+  QsciLexerPerl lexer;
+  const double rss0 = ResidentMB();
+  r.loadMs = MsOf([&] {
+    sci.SendScintilla(S::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
+    sci.SendScintilla(S::SCI_EMPTYUNDOBUFFER);
+  });
+  r.lexMs = MsOf([&] {
+    sci.setLexer(&lexer);
+    sci.SendScintilla(S::SCI_COLOURISE, 0UL, -1L);
+  });
+  const long length = sci.SendScintilla(S::SCI_GETLENGTH);
+  long hit = -1;
+  r.findMs = MsOf([&] {
+    sci.SendScintilla(S::SCI_SETSEARCHFLAGS, 0UL);
+    sci.SendScintilla(S::SCI_SETTARGETSTART, 0UL);
+    sci.SendScintilla(S::SCI_SETTARGETEND, static_cast<unsigned long>(length));
+    hit = sci.SendScintilla(S::SCI_SEARCHINTARGET, static_cast<unsigned long>(std::strlen(needle)), needle);
+  });
+  const long middle = length / 2;
+  r.type1000Ms = MsOf([&] {
+    for (long i = 0; i < 1000; ++i) {
+      const long at = middle + i;
+      sci.SendScintilla(S::SCI_INSERTTEXT, static_cast<unsigned long>(at), "x");
+      const long line = sci.SendScintilla(S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(at));
+      const long from = sci.SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+      const long to = sci.SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 60));
+      sci.SendScintilla(S::SCI_COLOURISE, static_cast<unsigned long>(from), to < 0 ? -1L : to);
+    }
+  });
+  r.rssDeltaMB = ResidentMB() - rss0;
+  r.Print();
+  if (hit < 0 && std::strcmp(needle, kMissingNeedle) != 0) std::fprintf(stderr, "editor_bench_qsci: needle not found\n");
+  return 0;
+}

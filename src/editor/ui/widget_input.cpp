@@ -1,0 +1,186 @@
+// Keyboard and mouse of the editor widget. Keys reach the control as the virtual-key codes of
+// the stored key maps (through the Qt key table), followed by the character the key types;
+// mouse events reach it as client points with their own time stamps. While a button selects
+// or drags beyond the text, a timer repeats the last move so the view keeps scrolling and the
+// window keeps answering.
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "editor/ui/template_popup.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "platform/ui/cp1252.h"
+#include "platform/ui/qt_keys.h"
+
+namespace {
+bool IsModifierKey(int key) {
+  switch (key) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+    case Qt::Key_Super_L: case Qt::Key_Super_R: case Qt::Key_CapsLock: case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The character a key types, as the control expects it: Enter 13 (10 with Ctrl), Tab 9,
+// Backspace 8, Escape 27, Ctrl with a letter its control code, a character in Windows-1252;
+// 0 when the key types none (Alt combinations belong to the menus).
+char CharOfKey(const QKeyEvent& event) {
+  const bool ctrl = event.modifiers() & Qt::ControlModifier;
+  const bool alt = event.modifiers() & Qt::AltModifier;
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return ctrl ? '\n' : '\r';
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return ctrl ? 0 : '\t';
+    case Qt::Key_Backspace:
+      return ctrl ? 127 : '\b';
+    case Qt::Key_Escape:
+      return 27;
+    default:
+      break;
+  }
+  const QString text = event.text();
+  if (text.isEmpty() || alt) return 0;
+  const char32_t ch = text.at(0).unicode();
+  if (ctrl) {
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return static_cast<char>(ch & 0x1F);
+    return ch < 32 ? static_cast<char>(ch) : 0;
+  }
+  const int byte = UnicodeToCp1252(ch);
+  return byte < 0 ? 0 : static_cast<char>(byte);
+}
+
+TCustomVizodiVidu::TMouseButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::RightButton: return TCustomVizodiVidu::mbRight;
+    case Qt::MiddleButton: return TCustomVizodiVidu::mbMiddle;
+    default: return TCustomVizodiVidu::mbLeft;
+  }
+}
+
+Qt::CursorShape ShapeOf(TCursor cursor) {
+  switch (cursor) {
+    case crIBeam: return Qt::IBeamCursor;
+    case crHSplit: return Qt::SplitHCursor;
+    case crVSplit: return Qt::SplitVCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    case crHourGlass: return Qt::WaitCursor;
+    case crCross: return Qt::CrossCursor;
+    case crDrag: return Qt::DragMoveCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+}  // namespace
+
+void TVizodiViduWidget::keyPressEvent(QKeyEvent* event) {
+  event->accept();
+  if (IsModifierKey(event->key())) return;  // a modifier alone is no key of the map
+  const TVirtualKey vk = VirtualKeyFromEvent(*event);
+  uint16_t key = vk.Key;
+  if (key != 0)
+    control_->KeyDown(key, vk.Shift);
+  else
+    control_->FKeyHandled = false;  // a key the table does not know may still type
+  char ch = CharOfKey(*event);
+  if (ch != 0) control_->KeyPress(ch);
+}
+
+void TVizodiViduWidget::inputMethodEvent(QInputMethodEvent* event) {
+  // Composed characters arrive without a key.
+  for (char ch : ToCp1252(event->commitString())) {
+    control_->FKeyHandled = false;
+    control_->KeyPress(ch);
+  }
+  event->accept();
+}
+
+bool TVizodiViduWidget::focusNextPrevChild(bool next) {
+  // With WantTab the editor types Tab instead of moving the focus on.
+  if (control_->FWantTab) return false;
+  return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void TVizodiViduWidget::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  mousePos_ = event->position().toPoint();
+  mouseButtons_ = event->buttons();
+  mouseModifiers_ = event->modifiers();
+  control_->MouseDown(ButtonOf(event->button()), ShiftStateFromQt(event->modifiers(), event->buttons()), mousePos_.x(),
+                      mousePos_.y(), static_cast<uint32_t>(event->timestamp()));
+  ShowControlCursor();
+  event->accept();
+}
+
+void TVizodiViduWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second quick press comes as a double click: a press, then the word.
+  mousePressEvent(event);
+  if (event->button() == Qt::LeftButton) control_->DoubleClick(mousePos_.x(), mousePos_.y());
+}
+
+void TVizodiViduWidget::mouseMoveEvent(QMouseEvent* event) {
+  mousePos_ = event->position().toPoint();
+  mouseButtons_ = event->buttons();
+  mouseModifiers_ = event->modifiers();
+  control_->MouseMove(ShiftStateFromQt(event->modifiers(), event->buttons()), mousePos_.x(), mousePos_.y());
+  ShowControlCursor();
+  FollowPointer();
+  event->accept();
+}
+
+void TVizodiViduWidget::mouseReleaseEvent(QMouseEvent* event) {
+  mousePos_ = event->position().toPoint();
+  mouseButtons_ = event->buttons();
+  autoScroll_.stop();
+  control_->MouseUp(ButtonOf(event->button()), ShiftStateFromQt(event->modifiers(), event->buttons()), mousePos_.x(),
+                    mousePos_.y());
+  ShowControlCursor();
+  event->accept();
+}
+
+void TVizodiViduWidget::FollowPointer() {
+  const TVizodiVidu& c = *control_;
+  const QSize area = viewport()->size();
+  const bool outside = mousePos_.y() < 0 || mousePos_.y() > area.height() ||
+                       mousePos_.x() < c.LeftRefPoint() - c.GetMargin() || mousePos_.x() > area.width();
+  const bool following = (c.FMouseSelecting || c.FMarginDrag || c.FOleDragging) && (mouseButtons_ & Qt::LeftButton);
+  if (!outside || !following) {
+    autoScroll_.stop();
+    return;
+  }
+  if (!autoScroll_.isActive()) {
+    autoScroll_.start();
+    return;  // the move itself took the first step
+  }
+  control_->MouseMove(ShiftStateFromQt(mouseModifiers_, mouseButtons_), mousePos_.x(), mousePos_.y());
+}
+
+void TVizodiViduWidget::ShowControlCursor() {
+  const Qt::CursorShape shape = ShapeOf(control_->GetCursor());
+  if (viewport()->cursor().shape() != shape) viewport()->setCursor(shape);
+}
+
+void TVizodiViduWidget::PaintMarginDrag(QPainter& painter) {
+  if (!control_->FMarginDrag || control_->FMarginDragX < 0) return;
+  // The line inverts what lies under it.
+  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  painter.fillRect(QRect(control_->FMarginDragX, 0, 1, viewport()->height()), Qt::white);
+}
+
+void TVizodiViduWidget::OpenTemplatePopup(TMacroKeywords& templates) {
+  templates.SavedHideSelection = control_->FHideSelection;
+  if (!templates.TypedWord.empty()) control_->SetHideSelection(false);
+  auto* list = dynamic_cast<TTemplatePopup*>(templates.PopupList);
+  if (templates.RecreateList || !list) {
+    list = new TTemplatePopup(this);
+    popup_ = list;
+    templates.RecreateList = false;
+  }
+  list->Open(this, templates);
+}
