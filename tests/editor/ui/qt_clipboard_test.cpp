@@ -10,6 +10,8 @@
 #include "editor/messages.h"
 #include "editor/ui/qt_clipboard.h"
 #include "editor/ui/qt_drop_data.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "input_events.h"
 #include "support/qt_print.h"
 
 namespace {
@@ -73,4 +75,24 @@ TEST(QtDropData, FilesComeAsNamesAndTextAsWindows1252) {
   EXPECT_FALSE(data.FileNames);
   std::unique_ptr<QMimeData> mime(MimeFromSelection("x\r\n\xE9"));
   EXPECT_EQ(mime->text(), QString::fromUtf8("x\r\n\u00e9"));
+}
+
+TEST(WidgetClipboard, CtrlXAndCtrlVGoThroughTheDesktopClipboardOneStepEach) {
+  TVizodiViduWidget w;
+  w.show();
+  ASSERT_TRUE(Focus(w));
+  TVizodiVidu& c = w.Control();
+  c.LoadText("abc def");
+  c.Perform(EM_SETSEL, 0, 4);
+  SendKey(w, Qt::Key_X, Qt::ControlModifier, "\x18");
+  EXPECT_EQ(c.Text(), "def");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "abc ");
+  EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("text/rtf"));
+  c.Perform(EM_SETSEL, 3, 3);
+  SendKey(w, Qt::Key_V, Qt::ControlModifier, "\x16");
+  EXPECT_EQ(c.Text(), "defabc ");
+  SendKey(w, Qt::Key_Z, Qt::ControlModifier, "\x1a");
+  EXPECT_EQ(c.Text(), "def");
+  SendKey(w, Qt::Key_Z, Qt::ControlModifier, "\x1a");
+  EXPECT_EQ(c.Text(), "abc def");
 }
