@@ -1,5 +1,4 @@
-// The frame of the editor control on screen: its window, font, colour properties and the
-// whole-text load that WM_SETTEXT and the Lines adapter use.
+// The frame of the editor control on screen: its window, font and colour properties.
 #include "editor/custom_vizodi_vidu.h"
 #include "editor/lines_adapter.h"
 #include "editor/messages.h"
@@ -82,31 +81,3 @@ QM_READONLY_SETTER(SetReadOnlyBgApply, FReadOnlyBgApply, bool)
 QM_READONLY_SETTER(SetReadOnlyFgApply, FReadOnlyFgApply, bool)
 #undef QM_DISABLED_SETTER
 #undef QM_READONLY_SETTER
-
-void TCustomVizodiVidu::LoadFromStream(TStream& stream) {
-  DoUndoNotify(uoEmpty);
-  const bool redraw = FRedraw;
-  if (redraw) Perform(WM_SETREDRAW, 0, 0);
-  struct TRestore {
-    TCustomVizodiVidu* c;
-    bool redraw;
-    ~TRestore() {
-      c->EndLoading();
-      if (redraw) c->Perform(WM_SETREDRAW, 1, 0);
-      c->DoUndoNotify(uoEmpty);
-      c->UpdateScrollBars();
-    }
-  } restore{this, redraw};
-  TChRange all{0, FStore->NumChars};
-  Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&all));
-  BeginLoading();
-  Perform(SM_IMPORT, smQuiet, reinterpret_cast<intptr_t>(&stream));
-  EndLoading();
-  InvalidateFormats();
-  FChangeReasons |= smrcTEXT;
-  TChRange start{0, 0};
-  Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&start));
-  FBeyondEOL = false;
-  FCaretColumn = 0;
-  NewScrollPos(0, 0, false, false);
-}

@@ -130,6 +130,13 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
         Invalidate();
       }
       return 0;
+    case SM_EXPORT:
+    case SM_EXPORTBUFFER:
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case EM_CANPASTE:
+      return PerformTransferMessage(msg, wParam, lParam);
     case SM_MODIFIED:
       if (!set) return GetModified();
       SetModified(lParam != 0);

@@ -13,14 +13,17 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/clipboard.h"
 #include "editor/cursors.h"
 #include "editor/custom_vizodi_vidu_parser.h"
+#include "editor/drag_drop.h"
 #include "editor/ed_stream.h"
 #include "editor/editor_settings.h"
 #include "editor/editor_window.h"
 #include "editor/font_metrics.h"
 #include "editor/line.h"
 #include "editor/line_tracks.h"
+#include "editor/printer.h"
 #include "editor/render_surface.h"
 #include "editor/tab_expansion.h"
 #include "editor/text_measurer.h"
@@ -153,6 +156,9 @@ class TCustomVizodiVidu : public TObject {
   // display stay as they are.
   int32_t DoFindText(uintptr_t flags, const char* text);
 
+  // The messages of loading, export and the clipboard (clipboard.cpp).
+  intptr_t PerformTransferMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+
   // ---- Commands and keyboard input (editor_commands.cpp, keyboard_input.cpp)
   using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState shift)>;
   using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
@@ -180,8 +186,6 @@ class TCustomVizodiVidu : public TObject {
   // Fills from the caret's column to the next tab stop, or with smoTabToColumn under the
   // next word of the lines above; one undo step.
   void TabToColumn();
-  // Prints the selection (the printing part fills this in).
-  virtual void PrintSelection() {}
 
   // ---- Templates and auto-replace (template_expansion.cpp)
   // Inserts REPLACEMENT for NAME, the word typed before the caret (empty: none), as SENDER
@@ -232,8 +236,6 @@ class TCustomVizodiVidu : public TObject {
   std::string GetTokenTextAtCursorPos();
   // The token at INDEX: its start and at most 4096 of its characters.
   void TokenTextAtPos(int32_t index, int32_t& start, std::string& text);
-  // Drags the selection out of the control (drag and drop fills this in).
-  virtual void StartOleDrag() {}
   TCursor GetCursor() const { return FCursor; }
   // The owner's cursor choice.
   void SetCursor(TCursor cursor) { FCursor = cursor; }
@@ -247,7 +249,6 @@ class TCustomVizodiVidu : public TObject {
   TPoint FMousePos;
   bool FDragPending = false;
   bool FMouseSelecting = false;
-  bool FOleDragging = false;
   bool FOverMarginLine = false;
   bool FOverHyperlink = false;
   bool FMarginDrag = false;
@@ -358,6 +359,111 @@ class TCustomVizodiVidu : public TObject {
   int32_t GetIndentStep() const { return FSettings->IndentStep; }
   // Takes 1 to 19; other values are ignored.
   void SetIndentStep(int32_t value);
+
+  // ---- Loading, saving, import and export (file_io.cpp, export.cpp)
+  enum TSaveFormat : uint8_t { sfTEXT, sfRTF, sfHTML, sfUNIX };
+  // Export flags: the first of 2, 4, 8 present wins; otherwise plain text, with CR LF line
+  // ends when 1 is set (bare CR without it).
+  enum : int32_t { efCRLF = 1, efRTF = 2, efHTML = 4, efUNIX = 8 };
+  // Writes the (ordered) selection to STREAM in the format FLAGS select.
+  void DoExport(TStream& stream, int32_t flags);
+  // Writes characters RANGE (ordered) to STREAM in the format FLAGS select.
+  void ExportTo(TStream& stream, int32_t flags, TChRange range);
+  void DoExportRTF(TStream& stream);
+  void DoExportHTML(TStream& stream);
+  void DoExportUNIX(TStream& stream);
+  // The selection exported as FLAGS say, as bytes.
+  std::string ExportSelection(int32_t flags);
+  // Replaces the whole text with the stream's, from its position: nothing recorded for undo,
+  // the undo log emptied, caret and view at the start. A stream that cannot be read leaves
+  // the control as it was; a failure while the text is being replaced leaves it empty.
+  virtual void LoadFromStream(TStream& stream);
+  // The same with BYTES.
+  void LoadText(std::string_view bytes);
+  // The same with the bytes of a file; EFOpenError when it cannot be read.
+  void LoadFromFile(const std::string& fileName);
+  // Writes the whole text in SaveFormat; the undo log is emptied once the write succeeded.
+  virtual void SaveToStream(TStream* stream);
+  // Writes a temporary file beside FILENAME and renames it over it: a failed save raises,
+  // leaves the file as it was and Modified as it was.
+  void SaveToFile(const std::string& fileName);
+  // Writes the whole text to STREAM in SaveFormat; EFileSaveError when the stream fails.
+  void WriteSaveFormat(TStream& stream);
+  // The display formats' fonts made again; nothing to release.
+  void RegisterFormats() { FSettings->RefreshResources(); }
+  void ReleaseFormats() {}
+  TSaveFormat FSaveFormat = sfTEXT;
+  std::string FFileName;  // the file last loaded or saved with smoTitleAsFilename; the print title
+
+  // ---- Printing (printing.cpp)
+  using THeaderFooterEvent =
+      std::function<void(TObject* sender, TRenderSurface* renderCanvas, TRect& renderRect, bool& transparentText)>;
+  // The printer Print and its kin print on (not owned; null: printing does nothing).
+  void SetPrinter(TPrinter* printer) { FPrinter = printer; }
+  void SetPrintRect(const TRect& rect);
+  void FetchPrintRect();
+  // The whole text, or the rows of the selection, as a job of their own.
+  void Print();
+  virtual void PrintSelection();
+  // The same into the job the caller has begun, from height Y of its page (negative: on a new
+  // page); Y comes back as the height below the last printed row.
+  void PrintInline(int32_t& y);
+  void PrintSelectionInLine(int32_t& y);
+  // Draws page PAGENO (from 1) into RECT of CANVAS; answers whether the text is not empty and
+  // more pages follow.
+  bool RenderPage(TRenderSurface& canvas, const TRect& rect, int32_t pageNo);
+  TPrinter* FPrinter = nullptr;
+  TRect FPrintRect;
+  bool FPrintRectIsDefault = true;
+  THeaderFooterEvent OnPrintHeaderFooter;
+
+  // ---- Clipboard and drag and drop (clipboard.cpp, drag_drop.cpp)
+  // ClipCopyFormats bits.
+  enum : uint8_t { smTEXT = 1, smRTF = 2 };
+  using TDataDropEvent = std::function<void(TObject* sender, uint16_t& sourceTypes)>;
+  using TFileDropEvent = std::function<void(TObject* sender, std::vector<std::string>& fileList, TPoint atPoint)>;
+  using TOLEDragEvent = std::function<void(TObject* sender, const TDropData* data, int32_t& effect, TPoint atPoint)>;
+  // WM_CUT, WM_COPY and WM_PASTE.
+  void CutToClipboard();
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  void DoCopySelection();
+  void DoCutSelection();
+  void DoPasteSelection();
+  // The clipboard this control copies to and pastes from (null: the process's own).
+  void SetClipboard(TClipboard* clipboard) { FClipboard = clipboard; }
+  TClipboard& GetClipboard() const { return FClipboard ? *FClipboard : ProcessClipboard(); }
+  // The drop target: a drag carrying DATA enters, moves over, leaves or drops at POINT
+  // (client coordinates); CTRL is the Ctrl key's state. Each answers the drop effect.
+  int32_t OleDragEnter(const TDropData& data, bool ctrl, TPoint point);
+  int32_t OleDragOver(bool ctrl, TPoint point);
+  void OleDragLeave();
+  int32_t OleDrop(const TDropData& data, bool ctrl, TPoint point);
+  // Inserts dropped TEXT of the source TYPES; EFFECT is the drop's, RESULT the answer.
+  void OnTextDropped(std::string text, int32_t effect, uint16_t types, int32_t& result);
+  // Moves the drop caret to the character under the client point (x, y); (-1, -1) hides it.
+  void OLE_SHOWPOS(int32_t x, int32_t y);
+  // Drags the selection out of the control (the mouse starts it when a drag is pending).
+  virtual void StartOleDrag();
+  // Runs the drag of TEXT with the ALLOWED effects until it ends; answers the effect of the
+  // drop, DROPEFFECT_NONE when there was none. The window runs it.
+  virtual int32_t ExecuteOleDrag(const std::string& text, int32_t allowed);
+  // A drop's undo transaction, with redraw off while it runs.
+  void BeginDropUpdate();
+  void EndDropUpdate();
+  TClipboard* FClipboard = nullptr;
+  uint8_t FClipCopyFormats = smTEXT | smRTF;
+  bool FOleDragging = false;
+  bool FDropAccepted = false;
+  bool FOwnDrag = false;         // this control's own drag is running
+  bool FDropUpdate = false;      // a drop turned redraw off and must turn it on again
+  uint16_t FDropTypes = 0;       // the data the entered drag offers
+  int32_t FDropIndex = -1;       // the character under the drop caret
+  TPoint FDropPoint{-1, -1};
+  TDropData FDragData;           // what the drag over the control carries
+  TDataDropEvent OnDataDrop;
+  TFileDropEvent OnFilesDropped;
+  TOLEDragEvent OnOLEDragOver;
 
   // ---- Custom marks (custom_marks.cpp). A mark is an identifier (never 0); an identifier
   // that is not a live mark of the document is ignored.
@@ -521,10 +627,7 @@ class TCustomVizodiVidu : public TObject {
   // ==== The control on screen: frame, messages, metrics, scrolling and painting.
   enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
   enum TBorderStyle : uint8_t { bsNone, bsSingle };
-  enum TSaveFormat : uint8_t { sfTEXT, sfRTF, sfHTML, sfUNIX };
   enum TFlatScrollStyle : uint8_t { fssEncarta, fssFLAT, fssREGULAR };
-  // Clipboard formats of copy (ClipCopyFormats).
-  enum : uint8_t { smTEXT = 1, smRTF = 2 };
   // The record DoPaint works from; for the screen only Rect and Surface are set.
   struct TRenderData {
     TRect Rect;
@@ -537,6 +640,7 @@ class TCustomVizodiVidu : public TObject {
     int32_t Y = 0;
     int32_t First = 0;
     int32_t Last = 0;
+    TPrinter* Printer = nullptr;  // the job a print runs in (none for RenderPage)
   };
   // What OnDrawLine receives for a row about to be drawn.
   struct TLineDrawData {
@@ -583,8 +687,6 @@ class TCustomVizodiVidu : public TObject {
   // The control's font (Font); a change travels as CM_FONTCHANGED.
   const TFontAttributes& GetFont() const { return FFont; }
   void SetFont(const TFontAttributes& font);
-  // Replaces the whole text from STREAM: nothing recorded for undo, caret at the start.
-  virtual void LoadFromStream(TStream& stream);
 
   // display_metrics.cpp
   void FontChanged();
@@ -626,6 +728,12 @@ class TCustomVizodiVidu : public TObject {
   // Draws the rows that changed onto SURFACE (the WM_PAINT handling).
   void Paint(TRenderSurface& surface);
   void DoPaint(TRenderData& data);
+  // DoPaint in print mode (printing.cpp).
+  void DoPrintPaint(TRenderData& data);
+  // Prints DATA's rows on FPrinter (in a job of its own with OWNJOB) and restores the screen.
+  void PrintRun(TRenderData& data, bool ownJob);
+  // PrintInline (the whole text) and PrintSelectionInLine (the selection's rows).
+  void PrintInlineRows(int32_t& y, bool selection);
   void DrawFocusLine(TRenderSurface& surface);
   void DoSpellHighlight(TRenderSurface& surface, const TRect& rect);
   // The RGB value of a colour on this control's desktop.
@@ -662,8 +770,6 @@ class TCustomVizodiVidu : public TObject {
   TFontAttributes FFont{"Courier New", 10, 1, clWindowText, 0};
   std::unique_ptr<TVizodiViduStrings> FLines;
   TBorderStyle FBorderStyle = bsSingle;
-  uint8_t FClipCopyFormats = smTEXT | smRTF;
-  TSaveFormat FSaveFormat = sfTEXT;
   TScrollStyle FScrollBars = ssBoth;
   TFlatScrollStyle FFlatScrollBarStyle = fssFLAT;
   bool FFlatScrollBars = false;
@@ -698,7 +804,6 @@ class TCustomVizodiVidu : public TObject {
   TDisplayBuffers FDisplay;
   std::string FVersion = "3.00.39";
   std::string FAbout;
-  std::string FFileName;
   int32_t FVisiblePropEdPages = 31;
   TLineDrawEvent OnDrawLine;
   TMarkDrawEvent OnDrawMark;

@@ -4,6 +4,7 @@
 // (a repaint, the scroll bars, the caret). A control without window is a core object only:
 // it measures as 7 by 17 pixels and paints nothing.
 #include <cstdint>
+#include <string>
 
 #include "editor/render_surface.h"
 #include "platform/color.h"
@@ -39,6 +40,13 @@ class TEditorWindow {
   // Shows the caret over RECT (an empty rectangle hides it).
   virtual void SetCaret(const TRect& rect) = 0;
   virtual void MessageBeep() = 0;
+  // Drags TEXT out of the control with the ALLOWED drop effects until the drag ends; answers
+  // the effect of the drop (0: none).
+  virtual int32_t DoDragDrop(const std::string& text, int32_t allowed) {
+    (void)text;
+    (void)allowed;
+    return 0;
+  }
   // Opens the pop-up list of TEMPLATES at the caret; a window without one does nothing.
   virtual void OpenTemplatePopup(TMacroKeywords& templates) { (void)templates; }
 };

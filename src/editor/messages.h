@@ -31,6 +31,7 @@ enum : uint32_t {
   EM_GETFIRSTVISIBLELINE = 0x00CE,
   EM_POSFROMCHAR = 0x00D6,
   EM_CHARFROMPOS = 0x00D7,
+  EM_CANPASTE = 0x0432,  // wParam 0 or 1: whether text is on the clipboard
 };
 
 enum : uint32_t {
@@ -39,10 +40,12 @@ enum : uint32_t {
   SM_REPLACESEL = 0x0C02,    // lParam: const std::string_view* (null: no text)
   SM_UPDATELOCK = 0x0C05,    // lParam: Boolean
   SM_IMPORT = 0x0C06,        // lParam: TStream*
+  SM_EXPORT = 0x0C07,        // wParam: export flags; lParam: TStream*
   SM_MODIFIED = 0x0C08,      // lParam: Boolean
   SM_TOPROW = 0x0C09,        // lParam: row
   SM_LEFTCOLUMN = 0x0C0A,    // lParam: column
   SM_FINDTEXT = 0x0C0B,      // wParam: find flags (text_search.h); lParam: const char* (zero-terminated)
+  SM_EXPORTBUFFER = 0x0C0D,  // wParam: export flags; lParam: char buffer or null; answers the length
   SM_CANREDO = 0x0C0E,
   SM_REDO = 0x0C0F,
   SM_INDENT = 0x0C10,        // wParam: count (0: IndentStep); lParam: bit 0 tabs

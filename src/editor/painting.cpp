@@ -423,6 +423,10 @@ void TCustomVizodiVidu::DoPaint(TRenderData& data) {
     FScreenInvalid = true;
     FontChanged();
   }
+  if (data.Printing) {
+    DoPrintPaint(data);
+    return;
+  }
   if (FPaintedView != TPaintedView{FTopRow, FLeftColumn, FClientWidth, FClientHeight, FLineHeight}) {
     FPaintedView = {FTopRow, FLeftColumn, FClientWidth, FClientHeight, FLineHeight};
     FScreenInvalid = true;
@@ -440,9 +444,11 @@ void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
   if (FShowFocusLine) DrawFocusLine(surface);
   // The caret: two pixels wide, or a block over the character in overwrite mode.
   TRect caret;
-  if (FWindow->Focused()) {
-    TPoint at = PosFromIndex(FSelection.End);
-    if (FBeyondEOL && CanProcessCaretAfterEOL()) at.X = LeftRefPoint() + (FCaretColumn - FLeftColumn) * FCharWidth;
+  // During a drag over the control the caret shows where a drop would go.
+  const bool dropping = FOleDragging && FDropIndex >= 0;
+  if (FWindow->Focused() || dropping) {
+    TPoint at = PosFromIndex(dropping ? FDropIndex : FSelection.End);
+    if (!dropping && FBeyondEOL && CanProcessCaretAfterEOL()) at.X = LeftRefPoint() + (FCaretColumn - FLeftColumn) * FCharWidth;
     if (at.Y >= 0 && at.Y <= FClientHeight && at.X >= LeftRefPoint() && at.X <= FClientWidth) {
       int32_t width = 2;
       if (!FInsertMode && FSettings->Has(smoBlockOverwriteCursor)) {

@@ -1,5 +1,7 @@
 #include "platform/atomic_file.h"
 
+#include "platform/stream.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -47,18 +49,44 @@ std::string Target(const std::string& path) {
   return path;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+// Writes COUNT bytes of BUFFER, going on after interrupted calls; answers how many were
+// written (fewer on an error).
+size_t WriteSome(int fd, const char* buffer, size_t count) {
   size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+  while (done < count) {
+    ssize_t n = ::write(fd, buffer + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
-  return true;
+  return done;
 }
+
+bool WriteAll(int fd, const std::string& bytes) { return WriteSome(fd, bytes.data(), bytes.size()) == bytes.size(); }
+
+// Writes to a new file and asks the system to start putting each block on the disk at once,
+// so that the disk works while the writer produces the rest and the final flush waits less.
+class TWritebackStream : public TStream {
+ public:
+  explicit TWritebackStream(int fd) : fd_(fd) {}
+  int64_t Read(void*, int64_t) override { return 0; }
+  int64_t Write(const void* buffer, int64_t count) override {
+    const auto done = static_cast<int64_t>(WriteSome(fd_, static_cast<const char*>(buffer), static_cast<size_t>(count)));
+    if (done >= kWriteback) ::sync_file_range(fd_, pos_, done, SYNC_FILE_RANGE_WRITE);
+    pos_ += done;
+    return done;
+  }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    if (origin == TSeekOrigin::soCurrent && offset == 0) return pos_;
+    throw EStreamError("Cannot seek in a file being written");
+  }
+  int64_t Size() override { return pos_; }
+
+ private:
+  static constexpr int64_t kWriteback = 256 << 10;
+  int fd_;
+  int64_t pos_ = 0;
+};
 
 // The lock file of TARGET: one per file in a private folder of the user's, so that no lock
 // files are left beside the user's scripts and project files. Every process computes the
@@ -99,6 +127,36 @@ bool ReplaceFile(const std::string& target, const std::string& bytes) {
 std::string CompanionPath(const std::string& path, const char* suffix) {
   fs::path p(Target(path));
   return (p.parent_path() / ("." + p.filename().string() + suffix)).string();
+}
+
+void ReplaceFileFrom(const std::string& path, const std::function<void(TStream& stream)>& write) {
+  const std::string target = Target(path);
+  auto fail = [](const std::string& name, int err) {
+    throw EFCreateError(Format("Cannot create file \"%s\". %s", name, ErrnoText(err)));
+  };
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && ::access(target.c_str(), W_OK) != 0) fail(path, errno);
+  const std::string tmp = CompanionPath(target, ".tmp");
+  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != EISDIR) fail(tmp, errno);  // a leftover of a killed writer
+  struct TRemove {
+    const std::string& name;
+    bool armed = true;
+    ~TRemove() {
+      if (armed) ::unlink(name.c_str());
+    }
+  } remove{tmp};
+  TFd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (fd.get() < 0) {
+    remove.armed = errno != EEXIST;  // never remove what someone else put there
+    fail(tmp, errno);
+  }
+  if (exists) ::fchmod(fd.get(), st.st_mode & 07777);
+  TWritebackStream stream(fd.get());
+  write(stream);
+  if (::fdatasync(fd.get()) != 0 || !fd.Close()) fail(tmp, errno);
+  if (::rename(tmp.c_str(), target.c_str()) != 0) fail(path, errno);
+  remove.armed = false;
 }
 
 TFileContents ReadFileNow(const std::string& path) {

@@ -30,5 +30,14 @@ using TFileEditor = std::function<TFileEdit(const TFileContents& current, std::s
 // file missing nothing at all is created.
 bool RewriteFileLocked(const std::string& path, const TFileEditor& edit);
 
+class TStream;
+
+// Writes a new PATH: WRITE fills the hidden ".NAME.tmp" beside it (following a symbolic link,
+// so the link stays), which is flushed to the disk and renamed over PATH with PATH's
+// permissions. EFCreateError (naming PATH, with the reason) when PATH exists but may not be
+// written, or the temporary cannot be made or renamed; whatever WRITE raises passes on. On any
+// failure PATH is left as it was and the temporary removed.
+void ReplaceFileFrom(const std::string& path, const std::function<void(TStream& stream)>& write);
+
 // The hidden companion files of PATH ("dir/.NAME" + SUFFIX), after following a link.
 std::string CompanionPath(const std::string& path, const char* suffix);

@@ -8,6 +8,7 @@
 
 #include "editor/messages.h"
 #include "editor/ui/gutter_glyphs.h"
+#include "editor/ui/qt_clipboard.h"
 #include "editor/ui/template_popup.h"
 #include "platform/ui/qt_color.h"
 
@@ -43,6 +44,9 @@ TVizodiViduWidget::TVizodiViduWidget(QWidget* parent)
   connect(&autoScroll_, &QTimer::timeout, this, [this] { FollowPointer(); });
   control_->FDoubleClickTime = static_cast<uint32_t>(QApplication::doubleClickInterval());
   control_->SetWindow(this);
+  control_->SetClipboard(&DesktopClipboard());
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
 }
 
 TVizodiViduWidget::~TVizodiViduWidget() {

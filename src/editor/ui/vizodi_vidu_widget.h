@@ -46,6 +46,7 @@ class TVizodiViduWidget : public QAbstractScrollArea, public TEditorWindow {
   const TSysColorTable& SysColors() const override;
   void SetCaret(const TRect& rect) override;
   void MessageBeep() override;
+  int32_t DoDragDrop(const std::string& text, int32_t allowed) override;
   void OpenTemplatePopup(TMacroKeywords& templates) override;
   // The template list this editor made (null when none).
   TTemplatePopup* TemplatePopup() const { return popup_; }
@@ -59,6 +60,11 @@ class TVizodiViduWidget : public QAbstractScrollArea, public TEditorWindow {
   void showEvent(QShowEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  // Drops (widget_drag_drop.cpp): text, HTML and files dragged onto the control.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   // Keyboard and mouse (widget_input.cpp): keys go to the control as virtual-key codes, then
   // their characters; mouse events as client points with their time stamps.
   void keyPressEvent(QKeyEvent* event) override;

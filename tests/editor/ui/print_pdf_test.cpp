@@ -1,0 +1,122 @@
+// Printing to a PDF file through QPrinter, and pages rendered into an image.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+
+#include "editor/ui/qt_printer.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "support/temp_dir.h"
+
+namespace {
+// The printer of a test: what it draws also goes on record, page by page.
+class TRecordedPrinter : public TQtPrinter, public TRenderSurface {
+ public:
+  using TQtPrinter::TQtPrinter;
+  TRenderSurface& Canvas() override { return *this; }
+  std::vector<std::pair<int32_t, std::string>> Texts;
+
+  void FillRect(const TRect& r, TColor c) override { Real().FillRect(r, c); }
+  void SetFont(const TFontAttributes& f) override { Real().SetFont(f); }
+  void TextOut(const TRect& clip, int32_t x, int32_t y, std::string_view text, TColor color, TColor back, bool opaque,
+               const int32_t* advances) override {
+    Texts.emplace_back(PageNumber(), std::string(text));
+    Real().TextOut(clip, x, y, text, color, back, opaque, advances);
+  }
+  void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TColor c, TPenStyle s) override {
+    Real().Line(x1, y1, x2, y2, c, s);
+  }
+  void DrawGlyph(TGlyphSet s, int32_t i, int32_t x, int32_t y) override { Real().DrawGlyph(s, i, x, y); }
+  TSize GlyphSize(TGlyphSet, int32_t) const override { return {}; }
+  void InvertRect(const TRect& r) override { Real().InvertRect(r); }
+  int32_t InvertSymbol(TSymbolGlyph s, int32_t x, int32_t t, int32_t h) override { return Real().InvertSymbol(s, x, t, h); }
+
+  bool Has(int32_t page, const std::string& text) const {
+    return std::find(Texts.begin(), Texts.end(), std::make_pair(page, text)) != Texts.end();
+  }
+
+ private:
+  TRenderSurface& Real() { return TQtPrinter::Canvas(); }
+};
+
+int PdfPages(const std::string& bytes) {
+  int pages = 0;
+  for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+    if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  return pages;
+}
+}  // namespace
+
+TEST(PrintPdf, TwoHundredLinesGiveTheExpectedPagesWithHeaderAndPageNumbers) {
+  TempDir dir;
+  QPrinter qprinter(QPrinter::HighResolution);
+  qprinter.setOutputFormat(QPrinter::PdfFormat);
+  qprinter.setOutputFileName(QString::fromStdString(dir.file("out.pdf")));
+  TRecordedPrinter printer(qprinter);
+  TVizodiViduWidget w;
+  TVizodiVidu& c = w.Control();
+  w.resize(400, 300);
+  w.show();
+  std::string text;
+  for (int i = 1; i <= 200; ++i) text += "print \"line " + std::to_string(i) + "\\n\";\n";
+  c.LoadText(text);
+  c.FFileName = "/home/user/lines.pl";
+  c.SetPrinter(&printer);
+  c.Print();
+
+  const int32_t lh = c.FLineHeight;
+  const int32_t rows = (printer.PageSize().Height - 7 * lh) / lh;
+  ASSERT_GT(rows, 10);
+  const int expected = (200 + rows - 1) / rows;
+  EXPECT_EQ(printer.PageNumber(), expected);
+  EXPECT_EQ(PdfPages(dir.read("out.pdf")), expected);
+  EXPECT_TRUE(printer.Has(1, "/home/user/lines.pl"));
+  EXPECT_TRUE(printer.Has(1, "- 1 -"));
+  EXPECT_TRUE(printer.Has(expected, Format("- %d -", expected)));
+  EXPECT_TRUE(printer.Has(1, "     1:"));
+  EXPECT_TRUE(printer.Has(expected, "   200:"));
+  // The date: the second text of the page header.
+  EXPECT_NE(printer.Texts[1].second.find(" - "), std::string::npos);
+  EXPECT_FALSE(c.FPrinting);
+}
+
+TEST(PrintPdf, MonoPrintRendersBlackOnWhite) {
+  TVizodiViduWidget w;
+  TVizodiVidu& c = w.Control();
+  w.show();
+  c.SetFont({"Courier New", 16, 1, clWindowText, 0});
+  c.LoadText("my $colour = 'red';\r");
+  TFormatEntry red;
+  red.TextColor = RGB(255, 0, 0);
+  red.BackColor = RGB(0, 0, 255);
+  red.InUse = 1;
+  c.FSettings->SetFormatEntry(0, red);
+  auto render = [&](int page, bool& more) {
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QPainter painter(&image);
+    TQtFontCache fonts;
+    TGlyphImages glyphs;
+    TQtRenderSurface surface(painter, fonts, glyphs);
+    more = c.RenderPage(surface, {0, 0, 600, 400}, page);
+    return image;
+  };
+  auto coloured = [](const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) return true;
+      }
+    return false;
+  };
+  bool more = true;
+  QImage mono = render(1, more);
+  EXPECT_FALSE(more);
+  EXPECT_FALSE(coloured(mono));
+  EXPECT_EQ(mono.pixel(300, 200) & 0xFFFFFF, 0xFFFFFFu);  // the page is white
+  c.SetMonoPrint(false);
+  EXPECT_TRUE(coloured(render(1, more)));
+  render(2, more);
+  EXPECT_FALSE(more);
+}
