@@ -20,8 +20,8 @@ class TLinePool {
   // Bytes taken from the system.
   size_t Reserved() const { return slabs_.size() * kSlab; }
 
-  static constexpr size_t kGranule = 16;
-  static constexpr size_t kMaxBlock = 4096;
+  static constexpr size_t kGranule = 8;
+  static constexpr size_t kMaxBlock = 4224;
 
  private:
   // Below the system allocator's mapping threshold, so that slabs are recycled by it

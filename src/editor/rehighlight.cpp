@@ -2,7 +2,6 @@
 // first changed segment and runs forward until a later segment comes out with the codes it
 // already had, so the work follows the extent of the change, not the size of the text.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -171,13 +170,7 @@ class TRehighlightRun {
   }
 
   // The segment's new codes replace its old ones.
-  void Commit() {
-    if (!cur_->Formats) {
-      cur_->Formats = static_cast<uint8_t*>(std::malloc(std::max<size_t>(cur_->Len, 1)));
-      if (!cur_->Formats) throw std::bad_alloc();
-    }
-    std::memcpy(cur_->Formats, scratch_.data(), cur_->Len);
-  }
+  void Commit() { std::memcpy(AllocFormats(cur_), scratch_.data(), cur_->Len); }
 
   // The segment is written: keep its codes and go on, or stop when it came out as before
   // in an ordinary state after the segment where the change began.

@@ -1,7 +1,6 @@
 #include "editor/text_store.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -97,8 +96,7 @@ void TTextStore::InsertCharAt(TLine* line, int32_t offset, char c) {
     std::memmove(line->Data + offset + 1, line->Data + offset, line->Len - offset + 1);
     line->Data[offset] = c;
     ++line->Len;
-    std::free(line->Formats);
-    line->Formats = nullptr;
+    FreeFormats(line);
     line->Flags |= lfRepaint | lfReparse | (c == '\t' ? uint32_t{lfHasTab} : 0u);
   }
   ++lenCount_[line->Len];

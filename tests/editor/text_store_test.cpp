@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "editor/fast_memory_stream.h"
 #include "editor/line_pool.h"
 #include "editor/undo_stack.h"
@@ -97,6 +101,44 @@ TEST(LineHelpers, SegmentsFromAPoolAreRecycled) {
   EraseFromLine(c);
   DisposeLine(nullptr);
   DisposeLine(b, &pool);
+}
+
+// The characters and the highlight bytes of a row share its block: neither may reach into
+// the other or into the next row's block, for any length, also after the text changes.
+TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
+  TLinePool pool;
+  std::vector<TLine*> lines;
+  std::vector<std::string> texts;
+  for (int len : {0, 1, 2, 3, 7, 8, 15, 16, 21, 100, 1000, 2046, 2047}) {
+    texts.push_back(std::string(static_cast<size_t>(len), static_cast<char>('a' + len % 26)));
+    lines.push_back(NewLine(texts.back(), &pool));
+  }
+  auto paint = [&](uint8_t code) {
+    for (TLine* l : lines) std::memset(AllocFormats(l), code, l->Len);
+  };
+  auto check = [&](uint8_t code) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      TLine* l = lines[i];
+      ASSERT_EQ(l->Text(), texts[i]);
+      ASSERT_EQ(l->Data[l->Len], '\0');
+      ASSERT_NE(l->Formats, nullptr);
+      for (int k = 0; k < l->Len; ++k) ASSERT_EQ(l->Formats[k], code) << texts[i].size();
+    }
+  };
+  paint(0xAB);
+  check(0xAB);
+  // A text change drops the bytes; longer texts move out of the block, shorter ones stay.
+  for (size_t i = 0; i < lines.size(); ++i) {
+    texts[i] = i % 2 ? texts[i] + "xy" : texts[i].substr(0, texts[i].size() / 2);
+    if (texts[i].size() > kMaxSegmentLen) texts[i].resize(kMaxSegmentLen);
+    SetLineText(lines[i], texts[i]);
+    EXPECT_EQ(lines[i]->Formats, nullptr);
+  }
+  paint(0x5C);
+  check(0x5C);
+  FreeFormats(lines[0]);
+  EXPECT_EQ(lines[0]->Formats, nullptr);
+  for (TLine* l : lines) DisposeLine(l, &pool);
 }
 
 TEST(FastMemoryStream, ReadsTheBufferAndRefusesWrites) {
