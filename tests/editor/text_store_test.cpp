@@ -141,6 +141,23 @@ TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
   for (TLine* l : lines) DisposeLine(l, &pool);
 }
 
+// A long document outgrows the small slabs and goes on in large ones: every block stays
+// its own, and blocks given back are handed out again.
+TEST(LinePool, ALongDocumentGoesOnInLargeSlabs) {
+  TLinePool pool;
+  std::vector<TLine*> lines;
+  for (int i = 0; i < 40000; ++i) lines.push_back(NewLine(std::to_string(i) + std::string(60, 'x'), &pool));
+  EXPECT_GT(pool.Reserved(), 4u * 1024 * 1024);
+  for (int i = 0; i < 40000; ++i) ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + std::string(60, 'x'));
+  const size_t reserved = pool.Reserved();
+  for (int i = 0; i < 40000; i += 2) DisposeLine(lines[static_cast<size_t>(i)], &pool);
+  for (int i = 0; i < 40000; i += 2) lines[static_cast<size_t>(i)] = NewLine(std::to_string(i) + std::string(60, 'y'), &pool);
+  EXPECT_EQ(pool.Reserved(), reserved);
+  for (int i = 0; i < 40000; ++i)
+    ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + std::string(60, i % 2 ? 'x' : 'y'));
+  for (TLine* l : lines) DisposeLine(l, &pool);
+}
+
 TEST(FastMemoryStream, ReadsTheBufferAndRefusesWrites) {
   TFastMemoryStream stream("abc");
   EXPECT_EQ(stream.Size(), 3);
