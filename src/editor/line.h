@@ -33,8 +33,7 @@ struct TLine {
   TLine* Prev = nullptr;
   TLineLeaf* Leaf = nullptr;  // the position index leaf that holds the segment (text_store)
   uint32_t Flags = 0;
-  int32_t LineColor = -1;
-  int32_t LineTextColor = -1;
+  // The row's colours are kept by the text store (TTextStore::LineColor): few rows have any.
   uint16_t Len = 0;
   uint16_t Capacity = 0;   // bytes allocated for Data
   uint16_t InlineCap = 0;  // bytes for characters inside the record's own allocation

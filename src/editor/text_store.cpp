@@ -113,7 +113,34 @@ TLine* TTextStore::LogicalLineStart(int32_t k) const {
   return line;
 }
 
+void TTextStore::DisposeSegment(TLine* line) {
+  if (!lineColors_.empty()) lineColors_.erase(line);
+  DisposeLine(line, &pool_);
+}
+
+int32_t TTextStore::LineColor(const TLine* line) const {
+  if (lineColors_.empty()) return -1;
+  auto it = lineColors_.find(line);
+  return it == lineColors_.end() ? -1 : it->second.Back;
+}
+
+int32_t TTextStore::LineTextColor(const TLine* line) const {
+  if (lineColors_.empty()) return -1;
+  auto it = lineColors_.find(line);
+  return it == lineColors_.end() ? -1 : it->second.Text;
+}
+
+void TTextStore::SetColors(const TLine* line, TLineColors colors) {
+  if (colors.Back == -1 && colors.Text == -1) lineColors_.erase(line);
+  else lineColors_[line] = colors;
+}
+
+void TTextStore::SetLineColor(const TLine* line, int32_t color) { SetColors(line, {color, LineTextColor(line)}); }
+
+void TTextStore::SetLineTextColor(const TLine* line, int32_t color) { SetColors(line, {LineColor(line), color}); }
+
 void TTextStore::EraseAll() {
+  lineColors_.clear();
   EraseFromLine(Buffer, &pool_);
   index_.Clear();
   Buffer = TopLine = last_ = nullptr;

@@ -207,8 +207,8 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
     if (piece == 0) return;
     row->MarkBits = mbContinuation;
     row->GlyphBits = first->GlyphBits;
-    row->LineColor = first->LineColor;
-    row->LineTextColor = first->LineTextColor;
+    FStore->SetLineColor(row, FStore->LineColor(first));
+    FStore->SetLineTextColor(row, FStore->LineTextColor(first));
     delete row->Track;  // only the first row carries the line's track
     row->Track = nullptr;
   };

@@ -83,12 +83,39 @@ TEST(LineHelpers, NormaliseReverseAndCharacterSets) {
   EXPECT_EQ(set.count(), 3u);
 }
 
+// Row colours are kept by the store: a segment has none until given, and a record that is
+// disposed of and handed out again for another segment does not bring them back.
+TEST(TextStore, RowColoursGoWithTheirSegment) {
+  TTextStore store;
+  TLine* a = store.NewSegment("a\r");
+  store.LinkAfter(nullptr, a);
+  EXPECT_EQ(store.LineColor(a), -1);
+  EXPECT_EQ(store.LineTextColor(a), -1);
+  store.SetLineColor(a, 0x123);
+  store.SetLineTextColor(a, 0x456);
+  EXPECT_EQ(store.LineColor(a), 0x123);
+  EXPECT_EQ(store.LineTextColor(a), 0x456);
+  store.SetLineColor(a, -1);
+  EXPECT_EQ(store.LineColor(a), -1);
+  EXPECT_EQ(store.LineTextColor(a), 0x456);
+  store.Unlink(a);
+  store.DisposeSegment(a);
+  TLine* b = store.NewSegment("b\r");
+  ASSERT_EQ(static_cast<void*>(a), static_cast<void*>(b));
+  store.LinkAfter(nullptr, b);
+  EXPECT_EQ(store.LineTextColor(b), -1);
+  store.SetLineColor(b, 7);
+  store.EraseAll();
+  TLine* c = store.NewSegment("c");
+  store.LinkAfter(nullptr, c);
+  EXPECT_EQ(store.LineColor(c), -1);
+}
+
 TEST(LineHelpers, SegmentsFromAPoolAreRecycled) {
   TLinePool pool;
   TLine* a = NewLine("hello", &pool);
   EXPECT_EQ(a->Text(), "hello");
   EXPECT_EQ(a->Data[a->Len], '\0');
-  EXPECT_EQ(a->LineColor, -1);
   EXPECT_EQ(a->Flags & (lfRepaint | lfReparse), lfRepaint | lfReparse);
   // Growing past the record's own room moves the characters out.
   SetLineText(a, std::string(300, 'x'));
