@@ -18,7 +18,9 @@ class TLinePool {
   // Gives back a block of SIZE bytes that Allocate handed out.
   void Release(void* block, size_t size);
   // Bytes taken from the system.
-  size_t Reserved() const { return slabs_.size() * kSlab + largeSlabs_.size() * kLargeSlab; }
+  size_t Reserved() const { return slabs_.size() * kSlab + Mapped(); }
+  // Of those, the bytes of the large slabs, which lie outside the system allocator's heap.
+  size_t Mapped() const { return largeSlabs_.size() * kLargeSlab; }
 
   static constexpr size_t kGranule = 8;
   static constexpr size_t kMaxBlock = 4224;

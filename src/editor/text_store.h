@@ -123,6 +123,9 @@ class TTextStore : public TObject {
   // at least MaxLength went away; RecomputeMaxLength then brings MaxLength up to date.
   void RecomputeMaxLength();
 
+  // Bytes of rows that lie outside the system allocator's heap (memory statistics).
+  size_t MappedBytes() const { return pool_.Mapped(); }
+
   // Checks every invariant of the store (links, counts, index, lengths, characters,
   // continuation bits); returns an empty text when all hold, else what is wrong.
   std::string CheckInvariants() const;

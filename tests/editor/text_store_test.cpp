@@ -175,6 +175,7 @@ TEST(LinePool, ALongDocumentGoesOnInLargeSlabs) {
   std::vector<TLine*> lines;
   for (int i = 0; i < 40000; ++i) lines.push_back(NewLine(std::to_string(i) + std::string(60, 'x'), &pool));
   EXPECT_GT(pool.Reserved(), 4u * 1024 * 1024);
+  EXPECT_GT(pool.Mapped(), 0u);
   for (int i = 0; i < 40000; ++i) ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + std::string(60, 'x'));
   const size_t reserved = pool.Reserved();
   for (int i = 0; i < 40000; i += 2) DisposeLine(lines[static_cast<size_t>(i)], &pool);
