@@ -4,13 +4,32 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 
 namespace {
+// Large slabs that closed documents gave back, kept for the next long document as the system
+// allocator keeps the small ones: a reload then finds its memory already in place. Beyond
+// the limit they go back to the system.
+constexpr size_t kCachedSlabs = 64;
+std::mutex cacheLock;
+std::vector<char*>& CachedSlabs() {
+  static auto* slabs = new std::vector<char*>;  // never destroyed: pools may outlive statics
+  return *slabs;
+}
+
 // A large slab on its own mapping, aligned to its size, and offered to the kernel for huge
 // pages: a long document then costs one page fault per large slab instead of one per 4 KB.
 // Null when the system gives none.
 char* MapLargeSlab(size_t size) {
+  {
+    std::lock_guard<std::mutex> lock(cacheLock);
+    if (!CachedSlabs().empty()) {
+      char* slab = CachedSlabs().back();
+      CachedSlabs().pop_back();
+      return slab;
+    }
+  }
   void* area = mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (area == MAP_FAILED) return nullptr;
   auto* start = static_cast<char*>(area);
@@ -25,9 +44,21 @@ char* MapLargeSlab(size_t size) {
 }
 }  // namespace
 
-TLinePool::~TLinePool() {
+TLinePool::~TLinePool() { Clear(); }
+
+void TLinePool::Clear() {
   for (char* slab : slabs_) std::free(slab);
-  for (char* slab : largeSlabs_) munmap(slab, kLargeSlab);
+  slabs_.clear();
+  {
+    std::lock_guard<std::mutex> lock(cacheLock);
+    for (char* slab : largeSlabs_) {
+      if (CachedSlabs().size() < kCachedSlabs) CachedSlabs().push_back(slab);
+      else munmap(slab, kLargeSlab);
+    }
+  }
+  largeSlabs_.clear();
+  bump_ = end_ = nullptr;
+  for (TFree*& f : free_) f = nullptr;
 }
 
 void* TLinePool::Allocate(size_t size) {

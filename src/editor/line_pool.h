@@ -17,6 +17,8 @@ class TLinePool {
   void* Allocate(size_t size);
   // Gives back a block of SIZE bytes that Allocate handed out.
   void Release(void* block, size_t size);
+  // Gives back every slab at once; no block handed out may be used after it.
+  void Clear();
   // Bytes taken from the system.
   size_t Reserved() const { return slabs_.size() * kSlab + Mapped(); }
   // Of those, the bytes of the large slabs, which lie outside the system allocator's heap.

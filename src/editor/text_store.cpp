@@ -142,6 +142,9 @@ void TTextStore::SetLineTextColor(const TLine* line, int32_t color) { SetColors(
 void TTextStore::EraseAll() {
   lineColors_.clear();
   EraseFromLine(Buffer, &pool_);
+  // Nothing else lives in the pool: the next text starts on fresh slabs, in order, instead of
+  // on the old text's scattered blocks.
+  pool_.Clear();
   index_.Clear();
   Buffer = TopLine = last_ = nullptr;
   NumLines = 0;

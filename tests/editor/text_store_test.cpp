@@ -170,7 +170,7 @@ TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
 
 // A long document outgrows the small slabs and goes on in large ones: every block stays
 // its own, and blocks given back are handed out again.
-TEST(LinePool, ALongDocumentGoesOnInLargeSlabs) {
+TEST(LinePool, ALongDocumentGoesOnInLargeSlabsAndGivesThemBack) {
   TLinePool pool;
   std::vector<TLine*> lines;
   for (int i = 0; i < 40000; ++i) lines.push_back(NewLine(std::to_string(i) + std::string(60, 'x'), &pool));
@@ -183,6 +183,13 @@ TEST(LinePool, ALongDocumentGoesOnInLargeSlabs) {
   EXPECT_EQ(pool.Reserved(), reserved);
   for (int i = 0; i < 40000; ++i)
     ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + std::string(60, i % 2 ? 'x' : 'y'));
+  for (TLine* l : lines) DisposeLine(l, &pool);
+  // A document erased as a whole gives its slabs back; the next one (here on slabs kept for
+  // reuse) starts afresh.
+  pool.Clear();
+  EXPECT_EQ(pool.Reserved(), 0u);
+  for (int i = 0; i < 40000; ++i) lines[static_cast<size_t>(i)] = NewLine(std::to_string(i) + "z", &pool);
+  for (int i = 0; i < 40000; ++i) ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + "z");
   for (TLine* l : lines) DisposeLine(l, &pool);
 }
 
