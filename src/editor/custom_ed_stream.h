@@ -43,6 +43,31 @@ class TCustomEdStream : public TStream {
       yyretard();
     }
   }
+  // Advances over the characters for which PRED holds until the text ends, as stepping with
+  // Eof, Ch and Advance would; answers by how many positions the stream moved. Inside the
+  // published buffer it runs over the bytes directly.
+  template <class TPred>
+  int32_t AdvanceWhile(TPred pred) {
+    const int32_t from = Pos();
+    for (;;) {
+      if (cur_) {
+        const char* p = cur_;
+        int32_t pos = pos_;
+        while (p < last_ && pos <= lastIndex_ && pred(*p)) {
+          ++p;
+          ++pos;
+        }
+        cur_ = p;
+        pos_ = pos;
+      }
+      // At the buffer's edge (or without one) a step goes the ordinary way.
+      if (Eof() || !pred(Ch())) break;
+      const int32_t before = Pos();
+      Advance();
+      if (Pos() == before) break;
+    }
+    return Pos() - from;
+  }
   void SetPos(int32_t position) {
     const int64_t move = static_cast<int64_t>(position) - pos_;
     if (cur_ && move >= first_ - cur_ && move <= last_ - cur_) {
@@ -58,7 +83,7 @@ class TCustomEdStream : public TStream {
   // character (null: nothing published, every inline form calls the virtual operation), the
   // first and last characters between which moving one character changes nothing but the
   // address and the position, the position and the last index (yyeof is position > last
-  // index). FIRST == LAST == CUR leaves only the reading forms inline.
+  // index). FIRST > LAST (an empty window) leaves only the reading forms inline.
   const char* cur_ = nullptr;
   const char* first_ = nullptr;
   const char* last_ = nullptr;

@@ -21,7 +21,9 @@ void TEdStream::Place(TLine* segment, int32_t offset, int32_t overshoot) {
   }
   cur_ = segment->Data + offset;
   if (overshoot != 0) {
-    first_ = last_ = cur_;
+    // An empty window: every move goes through the virtual operations.
+    first_ = cur_ + 1;
+    last_ = cur_ - 1;
   } else {
     first_ = segment->Data;
     last_ = segment->Data + std::max(segment->Len - 1, 0);

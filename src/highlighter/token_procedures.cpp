@@ -23,7 +23,7 @@ void GiveBack(TCustomEdStream& s, int32_t& kl) {
 bool AtLineEnd(TCustomEdStream& s) { return s.Eof() || s.Ch() == '\r'; }
 
 void TakeDigits(TCustomEdStream& s, int32_t& kl) {
-  while (!s.Eof() && IsDigit(s.Ch())) Take(s, kl);
+  kl += s.AdvanceWhile(IsDigit);
 }
 
 // The opening character, then up to and including QUOTE; a backslash takes the next character
@@ -84,7 +84,7 @@ bool Char_ORIGINAL_CHAR(TObject*, TCustomEdStream& s, int32_t& kl) {
     s.SetPos(here);
     if (!lineStart) return false;
   }
-  while (!AtLineEnd(s)) Take(s, kl);
+  kl += s.AdvanceWhile([](char c) { return c != '\r'; });
   return true;
 }
 
@@ -92,7 +92,7 @@ bool Token_STD_IDENTIFIER(TObject*, TCustomEdStream& s, int32_t& kl) {
   if (s.Eof()) return false;
   char c = s.Ch();
   if (!IsLetter(c) && c != '_') return false;
-  while (!s.Eof() && IsWordChar(s.Ch())) Take(s, kl);
+  kl += s.AdvanceWhile(IsWordChar);
   return true;
 }
 

@@ -205,9 +205,9 @@ TEST_F(EdStreamTest, InlineFormsAgreeWithTheVirtualOperations) {
   TCustomEdStream& in = inlineStream;
   TCustomEdStream& virt = virtualStream;
   std::mt19937 rng(7);
-  std::uniform_int_distribution<int> op(0, 9);
+  std::uniform_int_distribution<int> op(0, 10);
   std::uniform_int_distribution<int32_t> pos(-5, n + 5);
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < 500; ++round) {
     const int32_t from = std::clamp(pos(rng), 0, n);
     PlaceAt(inlineStream, from);
     PlaceAt(virtualStream, from);
@@ -228,9 +228,21 @@ TEST_F(EdStreamTest, InlineFormsAgreeWithTheVirtualOperations) {
           virt.SetYYpos(to);
           break;
         }
-        default: {
+        case 9: {
           char a[8], b[8];
           ASSERT_EQ(in.Read(a, 5), virt.Read(b, 5));
+          break;
+        }
+        default: {
+          // A run of letters, or the rest of the line, as the token procedures take them.
+          const bool letters = op(rng) < 5;
+          auto pred = [letters](char ch) { return letters ? ch >= 'a' && ch <= 'z' : ch != '\r'; };
+          const int32_t from = virt.GetYYpos();
+          for (int32_t at = from; !virt.yyeof() && pred(virt.GetYYchar()); at = virt.GetYYpos()) {
+            virt.yyadvance();
+            if (virt.GetYYpos() == at) break;  // a stream left without a segment stays put
+          }
+          ASSERT_EQ(in.AdvanceWhile(pred), virt.GetYYpos() - from) << round << "/" << step;
           break;
         }
       }
