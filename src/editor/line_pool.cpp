@@ -11,7 +11,7 @@ namespace {
 // Large slabs that closed documents gave back, kept for the next long document as the system
 // allocator keeps the small ones: a reload then finds its memory already in place. Beyond
 // the limit they go back to the system.
-constexpr size_t kCachedSlabs = 64;
+constexpr size_t kCachedSlabs = 16;
 std::mutex cacheLock;
 std::vector<char*>& CachedSlabs() {
   static auto* slabs = new std::vector<char*>;  // never destroyed: pools may outlive statics
