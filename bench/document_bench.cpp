@@ -149,7 +149,8 @@ int main(int argc, char** argv) {
   {
     auto c = std::make_unique<TCustomVizodiVidu>();
     Load(*c, big);
-    size_t used = HeapInUse() - before;
+    // Long documents keep their rows in slabs mapped outside the heap.
+    size_t used = HeapInUse() - before + c->FStore->MappedBytes();
     std::printf("memory: %zu bytes for %d characters in %d rows: %.2f bytes per character, %.1f bytes per row\n", used,
                 c->FStore->NumChars, c->FStore->NumLines, double(used) / c->FStore->NumChars,
                 double(used) / c->FStore->NumLines);

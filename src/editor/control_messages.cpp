@@ -1,7 +1,6 @@
 // The messages of the editor control on screen: size, focus, text, paint, scrolling, fonts,
 // options and settings, highlight bytes and the shown document.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "editor/custom_vizodi_vidu.h"
@@ -128,8 +127,7 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
           else
             std::memset(bytes, 0, line->Len);
         } else {
-          if (!line->Formats) line->Formats = static_cast<uint8_t*>(std::malloc(std::max<size_t>(line->Len, 1)));
-          std::memcpy(line->Formats, bytes, line->Len);
+          std::memcpy(AllocFormats(line), bytes, line->Len);
           line->Flags |= lfRepaint | lfReparse;
         }
         bytes += line->Len;
@@ -173,6 +171,10 @@ void TCustomVizodiVidu::FontChangedMessage() {
 
 void TCustomVizodiVidu::ApplySettings() {
   MakeMoveSet();
+  // The whole text is highlighted afresh below, so a run that the font change would start
+  // on the way (through its change notification) would only be thrown away.
+  const bool reHighlight = FReHighlight && FStore->Buffer;
+  if (reHighlight) FPendingParseLine = nullptr;
   const TFontAttributes& f = FFont;
   if (!FFontChanging &&
       (f.Name != FSettings->FontName || f.Size != FSettings->FontSize || f.CharSet != FSettings->FontCharSet)) {
@@ -183,7 +185,7 @@ void TCustomVizodiVidu::ApplySettings() {
   }
   FScreenInvalid = true;
   FSettings->RefreshResources();
-  if (FReHighlight && FStore->Buffer) {
+  if (reHighlight && FStore->Buffer) {
     InvalidateFormats();
     FStore->Buffer->Flags |= lfParseRequested;
     ParseText();

@@ -20,4 +20,73 @@ class TCustomEdStream : public TStream {
   virtual int32_t GetSegOffset() { return GetYYpos(); }
 
   const char* ClassName() const override { return "TCustomEdStream"; }
+
+  // Inline forms of the protocol, for the lexer's inner loops: they answer as the virtual
+  // operations do, without a call while the stream stands inside the buffer it has
+  // published (see below), and through the virtual operations otherwise.
+  char Ch() { return cur_ ? *cur_ : GetYYchar(); }
+  int32_t Pos() { return cur_ ? pos_ : GetYYpos(); }
+  bool Eof() { return cur_ ? pos_ > lastIndex_ : yyeof(); }
+  void Advance() {
+    if (cur_ < last_) {
+      ++cur_;
+      ++pos_;
+    } else {
+      yyadvance();
+    }
+  }
+  void Retard() {
+    if (cur_ > first_) {
+      --cur_;
+      --pos_;
+    } else {
+      yyretard();
+    }
+  }
+  // Advances over the characters for which PRED holds until the text ends, as stepping with
+  // Eof, Ch and Advance would; answers by how many positions the stream moved. Inside the
+  // published buffer it runs over the bytes directly.
+  template <class TPred>
+  int32_t AdvanceWhile(TPred pred) {
+    const int32_t from = Pos();
+    for (;;) {
+      if (cur_) {
+        const char* p = cur_;
+        int32_t pos = pos_;
+        while (p < last_ && pos <= lastIndex_ && pred(*p)) {
+          ++p;
+          ++pos;
+        }
+        cur_ = p;
+        pos_ = pos;
+      }
+      // At the buffer's edge (or without one) a step goes the ordinary way.
+      if (Eof() || !pred(Ch())) break;
+      const int32_t before = Pos();
+      Advance();
+      if (Pos() == before) break;
+    }
+    return Pos() - from;
+  }
+  void SetPos(int32_t position) {
+    const int64_t move = static_cast<int64_t>(position) - pos_;
+    if (cur_ && move >= first_ - cur_ && move <= last_ - cur_) {
+      cur_ += move;
+      pos_ = position;
+    } else {
+      SetYYpos(position);
+    }
+  }
+
+ protected:
+  // A stream that walks a buffer in place publishes here the address of the current
+  // character (null: nothing published, every inline form calls the virtual operation), the
+  // first and last characters between which moving one character changes nothing but the
+  // address and the position, the position and the last index (yyeof is position > last
+  // index). FIRST > LAST (an empty window) leaves only the reading forms inline.
+  const char* cur_ = nullptr;
+  const char* first_ = nullptr;
+  const char* last_ = nullptr;
+  int32_t pos_ = 0;
+  int32_t lastIndex_ = 0;
 };

@@ -10,96 +10,111 @@
 TEdStream::TEdStream(TCustomVizodiVidu* control)
     : control_(control), count_(control ? control->FStore->NumChars : 0) {}
 
-void TEdStream::UseBuffer(TLine* segment, int32_t offset, int32_t start) {
+int32_t TEdStream::Offset() const { return segment_ ? static_cast<int32_t>(cur_ - segment_->Data) : 0; }
+
+void TEdStream::Place(TLine* segment, int32_t offset, int32_t overshoot) {
   segment_ = segment;
-  offset_ = offset;
-  position_ = start + offset;
-  overshoot_ = 0;
+  overshoot_ = overshoot;
+  if (!segment) {
+    cur_ = first_ = last_ = nullptr;
+    return;
+  }
+  cur_ = segment->Data + offset;
+  if (overshoot != 0) {
+    // An empty window: every move goes through the virtual operations.
+    first_ = cur_ + 1;
+    last_ = cur_ - 1;
+  } else {
+    first_ = segment->Data;
+    last_ = segment->Data + std::max(segment->Len - 1, 0);
+  }
+}
+
+void TEdStream::UseBuffer(TLine* segment, int32_t offset, int32_t start) {
+  Place(segment, offset);
+  pos_ = start + offset;
   count_ = control_ ? control_->FStore->NumChars : 0;
   lastIndex_ = count_ > 0 ? count_ - 1 : 0;
 }
 
-char TEdStream::GetYYchar() { return segment_ ? segment_->Data[offset_] : '\0'; }
-
 void TEdStream::yyadvance() {
   if (!segment_) return;
-  if (offset_ >= segment_->Len - 1) {
+  const int32_t offset = Offset();
+  if (offset >= segment_->Len - 1) {
     if (segment_->Next) {
-      segment_ = segment_->Next;
-      offset_ = 0;
-      ++position_;
+      Place(segment_->Next, 0, overshoot_);
+      ++pos_;
     } else {
       // Past the last character the position stays where the text ends.
-      if (offset_ == segment_->Len - 1) ++position_;
-      offset_ = segment_->Len;
+      if (offset == segment_->Len - 1) ++pos_;
+      Place(segment_, segment_->Len, overshoot_);
     }
   } else {
-    ++offset_;
-    ++position_;
+    Place(segment_, offset + 1, overshoot_);
+    ++pos_;
   }
 }
 
 void TEdStream::yyretard() {
   if (!segment_) return;
-  if (offset_ > 0) {
-    --offset_;
-    --position_;
+  if (const int32_t offset = Offset(); offset > 0) {
+    Place(segment_, offset - 1, overshoot_);
+    --pos_;
   } else if (segment_->Prev) {
-    segment_ = segment_->Prev;
-    offset_ = segment_->Len - 1;
-    --position_;
+    Place(segment_->Prev, segment_->Prev->Len - 1, overshoot_);
+    --pos_;
   }
 }
 
 void TEdStream::SetYYpos(int32_t position) {
   if (!segment_) return;
-  int64_t move = static_cast<int64_t>(position) - (position_ - overshoot_);
+  TLine* segment = segment_;
+  int32_t offset = Offset();
+  int64_t move = static_cast<int64_t>(position) - (pos_ - overshoot_);
   while (move < 0) {
-    if (-move <= offset_) {
-      offset_ += static_cast<int32_t>(move);
+    if (-move <= offset) {
+      offset += static_cast<int32_t>(move);
       move = 0;
-    } else if (!segment_->Prev) {
-      move += offset_;
-      offset_ = 0;
+    } else if (!segment->Prev) {
+      move += offset;
+      offset = 0;
       break;
     } else {
-      move += offset_;
-      segment_ = segment_->Prev;
-      offset_ = segment_->Len;
+      move += offset;
+      segment = segment->Prev;
+      offset = segment->Len;
     }
   }
   while (move > 0) {
-    if (offset_ + move < segment_->Len) {
-      offset_ += static_cast<int32_t>(move);
+    if (offset + move < segment->Len) {
+      offset += static_cast<int32_t>(move);
       move = 0;
-    } else if (!segment_->Next) {
-      move -= segment_->Len - offset_;
-      offset_ = segment_->Len;
+    } else if (!segment->Next) {
+      move -= segment->Len - offset;
+      offset = segment->Len;
       break;
     } else {
-      move -= segment_->Len - offset_;
-      segment_ = segment_->Next;
-      offset_ = 0;
+      move -= segment->Len - offset;
+      segment = segment->Next;
+      offset = 0;
     }
   }
-  position_ = position;
-  overshoot_ = static_cast<int32_t>(move);
+  pos_ = position;
+  Place(segment, offset, static_cast<int32_t>(move));
 }
 
 int64_t TEdStream::Read(void* buffer, int64_t count) {
   char* out = static_cast<char*>(buffer);
   int64_t done = 0;
-  while (segment_ && count > done && position_ - overshoot_ < count_ && offset_ < segment_->Len) {
-    const int64_t n = std::min<int64_t>({count - done, segment_->Len - offset_, count_ - (position_ - overshoot_)});
-    std::memcpy(out + done, segment_->Data + offset_, static_cast<size_t>(n));
+  while (segment_ && count > done && pos_ - overshoot_ < count_ && Offset() < segment_->Len) {
+    const int32_t offset = Offset();
+    const int64_t n = std::min<int64_t>({count - done, segment_->Len - offset, count_ - (pos_ - overshoot_)});
+    std::memcpy(out + done, segment_->Data + offset, static_cast<size_t>(n));
     done += n;
-    offset_ += static_cast<int32_t>(n);
-    position_ += static_cast<int32_t>(n);
-    if (offset_ == segment_->Len) {
-      // At the text's end the stream is left without a segment.
-      segment_ = segment_->Next;
-      offset_ = 0;
-    }
+    pos_ += static_cast<int32_t>(n);
+    // At the text's end the stream is left without a segment.
+    if (offset + n == segment_->Len) Place(segment_->Next, 0, overshoot_);
+    else Place(segment_, static_cast<int32_t>(offset + n), overshoot_);
   }
   return done;
 }
@@ -110,11 +125,11 @@ int64_t TEdStream::Seek(int64_t offset, TSeekOrigin origin) {
   switch (origin) {
     case TSeekOrigin::soBeginning: SetYYpos(static_cast<int32_t>(offset)); break;
     case TSeekOrigin::soCurrent:
-      if (offset != 0) SetYYpos(static_cast<int32_t>(position_ + offset));
+      if (offset != 0) SetYYpos(static_cast<int32_t>(pos_ + offset));
       break;
     case TSeekOrigin::soEnd:
       if (control_) SetYYpos(static_cast<int32_t>(count_ - offset));
       break;
   }
-  return position_;
+  return pos_;
 }

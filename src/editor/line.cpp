@@ -1,5 +1,6 @@
 #include "editor/line.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -20,9 +21,15 @@ namespace {
 // Data grows in steps of 16 bytes so that typing into a line rarely reallocates.
 uint16_t CapacityFor(size_t len) { return static_cast<uint16_t>((len + 1 + 15) & ~size_t{15}); }
 
-// A new segment's characters live in the same allocation as the record (one allocation
-// per row); they move to a buffer of their own when they outgrow it.
+// A new segment's characters and its highlight bytes live in the same allocation as the
+// record (one allocation per row, exactly as large as the row needs); they move to buffers
+// of their own when the text outgrows its room.
 char* InlineData(TLine* line) { return reinterpret_cast<char*>(line + 1); }
+uint8_t* InlineFormats(TLine* line) { return reinterpret_cast<uint8_t*>(InlineData(line) + line->InlineCap); }
+size_t BlockSize(const TLine* line) { return sizeof(TLine) + line->InlineCap + line->FormatCap; }
+
+static_assert(sizeof(TLine) + 2 * kMaxSegmentLen + 1 + TLinePool::kGranule <= TLinePool::kMaxBlock,
+              "the longest segment's block must come from the pool");
 
 void Store(TLine* line, std::string_view text) {
   uint16_t need = CapacityFor(text.size());
@@ -42,8 +49,7 @@ void Store(TLine* line, std::string_view text) {
   std::memcpy(line->Data, text.data(), text.size());
   line->Data[text.size()] = '\0';
   line->Len = static_cast<uint16_t>(text.size());
-  std::free(line->Formats);
-  line->Formats = nullptr;
+  FreeFormats(line);
   line->Flags |= lfRepaint | lfReparse;
   if (std::memchr(text.data(), '\t', text.size()))
     line->Flags |= lfHasTab;
@@ -53,26 +59,48 @@ void Store(TLine* line, std::string_view text) {
 }  // namespace
 
 TLine* NewLine(std::string_view text, TLinePool* pool) {
-  uint16_t capacity = CapacityFor(text.size());
-  size_t size = sizeof(TLine) + capacity;
+  // Room for the characters, their terminating zero and their highlight bytes, rounded up to
+  // the pool's granule; what the rounding adds is shared out so that a character or two
+  // typed into the row still fits.
+  const size_t room = 2 * text.size() + 1;
+  const size_t size = (sizeof(TLine) + room + TLinePool::kGranule - 1) & ~(TLinePool::kGranule - 1);
+  const size_t spare = size - sizeof(TLine) - room;
   void* block = pool ? pool->Allocate(size) : std::malloc(size);
   if (!block) throw std::bad_alloc();
   QM_UNPOISON(block, size);
   auto* line = new (block) TLine;
   line->Data = InlineData(line);
-  line->Capacity = line->InlineCap = capacity;
+  line->Capacity = line->InlineCap = static_cast<uint16_t>(text.size() + 1 + (spare + 1) / 2);
+  line->FormatCap = static_cast<uint16_t>(text.size() + spare / 2);
   Store(line, text);
   return line;
 }
 
 void SetLineText(TLine* line, std::string_view text) { Store(line, text); }
 
+uint8_t* AllocFormats(TLine* line) {
+  if (!line->Formats) {
+    if (line->Len <= line->FormatCap) {
+      line->Formats = InlineFormats(line);
+    } else {
+      line->Formats = static_cast<uint8_t*>(std::malloc(std::max<size_t>(line->Len, 1)));
+      if (!line->Formats) throw std::bad_alloc();
+    }
+  }
+  return line->Formats;
+}
+
+void FreeFormats(TLine* line) {
+  if (line->Formats != InlineFormats(line)) std::free(line->Formats);
+  line->Formats = nullptr;
+}
+
 void DisposeLine(TLine* line, TLinePool* pool) {
   if (!line) return;
   if (line->Data != InlineData(line)) std::free(line->Data);
-  std::free(line->Formats);
+  FreeFormats(line);
   delete line->Track;
-  size_t size = sizeof(TLine) + line->InlineCap;
+  size_t size = BlockSize(line);
   line->~TLine();
   if (pool) {
     pool->Release(line, size);

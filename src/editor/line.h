@@ -33,11 +33,11 @@ struct TLine {
   TLine* Prev = nullptr;
   TLineLeaf* Leaf = nullptr;  // the position index leaf that holds the segment (text_store)
   uint32_t Flags = 0;
-  int32_t LineColor = -1;
-  int32_t LineTextColor = -1;
+  // The row's colours are kept by the text store (TTextStore::LineColor): few rows have any.
   uint16_t Len = 0;
   uint16_t Capacity = 0;   // bytes allocated for Data
   uint16_t InlineCap = 0;  // bytes for characters inside the record's own allocation
+  uint16_t FormatCap = 0;  // bytes for highlight bytes inside it, after the characters
   uint16_t MarkBits = 0;
   uint16_t GlyphBits = 0;
 
@@ -53,6 +53,12 @@ TLine* NewLine(std::string_view text, TLinePool* pool = nullptr);
 // Replaces the characters of LINE (keeping its links, bits and track); frees its highlight
 // bytes and sets the repaint, re-highlight and tab flags as for a new segment.
 void SetLineText(TLine* line, std::string_view text);
+// Gives LINE its Len highlight bytes when it has none (inside the record's own allocation
+// when they fit there, which they do unless the text grew) and answers them; the bytes of a
+// new array are not set.
+uint8_t* AllocFormats(TLine* line);
+// Drops LINE's highlight bytes (Formats becomes null).
+void FreeFormats(TLine* line);
 // Frees Data, Formats, Track and the record; a null segment is ignored.
 void DisposeLine(TLine* line, TLinePool* pool = nullptr);
 // Frees LINE and every segment after it.

@@ -59,24 +59,24 @@ void TCustomVizodiVidu::SetLineGlyph(int32_t row, uint16_t glyphs) {
 
 int32_t TCustomVizodiVidu::GetLineColor(int32_t row) {
   TLine* line = DecoratedRow(*this, row);
-  return line ? line->LineColor : -1;
+  return line ? FStore->LineColor(line) : -1;
 }
 
 void TCustomVizodiVidu::SetLineColor(int32_t row, int32_t color) {
   if (TLine* line = DecoratedRow(*this, row)) {
-    line->LineColor = color;
+    FStore->SetLineColor(line, color);
     Touched(*this, line);
   }
 }
 
 int32_t TCustomVizodiVidu::GetLineTextColor(int32_t row) {
   TLine* line = DecoratedRow(*this, row);
-  return line ? line->LineTextColor : -1;
+  return line ? FStore->LineTextColor(line) : -1;
 }
 
 void TCustomVizodiVidu::SetLineTextColor(int32_t row, int32_t color) {
   if (TLine* line = DecoratedRow(*this, row)) {
-    line->LineTextColor = color;
+    FStore->SetLineTextColor(line, color);
     Touched(*this, line);
   }
 }

@@ -17,20 +17,31 @@ class TLinePool {
   void* Allocate(size_t size);
   // Gives back a block of SIZE bytes that Allocate handed out.
   void Release(void* block, size_t size);
+  // Gives back every slab at once; no block handed out may be used after it.
+  void Clear();
   // Bytes taken from the system.
-  size_t Reserved() const { return slabs_.size() * kSlab; }
+  size_t Reserved() const { return slabs_.size() * kSlab + Mapped(); }
+  // Of those, the bytes of the large slabs, which lie outside the system allocator's heap.
+  size_t Mapped() const { return largeSlabs_.size() * kLargeSlab; }
 
-  static constexpr size_t kGranule = 16;
-  static constexpr size_t kMaxBlock = 4096;
+  static constexpr size_t kGranule = 8;
+  static constexpr size_t kMaxBlock = 4224;
 
  private:
-  // Below the system allocator's mapping threshold, so that slabs are recycled by it
-  // instead of being mapped and unmapped afresh for every document.
+  // Small slabs lie below the system allocator's mapping threshold, so that they are
+  // recycled by it instead of being mapped and unmapped afresh for every document. A long
+  // document (past kSmallSlabs of them) goes on in large slabs mapped on their own, in huge
+  // pages where the system offers them, which spares a bulk load most of its page faults.
   static constexpr size_t kSlab = 64 * 1024;
+  static constexpr size_t kSmallSlabs = 32;
+  static constexpr size_t kLargeSlab = 2 * 1024 * 1024;
+  void NewSlab();
+
   struct TFree {
     TFree* Next;
   };
   std::vector<char*> slabs_;
+  std::vector<char*> largeSlabs_;
   char* bump_ = nullptr;
   char* end_ = nullptr;
   TFree* free_[kMaxBlock / kGranule + 1] = {};

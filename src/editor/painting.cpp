@@ -333,12 +333,13 @@ void TPainter::RunColors(const TFormatEntry& f, bool selected, TColor& text, TCo
   } else if (!highlight_) {
     text = format0_.TextColor;
     back = format0_.BackColor;
-  } else if (!line || line->LineColor == -1) {
+  } else if (!line || c_.FStore->LineColor(line) == -1) {
     text = f.UseDefaultText ? (format0_.UseDefaultText ? SysColor(COLOR_WINDOWTEXT) : format0_.TextColor) : f.TextColor;
     back = f.UseDefaultBack ? (format0_.UseDefaultBack ? SysColor(COLOR_WINDOW) : format0_.BackColor) : f.BackColor;
   } else {
-    back = line->LineColor;
-    text = line->LineTextColor == -1 ? clBlack : line->LineTextColor;
+    back = c_.FStore->LineColor(line);
+    const int32_t lineText = c_.FStore->LineTextColor(line);
+    text = lineText == -1 ? clBlack : lineText;
   }
   if (!enabled_ && c_.FDisabledClrChange) {
     if (c_.FDisabledBgApply) back = c_.FDisabledBgColor;

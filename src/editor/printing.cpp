@@ -184,9 +184,10 @@ void TPrintPainter::RunColors(const TFormatEntry& f, const TLine* line, TColor& 
   if (!settings_.Has(smoSyntaxHighlight)) {
     text = f0.TextColor;
     back = f0.BackColor;
-  } else if (line->LineColor != -1) {
-    back = line->LineColor;
-    text = line->LineTextColor == -1 ? clBlack : line->LineTextColor;
+  } else if (c_.FStore->LineColor(line) != -1) {
+    back = c_.FStore->LineColor(line);
+    const int32_t lineText = c_.FStore->LineTextColor(line);
+    text = lineText == -1 ? clBlack : lineText;
   } else {
     text = f.UseDefaultText ? (f0.UseDefaultText ? clWindowText : f0.TextColor) : f.TextColor;
     back = f.UseDefaultBack ? (f0.UseDefaultBack ? clWindow : f0.BackColor) : f.BackColor;

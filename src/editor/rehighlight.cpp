@@ -2,7 +2,7 @@
 // first changed segment and runs forward until a later segment comes out with the codes it
 // already had, so the work follows the extent of the change, not the size of the text.
 #include <algorithm>
-#include <cstdlib>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -67,17 +67,22 @@ class TRehighlightRun {
     }
     restart_ = line->Formats[p];
     if (!anchor.Contains(0) && anchor.Contains(255)) restart_ = 0;
-    // Back to an anchor code; never into a segment without codes.
-    while (!anchor.Contains(line->Formats[p])) {
-      if (p > 0) {
-        --p;
-      } else if (HasCodes(line->Prev)) {
-        line = line->Prev;
-        p = line->Len - 1;
-        --counter_;
-      } else {
+    // Back to an anchor code; never into a segment without codes. Inside a long token (a
+    // string or comment over many lines) this walk is long, so it goes a segment at a time.
+    const int only = OnlyMember(anchor);
+    for (;;) {
+      const int32_t hit = LastAnchor(anchor, only, line->Formats, p);
+      if (hit >= 0) {
+        p = hit;
         break;
       }
+      if (!HasCodes(line->Prev)) {
+        p = 0;
+        break;
+      }
+      line = line->Prev;
+      p = line->Len - 1;
+      --counter_;
     }
     // Back over the run of that code, to its first character.
     restart_ = line->Formats[p];
@@ -100,6 +105,29 @@ class TRehighlightRun {
   }
 
   static bool HasCodes(const TLine* line) { return line && line->Formats && line->Len > 0; }
+
+  // The member of SET when it has exactly one, else -1.
+  static int OnlyMember(const TStateSet& set) {
+    int found = -1;
+    for (size_t i = 0; i < set.bits.size(); ++i) {
+      const uint8_t byte = set.bits[i];
+      if (!byte) continue;
+      if (found >= 0 || std::popcount(byte) != 1) return -1;
+      found = static_cast<int>(i * 8) + std::countr_zero(byte);
+    }
+    return found;
+  }
+
+  // The last index at or before P whose code is in ANCHOR (ONLY: its one member, or -1), or
+  // -1 when there is none.
+  static int32_t LastAnchor(const TStateSet& anchor, int only, const uint8_t* codes, int32_t p) {
+    if (only >= 0) {
+      const void* hit = memrchr(codes, only, static_cast<size_t>(p) + 1);
+      return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - codes) : -1;
+    }
+    while (p >= 0 && !anchor.Contains(codes[p])) --p;
+    return p;
+  }
 
   void Lex() {
     while (!s_.yyeof() && !stop_) {
@@ -171,13 +199,7 @@ class TRehighlightRun {
   }
 
   // The segment's new codes replace its old ones.
-  void Commit() {
-    if (!cur_->Formats) {
-      cur_->Formats = static_cast<uint8_t*>(std::malloc(std::max<size_t>(cur_->Len, 1)));
-      if (!cur_->Formats) throw std::bad_alloc();
-    }
-    std::memcpy(cur_->Formats, scratch_.data(), cur_->Len);
-  }
+  void Commit() { std::memcpy(AllocFormats(cur_), scratch_.data(), cur_->Len); }
 
   // The segment is written: keep its codes and go on, or stop when it came out as before
   // in an ordinary state after the segment where the change began.

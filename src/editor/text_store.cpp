@@ -1,7 +1,6 @@
 #include "editor/text_store.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -97,8 +96,7 @@ void TTextStore::InsertCharAt(TLine* line, int32_t offset, char c) {
     std::memmove(line->Data + offset + 1, line->Data + offset, line->Len - offset + 1);
     line->Data[offset] = c;
     ++line->Len;
-    std::free(line->Formats);
-    line->Formats = nullptr;
+    FreeFormats(line);
     line->Flags |= lfRepaint | lfReparse | (c == '\t' ? uint32_t{lfHasTab} : 0u);
   }
   ++lenCount_[line->Len];
@@ -115,8 +113,38 @@ TLine* TTextStore::LogicalLineStart(int32_t k) const {
   return line;
 }
 
+void TTextStore::DisposeSegment(TLine* line) {
+  if (!lineColors_.empty()) lineColors_.erase(line);
+  DisposeLine(line, &pool_);
+}
+
+int32_t TTextStore::LineColor(const TLine* line) const {
+  if (lineColors_.empty()) return -1;
+  auto it = lineColors_.find(line);
+  return it == lineColors_.end() ? -1 : it->second.Back;
+}
+
+int32_t TTextStore::LineTextColor(const TLine* line) const {
+  if (lineColors_.empty()) return -1;
+  auto it = lineColors_.find(line);
+  return it == lineColors_.end() ? -1 : it->second.Text;
+}
+
+void TTextStore::SetColors(const TLine* line, TLineColors colors) {
+  if (colors.Back == -1 && colors.Text == -1) lineColors_.erase(line);
+  else lineColors_[line] = colors;
+}
+
+void TTextStore::SetLineColor(const TLine* line, int32_t color) { SetColors(line, {color, LineTextColor(line)}); }
+
+void TTextStore::SetLineTextColor(const TLine* line, int32_t color) { SetColors(line, {LineColor(line), color}); }
+
 void TTextStore::EraseAll() {
+  lineColors_.clear();
   EraseFromLine(Buffer, &pool_);
+  // Nothing else lives in the pool: the next text starts on fresh slabs, in order, instead of
+  // on the old text's scattered blocks.
+  pool_.Clear();
   index_.Clear();
   Buffer = TopLine = last_ = nullptr;
   NumLines = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/custom_bookmarks.h"
@@ -79,7 +80,7 @@ class TTextStore : public TObject {
 
   // A new unlinked segment of this document, and its disposal (see NewLine).
   TLine* NewSegment(std::string_view text) { return NewLine(text, &pool_); }
-  void DisposeSegment(TLine* line) { DisposeLine(line, &pool_); }
+  void DisposeSegment(TLine* line);
 
   // Links the unlinked LINE after PREV (at the head when PREV is null).
   void LinkAfter(TLine* prev, TLine* line);
@@ -108,11 +109,22 @@ class TTextStore : public TObject {
   // The first segment of logical line K (0-based; the last logical line beyond the end).
   TLine* LogicalLineStart(int32_t k) const;
 
+  // The background and text colours of a segment's row, -1 for none (a new segment has
+  // none; a segment that replaces an edited one keeps its own). Few rows have any, so they
+  // are kept here rather than in every record.
+  int32_t LineColor(const TLine* line) const;
+  int32_t LineTextColor(const TLine* line) const;
+  void SetLineColor(const TLine* line, int32_t color);
+  void SetLineTextColor(const TLine* line, int32_t color);
+
   // The longest segment length there is now (0 for an empty document).
   int32_t LongestLine() const;
   // True when the lengths of the segments already ran past MaxLength or a segment of
   // at least MaxLength went away; RecomputeMaxLength then brings MaxLength up to date.
   void RecomputeMaxLength();
+
+  // Bytes of rows that lie outside the system allocator's heap (memory statistics).
+  size_t MappedBytes() const { return pool_.Mapped(); }
 
   // Checks every invariant of the store (links, counts, index, lengths, characters,
   // continuation bits); returns an empty text when all hold, else what is wrong.
@@ -123,4 +135,10 @@ class TTextStore : public TObject {
   TLineIndex index_;
   TLine* last_ = nullptr;
   std::array<int32_t, kMaxSegmentLen + 1> lenCount_{};
+  struct TLineColors {
+    int32_t Back = -1;
+    int32_t Text = -1;
+  };
+  std::unordered_map<const TLine*, TLineColors> lineColors_;
+  void SetColors(const TLine* line, TLineColors colors);
 };

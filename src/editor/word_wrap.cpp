@@ -2,7 +2,6 @@
 // the word-break rule, and the settings that change the wrapping.
 #include <algorithm>
 #include <bitset>
-#include <cstdlib>
 #include <cstring>
 
 #include "editor/custom_vizodi_vidu.h"
@@ -202,17 +201,14 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
   auto shape = [&](TLine* row, size_t piece) {
     int32_t from = piece == 0 ? 0 : ends[piece - 1];
     if (formats) {
-      row->Formats = static_cast<uint8_t*>(std::malloc(row->Len));
-      if (row->Formats) {
-        std::memcpy(row->Formats, jFormats.data() + from, row->Len);
-        if (!reparse) row->Flags &= ~uint32_t{lfReparse};
-      }
+      std::memcpy(AllocFormats(row), jFormats.data() + from, row->Len);
+      if (!reparse) row->Flags &= ~uint32_t{lfReparse};
     }
     if (piece == 0) return;
     row->MarkBits = mbContinuation;
     row->GlyphBits = first->GlyphBits;
-    row->LineColor = first->LineColor;
-    row->LineTextColor = first->LineTextColor;
+    FStore->SetLineColor(row, FStore->LineColor(first));
+    FStore->SetLineTextColor(row, FStore->LineTextColor(first));
     delete row->Track;  // only the first row carries the line's track
     row->Track = nullptr;
   };
@@ -289,8 +285,7 @@ void TCustomVizodiVidu::SetWROverrideMarks(std::string_view marks) {
 
 void TCustomVizodiVidu::InvalidateFormats() {
   for (TLine* l = FStore->Buffer; l; l = l->Next) {
-    std::free(l->Formats);
-    l->Formats = nullptr;
+    FreeFormats(l);
     l->Flags |= lfReparse;
   }
   FPendingParseLine = FStore->Buffer;

@@ -54,10 +54,7 @@ int TSM_CharGroupManager::IdOfSet(const TSM_CharGroup& group) {
   return Count() - 1;
 }
 
-TSM_CharGroup& TSM_CharGroupManager::GetCharSet(int id) const {
-  if (id < 0 || id >= Count()) throw EVizodiVidu(Format("Invalid Set ID (%d)", id));
-  return *items_[static_cast<size_t>(id)];
-}
+void TSM_CharGroupManager::InvalidSetID(int id) { throw EVizodiVidu(Format("Invalid Set ID (%d)", id)); }
 
 void TSM_CharGroupManager::SaveToStream(TStream& stream) const {
   SWriteLongint(stream, Count());

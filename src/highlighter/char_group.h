@@ -44,7 +44,11 @@ class TSM_CharGroupManager : public TSM_Base {
   // The number of the first group equal to GROUP, entering a copy when there is none.
   int IdOfSet(const TSM_CharGroup& group);
   // The group with number ID, still owned here; EVizodiVidu "Invalid Set ID (%d)" otherwise.
-  TSM_CharGroup& GetCharSet(int id) const;
+  // Inline: the lexer asks for a group at every body step.
+  TSM_CharGroup& GetCharSet(int id) const {
+    if (id < 0 || id >= Count()) InvalidSetID(id);
+    return *items_[static_cast<size_t>(id)];
+  }
   int Count() const { return static_cast<int>(items_.size()); }
   // Slots allocated; they grow 16 at a time.
   int Capacity() const { return capacity_; }
@@ -56,6 +60,8 @@ class TSM_CharGroupManager : public TSM_Base {
   const char* ClassName() const override { return "TSM_CharGroupManager"; }
 
  private:
+  [[noreturn]] static void InvalidSetID(int id);
+
   std::vector<std::unique_ptr<TSM_CharGroup>> items_;
   int capacity_ = 0;
 };

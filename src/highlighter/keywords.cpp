@@ -75,10 +75,10 @@ void TKeywords::Add(const std::string& word, bool caseSensitive, intptr_t data, 
 TKeywordPayload* TKeywords::MatchStream(TCustomEdStream& s, bool caseSensitive, bool forward, int32_t& segOffset,
                                         int32_t& start, int32_t& length) const {
   auto current = [&] {
-    char c = s.GetYYchar();
+    char c = s.Ch();
     return static_cast<uint8_t>(caseSensitive ? c : lower(c));
   };
-  start = s.GetYYpos();
+  start = s.Pos();
   segOffset = s.GetSegOffset();
   TKeywordPayload* match = nullptr;
   int32_t matchEnd = start;  // forward: the position after the word; backward: its first character
@@ -87,22 +87,22 @@ TKeywordPayload* TKeywords::MatchStream(TCustomEdStream& s, bool caseSensitive, 
   if (!node) {
     // The common case: no word starts with this character.
     length = 1;
-    s.yyadvance();
+    s.Advance();
     return nullptr;
   }
   // A node's states are the union of its words' states, so a node that misses the current
   // states cannot lead to an acceptable payload.
   while (node && node->Character == c && node->States.Meets(CurrentStates)) {
-    const int32_t at = forward ? 0 : s.GetYYpos();
+    const int32_t at = forward ? 0 : s.Pos();
     const bool atTextStart = !forward && at == 0;
-    if (forward) s.yyadvance();
-    else if (!atTextStart) s.yyretard();
+    if (forward) s.Advance();
+    else if (!atTextStart) s.Retard();
     // Before the text's start there is no character; it counts as 0, as past the end.
-    const char following = atTextStart ? '\0' : s.GetYYchar();
+    const char following = atTextStart ? '\0' : s.Ch();
     for (TKeywordPayload* p = node->Payloads; p; p = p->Next) {
       if (Accepts(*p, CurrentStates, following)) {
         match = p;
-        matchEnd = forward ? s.GetYYpos() : at;
+        matchEnd = forward ? s.Pos() : at;
         break;
       }
     }
@@ -111,13 +111,13 @@ TKeywordPayload* TKeywords::MatchStream(TCustomEdStream& s, bool caseSensitive, 
     node = SiblingFor(node->Child, c);
   }
   if (match) {
-    s.SetYYpos(matchEnd);
+    s.SetPos(matchEnd);
     length = forward ? matchEnd - start : start - matchEnd + 1;
     return match;
   }
-  s.SetYYpos(start);
+  s.SetPos(start);
   length = 1;
-  s.yyadvance();
+  s.Advance();
   return nullptr;
 }
 

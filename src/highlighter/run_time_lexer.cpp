@@ -10,9 +10,9 @@
 namespace {
 // Advances over the current character and counts it, unless the text has ended.
 void Take(TCustomEdStream& s, int32_t& length) {
-  int32_t before = s.GetYYpos();
-  s.yyadvance();
-  length += s.GetYYpos() - before;
+  int32_t before = s.Pos();
+  s.Advance();
+  length += s.Pos() - before;
 }
 
 TStateSet Changed(const TStateSet& current, const TStateSet& enter, const TStateSet& leave) {
@@ -32,10 +32,10 @@ struct TVizodiViduParser::TTokenScan {
 
   // The token is refused: one character of code 0.
   void Reject() {
-    S.SetYYpos(Start);
+    S.SetPos(Start);
     Length = 1;
     Code = 0;
-    S.yyadvance();
+    S.Advance();
   }
 };
 
@@ -98,17 +98,17 @@ bool TVizodiViduParser::EndMatches(TTokenScan& scan, const TPartB& end) {
     TCustomMatchProc procedure = BuiltInProcedure(end.ProcId);
     return procedure && procedure(this, s, scan.Length);
   }
-  const int32_t mark = s.GetYYpos();
+  const int32_t mark = s.Pos();
   const int count = std::min<int>(end.Count, TPartB::kMaxEnd);
   for (int i = 0; i < count; ++i) {
-    if (!tables_.Group(end.Groups[static_cast<size_t>(i)]).ContainsChar(s.GetYYchar())) {
-      s.SetYYpos(mark);
+    if (!tables_.Group(end.Groups[static_cast<size_t>(i)]).ContainsChar(s.Ch())) {
+      s.SetPos(mark);
       return false;
     }
-    s.yyadvance();
+    s.Advance();
   }
-  if (end.IncludeEnd) scan.Length += s.GetYYpos() - mark;
-  else s.SetYYpos(mark);
+  if (end.IncludeEnd) scan.Length += s.Pos() - mark;
+  else s.SetPos(mark);
   return true;
 }
 
@@ -117,7 +117,7 @@ bool TVizodiViduParser::EndMatches(TTokenScan& scan, const TPartB& end) {
 bool TVizodiViduParser::BodyStep(TTokenScan& scan, const TPartA& body, bool& tokenEnds) {
   TCustomEdStream& s = scan.S;
   if (!body.Procedure) {
-    if (!tables_.Group(body.Group).ContainsChar(s.GetYYchar())) return false;
+    if (!tables_.Group(body.Group).ContainsChar(s.Ch())) return false;
     Take(s, scan.Length);
     return true;
   }
@@ -133,26 +133,26 @@ bool TVizodiViduParser::RunHandler(TTokenScan& scan, const THandlerRecord& handl
   const bool endDefined = handler.End.Defined();
   bool tryEnd = handler.Body.EndFirst && endDefined;
   bool stalled = false;
-  while (!s.yyeof()) {
+  while (!s.Eof()) {
     if (tryEnd && EndMatches(scan, handler.End)) return true;
     // A step that took nothing and no end after it would repeat for ever.
     if (stalled) return true;
     tryEnd = endDefined;
-    const int32_t before = s.GetYYpos();
+    const int32_t before = s.Pos();
     bool tokenEnds = false;
     if (!BodyStep(scan, handler.Body, tokenEnds)) {
       scan.Reject();
       return false;
     }
     if (tokenEnds || !endDefined) return true;
-    stalled = s.GetYYpos() == before;
+    stalled = s.Pos() == before;
   }
   return true;
 }
 
 void TVizodiViduParser::RunStartTable(TTokenScan& scan, const TTokenRecord& record) {
   TCustomEdStream& s = scan.S;
-  s.SetYYpos(scan.Start);
+  s.SetPos(scan.Start);
   if (record.Start.Procedure) {
     scan.Length = 0;
     TCustomMatchProc procedure = BuiltInProcedure(record.Start.ProcId);
@@ -163,7 +163,7 @@ void TVizodiViduParser::RunStartTable(TTokenScan& scan, const TTokenRecord& reco
     }
     return;
   }
-  s.yyadvance();  // the first character is taken as matched
+  s.Advance();  // the first character is taken as matched
   scan.Length = 1;
   // A custom body step may change the code (it gets the record's code to begin with).
   scan.Code = record.Token;
@@ -173,15 +173,15 @@ void TVizodiViduParser::RunStartTable(TTokenScan& scan, const TTokenRecord& reco
     if (tryEnd && EndMatches(scan, record.End)) return;
     if (stalled) return;
     tryEnd = true;
-    const int32_t before = s.GetYYpos();
+    const int32_t before = s.Pos();
     bool tokenEnds = false;
     if (!BodyStep(scan, record.Body, tokenEnds)) {
       scan.Reject();
       return;
     }
     if (record.Body.Procedure && record.Body.Custom) return;
-    if (tokenEnds || s.yyeof()) return;
-    stalled = s.GetYYpos() == before;
+    if (tokenEnds || s.Eof()) return;
+    stalled = s.Pos() == before;
   }
 }
 
@@ -197,8 +197,8 @@ int32_t TVizodiViduParser::ParseStream(TObject* sender, TCustomEdStream& s, int3
     ~TBusy() { p.busy_ = p.bounded_; }
   } busy{*this};
 
-  TTokenScan scan{s, s.GetYYpos(), length};
-  const auto c0 = static_cast<uint8_t>(s.GetYYchar());
+  TTokenScan scan{s, s.Pos(), length};
+  const auto c0 = static_cast<uint8_t>(s.Ch());
 
   // Keywords: the language's trie, then the keyword tables of the settings.
   int32_t segOffset = 0, at = 0;
@@ -207,7 +207,7 @@ int32_t TVizodiViduParser::ParseStream(TObject* sender, TCustomEdStream& s, int3
   bool fromSettings = false;
   if (!payload) {
     if (TKeywords* tables = settings_->KeywordTrie()) {
-      s.SetYYpos(scan.Start);
+      s.SetPos(scan.Start);
       payload = tables->MatchStream(s, tables_.TableCase != 0, true, segOffset, at, length);
       fromSettings = payload != nullptr;
     }
@@ -227,16 +227,16 @@ int32_t TVizodiViduParser::ParseStream(TObject* sender, TCustomEdStream& s, int3
   if (!bounded_) savedStates_ = CurrentStates();
   const TStateRecord* state = tables_.StateRecords[static_cast<uint8_t>(scan.Code)].get();
   const bool refused = state && !fromSettings && !state->ValidIn.Meets(CurrentStates());
-  if (refused || s.GetYYpos() <= scan.Start) {
+  if (refused || s.Pos() <= scan.Start) {
     scan.Reject();
     state = tables_.StateRecords[0].get();
   } else if (state) {
     ChangeStates(*state);
   }
 
-  const int32_t position = s.GetYYpos();
+  const int32_t position = s.Pos();
   if (bounded_) {
-    if (position >= boundEnd_ || s.yyeof()) {
+    if (position >= boundEnd_ || s.Eof()) {
       SetCurrentStates(savedStates_);
       GetLowestState();
     }

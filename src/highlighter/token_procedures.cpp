@@ -9,21 +9,21 @@ bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 
 // Advances over the current character; counts it only when the stream moved.
 void Take(TCustomEdStream& s, int32_t& kl) {
-  int32_t before = s.GetYYpos();
-  s.yyadvance();
-  if (s.GetYYpos() != before) ++kl;
+  int32_t before = s.Pos();
+  s.Advance();
+  if (s.Pos() != before) ++kl;
 }
 
 // Gives back the character taken last.
 void GiveBack(TCustomEdStream& s, int32_t& kl) {
-  s.yyretard();
+  s.Retard();
   --kl;
 }
 
-bool AtLineEnd(TCustomEdStream& s) { return s.yyeof() || s.GetYYchar() == '\r'; }
+bool AtLineEnd(TCustomEdStream& s) { return s.Eof() || s.Ch() == '\r'; }
 
 void TakeDigits(TCustomEdStream& s, int32_t& kl) {
-  while (!s.yyeof() && IsDigit(s.GetYYchar())) Take(s, kl);
+  kl += s.AdvanceWhile(IsDigit);
 }
 
 // The opening character, then up to and including QUOTE; a backslash takes the next character
@@ -31,7 +31,7 @@ void TakeDigits(TCustomEdStream& s, int32_t& kl) {
 bool EscapedString(TCustomEdStream& s, int32_t& kl, char quote) {
   Take(s, kl);
   while (!AtLineEnd(s)) {
-    char c = s.GetYYchar();
+    char c = s.Ch();
     Take(s, kl);
     if (c == '\\') Take(s, kl);
     else if (c == quote) break;
@@ -48,11 +48,11 @@ bool IsMailChar(char c) { return IsLetter(c) || IsDigit(c) || c == '~' || c == '
 }  // namespace
 
 bool Char_PASCAL_CHAR(TObject*, TCustomEdStream& s, int32_t& kl) {
-  char c = s.GetYYchar();
-  if (c == '\r' && !s.yyeof()) return false;
+  char c = s.Ch();
+  if (c == '\r' && !s.Eof()) return false;
   Take(s, kl);
   if (c != '\'') return true;
-  if (!s.yyeof() && s.GetYYchar() == '\'') {
+  if (!s.Eof() && s.Ch() == '\'') {
     Take(s, kl);
     return true;
   }
@@ -63,8 +63,8 @@ bool Char_PASCAL_CHAR(TObject*, TCustomEdStream& s, int32_t& kl) {
 bool Char_WEB_CHAR(TObject*, TCustomEdStream& s, int32_t& kl) {
   int32_t taken = 0;
   char last = 0;
-  while (!s.yyeof() && IsWebChar(s.GetYYchar())) {
-    last = s.GetYYchar();
+  while (!s.Eof() && IsWebChar(s.Ch())) {
+    last = s.Ch();
     Take(s, kl);
     ++taken;
   }
@@ -76,37 +76,37 @@ bool Char_WEB_CHAR(TObject*, TCustomEdStream& s, int32_t& kl) {
 }
 
 bool Char_ORIGINAL_CHAR(TObject*, TCustomEdStream& s, int32_t& kl) {
-  int32_t here = s.GetYYpos();
+  int32_t here = s.Pos();
   int32_t tokenStart = here - kl;
   if (tokenStart > 0) {
-    s.SetYYpos(tokenStart - 1);
-    bool lineStart = s.GetYYchar() == '\r';
-    s.SetYYpos(here);
+    s.SetPos(tokenStart - 1);
+    bool lineStart = s.Ch() == '\r';
+    s.SetPos(here);
     if (!lineStart) return false;
   }
-  while (!AtLineEnd(s)) Take(s, kl);
+  kl += s.AdvanceWhile([](char c) { return c != '\r'; });
   return true;
 }
 
 bool Token_STD_IDENTIFIER(TObject*, TCustomEdStream& s, int32_t& kl) {
-  if (s.yyeof()) return false;
-  char c = s.GetYYchar();
+  if (s.Eof()) return false;
+  char c = s.Ch();
   if (!IsLetter(c) && c != '_') return false;
-  while (!s.yyeof() && IsWordChar(s.GetYYchar())) Take(s, kl);
+  kl += s.AdvanceWhile(IsWordChar);
   return true;
 }
 
 bool Token_STD_NUMBER_OR_FP(TObject*, TCustomEdStream& s, int32_t& kl) {
-  if (s.yyeof() || !IsDigit(s.GetYYchar())) return false;
+  if (s.Eof() || !IsDigit(s.Ch())) return false;
   TakeDigits(s, kl);
-  if (!s.yyeof() && s.GetYYchar() == '.') {
+  if (!s.Eof() && s.Ch() == '.') {
     Take(s, kl);
-    if (!s.yyeof() && IsDigit(s.GetYYchar())) TakeDigits(s, kl);
+    if (!s.Eof() && IsDigit(s.Ch())) TakeDigits(s, kl);
     else GiveBack(s, kl);
   }
-  if (!s.yyeof() && (s.GetYYchar() == 'e' || s.GetYYchar() == 'E')) {
+  if (!s.Eof() && (s.Ch() == 'e' || s.Ch() == 'E')) {
     Take(s, kl);
-    if (!s.yyeof() && (s.GetYYchar() == '-' || s.GetYYchar() == '+')) Take(s, kl);
+    if (!s.Eof() && (s.Ch() == '-' || s.Ch() == '+')) Take(s, kl);
     TakeDigits(s, kl);
   }
   return true;
@@ -115,10 +115,10 @@ bool Token_STD_NUMBER_OR_FP(TObject*, TCustomEdStream& s, int32_t& kl) {
 bool Token_STD_PASCALSTRING(TObject*, TCustomEdStream& s, int32_t& kl) {
   Take(s, kl);
   while (!AtLineEnd(s)) {
-    char c = s.GetYYchar();
+    char c = s.Ch();
     Take(s, kl);
     if (c != '\'') continue;
-    if (s.yyeof() || s.GetYYchar() != '\'') break;
+    if (s.Eof() || s.Ch() != '\'') break;
     Take(s, kl);  // a doubled quote stands for one
   }
   return true;
@@ -131,7 +131,7 @@ bool Token_STD_C_STRING_SQ(TObject*, TCustomEdStream& s, int32_t& kl) { return E
 bool Token_STD_C_CHAR(TObject* sender, TCustomEdStream& s, int32_t& kl) { return Token_STD_C_STRING_SQ(sender, s, kl); }
 
 bool Token_STDC_NUM_FP_SIGNED(TObject* sender, TCustomEdStream& s, int32_t& kl) {
-  bool signed_ = !s.yyeof() && (s.GetYYchar() == '-' || s.GetYYchar() == '+');
+  bool signed_ = !s.Eof() && (s.Ch() == '-' || s.Ch() == '+');
   if (signed_) Take(s, kl);
   if (Token_STD_NUMBER_OR_FP(sender, s, kl)) return true;
   if (signed_) GiveBack(s, kl);
@@ -139,32 +139,32 @@ bool Token_STDC_NUM_FP_SIGNED(TObject* sender, TCustomEdStream& s, int32_t& kl) 
 }
 
 bool Token_STD_NUMBER(TObject*, TCustomEdStream& s, int32_t& kl) {
-  if (s.yyeof() || !IsDigit(s.GetYYchar())) return false;
+  if (s.Eof() || !IsDigit(s.Ch())) return false;
   TakeDigits(s, kl);
   return true;
 }
 
 bool Token_STD_MAIL_URL(TObject*, TCustomEdStream& s, int32_t& kl) {
-  const int32_t start = s.GetYYpos();
+  const int32_t start = s.Pos();
   const int32_t startKl = kl;
   bool at = false;
   char last = 0;
-  while (!s.yyeof() && IsMailChar(s.GetYYchar())) {
-    last = s.GetYYchar();
+  while (!s.Eof() && IsMailChar(s.Ch())) {
+    last = s.Ch();
     at = at || last == '@';
     Take(s, kl);
   }
   if (kl > startKl && last == '.') GiveBack(s, kl);
   if (at) return true;
-  s.SetYYpos(start);
+  s.SetPos(start);
   kl = startKl;
   return false;
 }
 
 bool Token_STD_HTML_STRING(TObject*, TCustomEdStream& s, int32_t& kl) {
   Take(s, kl);
-  while (!s.yyeof()) {
-    char c = s.GetYYchar();
+  while (!s.Eof()) {
+    char c = s.Ch();
     Take(s, kl);
     if (c == '"' || c == '\r') break;
   }
@@ -173,16 +173,16 @@ bool Token_STD_HTML_STRING(TObject*, TCustomEdStream& s, int32_t& kl) {
 
 bool Token_STD_JS_LINE_COMMENT(TObject*, TCustomEdStream& s, int32_t& kl) {
   while (!AtLineEnd(s)) {
-    if (s.GetYYchar() != '-') {
+    if (s.Ch() != '-') {
       Take(s, kl);
       continue;
     }
     int32_t dashes = 0;
-    while (!s.yyeof() && s.GetYYchar() == '-') {
+    while (!s.Eof() && s.Ch() == '-') {
       Take(s, kl);
       ++dashes;
     }
-    if (dashes >= 2 && !s.yyeof() && s.GetYYchar() == '>') {
+    if (dashes >= 2 && !s.Eof() && s.Ch() == '>') {
       // "-->" closes an HTML comment: the comment ends before its dashes.
       GiveBack(s, kl);
       GiveBack(s, kl);

@@ -44,7 +44,7 @@ class TStreamLine {
  public:
   TStreamLine(TCustomEdStream& stream, int32_t start, std::string& buffer) : stream_(stream), buffer_(buffer) {
     buffer_.clear();
-    stream_.SetYYpos(start);
+    stream_.SetPos(start);
   }
   int At(size_t i) {
     while (i >= buffer_.size() && !ended_) ReadOne();
@@ -53,12 +53,12 @@ class TStreamLine {
 
  private:
   void ReadOne() {
-    if (stream_.yyeof()) {
+    if (stream_.Eof()) {
       ended_ = true;
       return;
     }
-    char c = stream_.GetYYchar();
-    stream_.yyadvance();
+    char c = stream_.Ch();
+    stream_.Advance();
     // The line end belongs to the line, as a blank.
     buffer_ += c == '\r' ? ' ' : c;
     ended_ = c == '\r';
@@ -154,16 +154,16 @@ TQuoteLikeToken ScanQuoteLike(std::string_view line, size_t k) {
 
 bool TQuoteLikeLexer::operator()(TObject*, int32_t parseID, TCustomEdStream& stream, int32_t& kLength,
                                  int32_t& kValue) {
-  const int32_t s = stream.GetYYpos();
+  const int32_t s = stream.Pos();
   const int32_t operatorStart = s - 1 - (parseID == kQuoteLikeBackOneParseID);
   // Back towards the start of the line, at most kLookBack characters, but only as far as the
   // scan looks: to the first character before the operator that is not a blank or tab. What
   // lies before that cannot change the answer.
   int32_t start = s;
   for (int32_t steps = 0; steps < kLookBack && start > 0; ++steps) {
-    stream.yyretard();
-    if (stream.GetYYpos() != start - 1) break;  // the stream could not go back
-    const char c = stream.GetYYchar();
+    stream.Retard();
+    if (stream.Pos() != start - 1) break;  // the stream could not go back
+    const char c = stream.Ch();
     if (c == '\r') break;
     --start;
     if (start < operatorStart && c != ' ' && c != '\t') break;
@@ -175,12 +175,12 @@ bool TQuoteLikeLexer::operator()(TObject*, int32_t parseID, TCustomEdStream& str
     token = Scan(line, static_cast<size_t>(k));
   }
   if (token.Length <= 0) {
-    stream.SetYYpos(s);
+    stream.SetPos(s);
     return false;
   }
   kLength = token.Length;
   kValue = token.Code;
-  stream.SetYYpos(s + token.Length - 1);
+  stream.SetPos(s + token.Length - 1);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "editor/code_templates.h"
@@ -191,4 +192,65 @@ TEST_F(EdStreamTest, TriesMatchAcrossSegmentBoundaries) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(templates.TypedWord, "print");
   EXPECT_EQ(s.GetYYpos(), 2046);
+}
+
+// The inline forms that the lexer uses answer exactly as the virtual operations do, in the
+// middle of segments, across their edges and after moves past either end of the text.
+TEST_F(EdStreamTest, InlineFormsAgreeWithTheVirtualOperations) {
+  std::string longLine;
+  for (int i = 0; i < 3000; ++i) longLine.push_back(static_cast<char>('a' + i % 26));
+  SetText("ab\r\rc\r" + longLine + "\rx\ty\rz");
+  const int32_t n = c.FStore->NumChars;
+  TEdStream inlineStream(&c), virtualStream(&c);
+  TCustomEdStream& in = inlineStream;
+  TCustomEdStream& virt = virtualStream;
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> op(0, 10);
+  std::uniform_int_distribution<int32_t> pos(-5, n + 5);
+  for (int round = 0; round < 500; ++round) {
+    const int32_t from = std::clamp(pos(rng), 0, n);
+    PlaceAt(inlineStream, from);
+    PlaceAt(virtualStream, from);
+    for (int step = 0; step < 60; ++step) {
+      switch (op(rng)) {
+        case 0: case 1: case 2: case 3:
+          in.Advance();
+          virt.yyadvance();
+          break;
+        case 4: case 5: case 6:
+          in.Retard();
+          virt.yyretard();
+          break;
+        case 7: case 8: {
+          // Near jumps stay inside a segment, far ones cross segments or the text's ends.
+          const int32_t to = op(rng) < 5 ? in.Pos() + std::uniform_int_distribution<int32_t>(-3, 3)(rng) : pos(rng);
+          in.SetPos(to);
+          virt.SetYYpos(to);
+          break;
+        }
+        case 9: {
+          char a[8], b[8];
+          ASSERT_EQ(in.Read(a, 5), virt.Read(b, 5));
+          break;
+        }
+        default: {
+          // A run of letters, or the rest of the line, as the token procedures take them.
+          const bool letters = op(rng) < 5;
+          auto pred = [letters](char ch) { return letters ? ch >= 'a' && ch <= 'z' : ch != '\r'; };
+          const int32_t from = virt.GetYYpos();
+          for (int32_t at = from; !virt.yyeof() && pred(virt.GetYYchar()); at = virt.GetYYpos()) {
+            virt.yyadvance();
+            if (virt.GetYYpos() == at) break;  // a stream left without a segment stays put
+          }
+          ASSERT_EQ(in.AdvanceWhile(pred), virt.GetYYpos() - from) << round << "/" << step;
+          break;
+        }
+      }
+      ASSERT_EQ(in.Ch(), virt.GetYYchar()) << round << "/" << step;
+      ASSERT_EQ(in.Pos(), virt.GetYYpos()) << round << "/" << step;
+      ASSERT_EQ(in.Eof(), virt.yyeof()) << round << "/" << step;
+      ASSERT_EQ(in.GetSegOffset(), virt.GetSegOffset()) << round << "/" << step;
+      ASSERT_EQ(inlineStream.Segment(), virtualStream.Segment()) << round << "/" << step;
+    }
+  }
 }

@@ -58,8 +58,8 @@ TEST_F(LineDecorationsTest, ColoursByRow) {
   c.SetLineColor(2, clYellow);
   c.SetLineTextColor(2, clRed);
   c.SetLineColor(99, clBlue);
-  EXPECT_EQ(Row(1)->LineColor, clYellow);
-  EXPECT_EQ(Row(1)->LineTextColor, clRed);
+  EXPECT_EQ(c.FStore->LineColor(Row(1)), clYellow);
+  EXPECT_EQ(c.FStore->LineTextColor(Row(1)), clRed);
   EXPECT_EQ(c.GetLineColor(10), clBlue);
   EXPECT_EQ(c.GetLineTextColor(10), -1);
   c.SetLineColor(2, -1);

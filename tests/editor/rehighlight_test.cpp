@@ -133,6 +133,24 @@ TEST_F(RehighlightTest, LoadingHighlightsEveryLine) {
   for (TLine* l = c.FStore->Buffer; l; l = l->Next) EXPECT_FALSE(l->Flags & (lfReparse | lfParseRequested));
 }
 
+// A highlighter whose settings bring another font: the font change on the way must not
+// start a run of its own, which the new highlighter's run from the start would throw away.
+TEST_F(RehighlightTest, AHighlighterWithAnotherFontLexesTheTextOnce) {
+  CommentTable();
+  // Loaded before any highlighter: every line still waits for its codes.
+  c.BeginLoading();
+  c.DoReplaceSel(Lines(50));
+  c.EndLoading();
+  const std::string font = c.GetFont().Name == "Courier New" ? "Lucida Console" : "Courier New";
+  parser.Settings().FontName = font;
+  seen.clear();
+  Attach();
+  ASSERT_EQ(c.GetFont().Name, font);
+  ExpectTokensWithin(0, 50 * kLineLen);
+  EXPECT_EQ(c.FLinesRewritten, 50);
+  EXPECT_EQ(Codes(49), "ii.nn..");
+}
+
 TEST_F(RehighlightTest, TypingRewritesOnlyTheChangedLineAndItsRestartLine) {
   CommentTable();
   Attach();
@@ -220,8 +238,7 @@ TEST_F(RehighlightTest, ALineNeverHighlightedIsLexedAndTheLineBeforeItIsNoStop) 
   CommentTable();
   Attach();
   SetText(Lines(10));
-  std::free(Row(4)->Formats);
-  Row(4)->Formats = nullptr;
+  FreeFormats(Row(4));
   c.ParseRequired(Row(2));
   EXPECT_EQ(c.FLinesRewritten, 4);  // rows 1 to 4
   EXPECT_EQ(Codes(4), "ii.nn..");

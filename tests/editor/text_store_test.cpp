@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "editor/fast_memory_stream.h"
 #include "editor/line_pool.h"
 #include "editor/undo_stack.h"
@@ -79,12 +83,39 @@ TEST(LineHelpers, NormaliseReverseAndCharacterSets) {
   EXPECT_EQ(set.count(), 3u);
 }
 
+// Row colours are kept by the store: a segment has none until given, and a record that is
+// disposed of and handed out again for another segment does not bring them back.
+TEST(TextStore, RowColoursGoWithTheirSegment) {
+  TTextStore store;
+  TLine* a = store.NewSegment("a\r");
+  store.LinkAfter(nullptr, a);
+  EXPECT_EQ(store.LineColor(a), -1);
+  EXPECT_EQ(store.LineTextColor(a), -1);
+  store.SetLineColor(a, 0x123);
+  store.SetLineTextColor(a, 0x456);
+  EXPECT_EQ(store.LineColor(a), 0x123);
+  EXPECT_EQ(store.LineTextColor(a), 0x456);
+  store.SetLineColor(a, -1);
+  EXPECT_EQ(store.LineColor(a), -1);
+  EXPECT_EQ(store.LineTextColor(a), 0x456);
+  store.Unlink(a);
+  store.DisposeSegment(a);
+  TLine* b = store.NewSegment("b\r");
+  ASSERT_EQ(static_cast<void*>(a), static_cast<void*>(b));
+  store.LinkAfter(nullptr, b);
+  EXPECT_EQ(store.LineTextColor(b), -1);
+  store.SetLineColor(b, 7);
+  store.EraseAll();
+  TLine* c = store.NewSegment("c");
+  store.LinkAfter(nullptr, c);
+  EXPECT_EQ(store.LineColor(c), -1);
+}
+
 TEST(LineHelpers, SegmentsFromAPoolAreRecycled) {
   TLinePool pool;
   TLine* a = NewLine("hello", &pool);
   EXPECT_EQ(a->Text(), "hello");
   EXPECT_EQ(a->Data[a->Len], '\0');
-  EXPECT_EQ(a->LineColor, -1);
   EXPECT_EQ(a->Flags & (lfRepaint | lfReparse), lfRepaint | lfReparse);
   // Growing past the record's own room moves the characters out.
   SetLineText(a, std::string(300, 'x'));
@@ -97,6 +128,69 @@ TEST(LineHelpers, SegmentsFromAPoolAreRecycled) {
   EraseFromLine(c);
   DisposeLine(nullptr);
   DisposeLine(b, &pool);
+}
+
+// The characters and the highlight bytes of a row share its block: neither may reach into
+// the other or into the next row's block, for any length, also after the text changes.
+TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
+  TLinePool pool;
+  std::vector<TLine*> lines;
+  std::vector<std::string> texts;
+  for (int len : {0, 1, 2, 3, 7, 8, 15, 16, 21, 100, 1000, 2046, 2047}) {
+    texts.push_back(std::string(static_cast<size_t>(len), static_cast<char>('a' + len % 26)));
+    lines.push_back(NewLine(texts.back(), &pool));
+  }
+  auto paint = [&](uint8_t code) {
+    for (TLine* l : lines) std::memset(AllocFormats(l), code, l->Len);
+  };
+  auto check = [&](uint8_t code) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      TLine* l = lines[i];
+      ASSERT_EQ(l->Text(), texts[i]);
+      ASSERT_EQ(l->Data[l->Len], '\0');
+      ASSERT_NE(l->Formats, nullptr);
+      for (int k = 0; k < l->Len; ++k) ASSERT_EQ(l->Formats[k], code) << texts[i].size();
+    }
+  };
+  paint(0xAB);
+  check(0xAB);
+  // A text change drops the bytes; longer texts move out of the block, shorter ones stay.
+  for (size_t i = 0; i < lines.size(); ++i) {
+    texts[i] = i % 2 ? texts[i] + "xy" : texts[i].substr(0, texts[i].size() / 2);
+    if (texts[i].size() > kMaxSegmentLen) texts[i].resize(kMaxSegmentLen);
+    SetLineText(lines[i], texts[i]);
+    EXPECT_EQ(lines[i]->Formats, nullptr);
+  }
+  paint(0x5C);
+  check(0x5C);
+  FreeFormats(lines[0]);
+  EXPECT_EQ(lines[0]->Formats, nullptr);
+  for (TLine* l : lines) DisposeLine(l, &pool);
+}
+
+// A long document outgrows the small slabs and goes on in large ones: every block stays
+// its own, and blocks given back are handed out again.
+TEST(LinePool, ALongDocumentGoesOnInLargeSlabsAndGivesThemBack) {
+  TLinePool pool;
+  std::vector<TLine*> lines;
+  for (int i = 0; i < 40000; ++i) lines.push_back(NewLine(std::to_string(i) + std::string(60, 'x'), &pool));
+  EXPECT_GT(pool.Reserved(), 4u * 1024 * 1024);
+  EXPECT_GT(pool.Mapped(), 0u);
+  for (int i = 0; i < 40000; ++i) ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + std::string(60, 'x'));
+  const size_t reserved = pool.Reserved();
+  for (int i = 0; i < 40000; i += 2) DisposeLine(lines[static_cast<size_t>(i)], &pool);
+  for (int i = 0; i < 40000; i += 2) lines[static_cast<size_t>(i)] = NewLine(std::to_string(i) + std::string(60, 'y'), &pool);
+  EXPECT_EQ(pool.Reserved(), reserved);
+  for (int i = 0; i < 40000; ++i)
+    ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + std::string(60, i % 2 ? 'x' : 'y'));
+  for (TLine* l : lines) DisposeLine(l, &pool);
+  // A document erased as a whole gives its slabs back; the next one (here on slabs kept for
+  // reuse) starts afresh.
+  pool.Clear();
+  EXPECT_EQ(pool.Reserved(), 0u);
+  for (int i = 0; i < 40000; ++i) lines[static_cast<size_t>(i)] = NewLine(std::to_string(i) + "z", &pool);
+  for (int i = 0; i < 40000; ++i) ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + "z");
+  for (TLine* l : lines) DisposeLine(l, &pool);
 }
 
 TEST(FastMemoryStream, ReadsTheBufferAndRefusesWrites) {

@@ -43,9 +43,9 @@ TEST_F(PaintingTest, HiddenSelectionWithoutFocus) {
 
 TEST_F(PaintingTest, RowColoursColourTheirRow) {
   SetText("line one\rline two\rline three");
-  Row(0)->LineColor = clYellow;  // no text colour: black text
-  Row(1)->LineColor = clAqua;
-  Row(1)->LineTextColor = clBlue;
+  c.FStore->SetLineColor(Row(0), clYellow);  // no text colour: black text
+  c.FStore->SetLineColor(Row(1), clAqua);
+  c.FStore->SetLineTextColor(Row(1), clBlue);
   c.FScreenInvalid = true;
   Paint();
   EXPECT_EQ(CellBack(0, 0), Rgb(clYellow));
