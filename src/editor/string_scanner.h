@@ -1,6 +1,6 @@
 #pragma once
 // A cursor over a string with 1-based positions, used to read template files, key texts and
-// character specifications. Reading past the end yields character 0.
+// character groups. Reading past the end yields character 0.
 #include <string>
 
 class TStringScanner {

@@ -74,7 +74,7 @@ void TSM_CharGroupManager::LoadFromStream(TStream& stream) {
   std::swap(capacity_, loaded.capacity_);
 }
 
-// ---- the character-specification notation
+// ---- the character-group notation
 
 namespace {
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -85,7 +85,7 @@ unsigned HexValue(char c) {
 bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 
 // One character, with the backslash escapes; ESCAPED tells whether a backslash led it.
-char ReadSpecChar(TStringScanner& s, bool& escaped) {
+char ReadGroupChar(TStringScanner& s, bool& escaped) {
   char c = s.yychar();
   s.yyadvance();
   escaped = false;
@@ -128,7 +128,7 @@ void TSM_CharGroup_SetFromString(const std::string& text, int& position, TSM_Cha
   bool inClass = false;
   bool escaped = false;
   while (!s.yyeof()) {
-    char c = ReadSpecChar(s, escaped);
+    char c = ReadGroupChar(s, escaped);
     if (c == '[' && !escaped) {
       inClass = true;
       if (s.yychar() == '^') {
@@ -138,7 +138,7 @@ void TSM_CharGroup_SetFromString(const std::string& text, int& position, TSM_Cha
       continue;
     }
     if (c == '[' && escaped) {
-      // Outside a class an escaped bracket ends the specification and adds nothing.
+      // Outside a class an escaped bracket ends the group text and adds nothing.
       if (!inClass) break;
       group.AddChar(c);
       continue;
@@ -151,7 +151,7 @@ void TSM_CharGroup_SetFromString(const std::string& text, int& position, TSM_Cha
     }
     if (s.yychar() == '-') {
       s.yyadvance();
-      char d = ReadSpecChar(s, escaped);
+      char d = ReadGroupChar(s, escaped);
       if (static_cast<uint8_t>(d) < static_cast<uint8_t>(c))
         throw Exception("Characters not in correct order for range specifier");
       group.AddRange(c, d);

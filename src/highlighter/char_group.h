@@ -66,7 +66,7 @@ class TSM_CharGroupManager : public TSM_Base {
   int capacity_ = 0;
 };
 
-// Clears GROUP and reads one character specification from TEXT at the 1-based POSITION:
+// Clears GROUP and reads one character group from TEXT at the 1-based POSITION:
 // a single character, a range "a-z" or a class "[...]" ("[^...]" negated), with escapes
 // \t \b \e \s \n (13) \r (10), \x.. hexadecimal, \0.. octal, and \c for c itself. POSITION
 // is left after the characters consumed. A range whose ends are out of order raises

@@ -234,7 +234,7 @@ TShiftState TScriptCompiler::ReadModifiers() {
 // A key code 0..255, or a one-character string standing for its upper-case letter's key.
 uint8_t TScriptCompiler::ReadKey() {
   if (StartsExpression()) return static_cast<uint8_t>(ByteValue());
-  if (token_ != syString) Error(SKeySpecRequired);
+  if (token_ != syString) Error(SKeyRequired);
   const std::string& text = lex_.StrLiteral();
   if (text.size() != 1) Error(SSingleCharExpected);
   const uint8_t key = static_cast<uint8_t>(upper(text[0]));

@@ -7,10 +7,10 @@
 #include "support/string_ed_stream.h"
 
 namespace {
-TSM_CharGroup Group(const std::string& spec) {
+TSM_CharGroup Group(const std::string& notation) {
   TSM_CharGroup g;
   int pos = 1;
-  if (!spec.empty()) TSM_CharGroup_SetFromString(spec, pos, g);
+  if (!notation.empty()) TSM_CharGroup_SetFromString(notation, pos, g);
   return g;
 }
 
