@@ -62,9 +62,18 @@ void TCustomVizodiVidu::DoBreakpointStateChange(TObject*, TSM_BreakpointData* da
 }
 
 void TCustomVizodiVidu::DoImport(TStream& stream) {
-  int64_t size = stream.Remaining();
-  std::string text(static_cast<size_t>(size), '\0');
-  if (size > 0) stream.ReadBuffer(text.data(), size);
+  // A memory stream (a whole-text load, a paste) is taken in place: a second copy of a long
+  // text costs as much as the import itself.
+  std::string copy;
+  std::string_view text;
+  if (auto* memory = dynamic_cast<TReadOnlyMemoryStream*>(&stream)) {
+    text = memory->ReadRest();
+  } else {
+    const int64_t size = stream.Remaining();
+    copy.resize(static_cast<size_t>(size));
+    if (size > 0) stream.ReadBuffer(copy.data(), size);
+    text = copy;
+  }
   // One replacement: the mutation core cuts the text into chunks without splitting a
   // line break, and NUL bytes are kept (they become ".") because the length is explicit.
   DoReplaceSel(text);

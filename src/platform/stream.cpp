@@ -117,6 +117,12 @@ void TMemoryStream::SaveToFile(const std::string& fileName) {
 
 int64_t TReadOnlyMemoryStream::Read(void* buffer, int64_t count) { return ReadFrom(data_, pos_, buffer, count); }
 
+std::string_view TReadOnlyMemoryStream::ReadRest() {
+  const std::string_view rest = pos_ < Size() ? data_.substr(static_cast<size_t>(pos_)) : std::string_view();
+  pos_ += static_cast<int64_t>(rest.size());
+  return rest;
+}
+
 int64_t TReadOnlyMemoryStream::Write(const void*, int64_t) {
   throw EStreamError(LoadStr(SReadOnlyStreamWrite));
 }

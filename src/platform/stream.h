@@ -76,6 +76,9 @@ class TReadOnlyMemoryStream : public TStream {
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
   int64_t Size() override { return static_cast<int64_t>(data_.size()); }
+  // Reads everything from the position to the end without copying: the answer views the
+  // bytes the stream was made over.
+  std::string_view ReadRest();
 
   const char* ClassName() const override { return "TReadOnlyMemoryStream"; }
 
