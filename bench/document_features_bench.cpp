@@ -39,13 +39,6 @@ std::string Lines(int lines) {
   return text;
 }
 
-void Load(TCustomVizodiVidu& c, const std::string& text) {
-  c.BeginLoading();
-  c.DoReplaceSel(text);
-  c.EndLoading();
-  c.Perform(EM_EMPTYUNDOBUFFER, 0, 0);
-}
-
 void SetWrap(TCustomVizodiVidu& c, bool on) {
   uint32_t options = c.FSettings->Options;
   c.Perform(SM_OPTIONS, smSet, on ? (options | smoWordWrap) : (options & ~smoWordWrap));
@@ -61,10 +54,10 @@ TWrapTimes Rewrap(int lines) {
   TWrapTimes t{1e9, 0, 1e9, 1e9, 1e9, 0};
   for (int round = 0; round < 3; ++round) {
     TCustomVizodiVidu fresh;
-    t.baseline = std::min(t.baseline, Best(1, [&] { Load(fresh, text); }));
+    t.baseline = std::min(t.baseline, Best(1, [&] { fresh.LoadText(text); }));
   }
   TCustomVizodiVidu c;
-  Load(c, text);
+  c.LoadText(text);
   for (int round = 0; round < 3; ++round) {
     c.SetWrapColumn(80);
     double on = Best(1, [&] { SetWrap(c, true); });
@@ -83,7 +76,7 @@ TWrapTimes Rewrap(int lines) {
 void Marks(int count) {
   const std::string text = Lines(count / 2 + 1);
   TCustomVizodiVidu plain;
-  Load(plain, text);
+  plain.LoadText(text);
   auto type = [](TCustomVizodiVidu& c) {
     TChRange at{5, 5};
     c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&at));
@@ -93,7 +86,7 @@ void Marks(int count) {
   double keyPlain = Best(1, [&] { type(plain); });
 
   TCustomVizodiVidu c;
-  Load(c, text);
+  c.LoadText(text);
   double add = Best(1, [&] {
     for (int i = 0; i < count; ++i) c.AddMark(i * 100 + 10, 5, i);
   });

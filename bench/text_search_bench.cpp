@@ -26,15 +26,6 @@ std::string EditorText(std::string text) {
   return text;
 }
 
-void Load(TCustomVizodiVidu& c, const std::string& text) {
-  c.BeginLoading();
-  c.DoReplaceSel(text);
-  c.EndLoading();
-  c.Perform(EM_EMPTYUNDOBUFFER, 0, 0);
-  TChRange caret{0, 0};
-  c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&caret));
-}
-
 constexpr int kReps = 15;
 
 }  // namespace
@@ -43,7 +34,7 @@ int main(int argc, char** argv) {
   const size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20;
   const std::string text = EditorText(PerlText(megabytes * 1000 * 1000));
   TCustomVizodiVidu c;
-  Load(c, text);
+  c.LoadText(text);
   std::printf("document: %d characters in %d segments\n", c.FStore->NumChars, c.FStore->NumLines);
   // What any scan over the segments pays at least: reaching each one and reading from it.
   volatile unsigned sink = 0;
