@@ -17,12 +17,18 @@ int32_t RangeEnd(int32_t start, int32_t length) {
 }
 }  // namespace
 
+void TCustomVizodiVidu::BindMarkReports() {
+  if (!FStore->ObjectList) return;
+  FStore->ObjectList->OnFree = [this](int32_t mark) { NewMarkFree(mark); };
+  FStore->ObjectList->OnChange = [this](int32_t mark) { NewMarkChange(mark); };
+}
+
 int32_t TCustomVizodiVidu::AddMark(int32_t start, int32_t length, int32_t userData) {
   if (!FStore->ObjectList) {
-    // The list reports to the control that made it.
+    // The list reports to the control that made it, and passes on with the document's
+    // other reports when that control leaves it.
     FStore->ObjectList = std::make_unique<TObjectList>();
-    FStore->ObjectList->OnFree = [this](int32_t mark) { NewMarkFree(mark); };
-    FStore->ObjectList->OnChange = [this](int32_t mark) { NewMarkChange(mark); };
+    BindMarkReports();
   }
   int32_t mark = FStore->ObjectList->Add(start, RangeEnd(start, length), userData);
   FScreenInvalid = true;

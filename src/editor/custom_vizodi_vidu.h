@@ -490,6 +490,8 @@ class TCustomVizodiVidu : public TObject {
   void ClearCustomMarks();
   void NewMarkFree(int32_t mark);
   void NewMarkChange(int32_t mark);
+  // Points the document's custom marks (when it has any) at this control's handlers.
+  void BindMarkReports();
 
   // ---- Line glyphs, line colours, gutter and colour properties (line_decorations.cpp).
   // Rows are 1-based; 0 is the first row too, a row past the end the last one.

@@ -21,6 +21,7 @@ void BindDocument(TCustomVizodiVidu* control, TTextStore* store) {
   store->CustomBookmarks->OnFree = [control](TObject* sender, const std::string& name) {
     control->DoBookmarkFree(sender, name);
   };
+  control->BindMarkReports();
 }
 
 // Every track of the document reports to HEIR (null: to nobody).

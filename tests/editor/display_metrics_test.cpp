@@ -106,6 +106,11 @@ TEST_F(DisplayTest, TwoControlsShareADocumentAndTheLastOneFreesIt) {
   // A line track of the leaving control leaves with it; the document stays.
   int32_t id = second->AddLineTrack(1, 7);
   EXPECT_TRUE(second->IsLineTrackIDValid(id));
+  // Custom marks are the document's: the control that made them may go, and their reports
+  // then reach the control that stays.
+  const int32_t mark = second->AddMark(8, 2, 0);
+  std::vector<int32_t> changed;
+  c.OnMarkChange = [&](TObject*, int32_t m) { changed.push_back(m); };
   second.reset();
   EXPECT_EQ(store->Editors.size(), 1u);
   EXPECT_EQ(store->Breakpoints->EditControl, &c);
@@ -113,6 +118,8 @@ TEST_F(DisplayTest, TwoControlsShareADocumentAndTheLastOneFreesIt) {
   Select(0, 0);
   Replace(">");
   EXPECT_EQ(c.Text(), ">shared\rtext!");
+  EXPECT_EQ(c.GetMarkStartPos(mark), 9);
+  EXPECT_EQ(changed, std::vector<int32_t>{mark});
   ExpectSound();
   // The fixture's control frees the document when it goes (leak checks see the rest).
 }
