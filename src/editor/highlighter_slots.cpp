@@ -35,11 +35,12 @@ void TCustomVizodiVidu::InstallNewParser(int32_t slot, TCustomVizodiViduParser* 
 void TCustomVizodiVidu::TakeUpSettings(TCustomVizodiViduParser* parser) {
   TSM_Settings* next = SettingsOf(parser);
   if (!next) next = &FOwnSettings;
-  // Registered with the new settings before leaving the old ones: taking up the same
-  // settings again must not free and remake their fonts.
-  if (!FDestroying) next->AddRef(this);
-  FSettings->Release(this);
-  FSettings = next;
+  // Taking up the same settings again keeps the registration (and their fonts) as it is.
+  if (next != FSettings || FDestroying) {
+    if (!FDestroying) next->AddRef(this);
+    FSettings->Release(this);
+    FSettings = next;
+  }
   if (FDestroying) return;
   if (FWindow && FWindow->Focused()) SetUI();
   FWrapChanged = ((FSavedOptions ^ FSettings->Options) & smoWordWrap) != 0 ||

@@ -35,6 +35,15 @@ TEST_F(AttachmentTest, TheActiveSlotSuppliesTheSettings) {
   EXPECT_TRUE(c.GetLanguageNames().empty());
 }
 
+TEST_F(AttachmentTest, ChoosingTheActiveSlotAgainKeepsTheEditorRegistered) {
+  TVizodiViduParser perl;
+  c.InstallNewParser(1, &perl);
+  c.SetActiveParser(1);
+  c.SetActiveParser(1);
+  const auto& editors = perl.Settings().Editors;
+  EXPECT_EQ(std::count(editors.begin(), editors.end(), &c), 1);
+}
+
 TEST_F(AttachmentTest, ABadSlotNumberRaisesAndChangesNothing) {
   TVizodiViduParser perl;
   c.InstallNewParser(1, &perl);
