@@ -36,10 +36,10 @@ namespace {
 // Highlight bytes by character class, so that runs change as often as in highlighted Perl.
 void Highlight(TCustomVizodiVidu& c) {
   for (TLine* line = c.FStore->Buffer; line; line = line->Next) {
-    line->Formats = static_cast<uint8_t*>(std::malloc(std::max<size_t>(line->Len, 1)));
+    uint8_t* formats = AllocFormats(line);
     for (int i = 0; i < line->Len; ++i) {
       const auto ch = static_cast<unsigned char>(line->Data[i]);
-      line->Formats[i] = std::isalpha(ch) ? 1 : std::isdigit(ch) ? 2 : std::isspace(ch) ? 0 : 3;
+      formats[i] = std::isalpha(ch) ? 1 : std::isdigit(ch) ? 2 : std::isspace(ch) ? 0 : 3;
     }
   }
   for (int f = 1; f <= 3; ++f) {

@@ -108,7 +108,6 @@ void TCustomVizodiVidu::LoadFromFile(const std::string& fileName) {
   if (file.State == TFileState::Unreadable) throw EFOpenError(cannotOpen + ". " + file.Error);
   LoadText(file.Bytes);
   file.Bytes = std::string();
-  DoUndoNotify(uoEmpty);
   if (HasOption(smoTitleAsFilename)) FFileName = fileName;
 }
 

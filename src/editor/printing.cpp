@@ -44,7 +44,10 @@ void CutPieces(const TCustomVizodiVidu& c, const TLine* line, int32_t columns, b
       // Characters that fit in the columns left before the last tab stop's width.
       const int32_t limit = std::max(columns - c.GetTabDefault(), 1);
       int32_t q = p;
-      while (q < len && ColumnsOf(c, line, p, q + 1) <= limit) ++q;
+      for (int32_t column = 0; q < len; ++q) {
+        column = line->Data[q] == '\t' ? c.NextTabStop(column) : column + 1;
+        if (column > limit) break;
+      }
       if (q < len) {
         int32_t blank = q;
         while (blank > p && static_cast<unsigned char>(line->Data[blank - 1]) > 32) --blank;

@@ -45,7 +45,6 @@ std::string InvalidRegistryEntryText(std::string_view key, std::string_view lang
 }
 
 bool ReadStylesFromRegistry(const TRegistryStore& registry, std::string_view key, TSM_Settings& settings) {
-  if (!registry.KeyExists(key)) return false;
   std::optional<std::string> styles = registry.ReadString(key, HighlightingValueName(settings.LanguageName));
   if (!styles) return false;
   std::optional<std::string> keys = registry.ReadBinary(key, KeyAssignmentsValueName(settings.LanguageName));
