@@ -701,8 +701,6 @@ class TCustomVizodiVidu : public TObject {
   const TExpandedRow& ExpandTabs(const TLine* line, TChRange selection, int32_t start);
   // Marks the segment at the top of the view and the following ones for repainting.
   void ScreenInvalid();
-  // Marks LINE and every segment after it for re-highlighting.
-  void MarkLinesChanged(TLine* line);
   int32_t GetNumChars() const { return FStore ? FStore->NumChars : 0; }
   TUndoStack* GetUndoStack() const { return FStore->UndoStack; }
   // Shows DOCUMENT, which every control showing it owns together; the last one to leave
@@ -785,9 +783,6 @@ class TCustomVizodiVidu : public TObject {
   bool FPrinting = false;
   bool FWrapChanged = false;
   bool FReHighlight = true;  // ShowChangesInUI's request to re-highlight
-  bool FHadHBar = false;
-  bool FHadVBar = false;
-  bool FAutoScrolling = false;
   bool FDisabledFgApply = false, FDisabledBgApply = true, FDisabledClrChange = true;
   bool FReadOnlyFgApply = true, FReadOnlyBgApply = true, FReadOnlyClrChange = false;
   TColor FDisabledFgColor = clBlack, FDisabledBgColor = 0xC0C0C0;

@@ -92,7 +92,3 @@ void TCustomVizodiVidu::ScreenInvalid() {
   for (int32_t i = 0; line && i < FVisibleRows + 3; ++i, line = line->Next) line->Flags |= lfRepaint;
 }
 
-void TCustomVizodiVidu::MarkLinesChanged(TLine* line) {
-  if (FDestroying) return;
-  for (; line; line = line->Next) line->Flags |= lfReparse;
-}

@@ -289,7 +289,6 @@ void TCustomVizodiVidu::MouseUp(TMouseButton button, TShiftState shift, int32_t 
   }
   FMouseSelecting = false;
   FOleDragging = false;
-  FAutoScrolling = false;
   if (FMarginDrag) {
     FMarginDrag = false;
     FMarginDragX = -1;

@@ -18,13 +18,6 @@ struct TPiece {
   int32_t Len = 0;
 };
 
-// The display column after the characters [from, to) of LINE starting at column 0.
-int32_t ColumnsOf(const TCustomVizodiVidu& c, const TLine* line, int32_t from, int32_t to) {
-  int32_t column = 0;
-  for (int32_t i = from; i < to; ++i) column = line->Data[i] == '\t' ? c.NextTabStop(column) : column + 1;
-  return column;
-}
-
 // Cuts LINE into pieces of at most COLUMNS display columns, at blanks where it can. Every
 // piece takes at least one character, however narrow the page.
 void CutPieces(const TCustomVizodiVidu& c, const TLine* line, int32_t columns, bool wrap, std::vector<TPiece>& out) {

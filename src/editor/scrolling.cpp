@@ -14,8 +14,6 @@ bool BarShown(const TEditorWindow* w, TScrollBarKind bar) { return w && w->Scrol
 
 void TCustomVizodiVidu::UpdateScrollBars() {
   if (FUpdateLock || !FRedraw || !FWindow || FPrinting || !FWindow->Visible() || FDestroying || Loading()) return;
-  FHadHBar = !FFontChangePending && BarShown(FWindow, TScrollBarKind::sbHorizontal);
-  FHadVBar = !FFontChangePending && BarShown(FWindow, TScrollBarKind::sbVertical);
   TScrollInfo h;
   h.Page = FVisibleColumns;
   h.Max = FSettings->Has(smoWordWrap) || FScrollBars == ssNone || FScrollBars == ssVertical ? 0 : FStore->MaxLength;
@@ -34,7 +32,8 @@ void TCustomVizodiVidu::UpdateScrollBars() {
   if (FScrollBars == ssVertical || FScrollBars == ssBoth) FWindow->SetScrollInfo(TScrollBarKind::sbVertical, v);
 }
 
-void TCustomVizodiVidu::NewScrollPos(int32_t left, int32_t top, bool autoscroll, bool repaint) {
+// Following the mouse beyond the edges (AUTOSCROLL) belongs to the window's mouse handling.
+void TCustomVizodiVidu::NewScrollPos(int32_t left, int32_t top, bool /*autoscroll*/, bool repaint) {
   left = std::max(std::min(left, FStore->MaxLength - 1), 0);
   top = std::max(std::min(top, FStore->NumLines - 1), 0);
   FLeftColumn = left;
@@ -44,8 +43,6 @@ void TCustomVizodiVidu::NewScrollPos(int32_t left, int32_t top, bool autoscroll,
     if (!FStore->TopLine) FTopIndex = 0;
     FChangeReasons |= smrcSCROLL;
   }
-  // Following the mouse beyond the edges belongs to the mouse handling of the window.
-  FAutoScrolling = autoscroll && FWindow && FWindow->Focused();
   if (!repaint) return;
   FScreenInvalid = true;
   FChangeReasons |= smrcSCROLL;
