@@ -2,22 +2,14 @@
 
 #include <algorithm>
 
+#include "ide/ide_state.h"
+
 const char* const kStepSub = "QM2DB::qmstep88";
 const char* const kMailOpenSub = "QM2DB::o_0";
 const char* const kScriptPathVar = "$::qm_00";
 const char* const kMailBlockEnd = "^#~";
 
 namespace {
-
-// PATH as a single-quoted Perl string.
-std::string PerlQuoted(const std::string& path) {
-  std::string out = "'";
-  for (char c : path) {
-    if (c == '\\' || c == '\'') out += '\\';
-    out += c;
-  }
-  return out + "'";
-}
 
 bool IsMark(const TTimerMark& mark, int tab, int line) {
   return mark.tab == tab && mark.line == line;
@@ -32,7 +24,7 @@ std::string StepCallText(int tab, int line) {
 }
 
 std::string TimerCallText(const std::string& program) {
-  std::string quoted = PerlQuoted(program);
+  std::string quoted = "'" + PerlSingleQuoted(program) + "'";
   return "system {" + quoted + "} " + quoted + "; ";
 }
 

@@ -5,7 +5,11 @@
 void TIdeState::SetInstallFolder(std::string_view folder) {
   installFolder = IncludeTrailingPathDelimiter(folder);
   mainRunCopyPath = DebugFolder(installFolder) + "sqmdtest.cgi";
-  debugUseLibLine = "use lib '" + PerlSingleQuoted(installFolder) + "debug' ; ";
+  debugUseLibLine = DebugUseLibLine(installFolder);
+}
+
+std::string DebugUseLibLine(std::string_view installFolder) {
+  return "use lib '" + PerlSingleQuoted(installFolder) + "debug' ; ";
 }
 
 std::string PerlSingleQuoted(std::string_view text) {

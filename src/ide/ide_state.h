@@ -66,3 +66,6 @@ struct TIdeState {
 
 // TEXT as it may stand between Perl's single quotes: every "\" and "'" escaped.
 std::string PerlSingleQuoted(std::string_view text);
+// The line a run copy starts with so that perl finds the debugger module in the debug
+// folder of INSTALLFOLDER (which ends in "/").
+std::string DebugUseLibLine(std::string_view installFolder);
