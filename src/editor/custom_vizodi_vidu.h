@@ -861,6 +861,7 @@ class TCustomVizodiVidu : public TObject {
   std::unique_ptr<char[]> FInsertBuffer;  // normalised chunks
   std::string FBuildBuffer;               // a segment's text being rebuilt
   std::string FWrapBuffer;                // a logical line being re-formatted
+  std::basic_string<uint8_t> FWrapFormats;  // and its highlight bytes
   std::vector<int32_t> FWrapEnds;         // its new row ends
   std::vector<TLine*> FWrapRows;          // its old rows
 };

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
-#include <vector>
+#include <array>
 
 #include "editor/custom_vizodi_vidu.h"
 
@@ -24,7 +24,7 @@ class TRehighlightRun {
 
  public:
   TRehighlightRun(TCustomVizodiVidu& control, TCustomVizodiViduParser& parser)
-      : c_(control), p_(parser), s_(*control.FEdStream), scratch_(kMaxSegmentLen + 1) {}
+      : c_(control), p_(parser), s_(*control.FEdStream) {}
 
   void Run() {
     TLine* line = c_.FPendingParseLine;
@@ -193,7 +193,6 @@ class TRehighlightRun {
     cur_ = line;
     writeIndex_ = offset;
     open_ = true;
-    if (scratch_.size() < line->Len) scratch_.resize(line->Len);
     if (line->Formats) std::memcpy(scratch_.data(), line->Formats, line->Len);
     else std::memset(scratch_.data(), 0, line->Len);
   }
@@ -229,7 +228,7 @@ class TRehighlightRun {
   TCustomVizodiVidu& c_;
   TCustomVizodiViduParser& p_;
   TEdStream& s_;
-  std::vector<uint8_t> scratch_;
+  std::array<uint8_t, kMaxSegmentLen + 1> scratch_;
   TLine* cur_ = nullptr;
   int32_t writeIndex_ = 0;
   int32_t pending_ = 0;   // characters of the last token not yet written

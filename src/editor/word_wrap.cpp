@@ -187,7 +187,8 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
   // The view's reference point is rebuilt when the rows at or above it change.
   if (FStore->TopLine && FStore->LineStart(first) <= FTopIndex) FStore->TopLine = nullptr;
   if (oldCount != newCount) rowsChanged = true;
-  std::basic_string<uint8_t> jFormats;
+  std::basic_string<uint8_t>& jFormats = FWrapFormats;
+  jFormats.clear();
   if (formats) {
     for (TLine* l : rows) jFormats.append(l->Formats, l->Len);
   }
