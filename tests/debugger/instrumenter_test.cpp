@@ -184,7 +184,9 @@ TEST(Instrumenter, BadInputEnds) {
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), std::count(bad.begin(), bad.end(), '\n'));
   for (const char* text : {"print \"x", "=head1 x\n", "print <<EOF;\nx\n", "q{", "s{a}{",
                            "print <<\"\";\n\n", "format =\n", "sub (", "$h{", "@{["}) {
+    const std::string_view in = text;
     std::string t = Stepped(Rewritten(text));
     EXPECT_FALSE(t.empty()) << text;
+    EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), std::count(in.begin(), in.end(), '\n')) << text;
   }
 }

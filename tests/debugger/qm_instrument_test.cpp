@@ -1,6 +1,8 @@
 // The qm-instrument command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "perl_process.h"
 #include "support/temp_dir.h"
 
@@ -40,5 +42,7 @@ TEST(QmInstrument, BinaryInputStillGivesACopy) {
   const std::string in = dir.write("bin.pl", binary);
   TRunResult r = RunProcess({kTool, in, dir.file("out.pl")}, dir.path().string());
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_FALSE(dir.read("out.pl").empty());
+  const std::string out = dir.read("out.pl");
+  EXPECT_FALSE(out.empty());
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), std::count(binary.begin(), binary.end(), '\n'));
 }

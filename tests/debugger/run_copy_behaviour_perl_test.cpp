@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <fstream>
 #include <set>
@@ -119,16 +120,19 @@ TEST(RunCopyBehaviour, Pod2text) {
   const std::string copy = world.CopyProgram(program);
   std::vector<std::string> mismatches;
   std::mutex mutex;
+  std::atomic<size_t> compared{0};
   ForEachParallel(sample.size(), [&](size_t i) {
     TRunResult plain = RunProcess({"perl", program, sample[i]}, world.Scratch());
     TRunResult run = RunProcess({"perl", copy, sample[i]}, world.Scratch(), world.CopyEnv(program));
     if (plain.exitCode != 0 || plain.out.empty()) return;
+    ++compared;
     if (run.out != plain.out || run.err != plain.err || run.exitCode != plain.exitCode) {
       std::lock_guard<std::mutex> lock(mutex);
       mismatches.push_back(sample[i] + "\n" + run.err.substr(0, 600));
     }
   });
   for (const std::string& m : mismatches) ADD_FAILURE() << "pod2text differs for " << m;
+  EXPECT_GT(compared.load(), sample.size() / 2) << "most POD files must give text to compare";
   std::printf("pod2text: %zu POD files, %zu modules as run copies\n", sample.size(), world.Copied());
 }
 

@@ -153,7 +153,13 @@ TEST(StatementScanner, BadInputEnds) {
   EXPECT_EQ(Statements(nul), (Lines{1, 2}));
   std::string binary;
   for (int i = 0; i < 5000; ++i) binary += static_cast<char>((i * 7919 + 13) % 256);
-  Statements(binary);  // ends, whatever it finds
+  // It ends, and what it finds are lines of the text in order.
+  const Lines found = Statements(binary);
+  EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+  EXPECT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end());
+  if (!found.empty()) {
+    EXPECT_LE(found.back(), 1 + std::count(binary.begin(), binary.end(), '\n'));
+  }
 }
 
 TEST(StatementScanner, NewPassWhenStartDiffers) {
