@@ -38,11 +38,13 @@ class TRecordingSurface : public TRenderSurface {
       if (d.Page == page) texts.push_back(d.Text);
     return texts;
   }
-  bool Has(int32_t page, const std::string& text) const {
+  // The first run of TEXT drawn (on PAGE when it is not 0); null when none.
+  const TDrawn* Find(const std::string& text, int32_t page = 0) const {
     for (const TDrawn& d : Drawn)
-      if (d.Page == page && d.Text == text) return true;
-    return false;
+      if ((page == 0 || d.Page == page) && d.Text == text) return &d;
+    return nullptr;
   }
+  bool Has(int32_t page, const std::string& text) const { return Find(text, page) != nullptr; }
 
   int32_t Page = 1;
   std::vector<TDrawn> Drawn;
@@ -114,11 +116,10 @@ TEST_F(PrintingTest, TwoHundredLinesFillPagesWithHeaderFooterAndLineNumbers) {
   EXPECT_FALSE(printer.Surface.Has(1, "line 56"));
   EXPECT_TRUE(printer.Surface.Has(2, "line 56"));
   EXPECT_TRUE(printer.Surface.Has(4, "   200:"));
-  for (const TDrawn& d : printer.Surface.Drawn)
-    if (d.Text == "line 1") {
-      EXPECT_EQ(d.Y, 48);
-      EXPECT_EQ(d.X, 10 * c.FCharWidth);
-    }
+  const TDrawn* first = printer.Surface.Find("line 1");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Y, 48);
+  EXPECT_EQ(first->X, 10 * c.FCharWidth);
   EXPECT_FALSE(c.FPrinting);
   EXPECT_EQ(c.FSettings->Printing, 0);
 }
@@ -255,10 +256,9 @@ TEST_F(PrintingTest, AHeaderFooterHandlerReplacesTheBuiltInOnes) {
   EXPECT_FALSE(printer.Surface.Has(1, "- 1 -"));
   EXPECT_FALSE(printer.Surface.Has(1, "/tmp/script.pl"));
   EXPECT_TRUE(printer.Surface.Has(1, "my header"));
-  for (const TDrawn& d : printer.Surface.Drawn)
-    if (d.Text == "line 1") {
-      EXPECT_EQ(d.Y, 100);
-    }
+  const TDrawn* first = printer.Surface.Find("line 1");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Y, 100);
 }
 
 TEST_F(PrintingTest, OnlyTheFirstRowOfAWrappedLineIsNumbered) {

@@ -3,17 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "highlighter/stream_primitives.h"
+#include "support/lexer_table_builder.h"
 #include "support/mutation.h"
 #include "support/string_ed_stream.h"
 
 namespace {
-TSM_CharGroup Group(const std::string& notation) {
-  TSM_CharGroup g;
-  int pos = 1;
-  if (!notation.empty()) TSM_CharGroup_SetFromString(notation, pos, g);
-  return g;
-}
-
 const TStateSet kState0 = TSet256::Of({0});
 const std::string kWordEnd = "[^a-zA-Z0-9_]";
 
@@ -27,7 +21,7 @@ struct Word {
 };
 
 void AddAll(TKeywords& trie, const std::vector<Word>& words, bool caseSensitive) {
-  for (const auto& w : words) trie.Add(w.text, caseSensitive, w.data, w.states, Group(w.follow));
+  for (const auto& w : words) trie.Add(w.text, caseSensitive, w.data, w.states, GroupOf(w.follow));
 }
 }  // namespace
 
@@ -116,9 +110,9 @@ TEST(Keywords, BackwardMatchFindsTheLongestNameEndingBeforeTheCaret) {
 
 TEST(Keywords, DuplicateKeywordKeepsTheEarlierPayload) {
   TKeywords trie;
-  trie.Add("Word", false, 1, TSet256::Of({0, 1}), Group(""));
+  trie.Add("Word", false, 1, TSet256::Of({0, 1}), GroupOf(""));
   try {
-    trie.Add("WORD", false, 2, TSet256::Of({1, 2}), Group(""));
+    trie.Add("WORD", false, 2, TSet256::Of({1, 2}), GroupOf(""));
     FAIL();
   } catch (const EKeywords& e) {
     EXPECT_EQ(e.Message(), "Duplicate keyword - 'word'");
@@ -134,8 +128,8 @@ TEST(Keywords, DuplicateKeywordKeepsTheEarlierPayload) {
 
 TEST(Keywords, NodesCarryTheUnionOfTheirWordsStates) {
   TKeywords trie;
-  trie.Add("ab", false, 1, TSet256::Of({1}), Group(""));
-  trie.Add("ac", false, 2, TSet256::Of({2}), Group(""));
+  trie.Add("ab", false, 1, TSet256::Of({1}), GroupOf(""));
+  trie.Add("ac", false, 2, TSet256::Of({2}), GroupOf(""));
   const TKeywordNode* a = trie.Root();
   ASSERT_TRUE(a);
   EXPECT_EQ(a->Character, 'a');
@@ -147,9 +141,9 @@ TEST(Keywords, NodesCarryTheUnionOfTheirWordsStates) {
 
 TEST(Keywords, FollowGroupsShareNumbersWithTheEmptyGroupFirst) {
   TKeywords trie;
-  trie.Add("a", false, 1, kState0, Group(kWordEnd));
-  trie.Add("b", false, 2, kState0, Group(kWordEnd));
-  trie.Add("c", false, 3, kState0, Group(""));
+  trie.Add("a", false, 1, kState0, GroupOf(kWordEnd));
+  trie.Add("b", false, 2, kState0, GroupOf(kWordEnd));
+  trie.Add("c", false, 3, kState0, GroupOf(""));
   EXPECT_EQ(trie.Groups().Count(), 2);
   EXPECT_TRUE(trie.Groups().GetCharSet(0).IsEmpty());
   int unused = 0;
@@ -158,14 +152,14 @@ TEST(Keywords, FollowGroupsShareNumbersWithTheEmptyGroupFirst) {
   // Clearing empties the manager: the next group entered takes number 0.
   trie.Clear();
   EXPECT_EQ(trie.Groups().Count(), 0);
-  trie.Add("a", false, 1, kState0, Group(kWordEnd));
+  trie.Add("a", false, 1, kState0, GroupOf(kWordEnd));
   EXPECT_EQ(trie.MatchKeyword("a", unused, false)->Payloads->FollowGroup, 0);
 }
 
 TEST(Keywords, MatchKeywordAnswersTheDeepestNodeReached) {
   TKeywords trie;
-  trie.Add("for", false, 1, kState0, Group(""));
-  trie.Add("foreach", false, 2, kState0, Group(""));
+  trie.Add("for", false, 1, kState0, GroupOf(""));
+  trie.Add("foreach", false, 2, kState0, GroupOf(""));
   int unused = 0;
   struct Case {
     std::string word;
@@ -184,7 +178,7 @@ TEST(Keywords, MatchKeywordAnswersTheDeepestNodeReached) {
 
 TEST(Keywords, EmptyWordAddsNothingButSetsTheCaseFlag) {
   TKeywords trie;
-  trie.Add("", true, 1, kState0, Group(""));
+  trie.Add("", true, 1, kState0, GroupOf(""));
   EXPECT_TRUE(trie.CaseSensitive());
   EXPECT_EQ(trie.Root(), nullptr);
 }
@@ -210,9 +204,9 @@ TEST(SyntaxKeywords, EmptyStreamsRoundTrip) {
 
 TEST(SyntaxKeywords, StreamKeepsWordsInOrderAsAdded) {
   TSyntaxKeywords k;
-  k.Add("While", false, 14, kState0, Group(kWordEnd));
-  k.Add("if", false, 14, TSet256::Of({0, 5}), Group(kWordEnd));
-  k.Add("$ENV", false, 7, kState0, Group(""));
+  k.Add("While", false, 14, kState0, GroupOf(kWordEnd));
+  k.Add("if", false, 14, TSet256::Of({0, 5}), GroupOf(kWordEnd));
+  k.Add("$ENV", false, 7, kState0, GroupOf(""));
   TMemoryStream first;
   k.SaveToStream(first);
   EXPECT_EQ(first.Size(), 4 + 4 + (1 + 5 + 37 + 32 + 4) + (1 + 2 + 37 + 32 + 4) + (1 + 4 + 37 + 32 + 4) + 1);
@@ -236,13 +230,13 @@ TEST(SyntaxKeywords, StreamKeepsWordsInOrderAsAdded) {
 
 TEST(SyntaxKeywords, AFailedLoadKeepsTheKeywords) {
   TSyntaxKeywords k;
-  k.Add("keep", false, 3, kState0, Group(""));
+  k.Add("keep", false, 3, kState0, GroupOf(""));
   TMemoryStream good;
   k.SaveToStream(good);
 
   // A duplicate word in the stream, and a stream cut short.
   TSyntaxKeywords dup;
-  dup.Add("x", false, 1, kState0, Group(""));
+  dup.Add("x", false, 1, kState0, GroupOf(""));
   TMemoryStream dupStream;
   dup.SaveToStream(dupStream);
   std::string bytes = dupStream.Bytes();
@@ -261,10 +255,10 @@ TEST(SyntaxKeywords, AFailedLoadKeepsTheKeywords) {
 
 TEST(SyntaxKeywords, DamagedStreamsLoadOrFailLeavingTheKeywords) {
   TSyntaxKeywords seed;
-  seed.Add("print", false, 14, kState0, Group(kWordEnd));
-  seed.Add("my", false, 14, TSet256::Of({0, 3}), Group(kWordEnd));
-  seed.Add("$", false, 10, kState0, Group(""));
-  seed.Add("0", false, 15, kState0, Group("[Xx]"));
+  seed.Add("print", false, 14, kState0, GroupOf(kWordEnd));
+  seed.Add("my", false, 14, TSet256::Of({0, 3}), GroupOf(kWordEnd));
+  seed.Add("$", false, 10, kState0, GroupOf(""));
+  seed.Add("0", false, 15, kState0, GroupOf("[Xx]"));
   TMemoryStream s;
   seed.SaveToStream(s);
   const std::string good = s.Bytes();
