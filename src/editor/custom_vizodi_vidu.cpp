@@ -211,7 +211,7 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       TLineInfo info = InfoFromIndex(wInt);
       // The row after a final CR has no segment.
       if (!info.Line || wInt < 0 || (info.Line->EndsWithCR() && wInt >= info.Start + info.Line->Len)) return 0;
-      return info.Line->EndsWithCR() ? info.Line->Len - 1 : info.Line->Len;
+      return info.Line->TextLen();
     }
     case EM_GETLINE: {
       // The caller's buffer holds its size in its first 16-bit word; the copy never
@@ -222,7 +222,7 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       std::memcpy(&max, buffer, sizeof max);
       int32_t start;
       TLine* line = FStore->LineAtRow(wInt, start);
-      int32_t count = std::min<int32_t>(max, line->EndsWithCR() ? line->Len - 1 : line->Len);
+      int32_t count = std::min<int32_t>(max, line->TextLen());
       if (count < 1) {
         buffer[0] = '\0';
         return 0;

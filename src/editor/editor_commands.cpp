@@ -27,7 +27,6 @@ TCaretPlace PlaceOf(TCustomVizodiVidu& c, int32_t index) {
 
 // The offset of a row's line end: before its CR, or after its last character on the last row
 // of a text without final line break, where the line ends with the text.
-int32_t LineEndOffset(const TLine* line) { return line->EndsWithCR() ? line->Len - 1 : line->Len; }
 
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
@@ -51,7 +50,7 @@ void MoveVertically(TCustomVizodiVidu& c, const TCaretPlace& place, TLine* targe
   const int32_t caret = c.FSelection.End;
   if (c.CanProcessCaretAfterEOL()) {
     // The wanted column is FCaretColumn; a shorter row puts the caret into virtual space.
-    const int32_t endOffset = LineEndOffset(target);
+    const int32_t endOffset = target->TextLen();
     c.FBeyondEOL = c.FCaretColumn > c.CharOffsetToColumn(endOffset, target);
     const int32_t offset = c.FBeyondEOL ? endOffset : c.ColumnToCharOffset(c.FCaretColumn, target);
     MoveCaret(c, targetStart + offset, extend);
@@ -73,12 +72,12 @@ void CommandLeft(TCustomVizodiVidu& c, bool extend) {
   if (c.CanProcessCaretAfterEOL()) {
     const TCaretPlace place = PlaceOf(c, caret);
     if (c.FBeyondEOL && place.Line && !place.AfterFinalBreak) {
-      const int32_t endColumn = c.CharOffsetToColumn(LineEndOffset(place.Line), place.Line);
+      const int32_t endColumn = c.CharOffsetToColumn(place.Line->TextLen(), place.Line);
       if (--c.FCaretColumn <= endColumn) {
         c.FBeyondEOL = false;
         c.FCaretColumn = endColumn;
       }
-      MoveCaret(c, place.Start + LineEndOffset(place.Line), extend);
+      MoveCaret(c, place.Start + place.Line->TextLen(), extend);
       return;
     }
     // At the start of a row the caret stays: there is no wrap to the row above.
@@ -101,10 +100,10 @@ void CommandRight(TCustomVizodiVidu& c, bool extend) {
       MoveCaret(c, caret, extend);
       return;
     }
-    if (place.Line && !place.AfterFinalBreak && caret - place.Start == LineEndOffset(place.Line)) {
+    if (place.Line && !place.AfterFinalBreak && caret - place.Start == place.Line->TextLen()) {
       // At the line end the caret steps into virtual space; its index stays.
       c.FBeyondEOL = true;
-      c.FCaretColumn = c.CharOffsetToColumn(LineEndOffset(place.Line), place.Line) + 1;
+      c.FCaretColumn = c.CharOffsetToColumn(place.Line->TextLen(), place.Line) + 1;
       MoveCaret(c, caret, extend);
       return;
     }
@@ -127,7 +126,7 @@ void CommandLineEnd(TCustomVizodiVidu& c, bool extend) {
   if (!place.Line || place.AfterFinalBreak) return;
   c.FBeyondEOL = false;
   // Trailing blanks and tabs are passed over: the caret stops after the last other character.
-  int32_t offset = LineEndOffset(place.Line);
+  int32_t offset = place.Line->TextLen();
   while (offset > 0 && IsBlank(place.Line->Data[offset - 1])) --offset;
   c.FCaretColumn = c.CharOffsetToColumn(offset, place.Line);
   c.FVerticalMove = false;
@@ -205,7 +204,7 @@ void CommandDelete(TCustomVizodiVidu& c) {
   if (pad) {
     // Deleting in virtual space joins the next line to the caret: the gap is filled first.
     const TCaretPlace place = PlaceOf(c, range.End);
-    const int32_t from = place.Line ? c.CharOffsetToColumn(LineEndOffset(place.Line), place.Line) : 0;
+    const int32_t from = place.Line ? c.CharOffsetToColumn(place.Line->TextLen(), place.Line) : 0;
     const std::string padding = c.FormPadding(from, c.FCaretColumn, true);
     c.FBeyondEOL = false;
     ReplaceSelection(c, padding);

@@ -11,11 +11,10 @@
 namespace {
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
-int32_t LineEndOffset(const TLine* line) { return line->EndsWithCR() ? line->Len - 1 : line->Len; }
 
 // The number of blanks and tabs LINE starts with.
 int32_t LeadingBlanks(const TLine* line) {
-  const int32_t end = LineEndOffset(line);
+  const int32_t end = line->TextLen();
   int32_t n = 0;
   while (n < end && IsBlank(line->Data[n])) ++n;
   return n;
@@ -25,7 +24,7 @@ int32_t LeadingBlanks(const TLine* line) {
 // blanks and tabs; 0 when there is none. A wrapped line's indent is that of its first row.
 int32_t NonBlankIndent(const TCustomVizodiVidu& c, const TLine* from) {
   for (const TLine* l = from; l; l = l->Prev) {
-    if (LeadingBlanks(l) == LineEndOffset(l)) continue;
+    if (LeadingBlanks(l) == l->TextLen()) continue;
     while (l->IsContinuation() && l->Prev) l = l->Prev;
     return c.CharOffsetToColumn(LeadingBlanks(l), l);
   }
@@ -35,7 +34,7 @@ int32_t NonBlankIndent(const TCustomVizodiVidu& c, const TLine* from) {
 // The column where the word after column COLUMN of LINE begins: the rest of the word at the
 // column and the blanks after it are passed over; at the line's end, its end column.
 int32_t NextWordColumn(const TCustomVizodiVidu& c, const TLine* line, int32_t column) {
-  const int32_t end = LineEndOffset(line);
+  const int32_t end = line->TextLen();
   int32_t i = 0;
   for (int32_t at = 0; i < end; ++i) {
     const int32_t next = line->Data[i] == '\t' ? c.NextTabStop(at) : at + 1;
@@ -154,7 +153,7 @@ void TCustomVizodiVidu::TypeChar(char c) {
     } else if (info.Line->EndsWithCR() && at >= info.Start + info.Line->Len) {
       indent = true;  // the empty row after a final line break: the last segment lies above it
       indentColumn = NonBlankIndent(*this, info.Line);
-    } else if (LineEndOffset(info.Line) == 0) {
+    } else if (info.Line->TextLen() == 0) {
       indent = true;
       indentColumn = NonBlankIndent(*this, info.Line->Prev);
     } else if (const int32_t blanks = std::min(LeadingBlanks(info.Line), at - info.Start); blanks > 0) {
@@ -195,7 +194,7 @@ void TCustomVizodiVidu::TabToColumn() {
   if (above && HasOption(smoTabToColumn)) {
     // Under the next word of the nearest line above that reaches past the column.
     for (const TLine* l = above; l; l = l->Prev) {
-      if (CharOffsetToColumn(LineEndOffset(l), l) <= column) continue;
+      if (CharOffsetToColumn(l->TextLen(), l) <= column) continue;
       target = NextWordColumn(*this, l, column);
       break;
     }

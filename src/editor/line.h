@@ -42,6 +42,8 @@ struct TLine {
   uint16_t GlyphBits = 0;
 
   bool EndsWithCR() const { return Len > 0 && Data[Len - 1] == '\r'; }
+  // The characters before the segment's line break (all of them when it has none).
+  int32_t TextLen() const { return EndsWithCR() ? Len - 1 : Len; }
   bool IsContinuation() const { return (MarkBits & mbContinuation) != 0; }
   std::string_view Text() const { return {Data, Len}; }
 };

@@ -18,7 +18,6 @@ int32_t CellColumn(const TCustomVizodiVidu& c, int32_t x) {
   return (x - c.LeftRefPoint()) / CharWidth(c) + c.FLeftColumn;
 }
 
-int32_t LineEndOffset(const TLine* line) { return line->EndsWithCR() ? line->Len - 1 : line->Len; }
 
 // Whether INDEX lies on INFO's segment (not on the empty row after a final line break).
 bool OnOwnRow(const TLineInfo& info, int32_t index) {
@@ -84,7 +83,7 @@ int32_t CharUnder(TCustomVizodiVidu& c, int32_t x, int32_t y) {
   const TLine* line = RowUnder(c, y, start);
   if (!line) return -1;
   const int32_t offset = c.ColumnToCharOffset(c.XCoordToColumn(x, line), line);
-  if (offset >= LineEndOffset(line)) return -1;
+  if (offset >= line->TextLen()) return -1;
   return start + offset;
 }
 }  // namespace
@@ -146,7 +145,7 @@ void TCustomVizodiVidu::MouseDown(TMouseButton button, TShiftState shift, int32_
   const int32_t column = CellColumn(*this, x);
   if (CanProcessCaretAfterEOL()) {
     FCaretColumn = column;
-    FBeyondEOL = OnOwnRow(info, index) && column > CharOffsetToColumn(LineEndOffset(info.Line), info.Line);
+    FBeyondEOL = OnOwnRow(info, index) && column > CharOffsetToColumn(info.Line->TextLen(), info.Line);
   } else if (FMeasurer->FixedPitch()) {
     FCaretColumn = column;
   }
@@ -228,7 +227,7 @@ void TCustomVizodiVidu::MouseMove(TShiftState shift, int32_t x, int32_t y) {
     if (CanProcessCaretAfterEOL()) {
       const TLineInfo info = InfoFromIndex(index);
       FCaretColumn = CellColumn(*this, px);
-      FBeyondEOL = OnOwnRow(info, index) && FCaretColumn > CharOffsetToColumn(LineEndOffset(info.Line), info.Line);
+      FBeyondEOL = OnOwnRow(info, index) && FCaretColumn > CharOffsetToColumn(info.Line->TextLen(), info.Line);
     }
     if (FOleDragging) {
       Invalidate();
@@ -253,7 +252,7 @@ void TCustomVizodiVidu::MouseMove(TShiftState shift, int32_t x, int32_t y) {
   if (FOverMarginLine) {
     int32_t start = 0;
     const TLine* line = RowUnder(*this, y, start);
-    FOverMarginLine = line && column > CharOffsetToColumn(LineEndOffset(line), line);
+    FOverMarginLine = line && column > CharOffsetToColumn(line->TextLen(), line);
   }
   if (FSettings->GetHasActiveSites()) {
     const int32_t index = CharUnder(*this, x, y);
@@ -319,7 +318,7 @@ void TCustomVizodiVidu::DoSelectWord() {
   const TLineInfo info = InfoFromIndex(caret);
   if (!OnOwnRow(info, caret)) return;
   const TLine* line = info.Line;
-  const int32_t end = LineEndOffset(line);
+  const int32_t end = line->TextLen();
   auto word = [&](int32_t p) {
     return p < end && (IsWordChar(line->Data[p]) || IsWordStart(line->Data[p]));
   };

@@ -67,7 +67,7 @@ void TCustomVizodiVidu::DoReplaceSel(std::string_view text) {
   if (!FLoading && FBeyondEOL && range.Start == range.End) {
     // Typing in virtual space: fill the gap between the line end and the caret first.
     TLineInfo info = InfoFromIndex(range.End);
-    int32_t lineEnd = info.Line ? (info.Line->EndsWithCR() ? info.Line->Len - 1 : info.Line->Len) : 0;
+    int32_t lineEnd = info.Line ? info.Line->TextLen() : 0;
     padded = FormPadding(CharOffsetToColumn(lineEnd, info.Line), FCaretColumn, true);
     padded += text;
     text = padded;

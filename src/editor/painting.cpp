@@ -468,7 +468,7 @@ void TCustomVizodiVidu::PaintCustomMarks(TRenderSurface& surface, const TLine* l
   const TObjectList* marks = FStore->ObjectList.get();
   if (!marks || marks->Count() == 0 || FLeftColumn >= cells.Length) return;
   const int32_t end = start + line->Len;
-  const int32_t textEnd = line->EndsWithCR() ? line->Len - 1 : line->Len;
+  const int32_t textEnd = line->TextLen();
   auto x = [&](int32_t offset) { return ColumnToXCoord(cells.CharToCell[offset], line); };
   for (int32_t id = marks->FirstTouching(start, end); id; id = marks->Next(id)) {
     const TMarkNode* mark = marks->Find(id);

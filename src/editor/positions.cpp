@@ -125,7 +125,7 @@ struct TCells {
 
 TCells Expand(const TCustomVizodiVidu& control, const TLine* line) {
   TCells cells;
-  int32_t len = line->EndsWithCR() ? line->Len - 1 : line->Len;
+  int32_t len = line->TextLen();
   for (int32_t i = 0; i < len; ++i) {
     uint8_t format = line->Formats ? line->Formats[i] : 0;
     int32_t width = 1;

@@ -171,7 +171,7 @@ std::string TCustomVizodiVidu::GetLineText(int32_t row) {
   if (row < 0 || row >= FStore->NumLines) return {};
   int32_t start;
   TLine* line = FStore->LineAtRow(row, start);
-  return std::string(line->Data, line->EndsWithCR() ? line->Len - 1 : line->Len);
+  return std::string(line->Data, line->TextLen());
 }
 
 char TCustomVizodiVidu::CharAt(int32_t index) const {
