@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "editor/custom_vizodi_vidu.h"
 #include "editor/messages.h"
 #include "editor/undo_stack.h"
@@ -29,32 +30,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-std::string PerlText(size_t target) {
-  std::vector<std::filesystem::path> files;
-  for (const char* root : {"/usr/share/perl", "/usr/lib/x86_64-linux-gnu/perl", "/usr/share/perl5"}) {
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      if (it->is_regular_file() && (it->path().extension() == ".pm" || it->path().extension() == ".pl"))
-        files.push_back(it->path());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  std::string library;
-  for (const auto& f : files) {
-    std::ifstream in(f, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    library += s.str();
-  }
-  if (library.empty()) library = "my $x = 1;  # no Perl library found here\n";
-  std::string text;
-  text.reserve(target + library.size());
-  while (text.size() < target) text += library;
-  text.resize(target);
-  return text;
-}
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
@@ -88,11 +63,6 @@ double BaselineMs(const std::string& text) {
   double ms = Ms(Clock::now() - t0);
   if (lines.empty()) std::puts("");
   return ms;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 double TypingRunUs(TCustomVizodiVidu& c, bool randomPlaces, int run) {

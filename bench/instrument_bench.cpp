@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "debugger/instrumenter.h"
 
 extern char** environ;
@@ -37,18 +38,6 @@ void Instrument(std::string text) {
   TStepCallOptions options;
   InsertStepCalls(text, options);
   if (text.empty()) std::fputs("", stdout);  // keep the work
-}
-
-// Best of REPEAT runs of WORK, in seconds.
-template <typename F>
-double Best(int repeat, F work) {
-  double best = 1e30;
-  for (int i = 0; i < repeat; ++i) {
-    auto t0 = Clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-  }
-  return best;
 }
 
 bool PerlCheck(const std::string& file) {
