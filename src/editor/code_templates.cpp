@@ -7,10 +7,6 @@
 #include "platform/atomic_file.h"
 
 namespace {
-std::string Lowered(std::string s) {
-  for (char& c : s) c = TSM_lower(c);
-  return s;
-}
 
 // Blanks and control characters off both ends.
 std::string Trimmed(const std::string& s) {
@@ -91,7 +87,7 @@ void TMacroKeywords::AddToTrie(const TTemplateEntry& entry) {
 
 void TMacroKeywords::AddMacro(const std::string& name, const std::string& description, const std::string& body,
                               bool caseSensitive) {
-  const std::string key = caseSensitive ? name : Lowered(name);
+  const std::string key = caseSensitive ? name : TSM_Lowered(name);
   if (!entries_) entries_ = std::make_unique<TEntries>();
   auto it = entries_->find(key);
   if (it != entries_->end()) {
@@ -111,7 +107,7 @@ void TMacroKeywords::Define(const std::string& name, const std::string& descript
 }
 
 void TMacroKeywords::Remove(const std::string& name) {
-  if (!entries_ || entries_->erase(Lowered(name)) == 0) return;
+  if (!entries_ || entries_->erase(TSM_Lowered(name)) == 0) return;
   Invalidate();
 }
 
@@ -128,7 +124,7 @@ void TMacroKeywords::Reset() {
 
 bool TMacroKeywords::IsTemplateKnown(const std::string& name, std::string& body) const {
   if (!entries_) return false;
-  auto it = entries_->find(Lowered(name));
+  auto it = entries_->find(TSM_Lowered(name));
   if (it == entries_->end()) return false;
   body = it->second->Body;
   return true;

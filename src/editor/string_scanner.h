@@ -31,3 +31,8 @@ class TStringScanner {
 
 // "A" to "Z" become lower case; every other character is returned unchanged.
 constexpr char TSM_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+// S with TSM_lower applied to every character.
+inline std::string TSM_Lowered(std::string s) {
+  for (char& c : s) c = TSM_lower(c);
+  return s;
+}

@@ -12,10 +12,6 @@
 #include "editor/undo_stack.h"
 
 namespace {
-std::string Lowered(std::string s) {
-  for (char& c : s) c = TSM_lower(c);
-  return s;
-}
 
 // The name part of a pop-up item: the text after its tab.
 std::string ItemName(const std::string& item) {
@@ -57,7 +53,7 @@ bool TMacroKeywords::KeyPressed(TCustomVizodiVidu& editor, uint16_t& key, TShift
   if (!editor.IsWordStart(at) && !editor.IsWordChar(at)) {
     int32_t start = caret;
     while (start > 0 && editor.IsWordChar(editor.CharAt(start - 1))) --start;
-    TypedWord = Lowered(editor.TextRange(start, caret));
+    TypedWord = TSM_Lowered(editor.TextRange(start, caret));
   }
   if (Entries() && AllowPopup) {
     if (!TypedWord.empty()) {
@@ -84,9 +80,9 @@ int32_t TMacroKeywords::PopupPreselection(const std::vector<std::string>& items)
 
 int32_t TMacroKeywords::PopupSearch(const std::vector<std::string>& items, char c, bool& consumed) {
   SearchText.push_back(c);
-  const std::string wanted = Lowered(SearchText);
+  const std::string wanted = TSM_Lowered(SearchText);
   for (size_t i = 0; i < items.size(); ++i) {
-    if (Lowered(ItemName(items[i])).starts_with(wanted)) {
+    if (TSM_Lowered(ItemName(items[i])).starts_with(wanted)) {
       consumed = true;
       return static_cast<int32_t>(i);
     }
@@ -105,7 +101,7 @@ int32_t TMacroKeywords::PopupSearch(const std::vector<std::string>& items, char 
 
 void TMacroKeywords::FirePopupItem(TCustomVizodiVidu& editor, const std::string& item) {
   if (!OnFire) return;
-  const std::string name = Lowered(ItemName(item));
+  const std::string name = TSM_Lowered(ItemName(item));
   std::string body;
   if (const TEntries* entries = Entries()) {
     auto it = entries->find(name);
