@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "editor/custom_vizodi_vidu.h"
-#include "editor/fast_memory_stream.h"
 #include "editor/messages.h"
 #include "platform/stream.h"
 
@@ -103,8 +102,7 @@ void TVizodiViduStrings::SetTextStr(std::string_view text) {
 void TVizodiViduStrings::AddStrings(const std::vector<std::string>& strings) {
   std::string text;
   for (const std::string& s : strings) (text += s) += "\r\n";
-  TFastMemoryStream stream(std::string_view{text});
-  control_->LoadFromStream(stream);
+  control_->LoadText(text);
 }
 
 void TVizodiViduStrings::Assign(const std::vector<std::string>& strings) {
