@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "editor/custom_vizodi_vidu.h"
-#include "editor/messages.h"
-#include "editor/undo_stack.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
+#include "editor/document/undo_stack.h"
 #include "editor_typing.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "editor/custom_vizodi_vidu.h"
-#include "editor/messages.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
 
 namespace {
 // LINES lines of 200 characters: words of 1 to 12 letters between single blanks.

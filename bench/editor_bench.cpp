@@ -28,9 +28,9 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "editor/custom_vizodi_vidu.h"
-#include "editor/messages.h"
-#include "editor/text_search.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
+#include "editor/editing/text_search.h"
 #include "editor_bench_line.h"
 #include "editor_typing.h"
 #include "forms/stored_tables.h"

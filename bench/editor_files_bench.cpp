@@ -19,7 +19,7 @@
 #include <string>
 
 #include "bench_support.h"
-#include "editor/custom_vizodi_vidu.h"
+#include "editor/control/custom_vizodi_vidu.h"
 #include "editor/ui/qt_clipboard.h"
 #include "editor/ui/qt_printer.h"
 #include "editor/ui/vizodi_vidu_widget.h"

@@ -12,7 +12,7 @@
 
 #include "../tests/support/perl_demo_highlight.h"
 #include "bench_support.h"
-#include "editor/messages.h"
+#include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/ui/cp1252.h"
 

@@ -3,9 +3,9 @@
 // character in its own typing transaction.
 #include <string_view>
 
-#include "editor/custom_vizodi_vidu.h"
-#include "editor/messages.h"
-#include "editor/undo_stack.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
+#include "editor/document/undo_stack.h"
 
 inline void TypeAt(TCustomVizodiVidu& c, int32_t at, std::string_view ch = "x") {
   TChRange caret{at, at};

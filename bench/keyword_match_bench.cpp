@@ -12,9 +12,9 @@
 #include <string>
 #include <unordered_set>
 
-#include "editor/custom_vizodi_vidu.h"
-#include "editor/ed_stream.h"
-#include "highlighter/keywords.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/document/ed_stream.h"
+#include "base/keywords.h"
 #include "allocation_count.h"
 #include "bench_support.h"
 

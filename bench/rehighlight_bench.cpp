@@ -13,7 +13,7 @@
 #include <random>
 
 #include "bench_support.h"
-#include "editor/messages.h"
+#include "editor/control/messages.h"
 #include "editor_typing.h"
 #include "highlighter/token_procedures.h"
 #include "highlighter/vizodi_vidu_parser.h"

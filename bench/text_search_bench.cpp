@@ -15,8 +15,8 @@
 
 #include "allocation_count.h"
 #include "bench_support.h"
-#include "editor/custom_vizodi_vidu.h"
-#include "editor/messages.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
 
 namespace {
 

@@ -28,11 +28,13 @@ endif()
 
 set(QM_SRC_ROOT ${PROJECT_SOURCE_DIR}/src)
 
-# qm_core_library(NAME DIR [DEPS ...]): a library of standard C++ only, from DIR/*.cpp.
+# qm_core_library(NAME DIR [DEPS ...]): a library of standard C++ only, from DIR/**/*.cpp
+# outside its ui/ folders (a folder may be split into sub-folders by concern).
 # The core never sees a Qt header: nothing Qt is on its include path or link line.
 function(qm_core_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/ui/")
   if(NOT sources)
     set(sources ${QM_SRC_ROOT}/platform/empty_unit.cpp)
   endif()
@@ -41,10 +43,11 @@ function(qm_core_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# qm_ui_library(NAME DIR [DEPS ...]): Qt code of a subsystem, from DIR/*.cpp (moc on).
+# qm_ui_library(NAME DIR [DEPS ...]): Qt code of a subsystem, from DIR/**/*.cpp (moc on), so
+# a window may have a sub-folder of its own (ide/ui/main_window/).
 function(qm_ui_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   if(NOT sources)
     set(sources ${QM_SRC_ROOT}/platform/empty_unit.cpp)
   endif()

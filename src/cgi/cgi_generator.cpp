@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cgi/html_to_print.h"
-#include "cgi/perl_literal.h"
+#include "base/perl_literal.h"
 #include "cgi/script_sections.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "cgi/perl_literal.h"
+#include "base/perl_literal.h"
 #include "platform/stream.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "cgi/perl_literal.h"
+#include "base/perl_literal.h"
 
 TScriptFields::TScriptFields(const TFormFieldTable& table, bool intvars, int parseMethod)
     : table_(table), intvars_(intvars), parseMethod_(parseMethod) {

@@ -1,6 +1,6 @@
 #include "cgi/simulated_query.h"
 
-#include "cgi/perl_literal.h"
+#include "base/perl_literal.h"
 #include "cgi/validate_rec.h"
 
 namespace {

@@ -28,7 +28,7 @@
 // manager, so equal groups share one number.
 #include <climits>
 
-#include "highlighter/stream_primitives.h"
+#include "base/stream_primitives.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "platform/prompter.h"
 #include "platform/string_table.h"

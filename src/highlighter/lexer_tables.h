@@ -18,8 +18,8 @@
 #include <memory>
 #include <vector>
 
-#include "highlighter/keywords.h"
-#include "highlighter/set256.h"
+#include "base/keywords.h"
+#include "base/set256.h"
 
 // Part A: a start or body step. Either one character of a group, or a procedure.
 struct TPartA {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "editor/editor_settings.h"
+#include "editor/settings/editor_settings.h"
 #include "highlighter/style_string.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "platform/paths.h"

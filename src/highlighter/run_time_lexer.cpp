@@ -3,7 +3,7 @@
 // the state stack.
 #include <bit>
 
-#include "editor/custom_vizodi_vidu.h"
+#include "editor/control/custom_vizodi_vidu.h"
 #include "highlighter/token_procedures.h"
 #include "highlighter/vizodi_vidu_parser.h"
 

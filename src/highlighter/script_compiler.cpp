@@ -1,6 +1,6 @@
 #include "highlighter/script_compiler.h"
 
-#include "editor/editor_settings.h"
+#include "editor/settings/editor_settings.h"
 #include "highlighter/script_compiler_messages.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "platform/paths.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/command_action.h"
+#include "editor/settings/command_action.h"
 #include "highlighter/word_store.h"
 #include "platform/color.h"
 #include "platform/exceptions.h"

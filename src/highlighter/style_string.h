@@ -23,8 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "editor/editor_settings.h"
-#include "editor/tab_stops.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/settings/tab_stops.h"
 
 // Every setting the style string carries, as a value that can be parsed into before anything
 // is applied.

@@ -5,7 +5,7 @@
 // start steps, called with KL 0 at the token's first character, or as whole-token body steps.
 #include <cstdint>
 
-#include "editor/custom_ed_stream.h"
+#include "base/custom_ed_stream.h"
 #include "platform/exceptions.h"
 
 // TCustomMatchEvent: (sender, stream, var kl) -> accepted.

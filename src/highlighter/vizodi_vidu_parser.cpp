@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/custom_vizodi_vidu.h"
+#include "editor/control/custom_vizodi_vidu.h"
 
 TVizodiViduParser::TVizodiViduParser() : settings_(std::make_unique<TSM_Settings>()) {
   compressor_.StreamMode = true;

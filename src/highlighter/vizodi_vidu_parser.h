@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/custom_vizodi_vidu_parser.h"
-#include "editor/editor_settings.h"
+#include "editor/control/custom_vizodi_vidu_parser.h"
+#include "editor/settings/editor_settings.h"
 #include "highlighter/compressor.h"
 #include "highlighter/lexer_tables.h"
 #include "highlighter/rt_stack.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/custom_ed_stream.h"
+#include "base/custom_ed_stream.h"
 #include "platform/exceptions.h"
 
 class TVizodiViduParser;

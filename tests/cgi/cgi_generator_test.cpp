@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "cgi/html_to_print.h"
-#include "cgi/perl_literal.h"
+#include "base/perl_literal.h"
 #include "cgi/script_sections.h"
 #include "contact_fixture.h"
 #include "platform/exceptions.h"

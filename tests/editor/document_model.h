@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/custom_vizodi_vidu.h"
-#include "editor/messages.h"
-#include "editor/normalise.h"
-#include "editor/undo_stack.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
+#include "editor/document/normalise.h"
+#include "editor/document/undo_stack.h"
 
 class TModelRun {
  public:

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "editor/breakpoints.h"
-#include "editor/custom_vizodi_vidu.h"
-#include "editor/messages.h"
-#include "editor/undo_stack.h"
+#include "editor/document/breakpoints.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
+#include "editor/document/undo_stack.h"
 
 // TControl: the core control or a test's subclass of it.
 template <class TControl>

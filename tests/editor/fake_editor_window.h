@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "editor/custom_vizodi_vidu.h"
-#include "editor/editor_window.h"
-#include "editor/font_metrics.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/editor_window.h"
+#include "editor/view/font_metrics.h"
 
 class TFakeFontMetrics : public TFontMetrics {
  public:

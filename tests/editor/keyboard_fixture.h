@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/command_action.h"
+#include "editor/settings/command_action.h"
 #include "editor_fixture.h"
 #include "platform/key_codes.h"
 #include "platform/key_scan.h"

@@ -4,7 +4,7 @@
 #include <random>
 #include <sstream>
 
-#include "highlighter/stream_primitives.h"
+#include "base/stream_primitives.h"
 #include "platform/scripted_prompter.h"
 #include "support/lexer_table_builder.h"
 

@@ -1,8 +1,8 @@
-#include "highlighter/keywords.h"
+#include "base/keywords.h"
 
 #include <gtest/gtest.h>
 
-#include "highlighter/stream_primitives.h"
+#include "base/stream_primitives.h"
 #include "support/lexer_table_builder.h"
 #include "support/mutation.h"
 #include "support/string_ed_stream.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/editor_settings.h"
+#include "editor/settings/editor_settings.h"
 #include "highlighter/style_string.h"
 #include "platform/key_codes.h"
 #include "platform/registry_store.h"

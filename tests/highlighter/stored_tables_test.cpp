@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "editor/default_key_map.h"
+#include "editor/settings/default_key_map.h"
 #include "highlighter/style_string.h"
 #include "platform/string_table.h"
 #include "support/compile_script.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/custom_vizodi_vidu.h"
+#include "editor/control/custom_vizodi_vidu.h"
 #include "support/lexer_table_builder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/editor_settings.h"
+#include "editor/settings/editor_settings.h"
 
 enum : uint8_t { kDemoPlain, kDemoComment, kDemoString, kDemoKeyword, kDemoVariable, kDemoNumber };
 

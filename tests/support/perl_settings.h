@@ -1,7 +1,7 @@
 #pragma once
 // The display settings of the stored Perl tables, written out by hand: what a test expects of
 // the compiled Perl table and of the styles the registry keeps for it.
-#include "editor/editor_settings.h"
+#include "editor/settings/editor_settings.h"
 
 // Fills the fields the style string carries with the stored Perl table's values.
 inline void FillStoredPerlStyles(TSM_Settings& s) {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "editor/custom_ed_stream.h"
+#include "base/custom_ed_stream.h"
 
 class TStringEdStream : public TCustomEdStream {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's clipboard behind the editor control's clipboard interface: plain text as
 // "text/plain", RTF as "text/rtf", HTML as "text/html"; text crosses as Windows-1252.
-#include "editor/clipboard.h"
+#include "editor/transfer/clipboard.h"
 
 class QClipboard;
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a Qt drag carries, as the editor control takes it, and the data of its own drags.
-#include "editor/drag_drop.h"
+#include "editor/input/drag_drop.h"
 
 class QMimeData;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "editor/editor_settings.h"
-#include "editor/font_metrics.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/view/font_metrics.h"
 
 struct TQtFont {
   QFont Font;

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <memory>
 
-#include "editor/printer.h"
+#include "editor/transfer/printer.h"
 #include "editor/ui/qt_fonts.h"
 #include "editor/ui/qt_render_surface.h"
 

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QVector>
 
-#include "editor/render_surface.h"
+#include "editor/view/render_surface.h"
 #include "editor/ui/qt_fonts.h"
 
 // The glyph images a surface draws from.

@@ -6,7 +6,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "editor/messages.h"
+#include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/ui/cp1252.h"
 

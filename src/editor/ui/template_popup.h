@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <QPointer>
 
-#include "editor/code_templates.h"
+#include "editor/settings/code_templates.h"
 
 class TVizodiViduWidget;
 

@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "editor/messages.h"
+#include "editor/control/messages.h"
 #include "editor/ui/gutter_glyphs.h"
 #include "editor/ui/qt_clipboard.h"
 #include "editor/ui/template_popup.h"

@@ -6,7 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "editor/messages.h"
+#include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 
 class DropWidgetTest : public ::testing::Test {

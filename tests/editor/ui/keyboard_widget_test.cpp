@@ -1,6 +1,6 @@
 // Keys on the editor widget: Qt keys arrive as the virtual-key codes of the stored key maps,
 // then their characters are typed.
-#include "editor/command_action.h"
+#include "editor/settings/command_action.h"
 #include "input_events.h"
 #include "widget_fixture.h"
 

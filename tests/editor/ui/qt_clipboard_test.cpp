@@ -6,8 +6,8 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "editor/custom_vizodi_vidu.h"
-#include "editor/messages.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
 #include "editor/ui/qt_clipboard.h"
 #include "editor/ui/qt_drop_data.h"
 #include "editor/ui/vizodi_vidu_widget.h"

@@ -1,6 +1,6 @@
 // Templates and auto-replace on the editor widget: Ctrl+J, the pop-up list, two editors of
 // one highlighter, and replacement while typing.
-#include "editor/command_action.h"
+#include "editor/settings/command_action.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "input_events.h"
 #include "widget_fixture.h"

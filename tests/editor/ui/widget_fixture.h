@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/messages.h"
+#include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 
 class WidgetTest : public ::testing::Test {

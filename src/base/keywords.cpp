@@ -1,0 +1,194 @@
+#include "base/keywords.h"
+
+#include "base/stream_primitives.h"
+#include "platform/string_table.h"
+
+namespace {
+std::string Lowered(std::string word) {
+  for (char& c : word) c = lower(c);
+  return word;
+}
+
+bool Accepts(const TKeywordPayload& p, const TStateSet& current, char following) {
+  return p.States.Meets(current) && (p.Follow->IsEmpty() || p.Follow->ContainsChar(following));
+}
+
+// The first sibling from NODE on whose character is not below C.
+const TKeywordNode* SiblingFor(const TKeywordNode* node, uint8_t c) {
+  while (node && node->Character < c) node = node->Next;
+  return node;
+}
+}  // namespace
+
+TKeywords::TKeywords() : groups_(std::make_unique<TSM_CharGroupManager>()) {
+  groups_->IdOfSet(TSM_CharGroup());
+}
+
+TKeywords::~TKeywords() = default;
+
+void TKeywords::Clear() {
+  nodes_.clear();
+  payloads_.clear();
+  root_ = nullptr;
+  index_.fill(nullptr);
+  groups_->Clear();
+  caseSensitive_ = false;
+}
+
+TKeywordNode* TKeywords::GetNode(TKeywordNode*& head, uint8_t c, const TStateSet& states) {
+  TKeywordNode** link = &head;
+  while (*link && (*link)->Character < c) link = &(*link)->Next;
+  if (!*link || (*link)->Character != c) {
+    TKeywordNode& fresh = nodes_.emplace_back();
+    fresh.Character = c;
+    fresh.Next = *link;
+    *link = &fresh;
+  }
+  (*link)->States |= states;
+  return *link;
+}
+
+void TKeywords::Add(const std::string& word, bool caseSensitive, intptr_t data, const TStateSet& states,
+                    const TSM_CharGroup& follow) {
+  caseSensitive_ = caseSensitive;
+  if (word.empty()) return;
+  const std::string stored = caseSensitive ? word : Lowered(word);
+  TKeywordNode** level = &root_;
+  TKeywordNode* node = nullptr;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    uint8_t c = static_cast<uint8_t>(stored[i]);
+    node = GetNode(*level, c, states);
+    if (i == 0 && !index_[c]) index_[c] = node;
+    level = &node->Child;
+  }
+  TKeywordPayload** tail = &node->Payloads;
+  for (; *tail; tail = &(*tail)->Next)
+    if ((*tail)->States.Meets(states)) throw EKeywords(Format(LoadStr(SDuplicateKeyword).c_str(), stored));
+  TKeywordPayload& p = payloads_.emplace_back();
+  p.States = states;
+  p.FollowGroup = GetCharSetID(follow);
+  p.Follow = &groups_->GetCharSet(p.FollowGroup);
+  p.Data = data;
+  *tail = &p;
+}
+
+TKeywordPayload* TKeywords::MatchStream(TCustomEdStream& s, bool caseSensitive, bool forward, int32_t& segOffset,
+                                        int32_t& start, int32_t& length) const {
+  auto current = [&] {
+    char c = s.Ch();
+    return static_cast<uint8_t>(caseSensitive ? c : lower(c));
+  };
+  start = s.Pos();
+  segOffset = s.GetSegOffset();
+  TKeywordPayload* match = nullptr;
+  int32_t matchEnd = start;  // forward: the position after the word; backward: its first character
+  uint8_t c = current();
+  const TKeywordNode* node = index_[c];
+  if (!node) {
+    // The common case: no word starts with this character.
+    length = 1;
+    s.Advance();
+    return nullptr;
+  }
+  // A node's states are the union of its words' states, so a node that misses the current
+  // states cannot lead to an acceptable payload.
+  while (node && node->Character == c && node->States.Meets(CurrentStates)) {
+    const int32_t at = forward ? 0 : s.Pos();
+    const bool atTextStart = !forward && at == 0;
+    if (forward) s.Advance();
+    else if (!atTextStart) s.Retard();
+    // Before the text's start there is no character; it counts as 0, as past the end.
+    const char following = atTextStart ? '\0' : s.Ch();
+    for (TKeywordPayload* p = node->Payloads; p; p = p->Next) {
+      if (Accepts(*p, CurrentStates, following)) {
+        match = p;
+        matchEnd = forward ? s.Pos() : at;
+        break;
+      }
+    }
+    if (atTextStart) break;
+    c = static_cast<uint8_t>(caseSensitive ? following : lower(following));
+    node = SiblingFor(node->Child, c);
+  }
+  if (match) {
+    s.SetPos(matchEnd);
+    length = forward ? matchEnd - start : start - matchEnd + 1;
+    return match;
+  }
+  s.SetPos(start);
+  length = 1;
+  s.Advance();
+  return nullptr;
+}
+
+TKeywordNode* TKeywords::MatchKeyword(const std::string& word, int&, bool caseSensitive) const {
+  const std::string w = caseSensitive ? word : Lowered(word);
+  if (w.empty()) return nullptr;
+  const TKeywordNode* node = index_[static_cast<uint8_t>(w[0])];
+  for (size_t i = 1; node && i < w.size(); ++i) {
+    const TKeywordNode* child = SiblingFor(node->Child, static_cast<uint8_t>(w[i]));
+    if (!child || child->Character != static_cast<uint8_t>(w[i])) break;
+    node = child;
+  }
+  return const_cast<TKeywordNode*>(node);
+}
+
+void TKeywords::SwapTrie(TKeywords& other) {
+  std::swap(caseSensitive_, other.caseSensitive_);
+  std::swap(groups_, other.groups_);
+  std::swap(root_, other.root_);
+  std::swap(index_, other.index_);
+  nodes_.swap(other.nodes_);
+  payloads_.swap(other.payloads_);
+}
+
+// ---- TSyntaxKeywords
+
+void TSyntaxKeywords::Clear() {
+  TKeywords::Clear();
+  words_.clear();
+}
+
+void TSyntaxKeywords::Add(const std::string& word, bool caseSensitive, intptr_t token, const TStateSet& states,
+                          const TSM_CharGroup& follow) {
+  // An empty word would read back as the list's terminator, so it is not kept.
+  if (word.empty()) {
+    TKeywords::Add(word, caseSensitive, token, states, follow);
+    return;
+  }
+  auto entry = std::make_unique<TEndStyleObject>();
+  entry->Follow.Assign(follow);
+  entry->Token = static_cast<int32_t>(token);
+  entry->States = states;
+  words_.emplace_back(word, std::move(entry));
+  TKeywords::Add(word, caseSensitive, token, states, follow);
+}
+
+void TSyntaxKeywords::SaveToStream(TStream& stream) const {
+  SWriteLongint(stream, CaseSensitive() ? 1 : 0);
+  SWriteLongint(stream, static_cast<int32_t>(words_.size()));
+  for (const auto& [word, entry] : words_) {
+    SWriteShortString(stream, word);
+    entry->Follow.SaveToStream(stream);
+    SWriteSet(stream, entry->States);
+    SWriteLongint(stream, entry->Token);
+  }
+  SWriteShortString(stream, "");
+}
+
+void TSyntaxKeywords::LoadFromStream(TStream& stream) {
+  TSyntaxKeywords loaded;
+  loaded.Clear();
+  bool caseSensitive = SReadBoolean(stream);
+  loaded.SetCaseSensitive(caseSensitive);  // kept for an empty list too, so it saves back the same
+  SReadLongint(stream);  // the count; the list ends at the empty word
+  TSM_CharGroup follow;
+  for (std::string word = SReadShortString(stream); !word.empty(); word = SReadShortString(stream)) {
+    follow.LoadFromStream(stream);
+    TStateSet states = SReadSet(stream);
+    int32_t token = SReadLongint(stream);
+    loaded.Add(word, caseSensitive, token, states, follow);
+  }
+  SwapTrie(loaded);
+  words_.swap(loaded.words_);
+}

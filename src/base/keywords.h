@@ -1,0 +1,115 @@
+#pragma once
+// Keyword tries: words with payloads valid in some lexer states and before some characters,
+// matched longest-first at an editor stream's position (forward for the lexer, backward
+// from the caret for templates and auto-replace).
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/custom_ed_stream.h"
+#include "base/sm_base.h"
+#include "base/char_group.h"
+#include "base/set256.h"
+
+struct TKeywordPayload {
+  TStateSet States;                        // states in which the word is a keyword
+  int FollowGroup = 0;                     // number in the trie's group manager
+  const TSM_CharGroup* Follow = nullptr;   // that group, cached for matching
+  intptr_t Data = 0;                       // the owner's value, a token code for the highlighter
+  TKeywordPayload* Next = nullptr;
+};
+
+struct TKeywordNode {
+  uint8_t Character = 32;
+  TKeywordNode* Next = nullptr;      // next sibling, siblings ascending by character
+  TKeywordNode* Child = nullptr;     // first node of the next level
+  TKeywordPayload* Payloads = nullptr;
+  TStateSet States;                  // union over every word through this node
+};
+
+class TKeywords : public TSM_Base {
+ public:
+  TKeywords();
+  ~TKeywords() override;
+  TKeywords(const TKeywords&) = delete;
+  TKeywords& operator=(const TKeywords&) = delete;
+
+  // Frees every node and payload, empties the group manager, clears the case flag.
+  void Clear();
+  int GetCharSetID(const TSM_CharGroup& group) { return groups_->IdOfSet(group); }
+  TSM_CharGroupManager& Groups() { return *groups_; }
+  const TSM_CharGroupManager& Groups() const { return *groups_; }
+
+  // Adds a payload for WORD (lower-cased unless CASESENSITIVE, which the last Add decides
+  // for the whole trie). A payload whose states meet those of an earlier payload of the
+  // same word raises EKeywords "Duplicate keyword - '%s'".
+  virtual void Add(const std::string& word, bool caseSensitive, intptr_t data, const TStateSet& states,
+                   const TSM_CharGroup& follow);
+  // The longest word at the stream's position that is acceptable in CurrentStates and whose
+  // follow group admits the character after it. Forward: on a match the stream stands after
+  // the word; backward (words stored reversed, read from the character before the caret): the
+  // stream stands on the word's first character. LENGTH is the matched word's length. Without a
+  // match the stream stands one character after START with LENGTH 1 and the answer is null.
+  // Nothing is allocated.
+  virtual TKeywordPayload* MatchStream(TCustomEdStream& stream, bool caseSensitive, bool forward,
+                                       int32_t& segOffset, int32_t& start, int32_t& length) const;
+  // Follows WORD level by level and answers the deepest node reached (null when even its first
+  // character has no node).
+  TKeywordNode* MatchKeyword(const std::string& word, int& unused, bool caseSensitive) const;
+
+  bool CaseSensitive() const { return caseSensitive_; }
+  const TKeywordNode* Root() const { return root_; }
+
+  // The owner keeps this equal to the lexer's state set.
+  TStateSet CurrentStates;
+
+  const char* ClassName() const override { return "TKeywords"; }
+
+ protected:
+  // Exchanges the whole trie (not CurrentStates) with OTHER; loaders build into a temporary.
+  void SwapTrie(TKeywords& other);
+  void SetCaseSensitive(bool caseSensitive) { caseSensitive_ = caseSensitive; }
+
+ private:
+  TKeywordNode* GetNode(TKeywordNode*& head, uint8_t c, const TStateSet& states);
+
+  bool caseSensitive_ = false;
+  std::unique_ptr<TSM_CharGroupManager> groups_;
+  TKeywordNode* root_ = nullptr;
+  std::array<TKeywordNode*, 256> index_{};
+  std::deque<TKeywordNode> nodes_;
+  std::deque<TKeywordPayload> payloads_;
+};
+
+// The record kept for each highlighter keyword so that the trie can be saved.
+struct TEndStyleObject {
+  TSM_CharGroup Follow;
+  int32_t Token = 0;
+  TStateSet States;
+};
+
+// The highlighter's keywords: payload data is the token code; saves itself.
+class TSyntaxKeywords : public TKeywords {
+ public:
+  void Clear();
+  void Add(const std::string& word, bool caseSensitive, intptr_t token, const TStateSet& states,
+           const TSM_CharGroup& follow) override;
+
+  // Case flag (int32), entry count, per entry: short-string word, follow group, state set,
+  // int32 token; then an empty short string.
+  void SaveToStream(TStream& stream) const override;
+  // Reads up to the empty word. A failed load leaves the keywords as they were.
+  void LoadFromStream(TStream& stream) override;
+
+  using TWordList = std::vector<std::pair<std::string, std::unique_ptr<TEndStyleObject>>>;
+  const TWordList& Words() const { return words_; }
+
+  const char* ClassName() const override { return "TSyntaxKeywords"; }
+
+ private:
+  TWordList words_;
+};

@@ -1,0 +1,59 @@
+#include "base/perl_literal.h"
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWordStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+}  // namespace
+
+std::string PerlDoubleQuoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\\' || c == '"' || c == '$' || c == '@') out.push_back('\\');
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string PerlInterpolated(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool escaped = false;  // the previous character is a backslash that escapes this one
+  for (char c : text) {
+    if (!escaped && (c == '"' || c == '@')) out.push_back('\\');
+    out.push_back(c);
+    escaped = !escaped && c == '\\';
+  }
+  if (escaped) out.push_back('\\');
+  return out;
+}
+
+std::string WithoutLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != '\r' && c != '\n') out.push_back(c);
+  return out;
+}
+
+bool IsPerlScalarName(std::string_view text) {
+  if (text.size() < 2 || text[0] != '$' || !IsWordStart(text[1])) return false;
+  for (char c : text.substr(2))
+    if (!IsWordStart(c) && !IsDigit(c)) return false;
+  return true;
+}
+
+bool IsPerlNumber(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (digits == 0) return false;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    size_t fraction = 0;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++fraction;
+    if (fraction == 0) return false;
+  }
+  return i == text.size();
+}

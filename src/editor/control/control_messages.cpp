@@ -1,0 +1,201 @@
+// The messages of the editor control on screen: size, focus, text, paint, scrolling, fonts,
+// options and settings, highlight bytes and the shown document.
+#include <algorithm>
+#include <cstring>
+
+#include "editor/control/custom_vizodi_vidu.h"
+#include "base/fast_memory_stream.h"
+#include "editor/control/messages.h"
+
+namespace {
+int32_t LowWord(uintptr_t v) { return static_cast<int32_t>(v & 0xFFFF); }
+int32_t HighWord(uintptr_t v) { return static_cast<int32_t>((v >> 16) & 0xFFFF); }
+
+// The rows a highlight-bytes message names: the first segment and, when given, the last row.
+struct TRowSpan {
+  TLine* First = nullptr;
+  int32_t Count = -1;  // -1: to the end of the text
+};
+
+TRowSpan SpanOf(TTextStore& store, uintptr_t wParam) {
+  TRowSpan span;
+  int32_t start = 0;
+  if (!wParam) {
+    span.First = store.Buffer;
+    return span;
+  }
+  const auto* rows = reinterpret_cast<const int32_t*>(wParam);
+  if (store.NumLines == 0 || rows[0] < 0 || rows[0] >= store.NumLines) return span;
+  span.First = store.LineAtRow(rows[0], start);
+  span.Count = std::max(rows[1] - rows[0] + 1, 0);
+  return span;
+}
+}  // namespace
+
+intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  switch (msg) {
+    case WM_SIZE: {
+      const int32_t width = LowWord(static_cast<uintptr_t>(lParam));
+      const int32_t height = HighWord(static_cast<uintptr_t>(lParam));
+      if (FWindow && !FDestroying) {
+        if (FCharWidth > 0 && FLineHeight > 0) {
+          FVisibleColumns = std::max((width - LeftRefPoint()) / FCharWidth, 0);
+          FVisibleRows = height / FLineHeight;
+          if (FSettings->Has(smoWordWrap) && FSettings->WordWrapColumn == 0 && width != FClientWidth) {
+            FClientWidth = width;
+            UpdateFormat(nullptr, nullptr);
+          }
+        } else {
+          FVisibleColumns = 80;
+          FVisibleRows = 40;
+        }
+        FScreenInvalid = true;
+        FChangeReasons |= smrcUPDATE;
+      }
+      FClientWidth = width;
+      FClientHeight = height;
+      return 0;
+    }
+    case WM_SETFOCUS:
+      SetUI();
+      FScreenInvalid = true;
+      Invalidate();
+      return 0;
+    case WM_KILLFOCUS:
+      if (FWindow) FWindow->SetCaret({});
+      FScreenInvalid = true;
+      Invalidate();
+      return 0;
+    case WM_SETTEXT: {
+      TFastMemoryStream stream(reinterpret_cast<const char*>(lParam));
+      LoadFromStream(stream);
+      return 0;
+    }
+    case WM_GETTEXT: {
+      // The first wParam characters leave as a copy would (CR LF line ends with lsCRLF);
+      // the selection is not touched.
+      if (!lParam || wParam == 0) return 0;
+      const int32_t size = static_cast<int32_t>(std::min<uintptr_t>(wParam, INT32_MAX));
+      std::string text = ExportRange(0, std::min(size, FStore->NumChars));
+      const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+      char* buffer = reinterpret_cast<char*>(lParam);
+      std::memcpy(buffer, text.data(), n);
+      buffer[n] = '\0';
+      return static_cast<intptr_t>(n);
+    }
+    case WM_PAINT:
+      FScreenInvalid = true;
+      FChangeReasons |= smrcUPDATE;
+      Invalidate();
+      return 0;
+    case WM_ERASEBKGND:
+      if (!FWindow || !FWindow->Visible()) return 0;
+      FScreenInvalid = true;
+      return 1;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (FWantTab ? intptr_t{DLGC_WANTTAB} : 0);
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      ScrollRequest(msg == WM_HSCROLL ? TScrollBarKind::sbHorizontal : TScrollBarKind::sbVertical, LowWord(wParam),
+                    HighWord(wParam));
+      return 0;
+    case EM_LINESCROLL:
+      NewScrollPos(FLeftColumn + static_cast<int32_t>(static_cast<intptr_t>(wParam)),
+                   FTopRow + static_cast<int32_t>(lParam), false, true);
+      return 0;
+    case CM_ENABLEDCHANGED:
+      FScreenInvalid = true;
+      FChangeReasons |= smrcUPDATE;
+      Invalidate();
+      return 0;
+    case CM_FONTCHANGED:
+      FontChangedMessage();
+      return 0;
+    case SM_APPLYSETTINGS:
+      ApplySettings();
+      return 0;
+    case SM_SETFORMATS:
+    case SM_GETFORMATS: {
+      if (!lParam) return 0;
+      const TRowSpan span = SpanOf(*FStore, wParam);
+      auto* bytes = reinterpret_cast<uint8_t*>(lParam);
+      int32_t left = span.Count;
+      for (TLine* line = span.First; line && left != 0; line = line->Next, --left) {
+        if (msg == SM_GETFORMATS) {
+          if (line->Formats)
+            std::memcpy(bytes, line->Formats, line->Len);
+          else
+            std::memset(bytes, 0, line->Len);
+        } else {
+          std::memcpy(AllocFormats(line), bytes, line->Len);
+          line->Flags |= lfRepaint | lfReparse;
+        }
+        bytes += line->Len;
+      }
+      if (msg == SM_SETFORMATS && span.Count < 0) {
+        FPendingParseLine = nullptr;
+        Invalidate();
+      }
+      return 0;
+    }
+    case SM_TEXTBUFFER:
+      if (wParam == 0 && lParam)
+        *reinterpret_cast<TTextStore**>(lParam) = FStore;
+      else if (wParam == 1)
+        SetTextBuffer(reinterpret_cast<TTextStore*>(lParam));
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void TCustomVizodiVidu::FontChangedMessage() {
+  if (FFontChanging) return;
+  FFontChanging = true;
+  struct TDone {
+    bool& flag;
+    ~TDone() { flag = false; }
+  } done{FFontChanging};
+  FSettings->FontName = FFont.Name;
+  FSettings->FontSize = FFont.Size;
+  FSettings->FontCharSet = FFont.CharSet;
+  FontChanged();
+  FScreenInvalid = true;
+  FSettings->RefreshResources();
+  ShowChangesInUI(true, false);
+  if (FSettings->Has(smoWordWrap)) UpdateFormat(nullptr, nullptr);
+  CaretInView();
+  FChangeReasons |= smrcUPDATE;
+  DoChange();
+}
+
+void TCustomVizodiVidu::ApplySettings() {
+  MakeMoveSet();
+  // The whole text is highlighted afresh below, so a run that the font change would start
+  // on the way (through its change notification) would only be thrown away.
+  const bool reHighlight = FReHighlight && FStore->Buffer;
+  if (reHighlight) FPendingParseLine = nullptr;
+  const TFontAttributes& f = FFont;
+  if (!FFontChanging &&
+      (f.Name != FSettings->FontName || f.Size != FSettings->FontSize || f.CharSet != FSettings->FontCharSet)) {
+    FFont.Name = FSettings->FontName;
+    FFont.Size = FSettings->FontSize;
+    FFont.CharSet = FSettings->FontCharSet;
+    FontChangedMessage();
+  }
+  FScreenInvalid = true;
+  FSettings->RefreshResources();
+  if (reHighlight && FStore->Buffer) {
+    InvalidateFormats();
+    FStore->Buffer->Flags |= lfParseRequested;
+    ParseText();
+  }
+  if (FWrapChanged) {
+    UpdateFormat(nullptr, nullptr);
+    FWrapChanged = false;
+  }
+  FChangeReasons |= smrcEFFECT;
+  DoChange();
+  UpdateScrollBars();
+  Invalidate();
+}

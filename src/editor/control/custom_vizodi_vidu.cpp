@@ -1,0 +1,274 @@
+// Construction of TCustomVizodiVidu and the message dispatch through which its state
+// changes travel.
+#include "editor/control/custom_vizodi_vidu.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/document/breakpoints.h"
+#include "editor/control/caret_control.h"
+#include "editor/control/lines_adapter.h"
+#include "editor/control/messages.h"
+#include "editor/document/undo_stack.h"
+#include "platform/stream.h"
+
+namespace {
+constexpr const char* kIdentification = "<TVizodiVidu>:3.00.39";
+
+template <typename T>
+T* As(intptr_t lParam) {
+  return reinterpret_cast<T*>(lParam);
+}
+}  // namespace
+
+TCustomVizodiVidu::TCustomVizodiVidu()
+    : FStore(nullptr), FMeasurer(&defaultMeasurer_), FCaret(std::make_unique<TSM_CaretControl>(this)) {
+  FUpdateLock = true;
+  FOwnSettings.AddRef(this);
+  FSavedOptions = FSettings->Options;
+  FSavedWrapColumn = FSettings->WordWrapColumn;
+  AttachTextBuffer(new TTextStore);
+  FEdStream = std::make_unique<TEdStream>(this);
+  FLines = std::make_unique<TVizodiViduStrings>(this);
+  FUpdateLock = false;
+  DoUndoNotify(uoRecordOn);
+  DoUndoNotify(uoEmpty);
+  MakeMoveSet();
+}
+
+TCustomVizodiVidu::~TCustomVizodiVidu() {
+  FDestroying = true;
+  // The highlighters forget this editor.
+  for (TCustomVizodiViduParser* parser : FParsers)
+    if (parser) parser->Notification(this, opRemove);
+  if (FStore->Editors.size() == 1) DoUndoNotify(uoEmpty);
+  LeaveTextBuffer();
+  if (FSettings != &FOwnSettings) FSettings->Release(this);
+  FOwnSettings.Release(this);
+}
+
+void TCustomVizodiVidu::SetMeasurer(TTextMeasurer* measurer) {
+  FMeasurer = measurer ? measurer : &defaultMeasurer_;
+  FStore->TopLine = nullptr;
+  if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);  // rows are cut by width
+}
+
+void TCustomVizodiVidu::DoBreakpointFree(TObject*, TSM_BreakpointData* data) {
+  if (OnBreakpointFree) OnBreakpointFree(this, data);
+}
+
+void TCustomVizodiVidu::DoBreakpointStateChange(TObject*, TSM_BreakpointData* data) {
+  if (OnBreakpointStateChange) OnBreakpointStateChange(this, data);
+}
+
+void TCustomVizodiVidu::DoImport(TStream& stream) {
+  // A memory stream (a whole-text load, a paste) is taken in place: a second copy of a long
+  // text costs as much as the import itself.
+  std::string copy;
+  std::string_view text;
+  if (auto* memory = dynamic_cast<TReadOnlyMemoryStream*>(&stream)) {
+    text = memory->ReadRest();
+  } else {
+    const int64_t size = stream.Remaining();
+    copy.resize(static_cast<size_t>(size));
+    if (size > 0) stream.ReadBuffer(copy.data(), size);
+    text = copy;
+  }
+  // One replacement: the mutation core cuts the text into chunks without splitting a
+  // line break, and NUL bytes are kept (they become ".") because the length is explicit.
+  DoReplaceSel(text);
+  FSelection.Start = FSelection.End;
+  FChangeReasons |= smrcSELECTION;
+  DoChange();
+  UpdateScrollBars();
+}
+
+void TCustomVizodiVidu::ReplaceSelMessage(std::string_view text, bool quiet) {
+  DoReplaceSel(text);
+  if (quiet || !FRedraw) return;
+  FChangeReasons |= smrcTEXT | smrcSELECTION;
+  CaretInView();
+  DoChange();
+  UpdateScrollBars();
+  Invalidate();
+}
+
+intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  const bool set = (wParam & smSet) != 0;
+  const bool quiet = (wParam & smQuiet) != 0;
+  const int32_t wInt = static_cast<int32_t>(static_cast<intptr_t>(wParam));
+  switch (msg) {
+    case SM_SELECTION:
+      if (auto* range = As<TChRange>(lParam)) {
+        if (set)
+          SetSelectionRange(*range, quiet);
+        else
+          *range = FSelection;
+      }
+      return 0;
+    case SM_OPTIONS:
+      if (!set) return FSettings->Options;
+      SetOptionBits(static_cast<uint32_t>(lParam), quiet);
+      return 0;
+    case SM_REPLACESEL:
+      ReplaceSelMessage(lParam ? *As<std::string_view>(lParam) : std::string_view(), quiet);
+      return 0;
+    case EM_REPLACESEL:
+      ReplaceSelMessage(lParam ? *As<std::string_view>(lParam) : std::string_view(), false);
+      return 0;
+    case SM_UPDATELOCK:
+      if (!set) return FUpdateLock;
+      FUpdateLock = lParam != 0;
+      if (!FUpdateLock && !quiet) {
+        MarkVisibleForRepaint();
+        CaretInView();
+        FChangeReasons |= smrcUPDATE;
+        DoChange();
+        Invalidate();
+      }
+      return 0;
+    case SM_IMPORT:
+      if (!lParam) return 0;
+      DoImport(*As<TStream>(lParam));
+      if (!quiet) {
+        FChangeReasons |= smrcTEXT | smrcSELECTION;
+        DoChange();
+        TChRange again = FSelection;
+        SetSelectionRange(again, false);
+        CaretInView();
+        Invalidate();
+      }
+      return 0;
+    case SM_EXPORT:
+    case SM_EXPORTBUFFER:
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case EM_CANPASTE:
+      return PerformTransferMessage(msg, wParam, lParam);
+    case SM_MODIFIED:
+      if (!set) return GetModified();
+      SetModified(lParam != 0);
+      return 0;
+    case SM_TOPROW:
+      if (!set) return FTopRow;
+      NewScrollPos(FLeftColumn, static_cast<int32_t>(lParam), false, !quiet);
+      return 0;
+    case SM_LEFTCOLUMN:
+      if (!set) return FLeftColumn;
+      NewScrollPos(static_cast<int32_t>(lParam), FTopRow, false, !quiet);
+      return 0;
+    case SM_FINDTEXT:
+      return DoFindText(wParam, As<const char>(lParam));
+    case SM_CANREDO:
+      return CanRedo();
+    case SM_REDO:
+      DoReDo();
+      Invalidate();
+      return 0;
+    case SM_INDENT:
+      DoIndent(wInt, static_cast<int32_t>(lParam));
+      return 0;
+    case SM_UNDENT:
+      DoUndent(wInt);
+      return 0;
+    case SM_UNDOSTACK:
+      if (!set) return reinterpret_cast<intptr_t>(FStore->UndoStack);
+      FStore->SetUndoStack(As<TUndoStack>(lParam));
+      DoChange();
+      return 0;
+    case SM_PARSELINE:
+      if (!set) return reinterpret_cast<intptr_t>(FPendingParseLine);
+      FPendingParseLine = As<TLine>(lParam);
+      return 0;
+    case SM_IDENT:
+      return reinterpret_cast<intptr_t>(kIdentification);
+    case EM_GETSEL:
+      if (wParam) *reinterpret_cast<int32_t*>(wParam) = FSelection.Start;
+      if (lParam) *As<int32_t>(lParam) = FSelection.End;
+      return 0;
+    case EM_SETSEL: {
+      TChRange range{wInt, static_cast<int32_t>(lParam)};
+      if (range.Start == -1 || (range.Start == 0 && range.End == -1)) range = {-1, 0};
+      return Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+    }
+    case EM_SCROLLCARET: {
+      TChRange range = FSelection;
+      return Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+    }
+    case EM_GETMODIFY:
+      return GetModified();
+    case EM_GETLINECOUNT:
+      return std::max(FStore->NumLines, 1);
+    case EM_LINEINDEX: {
+      if (wInt == -1) return InfoFromIndex(FSelection.End).Start;
+      if (wInt >= FStore->NumLines) return FStore->NumChars;
+      int32_t start = 0;
+      FStore->LineAtRow(wInt, start);
+      return start;
+    }
+    case EM_LINELENGTH: {
+      TLineInfo info = InfoFromIndex(wInt);
+      // The row after a final CR has no segment.
+      if (!info.Line || wInt < 0 || (info.Line->EndsWithCR() && wInt >= info.Start + info.Line->Len)) return 0;
+      return info.Line->TextLen();
+    }
+    case EM_GETLINE: {
+      // The caller's buffer holds its size in its first 16-bit word; the copy never
+      // goes past it.
+      if (wInt < 0 || wInt >= FStore->NumLines || !lParam) return 0;
+      char* buffer = As<char>(lParam);
+      uint16_t max;
+      std::memcpy(&max, buffer, sizeof max);
+      int32_t start;
+      TLine* line = FStore->LineAtRow(wInt, start);
+      int32_t count = std::min<int32_t>(max, line->TextLen());
+      if (count < 1) {
+        buffer[0] = '\0';
+        return 0;
+      }
+      std::memcpy(buffer, line->Data, count);
+      return count;
+    }
+    case EM_CANUNDO:
+      return CanUndo();
+    case EM_UNDO:
+    case WM_UNDO:
+      DoUndo();
+      Invalidate();
+      return 0;
+    case EM_LINEFROMCHAR:
+      return InfoFromIndex(wInt == -1 ? FSelection.End : wInt).Row;
+    case EM_EMPTYUNDOBUFFER:
+      DoUndoNotify(uoEmpty);
+      return 0;
+    case EM_GETFIRSTVISIBLELINE:
+      return FTopRow;
+    case EM_POSFROMCHAR: {
+      TPoint point = PosFromIndex(static_cast<int32_t>(lParam));
+      if (wParam) *reinterpret_cast<TPoint*>(wParam) = point;
+      return 0;
+    }
+    case EM_CHARFROMPOS: {
+      auto* point = As<TPoint>(lParam);
+      if (!point || point->X > FClientWidth || point->X < LeftRefPoint() || point->Y > FClientHeight) return -1;
+      return IndexFromPos(*point);
+    }
+    case WM_SETREDRAW: {
+      bool was = FRedraw;
+      FRedraw = wParam != 0;
+      if (FRedraw && !was) {
+        FScreenInvalid = true;
+        FChangeReasons |= smrcUPDATE;
+        DoChange();
+        Invalidate();
+        UpdateScrollBars();
+      }
+      return 0;
+    }
+    case WM_GETTEXTLENGTH:
+      return GetTextLen();
+    default:
+      return PerformDisplayMessage(msg, wParam, lParam);
+  }
+}

@@ -1,0 +1,867 @@
+#pragma once
+// The editor control's core: its document, caret and selection, the mutation core,
+// undo and redo, line tracks, and the message dispatch through which every state change
+// travels. The widget hosts it and supplies measuring, painting and scrolling by
+// overriding the seams at the end of the class.
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/transfer/clipboard.h"
+#include "editor/input/cursors.h"
+#include "editor/control/custom_vizodi_vidu_parser.h"
+#include "editor/input/drag_drop.h"
+#include "editor/document/ed_stream.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/control/editor_window.h"
+#include "editor/view/font_metrics.h"
+#include "editor/document/line.h"
+#include "editor/document/line_tracks.h"
+#include "editor/transfer/printer.h"
+#include "editor/view/render_surface.h"
+#include "editor/view/tab_expansion.h"
+#include "editor/view/text_measurer.h"
+#include "editor/editing/text_search.h"
+#include "editor/document/text_store.h"
+
+class TStream;
+class TSM_BreakpointData;
+class TSM_CaretControl;
+class TVizodiViduStrings;
+class TWrapCutter;
+
+// TChangeReason bits of FChangeReasons.
+enum : uint32_t {
+  smrcSELECTION = 0x01,
+  smrcTEXT = 0x02,
+  smrcUPDATE = 0x04,
+  smrcEFFECT = 0x08,
+  smrcSCROLL = 0x10,
+  smrcINSMODE = 0x20,
+  smrcOPTIONS = 0x40,
+  smrcUSEREDIT = 0x80,
+};
+
+struct TPoint {
+  int32_t X = 0;
+  int32_t Y = 0;
+  bool operator==(const TPoint&) const = default;
+};
+
+// Where a character index lies: its segment (null for an empty document), the row and
+// the segment's start index.
+struct TLineInfo {
+  TLine* Line = nullptr;
+  int32_t Row = 0;
+  int32_t Start = 0;
+};
+
+class TCustomVizodiVidu : public TObject {
+ public:
+  using TNotifyEvent = std::function<void(TObject* sender)>;
+  using TTextEvent = std::function<void(TObject* sender, int32_t start, int32_t extent)>;
+  using TLineTrackEvent = std::function<void(TObject* sender, int32_t trackID)>;
+  using TSM_BreakpointEvent = std::function<void(TObject* sender, TSM_BreakpointData* data)>;
+  using TCharTest = std::function<bool(char c)>;
+  using TBookmarkEvent = std::function<void(TObject* sender, int32_t index)>;
+  using TCustomBookmarkFreeEvent = std::function<void(TObject* sender, const std::string& name)>;
+  using TMarkChangeEvent = std::function<void(TObject* sender, int32_t mark)>;
+  using TSM_WordBreakProc = std::function<int32_t(const char* lpch, int32_t ichCurrent, int32_t cch, int32_t code)>;
+  // (sender, var token code, start, end): once with -1, -1, -1 when a re-highlighting run
+  // starts, once per token (the handler may change the code), once with -2, -2, -2 at the end.
+  using TTokenSeenEvent = std::function<void(TObject* sender, int32_t& tokenValue, int32_t extentStart, int32_t extentEnd)>;
+
+  TCustomVizodiVidu();
+  ~TCustomVizodiVidu() override;
+  TCustomVizodiVidu(const TCustomVizodiVidu&) = delete;
+  TCustomVizodiVidu& operator=(const TCustomVizodiVidu&) = delete;
+  const char* ClassName() const override { return "TCustomVizodiVidu"; }
+
+  // ---- Message interface (custom_vizodi_vidu.cpp)
+  intptr_t Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+  virtual intptr_t Int_Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam) { return Perform(msg, wParam, lParam); }
+
+  // ---- Positions (positions.cpp)
+  TLineInfo InfoFromIndex(int32_t index);
+  TLine* LineFromIndex(int32_t index, int32_t& start);
+  // The segment of ROW (the last one beyond it), its start index and the row reached.
+  TLine* LineFromLineIndex(int32_t row, int32_t& start, int32_t& reached);
+  int32_t OffsetIntoLine(int32_t index);
+  void FixRefPoint();
+  int32_t CharOffsetToColumn(int32_t offset, const TLine* line) const;
+  int32_t ColumnToCharOffset(int32_t column, const TLine* line) const;
+  int32_t NextTabStop(int32_t column) const;
+  std::string GetTabColumns() const;
+  void SetTabColumns(std::string_view text);
+  int32_t GetTabDefault() const { return FSettings->TabDefault; }
+  void SetTabDefault(int32_t value);
+  int32_t LeftRefPoint() const;
+  int32_t GetRightMargin() const { return FSettings->RightMargin; }
+  void SetRightMargin(int32_t value);
+  int32_t XCoordToColumn(int32_t x, const TLine* line) const;
+  int32_t ColumnToXCoord(int32_t column, const TLine* line) const;
+  int32_t IndexFromPos(TPoint point);
+  TPoint PosFromIndex(int32_t index);
+  // 1-based (row, column) of the view to 1-based (logical line, character position).
+  TPoint CurrentViewToUnwrapped(TPoint rowColumn);
+  TPoint UnwrappedToCurrentView(TPoint linePosition);
+  int32_t CurrentViewColumnToCharOffset(int32_t column, int32_t row);
+  int32_t CharOffsetToCurrentViewColumn(int32_t offset, int32_t row);
+  // The column of character INDEX on its row.
+  int32_t ColumnOfIndex(int32_t index);
+  bool CanProcessCaretAfterEOL() const;
+  // Whether OPTION (an smo* bit) is on in the settings in use.
+  bool HasOption(uint32_t option) const { return (FSettings->Options & option) != 0; }
+
+  // ---- Selection and text access (selection.cpp)
+  virtual int32_t GetSelStart();
+  virtual void SetSelStart(int32_t index);
+  virtual int32_t GetSelLength();
+  virtual void SetSelLength(int32_t length);
+  std::string GetSelText();
+  void SetSelText(std::string_view text);
+  // Copies at most SIZE - 1 characters of the selection (line ends as SelLineStyle says)
+  // and a terminating zero into BUFFER; answers the characters written.
+  int32_t GetSelTextBuf(char* buffer, int32_t size);
+  void SetSelTextBuf(std::string_view text);
+  void SelectAll();
+  int32_t GetTextLen() const;
+  virtual void Clear();
+  // Characters START .. END as stored (bare CR line ends).
+  std::string TextRange(int32_t start, int32_t end) const;
+  // The whole text as stored.
+  std::string Text() const { return TextRange(0, FStore->NumChars); }
+  // Characters START .. END with line ends as SelLineStyle says (CR LF or CR).
+  std::string ExportRange(int32_t start, int32_t end) const;
+  // The text of ROW without its CR; empty for a row without segment.
+  std::string GetLineText(int32_t row);
+  // The character at INDEX, or zero at or past the end.
+  char CharAt(int32_t index) const;
+  bool IsWordStart(char c) const;
+  bool IsWordChar(char c) const;
+  int32_t WordBefore();
+  int32_t WordAfter();
+  virtual void DoChange();
+  TSM_CaretControl& Caret() { return *FCaret; }
+
+  // ---- Text search (text_search.cpp)
+  // The find message: the index of the first hit of TEXT at or after the selection's
+  // start, or -1. FLAGS: smfSearchText, smfMatchCase, smfWholeWord. Selection, caret and
+  // display stay as they are.
+  int32_t DoFindText(uintptr_t flags, const char* text);
+
+  // The messages of loading, export and the clipboard (clipboard.cpp).
+  intptr_t PerformTransferMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+
+  // ---- Commands and keyboard input (editor_commands.cpp, keyboard_input.cpp)
+  using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState shift)>;
+  using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
+  using TAutoReplaceEvent = std::function<void(TObject* sender, TCustomEdStream& stream, const std::string& name,
+                                               std::string& replacement, bool& allowed)>;
+  // Runs command CODE (a TCommandAction; codes above 47 do nothing). EXTEND keeps the anchor
+  // where it is, so a move extends the selection. DATA is unused.
+  virtual void ExecuteCommand(int32_t code, int32_t data, bool extend);
+  // A key went down (virtual-key code and shift state): offered to the templates, the
+  // auto-replace list and the key map. KEY becomes 0 when one of them consumed it.
+  virtual void KeyDown(uint16_t& key, TShiftState shift);
+  // The key map recognised a key pair: runs its command.
+  virtual void KeyRecognised(TObject& sender, int32_t& code);
+  // The character of the key that went down: typed unless the key was consumed.
+  virtual void KeyPress(char& key);
+  // Collects the first keys of the movement commands' key pairs from the key map.
+  void MakeMoveSet();
+  // Whether the control takes keys (enabled and a tab stop) and, when SHOWN is asked, the
+  // mouse (visible as well).
+  bool AcceptsInput(bool shown = false) const {
+    return FTabStop && (!FWindow || (FWindow->Enabled() && (!shown || FWindow->Visible())));
+  }
+  // Types C at the caret as a key press does: overwrite mode, auto-indent; one undo step.
+  void TypeChar(char c);
+  // Fills from the caret's column to the next tab stop, or with smoTabToColumn under the
+  // next word of the lines above; one undo step.
+  void TabToColumn();
+
+  // ---- Templates and auto-replace (template_expansion.cpp)
+  // Inserts REPLACEMENT for NAME, the word typed before the caret (empty: none), as SENDER
+  // (the settings' templates or auto-replace list) asks: indented, with the caret at "|".
+  virtual void TemplateFire(TObject& sender, const std::string& name, std::string& replacement);
+  // Opens the pop-up list of TEMPLATES at the caret; the window fills this in.
+  virtual void OpenTemplatePopup(TMacroKeywords& templates);
+
+  std::bitset<256> FMoveKeys;  // first keys of the movement commands
+  bool FKeyHandled = false;    // the current key was consumed: its character types nothing
+  bool FShiftHeld = false;     // Shift was part of the current key
+  bool FTabStop = true;
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+  TKeyboardActionEvent OnCommandRecognised;
+  TMacroFireEvent OnTemplateEvent;
+  TAutoReplaceEvent OnAutoReplace;
+  // What the settings' events hold on to: it dies with the control, so a binding left in
+  // shared settings by a control that is gone does nothing.
+  std::shared_ptr<TCustomVizodiVidu*> FBindToken;
+
+  // ---- Mouse input (mouse_input.cpp); coordinates in client pixels
+  enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+  using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int32_t x, int32_t y)>;
+  using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int32_t x, int32_t y)>;
+  using TGutterClickEvent = std::function<void(TObject* sender, int32_t lineNo)>;
+  using TMultiClickEvent = std::function<void(TObject* sender, TPoint clickPos, int32_t charOffset)>;
+  using THyperEvent = std::function<void(TObject* sender, const std::string& hyperData, int32_t hyperType)>;
+  // A button goes down at (X, Y) at TIME (milliseconds, the event's time stamp): a click in
+  // the gutter, the margin strip, on the margin line or in the text.
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y, uint32_t time);
+  // The pointer moves: selecting, scrolling at the edges, dragging, the cursor and hovering.
+  virtual void MouseMove(TShiftState shift, int32_t x, int32_t y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+  // The double click that follows a second quick press at (X, Y): selects the word there.
+  void DoubleClick(int32_t x, int32_t y);
+  // Collapses the selection to INDEX (under the point X, Y), following a hyperlink there.
+  void SelectAtPos(int32_t x, int32_t y, int32_t index);
+  // Selects the word at the caret.
+  void DoSelectWord();
+  // Sets Cursor to CURSOR unless the owner chose a cursor of its own.
+  void SetToCursor(TCursor cursor);
+  // The highlight byte under the pointer; 255 where there is none.
+  uint8_t GetTokenAtCursorPos();
+  // The highlight byte at INDEX; 0 where there is none.
+  uint8_t GetTokenAtCharPos(int32_t index);
+  // The text of the token under the pointer.
+  std::string GetTokenTextAtCursorPos();
+  // The token at INDEX: its start and at most 4096 of its characters.
+  void TokenTextAtPos(int32_t index, int32_t& start, std::string& text);
+  TCursor GetCursor() const { return FCursor; }
+  // The owner's cursor choice.
+  void SetCursor(TCursor cursor) { FCursor = cursor; }
+
+  TCursor FCursor = crIBeam;
+  TCursor FHyperCursor = crDefault;
+  int32_t FClickCount = 4;
+  uint32_t FLastClickTime = 0;
+  uint32_t FDoubleClickTime = 500;  // the desktop's double-click interval, in milliseconds
+  int32_t FLastClickRow = -1;
+  TPoint FMousePos;
+  bool FDragPending = false;
+  bool FMouseSelecting = false;
+  bool FOverMarginLine = false;
+  bool FOverHyperlink = false;
+  bool FMarginDrag = false;
+  bool FMarginDragIsRightMargin = false;
+  int32_t FMarginDragX = -1;  // where the margin drag line is drawn; -1: not shown
+  int32_t FMarginDragColumn = 0;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TGutterClickEvent OnGutterClick;
+  TMultiClickEvent OnTripleClick;
+  TNotifyEvent OnHyperlinkHover;
+  THyperEvent OnHyperlinkClick;
+
+  // ---- Mutation core (mutation.cpp)
+  // Replaces the selection with TEXT (appends while loading); one undo transaction.
+  void DoReplaceSel(std::string_view text);
+  // Inserts TEXT at the caret; answers the characters inserted after normalisation.
+  int32_t InsertSel(std::string_view text);
+  // Loading mode: every insertion is appended after the last segment and nothing is
+  // recorded in the undo log.
+  void BeginLoading() { FLoading = true; }
+  void EndLoading() { FLoading = false; }
+  bool Loading() const { return FLoading; }
+  // Blanks (and tabs with smoUseTAB and smoSmartFill) filling columns FROM .. TO; with
+  // KEEP false they are inserted at the selection at once.
+  std::string FormPadding(int32_t fromColumn, int32_t toColumn, bool keep);
+
+  // ---- Undo and redo (undo.cpp)
+  void PushDoUndoOp(int32_t type, int32_t data, int32_t data2, std::optional<std::string> text = std::nullopt);
+  // OPERATION as the undo log knows it: 1 replacement and 4 stream import (PHASE 1
+  // before the change, with the TEXT or STREAM to insert; 2 after it), 2 and 3 transaction
+  // begin and end (PHASE: the tag), 6 and 7 recording on and off, 8 empty the log, 9 COUNT
+  // characters about to be removed at PHASE, 10 TEXT inserted at PHASE.
+  void DoUndoNotify(int32_t operation, int32_t phase = 0, int32_t count = 0,
+                    std::optional<std::string> text = std::nullopt, TStream* stream = nullptr);
+  void UndoTransBegin(int32_t tag);
+  void UndoTransEnd(int32_t tag);
+  void DoUndo();
+  void DoReDo();
+  bool GetModified() const;
+  void SetModified(bool value);
+  bool CanUndo() const;
+  bool CanRedo() const;
+
+  // ---- Line tracks (line_track_api.cpp); rows 1-based
+  int32_t AddLineTrack(int32_t row, int32_t value);
+  void DoTrackAdd(TObject* sender, int32_t id);
+  void DoTrackRemove(TObject* sender, int32_t id);
+  void RemoveLineTrack(int32_t id);
+  bool IsLineTrackIDValid(int32_t id) const;
+  int32_t GetLineTrackData(int32_t id) const;
+  void SetLineTrackData(int32_t id, int32_t value);
+  int32_t GetFirstLineTrackID() const;
+  int32_t NextLineTrackID(int32_t id) const;
+  int32_t GetFirstTrackIDOnLine(int32_t row);
+  // The 1-based row of the ID's segment, counted from the top.
+  int32_t LineTrackIDToLineNo(int32_t id) const;
+  void ClearLineTracks();
+  // The track objects that hold live IDs.
+  std::vector<TLineTrack*> LiveTracks() const;
+
+  // ---- Breakpoint marks
+  virtual void DoBreakpointFree(TObject* sender, TSM_BreakpointData* data);
+  virtual void DoBreakpointStateChange(TObject* sender, TSM_BreakpointData* data);
+
+  // ---- Word wrap (word_wrap.cpp)
+  // Re-formats the logical lines from the one holding FIRST to the one holding LAST (null:
+  // from the start / to the end): with word wrap each is cut into rows that fit the wrap
+  // width at word boundaries; without it each becomes one segment, unless it has 2048
+  // characters or more, when it is cut as well.
+  virtual void UpdateFormat(TLine* first, TLine* last);
+  // The word-break rule in the protocol of an edit control's word-break procedure: CODE 0
+  // gives the break for a piece of TEXT (LENGTH characters) that would end at POSITION,
+  // 1 the start of the next word, 2 whether the character at POSITION is a delimiter.
+  int32_t DoWordBreakTest(const char* text, int32_t position, int32_t code, int32_t length);
+  // The wrap width in pixels.
+  int32_t WrapWidth() const;
+  int32_t GetWrapColumn() const { return FSettings->WordWrapColumn; }
+  void SetWrapColumn(int32_t value);
+  std::string GetWROverrideMarks() const { return FSettings->WrapOverride; }
+  void SetWROverrideMarks(std::string_view marks);
+  // Drops every segment's highlight bytes and asks for re-highlighting from the start.
+  void InvalidateFormats();
+  // Message 0x0C01, set: the option bits of the settings in use.
+  void SetOptionBits(uint32_t options, bool quiet);
+
+  // ---- Numbered bookmarks 0 to 9 and named bookmarks (bookmarks.cpp); rows 1-based
+  void SetBookmark(int32_t index, int32_t line, int32_t column);
+  void JumpToBookmark(int32_t index);
+  bool IsBookmarkSet(int32_t index, int32_t& line, int32_t& column);
+  void ClearBookmark(int32_t index);
+  void AddCustomBookmark(std::string_view name, int32_t index);
+  void RemoveCustomBookmark(std::string_view name);
+  int32_t HasCustomBookmark(std::string_view name) const;
+  void GotoCustomBookmark(std::string_view name);
+  const std::vector<TBookmarkName>& GetCustBMList();
+  void CustomBookmarksToStream(TStream& stream) const;
+  void CustomBookmarksFromStream(TStream& stream);
+  virtual void DoBookmarkFree(TObject* sender, const std::string& name);
+
+  // ---- Block indent and undent (block_indent.cpp)
+  // Shifts the logical lines of the selection right by COUNT (0: IndentStep) blanks, or
+  // tabs when bit 0 of FLAGS asks for them and smoUseTAB is on; one undo step.
+  void DoIndent(int32_t count, int32_t flags);
+  // Shifts them left by up to COUNT (0: IndentStep) leading blanks or tabs; one undo step.
+  void DoUndent(int32_t count);
+  int32_t GetIndentStep() const { return FSettings->IndentStep; }
+  // Takes 1 to 19; other values are ignored.
+  void SetIndentStep(int32_t value);
+
+  // ---- Loading, saving, import and export (file_io.cpp, export.cpp)
+  enum TSaveFormat : uint8_t { sfTEXT, sfRTF, sfHTML, sfUNIX };
+  // Export flags: the first of 2, 4, 8 present wins; otherwise plain text, with CR LF line
+  // ends when 1 is set (bare CR without it).
+  enum : int32_t { efCRLF = 1, efRTF = 2, efHTML = 4, efUNIX = 8 };
+  // Writes the (ordered) selection to STREAM in the format FLAGS select.
+  void DoExport(TStream& stream, int32_t flags);
+  // Writes characters RANGE (ordered) to STREAM in the format FLAGS select.
+  void ExportTo(TStream& stream, int32_t flags, TChRange range);
+  void DoExportRTF(TStream& stream);
+  void DoExportHTML(TStream& stream);
+  void DoExportUNIX(TStream& stream);
+  // The selection exported as FLAGS say, as bytes.
+  std::string ExportSelection(int32_t flags);
+  // Replaces the whole text with the stream's, from its position: nothing recorded for undo,
+  // the undo log emptied, caret and view at the start. A stream that cannot be read leaves
+  // the control as it was; a failure while the text is being replaced leaves it empty.
+  virtual void LoadFromStream(TStream& stream);
+  // The same with BYTES.
+  void LoadText(std::string_view bytes);
+  // The same with the bytes of a file; EFOpenError when it cannot be read.
+  void LoadFromFile(const std::string& fileName);
+  // Writes the whole text in SaveFormat; the undo log is emptied once the write succeeded.
+  virtual void SaveToStream(TStream* stream);
+  // Writes a temporary file beside FILENAME and renames it over it: a failed save raises,
+  // leaves the file as it was and Modified as it was.
+  void SaveToFile(const std::string& fileName);
+  // Writes the whole text to STREAM in SaveFormat; EFileSaveError when the stream fails.
+  void WriteSaveFormat(TStream& stream);
+  // The display formats' fonts made again; nothing to release.
+  void RegisterFormats() { FSettings->RefreshResources(); }
+  void ReleaseFormats() {}
+  TSaveFormat FSaveFormat = sfTEXT;
+  std::string FFileName;  // the file last loaded or saved with smoTitleAsFilename; the print title
+
+  // ---- Printing (printing.cpp)
+  using THeaderFooterEvent =
+      std::function<void(TObject* sender, TRenderSurface* renderCanvas, TRect& renderRect, bool& transparentText)>;
+  // The printer Print and its kin print on (not owned; null: printing does nothing).
+  void SetPrinter(TPrinter* printer) { FPrinter = printer; }
+  void SetPrintRect(const TRect& rect);
+  void FetchPrintRect();
+  // The whole text, or the rows of the selection, as a job of their own.
+  void Print();
+  virtual void PrintSelection();
+  // The same into the job the caller has begun, from height Y of its page (negative: on a new
+  // page); Y comes back as the height below the last printed row.
+  void PrintInline(int32_t& y);
+  void PrintSelectionInLine(int32_t& y);
+  // Draws page PAGENO (from 1) into RECT of CANVAS; answers whether the text is not empty and
+  // more pages follow.
+  bool RenderPage(TRenderSurface& canvas, const TRect& rect, int32_t pageNo);
+  TPrinter* FPrinter = nullptr;
+  TRect FPrintRect;
+  bool FPrintRectIsDefault = true;
+  THeaderFooterEvent OnPrintHeaderFooter;
+
+  // ---- Clipboard and drag and drop (clipboard.cpp, drag_drop.cpp)
+  // ClipCopyFormats bits.
+  enum : uint8_t { smTEXT = 1, smRTF = 2 };
+  using TDataDropEvent = std::function<void(TObject* sender, uint16_t& sourceTypes)>;
+  using TFileDropEvent = std::function<void(TObject* sender, std::vector<std::string>& fileList, TPoint atPoint)>;
+  using TOLEDragEvent = std::function<void(TObject* sender, const TDropData* data, int32_t& effect, TPoint atPoint)>;
+  // WM_CUT, WM_COPY and WM_PASTE.
+  void CutToClipboard();
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  void DoCopySelection();
+  void DoCutSelection();
+  void DoPasteSelection();
+  // The clipboard this control copies to and pastes from (null: the process's own).
+  void SetClipboard(TClipboard* clipboard) { FClipboard = clipboard; }
+  TClipboard& GetClipboard() const { return FClipboard ? *FClipboard : ProcessClipboard(); }
+  // The drop target: a drag carrying DATA enters, moves over, leaves or drops at POINT
+  // (client coordinates); CTRL is the Ctrl key's state. Each answers the drop effect.
+  int32_t OleDragEnter(const TDropData& data, bool ctrl, TPoint point);
+  int32_t OleDragOver(bool ctrl, TPoint point);
+  void OleDragLeave();
+  int32_t OleDrop(const TDropData& data, bool ctrl, TPoint point);
+  // Inserts dropped TEXT of the source TYPES; EFFECT is the drop's, RESULT the answer.
+  void OnTextDropped(std::string text, int32_t effect, uint16_t types, int32_t& result);
+  // Moves the drop caret to the character under the client point (x, y); (-1, -1) hides it.
+  void OLE_SHOWPOS(int32_t x, int32_t y);
+  // Drags the selection out of the control (the mouse starts it when a drag is pending).
+  virtual void StartOleDrag();
+  // Runs the drag of TEXT with the ALLOWED effects until it ends; answers the effect of the
+  // drop, DROPEFFECT_NONE when there was none. The window runs it.
+  virtual int32_t ExecuteOleDrag(const std::string& text, int32_t allowed);
+  // A drop's undo transaction, with redraw off while it runs.
+  void BeginDropUpdate();
+  void EndDropUpdate();
+  TClipboard* FClipboard = nullptr;
+  uint8_t FClipCopyFormats = smTEXT | smRTF;
+  bool FOleDragging = false;
+  bool FDropAccepted = false;
+  bool FOwnDrag = false;         // this control's own drag is running
+  bool FDropUpdate = false;      // a drop turned redraw off and must turn it on again
+  uint16_t FDropTypes = 0;       // the data the entered drag offers
+  int32_t FDropIndex = -1;       // the character under the drop caret
+  TPoint FDropPoint{-1, -1};
+  TDropData FDragData;           // what the drag over the control carries
+  TDataDropEvent OnDataDrop;
+  TFileDropEvent OnFilesDropped;
+  TOLEDragEvent OnOLEDragOver;
+
+  // ---- Custom marks (custom_marks.cpp). A mark is an identifier (never 0); an identifier
+  // that is not a live mark of the document is ignored.
+  virtual int32_t AddMark(int32_t start, int32_t length, int32_t userData);
+  void RemoveMark(int32_t mark);
+  bool IsMarkIDValid(int32_t mark) const;
+  virtual bool IsMarkPresent(int32_t start, int32_t length, int32_t& mark);
+  bool NextMark(int32_t& mark) const;
+  bool PrevMark(int32_t& mark) const;
+  int32_t GetFirstMark() const;
+  int32_t GetLastMark() const;
+  // -1 for an unknown mark.
+  virtual int32_t GetMarkStartPos(int32_t mark);
+  virtual int32_t GetMarkEndPos(int32_t mark);
+  virtual void SetMarkStartPos(int32_t mark, int32_t index);
+  virtual void SetMarkEndPos(int32_t mark, int32_t index);
+  // The ends as 1-based rows and tab-expanded columns; false (values untouched) for an
+  // unknown mark.
+  bool GetMarkExtents(int32_t mark, int32_t& startRow, int32_t& startColumn, int32_t& endRow, int32_t& endColumn);
+  void SetMarkExtents(int32_t mark, int32_t startRow, int32_t startColumn, int32_t endRow, int32_t endColumn);
+  // 0 for an unknown mark.
+  int32_t GetMarkUserData(int32_t mark) const;
+  void SetMarkUserData(int32_t mark, int32_t value);
+  void ClearCustomMarks();
+  void NewMarkFree(int32_t mark);
+  void NewMarkChange(int32_t mark);
+  // Points the document's custom marks (when it has any) at this control's handlers.
+  void BindMarkReports();
+
+  // ---- Line glyphs, line colours, gutter and colour properties (line_decorations.cpp).
+  // Rows are 1-based; 0 is the first row too, a row past the end the last one.
+  void AddLineGlyph(uint16_t glyph, int32_t row);
+  void RemoveLineGlyph(uint16_t glyph, int32_t row);
+  bool LineHasGlyph(uint16_t glyph, int32_t row);
+  uint16_t GetLineGlyph(int32_t row);
+  void SetLineGlyph(int32_t row, uint16_t glyphs);
+  int32_t GetLineColor(int32_t row);
+  void SetLineColor(int32_t row, int32_t color);
+  int32_t GetLineTextColor(int32_t row);
+  void SetLineTextColor(int32_t row, int32_t color);
+  int32_t GetGutter() const { return FSettings->GutterWidth; }
+  void SetGutter(int32_t value);
+  TColor GetGutterColor() const { return FSettings->GutterColor; }
+  void SetGutterColor(TColor value);
+  int32_t GetMargin() const { return FSettings->MarginWidth; }
+  void SetMargin(int32_t value);
+  TColor GetMarginColor() const { return FSettings->MarginColor; }
+  void SetMarginColor(TColor value);
+  TColor GetSelTextColor() const { return FSettings->SelTextColor; }
+  void SetSelTextColor(TColor value);
+  TColor GetSelTextBack() const { return FSettings->SelTextBack; }
+  void SetSelTextBack(TColor value);
+  TColor Getdef_TextColor() const { return FSettings->GetFormatEntry(0).TextColor; }
+  void Setdef_TextColor(TColor value);
+  TColor Getdef_BackColor() const { return FSettings->GetFormatEntry(0).BackColor; }
+  void Setdef_BackColor(TColor value);
+  uint8_t Getdef_FontStyle() const { return FSettings->GetFormatEntry(0).Style; }
+  void Setdef_FontStyle(uint8_t value);
+
+  // ---- Highlighter slots (highlighter_slots.cpp)
+  // The highlighter of the active slot, or null.
+  TCustomVizodiViduParser* GetCurrentParser() const;
+  // Puts PARSER (or null) into slot 1 to 6: the slot's old highlighter detaches this editor,
+  // the new one attaches it; for the active slot the editor takes up its settings (its own
+  // for an empty slot) and re-highlights the text.
+  void InstallNewParser(int32_t slot, TCustomVizodiViduParser* parser);
+  // The settings in use become PARSER's (null: the control's own), with a full apply pass.
+  void TakeUpSettings(TCustomVizodiViduParser* parser);
+  // The language names of the occupied slots, Parser1 first.
+  std::vector<std::string> GetLanguageNames() const;
+  // Selects the active slot; outside 1 to 6 raises EVizodiVidu "Parser index out of range".
+  // Selecting the current slot again makes the editor take up its highlighter afresh.
+  void SetActiveParser(int32_t slot);
+  // A highlighter that goes away (opRemove) leaves every slot that holds it.
+  virtual void Notification(TObject* component, TOperation operation);
+
+  // ---- Re-highlighting (rehighlight.cpp)
+  // Brings the token codes up to date from FPendingParseLine: restarts the lexer at a safe
+  // point before it, lexes forward and stops at the first later segment whose codes come
+  // out unchanged. Never processes events; re-entering it (from OnTokenSeen or a custom
+  // procedure) is a programming error and raises std::logic_error.
+  virtual void ParseText();
+  // Re-highlights from SEGMENT (when not null), which is lexed even if unchanged.
+  void ParseRequired(TLine* segment);
+  // Re-highlights the whole text.
+  void ParseAllRequired();
+  // Called at the end of every run.
+  virtual void PostProcess() {}
+
+  // ---- Seams for the parts that plug in later. Each does the least its part would.
+  // Width in pixels of the vertical scroll bar, which the window-width wrap leaves free.
+  virtual int32_t VertScrollBarWidth() const { return 0; }
+  // Named bookmarks and custom marks follow the text.
+  virtual void BookmarksAdding(int32_t count, int32_t position);
+  virtual void BookmarksRemoving(int32_t count, int32_t position);
+  virtual void BookmarksClearAll();
+  virtual void MarksAdding(int32_t count, int32_t position);
+  virtual void MarksRemoving(int32_t count, int32_t position);
+  // Scrolls the caret into view (scrolling.cpp).
+  virtual void CaretInView() { CaretInView(FSelection.End); }
+  // Asks the window for a paint (painting.cpp); updates the scroll bars (scrolling.cpp).
+  virtual void Invalidate();
+  virtual void UpdateScrollBars();
+  // Counts the beeps and sounds the window's (control_frame.cpp).
+  virtual void MessageBeep();
+  // Replaces the selection with the text of STREAM from its position.
+  virtual void DoImport(TStream& stream);
+
+  // ---- State (names as the rest of the control uses them)
+  TTextStore* FStore;
+  TSM_Settings FOwnSettings;
+  TSM_Settings* FSettings = &FOwnSettings;  // the settings in use
+  TTextMeasurer* FMeasurer;  // never null
+  TChRange FSelection;
+  TLine* FPendingParseLine = nullptr;
+  std::array<TCustomVizodiViduParser*, 6> FParsers{};  // Parser1 .. Parser6
+  int32_t FActiveParser = 1;
+  int32_t FLinesRewritten = 0;          // segments whose codes the last run rewrote
+  std::unique_ptr<TEdStream> FEdStream;  // the lexer stream over this control's text
+  bool FBeyondEOL = false;
+  bool FShowFocusLine = false;
+  bool FRedraw = true;
+  bool FInsertMode = true;
+  bool FReadOnly = false;
+  bool FUpdateLock = false;
+  bool FVerticalMove = false;
+  bool FScreenInvalid = true;
+  bool FDestroying = false;
+  int32_t FCaretColumn = 0;
+  int32_t FTrackColumn = 0;
+  int32_t FClientWidth = 0;
+  int32_t FClientHeight = 0;
+  int32_t FTopIndex = 0;
+  int32_t FTopRow = 0;
+  int32_t FLeftColumn = 0;
+  int32_t FVisibleColumns = 1;
+  int32_t FVisibleRows = 1;
+  uint32_t FChangeReasons = 0;
+  int32_t FBeeps = 0;  // MessageBeep calls, for the record
+  TLineTrackManager FTrackManager;
+  std::unique_ptr<TEdStream> FSearchStream;  // made by the first search, then kept
+  TSkipTable FSkipTable;                     // the last search's skip tables
+
+  TNotifyEvent OnChange;
+  TTextEvent OnTextChange;
+  TLineTrackEvent OnTrackAdd;
+  TLineTrackEvent OnTrackFree;
+  TSM_BreakpointEvent OnBreakpointFree;
+  TSM_BreakpointEvent OnBreakpointStateChange;
+  TBookmarkEvent OnBookmarkSet;
+  TBookmarkEvent OnBookmarkClear;
+  TCustomBookmarkFreeEvent OnCustomBookmarkFree;
+  TMarkChangeEvent OnMarkFree;
+  TMarkChangeEvent OnMarkChange;
+  TSM_WordBreakProc OnWordBreakProc;
+  TCharTest fn_CharIsInWord;
+  TCharTest fn_CharStartsWord;
+  TTokenSeenEvent OnTokenSeen;
+
+  // Uses MEASURER (not owned; null: the built-in fixed-pitch one).
+  void SetMeasurer(TTextMeasurer* measurer);
+
+  // ==== The control on screen: frame, messages, metrics, scrolling and painting.
+  enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+  enum TBorderStyle : uint8_t { bsNone, bsSingle };
+  enum TFlatScrollStyle : uint8_t { fssEncarta, fssFLAT, fssREGULAR };
+  // The record DoPaint works from; for the screen only Rect and Surface are set.
+  struct TRenderData {
+    TRect Rect;
+    TRenderSurface* Surface = nullptr;
+    bool OnePage = false;
+    bool Printing = false;
+    bool Inline = false;
+    bool LineRange = false;
+    int32_t Page = 0;
+    int32_t Y = 0;
+    int32_t First = 0;
+    int32_t Last = 0;
+    TPrinter* Printer = nullptr;  // the job a print runs in (none for RenderPage)
+  };
+  // What OnDrawLine receives for a row about to be drawn.
+  struct TLineDrawData {
+    int32_t Kind = 1;
+    const char* Text = nullptr;  // the row's tab-expanded text
+    uint8_t Screen = 1;
+    TRenderSurface* Surface = nullptr;
+    TRect Rect;  // the row's text area
+    int32_t StartIndex = 0;
+    int32_t LeftColumn = 0;
+    int32_t CellCount = 0;
+    bool Handled = false;
+  };
+  using TLineDrawEvent = std::function<int32_t(TObject* sender, TLineDrawData* data)>;
+  using TMarkDrawEvent = std::function<void(TObject* sender, TRenderSurface* surface, const TRect* rect, intptr_t mark)>;
+  using TMarkDrawHook = void (*)(TRenderSurface* surface, const TRect* rect, intptr_t mark);
+
+  // control_frame.cpp: the window and the frame's properties.
+  // Puts the control into WINDOW (null: none; not owned). Fonts are measured afresh at the
+  // next paint.
+  void SetWindow(TEditorWindow* window);
+  TEditorWindow* Window() const { return FWindow; }
+  TVizodiViduStrings& Lines() { return *FLines; }
+  void SetLines(const std::vector<std::string>& lines);
+  const std::string& GetVersion() const { return FVersion; }
+  void SetVersion(const std::string&) {}
+  const std::string& GetAbout() const { return FAbout; }
+  void SetAbout(const std::string& text) { FAbout = text; }
+  void SetReadOnly(bool value);
+  bool GetReadOnly() const { return FReadOnly; }
+  void SetHideSelection(bool value);
+  void SetShowFocusLine(bool value);
+  void SetMonoPrint(bool value) { FMonoPrint = value; }
+  void SetDisabledFgColor(TColor value);
+  void SetDisabledBgColor(TColor value);
+  void SetDisabledClrChange(bool value);
+  void SetDisabledBgApply(bool value);
+  void SetDisabledFgApply(bool value);
+  void SetReadOnlyFgColor(TColor value);
+  void SetReadOnlyBgColor(TColor value);
+  void SetReadOnlyClrChange(bool value);
+  void SetReadOnlyBgApply(bool value);
+  void SetReadOnlyFgApply(bool value);
+  // The control's font (Font); a change travels as CM_FONTCHANGED.
+  const TFontAttributes& GetFont() const { return FFont; }
+  void SetFont(const TFontAttributes& font);
+
+  // display_metrics.cpp
+  void FontChanged();
+  int32_t GetLineHeight() const { return FLineHeight; }
+  int32_t GetLHExtra() const { return FLHExtra; }
+  void SetLHExtra(int32_t value);
+  // Fills the per-character advances of a run of COUNT characters of a fixed-pitch font;
+  // answers the run's width.
+  int32_t AdjustCells(int32_t count);
+  const TExpandedRow& ExpandTabs(const TLine* line, TChRange selection, int32_t start);
+  // Marks the segment at the top of the view and the following ones for repainting.
+  void ScreenInvalid();
+  int32_t GetNumChars() const { return FStore ? FStore->NumChars : 0; }
+  TUndoStack* GetUndoStack() const { return FStore->UndoStack; }
+  // Shows DOCUMENT, which every control showing it owns together; the last one to leave
+  // frees it.
+  void SetTextBuffer(TTextStore* document);
+  // text_buffer.cpp: joins DOCUMENT's owners; leaves the current document (freeing it when
+  // no other control shows it).
+  void AttachTextBuffer(TTextStore* document);
+  void LeaveTextBuffer();
+
+  // scrolling.cpp
+  void CaretInView(int32_t index);
+  void NewScrollPos(int32_t left, int32_t top, bool autoscroll, bool repaint);
+  int32_t GetLongestLineLength() const;
+  int32_t Get_ClientWidth() const { return FClientWidth; }
+  int32_t Get_ClientHeight() const { return FClientHeight; }
+  virtual void SetScrollBars(TScrollStyle style);
+  TScrollStyle GetScrollBars() const { return FScrollBars; }
+  void SetFlatScrollBars(bool value);
+  void SetFlatScrollBarStyle(TFlatScrollStyle value);
+  // A scroll request of the window's bar BAR (WM_HSCROLL, WM_VSCROLL).
+  void ScrollRequest(TScrollBarKind bar, int32_t code, int32_t thumb);
+
+  // painting.cpp
+  // Draws the rows that changed onto SURFACE (the WM_PAINT handling).
+  void Paint(TRenderSurface& surface);
+  void DoPaint(TRenderData& data);
+  // DoPaint in print mode (printing.cpp).
+  void DoPrintPaint(TRenderData& data);
+  // Prints DATA's rows on FPrinter (in a job of its own with OWNJOB) and restores the screen.
+  void PrintRun(TRenderData& data, bool ownJob);
+  // PrintInline (the whole text) and PrintSelectionInLine (the selection's rows).
+  void PrintInlineRows(int32_t& y, bool selection);
+  void DrawFocusLine(TRenderSurface& surface);
+  void DoSpellHighlight(TRenderSurface& surface, const TRect& rect);
+  // The RGB value of a colour on this control's desktop.
+  TColor ResolveColor(TColor color) const;
+  // Draws the custom marks that touch LINE (starting at index START), drawn at Y as CELLS.
+  void PaintCustomMarks(TRenderSurface& surface, const TLine* line, int32_t start, const TExpandedRow& cells, int32_t y);
+
+  // control_messages.cpp: the window, edit-control and private messages beyond the
+  // document's own (Perform passes them here).
+  intptr_t PerformDisplayMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+  void FontChangedMessage();
+  void ApplySettings();
+
+  // settings_wiring.cpp
+  // Binds the shared templates, auto-replace list and key map of the settings to this control.
+  void SetUI();
+  // Applies the settings to every editor that shares them (the apply-settings message).
+  virtual void ShowChangesInUI(bool refreshResources, bool reHighlight);
+  bool IsCaretWithinLine(int32_t column, int32_t line);
+  TAutoReplace& AutoReplace() { return FSettings->AutoReplace(); }
+  TCodeTemplates& Templates() { return FSettings->Templates(); }
+  const TFontAttributes& GetGutterFont() const { return FSettings->GutterFont; }
+  void SetGutterFont(const TFontAttributes& font);
+  TSelLineStyle GetSelLineStyle() const { return FStore->SelLineStyle; }
+  void SetSelLineStyle(TSelLineStyle style) { FStore->SetSelLineStyle(style); }
+  // Options: a set of TVizodiViduOption ordinals (bit n for ordinal n), and the option bits
+  // they stand for.
+  uint32_t GetOptions() const;
+  void SetOptions(uint32_t options);
+  bool GetWordWrap() const { return FSettings->Has(smoWordWrap); }
+  void SetWordWrap(bool value);
+
+  TEditorWindow* FWindow = nullptr;
+  TFontAttributes FFont{"Courier New", 10, 1, clWindowText, 0};
+  std::unique_ptr<TVizodiViduStrings> FLines;
+  TBorderStyle FBorderStyle = bsSingle;
+  TScrollStyle FScrollBars = ssBoth;
+  TFlatScrollStyle FFlatScrollBarStyle = fssFLAT;
+  bool FFlatScrollBars = false;
+  bool FMonoPrint = true;
+  bool FHideSelection = true;
+  bool FWantTab = true;
+  bool FWantReturns = true;
+  bool FFixedPitch = false;
+  bool FFontChangePending = true;
+  bool FFontChanging = false;
+  bool FPrinting = false;
+  bool FWrapChanged = false;
+  bool FReHighlight = true;  // ShowChangesInUI's request to re-highlight
+  bool FDisabledFgApply = false, FDisabledBgApply = true, FDisabledClrChange = true;
+  bool FReadOnlyFgApply = true, FReadOnlyBgApply = true, FReadOnlyClrChange = false;
+  TColor FDisabledFgColor = clBlack, FDisabledBgColor = 0xC0C0C0;
+  TColor FReadOnlyFgColor = 0xC0C0C0, FReadOnlyBgColor = 0xFFFFFF;
+  uint32_t FSavedOptions = 0;
+  int32_t FSavedWrapColumn = 0;
+  int32_t FFixedCellWidth = 8;
+  int32_t FCharWidth = 8;
+  int32_t FTextHeight = 0;
+  int32_t FLineHeight = 0;
+  int32_t FLHExtra = 0;
+  int32_t FVScrollFactor = 1;
+  TLine* FCaretLine = nullptr;  // where CaretInView found the caret
+  std::vector<int32_t> FCellWidths;  // per-character advances of a fixed-pitch font
+  std::unique_ptr<TTextMeasurer> FFontMeasurer;  // measures through the window's fonts
+  TDisplayBuffers FDisplay;
+  std::string FVersion = "3.00.39";
+  std::string FAbout;
+  int32_t FVisiblePropEdPages = 31;
+  TLineDrawEvent OnDrawLine;
+  TMarkDrawEvent OnDrawMark;
+  TMarkDrawHook FMarkDrawHook = nullptr;
+  int32_t FRowsPainted = 0;  // rows drawn by DoPaint since construction, for the record
+  // What the last paint put on each screen row, and the view it painted: a row whose place
+  // now shows another segment or line number is drawn again.
+  struct TPaintedRow {
+    const TLine* Line = nullptr;
+    int32_t LineNumber = 0;
+  };
+  struct TPaintedView {
+    int32_t TopRow = -1, LeftColumn = 0, Width = 0, Height = 0, LineHeight = 0;
+    bool operator==(const TPaintedView&) const = default;
+  };
+  std::vector<TPaintedRow> FPaintedRows;
+  TPaintedView FPaintedView;
+
+ protected:
+  // Marks the visible rows for repainting.
+  void MarkVisibleForRepaint();
+  // Sets the selection as message 0x0C00 does.
+  void SetSelectionRange(TChRange range, bool quiet);
+  void ReplaceSelMessage(std::string_view text, bool quiet);
+
+ private:
+  // mutation.cpp
+  void DeleteRange(int32_t start, int32_t end);
+  void DeleteEverything();
+  int32_t InsertChunk(int32_t position, std::string_view chunk);
+  void FlagForReparse(TLine* from);
+  void DropRefPointIfBefore(int32_t index);
+  void DroppingLine(TLine* line);
+  // undo.cpp
+  void UndoStep(bool forward);
+  void EmptyUndoLog();
+  // word_wrap.cpp: re-formats the logical line that starts with FIRST; answers the
+  // segment after it.
+  TLine* ReformatLine(TLine* first, const TWrapCutter& cutter, bool& rowsChanged);
+  // bookmarks.cpp: the segment carrying numbered bookmark INDEX, its row and start.
+  TLine* BookmarkLine(int32_t index, int32_t& row, int32_t& start) const;
+
+  TFixedPitchMeasurer defaultMeasurer_;
+  bool FParsing = false;  // a re-highlighting run is under way
+  std::unique_ptr<TSM_CaretControl> FCaret;
+  bool FLoading = false;
+  bool FUndoRecording = true;
+  bool FUndoRunning = false;
+  // The open replacement record of the undo log.
+  struct TUndoRecord {
+    int32_t Operation = 0;
+    TChRange Before;
+    std::optional<std::string> Removed;
+    std::optional<std::string> Inserted;
+    std::unique_ptr<TStream> Stream;
+  };
+  std::unique_ptr<TUndoRecord> FUndoRecord;
+  std::unique_ptr<char[]> FInsertBuffer;  // normalised chunks
+  std::string FBuildBuffer;               // a segment's text being rebuilt
+  std::string FWrapBuffer;                // a logical line being re-formatted
+  std::basic_string<uint8_t> FWrapFormats;  // and its highlight bytes
+  std::vector<int32_t> FWrapEnds;         // its new row ends
+  std::vector<TLine*> FWrapRows;          // its old rows
+};

@@ -1,0 +1,69 @@
+#pragma once
+// What an editor control knows of a highlighter: the lexer it calls to re-highlight its
+// text, and the few questions the re-highlighter asks between tokens. The highlighter
+// component (highlighter/vizodi_vidu_parser.h) implements it.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "base/custom_ed_stream.h"
+#include "base/set256.h"
+#include "platform/exceptions.h"
+
+class TCustomVizodiVidu;
+
+// Component state bits of a highlighter.
+enum : uint32_t {
+  csLoading = 0x1,     // its stored form is being loaded
+  csReading = 0x2,     // its stored properties are being read
+  csDesigning = 0x4,   // it is being designed (custom procedures are not called)
+  csDestroying = 0x8,  // it is being destroyed
+};
+
+// Notification operations between controls and highlighters.
+enum TOperation { opInsert, opRemove };
+
+class TCustomVizodiViduParser : public TObject {
+ public:
+  using TNotifyEvent = std::function<void(TObject* sender)>;
+
+  ~TCustomVizodiViduParser() override = default;
+  const char* ClassName() const override { return "TCustomVizodiViduParser"; }
+
+  // Lexes one token at the stream's position and answers its token code; the stream is left
+  // after the token and LENGTH holds its length (at least 1 unless the stream was at its end).
+  // SENDER is the editor control whose text is lexed, or null.
+  virtual int32_t ParseStream(TObject* sender, TCustomEdStream& stream, int32_t& length) = 0;
+  // Prepares lexing after a character of token code CODE (0 at the start of the text).
+  virtual void ParseInit(int32_t code) = 0;
+  // Opens the editor options dialog; true when it was accepted.
+  virtual bool ModifyProperties() = 0;
+
+  // ---- What the re-highlighter asks.
+  // Token codes after which re-highlighting may restart.
+  virtual TStateSet GetAnchor() const = 0;
+  // The busy flag: the last ParseStream call left the lexer inside a bounded region. A run
+  // of the re-highlighter never finds it set between its own tokens; if it does, another
+  // run has entered the lexer in the middle of this one.
+  virtual bool Busy() const = 0;
+  // The bounded flag: the lexer is inside a bounded region, which the re-highlighter lexes
+  // twice (the opening token alone, then its characters in the new states).
+  virtual bool Bounded() const = 0;
+  // True when the current states meet the bounded set: re-highlighting must not stop here.
+  virtual bool InBoundState() const = 0;
+  // True when the tables call OnCustomParse and no handler can answer: nothing is lexed.
+  virtual bool CustomProceduresMissing() const = 0;
+
+  // An editor that uses the highlighter: it is registered with the highlighter's settings.
+  virtual void AttachEditor(TCustomVizodiVidu* control) = 0;
+  virtual void DetachEditor(TCustomVizodiVidu* control) = 0;
+  // An editor or other component that goes away (opRemove) must be forgotten.
+  virtual void Notification(TObject* component, TOperation operation) = 0;
+
+  // A re-highlighting run is using the lexer (set by the editor's ParseText). The lexer's
+  // context is shared by every editor of the highlighter, so runs must not nest.
+  bool InRun = false;
+  std::string Name;             // the component's name, shown in the messages of its errors
+  uint32_t ComponentState = 0;  // csLoading | csReading | csDesigning | csDestroying
+  TNotifyEvent OnModifyProperties;
+};

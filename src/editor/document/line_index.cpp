@@ -1,0 +1,309 @@
+#include "editor/document/line_index.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "editor/document/line.h"
+
+namespace {
+void FreeNode(TLineIndexNode* node) {
+  if (!node) return;
+  if (node->IsLeaf) {
+    delete static_cast<TLineLeaf*>(node);
+    return;
+  }
+  auto* inner = static_cast<TLineIndexInner*>(node);
+  for (int i = 0; i < inner->Count; ++i) FreeNode(inner->Child[i]);
+  delete inner;
+}
+
+TLineCounts CountsOf(const TLine* line) { return {1, line->Len, line->EndsWithCR() ? 1 : 0}; }
+
+TLineCounts NodeTotals(const TLineIndexNode* node) {
+  if (node->IsLeaf) return static_cast<const TLineLeaf*>(node)->Total;
+  auto* inner = static_cast<const TLineIndexInner*>(node);
+  TLineCounts total;
+  for (int i = 0; i < inner->Count; ++i) total.Add(inner->Sum[i]);
+  return total;
+}
+
+void Renumber(TLineIndexInner* inner, int from) {
+  for (int i = from; i < inner->Count; ++i) {
+    inner->Child[i]->Parent = inner;
+    inner->Child[i]->Slot = i;
+  }
+}
+
+template <typename T>
+void OpenGap(T* array, int at, int count) {
+  std::memmove(&array[at + 1], &array[at], (count - at) * sizeof(T));
+}
+
+template <typename T>
+void CloseGap(T* array, int at, int count) {
+  std::memmove(&array[at], &array[at + 1], (count - at - 1) * sizeof(T));
+}
+
+void PlaceChild(TLineIndexInner* inner, int at, TLineIndexNode* child) {
+  OpenGap(inner->Child, at, inner->Count);
+  OpenGap(inner->Sum, at, inner->Count);
+  inner->Child[at] = child;
+  inner->Sum[at] = NodeTotals(child);
+  ++inner->Count;
+  Renumber(inner, at);
+}
+
+void PlaceItem(TLineLeaf* leaf, int at, TLine* line) {
+  OpenGap(leaf->Items, at, leaf->Count);
+  OpenGap(leaf->Lens, at, leaf->Count);
+  OpenGap(leaf->Ends, at, leaf->Count);
+  leaf->Items[at] = line;
+  leaf->Lens[at] = line->Len;
+  leaf->Ends[at] = line->EndsWithCR();
+  leaf->Total.Add(CountsOf(line));
+  ++leaf->Count;
+  line->Leaf = leaf;
+}
+
+// Moves the entries from HALF on of a full node into the empty node UPPER.
+void MoveUpperHalf(TLineLeaf* leaf, TLineLeaf* upper, int half) {
+  upper->Count = leaf->Count - half;
+  std::memcpy(upper->Items, &leaf->Items[half], upper->Count * sizeof(leaf->Items[0]));
+  std::memcpy(upper->Lens, &leaf->Lens[half], upper->Count * sizeof(leaf->Lens[0]));
+  std::memcpy(upper->Ends, &leaf->Ends[half], upper->Count * sizeof(leaf->Ends[0]));
+  for (int i = 0; i < upper->Count; ++i) {
+    upper->Items[i]->Leaf = upper;
+    upper->Total.Add(CountsOf(upper->Items[i]));
+  }
+  leaf->Count = half;
+  leaf->Total.Add(upper->Total, -1);
+}
+
+void MoveUpperHalf(TLineIndexInner* inner, TLineIndexInner* upper, int half) {
+  upper->Count = inner->Count - half;
+  std::memcpy(upper->Child, &inner->Child[half], upper->Count * sizeof(inner->Child[0]));
+  std::memcpy(upper->Sum, &inner->Sum[half], upper->Count * sizeof(inner->Sum[0]));
+  inner->Count = half;
+  Renumber(upper, 0);
+}
+}  // namespace
+
+TLineIndex::~TLineIndex() { Clear(); }
+
+void TLineIndex::Clear() {
+  FreeNode(root_);
+  root_ = nullptr;
+}
+
+TLineCounts TLineIndex::Totals() const { return root_ ? NodeTotals(root_) : TLineCounts{}; }
+
+int TLineIndex::SlotOf(const TLineLeaf* leaf, const TLine* line) {
+  if (leaf->Count > 0 && leaf->Items[leaf->Count - 1] == line) return leaf->Count - 1;
+  for (int i = 0; i < leaf->Count; ++i)
+    if (leaf->Items[i] == line) return i;
+  assert(false && "segment not in its leaf");
+  return -1;
+}
+
+void TLineIndex::Propagate(TLineIndexNode* node, const TLineCounts& delta, int sign) {
+  for (TLineIndexInner* p = node->Parent; p; node = p, p = p->Parent) p->Sum[node->Slot].Add(delta, sign);
+}
+
+// LEFT has just been split into LEFT and the new node RIGHT (which follows it); the
+// parent's entry for LEFT still holds LEFT's totals from before the split.
+void TLineIndex::AddSibling(TLineIndexNode* left, TLineIndexNode* right) {
+  TLineIndexInner* parent = left->Parent;
+  if (!parent) {
+    auto* root = new TLineIndexInner;
+    root->IsLeaf = false;
+    PlaceChild(root, 0, left);
+    PlaceChild(root, 1, right);
+    root_ = root;
+    return;
+  }
+  TLineCounts delta = NodeTotals(left);
+  delta.Add(NodeTotals(right));
+  delta.Add(parent->Sum[left->Slot], -1);
+  parent->Sum[left->Slot] = NodeTotals(left);
+  if (parent->Count < kLineInnerCap) {
+    PlaceChild(parent, left->Slot + 1, right);
+    Propagate(parent, delta);
+    return;
+  }
+  // The parent is full: move its upper half into a new node, then place RIGHT. The
+  // parent's own entry above still holds the totals from before this insertion; the
+  // call one level up works out the difference.
+  auto* upper = new TLineIndexInner;
+  upper->IsLeaf = false;
+  MoveUpperHalf(parent, upper, parent->Count / 2);
+  PlaceChild(left->Parent, left->Slot + 1, right);
+  AddSibling(parent, upper);
+}
+
+void TLineIndex::InsertAfter(TLine* prev, TLine* line) {
+  TLineLeaf* leaf;
+  int at;
+  if (!root_) {
+    leaf = new TLineLeaf;
+    root_ = leaf;
+    at = 0;
+  } else if (!prev) {
+    TLineIndexNode* node = root_;
+    while (!node->IsLeaf) node = static_cast<TLineIndexInner*>(node)->Child[0];
+    leaf = static_cast<TLineLeaf*>(node);
+    at = 0;
+  } else {
+    leaf = prev->Leaf;
+    at = SlotOf(leaf, prev) + 1;
+  }
+  if (leaf->Count < kLineLeafCap) {
+    PlaceItem(leaf, at, line);
+    Propagate(leaf, CountsOf(line));
+    return;
+  }
+  auto* right = new TLineLeaf;
+  if (at == leaf->Count) {
+    // Appending (a load, typing at the end): start a fresh leaf so that leaves stay full.
+    PlaceItem(right, 0, line);
+  } else {
+    int half = leaf->Count / 2;
+    MoveUpperHalf(leaf, right, half);
+    if (at > half)
+      PlaceItem(right, at - half, line);
+    else
+      PlaceItem(leaf, at, line);
+  }
+  AddSibling(leaf, right);
+}
+
+void TLineIndex::RemoveNode(TLineIndexNode* node) {
+  TLineIndexInner* parent = node->Parent;
+  if (!parent) {
+    root_ = nullptr;
+    FreeNode(node);
+    return;
+  }
+  int at = node->Slot;
+  FreeNode(node);
+  CloseGap(parent->Child, at, parent->Count);
+  CloseGap(parent->Sum, at, parent->Count);
+  --parent->Count;
+  Renumber(parent, at);
+  if (parent->Count == 0) {
+    RemoveNode(parent);
+  } else if (parent == root_ && parent->Count == 1) {
+    // A root with one child is a level too many.
+    TLineIndexNode* only = parent->Child[0];
+    parent->Count = 0;
+    delete parent;
+    only->Parent = nullptr;
+    only->Slot = 0;
+    root_ = only;
+  }
+}
+
+void TLineIndex::Remove(TLine* line) {
+  TLineLeaf* leaf = line->Leaf;
+  int at = SlotOf(leaf, line);
+  TLineCounts gone{1, leaf->Lens[at], leaf->Ends[at] ? 1 : 0};
+  CloseGap(leaf->Items, at, leaf->Count);
+  CloseGap(leaf->Lens, at, leaf->Count);
+  CloseGap(leaf->Ends, at, leaf->Count);
+  --leaf->Count;
+  leaf->Total.Add(gone, -1);
+  line->Leaf = nullptr;
+  Propagate(leaf, gone, -1);
+  if (leaf->Count == 0) RemoveNode(leaf);
+}
+
+void TLineIndex::Changed(TLine* line) {
+  TLineLeaf* leaf = line->Leaf;
+  int at = SlotOf(leaf, line);
+  TLineCounts delta{0, int32_t{line->Len} - leaf->Lens[at], (line->EndsWithCR() ? 1 : 0) - (leaf->Ends[at] ? 1 : 0)};
+  leaf->Lens[at] = line->Len;
+  leaf->Ends[at] = line->EndsWithCR();
+  leaf->Total.Add(delta);
+  Propagate(leaf, delta);
+}
+
+TLine* TLineIndex::AtChar(int32_t index, int32_t& row, int32_t& start) const {
+  row = 0;
+  start = 0;
+  if (!root_) return nullptr;
+  const TLineIndexNode* node = root_;
+  while (!node->IsLeaf) {
+    auto* inner = static_cast<const TLineIndexInner*>(node);
+    int i = 0;
+    for (; i < inner->Count - 1 && index >= inner->Sum[i].Chars; ++i) {
+      index -= inner->Sum[i].Chars;
+      row += inner->Sum[i].Lines;
+      start += inner->Sum[i].Chars;
+    }
+    node = inner->Child[i];
+  }
+  auto* leaf = static_cast<const TLineLeaf*>(node);
+  int i = 0;
+  for (; i < leaf->Count - 1 && index >= leaf->Lens[i]; ++i) {
+    index -= leaf->Lens[i];
+    start += leaf->Lens[i];
+  }
+  row += i;
+  return leaf->Items[i];
+}
+
+TLine* TLineIndex::AtRow(int32_t row, int32_t& start) const {
+  start = 0;
+  if (!root_) return nullptr;
+  row = std::max(row, 0);
+  const TLineIndexNode* node = root_;
+  while (!node->IsLeaf) {
+    auto* inner = static_cast<const TLineIndexInner*>(node);
+    int i = 0;
+    for (; i < inner->Count - 1 && row >= inner->Sum[i].Lines; ++i) {
+      row -= inner->Sum[i].Lines;
+      start += inner->Sum[i].Chars;
+    }
+    node = inner->Child[i];
+  }
+  auto* leaf = static_cast<const TLineLeaf*>(node);
+  int last = std::min(row, leaf->Count - 1);
+  for (int i = 0; i < last; ++i) start += leaf->Lens[i];
+  return leaf->Items[last];
+}
+
+TLine* TLineIndex::AtBreak(int32_t k) const {
+  if (!root_ || k < 0) return nullptr;
+  const TLineIndexNode* node = root_;
+  while (!node->IsLeaf) {
+    auto* inner = static_cast<const TLineIndexInner*>(node);
+    int i = 0;
+    for (; i < inner->Count && k >= inner->Sum[i].Breaks; ++i) k -= inner->Sum[i].Breaks;
+    if (i == inner->Count) return nullptr;
+    node = inner->Child[i];
+  }
+  auto* leaf = static_cast<const TLineLeaf*>(node);
+  for (int i = 0; i < leaf->Count; ++i)
+    if (leaf->Ends[i] && k-- == 0) return leaf->Items[i];
+  return nullptr;
+}
+
+TLineCounts TLineIndex::Before(const TLine* line) const {
+  const TLineLeaf* leaf = line->Leaf;
+  int at = SlotOf(leaf, line);
+  TLineCounts before{at, 0, 0};
+  for (int i = 0; i < at; ++i) {
+    before.Chars += leaf->Lens[i];
+    before.Breaks += leaf->Ends[i] ? 1 : 0;
+  }
+  const TLineIndexNode* node = leaf;
+  for (const TLineIndexInner* p = node->Parent; p; node = p, p = p->Parent)
+    for (int i = 0; i < node->Slot; ++i) before.Add(p->Sum[i]);
+  return before;
+}
+
+void TLineIndex::PositionOf(const TLine* line, int32_t& row, int32_t& start) const {
+  TLineCounts before = Before(line);
+  row = before.Lines;
+  start = before.Chars;
+}

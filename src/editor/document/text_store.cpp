@@ -1,0 +1,210 @@
+#include "editor/document/text_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "editor/document/breakpoints.h"
+#include "editor/document/undo_stack.h"
+#include "platform/exceptions.h"
+
+TTextStore::TTextStore()
+    : UndoStack(new TUndoStack),
+      Breakpoints(std::make_unique<TSM_Breakpoints>(nullptr)),
+      CodeBreak(std::make_unique<TSM_CodeBreak>(nullptr)) {}
+
+TTextStore::~TTextStore() {
+  EraseAll();
+  delete UndoStack;
+}
+
+void TTextStore::SetUndoStack(TUndoStack* stack) {
+  if (stack == UndoStack) return;
+  delete UndoStack;
+  UndoStack = stack;
+}
+
+void TTextStore::SetBookmarkCol(uint8_t index, int16_t value) {
+  if (index < BookmarkCol.size()) BookmarkCol[index] = static_cast<uint16_t>(value);
+}
+
+uint16_t TTextStore::GetBookmarkCol(uint8_t index) const {
+  return index < BookmarkCol.size() ? BookmarkCol[index] : 0;
+}
+
+void TTextStore::AttachEditor(TCustomVizodiVidu* editor) {
+  if (std::find(Editors.begin(), Editors.end(), editor) == Editors.end()) Editors.push_back(editor);
+}
+
+void TTextStore::DetachEditor(TCustomVizodiVidu* editor) {
+  Editors.erase(std::remove(Editors.begin(), Editors.end(), editor), Editors.end());
+}
+
+void TTextStore::TextChanged(int32_t start, int32_t extent, TDeletedRows rows) {
+  Breakpoints->TextChanged(start, extent, rows);
+  CodeBreak->TextChanged(start, extent, rows);
+}
+
+void TTextStore::LinkAfter(TLine* prev, TLine* line) {
+  line->Prev = prev;
+  line->Next = prev ? prev->Next : Buffer;
+  if (line->Next)
+    line->Next->Prev = line;
+  else
+    last_ = line;
+  if (prev)
+    prev->Next = line;
+  else
+    Buffer = line;
+  index_.InsertAfter(prev, line);
+  ++lenCount_[line->Len];
+  ++NumLines;
+  if (line->Len > MaxLength) MaxLength = line->Len;
+}
+
+void TTextStore::Unlink(TLine* line) {
+  if (line->Prev)
+    line->Prev->Next = line->Next;
+  else
+    Buffer = line->Next;
+  if (line->Next)
+    line->Next->Prev = line->Prev;
+  else
+    last_ = line->Prev;
+  index_.Remove(line);
+  --lenCount_[line->Len];
+  --NumLines;
+  if (TopLine == line) TopLine = nullptr;
+  line->Next = line->Prev = nullptr;
+}
+
+void TTextStore::ReplaceText(TLine* line, std::string_view text) {
+  --lenCount_[line->Len];
+  SetLineText(line, text);
+  ++lenCount_[line->Len];
+  index_.Changed(line);
+  if (line->Len > MaxLength) MaxLength = line->Len;
+}
+
+void TTextStore::InsertCharAt(TLine* line, int32_t offset, char c) {
+  --lenCount_[line->Len];
+  if (line->Capacity < line->Len + 2) {
+    std::string text(line->Text());
+    text.insert(text.begin() + offset, c);
+    SetLineText(line, text);
+  } else {
+    std::memmove(line->Data + offset + 1, line->Data + offset, line->Len - offset + 1);
+    line->Data[offset] = c;
+    ++line->Len;
+    FreeFormats(line);
+    line->Flags |= lfRepaint | lfReparse | (c == '\t' ? uint32_t{lfHasTab} : 0u);
+  }
+  ++lenCount_[line->Len];
+  index_.Changed(line);
+  if (line->Len > MaxLength) MaxLength = line->Len;
+}
+
+TLine* TTextStore::LogicalLineStart(int32_t k) const {
+  if (k <= 0) return Buffer;
+  TLine* end = index_.AtBreak(k - 1);
+  if (end && end->Next) return end->Next;
+  TLine* line = last_;
+  while (line && line->IsContinuation() && line->Prev) line = line->Prev;
+  return line;
+}
+
+void TTextStore::DisposeSegment(TLine* line) {
+  if (!lineColors_.empty()) lineColors_.erase(line);
+  DisposeLine(line, &pool_);
+}
+
+int32_t TTextStore::LineColor(const TLine* line) const {
+  if (lineColors_.empty()) return -1;
+  auto it = lineColors_.find(line);
+  return it == lineColors_.end() ? -1 : it->second.Back;
+}
+
+int32_t TTextStore::LineTextColor(const TLine* line) const {
+  if (lineColors_.empty()) return -1;
+  auto it = lineColors_.find(line);
+  return it == lineColors_.end() ? -1 : it->second.Text;
+}
+
+void TTextStore::SetColors(const TLine* line, TLineColors colors) {
+  if (colors.Back == -1 && colors.Text == -1) lineColors_.erase(line);
+  else lineColors_[line] = colors;
+}
+
+void TTextStore::SetLineColor(const TLine* line, int32_t color) { SetColors(line, {color, LineTextColor(line)}); }
+
+void TTextStore::SetLineTextColor(const TLine* line, int32_t color) { SetColors(line, {LineColor(line), color}); }
+
+void TTextStore::EraseAll() {
+  lineColors_.clear();
+  EraseFromLine(Buffer, &pool_);
+  // Nothing else lives in the pool: the next text starts on fresh slabs, in order, instead of
+  // on the old text's scattered blocks.
+  pool_.Clear();
+  index_.Clear();
+  Buffer = TopLine = last_ = nullptr;
+  NumLines = 0;
+  lenCount_.fill(0);
+}
+
+int32_t TTextStore::LineStart(const TLine* line) const {
+  int32_t row, start;
+  index_.PositionOf(line, row, start);
+  return start;
+}
+
+int32_t TTextStore::LineRow(const TLine* line) const {
+  int32_t row, start;
+  index_.PositionOf(line, row, start);
+  return row;
+}
+
+int32_t TTextStore::LongestLine() const {
+  for (int32_t len = kMaxSegmentLen; len > 0; --len)
+    if (lenCount_[len] > 0) return len;
+  return 0;
+}
+
+void TTextStore::RecomputeMaxLength() {
+  // Segments never exceed the limit, so the statistics answer in at most 2047 steps
+  // (usually one) instead of a walk over the document.
+  int32_t len = std::min(MaxLength, kMaxSegmentLen);
+  while (len > 0 && lenCount_[len] == 0) --len;
+  MaxLength = len;
+}
+
+std::string TTextStore::CheckInvariants() const {
+  int32_t lines = 0, chars = 0, breaks = 0;
+  std::array<int32_t, kMaxSegmentLen + 1> lens{};
+  const TLine* prev = nullptr;
+  for (const TLine* l = Buffer; l; prev = l, l = l->Next) {
+    if (l->Prev != prev) return Format("segment %d: Prev link broken", lines);
+    if (l->Len == 0 || l->Len > kMaxSegmentLen) return Format("segment %d: Len %d", lines, int{l->Len});
+    if (l->Data[l->Len] != '\0') return Format("segment %d: Data not terminated", lines);
+    for (int i = 0; i < l->Len; ++i) {
+      unsigned char c = static_cast<unsigned char>(l->Data[i]);
+      if (c == '\r' && i != l->Len - 1) return Format("segment %d: CR inside", lines);
+      if (c < 32 && c != '\t' && c != '\r') return Format("segment %d: control character %d", lines, int{c});
+    }
+    bool shouldContinue = prev && !prev->EndsWithCR();
+    if (l->IsContinuation() != shouldContinue) return Format("segment %d: continuation bit wrong", lines);
+    int32_t row, start;
+    index_.PositionOf(l, row, start);
+    if (row != lines || start != chars) return Format("segment %d: index says row %d start %d", lines, row, start);
+    if (l->EndsWithCR()) ++breaks;
+    ++lens[l->Len];
+    ++lines;
+    chars += l->Len;
+  }
+  if (prev != last_) return "last segment pointer wrong";
+  if (lines != NumLines || lines != index_.Lines()) return Format("NumLines %d, counted %d", NumLines, lines);
+  if (chars != NumChars || chars != index_.Chars()) return Format("NumChars %d, counted %d", NumChars, chars);
+  if (breaks != index_.Totals().Breaks) return "line-break count wrong";
+  if (lens != lenCount_) return "line-length statistics wrong";
+  if (LongestLine() > MaxLength) return "MaxLength below the longest segment";
+  return {};
+}

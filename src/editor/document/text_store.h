@@ -1,0 +1,144 @@
+#pragma once
+// The document of an editor control: the linked segments, their position index, the
+// counts, the undo log, the bookmarks, the custom marks and the breakpoint marks.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "editor/document/named_bookmarks.h"
+#include "editor/document/line.h"
+#include "editor/document/line_index.h"
+#include "editor/document/line_pool.h"
+#include "editor/document/custom_mark_list.h"
+#include "platform/exceptions.h"
+
+class TCustomVizodiVidu;
+class TUndoStack;
+class TSM_Breakpoints;
+class TSM_CodeBreak;
+
+enum TSelLineStyle : uint8_t { lsCRLF = 0, lsLF = 1 };
+
+// What a deletion did to the rows it touched, for the marks that follow row starts.
+struct TDeletedRows {
+  // False when the caller did not say (a deletion inside one row): a mark at the
+  // deletion's start then stays, marks inside the range go.
+  bool Known = false;
+  // Old start index of the segment that held the deletion's end, when that segment
+  // began inside the deleted range and kept characters after it; -1 otherwise.
+  int32_t TailRowStart = -1;
+  // Start index, after the deletion, of the row those kept characters joined.
+  int32_t JoinedRowStart = -1;
+};
+
+class TTextStore : public TObject {
+ public:
+  TTextStore();
+  ~TTextStore() override;
+  TTextStore(const TTextStore&) = delete;
+  TTextStore& operator=(const TTextStore&) = delete;
+
+  const char* ClassName() const override { return "TTextStore"; }
+
+  TLine* Buffer = nullptr;   // first segment, null when empty
+  TLine* TopLine = nullptr;  // segment at the top of the view; null: rebuild on demand
+  std::vector<TCustomVizodiVidu*> Editors;
+  int32_t NumLines = 0;
+  int32_t NumChars = 0;
+  int32_t MaxLength = 1;
+  TUndoStack* UndoStack = nullptr;  // owned; null disables undo recording
+  std::unique_ptr<TObjectList> ObjectList;  // the custom marks; null until the first
+  std::array<uint16_t, 10> BookmarkCol{};
+  std::unique_ptr<TCustomBookmarks> CustomBookmarks = std::make_unique<TCustomBookmarks>();
+  std::vector<TBookmarkName> BookmarkNames;  // what GetCustBMList filled in last
+  TSelLineStyle SelLineStyle = lsCRLF;
+  std::unique_ptr<TSM_Breakpoints> Breakpoints;
+  std::unique_ptr<TSM_CodeBreak> CodeBreak;
+
+  void SetBuffer(TLine* line) { Buffer = line; }
+  void SetTopLine(TLine* line) { TopLine = line; }
+  void SetNumChars(int32_t n) { NumChars = n; }
+  void SetNumLines(int32_t n) { NumLines = n; }
+  void SetMaxLength(int32_t n) { MaxLength = n; }
+  void SetUndoStack(TUndoStack* stack);
+  void SetSelLineStyle(TSelLineStyle style) { SelLineStyle = style; }
+  void SetBookmarkCol(uint8_t index, int16_t value);
+  uint16_t GetBookmarkCol(uint8_t index) const;
+  void AttachEditor(TCustomVizodiVidu* editor);
+  void DetachEditor(TCustomVizodiVidu* editor);
+
+  // Passes a text change on to the breakpoint marks (EXTENT > 0: inserted at START;
+  // < 0: deleted from START). ROWS tells deletions which rows survived in part.
+  void TextChanged(int32_t start, int32_t extent, TDeletedRows rows = {});
+
+  // ---- Segment list primitives. Every change of the segment list and of segment
+  // lengths goes through these, so that the links, NumLines, the position index and the
+  // line-length statistics stay in step. NumChars is kept by the callers.
+
+  // A new unlinked segment of this document, and its disposal (see NewLine).
+  TLine* NewSegment(std::string_view text) { return NewLine(text, &pool_); }
+  void DisposeSegment(TLine* line);
+
+  // Links the unlinked LINE after PREV (at the head when PREV is null).
+  void LinkAfter(TLine* prev, TLine* line);
+  // Unlinks LINE (it is not freed); drops TopLine when it is LINE.
+  void Unlink(TLine* line);
+  // Replaces the characters of a linked segment (SetLineText) and keeps the counts.
+  void ReplaceText(TLine* line, std::string_view text);
+  // Puts character C (not CR) into a linked segment at OFFSET, in place.
+  void InsertCharAt(TLine* line, int32_t offset, char c);
+  // Frees every segment and empties the index.
+  void EraseAll();
+
+  TLine* LastLine() const { return last_; }
+  // The segment holding character INDEX (the last one for an index at or past the end),
+  // its row and its start index; null for an empty document.
+  TLine* LineAtChar(int32_t index, int32_t& row, int32_t& start) const { return index_.AtChar(index, row, start); }
+  // The segment of ROW (clamped into 0 .. NumLines - 1) and its start index.
+  TLine* LineAtRow(int32_t row, int32_t& start) const { return index_.AtRow(row, start); }
+  // Start index (sum of the lengths of all segments before it) of a linked segment.
+  int32_t LineStart(const TLine* line) const;
+  int32_t LineRow(const TLine* line) const;
+  // Number of segments that end with CR.
+  int32_t NumBreaks() const { return index_.Totals().Breaks; }
+  // Number of segments before LINE that end with CR: the 0-based logical line of LINE.
+  int32_t BreaksBefore(const TLine* line) const { return index_.Before(line).Breaks; }
+  // The first segment of logical line K (0-based; the last logical line beyond the end).
+  TLine* LogicalLineStart(int32_t k) const;
+
+  // The background and text colours of a segment's row, -1 for none (a new segment has
+  // none; a segment that replaces an edited one keeps its own). Few rows have any, so they
+  // are kept here rather than in every record.
+  int32_t LineColor(const TLine* line) const;
+  int32_t LineTextColor(const TLine* line) const;
+  void SetLineColor(const TLine* line, int32_t color);
+  void SetLineTextColor(const TLine* line, int32_t color);
+
+  // The longest segment length there is now (0 for an empty document).
+  int32_t LongestLine() const;
+  // True when the lengths of the segments already ran past MaxLength or a segment of
+  // at least MaxLength went away; RecomputeMaxLength then brings MaxLength up to date.
+  void RecomputeMaxLength();
+
+  // Bytes of rows that lie outside the system allocator's heap (memory statistics).
+  size_t MappedBytes() const { return pool_.Mapped(); }
+
+  // Checks every invariant of the store (links, counts, index, lengths, characters,
+  // continuation bits); returns an empty text when all hold, else what is wrong.
+  std::string CheckInvariants() const;
+
+ private:
+  TLinePool pool_;  // before the index and the segments: it outlives them
+  TLineIndex index_;
+  TLine* last_ = nullptr;
+  std::array<int32_t, kMaxSegmentLen + 1> lenCount_{};
+  struct TLineColors {
+    int32_t Back = -1;
+    int32_t Text = -1;
+  };
+  std::unordered_map<const TLine*, TLineColors> lineColors_;
+  void SetColors(const TLine* line, TLineColors colors);
+};

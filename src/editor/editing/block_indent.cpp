@@ -1,0 +1,130 @@
+// Block indent and undent of TCustomVizodiVidu. Each works on whole logical lines (never on
+// the rows a long or wrapped line is cut into) through the mutation core's own insertion
+// and deletion, so segments stay within the limit and bookmarks, marks, breakpoints and
+// listeners follow as for any edit; each line's change is one replacement in the undo log
+// and the whole shift one undo step.
+#include <algorithm>
+
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
+#include "editor/document/undo_stack.h"
+
+namespace {
+constexpr int32_t kMaxIndentStep = 19;
+
+// COUNT as a shift: 0 or less means the indent step; a count from a message is kept within
+// one segment's length.
+int32_t ShiftCount(int32_t count, const TSM_Settings& settings) {
+  if (count <= 0) return std::clamp(settings.IndentStep, 1, kMaxIndentStep);
+  return std::min(count, kMaxSegmentLen);
+}
+
+bool IsIndentChar(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 160; }
+}  // namespace
+
+// What both shifts share: the logical lines of the selection, the redraw bracket and the
+// selection afterwards.
+class TBlockShift {
+ public:
+  explicit TBlockShift(TCustomVizodiVidu& c) : c_(c), range_(Normalise(c.FSelection)) {}
+
+  // False when the selection is empty (nothing to shift).
+  bool Begin() {
+    if (range_.Start == range_.End || !c_.FStore->Buffer) {
+      c_.Invalidate();
+      return false;
+    }
+    // The end's line is the one holding the last selected character: a selection that
+    // ends at a line's start leaves that line alone.
+    int32_t row, start;
+    first_ = c_.FStore->BreaksBefore(c_.FStore->LineAtChar(range_.Start, row, start));
+    last_ = c_.FStore->BreaksBefore(c_.FStore->LineAtChar(range_.End - 1, row, start));
+    redraw_ = c_.FRedraw;
+    c_.Perform(WM_SETREDRAW, 0, 0);
+    return true;
+  }
+  int32_t FirstLine() const { return first_; }
+  int32_t LastLine() const { return last_; }
+  // The first segment of logical line K and its start index.
+  TLine* Line(int32_t k, int32_t& start) const {
+    TLine* line = c_.FStore->LogicalLineStart(k);
+    start = c_.FStore->LineStart(line);
+    return line;
+  }
+  // EXTENT characters went in (or, negative, out) at START: the selection keeps its text.
+  void Shifted(int32_t start, int32_t extent) {
+    auto move = [&](int32_t& x) {
+      if (x > start) x = std::max(x + extent, start);
+    };
+    move(range_.Start);
+    move(range_.End);
+  }
+  void End(int32_t tag, bool opened) {
+    c_.FStore->RecomputeMaxLength();
+    TChRange range{std::clamp(range_.Start, 0, c_.FStore->NumChars), std::clamp(range_.End, 0, c_.FStore->NumChars)};
+    c_.Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&range));
+    c_.CaretInView();
+    if (redraw_) c_.Perform(WM_SETREDRAW, 1, 0);
+    if (opened) c_.UndoTransEnd(tag);
+    c_.Invalidate();
+  }
+
+ private:
+  TCustomVizodiVidu& c_;
+  TChRange range_;
+  int32_t first_ = 0, last_ = 0;
+  bool redraw_ = true;
+};
+
+void TCustomVizodiVidu::SetIndentStep(int32_t value) {
+  if (value >= 1 && value <= kMaxIndentStep) FSettings->IndentStep = value;
+}
+
+void TCustomVizodiVidu::DoIndent(int32_t count, int32_t flags) {
+  count = ShiftCount(count, *FSettings);
+  TBlockShift shift(*this);
+  if (!shift.Begin()) return;
+  const std::string indent(static_cast<size_t>(count), (flags & 1) && HasOption(smoUseTAB) ? '\t' : ' ');
+  UndoTransBegin(utIndent);
+  FChangeReasons |= smrcTEXT | smrcSELECTION;
+  for (int32_t k = shift.FirstLine(); k <= shift.LastLine(); ++k) {
+    int32_t start;
+    shift.Line(k, start);
+    DoUndoNotify(uoIndented, start, count, indent);
+    InsertChunk(start, indent);
+    FixRefPoint();
+    shift.Shifted(start, count);
+    if (OnTextChange) OnTextChange(this, start, count);
+    FStore->TextChanged(start, count);
+  }
+  shift.End(utIndent, true);
+}
+
+void TCustomVizodiVidu::DoUndent(int32_t count) {
+  count = ShiftCount(count, *FSettings);
+  TBlockShift shift(*this);
+  if (!shift.Begin()) return;
+  bool opened = false;
+  for (int32_t k = shift.FirstLine(); k <= shift.LastLine(); ++k) {
+    int32_t start;
+    TLine* line = shift.Line(k, start);
+    // Leading blanks and tabs of the logical line, which may span its rows.
+    int32_t n = 0;
+    for (TLine* l = line; l && n < count; l = l->EndsWithCR() ? nullptr : l->Next) {
+      int32_t i = 0;
+      while (i < l->Len && n < count && IsIndentChar(l->Data[i])) ++i, ++n;
+      if (i < l->Len) break;
+    }
+    if (n == 0) continue;
+    if (!opened) {
+      UndoTransBegin(utUndent);
+      FChangeReasons |= smrcTEXT | smrcSELECTION;
+      opened = true;
+    }
+    DoUndoNotify(uoRemoved, start, n);
+    DeleteRange(start, start + n);  // reports the change itself
+    FixRefPoint();
+    shift.Shifted(start, -n);
+  }
+  shift.End(utUndent, opened);
+}

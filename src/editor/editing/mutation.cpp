@@ -1,0 +1,257 @@
+// The mutation core of TCustomVizodiVidu: every change of the text ends here. Segments are
+// cut and rejoined locally: a change touches only the segments it covers, and every
+// segment stays within the segment limit, so no edit ever re-formats the whole document.
+#include <algorithm>
+#include <cstring>
+
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
+#include "editor/document/normalise.h"
+#include "editor/document/undo_stack.h"
+
+namespace {
+constexpr size_t kChunk = 8192;
+
+// The length of the next segment cut from TEXT: up to and including its first CR, at most
+// the segment limit.
+size_t NextPieceLen(std::string_view text) {
+  size_t limit = std::min<size_t>(text.size(), kMaxSegmentLen);
+  const void* cr = std::memchr(text.data(), '\r', limit);
+  return cr ? static_cast<const char*>(cr) - text.data() + 1 : limit;
+}
+}  // namespace
+
+void TCustomVizodiVidu::DropRefPointIfBefore(int32_t index) {
+  if (index < FTopIndex) FStore->TopLine = nullptr;
+}
+
+// LINE is about to be freed: nothing may keep pointing at it.
+void TCustomVizodiVidu::DroppingLine(TLine* line) {
+  if (FPendingParseLine == line) FPendingParseLine = nullptr;
+  if (FStore->TopLine == line) FStore->TopLine = nullptr;
+}
+
+void TCustomVizodiVidu::FlagForReparse(TLine* from) {
+  // The re-highlighter looks this far ahead of a change.
+  for (int32_t i = 0; from && i < FVisibleRows + 2; ++i, from = from->Next) from->Flags |= lfReparse;
+}
+
+std::string TCustomVizodiVidu::FormPadding(int32_t fromColumn, int32_t toColumn, bool keep) {
+  std::string padding;
+  int32_t column = fromColumn;
+  if (HasOption(smoUseTAB) && HasOption(smoSmartFill)) {
+    for (int32_t next = NextTabStop(column); next <= toColumn; next = NextTabStop(column)) {
+      padding += '\t';
+      column = next;
+    }
+  }
+  if (toColumn > column) padding.append(toColumn - column, ' ');
+  if (!keep) {
+    std::string_view text = padding;
+    Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&text));
+    FChangeReasons |= smrcUSEREDIT;
+    padding.clear();
+  }
+  return padding;
+}
+
+void TCustomVizodiVidu::DoReplaceSel(std::string_view text) {
+  UndoTransBegin(utReplaceSel);
+  // The bracket is closed also when the change fails half-way.
+  struct TCloser {
+    TCustomVizodiVidu* c;
+    ~TCloser() { c->UndoTransEnd(utReplaceSel); }
+  } closer{this};
+  TChRange range = Normalise(FSelection);
+  std::string padded;
+  if (!FLoading && FBeyondEOL && range.Start == range.End) {
+    // Typing in virtual space: fill the gap between the line end and the caret first.
+    TLineInfo info = InfoFromIndex(range.End);
+    int32_t lineEnd = info.Line ? info.Line->TextLen() : 0;
+    padded = FormPadding(CharOffsetToColumn(lineEnd, info.Line), FCaretColumn, true);
+    padded += text;
+    text = padded;
+    FBeyondEOL = false;
+  }
+  bool recording = !FLoading && !FUndoRunning && !FUndoRecord;
+  if (recording) DoUndoNotify(uoReplace, 1, 0, text.empty() ? std::nullopt : std::optional<std::string>(text));
+  if (range.End > range.Start) DeleteRange(range.Start, range.End);
+  FixRefPoint();
+  FSelection = {range.Start, range.Start};
+  InsertSel(text);
+  FSelection.Start = FSelection.End;
+  if (!FLoading) FTrackColumn = ColumnOfIndex(FSelection.End);
+  if (FUndoRecord && FUndoRecord->Operation == uoReplace) DoUndoNotify(uoReplace, 2);
+  ParseText();
+  FCaretColumn = FTrackColumn;
+  FBeyondEOL = false;
+}
+
+int32_t TCustomVizodiVidu::InsertSel(std::string_view text) {
+  if (text.empty()) return 0;
+  if (!FInsertBuffer) FInsertBuffer.reset(new char[kChunk + 1]);
+  int32_t total = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t take = std::min(kChunk, text.size() - pos);
+    size_t consumed = 0;
+    size_t n = NormaliseChunk(text.substr(pos, take), pos + take < text.size(), FInsertBuffer.get(), consumed);
+    pos += consumed;
+    int32_t at = FLoading ? FStore->NumChars : FSelection.End;
+    InsertChunk(at, std::string_view(FInsertBuffer.get(), n));
+    FixRefPoint();
+    int32_t count = static_cast<int32_t>(n);
+    if (OnTextChange) OnTextChange(this, at, count);
+    FStore->TextChanged(at, count);
+    FSelection = {at + count, at + count};
+    total += count;
+  }
+  FStore->RecomputeMaxLength();
+  return total;
+}
+
+int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk) {
+  const int32_t n = static_cast<int32_t>(chunk.size());
+  TLine* line = nullptr;
+  int32_t row = 0, start = 0;
+  if (FLoading) {
+    line = FStore->LastLine();
+    position = FStore->NumChars;
+    if (line) start = position - line->Len;
+  } else {
+    line = FStore->LineAtChar(position, row, start);
+  }
+  FStore->NumChars += n;
+  BookmarksAdding(n, position);
+  MarksAdding(n, position);
+  DropRefPointIfBefore(position);
+  bool wrap = HasOption(smoWordWrap);
+
+  int32_t offset = line ? position - start : 0;
+  if (n == 1 && chunk[0] != '\r' && line && offset < line->Len && line->Len < kMaxSegmentLen) {
+    // A typed character inside a line: only that segment changes.
+    FStore->InsertCharAt(line, offset, chunk[0]);
+    if (!FPendingParseLine) FPendingParseLine = line;
+    if (wrap) UpdateFormat(line, line);
+    return n;
+  }
+
+  // Head of the segment + chunk + tail, cut again by the segment limit. The first piece
+  // reuses the segment (keeping its bookmarks, glyphs, colours and track).
+  std::string& built = FBuildBuffer;  // kept between calls: no allocation per chunk
+  built.clear();
+  if (line) built.append(line->Data, offset);
+  built.append(chunk);
+  if (line) built.append(line->Data + offset, line->Len - offset);
+
+  std::string_view rest = built;
+  size_t len = NextPieceLen(rest);
+  TLine* first = line;
+  if (first) {
+    FStore->ReplaceText(first, rest.substr(0, len));
+  } else {
+    first = FStore->NewSegment(rest.substr(0, len));
+    FStore->LinkAfter(nullptr, first);
+  }
+  rest.remove_prefix(len);
+  TLine* last = first;
+  while (!rest.empty()) {
+    len = NextPieceLen(rest);
+    TLine* piece = FStore->NewSegment(rest.substr(0, len));
+    if (!last->EndsWithCR()) piece->MarkBits = mbContinuation;
+    FStore->LinkAfter(last, piece);
+    last = piece;
+    rest.remove_prefix(len);
+  }
+  if (!FPendingParseLine) FPendingParseLine = first;
+  FlagForReparse(first);
+  if (wrap) UpdateFormat(first, last);
+  return n;
+}
+
+void TCustomVizodiVidu::DeleteEverything() {
+  int32_t removed = FStore->NumChars;
+  FStore->EraseAll();
+  FPendingParseLine = nullptr;
+  FSelection = {0, 0};
+  FTopRow = 0;
+  FTopIndex = 0;
+  FStore->NumChars = 0;
+  FStore->NumLines = 0;
+  FStore->MaxLength = 0;
+  if (OnTextChange) OnTextChange(this, 0, 0);
+  // Every marked row went with the text.
+  FStore->TextChanged(0, -removed, TDeletedRows{true, -1, 0});
+  TChRange empty{0, 0};
+  SetSelectionRange(empty, false);
+  BookmarksClearAll();
+}
+
+void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
+  if (end <= start || FStore->NumChars == 0) return;
+  const int32_t count = end - start;
+  BookmarksRemoving(count, start);
+  MarksRemoving(count, start);
+  if (start == 0 && end >= FStore->NumChars) {
+    DeleteEverything();
+    return;
+  }
+  int32_t row, lineStart;
+  TLine* line = FStore->LineAtChar(start, row, lineStart);
+  TLine* tailLine = nullptr;
+  int32_t tailStart = 0, tailRow = 0;
+  if (end < FStore->NumChars) tailLine = FStore->LineAtChar(end, tailRow, tailStart);
+  FStore->NumChars -= count;
+  DropRefPointIfBefore(start);
+
+  std::string& joined = FBuildBuffer;
+  joined.assign(line->Data, start - lineStart);
+  bool keepTrack = !joined.empty() || line == tailLine;
+  if (tailLine) joined.append(tailLine->Data + (end - tailStart), tailLine->Len - (end - tailStart));
+  TDeletedRows rows{true, tailLine && tailStart >= start ? tailStart : -1, lineStart};
+
+  // Free the segments after the first one up to the one holding the end.
+  TLine* stop = tailLine ? tailLine->Next : nullptr;
+  for (TLine* l = line->Next; l != stop;) {
+    TLine* next = l->Next;
+    DroppingLine(l);
+    FStore->Unlink(l);
+    FStore->DisposeSegment(l);
+    l = next;
+  }
+  if (!keepTrack && line->Track) {
+    delete line->Track;
+    line->Track = nullptr;
+  }
+  TLine* first = nullptr;
+  TLine* last = nullptr;
+  // With nothing joined the text now ends in the logical line before the deletion.
+  TLine* before = line->Prev;
+  if (joined.empty()) {
+    DroppingLine(line);
+    FStore->Unlink(line);
+    FStore->DisposeSegment(line);
+  } else {
+    std::string_view rest = joined;
+    size_t len = NextPieceLen(rest);
+    FStore->ReplaceText(line, rest.substr(0, len));
+    first = last = line;
+    rest.remove_prefix(len);
+    while (!rest.empty()) {
+      len = NextPieceLen(rest);
+      TLine* piece = FStore->NewSegment(rest.substr(0, len));
+      piece->MarkBits = last->EndsWithCR() ? 0 : mbContinuation;
+      FStore->LinkAfter(last, piece);
+      last = piece;
+      rest.remove_prefix(len);
+    }
+    if (!FPendingParseLine) FPendingParseLine = first;
+  }
+  FStore->RecomputeMaxLength();
+  FixRefPoint();
+  if (HasOption(smoWordWrap)) UpdateFormat(first ? first : before, last ? last : before);
+  if (line != tailLine || !first) MarkVisibleForRepaint();
+  if (OnTextChange) OnTextChange(this, start, -count);
+  FStore->TextChanged(start, -count, rows);
+}
+

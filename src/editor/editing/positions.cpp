@@ -1,0 +1,226 @@
+// Positions of TCustomVizodiVidu: character index, row and offset, tab-expanded column,
+// pixel point, and the logical-line coordinates of the IDE.
+#include <algorithm>
+#include <string>
+
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/settings/tab_stops.h"
+#include "platform/string_table.h"
+
+TLineInfo TCustomVizodiVidu::InfoFromIndex(int32_t index) {
+  if (!FStore->TopLine) FixRefPoint();
+  TLineInfo info;
+  info.Line = FStore->LineAtChar(index, info.Row, info.Start);
+  // The index just after a final CR lies on a row of its own.
+  if (info.Line && index >= info.Start + info.Line->Len && info.Line->EndsWithCR()) ++info.Row;
+  return info;
+}
+
+TLine* TCustomVizodiVidu::LineFromIndex(int32_t index, int32_t& start) {
+  TLineInfo info = InfoFromIndex(index);
+  start = info.Start;
+  return info.Line;
+}
+
+TLine* TCustomVizodiVidu::LineFromLineIndex(int32_t row, int32_t& start, int32_t& reached) {
+  start = 0;
+  reached = 0;
+  if (FStore->NumLines == 0) return nullptr;
+  reached = std::clamp(row, 0, FStore->NumLines - 1);
+  return FStore->LineAtRow(reached, start);
+}
+
+int32_t TCustomVizodiVidu::OffsetIntoLine(int32_t index) {
+  TLineInfo info = InfoFromIndex(index);
+  if (!info.Line) return 0;
+  int32_t offset = index - info.Start;
+  if (offset >= info.Line->Len) return info.Line->EndsWithCR() ? 0 : info.Line->Len;
+  return std::max(offset, 0);
+}
+
+void TCustomVizodiVidu::FixRefPoint() {
+  if (FStore->TopLine) return;
+  FTopRow = FStore->NumLines == 0 ? 0 : std::clamp(FTopRow, 0, FStore->NumLines - 1);
+  FStore->TopLine = FStore->LineAtRow(FTopRow, FTopIndex);
+  if (!FStore->TopLine) FTopIndex = 0;
+}
+
+int32_t TCustomVizodiVidu::ColumnOfIndex(int32_t index) {
+  TLineInfo info = InfoFromIndex(index);
+  if (!info.Line || index >= info.Start + info.Line->Len) {
+    // The row after a final CR, or the end of a text without one.
+    return info.Line && !info.Line->EndsWithCR() ? CharOffsetToColumn(info.Line->Len, info.Line) : 0;
+  }
+  return CharOffsetToColumn(index - info.Start, info.Line);
+}
+
+int32_t TCustomVizodiVidu::NextTabStop(int32_t column) const {
+  return ::NextTabStop(column, FSettings->GetTabStops(), FSettings->TabDefault);
+}
+
+int32_t TCustomVizodiVidu::CharOffsetToColumn(int32_t offset, const TLine* line) const {
+  if (!line) return 0;
+  if (!(line->Flags & lfHasTab)) {
+    if (offset < line->Len) return std::max(offset, 0);
+    return line->EndsWithCR() && line->Next ? line->Len - 1 : line->Len;
+  }
+  int32_t column = 0;
+  int32_t n = std::clamp<int32_t>(offset, 0, line->Len);
+  for (int32_t i = 0; i < n; ++i) column = line->Data[i] == '\t' ? NextTabStop(column) : column + 1;
+  return column;
+}
+
+int32_t TCustomVizodiVidu::ColumnToCharOffset(int32_t column, const TLine* line) const {
+  if (!line) return 0;
+  // The caret never stands after a CR; only the end of a text without one lies past the
+  // last character.
+  int32_t endOffset = !line->Next && !line->EndsWithCR() ? line->Len : line->Len - 1;
+  if (!(line->Flags & lfHasTab)) return column < line->Len ? std::max(column, 0) : endOffset;
+  int32_t at = 0;
+  for (int32_t i = 0; i < line->Len; ++i) {
+    if (at >= column) return std::min(i, endOffset);
+    int32_t next = line->Data[i] == '\t' ? NextTabStop(at) : at + 1;
+    if (column < next) return std::min(i + 1, endOffset);  // inside a tab's span
+    at = next;
+  }
+  return endOffset;
+}
+
+std::string TCustomVizodiVidu::GetTabColumns() const { return TabColumnsAsText(FSettings->GetTabStops()); }
+
+void TCustomVizodiVidu::SetTabColumns(std::string_view text) {
+  FSettings->SetTabStops(TextToTabColumns(text));
+  if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);  // tabs widen rows
+  Invalidate();
+}
+
+void TCustomVizodiVidu::SetTabDefault(int32_t value) {
+  if (value <= 0) throw EVizodiVidu(LoadStr(SIllegalTabDefault));
+  FSettings->TabDefault = value;
+  if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);
+  Invalidate();
+}
+
+int32_t TCustomVizodiVidu::LeftRefPoint() const {
+  return FSettings->MarginWidth + (HasOption(smoShowGutter) ? FSettings->GutterWidth : 0);
+}
+
+void TCustomVizodiVidu::SetRightMargin(int32_t value) {
+  if (value == FSettings->RightMargin) return;
+  FSettings->RightMargin = value;
+  Invalidate();
+}
+
+bool TCustomVizodiVidu::CanProcessCaretAfterEOL() const {
+  return HasOption(smoCaretAfterEOL) && FMeasurer->FixedPitch();
+}
+
+namespace {
+// The display cells of a segment (tabs expanded to blanks, the CR left out) with the
+// highlight byte of each cell.
+struct TCells {
+  std::string Chars;
+  std::basic_string<uint8_t> Formats;
+};
+
+TCells Expand(const TCustomVizodiVidu& control, const TLine* line) {
+  TCells cells;
+  int32_t len = line->TextLen();
+  for (int32_t i = 0; i < len; ++i) {
+    uint8_t format = line->Formats ? line->Formats[i] : 0;
+    int32_t width = 1;
+    if (line->Data[i] == '\t') width = control.NextTabStop(static_cast<int32_t>(cells.Chars.size())) -
+                                       static_cast<int32_t>(cells.Chars.size());
+    cells.Chars.append(width, line->Data[i] == '\t' ? ' ' : line->Data[i]);
+    cells.Formats.append(width, format);
+  }
+  return cells;
+}
+}  // namespace
+
+int32_t TCustomVizodiVidu::XCoordToColumn(int32_t x, const TLine* line) const {
+  if (!line) return 0;
+  TCells cells = Expand(*this, line);
+  int32_t at = LeftRefPoint();
+  int32_t n = static_cast<int32_t>(cells.Chars.size());
+  for (int32_t column = FLeftColumn; column < n; ++column) {
+    int32_t w = FMeasurer->TextWidth(cells.Formats[column], std::string_view(&cells.Chars[column], 1));
+    if (x < at + (w + 1) / 2) return column;  // nearer the left edge of this cell
+    at += w;
+  }
+  return std::max(n, FLeftColumn);
+}
+
+int32_t TCustomVizodiVidu::ColumnToXCoord(int32_t column, const TLine* line) const {
+  if (!line) return LeftRefPoint();
+  if (column < FLeftColumn) return -1;
+  TCells cells = Expand(*this, line);
+  int32_t x = LeftRefPoint();
+  int32_t n = static_cast<int32_t>(cells.Chars.size());
+  // Runs of equal highlight byte are measured in one call; cells past the end are blanks.
+  int32_t c = FLeftColumn;
+  while (c < column && c < n) {
+    int32_t runEnd = c;
+    while (runEnd < column && runEnd < n && cells.Formats[runEnd] == cells.Formats[c]) ++runEnd;
+    x += FMeasurer->TextWidth(cells.Formats[c], std::string_view(&cells.Chars[c], runEnd - c));
+    c = runEnd;
+  }
+  if (c < column) x += (column - c) * FMeasurer->TextWidth(0, " ");
+  return x;
+}
+
+int32_t TCustomVizodiVidu::IndexFromPos(TPoint point) {
+  FixRefPoint();
+  if (FStore->NumLines == 0) return 0;
+  int32_t lineHeight = std::max(FMeasurer->LineHeight(), 1);
+  int32_t row = FTopRow + std::max(point.Y, 0) / lineHeight;
+  if (row >= FStore->NumLines) return FStore->NumChars;
+  int32_t start = 0;
+  TLine* line = FStore->LineAtRow(row, start);
+  return start + ColumnToCharOffset(XCoordToColumn(point.X, line), line);
+}
+
+TPoint TCustomVizodiVidu::PosFromIndex(int32_t index) {
+  FixRefPoint();
+  if (index < FTopIndex) return {-1, -1};
+  TLineInfo info = InfoFromIndex(index);
+  int32_t lineHeight = FMeasurer->LineHeight();
+  if (!info.Line) return {LeftRefPoint(), 0};
+  int32_t column = info.Row > FStore->LineRow(info.Line) ? 0 : ColumnOfIndex(index);
+  return {ColumnToXCoord(column, info.Row > FStore->LineRow(info.Line) ? nullptr : info.Line),
+          (info.Row - FTopRow) * lineHeight};
+}
+
+TPoint TCustomVizodiVidu::CurrentViewToUnwrapped(TPoint rowColumn) {
+  int32_t start = 0, reached = 0;
+  TLine* line = LineFromLineIndex(rowColumn.X - 1, start, reached);
+  if (!line) return {1, 1};
+  int32_t logical = FStore->BreaksBefore(line);
+  int32_t position = 0;
+  for (TLine* l = line; l->IsContinuation() && l->Prev; l = l->Prev) position += l->Prev->Len;
+  position += ColumnToCharOffset(rowColumn.Y - 1, line);
+  return {logical + 1, position + 1};
+}
+
+TPoint TCustomVizodiVidu::UnwrappedToCurrentView(TPoint linePosition) {
+  TLine* line = FStore->LogicalLineStart(std::max(linePosition.X - 1, 0));
+  if (!line) return {1, 1};
+  int32_t position = std::max(linePosition.Y - 1, 0);
+  while (line->Next && line->Next->IsContinuation() && position >= line->Len) {
+    position -= line->Len;
+    line = line->Next;
+  }
+  return {FStore->LineRow(line) + 1, CharOffsetToColumn(position, line) + 1};
+}
+
+int32_t TCustomVizodiVidu::CurrentViewColumnToCharOffset(int32_t column, int32_t row) {
+  int32_t start = 0, reached = 0;
+  TLine* line = LineFromLineIndex(row - 1, start, reached);
+  return ColumnToCharOffset(column - 1, line);
+}
+
+int32_t TCustomVizodiVidu::CharOffsetToCurrentViewColumn(int32_t offset, int32_t row) {
+  int32_t start = 0, reached = 0;
+  TLine* line = LineFromLineIndex(row - 1, start, reached);
+  return CharOffsetToColumn(offset, line);
+}

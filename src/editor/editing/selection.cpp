@@ -1,0 +1,223 @@
+// Caret and selection of TCustomVizodiVidu, text access and the word tests.
+#include <algorithm>
+#include <cstring>
+
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
+#include "editor/document/undo_stack.h"
+
+void TCustomVizodiVidu::DoChange() {
+  if (FLoading || FDestroying || FUpdateLock || !FRedraw) return;
+  ParseText();
+  if (OnChange && FChangeReasons != 0) OnChange(this);
+  FChangeReasons = 0;
+  FPendingParseLine = nullptr;
+}
+
+void TCustomVizodiVidu::MarkVisibleForRepaint() {
+  // Rows outside the view are drawn afresh when they scroll in, so marking them would
+  // only cost time in long documents.
+  FScreenInvalid = true;
+  FixRefPoint();
+  TLine* line = FStore->TopLine;
+  for (int32_t i = 0; line && i <= FVisibleRows; ++i, line = line->Next) line->Flags |= lfRepaint;
+}
+
+namespace {
+// Marks the segments of RANGE that lie in the view.
+void MarkRangeForRepaint(TCustomVizodiVidu& c, TChRange range) {
+  if (range.Start == range.End && !c.FShowFocusLine) return;
+  int32_t row, start;
+  TLine* line = c.FStore->LineAtChar(range.Start, row, start);
+  int32_t lastRow = c.FTopRow + c.FVisibleRows;
+  for (; line && row <= lastRow && start <= range.End; start += line->Len, line = line->Next, ++row)
+    if (row >= c.FTopRow) line->Flags |= lfRepaint;
+}
+}  // namespace
+
+void TCustomVizodiVidu::SetSelectionRange(TChRange range, bool quiet) {
+  TChRange old = Normalise(FSelection);
+  if (range.Start == -1) range = {0, FStore->NumChars};
+  range.Start = std::clamp(range.Start, 0, FStore->NumChars);
+  range.End = std::clamp(range.End, 0, FStore->NumChars);
+  FixRefPoint();
+  if (!HasOption(smoCaretAfterEOL)) {
+    int32_t later = std::max(range.Start, range.End);
+    if (FVerticalMove && HasOption(smoColumnTrack)) {
+      TLineInfo info = InfoFromIndex(range.End);
+      if (info.Line && range.End < info.Start + info.Line->Len) {
+        range.End = info.Start + ColumnToCharOffset(FTrackColumn, info.Line);
+        range.Start = range.End;
+      }
+    } else {
+      FTrackColumn = ColumnOfIndex(later);
+    }
+  }
+  FVerticalMove = false;
+  MarkRangeForRepaint(*this, old);
+  MarkRangeForRepaint(*this, Normalise(range));
+  FSelection = range;
+  if (quiet || !FRedraw) return;
+  if (Normalise(range) == old) {
+    ParseText();
+  } else {
+    FChangeReasons |= smrcSELECTION;
+  }
+  if (!FBeyondEOL) CaretInView();
+  DoChange();
+  Invalidate();
+}
+
+int32_t TCustomVizodiVidu::GetSelStart() { return std::min(FSelection.Start, FSelection.End); }
+
+void TCustomVizodiVidu::SetSelStart(int32_t index) {
+  TChRange range{index, index};
+  Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+}
+
+int32_t TCustomVizodiVidu::GetSelLength() {
+  TChRange range = Normalise(FSelection);
+  int32_t length = range.End - range.Start;
+  if (FStore->SelLineStyle != lsCRLF || length == 0) return length;
+  // Every CR inside the selection leaves the control as CR LF.
+  int32_t row, start;
+  TLine* line = FStore->LineAtChar(range.Start, row, start);
+  for (; line && start < range.End; start += line->Len, line = line->Next)
+    if (line->EndsWithCR() && start + line->Len <= range.End) ++length;
+  return length;
+}
+
+void TCustomVizodiVidu::SetSelLength(int32_t length) {
+  TChRange range = Normalise(FSelection);
+  range.End = range.Start + length;
+  Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+}
+
+std::string TCustomVizodiVidu::GetSelText() {
+  TChRange range = Normalise(FSelection);
+  return ExportRange(range.Start, range.End);
+}
+
+void TCustomVizodiVidu::SetSelText(std::string_view text) {
+  Perform(EM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&text));
+}
+
+int32_t TCustomVizodiVidu::GetSelTextBuf(char* buffer, int32_t size) {
+  if (!buffer || size <= 0) return 0;
+  std::string text = GetSelText();
+  size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return static_cast<int32_t>(n);
+}
+
+void TCustomVizodiVidu::SetSelTextBuf(std::string_view text) {
+  Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&text));
+}
+
+void TCustomVizodiVidu::SelectAll() {
+  TChRange range{0, FStore->NumChars};
+  Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+}
+
+int32_t TCustomVizodiVidu::GetTextLen() const {
+  return FStore->NumChars + (FStore->SelLineStyle == lsCRLF ? FStore->NumBreaks() : 0);
+}
+
+void TCustomVizodiVidu::Clear() {
+  bool redraw = FRedraw;
+  Perform(WM_SETREDRAW, 0, 0);
+  TChRange all{0, FStore->NumChars};
+  Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&all));
+  Perform(SM_REPLACESEL, smQuiet, 0);
+  if (redraw) Perform(WM_SETREDRAW, 1, 0);
+  DoUndoNotify(uoEmpty);
+}
+
+namespace {
+template <typename Emit>
+void WalkRange(const TTextStore& store, int32_t start, int32_t end, Emit emit) {
+  start = std::clamp(start, 0, store.NumChars);
+  end = std::clamp(end, start, store.NumChars);
+  if (start == end) return;
+  int32_t row, lineStart;
+  TLine* line = store.LineAtChar(start, row, lineStart);
+  for (; line && lineStart < end; lineStart += line->Len, line = line->Next) {
+    int32_t from = std::max(start - lineStart, 0);
+    int32_t to = std::min<int32_t>(end - lineStart, line->Len);
+    emit(std::string_view(line->Data + from, to - from));
+  }
+}
+}  // namespace
+
+std::string TCustomVizodiVidu::TextRange(int32_t start, int32_t end) const {
+  std::string text;
+  text.reserve(std::max(end - start, 0));
+  WalkRange(*FStore, start, end, [&](std::string_view part) { text += part; });
+  return text;
+}
+
+std::string TCustomVizodiVidu::ExportRange(int32_t start, int32_t end) const {
+  std::string text;
+  bool crlf = FStore->SelLineStyle == lsCRLF;
+  WalkRange(*FStore, start, end, [&](std::string_view part) {
+    text += part;
+    if (crlf && !part.empty() && part.back() == '\r') text += '\n';
+  });
+  return text;
+}
+
+std::string TCustomVizodiVidu::GetLineText(int32_t row) {
+  if (row < 0 || row >= FStore->NumLines) return {};
+  int32_t start;
+  TLine* line = FStore->LineAtRow(row, start);
+  return std::string(line->Data, line->TextLen());
+}
+
+char TCustomVizodiVidu::CharAt(int32_t index) const {
+  if (index < 0 || index >= FStore->NumChars) return '\0';
+  int32_t row, start;
+  TLine* line = FStore->LineAtChar(index, row, start);
+  return line->Data[index - start];
+}
+
+bool TCustomVizodiVidu::IsWordStart(char c) const {
+  if (fn_CharStartsWord) return fn_CharStartsWord(c);
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool TCustomVizodiVidu::IsWordChar(char c) const {
+  if (fn_CharIsInWord) return fn_CharIsInWord(c);
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+         c == '\'';
+}
+
+int32_t TCustomVizodiVidu::WordBefore() {
+  int32_t caret = FSelection.End;
+  if (caret == 0 || FStore->NumChars == 0) return caret;
+  auto wordish = [&](int32_t i) { return IsWordChar(CharAt(i)) || IsWordStart(CharAt(i)); };
+  // Steps back over word characters from POS and answers where the word starts.
+  auto wordStart = [&](int32_t pos) {
+    while (pos > 0 && IsWordChar(CharAt(pos))) --pos;
+    if (!IsWordStart(CharAt(pos))) ++pos;
+    return pos;
+  };
+  int32_t pos = caret;
+  if (wordish(pos)) {
+    --pos;
+    if (wordish(pos)) return wordStart(pos);
+  }
+  while (pos > 0 && !IsWordChar(CharAt(pos))) --pos;
+  if (!wordish(pos)) return -1;
+  return wordStart(pos);
+}
+
+int32_t TCustomVizodiVidu::WordAfter() {
+  int32_t pos = FSelection.End;
+  int32_t end = FStore->NumChars;
+  if (pos < end && IsWordStart(CharAt(pos))) ++pos;
+  while (pos < end && IsWordChar(CharAt(pos))) ++pos;
+  while (pos < end && !IsWordChar(CharAt(pos))) ++pos;
+  if (pos >= end || IsWordChar(CharAt(pos)) || IsWordStart(CharAt(pos))) return pos;
+  return -1;
+}

@@ -1,0 +1,243 @@
+// Undo and redo of TCustomVizodiVidu: recording replacements into the document's log and
+// replaying them a transaction at a time.
+#include <algorithm>
+
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
+#include "editor/document/undo_stack.h"
+#include "platform/stream.h"
+
+const char* const SBadTransaction = "Bad transaction log entry";
+const char* const SBadUndoState = "Bad do/undo stack state";
+
+void TCustomVizodiVidu::PushDoUndoOp(int32_t type, int32_t data, int32_t data2, std::optional<std::string> text) {
+  TUndoStack* log = FStore->UndoStack;
+  if (!log) return;
+  auto* item = new TUndoItem;
+  item->Type = type;
+  item->Data = data;
+  if (type == uiMarker)
+    item->Extra = data2;
+  else
+    item->Data2 = data2;
+  item->SetText(text);
+  log->Push(item);
+}
+
+void TCustomVizodiVidu::EmptyUndoLog() {
+  TUndoStack* log = FStore->UndoStack;
+  if (!log) return;
+  log->Clear();
+  // An emptied log has no open bracket: a later end marker would stand without its begin.
+  log->TransactionOpen = false;
+  log->TransactionTag = 0;
+}
+
+void TCustomVizodiVidu::DoUndoNotify(int32_t operation, int32_t phase, int32_t count, std::optional<std::string> text,
+                                     TStream* stream) {
+  if (operation == uoRecordOn) {
+    FUndoRecording = true;
+    return;
+  }
+  TUndoStack* log = FStore->UndoStack;
+  if (!FUndoRecording || !log) return;
+  auto fault = [&] {
+    FUndoRecord.reset();
+    EmptyUndoLog();
+    MessageBeep();
+    throw EVizodiVidu(SBadTransaction);
+  };
+  auto pushReplacement = [&](int32_t op, TChRange before, std::optional<std::string> removed,
+                             std::optional<std::string> inserted, std::unique_ptr<TStream> importStream,
+                             TChRange after) {
+    PushDoUndoOp(uiMarker, op, umOperation);
+    PushDoUndoOp(uiRange, before.Start, before.End);
+    PushDoUndoOp(uiText, 0, 0, std::move(removed));
+    if (op == uoImport) {
+      auto* item = new TUndoItem;
+      item->Type = uiStream;
+      item->Stream.reset(static_cast<TMemoryStream*>(importStream.release()));
+      log->Push(item);
+    } else {
+      PushDoUndoOp(uiText, 0, 0, std::move(inserted));
+    }
+    PushDoUndoOp(uiRange, after.Start, after.End);
+    PushDoUndoOp(uiMarker, op, umOperation);
+  };
+  auto selectedText = [&]() -> std::optional<std::string> {
+    TChRange range = Normalise(FSelection);
+    if (range.Start == range.End) return std::nullopt;
+    return TextRange(range.Start, range.End);
+  };
+
+  switch (operation) {
+    case uoReplace:
+    case uoImport:
+      if (phase == 1) {
+        if (FUndoRecord) fault();
+        FUndoRecord = std::make_unique<TUndoRecord>();
+        FUndoRecord->Operation = operation;
+        FUndoRecord->Before = FSelection;
+        FUndoRecord->Removed = selectedText();
+        if (operation == uoReplace) {
+          FUndoRecord->Inserted = std::move(text);
+        } else if (stream) {
+          int64_t pos = stream->Position();
+          auto copy = std::make_unique<TMemoryStream>();
+          copy->CopyFrom(*stream, stream->Size() - pos);
+          stream->SetPosition(pos);
+          FUndoRecord->Stream = std::move(copy);
+        }
+      } else {
+        if (!FUndoRecord || FUndoRecord->Operation != operation) fault();
+        std::unique_ptr<TUndoRecord> record = std::move(FUndoRecord);
+        pushReplacement(operation, record->Before, std::move(record->Removed), std::move(record->Inserted),
+                        std::move(record->Stream), FSelection);
+      }
+      break;
+    case uoTransBegin:
+    case uoTransEnd:
+      PushDoUndoOp(uiMarker, phase, operation == uoTransBegin ? umTransBegin : umTransEnd);
+      PushDoUndoOp(uiRange, FSelection.Start, FSelection.End);
+      PushDoUndoOp(uiMarker, phase, operation == uoTransBegin ? umTransBegin : umTransEnd);
+      break;
+    case uoRecordOff:
+      FUndoRecording = false;
+      break;
+    case uoEmpty:
+      EmptyUndoLog();
+      break;
+    case uoRemoved:
+      pushReplacement(uoReplace, {phase, phase + count}, TextRange(phase, phase + count), std::nullopt, nullptr,
+                      {phase, phase});
+      break;
+    case uoIndented:
+      pushReplacement(uoReplace, {phase, phase}, std::nullopt, text ? text->substr(0, count) : std::string(),
+                      nullptr, {phase + count, phase + count});
+      break;
+    default:
+      break;
+  }
+}
+
+void TCustomVizodiVidu::UndoTransBegin(int32_t tag) {
+  TUndoStack* log = FStore->UndoStack;
+  if (!log || log->TransactionOpen || FUndoRunning || FLoading || !FUndoRecording) return;
+  log->TransactionOpen = true;
+  log->TransactionTag = tag;
+  DoUndoNotify(uoTransBegin, tag);
+}
+
+void TCustomVizodiVidu::UndoTransEnd(int32_t tag) {
+  TUndoStack* log = FStore->UndoStack;
+  if (!log || !log->TransactionOpen || log->TransactionTag != tag) return;
+  DoUndoNotify(uoTransEnd, tag);
+  log->TransactionOpen = false;
+  log->TransactionTag = 0;
+}
+
+bool TCustomVizodiVidu::GetModified() const { return FStore->UndoStack && FStore->UndoStack->GetModified(); }
+
+void TCustomVizodiVidu::SetModified(bool value) {
+  if (!value) EmptyUndoLog();
+}
+
+bool TCustomVizodiVidu::CanUndo() const { return FStore->UndoStack && FStore->UndoStack->Count() > 0; }
+
+bool TCustomVizodiVidu::CanRedo() const { return FStore->UndoStack && !FStore->UndoStack->InsAtTop(); }
+
+void TCustomVizodiVidu::DoUndo() { UndoStep(false); }
+
+void TCustomVizodiVidu::DoReDo() { UndoStep(true); }
+
+void TCustomVizodiVidu::UndoStep(bool forward) {
+  TUndoStack* log = FStore->UndoStack;
+  if (!log || (forward ? !CanRedo() : !CanUndo())) return;
+  bool locked = FRedraw && !FUpdateLock;
+  if (locked) FUpdateLock = true;
+  auto take = [&](int32_t type) {
+    auto* item = static_cast<TUndoItem*>(forward ? log->LiftLeave() : log->PopLeave());
+    if (item->Type != type) throw EVizodiVidu(SBadUndoState);
+    return item;
+  };
+  auto takePair = [&](const TUndoItem* marker) {
+    TUndoItem* pair = take(uiMarker);
+    if (pair->Data != marker->Data || pair->Extra != marker->Extra) throw EVizodiVidu(SBadUndoState);
+  };
+  auto range = [](const TUndoItem* item) { return TChRange{item->Data, item->Data2}; };
+  auto text = [](const TUndoItem* item) { return item->Text(); };
+  bool transaction = false;
+  int32_t tag = 0;
+  try {
+    do {
+      TUndoItem* marker = take(uiMarker);
+      if (marker->Extra == umOperation) {
+        int32_t op = marker->Data;
+        if (op != uoReplace && op != uoImport) throw EVizodiVidu(SBadUndoState);
+        int32_t insertedType = op == uoImport ? uiStream : uiText;
+        TUndoItem *before, *removed, *inserted, *after;
+        if (forward) {
+          before = take(uiRange);
+          removed = take(uiText);
+          inserted = take(insertedType);
+          after = take(uiRange);
+        } else {
+          after = take(uiRange);
+          inserted = take(insertedType);
+          removed = take(uiText);
+          before = take(uiRange);
+        }
+        takePair(marker);
+        FUndoRecording = false;
+        FUndoRunning = true;
+        TChRange b = range(before), a = range(after);
+        if (!forward) {
+          if (op == uoReplace)
+            SetSelectionRange({Normalise(b).Start, Normalise(a).End}, true);
+          else
+            SetSelectionRange({Normalise(b).Start, a.End}, true);
+          if (tag == utIndent || tag == utUndent) FPendingParseLine = nullptr;
+          ReplaceSelMessage(text(removed), true);
+          SetSelectionRange(b, true);
+        } else {
+          SetSelectionRange(b, true);
+          if (op == uoReplace) {
+            ReplaceSelMessage(text(inserted), true);
+            SetSelectionRange(a, true);
+          } else {
+            inserted->Stream->SetPosition(0);
+            Perform(SM_IMPORT, smQuiet, reinterpret_cast<intptr_t>(inserted->Stream.get()));
+            SetSelectionRange(a, false);
+          }
+        }
+      } else if (marker->Extra == umTransEnd || marker->Extra == umTransBegin) {
+        bool opening = (marker->Extra == umTransEnd) != forward;  // the bracket that starts this step
+        TUndoItem* at = take(uiRange);
+        takePair(marker);
+        if (opening) {
+          transaction = true;
+          tag = marker->Data;
+        } else {
+          transaction = false;
+          SetSelectionRange(range(at), true);
+        }
+      } else {
+        throw EVizodiVidu(SBadUndoState);
+      }
+      if (transaction) ParseText();
+    } while (transaction);
+  } catch (const std::exception&) {
+    EmptyUndoLog();
+    MessageBeep();
+  }
+  FUndoRunning = false;
+  FUndoRecording = true;
+  if (!forward) ParseText();
+  CaretInView();
+  if (locked) {
+    FUpdateLock = false;
+    MarkVisibleForRepaint();
+  }
+  FChangeReasons |= smrcTEXT | smrcSELECTION;
+  DoChange();
+}

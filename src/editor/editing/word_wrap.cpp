@@ -1,0 +1,315 @@
+// Word wrap of TCustomVizodiVidu: cutting logical lines into rows that fit the wrap width,
+// the word-break rule, and the settings that change the wrapping.
+#include <algorithm>
+#include <bitset>
+#include <cstring>
+
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
+
+namespace {
+// Characters of code 32 and below, and the no-break space, separate words.
+bool IsDelimiter(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return u <= 32 || u == 160;
+}
+
+// A logical line of this many characters is cut even without word wrap.
+constexpr int32_t kCutLength = kMaxSegmentLen + 1;
+// Characters are measured in runs of this many, so that a proportional font needs few
+// text-extent calls.
+constexpr int32_t kRun = 5;
+}  // namespace
+
+// Where the rows of a logical line end, for the settings of one re-format.
+class TWrapCutter {
+ public:
+  explicit TWrapCutter(TCustomVizodiVidu& control)
+      : c_(control),
+        wrap_(control.HasOption(smoWordWrap)),
+        useOverride_(control.HasOption(smoWrapOverride)),
+        override_(CharSetOf(control.FSettings->WrapOverride)),
+        width_(control.WrapWidth()),
+        charWidth_(std::max(control.FMeasurer->CharWidth(), 1)),
+        fixed_(control.FMeasurer->FixedPitch()) {}
+
+  // Fills ENDS with the offset after each row of the logical line J.
+  void Cut(std::string_view j, std::vector<int32_t>& ends) const {
+    ends.clear();
+    const auto len = static_cast<int32_t>(j.size());
+    bool overridden = useOverride_ && !j.empty() && override_.test(static_cast<unsigned char>(j[0]));
+    if (len < kCutLength && (!wrap_ || overridden)) {
+      ends.push_back(len);
+      return;
+    }
+    for (int32_t from = 0; from < len;) {
+      from = RowEnd(j, from);
+      ends.push_back(from);
+    }
+  }
+
+ private:
+  int64_t Measure(std::string_view j, int32_t from, int32_t to) const {
+    if (to <= from) return 0;
+    if (fixed_) return int64_t{to - from} * charWidth_;
+    char cells[kRun + 1];
+    int32_t n = 0;
+    for (int32_t i = from; i < to; ++i) cells[n++] = j[static_cast<size_t>(i)] == '\r' ? ' ' : j[static_cast<size_t>(i)];
+    return c_.FMeasurer->TextWidth(0, std::string_view(cells, static_cast<size_t>(n)));
+  }
+
+  int64_t Blanks(int32_t n) const {
+    if (fixed_) return int64_t{n} * charWidth_;
+    return c_.FMeasurer->TextWidth(0, std::string(static_cast<size_t>(std::max(n, 0)), ' '));
+  }
+
+  // The end of the row that starts at FROM.
+  int32_t RowEnd(std::string_view j, int32_t from) const {
+    const auto len = static_cast<int32_t>(j.size());
+    const int32_t limit = std::min(len, from + kMaxSegmentLen);
+    int64_t x = 0;
+    int32_t runStart = from, i = from, end = -1;
+    // Measures the pending run up to RUNEND; when the row is full, shortens the run until
+    // it fits and ends the row there.
+    auto full = [&](int32_t runEnd) {
+      int64_t w = Measure(j, runStart, runEnd);
+      if (x + w < width_) {
+        x += w;
+        runStart = runEnd;
+        return false;
+      }
+      int32_t k = runEnd - 1;
+      while (k > runStart && x + Measure(j, runStart, k) >= width_) --k;
+      end = k;
+      return true;
+    };
+    while (i < limit) {
+      if (j[static_cast<size_t>(i)] == '\t') {
+        if (full(i)) break;
+        auto column = static_cast<int32_t>(x / charWidth_);
+        int64_t tab = Blanks(c_.NextTabStop(column) - column);
+        runStart = ++i;
+        if (x + tab > width_) {
+          end = i;  // the tab stays on this row
+          break;
+        }
+        x += tab;
+        continue;
+      }
+      if (++i - runStart == kRun && full(i)) break;
+    }
+    if (end < 0 && !full(i)) end = i;
+    if (end >= len) return len;
+    end = std::max(end, from + 1);
+    auto piece = static_cast<const char*>(j.data()) + from;
+    int32_t moved = from + c_.DoWordBreakTest(piece, end - from, 0, len - from);
+    // Rows keep at least one character and stay within the segment limit.
+    return std::clamp(moved, from + 1, limit);
+  }
+
+  TCustomVizodiVidu& c_;
+  bool wrap_;
+  bool useOverride_;
+  std::bitset<256> override_;
+  int64_t width_;
+  int32_t charWidth_;
+  bool fixed_;
+};
+
+int32_t TCustomVizodiVidu::WrapWidth() const {
+  int64_t width = FSettings->WordWrapColumn != 0
+                      ? int64_t{FSettings->WordWrapColumn} * std::max(FMeasurer->CharWidth(), 1)
+                      : int64_t{FClientWidth} - LeftRefPoint() - 2 * int64_t{VertScrollBarWidth()};
+  if (width < 1) return 8;
+  return static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX));
+}
+
+int32_t TCustomVizodiVidu::DoWordBreakTest(const char* text, int32_t position, int32_t code, int32_t length) {
+  if (OnWordBreakProc) return OnWordBreakProc(text, position, length, code);
+  if (!text || length <= 0) return 0;
+  position = std::clamp(position, 0, length);
+  switch (code) {
+    case 0:  // break left
+      if (position >= length) return length;
+      if (IsDelimiter(text[position])) {
+        // Blanks after the piece stay on its row.
+        while (position < length && IsDelimiter(text[position])) ++position;
+        return position;
+      }
+      for (int32_t k = position - 1; k >= 1; --k)
+        if (IsDelimiter(text[k])) return k + 1;
+      return position;  // one word wider than the row: split where the width ran out
+    case 1:  // start of the next word
+      while (position < length && !IsDelimiter(text[position])) ++position;
+      while (position < length && IsDelimiter(text[position])) ++position;
+      return position;
+    case 2:
+      return position < length && IsDelimiter(text[position]) ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, bool& rowsChanged) {
+  // The rows of the logical line and its text J.
+  std::vector<TLine*>& rows = FWrapRows;
+  rows.clear();
+  for (TLine* l = first;; l = l->Next) {
+    rows.push_back(l);
+    if (l->EndsWithCR() || !l->Next) break;
+  }
+  TLine* after = rows.back()->Next;
+  std::string& j = FWrapBuffer;
+  j.clear();
+  bool formats = true, reparse = false;
+  for (TLine* l : rows) {
+    j.append(l->Data, l->Len);
+    formats = formats && l->Formats;
+    reparse = reparse || (l->Flags & lfReparse);
+  }
+  std::vector<int32_t>& ends = FWrapEnds;
+  cutter.Cut(j, ends);
+
+  // Rows that keep their place at the front and at the back are left alone.
+  const size_t oldCount = rows.size(), newCount = ends.size();
+  size_t front = 0, back = 0;
+  for (int32_t at = 0; front < oldCount && front < newCount && at + rows[front]->Len == ends[front]; ++front)
+    at = ends[front];
+  if (front == oldCount && front == newCount) return after;
+  int32_t oldStart = static_cast<int32_t>(j.size()), newStart = oldStart;
+  while (back < oldCount - front && back < newCount - front) {
+    oldStart -= rows[oldCount - 1 - back]->Len;
+    newStart = newCount - 1 - back == 0 ? 0 : ends[newCount - 2 - back];
+    if (oldStart != newStart) break;
+    ++back;
+  }
+
+  // The view's reference point is rebuilt when the rows at or above it change.
+  if (FStore->TopLine && FStore->LineStart(first) <= FTopIndex) FStore->TopLine = nullptr;
+  if (oldCount != newCount) rowsChanged = true;
+  std::basic_string<uint8_t>& jFormats = FWrapFormats;
+  jFormats.clear();
+  if (formats) {
+    for (TLine* l : rows) jFormats.append(l->Formats, l->Len);
+  }
+  // Bookmarks go with the first row; one from a continuation row that goes away moves there
+  // when the first row has none.
+  uint16_t strayBookmarks = 0;
+  for (size_t i = std::max<size_t>(front, 1); i < oldCount - back; ++i)
+    if (!strayBookmarks) strayBookmarks = rows[i]->MarkBits & mbBookmarks;
+  if (strayBookmarks && !(first->MarkBits & mbBookmarks)) first->MarkBits |= strayBookmarks;
+
+  auto shape = [&](TLine* row, size_t piece) {
+    int32_t from = piece == 0 ? 0 : ends[piece - 1];
+    if (formats) {
+      std::memcpy(AllocFormats(row), jFormats.data() + from, row->Len);
+      if (!reparse) row->Flags &= ~uint32_t{lfReparse};
+    }
+    if (piece == 0) return;
+    row->MarkBits = mbContinuation;
+    row->GlyphBits = first->GlyphBits;
+    FStore->SetLineColor(row, FStore->LineColor(first));
+    FStore->SetLineTextColor(row, FStore->LineTextColor(first));
+    delete row->Track;  // only the first row carries the line's track
+    row->Track = nullptr;
+  };
+  TLine* firstRebuilt = nullptr;
+  TLine* prev = front > 0 ? rows[front - 1] : nullptr;
+  const size_t oldEnd = oldCount - back, newEnd = newCount - back;
+  size_t piece = front;
+  for (size_t i = front; piece < newEnd; ++piece) {
+    int32_t from = piece == 0 ? 0 : ends[piece - 1];
+    std::string_view text(j.data() + from, static_cast<size_t>(ends[piece] - from));
+    TLine* row;
+    if (i < oldEnd) {
+      row = rows[i++];
+      FStore->ReplaceText(row, text);
+    } else {
+      row = FStore->NewSegment(text);
+      FStore->LinkAfter(prev, row);
+    }
+    shape(row, piece);
+    if (!firstRebuilt) firstRebuilt = row;
+    prev = row;
+  }
+  bool pendingLost = false;
+  // Old rows beyond the new ones go.
+  for (size_t i = std::min(oldEnd, newEnd); i < oldEnd; ++i) {
+    pendingLost = pendingLost || FPendingParseLine == rows[i];
+    DroppingLine(rows[i]);
+    FStore->Unlink(rows[i]);
+    FStore->DisposeSegment(rows[i]);
+  }
+  if ((!FPendingParseLine || pendingLost) && firstRebuilt && !firstRebuilt->Formats) FPendingParseLine = firstRebuilt;
+  return after;
+}
+
+void TCustomVizodiVidu::UpdateFormat(TLine* first, TLine* last) {
+  if (!FStore->Buffer) return;
+  TLine* line = first ? first : FStore->Buffer;
+  while (line->IsContinuation() && line->Prev) line = line->Prev;
+  TLine* stop = nullptr;
+  if (last) {
+    while (!last->EndsWithCR() && last->Next) last = last->Next;
+    stop = last->Next;
+  }
+  TWrapCutter cutter(*this);
+  bool rowsChanged = false;
+  while (line && line != stop) line = ReformatLine(line, cutter, rowsChanged);
+  if (rowsChanged) MarkVisibleForRepaint();
+  FixRefPoint();
+  FStore->SetMaxLength(FStore->LongestLine());
+}
+
+void TCustomVizodiVidu::SetWrapColumn(int32_t value) {
+  // The property is a 16-bit column.
+  value = static_cast<uint16_t>(value);
+  if (value == FSettings->WordWrapColumn) return;
+  FSettings->WordWrapColumn = value;
+  if (!HasOption(smoWordWrap)) return;
+  UpdateFormat(nullptr, nullptr);
+  CaretInView();
+  FChangeReasons |= smrcOPTIONS;
+  DoChange();
+  Invalidate();
+}
+
+void TCustomVizodiVidu::SetWROverrideMarks(std::string_view marks) {
+  if (marks == FSettings->WrapOverride) return;
+  FSettings->WrapOverride = std::string(marks);
+  if (!HasOption(smoWordWrap)) return;
+  UpdateFormat(nullptr, nullptr);
+  FChangeReasons |= smrcOPTIONS;
+  DoChange();
+  Invalidate();
+}
+
+void TCustomVizodiVidu::InvalidateFormats() {
+  for (TLine* l = FStore->Buffer; l; l = l->Next) {
+    FreeFormats(l);
+    l->Flags |= lfReparse;
+  }
+  FPendingParseLine = FStore->Buffer;
+}
+
+void TCustomVizodiVidu::SetOptionBits(uint32_t options, bool quiet) {
+  const uint32_t old = FSettings->Options;
+  FSettings->Options = options;
+  const uint32_t changed = old ^ options;
+  if (changed & smoWordWrap) {
+    FLeftColumn = 0;
+    FStore->MaxLength = 0;
+    UpdateFormat(nullptr, nullptr);
+  } else if ((changed & smoWrapOverride) && HasOption(smoWordWrap)) {
+    UpdateFormat(nullptr, nullptr);
+  }
+  // A later change of the highlighter's settings compares with these.
+  FSavedOptions = FSettings->Options;
+  FSavedWrapColumn = FSettings->WordWrapColumn;
+  if (quiet || !FRedraw) return;
+  CaretInView();
+  FChangeReasons |= smrcOPTIONS;
+  FScreenInvalid = true;
+  ShowChangesInUI(false, false);
+  DoChange();
+}

@@ -1,0 +1,347 @@
+// The editor's commands (TCommandAction): caret moves, which extend the selection when asked,
+// and the editing commands that the key map and the windows run through ExecuteCommand.
+#include <algorithm>
+
+#include "editor/settings/command_action.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/lines_adapter.h"
+#include "editor/control/messages.h"
+#include "editor/document/undo_stack.h"
+
+namespace {
+// Where a caret index lies. AfterFinalBreak: on the empty row after a final line break,
+// which has no segment of its own (Line is then the last segment).
+struct TCaretPlace {
+  TLine* Line = nullptr;
+  int32_t Row = 0;
+  int32_t Start = 0;
+  bool AfterFinalBreak = false;
+};
+
+TCaretPlace PlaceOf(TCustomVizodiVidu& c, int32_t index) {
+  const TLineInfo info = c.InfoFromIndex(index);
+  TCaretPlace place{info.Line, info.Row, info.Start, false};
+  place.AfterFinalBreak = info.Line && info.Line->EndsWithCR() && index >= info.Start + info.Line->Len;
+  return place;
+}
+
+// The offset of a row's line end: before its CR, or after its last character on the last row
+// of a text without final line break, where the line ends with the text.
+
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+void SetSelection(TCustomVizodiVidu& c, TChRange range) {
+  c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+}
+
+void ReplaceSelection(TCustomVizodiVidu& c, std::string_view text) {
+  c.Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&text));
+}
+
+// The common end of the moves: the anchor follows the caret unless the selection is extended.
+void MoveCaret(TCustomVizodiVidu& c, int32_t caret, bool extend) {
+  c.FChangeReasons |= smrcSELECTION;
+  SetSelection(c, {extend ? c.FSelection.Start : caret, caret});
+  c.CaretInView();
+}
+
+// Moves the caret from PLACE to TARGET, the row above or below, keeping its column.
+void MoveVertically(TCustomVizodiVidu& c, const TCaretPlace& place, TLine* target, int32_t targetStart, bool extend) {
+  const int32_t caret = c.FSelection.End;
+  if (c.CanProcessCaretAfterEOL()) {
+    // The wanted column is FCaretColumn; a shorter row puts the caret into virtual space.
+    const int32_t endOffset = target->TextLen();
+    c.FBeyondEOL = c.FCaretColumn > c.CharOffsetToColumn(endOffset, target);
+    const int32_t offset = c.FBeyondEOL ? endOffset : c.ColumnToCharOffset(c.FCaretColumn, target);
+    MoveCaret(c, targetStart + offset, extend);
+    return;
+  }
+  int32_t column = c.ColumnOfIndex(caret);
+  if (!(c.HasOption(smoColumnTrack) && c.FMeasurer->FixedPitch())) {
+    // With a proportional font the caret keeps its pixel x.
+    const int32_t x = c.ColumnToXCoord(column, place.Line);
+    if (x >= 0) column = c.XCoordToColumn(x, target);
+  }
+  if (!extend) c.FVerticalMove = true;
+  MoveCaret(c, targetStart + c.ColumnToCharOffset(column, target), extend);
+  c.FCaretColumn = c.ColumnOfIndex(c.FSelection.End);
+}
+
+void CommandLeft(TCustomVizodiVidu& c, bool extend) {
+  int32_t caret = c.FSelection.End;
+  if (c.CanProcessCaretAfterEOL()) {
+    const TCaretPlace place = PlaceOf(c, caret);
+    if (c.FBeyondEOL && place.Line && !place.AfterFinalBreak) {
+      const int32_t endColumn = c.CharOffsetToColumn(place.Line->TextLen(), place.Line);
+      if (--c.FCaretColumn <= endColumn) {
+        c.FBeyondEOL = false;
+        c.FCaretColumn = endColumn;
+      }
+      MoveCaret(c, place.Start + place.Line->TextLen(), extend);
+      return;
+    }
+    // At the start of a row the caret stays: there is no wrap to the row above.
+    if (!place.Line || place.AfterFinalBreak || caret == place.Start) return;
+    --caret;
+  } else {
+    caret = std::max(caret - 1, 0);
+  }
+  c.FBeyondEOL = false;
+  c.FCaretColumn = c.ColumnOfIndex(caret);
+  MoveCaret(c, caret, extend);
+}
+
+void CommandRight(TCustomVizodiVidu& c, bool extend) {
+  int32_t caret = c.FSelection.End;
+  if (c.CanProcessCaretAfterEOL()) {
+    const TCaretPlace place = PlaceOf(c, caret);
+    if (c.FBeyondEOL) {
+      if (c.FCaretColumn < kMaxSegmentLen) ++c.FCaretColumn;
+      MoveCaret(c, caret, extend);
+      return;
+    }
+    if (place.Line && !place.AfterFinalBreak && caret - place.Start == place.Line->TextLen()) {
+      // At the line end the caret steps into virtual space; its index stays.
+      c.FBeyondEOL = true;
+      c.FCaretColumn = c.CharOffsetToColumn(place.Line->TextLen(), place.Line) + 1;
+      MoveCaret(c, caret, extend);
+      return;
+    }
+  }
+  caret = std::min(caret + 1, c.FStore->NumChars);
+  c.FCaretColumn = c.ColumnOfIndex(caret);
+  MoveCaret(c, caret, extend);
+}
+
+void CommandLineHome(TCustomVizodiVidu& c, bool extend) {
+  const TCaretPlace place = PlaceOf(c, c.FSelection.End);
+  if (!place.Line || place.AfterFinalBreak) return;
+  c.FBeyondEOL = false;
+  c.FCaretColumn = 0;
+  MoveCaret(c, place.Start, extend);
+}
+
+void CommandLineEnd(TCustomVizodiVidu& c, bool extend) {
+  const TCaretPlace place = PlaceOf(c, c.FSelection.End);
+  if (!place.Line || place.AfterFinalBreak) return;
+  c.FBeyondEOL = false;
+  // Trailing blanks and tabs are passed over: the caret stops after the last other character.
+  int32_t offset = place.Line->TextLen();
+  while (offset > 0 && IsBlank(place.Line->Data[offset - 1])) --offset;
+  c.FCaretColumn = c.CharOffsetToColumn(offset, place.Line);
+  c.FVerticalMove = false;
+  MoveCaret(c, place.Start + offset, extend);
+}
+
+void CommandUp(TCustomVizodiVidu& c, bool extend) {
+  const TCaretPlace place = PlaceOf(c, c.FSelection.End);
+  if (!place.Line) return;
+  if (place.AfterFinalBreak) {
+    c.FBeyondEOL = false;
+    c.FCaretColumn = 0;
+    MoveCaret(c, place.Start, extend);
+    c.FTrackColumn = 0;
+    return;
+  }
+  TLine* target = place.Line->Prev;
+  if (!target) return;
+  MoveVertically(c, place, target, place.Start - target->Len, extend);
+}
+
+void CommandDown(TCustomVizodiVidu& c, bool extend) {
+  const TCaretPlace place = PlaceOf(c, c.FSelection.End);
+  if (!place.Line || place.AfterFinalBreak) return;
+  TLine* target = place.Line->Next;
+  if (target) {
+    MoveVertically(c, place, target, place.Start + place.Line->Len, extend);
+  } else if (place.Line->EndsWithCR()) {
+    // To the empty row after the final line break; the tracked column is kept for the way back.
+    c.FBeyondEOL = false;
+    if (!extend) c.FVerticalMove = true;
+    MoveCaret(c, c.FStore->NumChars, extend);
+    c.FCaretColumn = 0;
+  }
+}
+
+// Page up (ROWS < 0) and page down: the caret and the view's top row move by a page.
+void CommandPage(TCustomVizodiVidu& c, int32_t rows, bool extend) {
+  const TCaretPlace place = PlaceOf(c, c.FSelection.End);
+  if (!place.Line) return;
+  const int32_t targetRow = place.Row + rows;
+  int32_t caret = c.FStore->NumChars;
+  if (targetRow < c.FStore->NumLines) c.FStore->LineAtRow(std::max(targetRow, 0), caret);
+  c.Perform(SM_TOPROW, smSet, std::max(c.FTopRow + rows, 0));
+  c.FBeyondEOL = false;
+  if (!extend) c.FVerticalMove = true;
+  MoveCaret(c, caret, extend);
+  c.FCaretColumn = c.ColumnOfIndex(c.FSelection.End);
+  c.FScreenInvalid = true;
+  c.Invalidate();
+}
+
+void CommandWord(TCustomVizodiVidu& c, bool left, bool extend) {
+  int32_t caret = left ? c.WordBefore() : c.WordAfter();
+  if (caret < 0) caret = left ? 0 : c.FSelection.End;
+  c.FBeyondEOL = false;
+  c.FCaretColumn = c.ColumnOfIndex(caret);
+  MoveCaret(c, caret, extend);
+}
+
+void CommandDocEnd(TCustomVizodiVidu& c, bool extend) {
+  const int32_t end = c.FStore->NumChars;
+  if (c.FSelection.End == end) return;
+  c.FBeyondEOL = false;
+  c.FCaretColumn = c.ColumnOfIndex(end);
+  MoveCaret(c, end, extend);
+}
+
+void CommandDelete(TCustomVizodiVidu& c) {
+  TChRange range = Normalise(c.FSelection);
+  const bool pad = c.FBeyondEOL && range.Start == range.End;
+  // Nothing to do records nothing: an empty step would make the text look modified.
+  if (!pad && range.Start == range.End && range.End >= c.FStore->NumChars) return;
+  c.UndoTransBegin(utDelete);
+  if (pad) {
+    // Deleting in virtual space joins the next line to the caret: the gap is filled first.
+    const TCaretPlace place = PlaceOf(c, range.End);
+    const int32_t from = place.Line ? c.CharOffsetToColumn(place.Line->TextLen(), place.Line) : 0;
+    const std::string padding = c.FormPadding(from, c.FCaretColumn, true);
+    c.FBeyondEOL = false;
+    ReplaceSelection(c, padding);
+    range = Normalise(c.FSelection);
+  }
+  if (range.Start != range.End || range.End < c.FStore->NumChars) {
+    if (range.Start == range.End) SetSelection(c, {range.Start, range.Start + 1});
+    ReplaceSelection(c, {});
+  }
+  c.UndoTransEnd(utDelete);
+}
+
+void CommandBackspace(TCustomVizodiVidu& c, bool extend) {
+  if (c.FBeyondEOL) {
+    CommandLeft(c, extend);
+    return;
+  }
+  const TChRange range = Normalise(c.FSelection);
+  if (range.Start == range.End && range.End == 0) return;
+  c.UndoTransBegin(utDelete);
+  if (range.Start == range.End) SetSelection(c, {range.End - 1, range.End});
+  ReplaceSelection(c, {});
+  c.FCaretColumn = c.ColumnOfIndex(c.FSelection.End);
+  c.UndoTransEnd(utDelete);
+}
+
+void CommandDeleteLine(TCustomVizodiVidu& c) {
+  if (c.FSelection.Start != c.FSelection.End) return;
+  const TCaretPlace place = PlaceOf(c, c.FSelection.End);
+  // The empty row after a final line break has no line of its own to delete.
+  if (!place.Line || place.AfterFinalBreak) return;
+  c.FBeyondEOL = false;
+  SetSelection(c, {place.Start, place.Start + place.Line->Len});
+  ReplaceSelection(c, {});
+  c.FCaretColumn = c.ColumnOfIndex(c.FSelection.End);
+}
+
+// Delete previous word (LEFT) and delete next word: the word move extends, then a delete.
+void CommandDeleteWord(TCustomVizodiVidu& c, bool left) {
+  const int32_t caret = c.FSelection.End;
+  if ((left ? c.WordBefore() : c.WordAfter()) == caret) return;
+  const int32_t tag = left ? utDeletePrevWord : utDeleteNextWord;
+  c.UndoTransBegin(tag);
+  // Backwards the two steps show as one change, inside a Lines update.
+  if (left) c.Lines().BeginUpdate();
+  c.ExecuteCommand(left ? caWORDLEFT : caWORDRIGHT, 0, true);
+  c.ExecuteCommand(caDELETE, 0, false);
+  if (left) c.Lines().EndUpdate();
+  c.UndoTransEnd(tag);
+}
+
+void CommandScrollUp(TCustomVizodiVidu& c) {
+  if (c.FTopRow <= 0) return;
+  c.Perform(SM_TOPROW, smSet, c.FTopRow - 1);
+  // The caret does not leave the view at the bottom.
+  if (c.PosFromIndex(c.FSelection.End).Y + c.FMeasurer->LineHeight() >= c.FClientHeight) c.ExecuteCommand(caUP, 0, false);
+}
+
+void CommandScrollDown(TCustomVizodiVidu& c) {
+  if (c.FTopRow >= c.FStore->NumLines - 1) return;
+  // The caret does not leave the view at the top.
+  if (c.PosFromIndex(c.FSelection.End).Y <= c.FMeasurer->LineHeight()) c.ExecuteCommand(caDOWN, 0, false);
+  c.Perform(SM_TOPROW, smSet, c.FTopRow + 1);
+}
+
+bool IsEditingCommand(int32_t code) {
+  switch (code) {
+    case caCUT: case caPASTE: case caDELETE: case caBACKSPACE: case caBLOCKIND: case caBLOCKUND:
+    case caDELETELINE: case caUNDO: case caREDO: case caDELPREVWORD: case caDELNEXTWORD:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+void TCustomVizodiVidu::ExecuteCommand(int32_t code, int32_t, bool extend) {
+  if (code < 0 || code >= CommandActionCount) return;
+  if (FReadOnly && IsEditingCommand(code)) return;
+  if (code >= caSETBOOKMARK0 && code < caSETBOOKMARK0 + 10) {
+    SetBookmark(code - caSETBOOKMARK0, -1, 0);
+    return;
+  }
+  if (code >= caGOTOBOOKMARK0 && code < caGOTOBOOKMARK0 + 10) {
+    JumpToBookmark(code - caGOTOBOOKMARK0);
+    return;
+  }
+  switch (code) {
+    case caLEFT: CommandLeft(*this, extend); break;
+    case caRIGHT: CommandRight(*this, extend); break;
+    case caLINEHOME: CommandLineHome(*this, extend); break;
+    case caLINEEND: CommandLineEnd(*this, extend); break;
+    case caUP: CommandUp(*this, extend); break;
+    case caDOWN: CommandDown(*this, extend); break;
+    case caPAGEUP: CommandPage(*this, -std::max(FVisibleRows, 1), extend); break;
+    case caPAGEDOWN: CommandPage(*this, std::max(FVisibleRows, 1), extend); break;
+    case caWORDLEFT: CommandWord(*this, true, extend); break;
+    case caWORDRIGHT: CommandWord(*this, false, extend); break;
+    case caDOCSTART:
+      FBeyondEOL = false;
+      FCaretColumn = 0;
+      MoveCaret(*this, 0, extend);
+      break;
+    case caDOCEND: CommandDocEnd(*this, extend); break;
+    case caCUT:
+      FChangeReasons |= smrcUSEREDIT | smrcTEXT | smrcSELECTION;
+      FBeyondEOL = false;
+      FCaretColumn = ColumnOfIndex(GetSelStart());
+      Perform(WM_CUT, 0, 0);
+      break;
+    case caCOPY: Perform(WM_COPY, 0, 0); break;
+    case caPASTE:
+      Perform(WM_PASTE, 0, 0);
+      FCaretColumn = ColumnOfIndex(FSelection.End);
+      break;
+    case caDELETE: CommandDelete(*this); break;
+    case caBACKSPACE: CommandBackspace(*this, extend); break;
+    case caBLOCKIND:
+    case caBLOCKUND:
+      Perform(code == caBLOCKIND ? SM_INDENT : SM_UNDENT, 0, 0);
+      FCaretColumn = ColumnOfIndex(GetSelStart());
+      FBeyondEOL = false;
+      break;
+    case caINSTOGGLE:
+      FInsertMode = !FInsertMode;
+      FChangeReasons |= smrcINSMODE;
+      DoChange();
+      Invalidate();
+      break;
+    case caDELETELINE: CommandDeleteLine(*this); break;
+    case caUNDO: Perform(EM_UNDO, 0, 0); break;
+    case caREDO: Perform(SM_REDO, 0, 0); break;
+    case caDELPREVWORD: CommandDeleteWord(*this, true); break;
+    case caPRINTSEL: PrintSelection(); break;
+    case caDELNEXTWORD: CommandDeleteWord(*this, false); break;
+    case caSCROLLUP: CommandScrollUp(*this); break;
+    case caSCROLLDOWN: CommandScrollDown(*this); break;
+    default: break;
+  }
+}

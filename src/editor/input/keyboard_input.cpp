@@ -1,0 +1,205 @@
+// Keyboard input of the editor control: a key goes down and is offered to the templates,
+// the auto-replace list and the key map; the character of a key that none of them took is
+// typed (overwrite mode, auto-indent, tab to column).
+#include <algorithm>
+
+#include "editor/settings/command_action.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
+#include "editor/document/undo_stack.h"
+
+namespace {
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+
+// The number of blanks and tabs LINE starts with.
+int32_t LeadingBlanks(const TLine* line) {
+  const int32_t end = line->TextLen();
+  int32_t n = 0;
+  while (n < end && IsBlank(line->Data[n])) ++n;
+  return n;
+}
+
+// The indent column of the nearest line from FROM upwards that holds something other than
+// blanks and tabs; 0 when there is none. A wrapped line's indent is that of its first row.
+int32_t NonBlankIndent(const TCustomVizodiVidu& c, const TLine* from) {
+  for (const TLine* l = from; l; l = l->Prev) {
+    if (LeadingBlanks(l) == l->TextLen()) continue;
+    while (l->IsContinuation() && l->Prev) l = l->Prev;
+    return c.CharOffsetToColumn(LeadingBlanks(l), l);
+  }
+  return 0;
+}
+
+// The column where the word after column COLUMN of LINE begins: the rest of the word at the
+// column and the blanks after it are passed over; at the line's end, its end column.
+int32_t NextWordColumn(const TCustomVizodiVidu& c, const TLine* line, int32_t column) {
+  const int32_t end = line->TextLen();
+  int32_t i = 0;
+  for (int32_t at = 0; i < end; ++i) {
+    const int32_t next = line->Data[i] == '\t' ? c.NextTabStop(at) : at + 1;
+    if (column < next) break;  // the character that covers the column
+    at = next;
+  }
+  while (i < end && !IsBlank(line->Data[i])) ++i;
+  while (i < end && IsBlank(line->Data[i])) ++i;
+  return c.CharOffsetToColumn(i, line);
+}
+
+void SetSelection(TCustomVizodiVidu& c, TChRange range, uintptr_t flags) {
+  c.Perform(SM_SELECTION, smSet | flags, reinterpret_cast<intptr_t>(&range));
+}
+}  // namespace
+
+void TCustomVizodiVidu::MakeMoveSet() {
+  FMoveKeys.reset();
+  TKeyboardActionContoller& map = FSettings->KeyMap();
+  for (int32_t code : {caLEFT, caRIGHT, caUP, caDOWN, caLINEHOME, caLINEEND, caPAGEUP, caPAGEDOWN, caWORDLEFT,
+                       caWORDRIGHT, caDOCSTART, caDOCEND, caBACKSPACE}) {
+    TShortCut first = 0, second = 0;
+    for (bool found = map.GetFirstKeyPair(code, first, second); found; found = map.GetNextKeyPair(code, first, second))
+      FMoveKeys.set(first & 0xFF);
+  }
+}
+
+void TCustomVizodiVidu::KeyDown(uint16_t& key, TShiftState shift) {
+  if (OnKeyDown) OnKeyDown(this, key, shift);
+  // Keys without a character leave no character message to clear the flag: each key starts
+  // afresh.
+  FKeyHandled = false;
+  if (key == 0) return;
+  FChangeReasons |= smrcUSEREDIT;
+  bool handled = false;
+  if (FSettings->Templates().KeyPressed(*this, key, shift, handled)) {
+    if (handled) {
+      FKeyHandled = true;
+      key = 0;
+    }
+    return;
+  }
+  FSettings->AutoReplace().KeyPressed(*this, key, shift, handled);
+  if (handled) {
+    FKeyHandled = true;
+    key = 0;
+    return;
+  }
+  FShiftHeld = (shift & ssShift) != 0;
+  // Shift with a movement key matches the plain binding and extends the selection.
+  TShiftState matching = shift;
+  if (key < FMoveKeys.size() && FMoveKeys.test(key)) matching &= ~ssShift;
+  FSettings->KeyMap().KeyPressed(key, matching, handled);
+  // A key that starts a key pair types nothing either.
+  if (handled) FKeyHandled = true;
+  if (FKeyHandled) key = 0;
+}
+
+void TCustomVizodiVidu::KeyRecognised(TObject&, int32_t& code) {
+  FChangeReasons |= smrcUSEREDIT;
+  if (OnCommandRecognised) OnCommandRecognised(*this, code);
+  ExecuteCommand(code, 0, FShiftHeld);
+  FKeyHandled = true;
+}
+
+void TCustomVizodiVidu::KeyPress(char& key) {
+  if (OnKeyPress) OnKeyPress(this, key);
+  if (!AcceptsInput()) {
+    FKeyHandled = false;
+    return;
+  }
+  if (FKeyHandled) {
+    key = 0;
+    FKeyHandled = false;
+  } else {
+    FChangeReasons |= smrcUSEREDIT;
+    const auto ch = static_cast<uint8_t>(key);
+    if (ch == '\r') {
+      if (FWantReturns) {
+        TypeChar('\r');
+        key = 0;
+      }
+    } else if (ch == '\n') {
+      // Ctrl+Enter types a line break where Enter belongs to the dialog.
+      if (!FWantReturns) TypeChar('\r');
+    } else if (ch == '\t') {
+      if (HasOption(smoUseTAB) && (!HasOption(smoTabToColumn) || HasOption(smoWordWrap)))
+        TypeChar('\t');
+      else
+        TabToColumn();
+    } else if ((ch >= 32 && ch <= 126) || ch >= 128) {
+      TypeChar(key);
+    }
+  }
+  CaretInView();
+  UpdateScrollBars();
+  DoChange();
+  Invalidate();
+}
+
+void TCustomVizodiVidu::TypeChar(char c) {
+  if (FReadOnly) return;
+  UndoTransBegin(utTyping);
+  FChangeReasons |= smrcSELECTION | smrcUSEREDIT | smrcTEXT;
+  const bool enter = c == '\r';
+  // Auto-indent: the new line starts with the blanks and tabs that begin this one (not
+  // more than lie before the caret), or, after an empty line, with the indent of the
+  // nearest line above that holds something.
+  bool indent = false;
+  int32_t indentColumn = 0;
+  const int32_t at = Normalise(FSelection).Start;
+  if (enter && HasOption(smoAutoIndent)) {
+    const TLineInfo info = InfoFromIndex(at);
+    if (!info.Line) {
+      indent = true;  // an empty text: nothing to take over
+    } else if (info.Line->EndsWithCR() && at >= info.Start + info.Line->Len) {
+      indent = true;  // the empty row after a final line break: the last segment lies above it
+      indentColumn = NonBlankIndent(*this, info.Line);
+    } else if (info.Line->TextLen() == 0) {
+      indent = true;
+      indentColumn = NonBlankIndent(*this, info.Line->Prev);
+    } else if (const int32_t blanks = std::min(LeadingBlanks(info.Line), at - info.Start); blanks > 0) {
+      indent = true;
+      indentColumn = CharOffsetToColumn(blanks, info.Line);
+    }
+  }
+  if (!FInsertMode && !enter && FSelection.Start == FSelection.End && !FBeyondEOL) {
+    // Overwrite: the character at the caret is replaced, but a line end never.
+    const int32_t caret = FSelection.End;
+    if (caret < FStore->NumChars && CharAt(caret) != '\r') SetSelection(*this, {caret, caret + 1}, smQuiet);
+  }
+  const bool hold = enter && indent && !HasOption(smoWordWrap);
+  std::string_view text(&c, 1);
+  Perform(SM_REPLACESEL, hold ? uintptr_t{smQuiet} : 0, reinterpret_cast<intptr_t>(&text));
+  if (indent) {
+    if (indentColumn > 0)
+      FormPadding(0, indentColumn, false);
+    else if (hold)
+      SetSelection(*this, FSelection, 0);  // the notification held back
+  }
+  UndoTransEnd(utTyping);
+}
+
+void TCustomVizodiVidu::TabToColumn() {
+  if (FReadOnly) return;
+  const int32_t caret = FSelection.End;
+  const TLineInfo info = InfoFromIndex(caret);
+  int32_t column = FBeyondEOL ? FCaretColumn : ColumnOfIndex(caret);
+  const TLine* above = nullptr;
+  if (info.Line && info.Line->EndsWithCR() && caret >= info.Start + info.Line->Len) {
+    above = info.Line;  // the empty row after a final line break
+    column = 0;
+  } else if (info.Line) {
+    above = info.Line->Prev;
+  }
+  int32_t target = NextTabStop(column);
+  if (above && HasOption(smoTabToColumn)) {
+    // Under the next word of the nearest line above that reaches past the column.
+    for (const TLine* l = above; l; l = l->Prev) {
+      if (CharOffsetToColumn(l->TextLen(), l) <= column) continue;
+      target = NextWordColumn(*this, l, column);
+      break;
+    }
+  }
+  UndoTransBegin(utTyping);
+  FormPadding(column, target, false);
+  UndoTransEnd(utTyping);
+}

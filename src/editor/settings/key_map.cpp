@@ -1,0 +1,151 @@
+#include "editor/settings/key_map.h"
+
+#include <algorithm>
+
+#include "base/stream_primitives.h"
+
+namespace {
+constexpr const char* kDuplicate = "Duplicate key sequence definition for\r\n\"%s\" and \"%s\"";
+
+// Bytes a stored name and a stored pair take at the least.
+constexpr int64_t kNameBytes = 4 + 1;
+constexpr int64_t kPairBytes = 2 + 2 + 4;
+
+TKeyNode& FindOrAppend(std::vector<TKeyNode>& list, uint16_t key) {
+  auto it = std::find_if(list.begin(), list.end(), [key](const TKeyNode& n) { return n.Key == key; });
+  if (it != list.end()) return *it;
+  list.push_back(TKeyNode{key, false, -1, {}});
+  return list.back();
+}
+
+// A count read from the stream, refused when the bytes left cannot hold that many entries.
+int32_t ReadCount(TStream& s, int64_t entryBytes) {
+  const int32_t n = SReadLongint(s);
+  if (n < 0 || n > s.Remaining() / entryBytes) throw EReadError(SReadError);
+  return n;
+}
+}  // namespace
+
+std::vector<TKeyPair> TKeyStore::Walk() const {
+  std::vector<TKeyPair> pairs;
+  for (const TKeyNode& n : Root)
+    if (n.HasCommand) pairs.push_back({n.Key, 0, n.Code});
+  for (auto first = Root.rbegin(); first != Root.rend(); ++first)
+    for (const TKeyNode& n : first->SecondKeys)
+      if (n.HasCommand) pairs.push_back({first->Key, n.Key, n.Code});
+  return pairs;
+}
+
+void TKeyboardActionContoller::DefineKeyAction(TShortCut first, TShortCut second, int32_t code) {
+  auto ambiguous = [&](int32_t existing) {
+    return EAmbigiousKeyPair(Format(kDuplicate, GetActionCodeName(code), GetActionCodeName(existing)));
+  };
+  TKeyNode* node = &FindOrAppend(Store.Root, first);
+  if ((second & 0xFF) == 0) {
+    if (!node->SecondKeys.empty()) throw ambiguous(node->SecondKeys.front().Code);
+    node->HasCommand = true;
+  } else if (!node->HasCommand) {
+    node = &FindOrAppend(node->SecondKeys, second & 0xFF);
+    node->HasCommand = true;
+  }
+  if (node->Code != -1) throw ambiguous(node->Code);
+  node->Code = code;
+}
+
+void TKeyboardActionContoller::SetActionCodeName(int32_t code, const std::string& name) {
+  auto it = std::find_if(Names.rbegin(), Names.rend(), [code](const auto& n) { return n.second == code; });
+  if (it != Names.rend()) Names.erase(std::next(it).base());
+  Names.emplace_back(name, code);
+}
+
+std::string TKeyboardActionContoller::GetActionCodeName(int32_t code) const {
+  auto it = std::find_if(Names.rbegin(), Names.rend(), [code](const auto& n) { return n.second == code; });
+  return it == Names.rend() ? std::string() : it->first;
+}
+
+bool TKeyboardActionContoller::GetFirstKeyPair(int32_t code, TShortCut& first, TShortCut& second) {
+  Store.EnumIndex = 0;
+  return GetNextKeyPair(code, first, second);
+}
+
+bool TKeyboardActionContoller::GetNextKeyPair(int32_t code, TShortCut& first, TShortCut& second) {
+  const std::vector<TKeyPair> pairs = Store.Walk();
+  while (Store.EnumIndex < static_cast<int32_t>(pairs.size())) {
+    const TKeyPair& p = pairs[static_cast<size_t>(Store.EnumIndex++)];
+    if (p.Code == code) {
+      first = p.First;
+      second = p.Second;
+      return true;
+    }
+  }
+  first = second = 0;
+  return false;
+}
+
+void TKeyboardActionContoller::KeyPressed(uint16_t& key, TShiftState& shift, bool& handled) {
+  handled = false;
+  TShortCut combination = ShortCut(key, shift);
+  std::vector<TKeyNode>* list = &Store.Root;
+  if (Store.Pending >= 0) {
+    list = &Store.Root[static_cast<size_t>(Store.Pending)].SecondKeys;
+    combination &= 0xFF;
+  }
+  auto it = std::find_if(list->begin(), list->end(), [combination](const TKeyNode& n) { return n.Key == combination; });
+  if (it == list->end() || (it->SecondKeys.empty() && !it->HasCommand)) {
+    Store.Pending = -1;
+    return;
+  }
+  handled = true;
+  key = 0;
+  shift = 0;
+  if (!it->SecondKeys.empty()) {
+    Store.Pending = static_cast<int>(it - list->begin());
+    return;
+  }
+  Store.Pending = -1;
+  int32_t code = it->Code;
+  Store.LastCode = code;
+  if (OnCommand) OnCommand(*this, code);
+}
+
+void TKeyboardActionContoller::Clear() {
+  Store = TKeyStore(this);
+  Names.clear();
+}
+
+void TKeyboardActionContoller::Assign(const TObject& source) {
+  if (!dynamic_cast<const TKeyboardActionContoller*>(&source))
+    throw Exception(Format("Cannot assign a %s to a %s", source.ClassName(), ClassName()));
+  TSM_Base::Assign(source);
+}
+
+void TKeyboardActionContoller::SaveToStream(TStream& stream) const {
+  SWriteLongint(stream, static_cast<int32_t>(Names.size()));
+  for (const auto& [name, code] : Names) {
+    SWriteLongint(stream, code);
+    SWriteShortString(stream, name);
+  }
+  const std::vector<TKeyPair> pairs = Store.Walk();
+  SWriteLongint(stream, static_cast<int32_t>(pairs.size()));
+  for (const TKeyPair& p : pairs) {
+    SWriteWord(stream, p.First);
+    SWriteWord(stream, p.Second);
+    SWriteLongint(stream, p.Code);
+  }
+}
+
+void TKeyboardActionContoller::LoadFromStream(TStream& stream) {
+  TKeyboardActionContoller loaded;
+  for (int32_t n = ReadCount(stream, kNameBytes); n > 0; --n) {
+    const int32_t code = SReadLongint(stream);
+    loaded.Names.emplace_back(SReadShortString(stream), code);
+  }
+  for (int32_t n = ReadCount(stream, kPairBytes); n > 0; --n) {
+    const TShortCut first = SReadWord(stream);
+    const TShortCut second = SReadWord(stream);
+    loaded.DefineKeyAction(first, second, SReadLongint(stream));
+  }
+  Names = std::move(loaded.Names);
+  Store = std::move(loaded.Store);
+  Store.Owner = this;
+}

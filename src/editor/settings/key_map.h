@@ -1,0 +1,83 @@
+#pragma once
+// The key map of a language: key pairs (one shortcut, optionally followed by a second key, as
+// in Ctrl+K then I) bound to editor command codes, with the commands' display names.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/sm_base.h"
+#include "platform/shortcut.h"
+
+class TKeyboardActionContoller;
+
+// Called when a key pair is recognised; the handler may change the code.
+using TKeyboardActionEvent = std::function<void(TObject& sender, int32_t& code)>;
+
+// A key of the map: a first key (the root list) or a second key (a first key's list).
+struct TKeyNode {
+  uint16_t Key = 0;
+  bool HasCommand = false;
+  int32_t Code = -1;
+  std::vector<TKeyNode> SecondKeys;  // only for first keys; kept without modifiers
+};
+
+// One pair of the map as the stream and the enumeration give it.
+struct TKeyPair {
+  TShortCut First = 0;
+  TShortCut Second = 0;  // 0 for a single key
+  int32_t Code = -1;
+};
+
+// The two-level tree of key pairs. Lists keep the order in which keys were added.
+class TKeyStore {
+ public:
+  explicit TKeyStore(const TKeyboardActionContoller* owner) : Owner(owner) {}
+
+  int32_t EnumIndex = 0;
+  const TKeyboardActionContoller* Owner;
+  int Pending = -1;  // while a two-key sequence is typed: the index in Root of its first key
+  std::vector<TKeyNode> Root;
+  int32_t LastCode = -1;
+
+  // The pairs in walk order: first every single key of Root in list order, then the second
+  // keys of each first key, from the last first key back to the first.
+  std::vector<TKeyPair> Walk() const;
+};
+
+class TKeyboardActionContoller : public TSM_Base {
+ public:
+  TKeyboardActionContoller() = default;
+  TKeyboardActionContoller(const TKeyboardActionContoller&) = delete;
+  TKeyboardActionContoller& operator=(const TKeyboardActionContoller&) = delete;
+
+  TKeyboardActionEvent OnCommand;
+  TKeyStore Store{this};
+  // Display names with their command codes, in order of definition.
+  std::vector<std::pair<std::string, int32_t>> Names;
+
+  // Binds FIRST (then SECOND, unless its key code is 0) to CODE. A pair already bound, a
+  // single key that starts two-key pairs, or a pair whose first key is already a single key
+  // raises EAmbigiousKeyPair.
+  void DefineKeyAction(TShortCut first, TShortCut second, int32_t code);
+  void SetActionCodeName(int32_t code, const std::string& name);
+  std::string GetActionCodeName(int32_t code) const;
+  // The pairs bound to CODE one at a time in walk order; false, with both keys 0, after the
+  // last one.
+  bool GetFirstKeyPair(int32_t code, TShortCut& first, TShortCut& second);
+  bool GetNextKeyPair(int32_t code, TShortCut& first, TShortCut& second);
+  // Offers one key press to the map; a key that starts or completes a pair is consumed (KEY 0,
+  // SHIFT empty, HANDLED true) and a completed pair fires OnCommand.
+  void KeyPressed(uint16_t& key, TShiftState& shift, bool& handled);
+  void Clear();
+
+  // Copies another key map; anything else raises Exception "Cannot assign a %s to a %s".
+  void Assign(const TObject& source) override;
+  void SaveToStream(TStream& stream) const override;
+  // Replaces the map by the stream's; a stream that is damaged or holds a repeated pair raises
+  // and leaves the map as it was.
+  void LoadFromStream(TStream& stream) override;
+
+  const char* ClassName() const override { return "TKeyboardActionContoller"; }
+};

@@ -1,0 +1,136 @@
+// Loading and saving whole documents of TCustomVizodiVidu. A load reads everything before it
+// touches the document, and a save writes a temporary file that replaces the original only
+// when it is complete, so neither a failed load nor a failed save costs the user text.
+#include <cerrno>
+#include <climits>
+#include <new>
+#include <sys/stat.h>
+
+#include "editor/control/custom_vizodi_vidu.h"
+#include "base/fast_memory_stream.h"
+#include "editor/control/messages.h"
+#include "editor/document/undo_stack.h"
+#include "platform/atomic_file.h"
+#include "platform/stream.h"
+
+const char* const SNotEnoughMemory = "Not enough memory for operation";
+const char* const SFOpenErrorText = "File '%s' cannot be opened for reading";
+const char* const SBadStreamInstance = "Bad TStream instance";
+const char* const SCouldNotSave = "Could not save text to stream";
+
+namespace {
+// Character indexes are 32-bit: a longer text cannot be held.
+constexpr int64_t kMaxText = INT32_MAX - 1;
+}  // namespace
+
+void TCustomVizodiVidu::LoadText(std::string_view bytes) {
+  if (static_cast<int64_t>(bytes.size()) > kMaxText) throw EVizodiVidu(SNotEnoughMemory);
+  const bool redraw = FRedraw;
+  if (redraw) Perform(WM_SETREDRAW, 0, 0);
+  TChRange all{0, FStore->NumChars};
+  Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&all));
+  TFastMemoryStream stream(bytes);
+  // The highlighter stays out of the load; it sees the whole text afterwards.
+  const int32_t activeParser = FActiveParser;
+  FActiveParser = 0;
+  BeginLoading();
+  try {
+    Perform(SM_IMPORT, smQuiet, reinterpret_cast<intptr_t>(&stream));
+  } catch (...) {
+    FActiveParser = activeParser;
+    // What was read so far must not pass for the file: the control is left empty.
+    try {
+      all = {0, FStore->NumChars};
+      Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&all));
+      DoReplaceSel({});
+    } catch (...) {
+    }
+    EndLoading();
+    DoUndoNotify(uoEmpty);
+    FCaretColumn = 0;
+    FBeyondEOL = false;
+    if (redraw) Perform(WM_SETREDRAW, 1, 0);
+    try {
+      throw;
+    } catch (const std::bad_alloc&) {
+      throw EVizodiVidu(SNotEnoughMemory);
+    } catch (const EOutOfMemory&) {
+      throw EVizodiVidu(SNotEnoughMemory);
+    }
+  }
+  EndLoading();
+  InvalidateFormats();
+  FChangeReasons |= smrcTEXT;
+  FPendingParseLine = FStore->Buffer;
+  FActiveParser = activeParser;
+  if (GetCurrentParser()) Perform(SM_APPLYSETTINGS, 0, 0);
+  TChRange start{0, 0};
+  Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&start));
+  FBeyondEOL = false;
+  FCaretColumn = 0;
+  FTrackColumn = 0;
+  NewScrollPos(0, 0, false, false);
+  if (redraw) Perform(WM_SETREDRAW, 1, 0);
+  DoUndoNotify(uoEmpty);
+  UpdateScrollBars();
+}
+
+void TCustomVizodiVidu::LoadFromStream(TStream& stream) {
+  std::string bytes;
+  try {
+    const int64_t size = stream.Remaining();
+    if (size > kMaxText) throw EOutOfMemory(SNotEnoughMemory);
+    bytes.resize(static_cast<size_t>(size));
+    if (size > 0) stream.ReadBuffer(bytes.data(), size);
+  } catch (const std::bad_alloc&) {
+    throw EVizodiVidu(SNotEnoughMemory);
+  } catch (const EOutOfMemory&) {
+    throw EVizodiVidu(SNotEnoughMemory);
+  }
+  LoadText(bytes);
+}
+
+void TCustomVizodiVidu::LoadFromFile(const std::string& fileName) {
+  const std::string cannotOpen = Format(SFOpenErrorText, fileName);
+  struct stat st {};
+  if (::stat(fileName.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) throw EFOpenError(cannotOpen);
+  } else if (S_ISREG(st.st_mode) && st.st_size > kMaxText) {
+    throw EVizodiVidu(SNotEnoughMemory);
+  }
+  TFileContents file;
+  try {
+    file = ReadFileNow(fileName);
+  } catch (const std::bad_alloc&) {
+    throw EVizodiVidu(SNotEnoughMemory);
+  }
+  if (file.State == TFileState::Missing) throw EFOpenError(cannotOpen);
+  if (file.State == TFileState::Unreadable) throw EFOpenError(cannotOpen + ". " + file.Error);
+  LoadText(file.Bytes);
+  file.Bytes = std::string();
+  if (HasOption(smoTitleAsFilename)) FFileName = fileName;
+}
+
+void TCustomVizodiVidu::WriteSaveFormat(TStream& stream) {
+  int32_t flags = FStore->SelLineStyle == lsCRLF ? efCRLF : 0;
+  if (FSaveFormat == sfRTF) flags = efRTF;
+  if (FSaveFormat == sfHTML) flags = efHTML;
+  if (FSaveFormat == sfUNIX) flags = efUNIX;
+  try {
+    ExportTo(stream, flags, {0, FStore->NumChars});
+  } catch (const EStreamError&) {
+    throw EFileSaveError(SCouldNotSave);
+  }
+}
+
+void TCustomVizodiVidu::SaveToStream(TStream* stream) {
+  if (!stream) throw EFileSaveError(SBadStreamInstance);
+  WriteSaveFormat(*stream);
+  DoUndoNotify(uoEmpty);
+}
+
+void TCustomVizodiVidu::SaveToFile(const std::string& fileName) {
+  ReplaceFileFrom(fileName, [this](TStream& stream) { WriteSaveFormat(stream); });
+  DoUndoNotify(uoEmpty);
+  if (HasOption(smoTitleAsFilename)) FFileName = fileName;
+}

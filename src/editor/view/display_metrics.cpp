@@ -1,0 +1,94 @@
+// Display metrics of the editor control: the row height and column width of its font, the
+// per-character advances of a fixed-pitch font, tab expansion and repaint marking.
+#include <algorithm>
+
+#include "editor/control/custom_vizodi_vidu.h"
+
+namespace {
+// Widths through the window's fonts: a fixed-pitch font is a grid of FCharWidth cells,
+// a proportional one is measured run by run in the font of the run's display format.
+class TWindowMeasurer : public TTextMeasurer {
+ public:
+  explicit TWindowMeasurer(const TCustomVizodiVidu& c) : c_(c) {}
+  int32_t LineHeight() const override { return c_.FLineHeight; }
+  int32_t CharWidth() const override { return c_.FCharWidth; }
+  bool FixedPitch() const override { return c_.FFixedPitch; }
+  int32_t TextWidth(uint8_t format, std::string_view cells) const override {
+    if (c_.FFixedPitch || !c_.FWindow) return static_cast<int32_t>(cells.size()) * c_.FCharWidth;
+    TFontAttributes font = c_.FFont;
+    if (c_.FSettings->Has(smoSyntaxHighlight))
+      font.Style = c_.FSettings->GetFormatEntry(c_.FSettings->GetMapEntry(format)).Style;
+    return c_.FWindow->FontMetrics().TextWidth(font, cells);
+  }
+
+ private:
+  const TCustomVizodiVidu& c_;
+};
+
+constexpr int32_t kFallbackWidth = 7;
+constexpr int32_t kFallbackHeight = 17;
+constexpr int32_t kAdvanceCells = 300;
+}  // namespace
+
+void TCustomVizodiVidu::FontChanged() {
+  if (FWindow) {
+    TFontMetrics& metrics = FWindow->FontMetrics();
+    TFontAttributes boldItalic = FFont;
+    boldItalic.Style = fsBold | fsItalic;
+    const TTextMetrics tm = metrics.Metrics(boldItalic);
+    FLHExtra = tm.ExternalLeading + 1;
+    FTextHeight = tm.Height > 0 ? tm.Height : kFallbackHeight;
+    FCharWidth = tm.AveCharWidth > 0 ? tm.AveCharWidth : kFallbackWidth;
+    FFixedPitch = metrics.TextWidth(boldItalic, "i") == metrics.TextWidth(boldItalic, "W");
+    if (FFixedPitch) {
+      TFontAttributes plain = FFont;
+      plain.Style = 0;
+      FFixedCellWidth = std::max(metrics.TextWidth(plain, "W"), 1);
+      const int32_t average = metrics.Metrics(plain).AveCharWidth;
+      FCharWidth = average > 0 ? average : kFallbackWidth;
+    } else {
+      FFixedCellWidth = 8;
+    }
+    if (!FFontMeasurer) FFontMeasurer = std::make_unique<TWindowMeasurer>(*this);
+    FMeasurer = FFontMeasurer.get();
+  } else {
+    FCharWidth = kFallbackWidth;
+    FTextHeight = kFallbackHeight;
+    FFixedPitch = false;
+    FLHExtra = 0;
+  }
+  FLineHeight = FTextHeight + FLHExtra;
+  FVisibleColumns = std::max((FClientWidth - LeftRefPoint()) / FCharWidth, 0);
+  FVisibleRows = FClientHeight / FLineHeight;
+  FCellWidths.clear();
+  if (FFixedPitch) FCellWidths.assign(kAdvanceCells + 1, FFixedCellWidth);
+  FStore->TopLine = nullptr;
+}
+
+void TCustomVizodiVidu::SetLHExtra(int32_t value) {
+  if (value == FLHExtra) return;
+  FLHExtra = value;
+  FLineHeight = std::max(FTextHeight + value, 1);
+  FVisibleColumns = std::max((FClientWidth - LeftRefPoint()) / std::max(FCharWidth, 1), 0);
+  FVisibleRows = FClientHeight / FLineHeight;
+  FScreenInvalid = true;
+  Invalidate();
+}
+
+int32_t TCustomVizodiVidu::AdjustCells(int32_t count) {
+  if (FCellWidths.empty()) FCellWidths.assign(kAdvanceCells + 1, FFixedCellWidth);
+  const int32_t cells = std::min(count, kAdvanceCells);
+  std::fill_n(FCellWidths.begin(), std::max(cells, 0), FCharWidth);
+  return cells * FCharWidth + std::max(count - cells, 0) * FFixedCellWidth;
+}
+
+const TExpandedRow& TCustomVizodiVidu::ExpandTabs(const TLine* line, TChRange selection, int32_t start) {
+  return FDisplay.ExpandTabs(line, selection, start, FSettings->GetTabStops(), FSettings->TabDefault);
+}
+
+void TCustomVizodiVidu::ScreenInvalid() {
+  FixRefPoint();
+  TLine* line = FStore->TopLine;
+  for (int32_t i = 0; line && i < FVisibleRows + 3; ++i, line = line->Next) line->Flags |= lfRepaint;
+}
+

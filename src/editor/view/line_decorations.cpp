@@ -1,0 +1,163 @@
+// Decorations of TCustomVizodiVidu that leave the text alone: user glyphs and colours per
+// row, and the gutter, margin and colour properties of the settings in use.
+#include <algorithm>
+#include <cmath>
+
+#include "editor/control/custom_vizodi_vidu.h"
+
+namespace {
+// Gutters from 1 to this many pixels are too narrow to show a glyph and are refused.
+constexpr int32_t kNarrowestGutter = 34;
+// The gutter may take at most this share of the window, in per cent.
+constexpr double kWidestGutterPercent = 20;
+
+uint16_t GlyphBit(uint16_t glyph) { return glyph >= 1 && glyph <= 16 ? static_cast<uint16_t>(1u << (glyph - 1)) : 0; }
+
+// The segment of 1-based ROW (0 and below: the first; past the end: the last); null for an
+// empty document.
+TLine* DecoratedRow(TCustomVizodiVidu& c, int32_t row) {
+  int32_t start = 0, reached = 0;
+  return c.LineFromLineIndex(std::max(row, 1) - 1, start, reached);
+}
+
+void Touched(TCustomVizodiVidu& c, TLine* line) {
+  line->Flags |= lfRepaint;
+  c.Invalidate();
+}
+}  // namespace
+
+void TCustomVizodiVidu::AddLineGlyph(uint16_t glyph, int32_t row) {
+  TLine* line = glyph ? DecoratedRow(*this, row) : nullptr;
+  if (!line) return;
+  line->GlyphBits |= GlyphBit(glyph);
+  Touched(*this, line);
+}
+
+void TCustomVizodiVidu::RemoveLineGlyph(uint16_t glyph, int32_t row) {
+  TLine* line = glyph ? DecoratedRow(*this, row) : nullptr;
+  if (!line) return;
+  line->GlyphBits &= static_cast<uint16_t>(~GlyphBit(glyph));
+  Touched(*this, line);
+}
+
+bool TCustomVizodiVidu::LineHasGlyph(uint16_t glyph, int32_t row) {
+  TLine* line = glyph ? DecoratedRow(*this, row) : nullptr;
+  return line && (line->GlyphBits & GlyphBit(glyph)) != 0;
+}
+
+uint16_t TCustomVizodiVidu::GetLineGlyph(int32_t row) {
+  TLine* line = DecoratedRow(*this, row);
+  return line ? line->GlyphBits : 0;
+}
+
+void TCustomVizodiVidu::SetLineGlyph(int32_t row, uint16_t glyphs) {
+  if (TLine* line = DecoratedRow(*this, row)) {
+    line->GlyphBits = glyphs;
+    Touched(*this, line);
+  }
+}
+
+int32_t TCustomVizodiVidu::GetLineColor(int32_t row) {
+  TLine* line = DecoratedRow(*this, row);
+  return line ? FStore->LineColor(line) : -1;
+}
+
+void TCustomVizodiVidu::SetLineColor(int32_t row, int32_t color) {
+  if (TLine* line = DecoratedRow(*this, row)) {
+    FStore->SetLineColor(line, color);
+    Touched(*this, line);
+  }
+}
+
+int32_t TCustomVizodiVidu::GetLineTextColor(int32_t row) {
+  TLine* line = DecoratedRow(*this, row);
+  return line ? FStore->LineTextColor(line) : -1;
+}
+
+void TCustomVizodiVidu::SetLineTextColor(int32_t row, int32_t color) {
+  if (TLine* line = DecoratedRow(*this, row)) {
+    FStore->SetLineTextColor(line, color);
+    Touched(*this, line);
+  }
+}
+
+// ---- Gutter, margin and colours: they live in the settings, shared by every editor of
+// the language, so each change is applied to all of them.
+
+namespace {
+// A change of the text's left edge moves the window-width wrap.
+void LeftEdgeMoved(TCustomVizodiVidu& c) {
+  if (c.HasOption(smoWordWrap) && c.FSettings->WordWrapColumn == 0) c.UpdateFormat(nullptr, nullptr);
+}
+}  // namespace
+
+void TCustomVizodiVidu::SetGutter(int32_t value) {
+  if (FClientWidth == 0 || value < 0 || (value >= 1 && value < kNarrowestGutter)) return;
+  // Rounded as the class library rounds: halves to the even neighbour.
+  if (std::nearbyint(value * 100.0 / FClientWidth) > kWidestGutterPercent) return;
+  if (value == FSettings->GutterWidth) return;
+  FSettings->GutterWidth = value;
+  FScreenInvalid = true;
+  LeftEdgeMoved(*this);
+  ShowChangesInUI(false, false);
+}
+
+void TCustomVizodiVidu::SetGutterColor(TColor value) {
+  if (value == FSettings->GutterColor) return;
+  FSettings->GutterColor = value;
+  FScreenInvalid = true;
+  ShowChangesInUI(false, false);
+}
+
+void TCustomVizodiVidu::SetMargin(int32_t value) {
+  // At most one average character wide; a negative margin would put text over the gutter.
+  if (value == FSettings->MarginWidth || value < 0 || value > FMeasurer->CharWidth()) return;
+  FSettings->MarginWidth = value;
+  LeftEdgeMoved(*this);
+  ShowChangesInUI(false, false);
+}
+
+void TCustomVizodiVidu::SetMarginColor(TColor value) {
+  if (value == FSettings->MarginColor) return;
+  FSettings->MarginColor = value;
+  ShowChangesInUI(false, false);
+}
+
+void TCustomVizodiVidu::SetSelTextColor(TColor value) {
+  if (value == FSettings->SelTextColor) return;
+  FSettings->SelTextColor = value;
+  ShowChangesInUI(false, false);
+}
+
+void TCustomVizodiVidu::SetSelTextBack(TColor value) {
+  if (value == FSettings->SelTextBack) return;
+  FSettings->SelTextBack = value;
+  ShowChangesInUI(false, false);
+}
+
+void TCustomVizodiVidu::Setdef_TextColor(TColor value) {
+  TFormatEntry format = FSettings->GetFormatEntry(0);
+  if (value == format.TextColor) return;
+  format.TextColor = value;
+  FSettings->SetFormatEntry(0, format);
+  FChangeReasons |= smrcEFFECT;
+  ShowChangesInUI(false, false);
+}
+
+void TCustomVizodiVidu::Setdef_BackColor(TColor value) {
+  TFormatEntry format = FSettings->GetFormatEntry(0);
+  if (value == format.BackColor) return;
+  format.BackColor = value;
+  format.UseDefaultBack = 0;
+  FSettings->SetFormatEntry(0, format);
+  ShowChangesInUI(false, false);
+}
+
+void TCustomVizodiVidu::Setdef_FontStyle(uint8_t value) {
+  TFormatEntry format = FSettings->GetFormatEntry(0);
+  if (value == format.Style) return;
+  format.Style = value;
+  format.UseDefaultText = 0;
+  FSettings->SetFormatEntry(0, format);
+  ShowChangesInUI(false, false);
+}

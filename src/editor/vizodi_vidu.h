@@ -1,9 +1,0 @@
-#pragma once
-// TVizodiVidu: the editor control as windows place it. It adds nothing to TCustomVizodiVidu
-// but its published face (the highlighter slots and the active slot).
-#include "editor/custom_vizodi_vidu.h"
-
-class TVizodiVidu : public TCustomVizodiVidu {
- public:
-  const char* ClassName() const override { return "TVizodiVidu"; }
-};

@@ -1,0 +1,225 @@
+// The mutation core: normalisation, segment cutting and rejoining, what rebuilt segments
+// keep, and what is reported.
+#include <gtest/gtest.h>
+
+#include "base/fast_memory_stream.h"
+#include "editor/document/normalise.h"
+#include "editor/editor_fixture.h"
+
+using Rows = std::vector<std::string>;
+
+TEST(Normalise, EveryLineBreakFormAndControlCharacter) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"a\r\nb", "a\rb"},
+      {"a\nb", "a\rb"},
+      {"a\rb", "a\rb"},
+      {"a\n\rb", "a\rb"},
+      {"a\n\nb", "a\r\rb"},
+      {"a\r\n\r\nb", "a\r\rb"},
+      {"a\r\rb", "a\r\rb"},
+      {std::string("a\x01" "b\x1b" "c", 5), "a.b.c"},
+      {std::string("x\0y", 3), "x.y"},
+      {"tab\there", "tab\there"},
+      {"\x0b\x0c\x1f", "..."},
+      {"\xe9\xff", "\xe9\xff"},
+  };
+  for (const auto& k : cases) EXPECT_EQ(NormaliseText(k.in), k.out) << k.in;
+}
+
+TEST(Normalise, APairIsNeverCutBetweenChunks) {
+  char out[8];
+  size_t consumed;
+  // A trailing CR or LF waits for the next chunk when more follows...
+  EXPECT_EQ(NormaliseChunk("ab\r", true, out, consumed), 2u);
+  EXPECT_EQ(consumed, 2u);
+  EXPECT_EQ(NormaliseChunk("ab\n", true, out, consumed), 2u);
+  EXPECT_EQ(consumed, 2u);
+  // ...but a complete pair at the end does not.
+  EXPECT_EQ(NormaliseChunk("ab\r\n", true, out, consumed), 3u);
+  EXPECT_EQ(consumed, 4u);
+  EXPECT_EQ(NormaliseChunk("ab\r", false, out, consumed), 3u);
+  EXPECT_EQ(consumed, 3u);
+}
+
+class MutationTest : public EditorTest {};
+
+TEST_F(MutationTest, InsertingIntoAnEmptyControl) {
+  struct Case {
+    std::string text;
+    Rows rows;
+    int32_t chars;
+  } cases[] = {
+      {"a\r\nb", {"a\r", "b"}, 3},
+      {"a\nb", {"a\r", "b"}, 3},
+      {"a\rb\r", {"a\r", "b\r"}, 4},
+      {std::string("1\x01" "2\x1b" "3", 5), {"1.2.3"}, 5},
+      {std::string("x\0y\nz", 5), {"x.y\r", "z"}, 5},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.text);
+    SetText("");
+    Replace(k.text);
+    EXPECT_EQ(Segments(), k.rows);
+    EXPECT_EQ(c.FStore->NumChars, k.chars);
+    EXPECT_EQ(changes, (std::vector<std::pair<int32_t, int32_t>>{{0, k.chars}}));
+    EXPECT_EQ(c.FSelection, (TChRange{k.chars, k.chars}));
+    ExpectSound();
+  }
+}
+
+TEST_F(MutationTest, ASingleCharacterIsNormalisedToo) {
+  // One typed, pasted or dropped control character must not break the store.
+  struct Case {
+    char ch;
+    Rows rows;
+  } cases[] = {{'\n', {"ab\r", "c"}}, {'\r', {"ab\r", "c"}}, {'\0', {"ab.c"}}, {'\x1b', {"ab.c"}}, {'\t', {"ab\tc"}}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(int{k.ch});
+    SetText("abc");
+    Select(2, 2);
+    Type(k.ch);
+    EXPECT_EQ(Segments(), k.rows);
+    ExpectSound();
+  }
+}
+
+TEST_F(MutationTest, ANulByteInLoadedTextDropsNothing) {
+  std::string file("first\0second\r\nthird", 19);
+  TFastMemoryStream stream(std::string_view(file.data(), file.size()));
+  c.SelectAll();
+  c.BeginLoading();
+  c.Perform(SM_IMPORT, smQuiet, reinterpret_cast<intptr_t>(&stream));
+  c.EndLoading();
+  EXPECT_EQ(Segments(), (Rows{"first.second\r", "third"}));
+  ExpectSound();
+}
+
+TEST_F(MutationTest, LongLinesAreCutAtTheSegmentLimit) {
+  SetText(std::string(5000, 'x'));
+  ASSERT_EQ(c.FStore->NumLines, 3);
+  EXPECT_EQ(Row(0)->Len, 2047);
+  EXPECT_EQ(Row(1)->Len, 2047);
+  EXPECT_EQ(Row(2)->Len, 906);
+  EXPECT_FALSE(Row(0)->IsContinuation());
+  EXPECT_TRUE(Row(1)->IsContinuation());
+  EXPECT_TRUE(Row(2)->IsContinuation());
+  EXPECT_EQ(c.FStore->MaxLength, 2047);
+  // Typing into a full segment re-cuts it instead of letting it grow past the limit.
+  Select(10, 10);
+  Type('y');
+  EXPECT_EQ(c.FStore->NumChars, 5001);
+  EXPECT_LE(c.FStore->MaxLength, 2047);
+  ExpectSound();
+  // Joining two long rows by deleting between them re-cuts the join.
+  SetText(std::string(2000, 'a') + "\r" + std::string(2000, 'b'));
+  Select(2000, 2001);
+  Replace("");
+  EXPECT_EQ(c.FStore->NumChars, 4000);
+  EXPECT_LE(c.FStore->MaxLength, 2047);
+  EXPECT_EQ(c.Text(), std::string(2000, 'a') + std::string(2000, 'b'));
+  ExpectSound();
+}
+
+TEST_F(MutationTest, APasteKeepsALineBreakPairAtTheChunkBoundary) {
+  // The 8192nd character begins a CR LF (or LF CR) pair: still one line break.
+  for (const char* pair : {"\r\n", "\n\r"}) {
+    std::string paste;
+    while (paste.size() < 20000) paste += "line of text\r\n";
+    paste.resize(20000);
+    paste[8191] = pair[0];
+    paste[8192] = pair[1];
+    SetText("");
+    Paste(paste);
+    EXPECT_EQ(c.Text(), NormaliseText(paste));
+    EXPECT_EQ(c.Text().find("\r\r"), std::string::npos);
+    ExpectSound();
+  }
+}
+
+TEST_F(MutationTest, ReplacingAcrossRowsJoinsHeadAndTailWithTheFirstRowsDecoration) {
+  SetText("one\rtwo\rthree\rfour");
+  Row(0)->MarkBits = 0x4;
+  Row(0)->GlyphBits = 0x8;
+  c.FStore->SetLineColor(Row(0), 0x123);
+  c.FStore->SetLineTextColor(Row(0), 0x456);
+  Row(2)->MarkBits = 0x10;
+  Select(1, 11);  // "ne\rtwo\rthr"
+  Replace("X");
+  EXPECT_EQ(Segments(), (Rows{"oXee\r", "four"}));
+  EXPECT_EQ(Row(0)->MarkBits, 0x4);
+  EXPECT_EQ(Row(0)->GlyphBits, 0x8);
+  EXPECT_EQ(c.FStore->LineColor(Row(0)), 0x123);
+  EXPECT_EQ(c.FStore->LineTextColor(Row(0)), 0x456);
+  EXPECT_EQ(changes, (std::vector<std::pair<int32_t, int32_t>>{{1, -10}, {1, 1}}));
+  ExpectSound();
+}
+
+TEST_F(MutationTest, DeletingAWholeRowPassesItsDecorationToTheNextRowButNotItsTrack) {
+  SetText("a\rbbb\rccc");
+  Row(1)->MarkBits = 0x2;
+  Row(1)->GlyphBits = 0x1;
+  c.FStore->SetLineColor(Row(1), 7);
+  Row(2)->MarkBits = 0x8;
+  int32_t track = c.AddLineTrack(2, 99);
+  Select(2, 6);
+  Replace("");
+  EXPECT_EQ(Segments(), (Rows{"a\r", "ccc"}));
+  EXPECT_EQ(Row(1)->MarkBits, 0x2);
+  EXPECT_EQ(Row(1)->GlyphBits, 0x1);
+  EXPECT_EQ(c.FStore->LineColor(Row(1)), 7);
+  EXPECT_EQ(Row(1)->Track, nullptr);
+  EXPECT_FALSE(c.IsLineTrackIDValid(track));
+  ExpectSound();
+}
+
+TEST_F(MutationTest, TypingInsideALineTouchesOnlyThatSegment) {
+  SetText("alpha\rbeta\rgamma\r");
+  for (TLine* l = c.FStore->Buffer; l; l = l->Next) l->Flags = 0;
+  TLine* before[3] = {Row(0), Row(1), Row(2)};
+  Select(7, 7);
+  Type('X');
+  EXPECT_EQ(Segments(), (Rows{"alpha\r", "bXeta\r", "gamma\r"}));
+  EXPECT_EQ(Row(0), before[0]);
+  EXPECT_EQ(Row(1), before[1]);
+  EXPECT_EQ(Row(2), before[2]);
+  EXPECT_EQ(Row(0)->Flags, 0u);
+  EXPECT_EQ(Row(1)->Flags & (lfRepaint | lfReparse), lfRepaint | lfReparse);
+  EXPECT_EQ(Row(2)->Flags, 0u);
+}
+
+TEST_F(MutationTest, DeletingEverythingReportsStartAndExtentZero) {
+  SetText("abc\rdef");
+  c.FStore->Breakpoints->EnableBreakpointAtLine(1);
+  c.SelectAll();
+  Replace("");
+  EXPECT_EQ(changes, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+  EXPECT_EQ(c.FStore->NumLines, 0);
+  EXPECT_EQ(c.FStore->NumChars, 0);
+  EXPECT_EQ(c.FStore->Buffer, nullptr);
+  EXPECT_EQ(c.FSelection, (TChRange{0, 0}));
+  // The marked rows went with the text.
+  EXPECT_EQ(c.FStore->Breakpoints->Count(), 0);
+  ExpectSound();
+}
+
+TEST_F(MutationTest, TypingInVirtualSpacePadsToTheCaretColumn) {
+  c.FSettings->Options |= smoCaretAfterEOL;
+  c.FSettings->Options &= ~smoSmartFill;
+  SetText("ab\rcd");
+  Select(2, 2);
+  c.FBeyondEOL = true;
+  c.FCaretColumn = 5;
+  Type('x');
+  EXPECT_EQ(Segments(), (Rows{"ab   x\r", "cd"}));
+  EXPECT_FALSE(c.FBeyondEOL);
+  EXPECT_EQ(c.FCaretColumn, 6);
+}
+
+TEST_F(MutationTest, FormPaddingFillsWithTabsWhereTheyFit) {
+  c.FSettings->TabDefault = 4;
+  EXPECT_EQ(c.FormPadding(1, 10, true), "\t\t  ");
+  c.FSettings->Options &= ~smoUseTAB;
+  EXPECT_EQ(c.FormPadding(1, 10, true), std::string(9, ' '));
+}

@@ -1,0 +1,257 @@
+// The editor commands as ExecuteCommand runs them: moves, virtual space, deletions, pages
+// and scrolling.
+#include "editor/control/caret_control.h"
+#include "editor/keyboard_fixture.h"
+
+TEST_F(KeyboardTest, LeftAndRightCrossLineEnds) {
+  SetText("ab\rcd");
+  Select(3, 3);
+  Exec(caLEFT);
+  EXPECT_EQ(Caret(), 2);  // before the CR of the line above
+  Exec(caRIGHT);
+  Exec(caRIGHT);
+  EXPECT_EQ(Caret(), 4);
+  Select(5, 5);
+  Exec(caRIGHT);
+  EXPECT_EQ(Caret(), 5);  // not past the end
+  Select(0, 0);
+  Exec(caLEFT);
+  EXPECT_EQ(Caret(), 0);
+  Exec(48);  // no such command
+  Exec(-1);
+  EXPECT_EQ(c.Text(), "ab\rcd");
+}
+
+TEST_F(KeyboardTest, UpAndDownAtTheEnds) {
+  SetText("ab\rcd");
+  Select(4, 4);
+  Exec(caDOWN);
+  EXPECT_EQ(Caret(), 4);  // the last line of a text without final line break
+  Select(1, 1);
+  Exec(caUP);
+  EXPECT_EQ(Caret(), 1);  // the first line
+  SetText("ab\rcd\r");
+  Select(4, 4);
+  Exec(caDOWN);
+  EXPECT_EQ(Caret(), 6);  // the empty last row
+  Exec(caDOWN);
+  EXPECT_EQ(Caret(), 6);
+  Exec(caUP);
+  EXPECT_EQ(Caret(), 3);  // the start of the last segment
+  SetText("x\r");
+  Select(2, 2);
+  Exec(caUP);
+  EXPECT_EQ(Caret(), 0);
+}
+
+TEST_F(KeyboardTest, VerticalMovesKeepTheColumnOverShortLines) {
+  SetText("abcdef\rab\rabcdef");
+  Select(5, 5);
+  Exec(caDOWN);
+  EXPECT_EQ(Caret(), 9);  // the end of "ab"
+  Exec(caDOWN);
+  EXPECT_EQ(Caret(), 15);  // column 5 again
+  Exec(caUP);
+  Exec(caUP);
+  EXPECT_EQ(Caret(), 5);
+  Exec(caDOWN, true);
+  EXPECT_EQ(Sel(), (TChRange{5, 9}));
+}
+
+TEST_F(KeyboardTest, WordAndDocumentMoves) {
+  SetText("foo bar\rbaz");
+  Select(5, 5);
+  Exec(caWORDLEFT);
+  EXPECT_EQ(Caret(), 4);
+  Exec(caWORDRIGHT);
+  EXPECT_EQ(Caret(), 8);
+  Exec(caDOCEND, true);
+  EXPECT_EQ(Sel(), (TChRange{8, 11}));
+  Exec(caDOCSTART);
+  EXPECT_EQ(Sel(), (TChRange{0, 0}));
+  Exec(caLINEEND);
+  Exec(caLINEHOME, true);
+  EXPECT_EQ(Sel(), (TChRange{7, 0}));
+}
+
+TEST_F(KeyboardTest, PagesMoveTheCaretAndTheView) {
+  std::string text;
+  for (int i = 0; i < 50; ++i) text += "line\r";
+  SetText(text);
+  c.FVisibleRows = 10;
+  Exec(caPAGEDOWN);
+  EXPECT_EQ(c.InfoFromIndex(Caret()).Row, 10);
+  EXPECT_EQ(c.FTopRow, 10);
+  Exec(caPAGEDOWN, true);
+  EXPECT_EQ(Sel(), (TChRange{50, 100}));
+  Exec(caPAGEUP);
+  EXPECT_EQ(c.InfoFromIndex(Caret()).Row, 10);
+  EXPECT_EQ(c.FTopRow, 10);
+  Select(47 * 5, 47 * 5);
+  Exec(caPAGEDOWN);
+  EXPECT_EQ(Caret(), 250);  // past the last segment: the end of the text
+  Select(2 * 5 + 2, 2 * 5 + 2);
+  Exec(caPAGEUP);
+  EXPECT_EQ(Caret(), 2);  // the first segment, the column tracked
+}
+
+TEST_F(KeyboardTest, ScrollingKeepsTheCaretInTheView) {
+  std::string text;
+  for (int i = 0; i < 50; ++i) text += "line\r";
+  SetText(text);
+  c.FVisibleRows = 10;
+  c.FClientHeight = 10 * c.FMeasurer->LineHeight();
+  c.Perform(SM_TOPROW, smSet, 5);
+  Select(25, 25);  // row 5, the top row
+  Exec(caSCROLLDOWN);
+  EXPECT_EQ(c.FTopRow, 6);
+  EXPECT_EQ(c.InfoFromIndex(Caret()).Row, 6);
+  Select(15 * 5, 15 * 5);  // row 15, the last row of the view
+  Exec(caSCROLLUP);
+  EXPECT_EQ(c.FTopRow, 5);
+  EXPECT_EQ(c.InfoFromIndex(Caret()).Row, 14);
+  Exec(caSCROLLUP);
+  EXPECT_EQ(c.FTopRow, 4);
+  c.Perform(SM_TOPROW, smSet, 0);
+  Exec(caSCROLLUP);
+  EXPECT_EQ(c.FTopRow, 0);
+}
+
+TEST_F(KeyboardTest, DeleteLine) {
+  SetText("one\rtwo\rthree");
+  Select(5, 5);
+  Exec(caDELETELINE);
+  EXPECT_EQ(c.Text(), "one\rthree");
+  Select(0, 2);
+  Exec(caDELETELINE);  // a selection: nothing
+  EXPECT_EQ(c.Text(), "one\rthree");
+  Select(6, 6);
+  Exec(caDELETELINE);  // the last line, without final line break
+  EXPECT_EQ(c.Text(), "one\r");
+  // The empty row after a final line break has no line to delete: the line above stays.
+  c.Perform(EM_EMPTYUNDOBUFFER, 0, 0);
+  Select(4, 4);
+  Exec(caDELETELINE);
+  EXPECT_EQ(c.Text(), "one\r");
+  EXPECT_FALSE(c.CanUndo());
+}
+
+TEST_F(KeyboardTest, DeleteWordsAreOneUndoStepEach) {
+  SetText("foo bar baz");
+  Select(7, 7);
+  Exec(caDELPREVWORD);
+  EXPECT_EQ(c.Text(), "foo  baz");
+  Select(0, 0);
+  Exec(caDELNEXTWORD);  // the word and the blanks after it
+  EXPECT_EQ(c.Text(), "baz");
+  Exec(caUNDO);
+  EXPECT_EQ(c.Text(), "foo  baz");
+  Exec(caUNDO);
+  EXPECT_EQ(c.Text(), "foo bar baz");
+  Select(0, 0);
+  Exec(caDELPREVWORD);  // no word before the caret: nothing
+  EXPECT_EQ(c.Text(), "foo bar baz");
+  EXPECT_TRUE(c.FRedraw);
+}
+
+// Virtual space: with smoCaretAfterEOL and a fixed-pitch font the caret may stand past the
+// end of a line.
+TEST_F(KeyboardTest, VirtualSpace) {
+  Options(smoCaretAfterEOL, smoSmartFill);
+  ASSERT_TRUE(c.CanProcessCaretAfterEOL());
+  SetText("ab\rcd");
+  Select(2, 2);
+  Exec(caRIGHT);
+  EXPECT_TRUE(c.FBeyondEOL);
+  EXPECT_EQ(Caret(), 2);
+  EXPECT_EQ(c.FCaretColumn, 3);
+  Exec(caRIGHT);
+  EXPECT_EQ(c.Caret().GetVisibleColumn(), 5);
+  TypeText("x");
+  EXPECT_EQ(c.Text(), "ab  x\rcd");
+  EXPECT_FALSE(c.FBeyondEOL);
+  // Left leaves virtual space at the line end; at column 0 it stays on the row.
+  SetText("ab\rcd");
+  Select(2, 2);
+  Exec(caRIGHT);
+  Exec(caRIGHT);
+  Exec(caLEFT);
+  EXPECT_TRUE(c.FBeyondEOL);
+  Exec(caLEFT);
+  EXPECT_FALSE(c.FBeyondEOL);
+  EXPECT_EQ(Caret(), 2);
+  Exec(caLEFT);
+  EXPECT_EQ(Caret(), 1);
+  Select(3, 3);
+  Exec(caLEFT);
+  EXPECT_EQ(Caret(), 3);
+  // Delete in virtual space fills the gap and joins the next line.
+  SetText("ab\rcd");
+  Select(2, 2);
+  Exec(caRIGHT);
+  Exec(caDELETE);
+  EXPECT_EQ(c.Text(), "ab cd");
+  Exec(caUNDO);
+  EXPECT_EQ(c.Text(), "ab\rcd");
+  // Backspace in virtual space moves left.
+  Select(2, 2);
+  Exec(caRIGHT);
+  Exec(caBACKSPACE);
+  EXPECT_FALSE(c.FBeyondEOL);
+  EXPECT_EQ(c.Text(), "ab\rcd");
+}
+
+TEST_F(KeyboardTest, VirtualSpaceOnShorterLines) {
+  Options(smoCaretAfterEOL, smoSmartFill);
+  SetText("abcdef\rab");
+  Select(5, 5);
+  c.FCaretColumn = 5;
+  Exec(caDOWN);
+  EXPECT_EQ(Caret(), 9);
+  EXPECT_TRUE(c.FBeyondEOL);
+  TypeText("x");
+  EXPECT_EQ(c.Text(), "abcdef\rab   x");
+}
+
+// On the last row of a text without final line break the line ends with the text: the
+// caret reaches the last character's far side before virtual space begins.
+TEST_F(KeyboardTest, VirtualSpaceOnTheLastRowStartsAtTheEndOfTheText) {
+  Options(smoCaretAfterEOL, smoSmartFill);
+  SetText("abc");
+  Select(2, 2);
+  Exec(caRIGHT);
+  EXPECT_FALSE(c.FBeyondEOL);
+  EXPECT_EQ(Caret(), 3);
+  Exec(caRIGHT);
+  EXPECT_TRUE(c.FBeyondEOL);
+  EXPECT_EQ(c.FCaretColumn, 4);
+  TypeText("x");
+  EXPECT_EQ(c.Text(), "abc x");
+  SetText("abc\rd");
+  Select(5, 5);
+  Exec(caRIGHT);
+  Exec(caDELETE);  // nothing after the caret: only the gap is filled
+  EXPECT_EQ(c.Text(), "abc\rd ");
+}
+
+TEST_F(KeyboardTest, InsertToggleTellsTheOwner) {
+  int32_t calls = 0;
+  uint32_t reasons = 0;
+  c.OnChange = [&](TObject*) {
+    ++calls;
+    reasons = c.FChangeReasons;
+  };
+  Exec(caINSTOGGLE);
+  EXPECT_FALSE(c.FInsertMode);
+  EXPECT_EQ(calls, 1);
+  EXPECT_NE(reasons & smrcINSMODE, 0u);
+}
+
+TEST_F(KeyboardTest, BlockIndentAndUndentByCommand) {
+  SetText("a\rb\r");
+  Select(0, 3);
+  Exec(caBLOCKIND);
+  EXPECT_EQ(c.Text(), " a\r b\r");
+  Exec(caBLOCKUND);
+  EXPECT_EQ(c.Text(), "a\rb\r");
+}

@@ -1,0 +1,92 @@
+// The settings in use follow the highlighter of the active slot.
+#include <memory>
+
+#include "editor/editor_fixture.h"
+#include "highlighter/vizodi_vidu_parser.h"
+
+namespace {
+class AttachmentTest : public EditorTest {};
+
+TEST_F(AttachmentTest, TheActiveSlotSuppliesTheSettings) {
+  TVizodiViduParser perl, html;
+  perl.Settings().LanguageName = "Perl";
+  html.Settings().LanguageName = "HTML";
+  perl.Settings().TabDefault = 8;
+  c.InstallNewParser(2, &html);
+  EXPECT_EQ(c.FSettings, &c.FOwnSettings);  // slot 2 is not the active one
+  c.InstallNewParser(1, &perl);
+  EXPECT_EQ(c.FSettings, &perl.Settings());
+  EXPECT_EQ(c.GetTabDefault(), 8);
+  EXPECT_EQ(c.GetLanguageNames(), (std::vector<std::string>{"Perl", "HTML"}));
+  c.SetActiveParser(2);
+  EXPECT_EQ(c.FSettings, &html.Settings());
+  c.SetActiveParser(3);  // an empty slot: the private settings
+  EXPECT_EQ(c.FSettings, &c.FOwnSettings);
+  c.SetActiveParser(1);
+  EXPECT_EQ(c.FSettings, &perl.Settings());
+  // Each settings object counts the editors that use it.
+  EXPECT_EQ(c.FOwnSettings.ResourceUsers, 0);
+  EXPECT_GE(perl.Settings().ResourceUsers, 1);
+  c.InstallNewParser(1, nullptr);
+  c.InstallNewParser(2, nullptr);
+  EXPECT_EQ(c.FSettings, &c.FOwnSettings);
+  EXPECT_EQ(perl.Settings().ResourceUsers, 0);
+  EXPECT_EQ(html.Settings().ResourceUsers, 0);
+  EXPECT_TRUE(c.GetLanguageNames().empty());
+}
+
+TEST_F(AttachmentTest, ChoosingTheActiveSlotAgainKeepsTheEditorRegistered) {
+  TVizodiViduParser perl;
+  c.InstallNewParser(1, &perl);
+  c.SetActiveParser(1);
+  c.SetActiveParser(1);
+  const auto& editors = perl.Settings().Editors;
+  EXPECT_EQ(std::count(editors.begin(), editors.end(), &c), 1);
+}
+
+TEST_F(AttachmentTest, ABadSlotNumberRaisesAndChangesNothing) {
+  TVizodiViduParser perl;
+  c.InstallNewParser(1, &perl);
+  for (int32_t bad : {0, 7}) {
+    try {
+      c.SetActiveParser(bad);
+      ADD_FAILURE() << bad;
+    } catch (const EVizodiVidu& e) {
+      EXPECT_EQ(e.Message(), "Parser index out of range");
+    }
+    EXPECT_EQ(c.FActiveParser, 1);
+    EXPECT_EQ(c.FSettings, &perl.Settings());
+  }
+  c.InstallNewParser(1, nullptr);
+}
+
+TEST_F(AttachmentTest, AHighlighterThatGoesLeavesThePrivateSettings) {
+  SetText("print 1;\r");
+  auto perl = std::make_unique<TVizodiViduParser>();
+  c.InstallNewParser(1, perl.get());
+  c.InstallNewParser(4, perl.get());
+  perl->Settings().Options |= smoLineNumbers;
+  EXPECT_TRUE(c.HasOption(smoLineNumbers));
+  perl.reset();
+  EXPECT_EQ(c.FSettings, &c.FOwnSettings);
+  EXPECT_EQ(c.GetCurrentParser(), nullptr);
+  EXPECT_EQ(c.FParsers[3], nullptr);
+  EXPECT_FALSE(c.HasOption(smoLineNumbers));
+  // The control keeps working on its own settings.
+  Select(0, 0);
+  Replace("x");
+  EXPECT_EQ(c.Text(), "xprint 1;\r");
+}
+
+TEST_F(AttachmentTest, ASettingsChangeOfWordWrapReWrapsTheText) {
+  TVizodiViduParser perl;
+  perl.Settings().Options |= smoWordWrap;
+  perl.Settings().WordWrapColumn = 10;
+  SetText("a line that is longer than ten columns\r");
+  c.InstallNewParser(1, &perl);
+  EXPECT_GT(c.FStore->NumLines, 2);
+  EXPECT_FALSE(c.FWrapChanged);
+  c.InstallNewParser(1, nullptr);
+  EXPECT_EQ(c.FStore->NumLines, 1);
+}
+}  // namespace

@@ -1,0 +1,410 @@
+// Incremental re-highlighting with small hand-built tables.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "editor/editor_fixture.h"
+#include "support/lexer_table_builder.h"
+
+namespace {
+struct Seen {
+  int32_t code, start, end;
+  bool operator==(const Seen&) const = default;
+};
+
+// The codes of the tables below as letters: . nothing, c comment, i identifier, n number,
+// x number of state 4, T tag, A tag name, o and e the "(*" and "*)" markers.
+char Sym(uint8_t code) {
+  switch (code) {
+    case 0: return '.';
+    case 2: return 'c';
+    case 3: return 'i';
+    case 5: return 'n';
+    case 6: return 'w';
+    case 10: return 'T';
+    case 20: return 'o';
+    case 21: return 'e';
+    case 36: return 'A';
+    default: return '?';
+  }
+}
+
+constexpr int kRows = 20000;
+const std::string kLine = "ab 12;\r";  // ii.nn..
+const int32_t kLineLen = static_cast<int32_t>(kLine.size());
+
+class RehighlightTest : public EditorTest {
+ protected:
+  RehighlightTest() {
+    c.OnTokenSeen = [this](TObject* sender, int32_t& code, int32_t start, int32_t end) {
+      EXPECT_EQ(sender, &c);
+      seen.push_back({code, start, end});
+      if (onToken) onToken(code);
+    };
+  }
+  // The highlighter goes before the control; the control, back on its own settings, tells
+  // of one more (empty) run, which this fixture no longer wants to see.
+  ~RehighlightTest() override { c.OnTokenSeen = nullptr; }
+
+  // "/*" ... "*/" comments over any number of lines, identifiers and numbers.
+  void CommentTable() {
+    b.Keyword("/*", 2);
+    b.Handler(2, b.Step(kAny, true), b.End({"\\*", "/"}, true));
+    b.ProcToken("[A-Za-z_]", 3, piSTD_IDENTIFIER);
+    b.ProcToken("[0-9]", 5, piSTD_NUMBER_OR_FP);
+    b.Tables().Complete();
+  }
+  void Attach() { c.InstallNewParser(1, &parser); }
+
+  std::string Codes(int32_t row) const {
+    TLine* line = Row(row);
+    if (!line->Formats) return "(none)";
+    std::string s;
+    for (int i = 0; i < line->Len; ++i) s += Sym(line->Formats[i]);
+    return s;
+  }
+  int32_t RowStart(int32_t row) const { return c.FStore->LineStart(Row(row)); }
+  void ClearRepaint() {
+    for (TLine* l = c.FStore->Buffer; l; l = l->Next) l->Flags &= ~uint32_t{lfRepaint};
+  }
+  std::vector<int32_t> RepaintedRows() const {
+    std::vector<int32_t> rows;
+    int32_t row = 0;
+    for (TLine* l = c.FStore->Buffer; l; l = l->Next, ++row)
+      if (l->Flags & lfRepaint) rows.push_back(row);
+    return rows;
+  }
+  // The runs that lexed something, each from its -1 to its -2 notification; every other
+  // call of ParseText (nothing pending) notifies only its end.
+  std::vector<std::vector<Seen>> Runs() const {
+    std::vector<std::vector<Seen>> runs;
+    bool inRun = false;
+    for (const Seen& s : seen) {
+      if (s.code == -1) {
+        EXPECT_FALSE(inRun) << "runs do not nest";
+        runs.emplace_back();
+        inRun = true;
+      }
+      if (inRun) runs.back().push_back(s);
+      if (s.code == -2) inRun = false;
+    }
+    EXPECT_FALSE(inRun) << "every run ends with -2";
+    return runs;
+  }
+  // One run lexed, every token between FROM and TO, one after the other.
+  void ExpectTokensWithin(int32_t from, int32_t to) {
+    auto runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    const std::vector<Seen>& run = runs[0];
+    ASSERT_GE(run.size(), 3u);
+    for (size_t i = 1; i + 1 < run.size(); ++i) {
+      EXPECT_GE(run[i].start, from);
+      EXPECT_LE(run[i].end, to);
+      if (i > 1) {
+        EXPECT_EQ(run[i].start, run[i - 1].end) << "tokens follow each other";
+      }
+    }
+  }
+  std::string Lines(int n, const std::string& line = kLine) {
+    std::string text;
+    text.reserve(line.size() * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) text += line;
+    return text;
+  }
+
+  TVizodiViduParser parser;
+  TTableBuilder b{parser};
+  std::vector<Seen> seen;
+  std::function<void(int32_t& code)> onToken;
+};
+}  // namespace
+
+TEST_F(RehighlightTest, LoadingHighlightsEveryLine) {
+  CommentTable();
+  Attach();
+  SetText(Lines(kRows));
+  EXPECT_EQ(c.FLinesRewritten, kRows);
+  EXPECT_EQ(Codes(0), "ii.nn..");
+  EXPECT_EQ(Codes(kRows - 1), "ii.nn..");
+  ExpectTokensWithin(0, kRows * kLineLen);
+  EXPECT_EQ(c.FPendingParseLine, nullptr);
+  for (TLine* l = c.FStore->Buffer; l; l = l->Next) EXPECT_FALSE(l->Flags & (lfReparse | lfParseRequested));
+}
+
+// A highlighter whose settings bring another font: the font change on the way must not
+// start a run of its own, which the new highlighter's run from the start would throw away.
+TEST_F(RehighlightTest, AHighlighterWithAnotherFontLexesTheTextOnce) {
+  CommentTable();
+  // Loaded before any highlighter: every line still waits for its codes.
+  c.BeginLoading();
+  c.DoReplaceSel(Lines(50));
+  c.EndLoading();
+  const std::string font = c.GetFont().Name == "Courier New" ? "Lucida Console" : "Courier New";
+  parser.Settings().FontName = font;
+  seen.clear();
+  Attach();
+  ASSERT_EQ(c.GetFont().Name, font);
+  ExpectTokensWithin(0, 50 * kLineLen);
+  EXPECT_EQ(c.FLinesRewritten, 50);
+  EXPECT_EQ(Codes(49), "ii.nn..");
+}
+
+TEST_F(RehighlightTest, TypingRewritesOnlyTheChangedLineAndItsRestartLine) {
+  CommentTable();
+  Attach();
+  SetText(Lines(kRows));
+  const int32_t row = kRows / 2;
+  ClearRepaint();
+  seen.clear();
+  Select(RowStart(row) + 2, RowStart(row) + 2);
+  Type('x');
+  EXPECT_EQ(Codes(row), "iii.nn..");
+  // The run restarts at the code-0 run ending the line before, and stops after the first
+  // unchanged line below, which it lexes but does not rewrite.
+  EXPECT_EQ(c.FLinesRewritten, 2);
+  EXPECT_EQ(RepaintedRows(), (std::vector<int32_t>{row - 1, row}));
+  ExpectTokensWithin(RowStart(row) - 2, RowStart(row + 2));
+}
+
+TEST_F(RehighlightTest, OpeningACommentRelexesDownToItsEndAndNoFurther) {
+  CommentTable();
+  Attach();
+  const int32_t open = kRows / 2, close = open + 50;
+  SetText(Lines(close) + "*/ 7;\r" + Lines(kRows - close - 1));
+  EXPECT_EQ(Codes(close), "...n..");
+  ClearRepaint();
+  seen.clear();
+  Select(RowStart(open), RowStart(open));
+  Paste("/*");
+  EXPECT_EQ(Codes(open), "ccccccccc");
+  EXPECT_EQ(Codes(open + 25), "ccccccc");
+  EXPECT_EQ(Codes(close), "cc.n..");
+  EXPECT_EQ(Codes(close + 1), "ii.nn..");
+  EXPECT_EQ(c.FLinesRewritten, close - open + 2);  // the restart line, the comment's lines
+  std::vector<int32_t> rows;
+  for (int32_t r = open - 1; r <= close; ++r) rows.push_back(r);
+  EXPECT_EQ(RepaintedRows(), rows);
+  ExpectTokensWithin(RowStart(open - 1), RowStart(close + 2));
+
+  // Closing it again gives every line its old codes back, down to the old end.
+  ClearRepaint();
+  seen.clear();
+  Select(RowStart(open), RowStart(open) + 2);
+  Replace("");
+  EXPECT_EQ(Codes(open), "ii.nn..");
+  EXPECT_EQ(Codes(close), "...n..");
+  EXPECT_EQ(c.FLinesRewritten, close - open + 2);
+  EXPECT_EQ(RepaintedRows(), rows);
+}
+
+TEST_F(RehighlightTest, TheTokenSeenHandlerMayChangeTheCode) {
+  CommentTable();
+  onToken = [](int32_t& code) {
+    if (code == 5) code = 6;
+  };
+  Attach();
+  SetText("ab 12;\r/*x*/3");
+  EXPECT_EQ(Codes(0), "ii.ww..");
+  EXPECT_EQ(Codes(1), "cccccw");
+  EXPECT_EQ(Runs().back(), (std::vector<Seen>{{-1, -1, -1},
+                                     {3, 0, 2},
+                                     {0, 2, 3},
+                                     {5, 3, 5},
+                                     {0, 5, 6},
+                                     {0, 6, 7},
+                                     {2, 7, 12},
+                                     {5, 12, 13},
+                                     {-2, -2, -2}}));
+}
+
+TEST_F(RehighlightTest, ThePendingLineNeverEndsARun) {
+  CommentTable();
+  Attach();
+  SetText(Lines(10));
+  seen.clear();
+  c.ParseRequired(Row(4));
+  // Row 3 to restart in, row 4 requested although unchanged; row 5 is unchanged and stops.
+  EXPECT_EQ(c.FLinesRewritten, 2);
+  EXPECT_FALSE(Row(4)->Flags & lfParseRequested);
+  ExpectTokensWithin(RowStart(3), RowStart(6));
+  // The first row has nothing before it: the run starts there.
+  c.ParseRequired(Row(0));
+  EXPECT_EQ(c.FLinesRewritten, 1);
+}
+
+TEST_F(RehighlightTest, ALineNeverHighlightedIsLexedAndTheLineBeforeItIsNoStop) {
+  CommentTable();
+  Attach();
+  SetText(Lines(10));
+  FreeFormats(Row(4));
+  c.ParseRequired(Row(2));
+  EXPECT_EQ(c.FLinesRewritten, 4);  // rows 1 to 4
+  EXPECT_EQ(Codes(4), "ii.nn..");
+}
+
+TEST_F(RehighlightTest, TablesCallingAnAbsentCustomProcedureLexNothing) {
+  CommentTable();
+  parser.Tables().UsesCustomProcedures = 1;
+  Attach();
+  SetText("ab\rcd\r");
+  // Only the line lexing would restart in is finished: zeros, its flags cleared.
+  EXPECT_EQ(c.FLinesRewritten, 1);
+  EXPECT_EQ(Codes(0), "...");
+  EXPECT_EQ(Codes(1), "(none)");
+  EXPECT_FALSE(Row(0)->Flags & (lfReparse | lfParseRequested));
+  EXPECT_EQ(Runs().size(), 1u);
+  // With a handler the text is lexed.
+  parser.OnCustomParse = [](TObject*, int32_t, TCustomEdStream&, int32_t&, int32_t&) { return false; };
+  c.ParseAllRequired();
+  EXPECT_EQ(Codes(1), "ii.");
+}
+
+TEST_F(RehighlightTest, AllOrNothing) {
+  CommentTable();
+  Attach();
+  seen.clear();
+  c.ParseAllRequired();  // an empty text: no run at all
+  EXPECT_TRUE(seen.empty());
+  c.BeginLoading();
+  c.DoReplaceSel("x 1");  // the mutation core itself asks for a run
+  c.EndLoading();
+  EXPECT_EQ(Codes(0), "i.n");
+  EXPECT_EQ(c.FLinesRewritten, 1);
+  // Without a highlighter a run is only its end notification.
+  c.InstallNewParser(1, nullptr);
+  seen.clear();
+  c.ParseAllRequired();
+  EXPECT_EQ(seen, (std::vector<Seen>{{-2, -2, -2}}));
+}
+
+TEST_F(RehighlightTest, ABoundedRegionIsLexedAgainInItsStates) {
+  // "<...>" opens a region in state 2, where names are tags (A); what nothing matches there
+  // keeps the region's code (T); after it the states are those before it again.
+  b.Keyword("<", 10);
+  b.Handler(10, b.Step(kAny, true), b.End({">"}, true));
+  b.Change(10, TStateSet::Of({2}), TStateSet::Of({0})).Bounded = 1;
+  b.ProcToken("[a-z]", 3, piSTD_IDENTIFIER);
+  b.ProcToken("[a-z]", 36, piSTD_IDENTIFIER, 2);
+  b.Tables().Complete();
+  Attach();
+  SetText("x <tag a b> y\r<ab\rcd> e\r");
+  EXPECT_EQ(Codes(0), "i.TAAATATAT.i.");
+  EXPECT_EQ(Codes(1), "TAAT");
+  EXPECT_EQ(Codes(2), "AAT.i.");
+  EXPECT_FALSE(parser.Busy());
+  // An edit inside the region lexes it again.
+  Select(RowStart(2) + 1, RowStart(2) + 1);
+  Type('q');
+  EXPECT_EQ(Codes(1), "TAAT");
+  EXPECT_EQ(Codes(2), "AAAT.i.");
+}
+
+TEST_F(RehighlightTest, NoStopWhileTheStatesMeetTheBoundedSet) {
+  // "(*" enters state 4 and "*)" leaves it. Numbers have the same code in both states,
+  // names do not, so a line of numbers comes out unchanged inside the new region.
+  b.Keyword("(*", 20);
+  b.Change(20, TStateSet::Of({4}), TStateSet::Of({0}));
+  b.Keyword("*)", 21, "", TStateSet::Of({4}));
+  b.Change(21, TStateSet::Of({0}), TStateSet::Of({4}));
+  b.ProcToken("[a-z]", 3, piSTD_IDENTIFIER);
+  b.ProcToken("[0-9]", 5, piSTD_NUMBER);
+  b.ProcToken("[a-z]", 6, piSTD_IDENTIFIER, 4);
+  b.ProcToken("[0-9]", 5, piSTD_NUMBER, 4);
+  b.Tables().Complete();
+  const std::string text = Lines(10, "a\r") + "1\r1\ra\r*)\r" + Lines(5, "a\r");
+  for (bool bounded : {false, true}) {
+    SCOPED_TRACE(bounded ? "state 4 in the bounded set" : "no bounded set");
+    parser.Tables().BoundedSet = bounded ? TStateSet::Of({4}) : TStateSet();
+    Attach();
+    SetText(text);
+    Select(RowStart(10), RowStart(10));
+    Paste("(*");
+    EXPECT_EQ(Codes(10), "oon.");
+    EXPECT_EQ(Codes(11), "n.");
+    // Without the bounded set the run stops at the unchanged line of numbers and leaves the
+    // names below it with the codes of state 0.
+    EXPECT_EQ(Codes(12), bounded ? "w." : "i.");
+    EXPECT_EQ(Codes(13), bounded ? "ee." : "...");
+    EXPECT_EQ(Codes(14), "i.");
+    EXPECT_EQ(c.FLinesRewritten, bounded ? 5 : 2);
+  }
+}
+
+TEST_F(RehighlightTest, AnExceptionEndsTheRunAndTheNextEditStartsAfresh) {
+  CommentTable();
+  Attach();
+  SetText(Lines(5));
+  onToken = [](int32_t& code) {
+    if (code == 5) throw Exception("token handler failed");
+  };
+  Select(RowStart(2) + 1, RowStart(2) + 1);
+  EXPECT_THROW(c.DoReplaceSel("z"), Exception);
+  EXPECT_EQ(c.FPendingParseLine, nullptr);
+  EXPECT_FALSE(parser.Busy());
+  EXPECT_FALSE(parser.InRun);
+  EXPECT_EQ(seen.back(), (Seen{-2, -2, -2}));
+  onToken = nullptr;
+  c.DoReplaceSel("y");
+  EXPECT_EQ(Codes(2), "iiii.nn..");
+}
+
+TEST_F(RehighlightTest, ARunStartedInsideARunIsAProgrammingError) {
+  CommentTable();
+  Attach();
+  SetText(Lines(3));
+  // The handler edits the text being lexed.
+  onToken = [this](int32_t& code) {
+    if (code >= 0) c.DoReplaceSel("!");
+  };
+  EXPECT_THROW(c.ParseAllRequired(), std::logic_error);
+  // Another editor of the same highlighter re-highlights in the middle of this run.
+  TCustomVizodiVidu other;
+  other.InstallNewParser(1, &parser);
+  other.DoReplaceSel("abc");
+  onToken = [&](int32_t& code) {
+    if (code >= 0) other.ParseAllRequired();
+  };
+  EXPECT_THROW(c.ParseAllRequired(), std::logic_error);
+  onToken = nullptr;
+  c.ParseAllRequired();
+  EXPECT_EQ(Codes(2), "ii.nn..");
+  // A highlighter found busy between two tokens of a run was entered by someone else: the
+  // run does not wait for it.
+  struct TBusyParser : TVizodiViduParser {
+    bool Busy() const override { return true; }
+  } busy;
+  EXPECT_THROW(c.InstallNewParser(1, &busy), std::logic_error);
+  EXPECT_FALSE(busy.InRun);
+}
+
+TEST_F(RehighlightTest, SlotsAndTheActiveHighlighter) {
+  CommentTable();
+  SetText("ab 12;\r");
+  EXPECT_EQ(Codes(0), "(none)");
+  c.InstallNewParser(2, &parser);  // not the active slot: nothing is lexed
+  EXPECT_EQ(Codes(0), "(none)");
+  c.SetActiveParser(2);
+  EXPECT_EQ(c.GetCurrentParser(), &parser);
+  EXPECT_EQ(Codes(0), "ii.nn..");
+  for (int32_t bad : {0, 7}) {
+    try {
+      c.SetActiveParser(bad);
+      ADD_FAILURE() << bad;
+    } catch (const EVizodiVidu& e) {
+      EXPECT_EQ(e.Message(), "Parser index out of range");
+    }
+  }
+  EXPECT_EQ(c.FActiveParser, 2);
+  {
+    // A highlighter that goes away leaves the slots that held it.
+    TVizodiViduParser gone;
+    c.InstallNewParser(3, &gone);
+    c.InstallNewParser(4, &gone);
+    EXPECT_EQ(gone.Editors().size(), 1u);
+  }
+  EXPECT_EQ(c.FParsers[2], nullptr);
+  EXPECT_EQ(c.FParsers[3], nullptr);
+  EXPECT_EQ(c.FParsers[1], &parser);
+}
