@@ -12,11 +12,11 @@
 #include <string>
 #include <unordered_set>
 
+#include "allocation_count.h"
+#include "base/keywords.h"
+#include "bench_support.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/document/ed_stream.h"
-#include "base/keywords.h"
-#include "allocation_count.h"
-#include "bench_support.h"
 
 namespace {
 const char* const kPerlWords =

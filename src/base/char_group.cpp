@@ -1,7 +1,7 @@
 #include "base/char_group.h"
 
-#include "base/string_scanner.h"
 #include "base/stream_primitives.h"
+#include "base/string_scanner.h"
 
 // ---- TSM_CharGroup
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "base/sm_base.h"
 #include "base/set256.h"
+#include "base/sm_base.h"
 
 class TSM_CharGroup : public TSM_Base {
  public:

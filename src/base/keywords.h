@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "base/custom_ed_stream.h"
-#include "base/sm_base.h"
 #include "base/char_group.h"
+#include "base/custom_ed_stream.h"
 #include "base/set256.h"
+#include "base/sm_base.h"
 
 struct TKeywordPayload {
   TStateSet States;                        // states in which the word is a keyword

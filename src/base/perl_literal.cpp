@@ -1,9 +1,24 @@
 #include "base/perl_literal.h"
 
+#include "base/char_class.h"
+
 namespace {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsWordStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 }  // namespace
+
+std::string PerlSingleQuoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\\' || c == '\'') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string DebugUseLibLine(std::string_view installFolder) {
+  return "use lib '" + PerlSingleQuoted(installFolder) + "debug' ; ";
+}
 
 std::string PerlDoubleQuoted(std::string_view text) {
   std::string out;

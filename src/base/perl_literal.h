@@ -1,10 +1,15 @@
 #pragma once
-// Texts that the CGI generator writes into Perl source: every text from the form, the
-// wizard or the settings goes through one of these before it lands in a literal.
+// Texts written into Perl source (by the CGI generator, the instrumenter and the IDE): every
+// text from the form, the wizard, the settings or a path goes through one of these before it
+// lands in a literal.
 #include <string>
 #include <string_view>
 
-#include "ide/ide_state.h"  // PerlSingleQuoted: the inside of a single-quoted Perl string
+// TEXT as it may stand between Perl's single quotes: every "\" and "'" escaped.
+std::string PerlSingleQuoted(std::string_view text);
+// The line a run copy starts with so that perl finds the debugger module in the debug
+// folder of INSTALLFOLDER (which ends in "/").
+std::string DebugUseLibLine(std::string_view installFolder);
 
 // The inside of a double-quoted Perl string taken literally: backslash, double quote, "$"
 // and "@" get a backslash, so nothing is interpolated.

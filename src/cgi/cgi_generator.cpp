@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "cgi/html_to_print.h"
 #include "base/perl_literal.h"
+#include "cgi/html_to_print.h"
 #include "cgi/script_sections.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
@@ -23,7 +23,7 @@ std::string ReadWholeFile(const std::string& path) {
   return file.TakeBytes();
 }
 
-std::string Trimmed(std::string_view text) {
+std::string TrimmedBlanksAndTabs(std::string_view text) {
   size_t b = text.find_first_not_of(" \t");
   if (b == std::string_view::npos) return {};
   size_t e = text.find_last_not_of(" \t");
@@ -102,7 +102,7 @@ class TGenerator {
 
   // A number rule's bound as Perl code; a bound that is not a number stops the generation.
   std::string Bound(const validate_rec& r, const std::string& bound, const char* which) const {
-    std::string number = Trimmed(bound);
+    std::string number = TrimmedBlanksAndTabs(bound);
     if (!IsPerlNumber(number))
       throw EConvertError(Format("The %s for field '%s' is not a number: %s", which, r.fieldName, bound));
     return number;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ide/ide_state.h"
+#include "base/perl_literal.h"
 
 const char* const kStepSub = "QM2DB::qmstep88";
 const char* const kMailOpenSub = "QM2DB::o_0";

@@ -4,16 +4,16 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "base/char_class.h"
+
 namespace {
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsAlpha(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsLower(unsigned char c) { return c >= 'a' && c <= 'z'; }
 // Bytes above 127 count as identifier characters, as they do under "use utf8".
 bool IsIdFirst(unsigned char c) { return IsAlpha(c) || c == '_' || c >= 0x80; }
 bool IsWordChar(unsigned char c) { return IsIdFirst(c) || IsDigit(c); }
-bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
-bool IsSpace(unsigned char c) { return IsBlank(c) || c == '\n'; }
+bool IsSpace(unsigned char c) { return IsSpaceNotLineFeed(c) || c == '\n'; }
 char CharAt(const std::string& t, size_t p) { return p < t.size() ? t[p] : '\0'; }
 
 // Continuation words after a closed block.
@@ -131,15 +131,7 @@ bool IsFileTestLetter(char c) {
   return std::string_view("rwxoRWXOezsfdlpSbcugktTBAMC").find(c) != std::string_view::npos;
 }
 
-char ClosingDelimiter(char open) {
-  switch (open) {
-    case '(': return ')';
-    case '[': return ']';
-    case '{': return '}';
-    case '<': return '>';
-    default: return open;
-  }
-}
+char ClosingDelimiter(char open) { return static_cast<char>(ClosingBracket(open)); }
 
 // Passes one delimited part whose opening delimiter stands before P; returns the position
 // after its closing delimiter, or the end of the text.
@@ -245,7 +237,7 @@ void TPerlLexer::SkipSpace() {
       lineHasToken_ = false;
       if (!hereDocs_.empty()) SkipHereDocBodies();
       SkipPod();
-    } else if (IsBlank(c)) {
+    } else if (IsSpaceNotLineFeed(c)) {
       ++pos_;
     } else if (c == '#') {
       while (pos_ < n && t[pos_] != '\n') ++pos_;
@@ -864,7 +856,7 @@ void TPerlLexer::LexFormat(TPerlToken& tok) {
     size_t q = p;
     if (At(q) == '.') {
       ++q;
-      while (q < end && IsBlank(t[q])) ++q;
+      while (q < end && IsSpaceNotLineFeed(t[q])) ++q;
       if (q == end) {
         p = end < n ? end + 1 : n;
         break;
@@ -1022,7 +1014,7 @@ void TPerlLexer::LexDollar(TPerlToken& tok, bool lop) {
 // After a scalar: normally an operator, but "print $fh LIST" makes the variable a handle.
 void TPerlLexer::AfterScalar(bool lop) {
   expect_ = TPerlExpect::Operator;
-  if (!lop || !IsBlank(At(pos_))) return;
+  if (!lop || !IsSpaceNotLineFeed(At(pos_))) return;
   const std::string& t = *text_;
   size_t p = SkipBlanks(pos_);
   const char c = At(p);

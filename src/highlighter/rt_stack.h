@@ -2,8 +2,8 @@
 // The lexer's run-time stack of state sets: each item a private copy of one 256-bit set.
 #include <cstdint>
 
-#include "base/stack.h"
 #include "base/set256.h"
+#include "base/stack.h"
 
 class TRTStack : public TStack {
  public:

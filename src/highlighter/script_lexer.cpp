@@ -1,5 +1,6 @@
 #include "highlighter/script_lexer.h"
 
+#include "base/char_class.h"
 #include "highlighter/script_escapes.h"
 #include "highlighter/script_macros.h"
 #include "platform/stream.h"
@@ -13,8 +14,6 @@ std::string ReadAll(TStream& source) {
   source.ReadBuffer(text.data(), static_cast<int64_t>(text.size()));
   return text;
 }
-
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 TSYM_Compiler::TSYM_Compiler(TStream& source, std::string baseFolder)

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
+#include "base/char_class.h"
 #include "highlighter/word_store.h"
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 
 namespace {
-bool IsBlank(int c) { return c == ' ' || c == '\t' || c == 0xA0; }
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 size_t WordLength(std::string_view text) {
@@ -121,7 +121,7 @@ void TSymPreprocessor::NextChar() {
   for (;;) {
     int c = CChar();
     if (c < 0) return;
-    if (IsBlank(c) || c == '\r' || c == '\n') {
+    if (IsBlankTabOrNoBreakSpace(c) || c == '\r' || c == '\n') {
       Advance();
     } else if (c == '#') {
       if (!RunDirective()) return;  // not a directive: the "#" is left for the lexer
@@ -139,7 +139,7 @@ void TSymPreprocessor::NextChar() {
 }
 
 void TSymPreprocessor::SkipBlanks() {
-  while (IsBlank(Peek())) Advance();
+  while (IsBlankTabOrNoBreakSpace(Peek())) Advance();
 }
 
 void TSymPreprocessor::SkipBlockComment() {
@@ -239,7 +239,7 @@ void TSymPreprocessor::ReadDefine() {
   std::string_view rest = Rest();
   size_t end = std::min(rest.find('\r'), rest.size());
   std::string_view text = rest.substr(0, end);
-  while (!text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && IsBlankTabOrNoBreakSpace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
   DefineMacro(name, text);
   Advance(end);
 }

@@ -1,9 +1,9 @@
 // The sections of a highlighter script that fill the language's editor settings.
 #include <climits>
 
+#include "base/stream_primitives.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/settings/tab_stops.h"
-#include "base/stream_primitives.h"
 #include "highlighter/script_compiler.h"
 #include "highlighter/script_compiler_messages.h"
 #include "platform/shortcut.h"

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "base/char_class.h"
 #include "platform/exceptions.h"
 #include "platform/string_table.h"
 
@@ -13,7 +14,6 @@ const char kEnd[] = "#END#";
 
 [[noreturn]] void InvalidStyleString() { throw EVizodiVidu(LoadStr(SInvalidStyleString)); }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlnum(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // ---- Writing

@@ -68,6 +68,7 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   void Reset();
   TSM_Settings& Settings() { return *settings_; }
   const TSM_Settings& Settings() const { return *settings_; }
+  TSM_Settings* EditorSettings() override { return settings_.get(); }
   // The compiled tables; the script compiler builds them here, after a Reset.
   TParserTables& Tables() { return tables_; }
   const TParserTables& Tables() const { return tables_; }

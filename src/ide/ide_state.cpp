@@ -7,17 +7,3 @@ void TIdeState::SetInstallFolder(std::string_view folder) {
   mainRunCopyPath = DebugFolder(installFolder) + "sqmdtest.cgi";
   debugUseLibLine = DebugUseLibLine(installFolder);
 }
-
-std::string DebugUseLibLine(std::string_view installFolder) {
-  return "use lib '" + PerlSingleQuoted(installFolder) + "debug' ; ";
-}
-
-std::string PerlSingleQuoted(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\\' || c == '\'') out += '\\';
-    out += c;
-  }
-  return out;
-}

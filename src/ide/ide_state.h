@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/perl_literal.h"  // PerlSingleQuoted, DebugUseLibLine
+
 #include "ide/document_table.h"
 #include "ide/settings_keys.h"
 
@@ -63,9 +65,3 @@ struct TIdeState {
     conditionBuffer = std::string(text.substr(0, kConditionBufferMax));
   }
 };
-
-// TEXT as it may stand between Perl's single quotes: every "\" and "'" escaped.
-std::string PerlSingleQuoted(std::string_view text);
-// The line a run copy starts with so that perl finds the debugger module in the debug
-// folder of INSTALLFOLDER (which ends in "/").
-std::string DebugUseLibLine(std::string_view installFolder);

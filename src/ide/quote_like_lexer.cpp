@@ -1,5 +1,6 @@
 #include "ide/quote_like_lexer.h"
 
+#include "base/char_class.h"
 #include "highlighter/vizodi_vidu_parser.h"
 
 namespace {
@@ -13,18 +14,8 @@ bool IsContext(int c) {
     default: return false;
   }
 }
-bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 bool IsAlnum(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-int Closing(int open) {
-  switch (open) {
-    case '(': return ')';
-    case '<': return '>';
-    case '[': return ']';
-    case '{': return '}';
-    default: return open;
-  }
-}
 
 // A line in memory, up to and including its first line end, which reads as a blank.
 struct TTextLine {
@@ -90,7 +81,7 @@ int64_t LastIndex(Line& p, size_t from) {
 
 template <typename Line>
 size_t SkipBlanks(Line& p, size_t i) {
-  while (IsBlank(p.At(i))) ++i;
+  while (IsBlankOrTab(p.At(i))) ++i;
   return i;
 }
 
@@ -105,7 +96,7 @@ TQuoteLikeToken Scan(Line& p, size_t k) {
   if (first == '/') {
     if (p.At(k + 1) < 0) return {};
     size_t j = k;  // back over blanks and tabs to the character that decides
-    while (j > 0 && IsBlank(p.At(j - 1))) --j;
+    while (j > 0 && IsBlankOrTab(p.At(j - 1))) --j;
     if (j > 0 && !IsContext(p.At(j - 1))) return {};
     open = k;
   } else if (first == 'm' || first == 's' || first == 'q' || first == 'y' || first == 't') {
@@ -134,7 +125,7 @@ TQuoteLikeToken Scan(Line& p, size_t k) {
     return {};
   }
 
-  const int o = p.At(open), c = Closing(o);
+  const int o = p.At(open), c = ClosingBracket(o);
   int64_t end = FindDelimiter(p, open + 1, c);
   if (end >= 0 && twoPart) {
     end = FindDelimiter(p, static_cast<size_t>(end) + 1, o);

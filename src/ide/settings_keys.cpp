@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "base/char_class.h"
+
 namespace {
 #define QM_SETTING_INT(member, key, form, def) \
   {TSetting::member, key, TSettingForm::form, def, nullptr, 0, &TSettings::member, nullptr},
@@ -11,7 +13,6 @@ const TSettingKey kKeys[] = {QM_SETTINGS_KEYS(QM_SETTING_INT, QM_SETTING_TEXT)};
 #undef QM_SETTING_INT
 #undef QM_SETTING_TEXT
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 }  // namespace
 
 std::span<const TSettingKey> SettingKeys() { return kKeys; }
@@ -38,7 +39,7 @@ int ParseWinPos(std::string_view text, TWinPos& pos) {
   size_t i = 0;
   int read = 0;
   for (int* field : fields) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsAsciiSpace(text[i])) ++i;
     bool negative = false;
     size_t start = i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';

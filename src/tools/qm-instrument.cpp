@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string>
 
+#include "base/perl_literal.h"
 #include "debugger/instrumenter.h"
-#include "ide/ide_state.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"

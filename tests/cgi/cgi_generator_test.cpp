@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "cgi/html_to_print.h"
 #include "base/perl_literal.h"
+#include "cgi/html_to_print.h"
 #include "cgi/script_sections.h"
 #include "contact_fixture.h"
 #include "platform/exceptions.h"

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "editor/document/breakpoints.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
+#include "editor/document/breakpoints.h"
 #include "editor/document/undo_stack.h"
 
 // TControl: the core control or a test's subclass of it.

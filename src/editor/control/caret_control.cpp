@@ -32,5 +32,5 @@ void TSM_CaretControl::Place(int32_t row, int32_t wantedColumn) {
     caret = line->EndsWithCR() ? store->NumChars : start;
   }
   TChRange range{caret, caret};
-  control_->Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+  control_->SetSelectionRange(range, false);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/control/custom_vizodi_vidu.h"
 #include "base/fast_memory_stream.h"
+#include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/document/breakpoints.h"
 #include "editor/control/caret_control.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/control/messages.h"
+#include "editor/document/breakpoints.h"
 #include "editor/document/undo_stack.h"
 #include "platform/stream.h"
 
@@ -93,6 +93,17 @@ void TCustomVizodiVidu::ReplaceSelMessage(std::string_view text, bool quiet) {
   Invalidate();
 }
 
+void TCustomVizodiVidu::ImportMessage(TStream& stream, bool quiet) {
+  DoImport(stream);
+  if (quiet) return;
+  FChangeReasons |= smrcTEXT | smrcSELECTION;
+  DoChange();
+  TChRange again = FSelection;
+  SetSelectionRange(again, false);
+  CaretInView();
+  Invalidate();
+}
+
 intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   const bool set = (wParam & smSet) != 0;
   const bool quiet = (wParam & smQuiet) != 0;
@@ -128,16 +139,7 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       }
       return 0;
     case SM_IMPORT:
-      if (!lParam) return 0;
-      DoImport(*As<TStream>(lParam));
-      if (!quiet) {
-        FChangeReasons |= smrcTEXT | smrcSELECTION;
-        DoChange();
-        TChRange again = FSelection;
-        SetSelectionRange(again, false);
-        CaretInView();
-        Invalidate();
-      }
+      if (lParam) ImportMessage(*As<TStream>(lParam), quiet);
       return 0;
     case SM_EXPORT:
     case SM_EXPORTBUFFER:
@@ -190,11 +192,13 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
     case EM_SETSEL: {
       TChRange range{wInt, static_cast<int32_t>(lParam)};
       if (range.Start == -1 || (range.Start == 0 && range.End == -1)) range = {-1, 0};
-      return Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+      SetSelectionRange(range, false);
+      return 0;
     }
     case EM_SCROLLCARET: {
       TChRange range = FSelection;
-      return Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+      SetSelectionRange(range, false);
+      return 0;
     }
     case EM_GETMODIFY:
       return GetModified();

@@ -13,22 +13,22 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/transfer/clipboard.h"
-#include "editor/input/cursors.h"
 #include "editor/control/custom_vizodi_vidu_parser.h"
-#include "editor/input/drag_drop.h"
-#include "editor/document/ed_stream.h"
-#include "editor/settings/editor_settings.h"
 #include "editor/control/editor_window.h"
-#include "editor/view/font_metrics.h"
+#include "editor/document/ed_stream.h"
 #include "editor/document/line.h"
 #include "editor/document/line_tracks.h"
+#include "editor/document/text_store.h"
+#include "editor/editing/text_search.h"
+#include "editor/input/cursors.h"
+#include "editor/input/drag_drop.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/transfer/clipboard.h"
 #include "editor/transfer/printer.h"
+#include "editor/view/font_metrics.h"
 #include "editor/view/render_surface.h"
 #include "editor/view/tab_expansion.h"
 #include "editor/view/text_measurer.h"
-#include "editor/editing/text_search.h"
-#include "editor/document/text_store.h"
 
 class TStream;
 class TSM_BreakpointData;
@@ -86,6 +86,13 @@ class TCustomVizodiVidu : public TObject {
   // ---- Message interface (custom_vizodi_vidu.cpp)
   intptr_t Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam);
   virtual intptr_t Int_Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam) { return Perform(msg, wParam, lParam); }
+  // What the messages reach, for the control's own code: typed, with no address cast.
+  // SM_SELECTION with smSet: the selection becomes RANGE (smQuiet: no notification).
+  void SetSelectionRange(TChRange range, bool quiet);
+  // SM_REPLACESEL (EM_REPLACESEL is not quiet): TEXT replaces the selection.
+  void ReplaceSelMessage(std::string_view text, bool quiet);
+  // SM_IMPORT: STREAM's rest replaces the selection.
+  void ImportMessage(TStream& stream, bool quiet);
 
   // ---- Positions (positions.cpp)
   TLineInfo InfoFromIndex(int32_t index);
@@ -554,8 +561,6 @@ class TCustomVizodiVidu : public TObject {
   virtual void PostProcess() {}
 
   // ---- Seams for the parts that plug in later. Each does the least its part would.
-  // Width in pixels of the vertical scroll bar, which the window-width wrap leaves free.
-  virtual int32_t VertScrollBarWidth() const { return 0; }
   // Named bookmarks and custom marks follow the text.
   virtual void BookmarksAdding(int32_t count, int32_t position);
   virtual void BookmarksRemoving(int32_t count, int32_t position);
@@ -822,9 +827,6 @@ class TCustomVizodiVidu : public TObject {
  protected:
   // Marks the visible rows for repainting.
   void MarkVisibleForRepaint();
-  // Sets the selection as message 0x0C00 does.
-  void SetSelectionRange(TChRange range, bool quiet);
-  void ReplaceSelMessage(std::string_view text, bool quiet);
 
  private:
   // mutation.cpp

@@ -11,6 +11,7 @@
 #include "platform/exceptions.h"
 
 class TCustomVizodiVidu;
+class TSM_Settings;
 
 // Component state bits of a highlighter.
 enum : uint32_t {
@@ -38,6 +39,9 @@ class TCustomVizodiViduParser : public TObject {
   virtual void ParseInit(int32_t code) = 0;
   // Opens the editor options dialog; true when it was accepted.
   virtual bool ModifyProperties() = 0;
+
+  // The settings the highlighter gives its editors; none for a highlighter without its own.
+  virtual TSM_Settings* EditorSettings() { return nullptr; }
 
   // ---- What the re-highlighter asks.
   // Token codes after which re-highlighting may restart.

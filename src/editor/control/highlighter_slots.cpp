@@ -3,15 +3,10 @@
 
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
-#include "highlighter/vizodi_vidu_parser.h"
 #include "platform/string_table.h"
 
 namespace {
-// The settings a highlighter gives its editors; none for another kind of highlighter.
-TSM_Settings* SettingsOf(TCustomVizodiViduParser* parser) {
-  auto* full = dynamic_cast<TVizodiViduParser*>(parser);
-  return full ? &full->Settings() : nullptr;
-}
+TSM_Settings* SettingsOf(TCustomVizodiViduParser* parser) { return parser ? parser->EditorSettings() : nullptr; }
 }  // namespace
 
 TCustomVizodiViduParser* TCustomVizodiVidu::GetCurrentParser() const {

@@ -2,9 +2,9 @@
 // together with the others (the document's list of editors); the last one to leave frees it.
 // A document's breakpoint marks and line tracks report to one control at a time, so when that
 // control leaves, they report to one that stays.
-#include "editor/document/breakpoints.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
+#include "editor/document/breakpoints.h"
 #include "editor/document/undo_stack.h"
 
 namespace {

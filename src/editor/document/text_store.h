@@ -8,11 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "editor/document/named_bookmarks.h"
+#include "editor/document/custom_mark_list.h"
 #include "editor/document/line.h"
 #include "editor/document/line_index.h"
 #include "editor/document/line_pool.h"
-#include "editor/document/custom_mark_list.h"
+#include "editor/document/named_bookmarks.h"
 #include "platform/exceptions.h"
 
 class TCustomVizodiVidu;

@@ -62,7 +62,7 @@ class TBlockShift {
   void End(int32_t tag, bool opened) {
     c_.FStore->RecomputeMaxLength();
     TChRange range{std::clamp(range_.Start, 0, c_.FStore->NumChars), std::clamp(range_.End, 0, c_.FStore->NumChars)};
-    c_.Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&range));
+    c_.SetSelectionRange(range, true);
     c_.CaretInView();
     if (redraw_) c_.Perform(WM_SETREDRAW, 1, 0);
     if (opened) c_.UndoTransEnd(tag);

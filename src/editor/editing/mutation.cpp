@@ -48,7 +48,7 @@ std::string TCustomVizodiVidu::FormPadding(int32_t fromColumn, int32_t toColumn,
   if (toColumn > column) padding.append(toColumn - column, ' ');
   if (!keep) {
     std::string_view text = padding;
-    Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&text));
+    ReplaceSelMessage(text, false);
     FChangeReasons |= smrcUSEREDIT;
     padding.clear();
   }

@@ -72,7 +72,7 @@ int32_t TCustomVizodiVidu::GetSelStart() { return std::min(FSelection.Start, FSe
 
 void TCustomVizodiVidu::SetSelStart(int32_t index) {
   TChRange range{index, index};
-  Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+  SetSelectionRange(range, false);
 }
 
 int32_t TCustomVizodiVidu::GetSelLength() {
@@ -90,7 +90,7 @@ int32_t TCustomVizodiVidu::GetSelLength() {
 void TCustomVizodiVidu::SetSelLength(int32_t length) {
   TChRange range = Normalise(FSelection);
   range.End = range.Start + length;
-  Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+  SetSelectionRange(range, false);
 }
 
 std::string TCustomVizodiVidu::GetSelText() {
@@ -99,7 +99,7 @@ std::string TCustomVizodiVidu::GetSelText() {
 }
 
 void TCustomVizodiVidu::SetSelText(std::string_view text) {
-  Perform(EM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&text));
+  ReplaceSelMessage(text, false);
 }
 
 int32_t TCustomVizodiVidu::GetSelTextBuf(char* buffer, int32_t size) {
@@ -112,12 +112,12 @@ int32_t TCustomVizodiVidu::GetSelTextBuf(char* buffer, int32_t size) {
 }
 
 void TCustomVizodiVidu::SetSelTextBuf(std::string_view text) {
-  Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&text));
+  ReplaceSelMessage(text, false);
 }
 
 void TCustomVizodiVidu::SelectAll() {
   TChRange range{0, FStore->NumChars};
-  Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+  SetSelectionRange(range, false);
 }
 
 int32_t TCustomVizodiVidu::GetTextLen() const {
@@ -128,8 +128,8 @@ void TCustomVizodiVidu::Clear() {
   bool redraw = FRedraw;
   Perform(WM_SETREDRAW, 0, 0);
   TChRange all{0, FStore->NumChars};
-  Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&all));
-  Perform(SM_REPLACESEL, smQuiet, 0);
+  SetSelectionRange(all, true);
+  ReplaceSelMessage({}, true);
   if (redraw) Perform(WM_SETREDRAW, 1, 0);
   DoUndoNotify(uoEmpty);
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/stream_primitives.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/document/ed_stream.h"
 #include "editor/document/text_store.h"
-#include "base/stream_primitives.h"
 
 namespace {
 // The upper-case form of every character.

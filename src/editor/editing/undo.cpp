@@ -206,7 +206,7 @@ void TCustomVizodiVidu::UndoStep(bool forward) {
             SetSelectionRange(a, true);
           } else {
             inserted->Stream->SetPosition(0);
-            Perform(SM_IMPORT, smQuiet, reinterpret_cast<intptr_t>(inserted->Stream.get()));
+            ImportMessage(*inserted->Stream, true);
             SetSelectionRange(a, false);
           }
         }

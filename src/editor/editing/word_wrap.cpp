@@ -119,7 +119,7 @@ class TWrapCutter {
 int32_t TCustomVizodiVidu::WrapWidth() const {
   int64_t width = FSettings->WordWrapColumn != 0
                       ? int64_t{FSettings->WordWrapColumn} * std::max(FMeasurer->CharWidth(), 1)
-                      : int64_t{FClientWidth} - LeftRefPoint() - 2 * int64_t{VertScrollBarWidth()};
+                      : int64_t{FClientWidth} - LeftRefPoint();
   if (width < 1) return 8;
   return static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX));
 }

@@ -142,12 +142,12 @@ void TCustomVizodiVidu::OnTextDropped(std::string text, int32_t effect, uint16_t
     BeginDropUpdate();
     if (FOwnDrag) {
       if (FDropIndex > selection.End) FDropIndex -= selection.End - selection.Start;
-      Perform(SM_REPLACESEL, smQuiet, 0);
+      ReplaceSelMessage({}, true);
       ParseText();
     }
     Perform(EM_SETSEL, FDropIndex, FDropIndex);
     std::string_view view = text;
-    Perform(SM_REPLACESEL, smQuiet, reinterpret_cast<intptr_t>(&view));
+    ReplaceSelMessage(view, true);
   } else {
     BeginDropUpdate();
     Perform(EM_SETSEL, FDropIndex, FDropIndex);
@@ -185,7 +185,7 @@ void TCustomVizodiVidu::StartOleDrag() {
     if (selection.Start == selection.End)
       Perform(EM_SETSEL, FDropIndex, FSelection.End);  // moved within this control
     else
-      Perform(EM_REPLACESEL, 0, 0);  // moved elsewhere: the original goes
+      ReplaceSelMessage({}, false);  // moved elsewhere: the original goes
     FChangeReasons |= smrcUSEREDIT | smrcTEXT | smrcSELECTION;
   } else if (effect == DROPEFFECT_COPY && FDropIndex >= 0) {
     Perform(EM_SETSEL, FDropIndex, FSelection.End);

@@ -2,11 +2,12 @@
 // and the editing commands that the key map and the windows run through ExecuteCommand.
 #include <algorithm>
 
-#include "editor/settings/command_action.h"
+#include "base/char_class.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
+#include "editor/settings/command_action.h"
 
 namespace {
 // Where a caret index lies. AfterFinalBreak: on the empty row after a final line break,
@@ -25,23 +26,10 @@ TCaretPlace PlaceOf(TCustomVizodiVidu& c, int32_t index) {
   return place;
 }
 
-// The offset of a row's line end: before its CR, or after its last character on the last row
-// of a text without final line break, where the line ends with the text.
-
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
-
-void SetSelection(TCustomVizodiVidu& c, TChRange range) {
-  c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
-}
-
-void ReplaceSelection(TCustomVizodiVidu& c, std::string_view text) {
-  c.Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&text));
-}
-
 // The common end of the moves: the anchor follows the caret unless the selection is extended.
 void MoveCaret(TCustomVizodiVidu& c, int32_t caret, bool extend) {
   c.FChangeReasons |= smrcSELECTION;
-  SetSelection(c, {extend ? c.FSelection.Start : caret, caret});
+  c.SetSelectionRange({extend ? c.FSelection.Start : caret, caret}, false);
   c.CaretInView();
 }
 
@@ -127,7 +115,7 @@ void CommandLineEnd(TCustomVizodiVidu& c, bool extend) {
   c.FBeyondEOL = false;
   // Trailing blanks and tabs are passed over: the caret stops after the last other character.
   int32_t offset = place.Line->TextLen();
-  while (offset > 0 && IsBlank(place.Line->Data[offset - 1])) --offset;
+  while (offset > 0 && IsBlankOrTab(place.Line->Data[offset - 1])) --offset;
   c.FCaretColumn = c.CharOffsetToColumn(offset, place.Line);
   c.FVerticalMove = false;
   MoveCaret(c, place.Start + offset, extend);
@@ -207,12 +195,12 @@ void CommandDelete(TCustomVizodiVidu& c) {
     const int32_t from = place.Line ? c.CharOffsetToColumn(place.Line->TextLen(), place.Line) : 0;
     const std::string padding = c.FormPadding(from, c.FCaretColumn, true);
     c.FBeyondEOL = false;
-    ReplaceSelection(c, padding);
+    c.ReplaceSelMessage(padding, false);
     range = Normalise(c.FSelection);
   }
   if (range.Start != range.End || range.End < c.FStore->NumChars) {
-    if (range.Start == range.End) SetSelection(c, {range.Start, range.Start + 1});
-    ReplaceSelection(c, {});
+    if (range.Start == range.End) c.SetSelectionRange({range.Start, range.Start + 1}, false);
+    c.ReplaceSelMessage({}, false);
   }
   c.UndoTransEnd(utDelete);
 }
@@ -225,8 +213,8 @@ void CommandBackspace(TCustomVizodiVidu& c, bool extend) {
   const TChRange range = Normalise(c.FSelection);
   if (range.Start == range.End && range.End == 0) return;
   c.UndoTransBegin(utDelete);
-  if (range.Start == range.End) SetSelection(c, {range.End - 1, range.End});
-  ReplaceSelection(c, {});
+  if (range.Start == range.End) c.SetSelectionRange({range.End - 1, range.End}, false);
+  c.ReplaceSelMessage({}, false);
   c.FCaretColumn = c.ColumnOfIndex(c.FSelection.End);
   c.UndoTransEnd(utDelete);
 }
@@ -237,8 +225,8 @@ void CommandDeleteLine(TCustomVizodiVidu& c) {
   // The empty row after a final line break has no line of its own to delete.
   if (!place.Line || place.AfterFinalBreak) return;
   c.FBeyondEOL = false;
-  SetSelection(c, {place.Start, place.Start + place.Line->Len});
-  ReplaceSelection(c, {});
+  c.SetSelectionRange({place.Start, place.Start + place.Line->Len}, false);
+  c.ReplaceSelMessage({}, false);
   c.FCaretColumn = c.ColumnOfIndex(c.FSelection.End);
 }
 

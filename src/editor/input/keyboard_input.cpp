@@ -3,20 +3,19 @@
 // typed (overwrite mode, auto-indent, tab to column).
 #include <algorithm>
 
-#include "editor/settings/command_action.h"
+#include "base/char_class.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
+#include "editor/settings/command_action.h"
 
 namespace {
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
-
 
 // The number of blanks and tabs LINE starts with.
 int32_t LeadingBlanks(const TLine* line) {
   const int32_t end = line->TextLen();
   int32_t n = 0;
-  while (n < end && IsBlank(line->Data[n])) ++n;
+  while (n < end && IsBlankOrTab(line->Data[n])) ++n;
   return n;
 }
 
@@ -41,13 +40,9 @@ int32_t NextWordColumn(const TCustomVizodiVidu& c, const TLine* line, int32_t co
     if (column < next) break;  // the character that covers the column
     at = next;
   }
-  while (i < end && !IsBlank(line->Data[i])) ++i;
-  while (i < end && IsBlank(line->Data[i])) ++i;
+  while (i < end && !IsBlankOrTab(line->Data[i])) ++i;
+  while (i < end && IsBlankOrTab(line->Data[i])) ++i;
   return c.CharOffsetToColumn(i, line);
-}
-
-void SetSelection(TCustomVizodiVidu& c, TChRange range, uintptr_t flags) {
-  c.Perform(SM_SELECTION, smSet | flags, reinterpret_cast<intptr_t>(&range));
 }
 }  // namespace
 
@@ -164,16 +159,16 @@ void TCustomVizodiVidu::TypeChar(char c) {
   if (!FInsertMode && !enter && FSelection.Start == FSelection.End && !FBeyondEOL) {
     // Overwrite: the character at the caret is replaced, but a line end never.
     const int32_t caret = FSelection.End;
-    if (caret < FStore->NumChars && CharAt(caret) != '\r') SetSelection(*this, {caret, caret + 1}, smQuiet);
+    if (caret < FStore->NumChars && CharAt(caret) != '\r') SetSelectionRange({caret, caret + 1}, true);
   }
   const bool hold = enter && indent && !HasOption(smoWordWrap);
   std::string_view text(&c, 1);
-  Perform(SM_REPLACESEL, hold ? uintptr_t{smQuiet} : 0, reinterpret_cast<intptr_t>(&text));
+  ReplaceSelMessage(text, hold);
   if (indent) {
     if (indentColumn > 0)
       FormPadding(0, indentColumn, false);
     else if (hold)
-      SetSelection(*this, FSelection, 0);  // the notification held back
+      SetSelectionRange(FSelection, false);  // the notification held back
   }
   UndoTransEnd(utTyping);
 }

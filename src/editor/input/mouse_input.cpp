@@ -18,14 +18,9 @@ int32_t CellColumn(const TCustomVizodiVidu& c, int32_t x) {
   return (x - c.LeftRefPoint()) / CharWidth(c) + c.FLeftColumn;
 }
 
-
 // Whether INDEX lies on INFO's segment (not on the empty row after a final line break).
 bool OnOwnRow(const TLineInfo& info, int32_t index) {
   return info.Line && (index < info.Start + info.Line->Len || !info.Line->EndsWithCR());
-}
-
-void Select(TCustomVizodiVidu& c, TChRange range) {
-  c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
 }
 
 // The segment of the row under Y and its start; null below the last row.
@@ -127,7 +122,7 @@ void TCustomVizodiVidu::MouseDown(TMouseButton button, TShiftState shift, int32_
     const TLineInfo info = InfoFromIndex(index);
     TChRange range{index, index};
     if (OnOwnRow(info, index)) range = {info.Start, info.Start + info.Line->Len};
-    Select(*this, range);
+    SetSelectionRange(range, false);
     FMouseSelecting = true;
     return;
   }
@@ -158,14 +153,14 @@ void TCustomVizodiVidu::MouseDown(TMouseButton button, TShiftState shift, int32_
       range.End = index;
     else
       range.Start = index;
-    Select(*this, range);
+    SetSelectionRange(range, false);
     FMouseSelecting = true;
     return;
   }
   if (FClickCount == 2) {
     // The word follows with the double click.
     FLastClickRow = info.Row;
-    Select(*this, {index, index});
+    SetSelectionRange({index, index}, false);
     return;
   }
   if (FClickCount == 3 && info.Row == FLastClickRow) {
@@ -173,7 +168,7 @@ void TCustomVizodiVidu::MouseDown(TMouseButton button, TShiftState shift, int32_
     if (OnTripleClick)
       OnTripleClick(this, {x, y}, index);
     else if (OnOwnRow(info, index))
-      Select(*this, {info.Start, info.Start + info.Line->Len});
+      SetSelectionRange({info.Start, info.Start + info.Line->Len}, false);
     return;
   }
   // A single click; inside the selection it may start a drag instead.
@@ -237,7 +232,7 @@ void TCustomVizodiVidu::MouseMove(TShiftState shift, int32_t x, int32_t y) {
       FMarginDragX = shown ? left + (FMarginDragColumn - FLeftColumn) * cw : -1;
       Invalidate();
     } else {
-      Select(*this, {FSelection.Start, index});
+      SetSelectionRange({FSelection.Start, index}, false);
     }
   }
 
@@ -304,12 +299,12 @@ void TCustomVizodiVidu::MouseUp(TMouseButton button, TShiftState shift, int32_t 
 
 void TCustomVizodiVidu::SelectAtPos(int32_t x, int32_t y, int32_t index) {
   FMouseSelecting = true;
-  Select(*this, {index, index});
+  SetSelectionRange({index, index}, false);
   if (!FSettings->GetHasActiveSites() || !FOverHyperlink || CharUnder(*this, x, y) < 0 || !OnHyperlinkClick) return;
   std::string text;
   TokenRun(*this, index, std::string::npos, text);
   const int32_t type = FormatAt(*this, index);
-  Select(*this, {index, index});
+  SetSelectionRange({index, index}, false);
   OnHyperlinkClick(this, text, type);
 }
 
@@ -347,7 +342,7 @@ void TCustomVizodiVidu::DoSelectWord() {
   const_cast<TLine*>(line)->Flags |= lfReparse;
   FCaretColumn = CharOffsetToColumn(to, line);
   FBeyondEOL = false;
-  Select(*this, {info.Start + from, info.Start + to});
+  SetSelectionRange({info.Start + from, info.Start + to}, false);
 }
 
 uint8_t TCustomVizodiVidu::GetTokenAtCursorPos() {

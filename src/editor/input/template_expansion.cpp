@@ -3,13 +3,13 @@
 // indented to its column, with the caret at its "|", as one undo step.
 #include <algorithm>
 
-#include "editor/settings/auto_replace.h"
-#include "editor/control/custom_vizodi_vidu.h"
-#include "editor/document/ed_stream.h"
-#include "editor/control/messages.h"
-#include "editor/document/normalise.h"
 #include "base/string_scanner.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
+#include "editor/document/ed_stream.h"
+#include "editor/document/normalise.h"
 #include "editor/document/undo_stack.h"
+#include "editor/settings/auto_replace.h"
 
 namespace {
 
@@ -26,9 +26,6 @@ void PlaceStream(TCustomVizodiVidu& editor, TEdStream& stream, int32_t index) {
   stream.UseBuffer(segment, segment ? index - start : 0, start);
 }
 
-void Select(TCustomVizodiVidu& editor, TChRange range, uintptr_t flags) {
-  editor.Perform(SM_SELECTION, smSet | flags, reinterpret_cast<intptr_t>(&range));
-}
 }  // namespace
 
 bool TMacroKeywords::KeyPressed(TCustomVizodiVidu& editor, uint16_t& key, TShiftState shift, bool& handled) {
@@ -58,7 +55,7 @@ bool TMacroKeywords::KeyPressed(TCustomVizodiVidu& editor, uint16_t& key, TShift
   if (Entries() && AllowPopup) {
     if (!TypedWord.empty()) {
       const int32_t length = static_cast<int32_t>(TypedWord.size());
-      Select(editor, {caret - length, caret}, 0);
+      editor.SetSelectionRange({caret - length, caret}, false);
     }
     editor.OpenTemplatePopup(*this);
   }
@@ -110,7 +107,7 @@ void TMacroKeywords::FirePopupItem(TCustomVizodiVidu& editor, const std::string&
   // A typed word that is no part of the chosen name stays in the text before the body.
   if (TypedWord.empty() || name.find(TypedWord) == std::string::npos) {
     const int32_t end = std::max(editor.FSelection.Start, editor.FSelection.End);
-    Select(editor, {end, end}, 0);
+    editor.SetSelectionRange({end, end}, false);
   }
   OnFire(*this, std::string(), body);
 }
@@ -152,7 +149,7 @@ void TCustomVizodiVidu::TemplateFire(TObject& sender, const std::string& name, s
   // The typed name becomes the selection that the body replaces.
   if (length > 0 && selection.Start >= length) {
     selection.Start -= length;
-    Select(*this, selection, smQuiet);
+    SetSelectionRange(selection, true);
   }
   std::string text = NormaliseText(replacement);
   if (macros->IndentBody && !text.empty()) {
@@ -173,12 +170,12 @@ void TCustomVizodiVidu::TemplateFire(TObject& sender, const std::string& name, s
   UndoTransBegin(utTemplate);
   std::string_view inserted = text;
   if (marker == std::string::npos) {
-    Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&inserted));
+    ReplaceSelMessage(inserted, false);
   } else {
-    Perform(SM_REPLACESEL, smQuiet, reinterpret_cast<intptr_t>(&inserted));
+    ReplaceSelMessage(inserted, true);
     FChangeReasons |= smrcTEXT | smrcUSEREDIT;
     const int32_t caret = selection.Start + static_cast<int32_t>(marker);
-    Select(*this, {caret, caret}, 0);
+    SetSelectionRange({caret, caret}, false);
   }
   UndoTransEnd(utTemplate);
 }

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <utility>
 
-#include "editor/settings/key_names.h"
-#include "base/string_scanner.h"
 #include "base/stream_primitives.h"
+#include "base/string_scanner.h"
+#include "editor/settings/key_names.h"
 #include "platform/key_scan.h"
 #include "platform/string_table.h"
 

@@ -1,15 +1,15 @@
 #include "editor/settings/code_templates.h"
 
+#include "base/stream_primitives.h"
+#include "base/string_scanner.h"
 #include "editor/document/line.h"
 #include "editor/document/normalise.h"
-#include "base/string_scanner.h"
-#include "base/stream_primitives.h"
 #include "platform/atomic_file.h"
 
 namespace {
 
 // Blanks and control characters off both ends.
-std::string Trimmed(const std::string& s) {
+std::string TrimmedControlsAndBlanks(const std::string& s) {
   size_t b = 0, e = s.size();
   while (b < e && static_cast<uint8_t>(s[b]) <= ' ') ++b;
   while (e > b && static_cast<uint8_t>(s[e - 1]) <= ' ') --e;
@@ -68,7 +68,7 @@ void ParseTemplateText(const std::string& text, TMacroKeywords& templates) {
     }
     if (!body.empty()) body.pop_back();  // the "\n" after the last line
     if (!body.empty() && body.back() == '\r') body.pop_back();
-    templates.AddMacro(Trimmed(name), Trimmed(description), body, false);
+    templates.AddMacro(TrimmedControlsAndBlanks(name), TrimmedControlsAndBlanks(description), body, false);
   }
 }
 }  // namespace

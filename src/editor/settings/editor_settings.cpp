@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "editor/settings/default_key_map.h"
 #include "base/stream_primitives.h"
+#include "editor/settings/default_key_map.h"
 #include "platform/string_table.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/keywords.h"
+#include "base/set256.h"
+#include "base/sm_base.h"
 #include "editor/settings/auto_replace.h"
 #include "editor/settings/code_templates.h"
 #include "editor/settings/key_map.h"
-#include "base/sm_base.h"
-#include "base/keywords.h"
-#include "base/set256.h"
 #include "platform/color.h"
 
 class TCustomVizodiVidu;

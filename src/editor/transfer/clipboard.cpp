@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "editor/control/custom_vizodi_vidu.h"
 #include "base/fast_memory_stream.h"
+#include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
 
@@ -58,7 +58,7 @@ void TCustomVizodiVidu::DoCutSelection() {
     ~TCloser() { c->UndoTransEnd(utCut); }
   } closer{this};
   DoCopySelection();
-  Perform(SM_REPLACESEL, 0, 0);
+  ReplaceSelMessage({}, false);
 }
 
 void TCustomVizodiVidu::DoPasteSelection() {
@@ -103,7 +103,7 @@ void TCustomVizodiVidu::DoPasteSelection() {
   } closer{this, redraw};
   ProcessTextFormat(text, types);
   TFastMemoryStream stream(text);
-  Perform(SM_IMPORT, 0, reinterpret_cast<intptr_t>(&stream));
+  ImportMessage(stream, false);
 }
 
 void TCustomVizodiVidu::CutToClipboard() { Perform(WM_CUT, 0, 0); }

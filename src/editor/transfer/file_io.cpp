@@ -6,8 +6,8 @@
 #include <new>
 #include <sys/stat.h>
 
-#include "editor/control/custom_vizodi_vidu.h"
 #include "base/fast_memory_stream.h"
+#include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
 #include "platform/atomic_file.h"
@@ -28,20 +28,20 @@ void TCustomVizodiVidu::LoadText(std::string_view bytes) {
   const bool redraw = FRedraw;
   if (redraw) Perform(WM_SETREDRAW, 0, 0);
   TChRange all{0, FStore->NumChars};
-  Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&all));
+  SetSelectionRange(all, true);
   TFastMemoryStream stream(bytes);
   // The highlighter stays out of the load; it sees the whole text afterwards.
   const int32_t activeParser = FActiveParser;
   FActiveParser = 0;
   BeginLoading();
   try {
-    Perform(SM_IMPORT, smQuiet, reinterpret_cast<intptr_t>(&stream));
+    ImportMessage(stream, true);
   } catch (...) {
     FActiveParser = activeParser;
     // What was read so far must not pass for the file: the control is left empty.
     try {
       all = {0, FStore->NumChars};
-      Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&all));
+      SetSelectionRange(all, true);
       DoReplaceSel({});
     } catch (...) {
     }
@@ -65,7 +65,7 @@ void TCustomVizodiVidu::LoadText(std::string_view bytes) {
   FActiveParser = activeParser;
   if (GetCurrentParser()) Perform(SM_APPLYSETTINGS, 0, 0);
   TChRange start{0, 0};
-  Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&start));
+  SetSelectionRange(start, true);
   FBeyondEOL = false;
   FCaretColumn = 0;
   FTrackColumn = 0;

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QVector>
 
-#include "editor/view/render_surface.h"
 #include "editor/ui/qt_fonts.h"
+#include "editor/view/render_surface.h"
 
 // The glyph images a surface draws from.
 struct TGlyphImages {

@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "editor/control/editor_window.h"
+#include "editor/control/vizodi_vidu.h"
 #include "editor/ui/qt_fonts.h"
 #include "editor/ui/qt_render_surface.h"
 #include "editor/ui/template_popup.h"
-#include "editor/control/vizodi_vidu.h"
 
 class QInputMethodEvent;
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/document/breakpoints.h"
 #include "editor/control/custom_vizodi_vidu.h"
+#include "editor/document/breakpoints.h"
 #include "editor/document/custom_mark_list.h"
 
 namespace {

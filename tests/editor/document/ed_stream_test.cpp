@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <random>
 
-#include "editor/settings/code_templates.h"
-#include "editor/editor_fixture.h"
 #include "base/keywords.h"
+#include "editor/editor_fixture.h"
+#include "editor/settings/code_templates.h"
 
 namespace {
 class EdStreamTest : public EditorTest {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "editor/control/caret_control.h"
-#include "editor/settings/tab_stops.h"
 #include "editor/editor_fixture.h"
+#include "editor/settings/tab_stops.h"
 
 class PositionsTest : public EditorTest {};
 

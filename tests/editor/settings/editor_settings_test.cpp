@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/settings/default_key_map.h"
 #include "base/stream_primitives.h"
+#include "editor/settings/default_key_map.h"
 
 namespace {
 std::string Saved(const TSM_Settings& s, int32_t version = INT32_MAX) {

@@ -5,10 +5,10 @@
 #include <map>
 #include <random>
 
+#include "base/stream_primitives.h"
 #include "editor/settings/command_action.h"
 #include "editor/settings/default_key_map.h"
 #include "editor/settings/key_names.h"
-#include "base/stream_primitives.h"
 #include "support/mutation.h"
 
 namespace {

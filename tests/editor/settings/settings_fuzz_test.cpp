@@ -7,8 +7,8 @@
 #include <new>
 #include <random>
 
-#include "editor/settings/editor_settings.h"
 #include "base/stream_primitives.h"
+#include "editor/settings/editor_settings.h"
 #include "support/mutation.h"
 
 namespace {

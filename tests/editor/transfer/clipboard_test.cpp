@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "editor/transfer/clipboard.h"
-#include "editor/input/drag_drop.h"
 #include "editor/editor_fixture.h"
 #include "editor/fake_editor_window.h"
+#include "editor/input/drag_drop.h"
+#include "editor/transfer/clipboard.h"
 
 namespace {
 // A control whose drags run a scripted drop instead of a window's drag loop.

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Fails when the #include "..." lines of src/ make a cycle between folders or libraries.
+
+A library is a top folder of src/ with everything below it, except that a ui/ folder and what
+lies below it form a library of their own (the Qt view of the subsystem); every include counts.
+A folder is a directory of src/ (editor/document, editor/ui, ...); between folders the headers
+count, the interfaces a folder builds on. A source file may include any header of its own
+library (the editor control's member functions live in the folder of their concern and
+include the control's class), so sources would make every folder of a library one cycle.
+Usage: check_include_cycles.py SRC_ROOT
+"""
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def library_of(folder):
+    parts = folder.split("/")
+    if "ui" in parts:
+        return "/".join(parts[: parts.index("ui") + 1])
+    return parts[0]
+
+
+def edges(src_root):
+    """(from folder, to folder, file:line) for every include of a file in another folder."""
+    found = []
+    for dirpath, _, names in os.walk(src_root):
+        folder = os.path.relpath(dirpath, src_root).replace(os.sep, "/")
+        if folder == ".":
+            continue
+        for name in sorted(names):
+            if not name.endswith((".h", ".cpp", ".inc")):
+                continue
+            path = os.path.join(dirpath, name)
+            with open(path, encoding="latin-1") as f:
+                for number, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    target = os.path.join(src_root, m.group(1))
+                    if not os.path.isfile(target):
+                        continue  # a system header or one beside the file (generated tables)
+                    to = os.path.dirname(m.group(1)) or folder
+                    if to != folder:
+                        found.append((folder, to, f"{folder}/{name}:{number}"))
+    return found
+
+
+def cycles(graph):
+    """Every strongly connected component of more than one node (Tarjan)."""
+    index, low, stack, on_stack, result = {}, {}, [], set(), []
+    counter = [0]
+
+    def visit(v):
+        index[v] = low[v] = counter[0]
+        counter[0] += 1
+        stack.append(v)
+        on_stack.add(v)
+        for w in sorted(graph.get(v, ())):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on_stack:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            component = []
+            while True:
+                w = stack.pop()
+                on_stack.discard(w)
+                component.append(w)
+                if w == v:
+                    break
+            if len(component) > 1:
+                result.append(sorted(component))
+
+    for v in sorted(graph):
+        if v not in index:
+            visit(v)
+    return result
+
+
+def report(kind, found, key):
+    graph, where = {}, {}
+    for a, b, at in found:
+        a, b = key(a), key(b)
+        if a == b:
+            continue
+        graph.setdefault(a, set()).add(b)
+        where.setdefault((a, b), at)
+    bad = cycles(graph)
+    for component in bad:
+        print(f"include cycle between {kind}: {', '.join(component)}")
+        members = set(component)
+        for (a, b), at in sorted(where.items()):
+            if a in members and b in members:
+                print(f"  {a} -> {b}  (first at {at})")
+    return bool(bad)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    found = edges(sys.argv[1])
+    failed = report("libraries", found, library_of)
+    headers = [e for e in found if e[2].split(":")[0].endswith(".h")]
+    failed = report("folders", headers, lambda f: f) or failed
+    if not failed:
+        print(f"no include cycle ({len(found)} includes across folders)")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
