@@ -17,10 +17,12 @@ constexpr const char* kEmailPattern =
 constexpr const char* kMailFailed =
     "\t$message = \"<p>Fatal Error - The email could not be sent</p>\\n\" ;\r\n\t&PrintError ; }\r\n";
 
-std::string ReadWholeFile(const std::string& path) {
-  TMemoryStream file;
-  file.LoadFromFile(path);
-  return file.TakeBytes();
+// The first LIMIT bytes of the file at PATH; EFOpenError when it cannot be opened.
+std::string ReadFileStart(const std::string& path, int64_t limit) {
+  TFileStream file(path, fmOpenRead);
+  std::string bytes(static_cast<size_t>(limit), '\0');
+  bytes.resize(static_cast<size_t>(file.Read(bytes.data(), limit)));
+  return bytes;
 }
 
 std::string TrimmedBlanksAndTabs(std::string_view text) {
@@ -48,7 +50,9 @@ class TGenerator {
     std::string html = HtmlBody();
     std::string errprint = ErrPrintBody();
     if (usesEscape_) html += HtmlEscapeSubText();
-    std::string parse = o_.parseMethod == pmStandard ? ReadWholeFile(IncludeTrailingPathDelimiter(o_.mainDir) + "parse.dat") : std::string();
+    std::string parse = o_.parseMethod == pmStandard
+                            ? ReadFileStart(IncludeTrailingPathDelimiter(o_.mainDir) + "parse.dat", kMaxParseDat)
+                            : std::string();
     std::string validate = ValidateBody();
     const std::string bodies[] = {InputBody(), validate, LogBody(), EmailBody(), html, errprint, parse};
 

@@ -2,6 +2,7 @@
 // The CGI script generator behind the wizard's Finish button: a complete Perl CGI script in
 // marked sections from the form field table, the mail table, the wizard's pages and a few
 // settings. Code the user wrote after a section's end line survives the next generation.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@
 
 // The maker's web address in the header comment.
 inline constexpr std::string_view kMakerWebAddress = "https://www.harrowgate.example/quillmate/";
+
+// The PARSE section holds at most this many bytes of parse.dat.
+inline constexpr int64_t kMaxParseDat = 32000;
 
 struct TCgiWizardOptions {
   // Settings.

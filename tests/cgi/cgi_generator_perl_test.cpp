@@ -388,6 +388,70 @@ TEST(CgiScriptPerl, FieldNamesThatClashOrHoldQuotes) {
   }
 }
 
+TEST(CgiScriptPerl, TextAreaLineBreaksBecomeTheReplacementText) {
+  // The log's substitution runs before the mail is written, so the mail sees it too.
+  struct Case {
+    const char* value;
+    const char* logged;
+    const char* mailed;
+  } cases[] = {
+      {"a\r\nb", "a<br>b", "Note: a<br>b\n"},
+      {"a\nb", "a<br>b", "Note: a<br>b\n"},
+      {"a\r\n\r\nb\r\n", "a<br><br>b<br>", "Note: a<br><br>b<br>\n"},
+      {"one line", "one line", "Note: one line\n"},
+  };
+  ScriptBench bench;
+  TFormFieldTable fields;
+  ParseHtmlFormText("<textarea name=note></textarea>", fields);
+  TMailTable mails = OneMail("shop@example.com", "shop@example.com", "", "Note: [$note]");
+  TCgiWizardOptions o;
+  bench.Use(o);
+  o.writeLog = true;
+  o.newLineChar = "<br>";
+  o.recordFormat = "$note";
+  std::string path = bench.Write(GenerateCgiScript(o, fields, mails, ""));
+  ASSERT_EQ(bench.Compile(path).exitCode, 0);
+  for (const auto& c : cases) {
+    ProgramRun run = bench.Get(path, Query({{"note", c.value}}));
+    EXPECT_EQ(run.exitCode, 0) << c.value << run.err;
+    EXPECT_EQ(bench.LogLines(), std::vector<std::string>({c.logged})) << c.value;
+    auto sent = bench.Mails();
+    ASSERT_EQ(sent.size(), 1u) << c.value << run.out << run.err;
+    EXPECT_HAS(sent[0], "\n\n\n" + std::string(c.mailed) + "\n\n");
+  }
+}
+
+TEST(CgiScriptPerl, ReferencesThatAreNotPerlNamesStayText) {
+  struct Case {
+    const char* line;
+    const char* printed;
+  } cases[] = {
+      {"[$first-name]", "[$first-name]"},
+      {"[$x[0]]", "[$x[0]]"},
+      {"<a href=\"x\">[$first-name]</a>", "<a href=\"x\">[$first-name]</a>"},
+      {"[$first_name] [$x[0]", "Ann [$x[0]"},
+  };
+  ScriptBench bench;
+  for (const auto& c : cases) {
+    TFormFieldTable fields;
+    ParseHtmlFormText("<input name=first-name>", fields);
+    std::string answer = bench.Dir().write("answer.html", std::string(c.line) + "\n");
+    TMailTable mails = OneMail("shop@example.com", "shop@example.com", c.line, c.line);
+    TCgiWizardOptions o;
+    bench.Use(o);
+    o.htmlOutputPath = answer;
+    std::string path = bench.Write(GenerateCgiScript(o, fields, mails, ""));
+    ProgramRun check = bench.Compile(path);
+    ASSERT_EQ(check.exitCode, 0) << c.line << "\n" << check.err;
+    ProgramRun run = bench.Get(path, Query({{"first-name", "Ann"}}));
+    EXPECT_EQ(run.out, "Content-type: text/html\n\n" + std::string(c.printed) + "\n") << c.line << run.err;
+    auto sent = bench.Mails();
+    ASSERT_EQ(sent.size(), 1u) << c.line;
+    EXPECT_HAS(sent[0], "Subject: " + std::string(c.printed) + "\n");
+    EXPECT_HAS(sent[0], "\n\n\n" + std::string(c.printed) + "\n");
+  }
+}
+
 TEST(CgiScriptPerl, RegeneratedScriptWithUserCodeStillRuns) {
   ScriptBench bench;
   ContactFixture f(pmCgiPm);

@@ -265,6 +265,84 @@ TEST(CgiGenerator, AMissingTemplateStopsTheGeneration) {
   }
 }
 
+TEST(CgiGenerator, ParseDatIsCopiedUpToItsFirst32000Bytes) {
+  // Numbered lines, so a copy cut at the wrong place cannot pass for the right one.
+  auto text = [](size_t size) {
+    std::string t;
+    for (int n = 0; t.size() < size; ++n) t += "# parse line " + std::to_string(n) + "\r\n";
+    return t.substr(0, size);
+  };
+  struct Case {
+    size_t size;
+    size_t copied;
+  } cases[] = {{0, 0}, {2105, 2105}, {31999, 31999}, {32000, 32000}, {32001, 32000}, {41000, 32000}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string whole = text(c.size);
+    dir.write("parse.dat", whole);
+    TFormFieldTable t;
+    TMailTable mails;
+    TCgiWizardOptions o;
+    o.mainDir = dir.path().string();
+    std::string parse = Section(GenerateCgiScript(o, t, mails, ""), "PARSE");
+    EXPECT_EQ(parse.size(), c.copied) << c.size;
+    EXPECT_TRUE(parse == whole.substr(0, c.copied)) << c.size;
+  }
+}
+
+TEST(CgiGenerator, AnInvalidRecipientIsAnsweredWithAPage) {
+  // The message follows a content-type header, so a web server shows it instead of failing
+  // with a malformed answer.
+  const std::string block =
+      "print \"Content-type: text/html\\n\\n\" ;\r\nprint \"Fatal Error - Invalid email\" ; \r\nexit 0; }\r\n";
+  struct Case {
+    int method;
+    bool commandLine;
+  } cases[] = {{pmStandard, false}, {pmCgiLib, true}, {pmCgiPm, false}, {pmCgiPm, true}};
+  for (const auto& c : cases) {
+    TFormFieldTable t;
+    Fields(t, "<input name=email>");
+    TMailTable mails = OneMail("[$email]", "shop@example.com");
+    TCgiWizardOptions o;
+    o.mainDir = CgiTestData("golden_dir/");
+    o.parseMethod = c.method;
+    o.emailCommandLine = c.commandLine;
+    std::string mail = Section(GenerateCgiScript(o, t, mails, ""), "EMAIL");
+    EXPECT_EQ(Count(mail, block), 1u) << c.method << c.commandLine << "\n" << mail;
+    EXPECT_LT(mail.find(block), mail.find("open (MAIL")) << c.method << c.commandLine;
+  }
+}
+
+TEST(CgiGenerator, TextAreaLineBreaksInTheLogAreCrLfOrLf) {
+  // Browsers send a text area's line breaks as CR LF: the substitution takes the CR with it.
+  struct Case {
+    const char* html;
+    bool replace;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"<textarea name=a></textarea><input name=b><textarea name=c></textarea>", true,
+       {"$nl_sub = '<br>' ;\r\n$a =~ s/\\r?\\n/$nl_sub/g ;\r\n$c =~ s/\\r?\\n/$nl_sub/g ;\r\n"}},
+      {"<input name=b>", true, {}},
+      {"<textarea name=a></textarea>", false, {}},
+  };
+  for (const auto& c : cases) {
+    TFormFieldTable t;
+    Fields(t, c.html);
+    TMailTable mails;
+    TCgiWizardOptions o;
+    o.parseMethod = pmCgiPm;
+    o.writeLog = true;
+    o.replaceNewLines = c.replace;
+    o.newLineChar = "<br>";
+    std::string log = Section(GenerateCgiScript(o, t, mails, ""), "LOGFILE");
+    for (const auto& line : c.lines) EXPECT_NE(log.find(line), std::string::npos) << c.html << "\n" << log;
+    if (c.lines.empty()) {
+      EXPECT_EQ(log.find("nl_sub"), std::string::npos) << c.html << "\n" << log;
+    }
+    EXPECT_EQ(log.find("s/\\n/"), std::string::npos) << c.html;
+  }
+}
+
 TEST(CgiGenerator, NamesClashingWithTheScriptGetTheirOwnVariables) {
   // Records from an old project may carry names the table would no longer give.
   TFormFieldTable t;
@@ -352,6 +430,12 @@ TEST(ConvertHtmlToPrint, Lines) {
       {"not a field: the variable itself", true, pmStandard, 0, "[$message] [$datetime]",
        "print \"\".$message.\" \".$datetime.\"\\n\" ;\r\n"},
       {"not a name: plain text", true, pmStandard, 0, "a[$b c]d[$e", "print \"a[\\$b c]d[\\$e\\n\" ;\r\n"},
+      {"a form's name is not a Perl name: plain text", false, pmStandard, 0, "Hi [$first-name]",
+       "print \"Hi [\\$first-name]\\n\" ;\r\n"},
+      {"an element is not a plain scalar: plain text", true, pmStandard, 0, "[$x[0]]",
+       "print \"[\\$x[0]]\\n\" ;\r\n"},
+      {"a mail keeps it as text too", true, pmStandard, 2, "<[$first-name]>",
+       "print MAIL \"<[\\$first-name]>\\n\" ;\r\n"},
   };
   for (const auto& c : cases) {
     TScriptFields fields(t, c.intvars, c.method);
@@ -378,6 +462,9 @@ TEST(FormatMailText, Expressions) {
       {true, pmStandard, "$5 \\n", "\"\\$5 \\\\n\""},
       {true, pmStandard, "", "\"\""},
       {true, pmStandard, "[$datetime]", "$datetime"},
+      // Not a plain scalar name: the text stays text.
+      {false, pmStandard, "[$first-name]", "\"[\\$first-name]\""},
+      {true, pmCgiPm, "Re: [$x[0]] [$email]", "\"Re: [\\$x[0]] \" . $email"},
   };
   for (const auto& c : cases) {
     TScriptFields fields(t, c.intvars, c.method);
