@@ -231,17 +231,20 @@ void CommandDeleteLine(TCustomVizodiVidu& c) {
 }
 
 // Delete previous word (LEFT) and delete next word: the word move extends, then a delete.
+// Read-only refuses only the delete, so there the word is left selected.
 void CommandDeleteWord(TCustomVizodiVidu& c, bool left) {
   const int32_t caret = c.FSelection.End;
   if ((left ? c.WordBefore() : c.WordAfter()) == caret) return;
   const int32_t tag = left ? utDeletePrevWord : utDeleteNextWord;
-  c.UndoTransBegin(tag);
+  // Read-only, only the move happens: it must not leave an empty step in the undo log.
+  const bool edits = !c.FReadOnly;
+  if (edits) c.UndoTransBegin(tag);
   // Backwards the two steps show as one change, inside a Lines update.
   if (left) c.Lines().BeginUpdate();
   c.ExecuteCommand(left ? caWORDLEFT : caWORDRIGHT, 0, true);
   c.ExecuteCommand(caDELETE, 0, false);
   if (left) c.Lines().EndUpdate();
-  c.UndoTransEnd(tag);
+  if (edits) c.UndoTransEnd(tag);
 }
 
 void CommandScrollUp(TCustomVizodiVidu& c) {
@@ -261,7 +264,7 @@ void CommandScrollDown(TCustomVizodiVidu& c) {
 bool IsEditingCommand(int32_t code) {
   switch (code) {
     case caCUT: case caPASTE: case caDELETE: case caBACKSPACE: case caBLOCKIND: case caBLOCKUND:
-    case caDELETELINE: case caUNDO: case caREDO: case caDELPREVWORD: case caDELNEXTWORD:
+    case caDELETELINE: case caUNDO: case caREDO:
       return true;
     default:
       return false;

@@ -216,9 +216,10 @@ void TCustomVizodiVidu::MouseMove(TShiftState shift, int32_t x, int32_t y) {
     if (h != FLeftColumn && FMarginDrag) FMarginDragX = -1;
     if (h != FLeftColumn || top != FTopRow) NewScrollPos(h, top, true, true);
 
-    // The caret follows to the edge of the view, so the view moves one step at a time.
-    const int32_t px = std::clamp(x, left, std::max(FClientWidth - 1, left));
-    const int32_t index = IndexFromPos({px, std::clamp(y, 0, std::max(FClientHeight - 1, 0))});
+    // The caret goes to the row and column under the pointer, also beyond the view; the
+    // selection setter brings it into view.
+    const int32_t px = std::max(x, left);
+    const int32_t index = IndexFromPos({px, y});
     if (CanProcessCaretAfterEOL()) {
       const TLineInfo info = InfoFromIndex(index);
       FCaretColumn = CellColumn(*this, px);
@@ -286,13 +287,12 @@ void TCustomVizodiVidu::MouseUp(TMouseButton button, TShiftState shift, int32_t 
   if (FMarginDrag) {
     FMarginDrag = false;
     FMarginDragX = -1;
-    // A line dragged off to the left of the text sets nothing.
-    if (FMarginDragColumn >= 0) {
-      if (FMarginDragIsRightMargin)
-        SetRightMargin(FMarginDragColumn);
-      else
-        SetWrapColumn(FMarginDragColumn & 0xFFFF);
-    }
+    // A right margin dragged off to the left of the text is not set; the wrap column is a
+    // 16-bit property and takes the column's low 16 bits.
+    if (!FMarginDragIsRightMargin)
+      SetWrapColumn(FMarginDragColumn & 0xFFFF);
+    else if (FMarginDragColumn >= 0)
+      SetRightMargin(FMarginDragColumn);
     Invalidate();
   }
 }

@@ -21,6 +21,30 @@ const char* const SCouldNotSave = "Could not save text to stream";
 namespace {
 // Character indexes are 32-bit: a longer text cannot be held.
 constexpr int64_t kMaxText = INT32_MAX - 1;
+
+// Runs SAVE with everything selected under an update lock, then empties the undo log when
+// it succeeded, and puts the selection back: the owner hears of a save once, as a change of
+// selection and update, with the log already emptied.
+template <class Save>
+void SaveSelectingAll(TCustomVizodiVidu& c, Save save) {
+  const TChRange kept = c.FSelection;
+  c.Perform(SM_UPDATELOCK, smSet, 1);
+  TChRange all{0, c.FStore->NumChars};
+  c.Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&all));
+  auto restore = [&] {
+    TChRange back = kept;
+    c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&back));
+    c.Perform(SM_UPDATELOCK, smSet, 0);
+  };
+  try {
+    save();
+  } catch (...) {
+    restore();
+    throw;
+  }
+  c.DoUndoNotify(uoEmpty);
+  restore();
+}
 }  // namespace
 
 void TCustomVizodiVidu::LoadText(std::string_view bytes) {
@@ -125,12 +149,10 @@ void TCustomVizodiVidu::WriteSaveFormat(TStream& stream) {
 
 void TCustomVizodiVidu::SaveToStream(TStream* stream) {
   if (!stream) throw EFileSaveError(SBadStreamInstance);
-  WriteSaveFormat(*stream);
-  DoUndoNotify(uoEmpty);
+  SaveSelectingAll(*this, [&] { WriteSaveFormat(*stream); });
 }
 
 void TCustomVizodiVidu::SaveToFile(const std::string& fileName) {
-  ReplaceFileFrom(fileName, [this](TStream& stream) { WriteSaveFormat(stream); });
-  DoUndoNotify(uoEmpty);
+  SaveSelectingAll(*this, [&] { ReplaceFileFrom(fileName, [this](TStream& stream) { WriteSaveFormat(stream); }); });
   if (HasOption(smoTitleAsFilename)) FFileName = fileName;
 }

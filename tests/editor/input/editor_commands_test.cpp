@@ -154,6 +154,62 @@ TEST_F(KeyboardTest, DeleteWordsAreOneUndoStepEach) {
   EXPECT_TRUE(c.FRedraw);
 }
 
+// Read-only refuses the delete, not the word move before it: the word is left selected.
+TEST_F(KeyboardTest, ReadOnlyDeleteWordCommandsSelectTheWord) {
+  struct Case {
+    const char* text;
+    int32_t caret;
+    int32_t code;
+    TChRange selection;
+  } cases[] = {
+      {"foo bar", 7, caDELPREVWORD, {7, 4}},
+      {"foo bar", 5, caDELPREVWORD, {5, 4}},
+      {"foo bar", 0, caDELNEXTWORD, {0, 4}},
+      {"foo bar", 2, caDELNEXTWORD, {2, 4}},
+      {"foo bar", 0, caDELPREVWORD, {0, 0}},  // no word before the caret: nothing
+      {"foo bar", 7, caDELNEXTWORD, {7, 7}},  // none after it
+  };
+  for (const auto& k : cases) {
+    SetText(k.text);
+    c.FReadOnly = true;
+    Select(k.caret, k.caret);
+    Exec(k.code);
+    EXPECT_EQ(Sel(), k.selection) << k.caret << " " << k.code;
+    EXPECT_EQ(c.Text(), k.text);
+    EXPECT_FALSE(c.GetModified()) << k.caret << " " << k.code;
+    EXPECT_TRUE(c.FRedraw);
+    c.FReadOnly = false;
+  }
+}
+
+// Right with virtual space possible counts the columns as they are shown: over a tab the
+// caret's column is the tab's far side, so the next Down keeps the caret where it is seen.
+TEST_F(KeyboardTest, RightInVirtualSpaceModeKeepsTheShownColumn) {
+  Options(smoCaretAfterEOL, smoSmartFill);
+  struct Case {
+    const char* text;
+    int32_t caret;
+    int32_t rightCaret, rightColumn;
+    int32_t downCaret;
+  } cases[] = {
+      {"\tabc\rxxxxxxxxxxxx", 0, 1, 4, 9},    // over a tab: column 4, and Down to column 4
+      {"ab\tc\rxxxxxxxxxxxx", 2, 3, 4, 9},    // a tab from column 2
+      {"abc\rxxxxxx", 1, 2, 2, 6},             // no tab: one column
+      {"\tab\rxxxxxxxxxxxx", 3, 3, 7, 11},   // at the line end into virtual space, past column 6
+  };
+  for (const auto& k : cases) {
+    SetText(k.text);
+    Select(k.caret, k.caret);
+    c.FCaretColumn = c.ColumnOfIndex(k.caret);
+    Exec(caRIGHT);
+    EXPECT_EQ(Caret(), k.rightCaret) << k.text;
+    EXPECT_EQ(c.FCaretColumn, k.rightColumn) << k.text;
+    Exec(caDOWN);
+    EXPECT_EQ(Caret(), k.downCaret) << k.text;
+    EXPECT_EQ(c.ColumnOfIndex(Caret()), k.rightColumn) << k.text;
+  }
+}
+
 // Virtual space: with smoCaretAfterEOL and a fixed-pitch font the caret may stand past the
 // end of a line.
 TEST_F(KeyboardTest, VirtualSpace) {

@@ -82,6 +82,32 @@ TEST_F(KeyboardTest, AutoIndentCases) {
   EXPECT_EQ(PressIn("    word", 8, VK_RETURN, '\r'), "    word\r");
 }
 
+// Enter over a selection indents the new line as the line where the break goes in: the one
+// holding the selection's start, whichever way the selection was made.
+TEST_F(KeyboardTest, AutoIndentOverASelectionTakesTheLineWhereTheBreakGoes) {
+  Options(0, smoSmartFill);
+  struct Case {
+    const char* text;
+    int32_t anchor, caret;
+    const char* after;
+  } cases[] = {
+      {"    abc\rdef", 6, 9, "    ab\r    ef"},
+      {"    abc\rdef", 9, 6, "    ab\r    ef"},
+      {"    abc\r        def", 6, 17, "    ab\r    ef"},
+      {"abc\r    def", 1, 9, "a\ref"},
+      {"abc\r    def", 9, 1, "a\ref"},
+      {"  abc", 1, 4, " \r c"},  // not more blanks than lie before the start
+  };
+  for (const Case& k : cases) {
+    SetText(k.text);
+    Select(k.anchor, k.caret);
+    Press(VK_RETURN, 0, '\r');
+    EXPECT_EQ(c.Text(), k.after) << k.text << " " << k.anchor << ".." << k.caret;
+    Exec(caUNDO);
+    EXPECT_EQ(c.Text(), k.text) << "one undo step";
+  }
+}
+
 TEST_F(KeyboardTest, OverwriteModeReplacesButNeverALineEnd) {
   SetText("abc\rd");
   Press(VK_INSERT);
@@ -258,11 +284,13 @@ TEST_F(KeyboardTest, ReadOnlyTakesMovesButNoEdits) {
   Press(VK_DELETE);
   Press(VK_BACK, 0, '\b');
   Press('Y', ssCtrl, 25);
-  Press(VK_BACK, ssCtrl, 127);
   Press(VK_RETURN, 0, '\r');
   Press(VK_TAB, 0, '\t');
   EXPECT_EQ(c.Text(), "abc\rdef");
   EXPECT_EQ(Sel(), (TChRange{1, 1}));
+  Press(VK_BACK, ssCtrl, 127);  // the word move runs, its delete does not
+  EXPECT_EQ(c.Text(), "abc\rdef");
+  EXPECT_EQ(Sel(), (TChRange{1, 0}));
   Press(VK_DOWN);
   EXPECT_EQ(Caret(), 5);
 }

@@ -197,28 +197,72 @@ TEST_F(MouseTest, AMarginDraggedOffTheTextSetsNothing) {
   EXPECT_EQ(c.GetRightMargin(), 80);
 }
 
-TEST_F(MouseTest, SelectingBelowTheViewScrollsRowByRowUntilRelease) {
+// Beyond the view the selection goes to the row and column under the pointer; the view
+// first scrolls one row or column, then as far as the caret needs.
+TEST_F(MouseTest, SelectingBeyondTheViewGoesToThePlaceUnderThePointer) {
   std::string text;
   for (int i = 0; i < 50; ++i) text += "line\r";
-  SetText(text);
-  c.MouseDown(kLeft, 0, X(1), Y(2), 0);
-  const int32_t below = c.FClientHeight + 5;
-  c.MouseMove(ssLeft, X(1), below);
-  EXPECT_EQ(c.FTopRow, 1);
-  c.MouseMove(ssLeft, X(1), below);
-  c.MouseMove(ssLeft, X(1), below);
-  EXPECT_EQ(c.FTopRow, 3);
-  EXPECT_EQ(Sel().Start, 11);
-  EXPECT_EQ(Sel().End, 12 * 5 + 1);  // the caret stays on the view's last row
-  c.MouseUp(kLeft, 0, X(1), below);
-  c.MouseMove(0, X(1), below);
-  EXPECT_EQ(c.FTopRow, 3);
-  // Above the view it scrolls back.
-  Select(16, 16);
-  c.MouseDown(kLeft, 0, X(1), Y(0), 5000);
-  c.MouseMove(ssLeft, X(1), -4);
-  EXPECT_EQ(c.FTopRow, 2);
-  c.MouseUp(kLeft, 0, X(1), -4);
+  text += std::string(300, 'x');
+  const int32_t last = 50 * 5;  // the start of the long last line
+  struct Case {
+    const char* what;
+    int32_t top;          // the view's top row at the press
+    int32_t pressRow;     // the row of the press, in the view
+    int32_t x, y;         // the move
+    int32_t caret;        // where the caret goes
+  } cases[] = {
+      {"just below the view", 0, 2, X(1), 10 * LH() + 5, 11 * 5 + 1},
+      {"five rows below the view", 0, 2, X(1), 15 * LH() + 5, 16 * 5 + 1},
+      {"below the last row", 40, 2, X(1), 30 * LH(), last + 300},
+      {"above the view: the top row", 5, 2, X(1), -4 * LH(), 4 * 5 + 1},
+      {"left of the text: the row's start", 0, 2, 1, Y(4), 4 * 5},
+      // The view scrolls one column first, so the column under the pointer is one more.
+      {"right of the view on a long row", 41, 9, X(c.FVisibleColumns + 10), Y(9), last + c.FVisibleColumns + 11},
+  };
+  uint32_t time = 0;
+  for (const auto& k : cases) {
+    SetText(text);
+    c.Perform(SM_TOPROW, smSet, k.top);
+    c.MouseDown(kLeft, 0, X(1), Y(k.pressRow), time += 10000);  // single clicks
+    const int32_t anchor = Sel().End;
+    c.MouseMove(ssLeft, k.x, k.y);
+    EXPECT_EQ(Sel(), (TChRange{anchor, k.caret})) << k.what;
+    const int32_t row = c.InfoFromIndex(k.caret).Row;
+    EXPECT_LE(c.FTopRow, row) << k.what << ": the caret is in view";
+    EXPECT_LT(row, c.FTopRow + c.FVisibleRows) << k.what << ": the caret is in view";
+    c.MouseUp(kLeft, 0, k.x, k.y);
+    const int32_t top = c.FTopRow;
+    c.MouseMove(0, k.x, k.y);  // released: nothing follows the pointer
+    EXPECT_EQ(c.FTopRow, top) << k.what;
+    EXPECT_EQ(Sel(), (TChRange{anchor, k.caret})) << k.what;
+  }
+}
+
+// The wrap-column line dragged and released: the wrap column is the column under the
+// pointer, as a 16-bit number; a right margin dragged off the text is not set.
+TEST_F(MouseTest, DraggingTheWrapColumnLine) {
+  struct Case {
+    int32_t column;
+    int32_t wrapColumn;
+  } cases[] = {{30, 30}, {55, 55}, {0, 0}, {-4, 65532}};
+  uint32_t time = 0;
+  for (const auto& k : cases) {
+    SetText("short");
+    c.SetWrapColumn(40);
+    Options(smoWordWrap | smoShowWrapColumn, smoShowRMargin);
+    c.MouseMove(0, X(40), Y(0));
+    ASSERT_TRUE(c.FOverMarginLine);
+    c.MouseDown(kLeft, 0, X(40), Y(0), time += 10000);
+    ASSERT_TRUE(c.FMarginDrag);
+    ASSERT_FALSE(c.FMarginDragIsRightMargin);
+    const int32_t x = c.LeftRefPoint() + k.column * CW();
+    c.MouseMove(ssLeft, x, Y(0));
+    EXPECT_EQ(c.FMarginDragColumn, k.column);
+    c.MouseUp(kLeft, 0, x, Y(0));
+    EXPECT_FALSE(c.FMarginDrag);
+    EXPECT_EQ(c.GetWrapColumn(), k.wrapColumn) << k.column;
+    EXPECT_EQ(c.Text(), "short");
+  }
 }
 
 TEST_F(MouseTest, TheCursorFollowsThePointerButNotOverTheOwnersChoice) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <sys/stat.h>
 
@@ -222,6 +223,52 @@ TEST_F(FileIoTest, StreamSavesReportBadStreamsAndShortWritesWithoutEmptyingTheLo
   std::string rtf = Saved(c);
   EXPECT_EQ(rtf.rfind("{\\rtf1 \\deff1", 0), 0u);
   EXPECT_EQ(rtf.substr(rtf.size() - 2), "}}");
+}
+
+// A save selects everything under an update lock and puts the selection back: the owner hears
+// of it once, as a change of selection and update, with the document no longer modified.
+TEST_F(FileIoTest, ASaveTellsTheOwnerOnce) {
+  struct Change {
+    uint32_t reasons;
+    bool modified;
+  };
+  std::vector<Change> heard;
+  c.OnChange = [&](TObject*) { heard.push_back({c.FChangeReasons, c.GetModified()}); };
+  const std::string target = dir.file("s.pl");
+  struct Case {
+    const char* what;
+    std::function<void()> save;
+    TChRange selection;
+    bool saved;
+    uint32_t reasons = smrcSELECTION | smrcUPDATE;
+  } cases[] = {
+      {"to a stream", [&] { Saved(c); }, {2, 2}, true},
+      {"to a stream, with a selection", [&] { Saved(c); }, {6, 1}, true},
+      // Put back where it was selected already, the selection has not changed.
+      {"to a stream, everything selected", [&] { Saved(c); }, {0, 8}, true, smrcUPDATE},
+      {"to a file", [&] { c.SaveToFile(target); }, {5, 7}, true},
+      {"to a stream that fails",
+       [&] {
+         TFailingStream full("", 4, false);
+         EXPECT_THROW(c.SaveToStream(&full), EFileSaveError);
+       },
+       {3, 3}, false},
+      {"to a file that cannot be made", [&] { EXPECT_THROW(c.SaveToFile(target + "/x/y.pl"), EFCreateError); },
+       {1, 4}, false},
+  };
+  for (const auto& k : cases) {
+    SetText("abc\rdef");
+    Modify();
+    Select(k.selection.Start, k.selection.End);
+    heard.clear();
+    k.save();
+    ASSERT_EQ(heard.size(), 1u) << k.what;
+    EXPECT_EQ(heard[0].reasons, k.reasons) << k.what;
+    EXPECT_EQ(heard[0].modified, !k.saved) << k.what;
+    EXPECT_EQ(c.FSelection, k.selection) << k.what;
+    EXPECT_FALSE(c.FUpdateLock) << k.what;
+  }
+  EXPECT_EQ(dir.read("s.pl"), "abc\r\ndef!");
 }
 
 TEST_F(FileIoTest, SetTextAndLinesLoadThroughTheSameRoute) {
