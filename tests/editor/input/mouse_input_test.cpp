@@ -262,6 +262,12 @@ TEST_F(MouseTest, DraggingTheWrapColumnLine) {
     EXPECT_FALSE(c.FMarginDrag);
     EXPECT_EQ(c.GetWrapColumn(), k.wrapColumn) << k.column;
     EXPECT_EQ(c.Text(), "short");
+    // Whatever the column, a long text wraps soundly.
+    std::string words;
+    for (int i = 0; i < 1000; ++i) words += "word ";
+    SetText(words);
+    ExpectSound();
+    EXPECT_EQ(c.Text(), words);
   }
 }
 
