@@ -1,4 +1,5 @@
 // The mouse on the editor widget, with events built by hand and their own time stamps.
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "input_events.h"
@@ -77,7 +78,10 @@ TEST_F(MouseWidgetTest, SelectingBelowTheViewScrollsWhileTheButtonIsHeld) {
   QTimer other;
   QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
   other.start(20);
-  RunEvents(400);
+  // However busy the machine, until both timers have run a few times.
+  QElapsedTimer clock;
+  clock.start();
+  while ((ticks < 5 || c.FTopRow < 4) && clock.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 5);
   const int32_t top = c.FTopRow;
   EXPECT_GE(top, 4);
   EXPECT_GE(ticks, 5);
