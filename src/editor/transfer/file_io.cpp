@@ -24,17 +24,18 @@ constexpr int64_t kMaxText = INT32_MAX - 1;
 
 // Runs SAVE with everything selected under an update lock, then empties the undo log when
 // it succeeded, and puts the selection back: the owner hears of a save once, as a change of
-// selection and update, with the log already emptied.
+// selection and update, with the log already emptied. A lock the caller holds stays.
 template <class Save>
 void SaveSelectingAll(TCustomVizodiVidu& c, Save save) {
   const TChRange kept = c.FSelection;
-  c.Perform(SM_UPDATELOCK, smSet, 1);
+  const bool callerLocked = c.Perform(SM_UPDATELOCK, 0, 0) != 0;
+  if (!callerLocked) c.Perform(SM_UPDATELOCK, smSet, 1);
   TChRange all{0, c.FStore->NumChars};
   c.Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&all));
   auto restore = [&] {
     TChRange back = kept;
     c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&back));
-    c.Perform(SM_UPDATELOCK, smSet, 0);
+    if (!callerLocked) c.Perform(SM_UPDATELOCK, smSet, 0);
   };
   try {
     save();

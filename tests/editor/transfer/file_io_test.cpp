@@ -269,6 +269,17 @@ TEST_F(FileIoTest, ASaveTellsTheOwnerOnce) {
     EXPECT_FALSE(c.FUpdateLock) << k.what;
   }
   EXPECT_EQ(dir.read("s.pl"), "abc\r\ndef!");
+  // Under the owner's own update lock the save keeps the lock; the owner hears at its unlock.
+  heard.clear();
+  c.Perform(SM_UPDATELOCK, smSet, 1);
+  Select(1, 2);
+  Saved(c);
+  EXPECT_TRUE(c.FUpdateLock);
+  EXPECT_TRUE(heard.empty());
+  c.Perform(SM_UPDATELOCK, smSet, 0);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_FALSE(heard[0].modified);
+  EXPECT_EQ(c.FSelection, (TChRange{1, 2}));
 }
 
 TEST_F(FileIoTest, SetTextAndLinesLoadThroughTheSameRoute) {
