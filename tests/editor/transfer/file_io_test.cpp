@@ -75,7 +75,7 @@ TEST_F(FileIoTest, AnLfFileLoadsAsRowsAndSavesWithCrLfOrAgainByteForByte) {
   EXPECT_EQ(Saved(c), c.Text());
 }
 
-TEST_F(FileIoTest, OddBytesLoadAsThePartSays) {
+TEST_F(FileIoTest, OddBytesLoadNormalised) {
   struct Case {
     const char* name;
     std::string bytes;
