@@ -114,17 +114,30 @@ bool TSettingsFile::WriteRecentFiles(const std::vector<std::string>& items) {
   return file_.EndBatch() && ok;
 }
 
-std::vector<TEdScriptEntry> TSettingsFile::ReadEdScripts() const {
-  std::vector<TEdScriptEntry> entries;
+std::vector<TEdScriptSlot> TSettingsFile::ReadEdScripts() const {
+  std::vector<TEdScriptSlot> entries;
   TProfileFile snapshot(Path());
   snapshot.BeginBatch();
   for (int i = 0;; ++i) {
-    TEdScriptEntry e;
-    if (!ParseEdScriptEntry(snapshot.ReadString(kEdScriptsSection, std::to_string(i), "", kEdScriptMax), e)) break;
-    entries.push_back(std::move(e));
+    std::string value = snapshot.ReadString(kEdScriptsSection, std::to_string(i), "", kEdScriptMax);
+    if (value.empty()) break;
+    TEdScriptSlot slot{i, {}};
+    if (ParseEdScriptEntry(value, slot.entry)) entries.push_back(std::move(slot));
   }
   snapshot.EndBatch();
   return entries;
+}
+
+int TSettingsFile::FreeEdScriptKey() const {
+  TProfileFile snapshot(Path());
+  snapshot.BeginBatch();
+  int key = 0;
+  for (;; ++key) {
+    TEdScriptEntry e;
+    if (!ParseEdScriptEntry(snapshot.ReadString(kEdScriptsSection, std::to_string(key), "", kEdScriptMax), e)) break;
+  }
+  snapshot.EndBatch();
+  return key;
 }
 
 bool TSettingsFile::WriteEdScript(int key, const TEdScriptEntry& entry) {

@@ -33,9 +33,14 @@ struct TEdScriptEntry {
   bool operator==(const TEdScriptEntry&) const = default;
 };
 std::string FormatEdScriptEntry(const TEdScriptEntry& entry);
-// False for a value that ends the walk over the entries: empty, or without ";" (the "x" of
-// a deleted entry).
+// False for a value that is no entry: empty, or without ";" (the "x" of a deleted entry).
 bool ParseEdScriptEntry(std::string_view value, TEdScriptEntry& entry);
+// An entry with the key it is stored under.
+struct TEdScriptSlot {
+  int key = -1;
+  TEdScriptEntry entry;
+  bool operator==(const TEdScriptSlot&) const = default;
+};
 
 // One form field handed to the field palette: "[perlName] ;comment".
 struct TFieldPaletteEntry {
@@ -74,9 +79,11 @@ class TSettingsFile {
   // Replaces the section with File0 ... from the first kRecentFilesKept non-empty ITEMS.
   bool WriteRecentFiles(const std::vector<std::string>& items);
 
-  // `edscripts`: the entries of keys "0", "1", ... up to the first empty value or value
-  // without ";"; entry i is key i.
-  std::vector<TEdScriptEntry> ReadEdScripts() const;
+  // `edscripts`: the entries of keys "0", "1", ... in key order, up to the first empty
+  // value. A value without ";" (a deleted entry's "x") is skipped, so it hides nothing.
+  std::vector<TEdScriptSlot> ReadEdScripts() const;
+  // The key a new entry goes to: the first deleted one, else the first empty one.
+  int FreeEdScriptKey() const;
   bool WriteEdScript(int key, const TEdScriptEntry& entry);
   // Marks the entry of KEY deleted ("x").
   bool DeleteEdScript(int key);

@@ -296,19 +296,23 @@ TEST(EdScripts, EntryForms) {
   EXPECT_EQ(FormatEdScriptEntry({"upper.pl", "&Upper", "Ctrl+U"}), "upper.pl;&Upper~~Ctrl+U");
 }
 
-TEST_F(SettingsFileTest, EdScriptsWalkStopsAtADeletedEntry) {
+TEST_F(SettingsFileTest, EdScriptsSkipADeletedEntryAndReuseItsKey) {
   ASSERT_TRUE(settings_.WriteEdScript(0, {"a.pl", "&A", "Ctrl+1"}));
   ASSERT_TRUE(settings_.WriteEdScript(1, {"b.pl", "", ""}));
   ASSERT_TRUE(settings_.WriteEdScript(2, {"c.pl", "&C", ""}));
   EXPECT_EQ(Raw(kEdScriptsSection, "0"), "a.pl;&A~~Ctrl+1");
   EXPECT_EQ(settings_.ReadEdScripts().size(), 3u);
+  EXPECT_EQ(settings_.FreeEdScriptKey(), 3);
 
   ASSERT_TRUE(settings_.DeleteEdScript(1));
   EXPECT_EQ(Raw(kEdScriptsSection, "1"), "x");
-  // The deleted entry hides the ones after it until its key is reused.
-  EXPECT_EQ(settings_.ReadEdScripts(), (std::vector<TEdScriptEntry>{{"a.pl", "&A", "Ctrl+1"}}));
+  // The deleted entry hides nothing after it, and the next new entry takes its key.
+  EXPECT_EQ(settings_.ReadEdScripts(),
+            (std::vector<TEdScriptSlot>{{0, {"a.pl", "&A", "Ctrl+1"}}, {2, {"c.pl", "&C", ""}}}));
+  EXPECT_EQ(settings_.FreeEdScriptKey(), 1);
   ASSERT_TRUE(settings_.WriteEdScript(1, {"d.pl", "&D", ""}));
   EXPECT_EQ(settings_.ReadEdScripts().size(), 3u);
+  EXPECT_EQ(settings_.FreeEdScriptKey(), 3);
   EXPECT_FALSE(settings_.WriteEdScript(-1, {"e.pl", "", ""}));
 }
 
