@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ide/ide_state.h"
+#include "ide/regex_tester.h"
 #include "platform/paths.h"
 
 const char* const kNewEdScriptText =
@@ -66,18 +67,7 @@ TEdScriptRunFile BuildEdScriptRunFile(std::string_view script, std::string_view 
 }
 
 std::string EdScriptInput(std::string_view selection) {
-  if (selection.empty()) return " \n";
-  std::string out;
-  out.reserve(selection.size());
-  for (size_t i = 0; i < selection.size(); ++i) {
-    if (selection[i] == '\r') {
-      out += '\n';
-      if (i + 1 < selection.size() && selection[i + 1] == '\n') ++i;
-    } else {
-      out += selection[i];
-    }
-  }
-  return out;
+  return selection.empty() ? std::string(" \n") : LfLineEnds(selection);
 }
 
 std::vector<std::string> EdScriptErrorLines(std::string_view output) {

@@ -1,0 +1,94 @@
+#include "ide/ui/tools/perl_run.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/paths.h"
+
+namespace {
+TPerlRunWait* current = nullptr;
+}
+
+std::string PerlRunProgram(const TIdeState& state, const std::string& perlPath) {
+  if (state.settings.flag1 != 0) return state.installFolder + "quillmate2";
+  return perlPath;
+}
+
+TPerlRunWait::TPerlRunWait(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Quillmate");
+  setModal(true);
+  runLabel_ = new QLabel("Running Perl. Please wait...", this);
+  runLabel_->setObjectName("RunLabel");
+  cancel_ = new QPushButton("Cancel", this);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(runLabel_);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(cancel_);
+  layout->addLayout(row);
+  connect(cancel_, &QPushButton::clicked, this, &TPerlRunWait::reject);
+}
+
+TPerlRunWait* TPerlRunWait::Current() { return current; }
+
+void TPerlRunWait::KillGroup() {
+  if (pid_ > 0) ::kill(-static_cast<pid_t>(pid_), SIGKILL);
+}
+
+void TPerlRunWait::reject() {
+  if (process_.state() == QProcess::NotRunning) {
+    QDialog::reject();
+    return;
+  }
+  cancelled_ = true;
+  KillGroup();
+}
+
+TPerlRunResult TPerlRunWait::Run(const std::string& program, const std::string& scriptPath,
+                                 const std::string& workingDir) {
+  TPerlRunResult result;
+  if (!FileExists(program)) {
+    result.problem = "Cannot start \"" + program + "\": the file does not exist.";
+    return result;
+  }
+  process_.setProgram(QString::fromLocal8Bit(program.c_str()));
+  process_.setArguments({QString::fromLocal8Bit(scriptPath.c_str())});
+  if (!workingDir.empty()) process_.setWorkingDirectory(QString::fromLocal8Bit(workingDir.c_str()));
+  process_.setProcessChannelMode(QProcess::MergedChannels);
+  process_.setStandardInputFile(QProcess::nullDevice());
+  // A group of its own, so that Cancel also ends what the script started.
+  process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+  QByteArray output;
+  connect(&process_, &QProcess::readyRead, this, [&] { output += process_.readAll(); });
+  connect(&process_, &QProcess::finished, this, [this] { done(QDialog::Accepted); });
+  process_.start();
+  if (!process_.waitForStarted(-1)) {
+    result.problem = "Cannot start \"" + program + "\": " + process_.errorString().toStdString() + ".";
+    return result;
+  }
+  pid_ = process_.processId();
+  TPerlRunWait* outer = current;
+  current = this;
+  if (process_.state() != QProcess::NotRunning) exec();
+  current = outer;
+  if (process_.state() != QProcess::NotRunning) {
+    cancelled_ = true;
+    KillGroup();
+    process_.waitForFinished(-1);
+  }
+  output += process_.readAll();
+  result.status = cancelled_ ? TPerlRunResult::Cancelled : TPerlRunResult::Finished;
+  result.output.assign(output.constData(), static_cast<size_t>(output.size()));
+  return result;
+}
+
+TPerlRunResult RunPerlWaiting(QWidget* owner, const std::string& program, const std::string& scriptPath,
+                              const std::string& workingDir) {
+  TPerlRunWait wait(owner);
+  return wait.Run(program, scriptPath, workingDir);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The one way the tool windows run perl on a file they wrote: QProcess with an argument list
+// (no shell) in perl's folder (the IDE keeps its own), in a process group of its own,
+// standard input closed at once, output and errors merged, all bytes. While it runs, a
+// modal wait shows "Running Perl. Please wait..." with a Cancel: the windows keep painting
+// and timers keep ticking; Cancel ends the whole group.
+#include <QDialog>
+#include <QPointer>
+#include <QProcess>
+#include <string>
+
+#include "ide/ide_state.h"
+
+class QLabel;
+class QPushButton;
+
+struct TPerlRunResult {
+  enum TStatus { Finished, Cancelled, NotStarted };
+  TStatus status = NotStarted;
+  std::string output;  // what perl printed, errors included
+  std::string problem;  // NotStarted: why
+};
+
+// The program a run starts: perl, or with the setting `flag1` the install folder's
+// "quillmate2".
+std::string PerlRunProgram(const TIdeState& state, const std::string& perlPath);
+
+// The modal wait of one run.
+class TPerlRunWait : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TPerlRunWait(QWidget* parent);
+  QLabel* RunLabel() const { return runLabel_; }
+  QPushButton* CancelButton() const { return cancel_; }
+
+  // Runs PROGRAM with SCRIPTPATH in WORKINGDIR and waits for it.
+  TPerlRunResult Run(const std::string& program, const std::string& scriptPath, const std::string& workingDir);
+
+  // The wait that is running now (nullptr when none): tests press its Cancel.
+  static TPerlRunWait* Current();
+
+ protected:
+  void reject() override;
+
+ private:
+  void KillGroup();
+
+  QLabel* runLabel_;
+  QPushButton* cancel_;
+  QProcess process_;
+  bool cancelled_ = false;
+  qint64 pid_ = 0;
+};
+
+// Runs perl as above with the wait over OWNER.
+TPerlRunResult RunPerlWaiting(QWidget* owner, const std::string& program, const std::string& scriptPath,
+                              const std::string& workingDir);

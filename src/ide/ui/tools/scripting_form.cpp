@@ -1,0 +1,442 @@
+#include "ide/ui/tools/scripting_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "ide/ed_script_menu.h"
+#include "ide/regex_tester.h"
+#include "ide/ui/tools/help_key.h"
+#include "ide/ui/tools/perl_run.h"
+#include "ide/ui/tools/tool_files.h"
+#include "platform/atomic_file.h"
+#include "platform/exceptions.h"
+#include "platform/paths.h"
+#include "platform/ui/cp1252.h"
+#include "platform/ui/qt_keys.h"
+
+namespace {
+
+QString Q(const std::string& bytes) { return FromCp1252(bytes); }
+std::string B(const QString& text) { return ToCp1252(text); }
+
+// The character index where line INDEX (0-based) of TEXT (bare CR line ends) starts, and its
+// length.
+std::pair<int, int> LineBounds(const std::string& text, int index) {
+  size_t start = 0;
+  for (int i = 0; i < index; ++i) {
+    size_t cr = text.find('\r', start);
+    if (cr == std::string::npos) break;
+    start = cr + 1;
+  }
+  size_t end = text.find('\r', start);
+  if (end == std::string::npos) end = text.size();
+  return {static_cast<int>(start), static_cast<int>(end - start)};
+}
+
+std::string ActiveDocumentPathOf(const TIdeState& state) {
+  editor_rec* rec = state.documents.ActiveRecord();
+  return rec ? rec->path : std::string();
+}
+
+int LastLineIndex(const std::string& text) {
+  int n = 0;
+  for (char c : text)
+    if (c == '\r') ++n;
+  if (!text.empty() && text.back() == '\r') --n;  // the line after a final line end is empty
+  return n;
+}
+
+}  // namespace
+
+TFormScripting::TFormScripting(TToolsContext context, QWidget* parent) : QDialog(parent), ctx_(context) {
+  setWindowTitle("Editor Script Manager");
+  setModal(true);
+  FileListBox1 = new QListWidget(this);
+  EditName = new QLineEdit(this);
+  EditName->setMaxLength(30);
+  CheckBoxAddMenu = new QCheckBox("&Add to Menu", this);
+  EditMenu = new QLineEdit(this);
+  EditMenu->setMaxLength(20);
+  HotKey1 = new QKeySequenceEdit(this);
+  EditCode = new TVizodiViduWidget(this);
+  EditCode->setMinimumSize(460, 220);
+  ButtonRun = new QPushButton("&Run", this);
+  ButtonNew = new QPushButton("&New", this);
+  Button2 = new QPushButton("&Save", this);
+  ButtonDelete = new QPushButton("&Delete", this);
+  ButtonCancel = new QPushButton("&Close", this);
+  ButtonHelp = new QPushButton("&Help", this);
+  RunLabel = new QLabel("Running Perl. Please wait...", this);
+  RunLabel->hide();
+  PanelErrors = new QWidget(this);
+  ListBoxErrors = new QListWidget(PanelErrors);
+  auto* errorsLayout = new QVBoxLayout(PanelErrors);
+  errorsLayout->setContentsMargins(0, 0, 0, 0);
+  errorsLayout->addWidget(ListBoxErrors);
+  ListBoxErrors->setMaximumHeight(110);
+  PanelErrors->hide();
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(new QLabel("Scripts", this));
+  left->addWidget(FileListBox1);
+  auto* fields = new QGridLayout;
+  auto addField = [&](int row, const char* caption, QWidget* w) {
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(w);
+    fields->addWidget(label, row, 0);
+    fields->addWidget(w, row, 1);
+  };
+  addField(0, "Script Name", EditName);
+  fields->addWidget(CheckBoxAddMenu, 1, 1);
+  addField(2, "Menu Item", EditMenu);
+  addField(3, "Hot Key", HotKey1);
+  left->addLayout(fields);
+
+  auto* code = new QVBoxLayout;
+  code->addWidget(new QLabel("while (<INPUT>)   {        #Loop through each line", this));
+  code->addWidget(EditCode, 1);
+  code->addWidget(new QLabel("}", this));
+  code->addWidget(RunLabel);
+  code->addWidget(PanelErrors);
+
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {ButtonRun, ButtonNew, Button2, ButtonDelete, ButtonCancel, ButtonHelp}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  auto* top = new QHBoxLayout;
+  top->addLayout(left);
+  top->addLayout(code, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top, 1);
+  layout->addLayout(buttons);
+
+  ctx_.host.AttachPerlHighlighter(*EditCode);
+  connect(ButtonRun, &QPushButton::clicked, this, &TFormScripting::ButtonRunClick);
+  connect(ButtonNew, &QPushButton::clicked, this, &TFormScripting::ButtonNewClick);
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(ButtonDelete, &QPushButton::clicked, this, &TFormScripting::ButtonDeleteClick);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto help = [this] { ctx_.help.ShowContext(kScriptingHelpContext); };
+  connect(ButtonHelp, &QPushButton::clicked, this, help);
+  new THelpKey(this, ctx_.help, kScriptingHelpContext);
+  connect(FileListBox1, &QListWidget::itemClicked, this, [this] { FileListBox1Click(); });
+  connect(ListBoxErrors, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { ListBoxErrorsDblClick(ListBoxErrors->row(item)); });
+  connect(CheckBoxAddMenu, &QCheckBox::clicked, this, [this](bool on) {
+    if (on && EditMenu->text().isEmpty())
+      EditMenu->setText(Q("&" + ChangeFileExt(B(EditName->text()), "")));
+  });
+  connect(EditMenu, &QLineEdit::textEdited, this, [this] { CheckBoxAddMenu->setChecked(true); });
+  // Only keys with Ctrl or Alt: a plain or Shift-only key would take away typing.
+  connect(HotKey1, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& seq) {
+    if (seq.isEmpty()) return;
+    QKeyCombination first = seq[0];
+    if (!(first.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+      HotKey1->clear();
+    else if (seq.count() > 1)
+      HotKey1->setKeySequence(QKeySequence(first));
+  });
+  for (QAction* action : ctx_.host.ScriptActions()) {
+    if (!action) continue;
+    connect(action, &QAction::triggered, this, [this, action] { RunMenuScript(B(action->text())); });
+  }
+  RefreshFileList();
+}
+
+TFormScripting::~TFormScripting() = default;
+
+std::string TFormScripting::ScriptsFolder() const { return ctx_.state.installFolder + "Editor Scripts/"; }
+
+bool TFormScripting::EditCodeModified() const { return EditCode->Control().GetModified(); }
+
+void TFormScripting::EditorScript1Click() {
+  exec();
+  if (ctx_.host.ScriptPageActive())
+    if (TVizodiViduWidget* editor = ctx_.host.ActiveEditorWidget()) editor->setFocus();
+}
+
+void TFormScripting::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  PanelErrors->hide();
+  RunLabel->hide();
+  if (EditCode->Control().GetNumChars() == 0) EditCode->Control().LoadText(kNewEdScriptText);
+  EditCode->setFocus();
+  EditCode->Control().SetModified(false);
+  EditCode->viewport()->update();
+}
+
+void TFormScripting::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  BuildScriptMenu();
+}
+
+void TFormScripting::RefreshFileList() {
+  FileListBox1->clear();
+  QDir dir(QString::fromLocal8Bit(ScriptsFolder().c_str()));
+  for (const QString& name : dir.entryList({"*.pl"}, QDir::Files, QDir::Name)) FileListBox1->addItem(name);
+  FileListBox1->setCurrentRow(-1);
+  FileListBox1->clearSelection();
+}
+
+std::string TFormScripting::HotKeyText() const {
+  QKeySequence seq = HotKey1->keySequence();
+  if (seq.isEmpty()) return {};
+  QKeyCombination c = seq[0];
+  TVirtualKey key = VirtualKeyFromQt(c.key(), c.keyboardModifiers());
+  return ShortCutToText(ShortCut(key.Key, ShiftStateFromQt(c.keyboardModifiers())));
+}
+
+void TFormScripting::SetHotKeyText(const std::string& text) {
+  HotKey1->setKeySequence(KeySequenceFromShortCut(TextToShortCut(text)));
+}
+
+bool TFormScripting::AskSaveChanges() {
+  if (!EditCode->Control().GetModified()) return true;
+  TModalResult answer = MessageDlg(ctx_.prompter, "Save changes to current script?", mtConfirmation, mbYesNoCancel);
+  if (answer == mrCancel) return false;
+  if (answer == mrYes && !Button2Click()) {
+    FileListBox1->clearSelection();
+    FileListBox1->setCurrentRow(-1);
+    return false;
+  }
+  return true;
+}
+
+void TFormScripting::ResetToNew() {
+  EditCode->Control().LoadText(kNewEdScriptText);
+  EditName->clear();
+  EditMenu->clear();
+  HotKey1->clear();
+  CheckBoxAddMenu->setChecked(false);
+  EditCode->Control().SetModified(false);
+  PanelErrors->hide();
+}
+
+void TFormScripting::ButtonNewClick() {
+  if (!AskSaveChanges()) return;
+  ResetToNew();
+}
+
+bool TFormScripting::LoadScript(const std::string& fileName) {
+  std::string path = ScriptsFolder() + fileName;
+  TFileContents file = ReadFileNow(path);
+  if (file.State != TFileState::Read) {
+    QuillmateMessage(ctx_.prompter, "Cannot read the script \"" + path + "\"" +
+                                        (file.Error.empty() ? std::string(".") : ": " + file.Error + "."));
+    return false;
+  }
+  EditCode->Control().LoadText(file.Bytes);
+  EditCode->Control().SetModified(false);
+  return true;
+}
+
+void TFormScripting::FileListBox1Click() {
+  QListWidgetItem* chosen = FileListBox1->currentItem();
+  std::string fileName = chosen ? B(chosen->text()) : std::string();
+  if (!AskSaveChanges()) return;
+  if (fileName.empty() || FileListBox1->selectedItems().isEmpty()) {
+    QuillmateMessage(ctx_.prompter, "Select a script to open.");
+    FileListBox1->setFocus();
+    return;
+  }
+  if (!LoadScript(fileName)) return;
+  EditName->setText(Q(fileName));
+  CheckBoxAddMenu->setChecked(false);
+  EditMenu->clear();
+  HotKey1->clear();
+  std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
+  if (const TEdScriptSlot* slot = FindEdScriptByFile(entries, fileName)) {
+    EditMenu->setText(Q(slot->entry.menuText));
+    CheckBoxAddMenu->setChecked(!slot->entry.menuText.empty());
+    SetHotKeyText(slot->entry.shortCut);
+  }
+}
+
+bool TFormScripting::Button2Click() {
+  std::string name = B(EditName->text());
+  if (name.empty()) {
+    QuillmateMessage(ctx_.prompter, "You must enter a name for your editor script");
+    EditName->setFocus();
+    return false;
+  }
+  if (CheckBoxAddMenu->isChecked() && EditMenu->text().isEmpty()) {
+    QuillmateMessage(ctx_.prompter, "You must enter menu item text for your script.");
+    EditMenu->setFocus();
+    return false;
+  }
+  std::string fileName = EdScriptFileName(name);
+  std::string path = ScriptsFolder() + fileName;
+  std::string text = LfLineEnds(EditCode->Control().Text());
+  bool written = ForceDirectories(ScriptsFolder()) &&
+                 RewriteFileLocked(path, [&](const TFileContents&, std::string& replacement) {
+                   replacement = text;
+                   return TFileEdit::Replace;
+                 });
+  if (!written) {
+    QuillmateMessage(ctx_.prompter, "Cannot write the script \"" + path + "\".");
+    return false;
+  }
+  EditCode->Control().SetModified(false);
+  RefreshFileList();
+  std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
+  TEdScriptSavePlan plan = PlanEdScriptSave(entries, ctx_.settings.FreeEdScriptKey(), fileName,
+                                            CheckBoxAddMenu->isChecked(), B(EditMenu->text()), HotKeyText());
+  if (plan.menuFull) QuillmateMessage(ctx_.prompter, "You can have only 15 scripts on the menu.");
+  if (!ctx_.settings.WriteEdScript(plan.key, plan.entry)) {
+    QuillmateMessage(ctx_.prompter, "Cannot write the settings file \"" + ctx_.settings.Path() + "\".");
+    return false;
+  }
+  return true;
+}
+
+void TFormScripting::ButtonDeleteClick() {
+  QListWidgetItem* chosen = FileListBox1->currentItem();
+  if (!chosen || FileListBox1->selectedItems().isEmpty()) return;
+  std::string fileName = B(chosen->text());
+  if (MessageDlg(ctx_.prompter, "Are you sure you want to delete " + fileName + "?", mtConfirmation, mbYesNo) !=
+      mrYes)
+    return;
+  std::string path = ScriptsFolder() + fileName;
+  if (std::remove(path.c_str()) != 0) {
+    QuillmateMessage(ctx_.prompter, "Cannot delete the script \"" + path + "\".");
+    return;
+  }
+  RefreshFileList();
+  ResetToNew();
+  std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
+  if (const TEdScriptSlot* slot = FindEdScriptByFile(entries, fileName)) ctx_.settings.DeleteEdScript(slot->key);
+}
+
+void TFormScripting::ListBoxErrorsDblClick(int row) {
+  QListWidgetItem* item = ListBoxErrors->item(row);
+  int line = item ? ErrorLineNumber(B(item->text())) : -1;
+  if (line < 0) {
+    QuillmateMessage(ctx_.prompter, "You must double click a line which contains a line number.");
+    return;
+  }
+  std::string text = EditCode->Control().Text();
+  int index = ScriptLineForRunLine(lastRun_, line, LastLineIndex(text));
+  if (index < 0) index = 0;
+  auto [start, length] = LineBounds(text, index);
+  Select(EditCode->Control(), start, start + std::min(length, 99));
+  EditCode->setFocus();
+}
+
+void TFormScripting::ButtonRunClick() {
+  lastRun_ = BuildEdScriptRunFile(EditCode->Control().Text(), ActiveDocumentPathOf(ctx_.state),
+                                  TempTextPath(ctx_.state.installFolder));
+  RunScript();
+}
+
+void TFormScripting::ShowErrors(const std::vector<std::string>& lines) {
+  ListBoxErrors->clear();
+  for (const std::string& line : lines) ListBoxErrors->addItem(Q(line));
+  PanelErrors->show();
+}
+
+void TFormScripting::RunScript() {
+  const std::string& install = ctx_.state.installFolder;
+  std::string perl = ctx_.host.CheckedPerlPath();
+  if (perl.empty()) return;
+  TVizodiViduWidget* editor = ctx_.host.ActiveEditorWidget();
+  TChRange sel = editor ? SelectionOf(editor->Control()) : TChRange{};
+  int selStart = std::min(sel.Start, sel.End);
+  int selLength = std::abs(sel.End - sel.Start);
+  if (!lastRun_.insert && selLength == 0) {
+    QuillmateMessage(ctx_.prompter,
+                     "Editor scripts operate only on the selected text. You must select some text first.");
+    DeleteTempFiles(install);
+    if (isVisible()) accept();
+    if (editor) editor->setFocus();
+    return;
+  }
+  if (!editor) {
+    QApplication::beep();
+    return;
+  }
+  TVizodiVidu& control = editor->Control();
+  std::string scriptPath = TempScriptPath(install), textPath = TempTextPath(install);
+  if (!WriteToolFile(ctx_.prompter, scriptPath, lastRun_.text) ||
+      !WriteToolFile(ctx_.prompter, textPath, EdScriptInput(control.TextRange(selStart, selStart + selLength)))) {
+    DeleteTempFiles(install);
+    return;
+  }
+  TRunOrigin origin(editor);
+  RunLabel->show();
+  ctx_.state.editorEventsSuppressed = true;
+  TPerlRunResult run = RunPerlWaiting(this, PerlRunProgram(ctx_.state, perl), scriptPath, ExtractFilePath(perl));
+  RunLabel->hide();
+  DeleteTempFiles(install);
+  ctx_.state.editorEventsSuppressed = false;
+  if (run.status == TPerlRunResult::Cancelled) return;
+  if (run.status == TPerlRunResult::NotStarted) {
+    QuillmateMessage(ctx_.prompter, run.problem);
+    return;
+  }
+  if (IsPerlScriptError(run.output)) {
+    std::vector<std::string> lines = EdScriptErrorLines(run.output);
+    ShowErrors(lines);
+    // A menu script runs with the manager hidden: its errors must still be seen.
+    if (!isVisible()) {
+      std::string text;
+      for (const std::string& line : lines) text += line + "\n";
+      QuillmateMessage(ctx_.prompter, text);
+    }
+    return;
+  }
+  PanelErrors->hide();
+  if (run.output.empty()) return;
+  if (lastRun_.report) {
+    ctx_.host.ShowReport(OutputWithCrLf(run.output));
+  } else if (TVizodiViduWidget* target = origin.Unchanged()) {
+    std::string output = OutputWithCrLf(run.output);
+    target->Control().SetSelText(output);
+    Select(target->Control(), selStart, selStart + EditorLength(output));
+  }
+  if (isVisible()) accept();
+}
+
+void TFormScripting::RunMenuScript(const std::string& caption) {
+  std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
+  const TEdScriptSlot* slot = FindEdScriptByMenuText(entries, caption);
+  if (!slot) return;
+  std::string path = ScriptsFolder() + slot->entry.fileName;
+  TFileContents file = ReadFileNow(path);
+  if (file.State != TFileState::Read) {
+    QuillmateMessage(ctx_.prompter, "Cannot read the script \"" + path + "\"" +
+                                        (file.Error.empty() ? std::string(".") : ": " + file.Error + "."));
+    return;
+  }
+  // Run straight from the file: the manager's own script, name and menu text stay as they are.
+  lastRun_ = BuildEdScriptRunFile(file.Bytes, ActiveDocumentPathOf(ctx_.state), TempTextPath(ctx_.state.installFolder));
+  RunScript();
+}
+
+void TFormScripting::BuildScriptMenu() {
+  std::vector<TEdScriptMenuItem> items =
+      EdScriptMenuItems(ctx_.settings.ReadEdScripts(), ctx_.host.CommandShortcuts());
+  std::array<QAction*, kScriptMenuActions> actions = ctx_.host.ScriptActions();
+  for (size_t i = 0; i < actions.size(); ++i) {
+    QAction* action = actions[i];
+    if (!action) continue;
+    if (i < items.size()) {
+      action->setText(Q(items[i].caption));
+      action->setShortcut(KeySequenceFromShortCut(TextToShortCut(items[i].shortCut)));
+      action->setVisible(true);
+    } else {
+      action->setVisible(false);
+      action->setShortcut({});
+    }
+  }
+}

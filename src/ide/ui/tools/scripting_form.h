@@ -1,0 +1,81 @@
+#pragma once
+// "Editor Script Manager": edits, saves, deletes and runs the editor scripts of the install
+// folder's "Editor Scripts" folder and puts up to fifteen of them on the Editor-scripts menu
+// (the main window's items s1 to s15) with an optional shortcut.
+#include <QDialog>
+
+#include "ide/editor_script.h"
+#include "ide/ui/tools/tools_host.h"
+
+class QCheckBox;
+class QKeySequenceEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class TVizodiViduWidget;
+
+inline constexpr int kScriptingHelpContext = 1028;
+
+class TFormScripting : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFormScripting(TToolsContext context, QWidget* parent = nullptr);
+  ~TFormScripting() override;
+
+  // Tools > Editor-scripts > "Script Manager...": the manager, modally; then the active
+  // editor gets the focus unless a page that is not a script is active.
+  void EditorScript1Click();
+  // s1 to s15: runs the menu script whose menu text is CAPTION, leaving the manager as it was.
+  void RunMenuScript(const std::string& caption);
+  // Fills s1 to s15 from `edscripts`.
+  void BuildScriptMenu();
+  // The shutdown asks about unsaved work when this is true.
+  bool EditCodeModified() const;
+
+  std::string ScriptsFolder() const;
+
+  QListWidget* FileListBox1;
+  QLineEdit* EditName;
+  QCheckBox* CheckBoxAddMenu;
+  QLineEdit* EditMenu;
+  QKeySequenceEdit* HotKey1;
+  TVizodiViduWidget* EditCode;
+  QPushButton* ButtonRun;
+  QPushButton* ButtonNew;
+  QPushButton* Button2;
+  QPushButton* ButtonDelete;
+  QPushButton* ButtonCancel;
+  QPushButton* ButtonHelp;
+  QLabel* RunLabel;
+  QWidget* PanelErrors;
+  QListWidget* ListBoxErrors;
+
+  void ButtonRunClick();
+  void ButtonNewClick();
+  // Save; false when it was refused or failed.
+  bool Button2Click();
+  void ButtonDeleteClick();
+  void FileListBox1Click();
+  void ListBoxErrorsDblClick(int row);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  bool AskSaveChanges();
+  void ResetToNew();
+  void RefreshFileList();
+  bool LoadScript(const std::string& fileName);
+  void RunScript();
+  std::string HotKeyText() const;
+  void SetHotKeyText(const std::string& text);
+  void ShowErrors(const std::vector<std::string>& lines);
+
+  TToolsContext ctx_;
+  TEdScriptRunFile lastRun_;
+  int suppressMenuTick_ = 0;
+};

@@ -1,0 +1,53 @@
+#include "ide/ui/tools/tool_files.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "editor/messages.h"
+
+std::string TempScriptPath(const std::string& installFolder) { return installFolder + "qmtemp.pl"; }
+std::string TempTextPath(const std::string& installFolder) { return installFolder + "qmtemp.txt"; }
+
+void DeleteTempFiles(const std::string& installFolder) {
+  std::remove(TempScriptPath(installFolder).c_str());
+  std::remove(TempTextPath(installFolder).c_str());
+}
+
+bool WriteToolFile(TPrompter& prompter, const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (out) out.close();
+  if (!out) {
+    QuillmateMessage(prompter, "Cannot write the file \"" + path + "\".");
+    return false;
+  }
+  return true;
+}
+
+void QuillmateMessage(TPrompter& prompter, const std::string& text) {
+  prompter.MessageBox({"Quillmate", text, mbOKOnly, mtCustom});
+}
+
+TChRange SelectionOf(TVizodiVidu& control) {
+  TChRange range{};
+  control.Perform(SM_SELECTION, 0, reinterpret_cast<intptr_t>(&range));
+  return range;
+}
+
+void Select(TVizodiVidu& control, int anchor, int caret) {
+  TChRange range{anchor, caret};
+  control.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+}
+
+TRunOrigin::TRunOrigin(TVizodiViduWidget* editor) : editor_(editor) {
+  if (!editor) return;
+  text_ = editor->Control().Text();
+  selection_ = SelectionOf(editor->Control());
+}
+
+TVizodiViduWidget* TRunOrigin::Unchanged() const {
+  if (!editor_ || editor_->Control().Text() != text_ || SelectionOf(editor_->Control()).Start != selection_.Start ||
+      SelectionOf(editor_->Control()).End != selection_.End)
+    return nullptr;
+  return editor_;
+}

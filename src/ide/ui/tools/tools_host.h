@@ -1,0 +1,57 @@
+#pragma once
+// What the tool windows need from the main window. The main window implements it; tests
+// use a small fake that records what was asked.
+#include <QAction>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ide/ide_state.h"
+#include "ide/settings_file.h"
+#include "platform/help_service.h"
+#include "platform/launcher.h"
+#include "platform/prompter.h"
+
+class TVizodiViduWidget;
+
+inline constexpr int kScriptMenuActions = 15;
+
+class TToolsHost {
+ public:
+  virtual ~TToolsHost() = default;
+  // The editor of the active page (ActiveEditor); nullptr when there is none.
+  virtual TVizodiViduWidget* ActiveEditorWidget() = 0;
+  // False while "Input Values", "Output: HTML/Text" or a mail page is the active page.
+  virtual bool ScriptPageActive() = 0;
+  // The perl path after the perl check (the perl-not-found window when the setting names no
+  // file); empty when there is still no perl.
+  virtual std::string CheckedPerlPath() = 0;
+  // The main window's Find Next for TEXT from the selection on; with MATCHCASE its Match
+  // Case is on for this search (and put back afterwards).
+  virtual void FindNext(const std::string& text, bool matchCase) = 0;
+  // Empties the output pane, gives it TEXT and shows the page "Output: HTML/Text".
+  virtual void ShowReport(const std::string& text) = 0;
+  // Stop/Reset of the run commands.
+  virtual void StopReset() = 0;
+  // The Options dialog, modally, on its "Locations" page.
+  virtual void ShowOptionsOnLocations() = 0;
+  // "Open Module/Library...": with PATH empty it shows its open dialog, else it opens PATH
+  // (the module list's chosen entry).
+  virtual void OpenModule(const std::string& path) = 0;
+  // The shortcut texts of the main window's commands ("Ctrl+F", ...).
+  virtual std::vector<std::string> CommandShortcuts() = 0;
+  // The Editor-scripts menu items s1 to s15.
+  virtual std::array<QAction*, kScriptMenuActions> ScriptActions() = 0;
+  // Gives EDITOR the main window's Perl highlighter.
+  virtual void AttachPerlHighlighter(TVizodiViduWidget& editor) = 0;
+};
+
+// Everything a tool window works with; the main window owns all of it.
+struct TToolsContext {
+  TIdeState& state;
+  TSettingsFile& settings;
+  TPrompter& prompter;
+  THelpService& help;
+  TLauncher& launcher;
+  TToolsHost& host;
+};

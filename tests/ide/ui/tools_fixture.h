@@ -1,0 +1,122 @@
+#pragma once
+// A main window stand-in for the tool windows: one real editor, real perl, a real settings
+// file and install folder in a temporary folder; dialogs answered by a scripted prompter,
+// help and launches recorded.
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "ide/ide_state.h"
+#include "ide/settings_file.h"
+#include "ide/ui/tools/perl_run.h"
+#include "ide/ui/tools/tool_files.h"
+#include "ide/ui/tools/tools_host.h"
+#include "platform/help_service.h"
+#include "platform/paths.h"
+#include "platform/recording_launcher.h"
+#include "platform/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+class FakeScriptEditor : public IScriptEditor {};
+
+class FakeSheet : public ITabSheet {
+ public:
+  std::string Caption() const override { return caption_; }
+  void SetCaption(const std::string& c) override { caption_ = c; }
+  bool TabVisible() const override { return true; }
+  void SetTabVisible(bool) override {}
+  IScriptEditor* Editor() const override { return const_cast<FakeScriptEditor*>(&editor_); }
+  void PlaceEditor(IScriptEditor*) override {}
+
+ private:
+  FakeScriptEditor editor_;
+  std::string caption_;
+};
+
+class FakeToolsHost : public TToolsHost {
+ public:
+  FakeToolsHost() {
+    for (auto& a : actions) a = new QAction(&owner);
+  }
+  ~FakeToolsHost() override = default;
+  TVizodiViduWidget* ActiveEditorWidget() override { return editor; }
+  bool ScriptPageActive() override { return scriptPage; }
+  std::string CheckedPerlPath() override { return perl; }
+  // Selects the next occurrence of TEXT after the selection, as the main window's Find Next.
+  void FindNext(const std::string& text, bool matchCase) override {
+    finds.push_back(text + (matchCase ? " (case)" : ""));
+    std::string all = editor->Control().Text(), what = text;
+    if (!matchCase) {
+      for (auto* s : {&all, &what})
+        std::transform(s->begin(), s->end(), s->begin(), [](unsigned char c) { return std::tolower(c); });
+    }
+    TChRange sel = SelectionOf(editor->Control());
+    size_t at = all.find(what, static_cast<size_t>(std::max(sel.Start, sel.End)));
+    if (at != std::string::npos) Select(editor->Control(), static_cast<int>(at), static_cast<int>(at + what.size()));
+  }
+  void ShowReport(const std::string& text) override { reports.push_back(text); }
+  void StopReset() override { ++stopResets; }
+  void ShowOptionsOnLocations() override { ++optionsShown; }
+  void OpenModule(const std::string& path) override { openedModules.push_back(path); }
+  std::vector<std::string> CommandShortcuts() override { return commandShortcuts; }
+  std::array<QAction*, kScriptMenuActions> ScriptActions() override { return actions; }
+  void AttachPerlHighlighter(TVizodiViduWidget&) override {}
+
+  QObject owner;
+  TVizodiViduWidget* editor = nullptr;
+  bool scriptPage = true;
+  std::string perl = FindPerl();
+  std::vector<std::string> finds, reports, openedModules, commandShortcuts{"Ctrl+F", "F9"};
+  int stopResets = 0, optionsShown = 0;
+  std::array<QAction*, kScriptMenuActions> actions{};
+};
+
+class ToolsTest : public ::testing::Test {
+ protected:
+  ToolsTest() : state(Sheets()), settings(dir.file("quillmate2.ini")) {
+    state.SetInstallFolder(dir.path().string() + "/install/");
+    ForceDirectories(state.installFolder);
+    host.editor = &editor;
+    editor.resize(400, 300);
+  }
+
+  std::array<ITabSheet*, kMaxDocuments> Sheets() {
+    std::array<ITabSheet*, kMaxDocuments> s{};
+    for (int i = 0; i < kMaxDocuments; ++i) s[i] = &sheets[i];
+    return s;
+  }
+
+  TToolsContext Context() { return {state, settings, prompter, help, launcher, host}; }
+
+  void SetText(const std::string& text) { editor.Control().LoadText(text); }
+  std::string Text() { return editor.Control().Text(); }
+  std::string Selected() {
+    TChRange r = SelectionOf(editor.Control());
+    return editor.Control().TextRange(std::min(r.Start, r.End), std::max(r.Start, r.End));
+  }
+  // Presses the Cancel of the next modal wait once it has run for a moment.
+  void CancelNextWait(int afterMs = 300) {
+    QTimer::singleShot(afterMs, [] {
+      if (TPerlRunWait* w = TPerlRunWait::Current()) w->CancelButton()->click();
+    });
+  }
+
+  TempDir dir;
+  std::array<FakeSheet, kMaxDocuments> sheets;
+  TIdeState state;
+  TSettingsFile settings;
+  TScriptedPrompter prompter;
+  TRecordingHelpService help;
+  TRecordingLauncher launcher;
+  FakeToolsHost host;
+  TVizodiViduWidget editor;
+};
