@@ -1,0 +1,213 @@
+#include "ide/ui/tools/run_settings_forms.h"
+
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "ide/execution_folder.h"
+#include "ide/module_list.h"
+#include "ide/ui/tools/help_key.h"
+#include "ide/ui/tools/tool_files.h"
+#include "platform/paths.h"
+
+namespace {
+QString Path(const std::string& path) { return QString::fromLocal8Bit(path.c_str()); }
+std::string Path(const QString& path) { return path.toLocal8Bit().toStdString(); }
+
+QListWidgetItem* FindItem(QListWidget* list, const std::string& path) {
+  for (int i = 0; i < list->count(); ++i)
+    if (Path(list->item(i)->text()) == path) return list->item(i);
+  return nullptr;
+}
+}  // namespace
+
+// ---- TFormModList --------------------------------------------------------------------------
+
+TFormModList::TFormModList(TToolsContext context, QWidget* parent) : QDialog(parent), ctx_(context) {
+  setWindowTitle("Modules/Libraries/Related Files");
+  setModal(false);
+  ModuleList = new QListWidget(this);
+  OpenList = new QListWidget(this);
+  auto tool = [this](QStyle::StandardPixmap icon, const char* hint) {
+    auto* b = new QToolButton(this);
+    b->setIcon(style()->standardIcon(icon));
+    b->setToolTip(hint);
+    return b;
+  };
+  SpeedButton1 = tool(QStyle::SP_TrashIcon, "Remove Reference from Module List (does NOT delete file)");
+  SpeedButton2 = tool(QStyle::SP_DialogOpenButton, "Open File");
+  SpeedButton3 = tool(QStyle::SP_DialogHelpButton, "Help");
+  auto* buttons = new QHBoxLayout;
+  for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3}) buttons->addWidget(b);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(buttons);
+  layout->addWidget(new QLabel("Recently Accessed Files", this));
+  layout->addWidget(ModuleList, 1);
+  layout->addWidget(new QLabel("Open Files (check the box to enable debugging)", this));
+  layout->addWidget(OpenList, 1);
+  resize(420, 360);
+
+  connect(SpeedButton1, &QToolButton::clicked, this, &TFormModList::SpeedButton1Click);
+  connect(SpeedButton2, &QToolButton::clicked, this, &TFormModList::SpeedButton2Click);
+  connect(ModuleList, &QListWidget::itemDoubleClicked, this, &TFormModList::SpeedButton2Click);
+  connect(SpeedButton3, &QToolButton::clicked, this, [this] { ctx_.help.ShowContext(kModListHelpContext); });
+  new THelpKey(this, ctx_.help, kModListHelpContext);
+  connect(OpenList, &QListWidget::itemChanged, this, &TFormModList::OpenListClickCheck);
+}
+
+void TFormModList::ViewModuleList1Click() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void TFormModList::AddModule(const std::string& path) {
+  if (!FindItem(ModuleList, path)) ModuleList->addItem(Path(path));
+}
+
+void TFormModList::AddOpenFile(const std::string& path, bool debugEnabled) {
+  QSignalBlocker quiet(OpenList);
+  QListWidgetItem* item = FindItem(OpenList, path);
+  if (!item) {
+    item = new QListWidgetItem(Path(path), OpenList);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  }
+  item->setCheckState(debugEnabled ? Qt::Checked : Qt::Unchecked);
+}
+
+void TFormModList::RemoveOpenFile(const std::string& path) { delete FindItem(OpenList, path); }
+
+void TFormModList::SpeedButton1Click() {
+  int row = ModuleList->currentRow();
+  if (row < 0 || ModuleList->selectedItems().isEmpty()) return;
+  delete ModuleList->takeItem(row);
+  int next = SelectionAfterRemove(row, ModuleList->count());
+  ModuleList->setCurrentRow(next);
+  if (next < 0) ModuleList->clearSelection();
+}
+
+void TFormModList::SpeedButton2Click() {
+  QListWidgetItem* item = ModuleList->selectedItems().isEmpty() ? nullptr : ModuleList->currentItem();
+  ctx_.host.OpenModule(item ? Path(item->text()) : std::string());
+  ModuleList->clearSelection();
+  ModuleList->setCurrentRow(-1);
+  activateWindow();
+}
+
+void TFormModList::OpenListClickCheck(QListWidgetItem* item) {
+  editor_rec* rec = OpenDocumentOfPath(ctx_.state.documents, Path(item->text()));
+  if (!rec) return;
+  SetDebugEnabled(*rec, item->checkState() == Qt::Checked);
+  ctx_.host.StopReset();
+}
+
+// ---- TFormArgs ----------------------------------------------------------------------------
+
+TFormArgs::TFormArgs(TToolsContext context, QWidget* parent) : QDialog(parent), ctx_(context) {
+  setWindowTitle("Set Arguments");
+  EditArgs = new QLineEdit(this);
+  EditArgs->setMaxLength(299);
+  EditPathInfo = new QLineEdit(this);
+  EditPathInfo->setMaxLength(299);
+  ButtonOk = new QPushButton("Ok", this);
+  ButtonCancel = new QPushButton("Cancel", this);
+  ButtonHelp = new QPushButton("&Help", this);
+  ButtonOk->setDefault(true);
+  auto* layout = new QVBoxLayout(this);
+  auto* argsLabel = new QLabel("Command Line arguments to be passed to your script:", this);
+  argsLabel->setBuddy(EditArgs);
+  layout->addWidget(argsLabel);
+  layout->addWidget(EditArgs);
+  auto* infoLabel = new QLabel("$ENV{'PATH_INFO'} Information   (used for CGI scripts)", this);
+  infoLabel->setBuddy(EditPathInfo);
+  layout->addWidget(infoLabel);
+  layout->addWidget(EditPathInfo);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  for (QPushButton* b : {ButtonOk, ButtonCancel, ButtonHelp}) buttons->addWidget(b);
+  layout->addLayout(buttons);
+  EditArgs->setMinimumWidth(380);
+  connect(ButtonOk, &QPushButton::clicked, this, &TFormArgs::accept);
+  connect(ButtonCancel, &QPushButton::clicked, this, &TFormArgs::reject);
+  connect(ButtonHelp, &QPushButton::clicked, this, [this] { ctx_.help.ShowContext(kArgsHelpContext); });
+  new THelpKey(this, ctx_.help, kArgsHelpContext);
+}
+
+void TFormArgs::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  EditArgs->setText(Path(ctx_.state.scriptArguments));
+  EditPathInfo->setText(Path(ctx_.state.pathInfo));
+  ButtonOk->setDefault(true);
+  EditArgs->setFocus();
+}
+
+void TFormArgs::accept() {
+  ctx_.state.scriptArguments = Path(EditArgs->text());
+  ctx_.state.pathInfo = Path(EditPathInfo->text());
+  QDialog::accept();
+}
+
+// ---- TFormExecDir -------------------------------------------------------------------------
+
+TFormExecDir::TFormExecDir(TToolsContext context, QWidget* parent) : QDialog(parent), ctx_(context) {
+  setWindowTitle("Set Execution Directory");
+  model_ = new QFileSystemModel(this);
+  model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  model_->setRootPath("/");
+  Dir1 = new QTreeView(this);
+  Dir1->setModel(model_);
+  for (int c = 1; c < model_->columnCount(); ++c) Dir1->hideColumn(c);
+  Dir1->setHeaderHidden(true);
+  EditDir = new QLineEdit(this);
+  ButtonOk = new QPushButton("OK", this);
+  ButtonCancel = new QPushButton("Cancel", this);
+  ButtonOk->setDefault(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(EditDir);
+  layout->addWidget(Dir1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ButtonOk);
+  buttons->addWidget(ButtonCancel);
+  layout->addLayout(buttons);
+  resize(420, 400);
+  connect(Dir1, &QTreeView::clicked, this,
+          [this](const QModelIndex& index) { EditDir->setText(model_->filePath(index)); });
+  connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& index) { if (index.isValid()) EditDir->setText(model_->filePath(index)); });
+  connect(ButtonOk, &QPushButton::clicked, this, &TFormExecDir::accept);
+  connect(ButtonCancel, &QPushButton::clicked, this, &TFormExecDir::reject);
+}
+
+void TFormExecDir::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ctx_.state.executionFolder =
+      DefaultExecutionFolder(ctx_.state.executionFolder, ctx_.state.mainScriptPath, ctx_.state.installFolder);
+  QModelIndex index = model_->index(Path(ctx_.state.executionFolder));
+  EditDir->setText(Path(ctx_.state.executionFolder));
+  if (index.isValid()) {
+    QSignalBlocker quiet(Dir1->selectionModel());
+    Dir1->setCurrentIndex(index);
+    Dir1->scrollTo(index);
+  }
+}
+
+void TFormExecDir::accept() {
+  std::string folder = Path(EditDir->text());
+  if (!DirectoryExists(folder)) {
+    QuillmateMessage(ctx_.prompter, "The folder \"" + folder + "\" does not exist.");
+    EditDir->setFocus();
+    return;
+  }
+  ctx_.state.executionFolder = folder;
+  QDialog::accept();
+}

@@ -1,0 +1,95 @@
+#include "ide/ui/tools/run_settings_forms.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <filesystem>
+
+#include "tools_fixture.h"
+
+namespace {
+
+class RunSettingsTest : public ToolsTest {};
+
+TEST_F(RunSettingsTest, ExecutionFolderDefaultsAndStaysAfterCancel) {
+  TFormExecDir form(Context());
+  std::filesystem::create_directories(dir.path() / "scripts");
+  state.mainScriptPath = dir.file("scripts/main.pl");
+  form.show();
+  EXPECT_EQ(form.EditDir->text().toStdString(), dir.file("scripts"));
+  form.ButtonCancel->click();
+  EXPECT_EQ(state.executionFolder, dir.file("scripts"));
+
+  // Untitled: the install folder.
+  state.executionFolder.clear();
+  state.mainScriptPath.clear();
+  form.show();
+  EXPECT_EQ(form.EditDir->text().toStdString() + "/", state.installFolder);
+  form.ButtonCancel->click();
+
+  // A folder that does not exist: a message, and the dialog stays open.
+  form.show();
+  form.EditDir->setText(QString::fromStdString(dir.file("nowhere")));
+  prompter.AnswerMessage(mrOk, "The folder \"" + dir.file("nowhere") + "\" does not exist.");
+  form.ButtonOk->click();
+  EXPECT_TRUE(form.isVisible());
+  form.EditDir->setText(QString::fromStdString(dir.file("scripts")));
+  form.ButtonOk->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(state.executionFolder, dir.file("scripts"));
+}
+
+TEST_F(RunSettingsTest, ArgumentsShowAndKeepThePathInfo) {
+  TFormArgs form(Context());
+  state.pathInfo = "/from/project";
+  state.scriptArguments = "-v 'a b'";
+  form.show();
+  EXPECT_EQ(form.EditPathInfo->text(), "/from/project");
+  EXPECT_EQ(form.EditArgs->text(), "-v 'a b'");
+  form.EditArgs->setText("-q");
+  form.ButtonOk->click();
+  EXPECT_EQ(state.pathInfo, "/from/project");
+  EXPECT_EQ(state.scriptArguments, "-q");
+  form.show();
+  form.EditArgs->setText("changed");
+  form.ButtonCancel->click();
+  EXPECT_EQ(state.scriptArguments, "-q");
+  form.ButtonHelp->click();
+  EXPECT_EQ(help.Requests, (std::vector<std::string>{"context 1025"}));
+}
+
+TEST_F(RunSettingsTest, ModuleListDebugSwitchRemoveAndOpen) {
+  TFormModList form(Context());
+  std::string mod = dir.write("Lib.pm", "1;\n");
+  editor_rec* rec = state.documents.Record(0);
+  rec->path = mod;
+  rec->runText = "cached";
+  form.AddModule(mod);
+  form.AddOpenFile(mod, true);
+  // Another spelling of the same file still finds it.
+  form.AddOpenFile(dir.path().string() + "/./Lib.pm", true);
+  form.AddOpenFile(dir.file("other.pm"), true);
+
+  form.OpenList->item(1)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(rec->debugEnabled, 0);
+  EXPECT_FALSE(rec->runText.has_value());
+  EXPECT_EQ(host.stopResets, 1);
+  form.OpenList->item(2)->setCheckState(Qt::Unchecked);  // no such open document
+  EXPECT_EQ(host.stopResets, 1);
+
+  form.ModuleList->setCurrentRow(0);
+  form.SpeedButton2->click();
+  EXPECT_EQ(host.openedModules, (std::vector<std::string>{mod}));
+  EXPECT_TRUE(form.ModuleList->selectedItems().isEmpty());
+  form.SpeedButton2->click();
+  EXPECT_EQ(host.openedModules.back(), "");  // the open dialog
+
+  form.ModuleList->setCurrentRow(0);
+  form.SpeedButton1->click();
+  EXPECT_EQ(form.ModuleList->count(), 0);
+  EXPECT_EQ(form.ModuleList->currentRow(), -1);
+  EXPECT_TRUE(FileExists(mod));
+}
+
+}  // namespace
