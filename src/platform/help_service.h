@@ -23,10 +23,12 @@ class THelpService {
   virtual void ShowPerlFunction(const std::string& word) = 0;
   // Shows the Perl function reference (an index of every function name).
   virtual void ShowPerlFunctionReference() = 0;
+  // Shows the Perl documentation page NAME ("perl", "perlop", ...).
+  virtual void ShowPerlPage(const std::string& name) = 0;
 };
 
 // A help service for tests: shows nothing, records every request as a text such as
-// "context 1030", "contents", "index", "faq", "perl print", "perl reference".
+// "context 1030", "contents", "index", "faq", "perl print", "perl reference", "perldoc perl".
 class TRecordingHelpService : public THelpService {
  public:
   void ShowContext(int context) override { Requests.push_back("context " + std::to_string(context)); }
@@ -35,6 +37,7 @@ class TRecordingHelpService : public THelpService {
   void ShowFaq() override { Requests.push_back("faq"); }
   void ShowPerlFunction(const std::string& word) override { Requests.push_back("perl " + word); }
   void ShowPerlFunctionReference() override { Requests.push_back("perl reference"); }
+  void ShowPerlPage(const std::string& name) override { Requests.push_back("perldoc " + name); }
 
   std::vector<std::string> Requests;
 };
