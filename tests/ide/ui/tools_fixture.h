@@ -4,6 +4,7 @@
 // help and launches recorded.
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 

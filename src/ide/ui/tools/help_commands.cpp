@@ -1,0 +1,77 @@
+#include "ide/ui/tools/help_commands.h"
+
+#include <QProcess>
+
+#include "ide/open_in_browser.h"
+#include "ide/perl_documentation.h"
+#include "ide/ui/tools/tool_files.h"
+
+THelpCommands::THelpCommands(TToolsContext context, QObject* parent) : QObject(parent), ctx_(context) {}
+
+bool THelpCommands::OpenInBrowser(const std::string& target) {
+  if (::OpenInBrowser(ctx_.launcher, ctx_.state.installFolder, target)) return true;
+  QuillmateMessage(ctx_.prompter, "Cannot start the browser launcher qmbrowse to show \"" + target + "\".");
+  return false;
+}
+
+void THelpCommands::GettingStartedManual1Click() {
+  // Watched without waiting: the window goes on while the desktop finds a program.
+  auto* opener = new QProcess(this);
+  opener->setStandardInputFile(QProcess::nullDevice());
+  auto fail = [this, opener] {
+    opener->disconnect(this);
+    opener->deleteLater();
+    QuillmateMessage(ctx_.prompter, SNoManualApplication);
+    emit ManualOpenerDone();
+  };
+  connect(opener, &QProcess::errorOccurred, this, [fail](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) fail();
+  });
+  connect(opener, &QProcess::finished, this, [this, opener, fail](int code, QProcess::ExitStatus status) {
+    if (status != QProcess::NormalExit || code != 0) {
+      fail();
+      return;
+    }
+    opener->deleteLater();
+    emit ManualOpenerDone();
+  });
+  opener->start("xdg-open", {QString::fromLocal8Bit((ctx_.state.installFolder + "GettingStarted.rtf").c_str())});
+}
+
+void THelpCommands::FrequentlyAskedQuestions1Click() { ctx_.help.ShowFaq(); }
+void THelpCommands::KeyboadMap1Click() { ctx_.help.ShowContext(1055); }
+void THelpCommands::Tutorial1Click() { ctx_.help.ShowContext(1024); }
+void THelpCommands::PerlBuiltinFunctionReference1Click() { ctx_.help.ShowPerlFunctionReference(); }
+
+void THelpCommands::PerlDocumentation1Click() {
+  TPerlDocsAction action = PlanLocalPerlDocumentation(ctx_.state.settings.docsdir, ctx_.state.installFolder);
+  switch (action.kind) {
+    case TPerlDocsAction::PerldocPerl:
+      ctx_.help.ShowPerlPage("perl");
+      return;
+    case TPerlDocsAction::OpenFile:
+      if (!ctx_.launcher.StartDetached("xdg-open", {action.target}))
+        QuillmateMessage(ctx_.prompter, "Cannot start xdg-open to show \"" + action.target + "\".");
+      return;
+    case TPerlDocsAction::Missing:
+      QuillmateMessage(ctx_.prompter, SNoPerlDocumentation);
+      ctx_.host.ShowOptionsOnLocations();
+      return;
+    case TPerlDocsAction::Browse:
+      for (const auto& [from, to] : action.copies) {
+        std::string problem = CopyFileIfMissing(from, to);
+        if (!problem.empty()) {
+          QuillmateMessage(ctx_.prompter, problem);
+          return;
+        }
+      }
+      OpenInBrowser(action.target);
+      return;
+  }
+}
+
+void THelpCommands::PerlDocumentationOnline1Click() { OpenInBrowser(ctx_.state.installFolder + "quillmateframe.htm"); }
+void THelpCommands::PerlFAQsResourcesInformationOnline1Click() {
+  OpenInBrowser(ctx_.state.installFolder + "resources.htm");
+}
+void THelpCommands::CheckforUpdatesOnline1Click() { OpenInBrowser(ctx_.state.installFolder + "ckupdate.htm"); }

@@ -1,0 +1,40 @@
+#pragma once
+// The Help menu's commands that open help, the manual, Perl's documentation and web pages,
+// and OpenInBrowser, through which the whole program shows a page in the browser.
+#include <QObject>
+#include <string>
+
+#include "ide/ui/tools/tools_host.h"
+
+inline constexpr const char* SNoManualApplication =
+    "Quillmate could not find an application to open the manual. To view the manual, open the file "
+    "\"GettingStarted.rtf\" in the main Quillmate directory. You can use Microft Word, WordPad or other "
+    "applications which support RTF.";
+
+class THelpCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit THelpCommands(TToolsContext context, QObject* parent = nullptr);
+
+  // Starts the browser launcher with TARGET (an address or a file); a launcher that cannot
+  // be started is reported.
+  bool OpenInBrowser(const std::string& target);
+
+  void GettingStartedManual1Click();
+  void FrequentlyAskedQuestions1Click();
+  void KeyboadMap1Click();
+  void Tutorial1Click();
+  void PerlBuiltinFunctionReference1Click();
+  void PerlDocumentation1Click();
+  void PerlDocumentationOnline1Click();
+  void PerlFAQsResourcesInformationOnline1Click();
+  void CheckforUpdatesOnline1Click();
+
+ signals:
+  // The program that opens the manual has answered (tests wait for it).
+  void ManualOpenerDone();
+
+ private:
+  TToolsContext ctx_;
+};
