@@ -44,7 +44,7 @@ TFormModList::TFormModList(TToolsContext context, QWidget* parent) : QDialog(par
   };
   SpeedButton1 = tool(QStyle::SP_TrashIcon, "Remove Reference from Module List (does NOT delete file)");
   SpeedButton2 = tool(QStyle::SP_DialogOpenButton, "Open File");
-  SpeedButton3 = tool(QStyle::SP_DialogHelpButton, "Help");
+  SpeedButton3 = tool(QStyle::SP_MessageBoxQuestion, "Help");
   auto* buttons = new QHBoxLayout;
   for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3}) buttons->addWidget(b);
   buttons->addStretch();
