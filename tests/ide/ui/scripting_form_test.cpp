@@ -154,12 +154,12 @@ TEST_F(ScriptingFormTest, AScriptReadingStandardInputEnds) {
 }
 
 TEST_F(ScriptingFormTest, MenuOfFifteenAndKeysReused) {
-  Save("a", "&A");
+  Save("a", "&A", "$_ = uc;\r\nprint;\r\n");
   Save("b", "&B");
   Save("c", "&C");
   form.BuildScriptMenu();
   EXPECT_EQ(MenuCaptions(), (std::vector<std::string>{"&A", "&B", "&C"}));
-  EXPECT_EQ(ReadFileBytes(form.ScriptsFolder() + "a.pl"), "print uc $_;");
+  EXPECT_EQ(ReadFileBytes(form.ScriptsFolder() + "a.pl"), "$_ = uc;\nprint;\n");
 
   // Deleting key 1 of three keeps key 2 on the menu; the next script takes key 1.
   form.FileListBox1->setCurrentRow(1);

@@ -1,0 +1,3 @@
+# Upper-cases the selected lines.
+$_ = uc $_;
+print $_ ;
