@@ -265,7 +265,8 @@ TEST(Programs, HelperLookupOrder) {
   EXPECT_EQ(FindHelperProgram("qmpro", install.path().string() + "/"), inInstall);
   // A file that cannot be run is passed over.
   EXPECT_EQ(FindHelperProgram("qmfields", install.path().string()), pathFields);
-  EXPECT_EQ(FindHelperProgram("qmbrowse", install.path().string()), "");
+  // A name no program of the build has (qmbrowse is now built beside the tests).
+  EXPECT_EQ(FindHelperProgram("qmabsent", install.path().string()), "");
   EXPECT_EQ(FindHelperProgram("", install.path().string()), "");
 }
 
