@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ide/ide_state.h"
+#include "base/perl_literal.h"
 #include "ide/regex_tester.h"
 #include "platform/paths.h"
 

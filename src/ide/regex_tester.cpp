@@ -1,6 +1,6 @@
 #include "ide/regex_tester.h"
 
-#include "ide/ide_state.h"
+#include "base/perl_literal.h"
 
 namespace {
 

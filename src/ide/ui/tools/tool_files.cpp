@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "editor/messages.h"
+#include "editor/control/messages.h"
 
 std::string TempScriptPath(const std::string& installFolder) { return installFolder + "qmtemp.pl"; }
 std::string TempTextPath(const std::string& installFolder) { return installFolder + "qmtemp.txt"; }
