@@ -62,9 +62,11 @@ TEST(HelpWindow, ContextPagesAndTheLiveKeyboardMap) {
     return std::vector<THelpWindow::TKeyRow>{{"Find...", "Ctrl+F"}, {"Step Over", "F8"}};
   });
   window.ShowContext(1055);
-  EXPECT_TRUE(window.ShownText().contains("Step Over\tF8") || window.ShownText().contains("Step Over F8") ||
-              window.ShownText().contains("Step Over\nF8"))
-      << window.ShownText().toStdString();
+  QString map = window.ShownText();
+  EXPECT_TRUE(map.startsWith("Keyboard Map"));
+  EXPECT_LT(map.indexOf("Find..."), map.indexOf("Ctrl+F"));
+  EXPECT_LT(map.indexOf("Ctrl+F"), map.indexOf("Step Over"));
+  EXPECT_LT(map.indexOf("Step Over"), map.indexOf("F8"));
   window.ShowContext(4242);
   EXPECT_TRUE(window.ShownText().contains("no help page for help context 4242"));
 }
