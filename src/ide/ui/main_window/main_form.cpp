@@ -438,7 +438,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == centralWidget() && event->type() == QEvent::Resize) FormResize();
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != this || !isActiveWindow()) return false;
+    if (!w || w->window() != this) return false;
     if (w != QApplication::focusWidget() && !(QApplication::focusWidget() == nullptr && w == this)) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const TShortCut sc = ShortCutFromEvent(*key);
