@@ -96,8 +96,8 @@ TEST_F(MainFormStart, BadInputGivesOneMessageEachAndStartGoesOn) {
       .WriteString("Software\\Quillmate\\Highlighting\\Perl", "Highlighting - Perl", "not a style");
   prompter.AnswerMessage(mrOk).AnswerMessage(mrOk).AnswerMessage(mrOk).AnswerMessage(mrOk);
   TMainForm& form = Start();
-  EXPECT_EQ(form.StartMessages().size(), prompter.Messages().size());
-  EXPECT_GE(prompter.Messages().size(), 3u);
+  // The settings file, the templates, the auto-replace list, the style in the registry.
+  EXPECT_EQ(prompter.Messages().size(), 4u);
   EXPECT_EQ(form.windowTitle().toStdString(), "Untitled - Quillmate");
   for (const auto& m : prompter.Messages()) EXPECT_FALSE(m.Text.empty());
   const std::string templatesBefore = dir.read("data/quillmate/templates.txt");

@@ -30,6 +30,12 @@ const char* const kEditorNames[] = {"RichEdit0", "RichEdit2", "RichEdit3", "Rich
 constexpr int kErrorListHeight = 80;
 constexpr const char* kHandlerProperty = "qmHandler";
 constexpr const char* kShortCutProperty = "qmShortCut";
+constexpr const char* kEnabledProperty = "qmEnabled";
+
+void SetEnabled(QAction* action, bool enabled) {
+  action->setProperty(kEnabledProperty, enabled);
+  action->setEnabled(enabled);
+}
 
 QTextEdit* NewRichEdit(const char* name, QWidget* parent) {
   auto* edit = new QTextEdit(parent);
@@ -85,6 +91,13 @@ TMainForm::TMainForm(TMainFormServices services, TForm5* splash, QWidget* parent
 TMainForm::~TMainForm() {
   qApp->removeEventFilter(this);
   delete splash_.data();
+  // The editors go while the highlighters and the state they call are still there.
+  PageControl1->disconnect(this);
+  for (TScriptEditorWidget* e : editors_) {
+    e->Control().OnChange = nullptr;
+    e->Control().OnTextChange = nullptr;
+  }
+  delete takeCentralWidget();
 }
 
 // ---- Pages ------------------------------------------------------------------------------
@@ -273,7 +286,7 @@ void TMainForm::BuildCommands() {
       action->setObjectName(name);
       action->setToolTip(FromCp1252(HintTooltip(row.caption)));
       action->setProperty(kHandlerProperty, QString::fromStdString(row.handler));
-      action->setEnabled(false);
+      SetEnabled(action, false);
       action->setVisible(row.visible);
       const std::string handler = row.handler;
       connect(action, &QAction::triggered, this, [this, handler] { Run(handler); });
@@ -321,7 +334,7 @@ void TMainForm::BuildCommands() {
       action->setShortcutContext(Qt::WidgetShortcut);
     }
     action->setVisible(row.visible);
-    action->setEnabled(false);
+    SetEnabled(action, false);
     const std::string handler = row.handler;
     connect(action, &QAction::triggered, this, [this, handler] { Run(handler); });
     parentMenu->addAction(action);
@@ -336,7 +349,7 @@ void TMainForm::Bind(const std::string& handler, std::function<void()> fn) {
   const QString h = QString::fromStdString(handler);
   for (auto* map : {&items_, &popupItems_, &buttons_})
     for (auto& [name, action] : *map)
-      if (action->property(kHandlerProperty).toString() == h && !action->menu()) action->setEnabled(true);
+      if (action->property(kHandlerProperty).toString() == h && !action->menu()) SetEnabled(action, true);
 }
 
 bool TMainForm::Run(const std::string& handler) {
@@ -345,6 +358,11 @@ bool TMainForm::Run(const std::string& handler) {
   auto fn = it->second;  // a handler may rebind itself
   fn();
   return true;
+}
+
+bool TMainForm::ItemEnabled(const QAction* action) {
+  const QVariant own = action->property(kEnabledProperty);
+  return own.isValid() ? own.toBool() : action->isEnabled();
 }
 
 QAction* TMainForm::MenuItem(const std::string& name) const {
@@ -366,15 +384,15 @@ QMenu* TMainForm::Menu(const std::string& name) const {
 
 void TMainForm::SetItemEnabled(const std::string& name, bool enabled) {
   if (QAction* a = MenuItem(name))
-    a->setEnabled(enabled && IsBound(a->property(kHandlerProperty).toString().toStdString()));
+    SetEnabled(a, enabled && IsBound(a->property(kHandlerProperty).toString().toStdString()));
 }
 void TMainForm::SetPopupEnabled(const std::string& name, bool enabled) {
   if (QAction* a = PopupItem(name))
-    a->setEnabled(enabled && IsBound(a->property(kHandlerProperty).toString().toStdString()));
+    SetEnabled(a, enabled && IsBound(a->property(kHandlerProperty).toString().toStdString()));
 }
 void TMainForm::SetButtonEnabled(const std::string& name, bool enabled) {
   if (QAction* a = Button(name))
-    a->setEnabled(enabled && IsBound(a->property(kHandlerProperty).toString().toStdString()));
+    SetEnabled(a, enabled && IsBound(a->property(kHandlerProperty).toString().toStdString()));
 }
 
 void TMainForm::BindOwnHandlers() {
@@ -401,7 +419,7 @@ void TMainForm::BindOwnHandlers() {
 
 // Keys go as on the original platform: a shortcut of the focused editor's pop-up menu
 // first, then the main menu, whose item acts only when its menu's enabling handler leaves
-// it enabled. Keys that no enabled item takes go on to the focused control.
+// it enabled. Keys that no item carries go on to the focused control.
 bool TMainForm::DispatchShortCut(QWidget* target, TShortCut shortCut) {
   if (shortCut == scNone) return false;
   const bool inEditor = target && dynamic_cast<TScriptEditorWidget*>(target);
@@ -409,8 +427,8 @@ bool TMainForm::DispatchShortCut(QWidget* target, TShortCut shortCut) {
   if (inEditor) {
     for (auto& [name, a] : popupItems_)
       if (matches(a)) {
-        if (!a->isEnabled()) break;
-        a->trigger();
+        if (!ItemEnabled(a)) break;
+        Run(a->property(kHandlerProperty).toString().toStdString());
         return true;
       }
   }
@@ -427,8 +445,8 @@ bool TMainForm::DispatchShortCut(QWidget* target, TShortCut shortCut) {
       }
       top = up->parent;
     }
-    if (!a->isEnabled()) return false;
-    a->trigger();
+    // The key is the menu's: a disabled item takes it and does nothing.
+    if (ItemEnabled(a)) Run(row.handler);
     return true;
   }
   return false;

@@ -72,6 +72,9 @@ class TMainForm : public QMainWindow {
   QAction* PopupItem(const std::string& name) const;  // PopupMenu1 item
   QAction* Button(const std::string& name) const;     // SpeedBar button
   QMenu* Menu(const std::string& name) const;         // a menu or sub-menu, PopupMenu1 too
+  // Whether an item or button may run: Qt disables hidden actions, but the hidden
+  // keyboard-only items and buttons keep their own state.
+  static bool ItemEnabled(const QAction* action);
   QToolBar* SpeedBar() const { return SpeedBar_; }
   void SetHooks(IMainWindowHooks* hooks) { hooks_ = hooks ? hooks : &noHooks_; }
   IMainWindowHooks& Hooks() { return *hooks_; }

@@ -85,6 +85,9 @@ void TMainForm::FormCreate() {
   const std::string templates = s.installFolder + "templates.txt";
   if (FileExists(templates)) {
     try {
+      // The templates are text; a file holding a NUL byte is not one of ours.
+      if (ReadFileNow(templates).Bytes.find('\0') != std::string::npos)
+        throw Exception("the file is not a text file");
       active.Templates().LoadFromFile(templates);
     } catch (const std::exception& e) {
       templatesUnreadable_ = true;
