@@ -163,7 +163,9 @@ void TMainForm::BuildPages() {
       PopupMenu1_->exec(e->viewport()->mapToGlobal(at));
     });
     e->Control().OnChange = [this](TObject*) { RichEdit0SelectionChange(); };
-    e->Control().OnTextChange = [this, e](TObject*, int32_t, int32_t) { RichEdit0Change(e); };
+    e->Control().OnTextChange = [this, e](TObject*, int32_t start, int32_t extent) {
+      RichEdit0Change(e, start, extent);
+    };
     e->installEventFilter(this);
   }
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {

@@ -140,7 +140,8 @@ class TMainForm : public QMainWindow {
   void PageControl1Change();
   void ScriptTabShow(int i);  // TabSheet1Show, source2Show ... source10Show
   void RichEdit0SelectionChange();
-  void RichEdit0Change(TScriptEditorWidget* editor);
+  // EDITOR's text changed at START by EXTENT characters (negative: removed).
+  void RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int32_t extent);
   void RichEdit0KeyUp();
   void FormActivate();
   void FormResize();

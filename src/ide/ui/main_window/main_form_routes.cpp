@@ -278,7 +278,7 @@ void TMainForm::RichEdit0SelectionChange() {
   SetStatusPanel(1, c.GetModified() ? "MODIFIED" : "");
 }
 
-void TMainForm::RichEdit0Change(TScriptEditorWidget* editor) {
+void TMainForm::RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int32_t extent) {
   TIdeState& s = *state_;
   if (s.editorEventsSuppressed) return;
   // The record of the editor that changed, which need not be the active one (a tab
@@ -297,8 +297,10 @@ void TMainForm::RichEdit0Change(TScriptEditorWidget* editor) {
   }
   if (s.tabIndentRunning) return;
   int& last = lineCounts_[editor];
-  const TLineCountChange change =
-      FollowLineCount(*rec, tab, s.timerMarks, last, c.Lines().GetCount(), c.Caret().GetVisibleRow());
+  // The caret's row once the change is done: where a removal started, or the end of what
+  // was inserted (the caret itself moves only after this notification).
+  const int32_t caretRow = c.InfoFromIndex(extent > 0 ? start + extent : start).Row + 1;
+  const TLineCountChange change = FollowLineCount(*rec, tab, s.timerMarks, last, c.Lines().GetCount(), caretRow);
   if (editor == ActiveEditorWidget()) s.lineCountAtLastChange = last;
   if (change.clearAll) hooks_->ClearAllBreakpoints();
 }
