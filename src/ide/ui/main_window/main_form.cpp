@@ -157,8 +157,9 @@ void TMainForm::BuildPages() {
   VizodiViduParser2.Name = "VizodiViduParser2";
   for (int i = 0; i < kMaxDocuments; ++i) {
     TScriptEditorWidget* e = editors_[i];
-    e->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(e->viewport(), &QWidget::customContextMenuRequested, this, [this, e](const QPoint& at) {
+    // The scroll area hands its viewport's context-menu event to itself.
+    e->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& at) {
       PopupMenu1Popup();
       PopupMenu1_->exec(e->viewport()->mapToGlobal(at));
     });

@@ -14,6 +14,7 @@
 #include "editor/editor_settings.h"
 #include "forms/stored_tables.h"
 #include "ide/delete_matching_files.h"
+#include "ide/quote_like_lexer.h"
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/splash_form.h"
 #include "platform/atomic_file.h"
@@ -53,6 +54,7 @@ void TMainForm::FormCreate() {
   try {
     LoadParser(VizodiViduParser1, PerlQuillmateParser(), kPerlRegistryKey);
     LoadParser(VizodiViduParser2, HtmlParser(), kHtmlRegistryKey);
+    InstallQuoteLikeLexing(VizodiViduParser1);
   } catch (const Exception& e) {
     ShowProblem(e.Message());
   }
