@@ -93,7 +93,7 @@ TEST_F(MainFormStart, BadInputGivesOneMessageEachAndStartGoesOn) {
   dir.write("data/quillmate/templates.txt", std::string("\x00\x01[broken", 9));
   dir.write("data/quillmate/autoreplace.txt", "\x05\x06garbage that is no stream");
   TRegistryStore(dir.file("config/registry.reg"))
-      .WriteString("Software\\Quillmate\\Highlighting\\Perl", "Highlighting - Perl", "not a style");
+      .WriteString("Software\\Harrowgate\\Quillmate", "Highlighting - PERL", "not a style");
   prompter.AnswerMessage(mrOk).AnswerMessage(mrOk).AnswerMessage(mrOk).AnswerMessage(mrOk);
   TMainForm& form = Start();
   // The settings file, the templates, the auto-replace list, the style in the registry.

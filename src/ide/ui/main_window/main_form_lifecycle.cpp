@@ -27,8 +27,8 @@
 
 namespace {
 constexpr int kTutorialContext = 1024;
-constexpr const char* kPerlRegistryKey = "Software\\Quillmate\\Highlighting\\Perl";
-constexpr const char* kHtmlRegistryKey = "Software\\Quillmate\\Highlighting\\HTML";
+constexpr const char* kPerlRegistryKey = "Software\\Harrowgate\\Quillmate";
+constexpr const char* kHtmlRegistryKey = "Software\\Harrowgate\\Quillmate\\Output";
 
 void LoadParser(TVizodiViduParser& parser, std::string_view property, const char* key) {
   TReadOnlyMemoryStream stream(property);
