@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "editor/caret_control.h"
-#include "editor/custom_vizodi_vidu.h"
+#include "editor/control/caret_control.h"
+#include "editor/control/custom_vizodi_vidu.h"
 
 int32_t GetCaretTextOffset(TCustomVizodiVidu& editor, int32_t& line) {
   const TPoint unwrapped =

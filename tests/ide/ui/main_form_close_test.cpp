@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "editor/auto_replace.h"
-#include "editor/code_templates.h"
+#include "editor/settings/auto_replace.h"
+#include "editor/settings/code_templates.h"
 #include "ide/ui/main_window/main_form.h"
 #include "main_form_fixture.h"
 

@@ -11,8 +11,8 @@
 #include <QStatusBar>
 #include <QTextEdit>
 
-#include "editor/caret_control.h"
-#include "editor/editor_settings.h"
+#include "editor/control/caret_control.h"
+#include "editor/settings/editor_settings.h"
 #include "ide/caret_text_offset.h"
 #include "ide/ui/main_window/main_form.h"
 #include "main_form_fixture.h"

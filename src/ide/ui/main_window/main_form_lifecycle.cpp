@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "debugger/protocol_files.h"
-#include "editor/auto_replace.h"
-#include "editor/code_templates.h"
-#include "editor/editor_settings.h"
+#include "editor/settings/auto_replace.h"
+#include "editor/settings/code_templates.h"
+#include "editor/settings/editor_settings.h"
 #include "forms/stored_tables.h"
 #include "ide/delete_matching_files.h"
 #include "ide/quote_like_lexer.h"

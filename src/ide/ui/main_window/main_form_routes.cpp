@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "editor/caret_control.h"
-#include "editor/lines_adapter.h"
+#include "editor/control/caret_control.h"
+#include "editor/control/lines_adapter.h"
 #include "editor/ui/qt_printer.h"
 #include "ide/text_change_upkeep.h"
 #include "ide/ui/main_window/about_form.h"
