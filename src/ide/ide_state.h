@@ -14,6 +14,7 @@
 #include "base/perl_literal.h"  // PerlSingleQuoted, DebugUseLibLine
 
 #include "ide/document_table.h"
+#include "ide/timer_marks.h"
 #include "ide/settings_keys.h"
 
 inline constexpr size_t kCommandLineMax = 299;
@@ -53,6 +54,13 @@ struct TIdeState {
   bool modifiedShown = false;            // "MODIFIED" is in status panel 1
   bool fileTimeUnavailable = false;      // the last file-time query could not open the file
   int lineCountAtLastChange = 0;         // the active editor's line count after its last change
+  bool replaceRunning = false;    // Replace All, the expression tester or an editor script replaces
+  bool tabIndentRunning = false;  // a Tab-key block indent or outdent is under way
+  bool runActive = false;         // a run of the script is active
+  bool doubleClicked = false;     // the last selection was made by a double-click
+
+  // The two timer marks and their count.
+  TTimerMarks timerMarks;
 
   // Sets the install folder and the paths made from it: the main run copy path and the
   // debug use-lib line (the folder escaped for Perl's single quotes).

@@ -1,0 +1,27 @@
+#include "ide/ui/main_window/about_form.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ide/ui/main_window/artwork.h"
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+  setObjectName("Form2");
+  setWindowTitle("About Quillmate 2.0");
+  auto* layout = new QVBoxLayout(this);
+  auto* picture = new QLabel(this);
+  picture->setObjectName("ProgramIcon");
+  picture->setPixmap(ProductPicture());
+  picture->setAlignment(Qt::AlignCenter);
+  auto* version = new QLabel("Version 2.0k", this);
+  version->setObjectName("Version");
+  version->setAlignment(Qt::AlignCenter);
+  auto* close = new QPushButton("Close", this);
+  close->setObjectName("OKButton");
+  close->setDefault(true);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addWidget(picture);
+  layout->addWidget(version);
+  layout->addWidget(close, 0, Qt::AlignCenter);
+}

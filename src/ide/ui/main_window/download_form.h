@@ -1,0 +1,47 @@
+#pragma once
+// The window the run engine shows when the perl interpreter cannot be found: the user names
+// the interpreter, or goes to the download page.
+#include <QDialog>
+#include <functional>
+#include <string>
+
+class QLineEdit;
+class QPushButton;
+class TPrompter;
+class THelpService;
+class TSettingsFile;
+struct TIdeState;
+
+class TFormDownload : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kHelpContext = 1019;
+
+  TFormDownload(TIdeState& state, TSettingsFile& settings, TPrompter& prompter, THelpService& help,
+                QWidget* parent = nullptr);
+
+  // Shows a web page or file in the browser; "Download Now" stays disabled until it is set.
+  void SetOpenInBrowser(std::function<void(const std::string&)> open);
+
+  QLineEdit* EditPerl = nullptr;
+  QPushButton* ButtonPerl = nullptr;  // "Select >>"
+  QPushButton* Button1 = nullptr;     // "Download Now"
+  QPushButton* Button2 = nullptr;     // "Close"
+  QPushButton* Button3 = nullptr;     // "Help"
+
+  void FormShow();
+  void ButtonPerlClick();
+  void Button2Click();
+  void Button1Click();
+  void Button3Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  TIdeState& state_;
+  TSettingsFile& settings_;
+  TPrompter& prompter_;
+  THelpService& help_;
+  std::function<void(const std::string&)> openInBrowser_;
+};

@@ -1,0 +1,493 @@
+#include "ide/ui/main_window/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "ide/ui/main_window/artwork.h"
+#include "ide/ui/main_window/splash_form.h"
+#include "platform/registry_store.h"
+#include "platform/ui/cp1252.h"
+#include "platform/ui/qt_keys.h"
+
+namespace {
+const char* const kScriptSheetNames[] = {"TabSheet1", "source2", "source3", "source4", "source5",
+                                         "source6",   "source7", "source8", "source9", "source10"};
+const char* const kEditorNames[] = {"RichEdit0", "RichEdit2", "RichEdit3", "RichEdit4", "RichEdit5",
+                                    "RichEdit6", "RichEdit7", "RichEdit8", "RichEdit9", "RichEdit10"};
+constexpr int kErrorListHeight = 80;
+constexpr const char* kHandlerProperty = "qmHandler";
+constexpr const char* kShortCutProperty = "qmShortCut";
+constexpr const char* kEnabledProperty = "qmEnabled";
+
+void SetEnabled(QAction* action, bool enabled) {
+  action->setProperty(kEnabledProperty, enabled);
+  action->setEnabled(enabled);
+}
+
+QTextEdit* NewRichEdit(const char* name, QWidget* parent) {
+  auto* edit = new QTextEdit(parent);
+  edit->setObjectName(name);
+  edit->setAcceptRichText(false);
+  edit->setLineWrapMode(QTextEdit::NoWrap);
+  return edit;
+}
+
+QWidget* NewOutputPage(const char* name, QWidget* control) {
+  auto* page = new QWidget;
+  page->setObjectName(name);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  control->setParent(page);
+  layout->addWidget(control);
+  return page;
+}
+}  // namespace
+
+TMainForm::TMainForm(TMainFormServices services, TForm5* splash, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)), splash_(splash), settingsFile_(services_.settingsPath) {
+  setObjectName("MainForm");
+  registry_ = std::make_unique<TRegistryStore>(services_.registryPath);
+  VizodiViduParser1.Registry = registry_.get();
+  VizodiViduParser2.Registry = registry_.get();
+  VizodiViduParser1.Prompter = services_.prompter;
+  VizodiViduParser2.Prompter = services_.prompter;
+  glyphs_ = MakeEdGlyphs();
+  BuildPages();
+  std::array<ITabSheet*, kMaxDocuments> sheets{};
+  for (int i = 0; i < kMaxDocuments; ++i) sheets[i] = sheets_[i];
+  state_ = std::make_unique<TIdeState>(sheets);
+  BuildCommands();
+  BuildStatusBar();
+  BindOwnHandlers();
+  Timer1.setObjectName("Timer1");
+  Timer1.setInterval(kTimer1Interval);
+  Timer1.setSingleShot(false);
+  connect(&Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+  controlRetryTimer_.setInterval(TControlRetry::kDelayMs);
+  connect(&controlRetryTimer_, &QTimer::timeout, this, [this] {
+    if (!controlRetry_) return controlRetryTimer_.stop();
+    if (controlRetry_->Attempt() != TControlRetry::TStep::Again) {
+      controlRetry_.reset();
+      controlRetryTimer_.stop();
+    }
+  });
+  qApp->installEventFilter(this);
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  qApp->removeEventFilter(this);
+  delete splash_.data();
+  // The editors go while the highlighters and the state they call are still there.
+  PageControl1->disconnect(this);
+  for (TScriptEditorWidget* e : editors_) {
+    e->Control().OnChange = nullptr;
+    e->Control().OnTextChange = nullptr;
+  }
+  delete takeCentralWidget();
+}
+
+// ---- Pages ------------------------------------------------------------------------------
+
+void TMainForm::BuildPages() {
+  auto* client = new QWidget(this);
+  client->setObjectName("ClientArea");
+  setCentralWidget(client);
+  PageControl1 = new QTabWidget(client);
+  PageControl1->setObjectName("PageControl1");
+  PageControl1->setDocumentMode(false);
+  PageControl1->setUsesScrollButtons(true);
+  for (int i = 0; i < kMaxDocuments; ++i) {
+    editors_[i] = new TScriptEditorWidget;
+    editors_[i]->setObjectName(kEditorNames[i]);
+    sheets_[i] = new TScriptTabSheet(PageControl1, editors_[i]);
+    sheets_[i]->setObjectName(kScriptSheetNames[i]);
+    PageControl1->addTab(sheets_[i], i == 0 ? "Main Script" : kScriptSheetNames[i]);
+  }
+  RichEditInputData = NewRichEdit("RichEditInputData", nullptr);
+  RichEditOutput = new TVizodiViduWidget;
+  RichEditOutput->setObjectName("RichEditOutput");
+  RichEditOut2 = NewRichEdit("RichEditOut2", nullptr);
+  RichEditOut2->setReadOnly(true);
+  RichEditOut3 = NewRichEdit("RichEditOut3", nullptr);
+  RichEditOut3->setReadOnly(true);
+  TabSheet2 = NewOutputPage("TabSheet2", RichEditInputData);
+  TabSheet3 = NewOutputPage("TabSheet3", RichEditOutput);
+  TabSheet4 = NewOutputPage("TabSheet4", RichEditOut2);
+  TabSheet5 = NewOutputPage("TabSheet5", RichEditOut3);
+  PageControl1->addTab(TabSheet2, "Input Values");
+  PageControl1->addTab(TabSheet3, "Output: HTML/Text");
+  PageControl1->addTab(TabSheet4, "Output: MAIL");
+  PageControl1->addTab(TabSheet5, "Output: MAIL 2");
+  for (int i = 1; i < kMaxDocuments; ++i) PageControl1->setTabVisible(i, false);
+  // Ctrl+Tab belongs to the window's Next Tab, never to the tab bar.
+  PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
+
+  ListBoxErrors = new QListWidget(client);
+  ListBoxErrors->setObjectName("ListBoxErrors");
+  ListBoxErrors->hide();
+  ButtonCloseErrors = new QPushButton("X", client);
+  ButtonCloseErrors->setObjectName("ButtonCloseErrors");
+  ButtonCloseErrors->setFixedSize(18, 18);
+  ButtonCloseErrors->setToolTip("Close the error list");
+  ButtonCloseErrors->hide();
+  connect(ButtonCloseErrors, &QPushButton::clicked, this, [this] { ShowErrorList(false); });
+  ButtonClosePane = new QPushButton("X", client);
+  ButtonClosePane->setObjectName("ButtonClosePane");
+  ButtonClosePane->setFixedSize(18, 18);
+  ButtonClosePane->setToolTip("Close");
+  ButtonClosePane->setFocusPolicy(Qt::NoFocus);
+  connect(ButtonClosePane, &QPushButton::clicked, this, [this] { Run("CloseScript1Click"); });
+  client->installEventFilter(this);
+
+  VizodiViduParser1.Name = "VizodiViduParser1";
+  VizodiViduParser2.Name = "VizodiViduParser2";
+  for (int i = 0; i < kMaxDocuments; ++i) {
+    TScriptEditorWidget* e = editors_[i];
+    // The scroll area hands its viewport's context-menu event to itself.
+    e->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& at) {
+      PopupMenu1Popup();
+      PopupMenu1_->exec(e->viewport()->mapToGlobal(at));
+    });
+    e->Control().OnChange = [this](TObject*) { RichEdit0SelectionChange(); };
+    e->Control().OnTextChange = [this, e](TObject*, int32_t start, int32_t extent) {
+      RichEdit0Change(e, start, extent);
+    };
+    e->installEventFilter(this);
+  }
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+    PageControl1Change();
+    if (index >= 0 && index < kMaxDocuments) ScriptTabShow(index);
+  });
+}
+
+TScriptEditorWidget* TMainForm::ActiveEditorWidget() const {
+  return dynamic_cast<TScriptEditorWidget*>(state_->documents.ActiveEditor);
+}
+
+bool TMainForm::IsOutputPage(QWidget* page) const {
+  return page == TabSheet2 || page == TabSheet3 || page == TabSheet4 || page == TabSheet5;
+}
+
+bool TMainForm::OutputPageActive() const { return IsOutputPage(PageControl1->currentWidget()); }
+
+int TMainForm::ScriptIndexOf(QWidget* page) const {
+  for (int i = 0; i < kMaxDocuments; ++i)
+    if (sheets_[i] == page) return i;
+  return -1;
+}
+
+int TMainForm::ScriptIndexOfEditor(const TScriptEditorWidget* editor) const {
+  for (int i = 1; i <= state_->documents.DocumentCount(); ++i) {
+    const editor_rec* rec = state_->documents.Record(i - 1);
+    if (rec && rec->editor == editor) return i - 1;
+  }
+  return -1;
+}
+
+void TMainForm::SetTabImage(QWidget* page, int image) {
+  const int index = PageControl1->indexOf(page);
+  if (index < 0) return;
+  PageControl1->setTabIcon(index, image < 0 ? QIcon() : TabIcon(image));
+  PageControl1->tabBar()->setTabData(index, image);
+}
+
+int TMainForm::TabImage(QWidget* page) const {
+  const QVariant v = PageControl1->tabBar()->tabData(PageControl1->indexOf(page));
+  return v.isValid() ? v.toInt() : -1;
+}
+
+void TMainForm::ShowErrorList(bool show) {
+  ListBoxErrors->setVisible(show);
+  ButtonCloseErrors->setVisible(show);
+  FormResize();
+}
+
+// Layout of the client area: the tabs fill it, less the error list when it is shown; the
+// close-pane button sits 5 pixels inside the tabs' right edge.
+void TMainForm::FormResize() {
+  QWidget* client = centralWidget();
+  if (!client) return;
+  const int w = client->width(), h = client->height();
+  int tabsHeight = h - 2;
+  if (ListBoxErrors->isVisible()) tabsHeight -= kErrorListHeight;
+  PageControl1->setGeometry(0, 0, w, std::max(tabsHeight, 0));
+  ButtonClosePane->move(PageControl1->width() - ButtonClosePane->width() - 5, 2);
+  ButtonClosePane->raise();
+  if (ListBoxErrors->isVisible()) {
+    const int top = PageControl1->geometry().bottom() + 1;
+    ButtonCloseErrors->move(2, top);
+    const int left = ButtonCloseErrors->x() + ButtonCloseErrors->width() + 2;
+    ListBoxErrors->setGeometry(left, top, std::max(w - left - 2, 0), kErrorListHeight);
+  }
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+std::string TMainForm::StatusPanel(int i) const { return ToCp1252(panels_[i]->text()); }
+
+void TMainForm::SetStatusPanel(int i, const std::string& text) {
+  const QString t = FromCp1252(text);
+  if (panels_[i]->text() != t) panels_[i]->setText(t);
+}
+
+void TMainForm::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName("StatusBar");
+  bar->setSizeGripEnabled(true);
+  const int widths[] = {160, 90, 0};
+  for (int i = 0; i < 3; ++i) {
+    panels_[i] = new QLabel(bar);
+    panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
+    panels_[i]->setFrameShape(QFrame::Panel);
+    panels_[i]->setFrameShadow(QFrame::Sunken);
+    panels_[i]->setContentsMargins(4, 0, 4, 0);
+    if (widths[i]) panels_[i]->setMinimumWidth(widths[i]);
+    bar->addWidget(panels_[i], widths[i] ? 0 : 1);
+  }
+}
+
+// ---- Commands ---------------------------------------------------------------------------
+
+void TMainForm::BuildCommands() {
+  menuBar()->setObjectName("MainMenu");
+  PopupMenu1_ = new QMenu(this);
+  PopupMenu1_->setObjectName("PopupMenu1");
+  menus_["PopupMenu1"] = PopupMenu1_;
+  SpeedBar_ = new QToolBar(this);
+  SpeedBar_->setObjectName("SpeedBar");
+  SpeedBar_->setMovable(false);
+  SpeedBar_->setFloatable(false);
+  SpeedBar_->setIconSize(QSize(18, 18));
+  SpeedBar_->setFixedHeight(31);
+  SpeedBar_->setContextMenuPolicy(Qt::PreventContextMenu);
+  addToolBar(Qt::TopToolBarArea, SpeedBar_);
+
+  for (const TCommandRow& row : MainWindowCommands()) {
+    const QString caption = FromCp1252(row.caption);
+    const QString name = QString::fromStdString(row.name);
+    if (row.kind == TCommandKind::Button) {
+      if (row.groupStart) SpeedBar_->addSeparator();
+      auto* action = new QAction(ButtonIcon(row.name), FromCp1252(HintTooltip(row.caption)), this);
+      action->setObjectName(name);
+      action->setToolTip(FromCp1252(HintTooltip(row.caption)));
+      action->setProperty(kHandlerProperty, QString::fromStdString(row.handler));
+      SetEnabled(action, false);
+      action->setVisible(row.visible);
+      const std::string handler = row.handler;
+      connect(action, &QAction::triggered, this, [this, handler] { Run(handler); });
+      SpeedBar_->addAction(action);
+      if (QWidget* b = SpeedBar_->widgetForAction(action)) {
+        b->setObjectName(name);
+        b->setFocusPolicy(Qt::NoFocus);
+      }
+      buttons_[row.name] = action;
+      continue;
+    }
+    auto& items = row.place == TCommandPlace::MainMenu ? items_ : popupItems_;
+    if (row.kind == TCommandKind::Menu) {
+      if (row.place == TCommandPlace::PopupMenu && row.parent.empty()) continue;  // PopupMenu1 itself
+      QMenu* menu = new QMenu(caption, this);
+      menu->setObjectName(name);
+      menus_[row.name] = menu;
+      QAction* a = menu->menuAction();
+      a->setObjectName(name);
+      a->setProperty(kHandlerProperty, QString::fromStdString(row.handler));
+      if (row.parent.empty()) {
+        menuBar()->addMenu(menu);
+      } else {
+        QMenu* parentMenu = menus_.at(row.parent);
+        if (row.groupStart) parentMenu->addSeparator();
+        parentMenu->addMenu(menu);
+      }
+      if (!row.handler.empty()) {
+        const std::string handler = row.handler;
+        connect(menu, &QMenu::aboutToShow, this, [this, handler] { Run(handler); });
+      }
+      items[row.name] = a;
+      continue;
+    }
+    QMenu* parentMenu = menus_.at(row.parent);
+    if (row.groupStart) parentMenu->addSeparator();
+    auto* action = new QAction(caption, parentMenu);
+    action->setObjectName(name);
+    action->setProperty(kHandlerProperty, QString::fromStdString(row.handler));
+    const TShortCut sc = row.ShortCutValue();
+    action->setProperty(kShortCutProperty, int(sc));
+    if (sc != scNone) {
+      // Shown in the menu; the window routes the key itself (eventFilter).
+      action->setShortcut(KeySequenceFromShortCut(sc));
+      action->setShortcutContext(Qt::WidgetShortcut);
+    }
+    action->setVisible(row.visible);
+    SetEnabled(action, false);
+    const std::string handler = row.handler;
+    connect(action, &QAction::triggered, this, [this, handler] { Run(handler); });
+    parentMenu->addAction(action);
+    items[row.name] = action;
+  }
+  // Menus themselves are always enabled.
+  for (auto& [name, menu] : menus_) menu->menuAction()->setEnabled(true);
+}
+
+void TMainForm::Bind(const std::string& handler, std::function<void()> fn) {
+  handlers_[handler] = std::move(fn);
+  const QString h = QString::fromStdString(handler);
+  for (auto* map : {&items_, &popupItems_, &buttons_})
+    for (auto& [name, action] : *map)
+      if (action->property(kHandlerProperty).toString() == h && !action->menu()) SetEnabled(action, true);
+}
+
+bool TMainForm::Run(const std::string& handler) {
+  auto it = handlers_.find(handler);
+  if (it == handlers_.end() || !it->second) return false;
+  auto fn = it->second;  // a handler may rebind itself
+  fn();
+  return true;
+}
+
+bool TMainForm::ItemEnabled(const QAction* action) {
+  const QVariant own = action->property(kEnabledProperty);
+  return own.isValid() ? own.toBool() : action->isEnabled();
+}
+
+QAction* TMainForm::MenuItem(const std::string& name) const {
+  auto it = items_.find(name);
+  return it == items_.end() ? nullptr : it->second;
+}
+QAction* TMainForm::PopupItem(const std::string& name) const {
+  auto it = popupItems_.find(name);
+  return it == popupItems_.end() ? nullptr : it->second;
+}
+QAction* TMainForm::Button(const std::string& name) const {
+  auto it = buttons_.find(name);
+  return it == buttons_.end() ? nullptr : it->second;
+}
+QMenu* TMainForm::Menu(const std::string& name) const {
+  auto it = menus_.find(name);
+  return it == menus_.end() ? nullptr : it->second;
+}
+
+void TMainForm::SetItemEnabled(const std::string& name, bool enabled) {
+  if (QAction* a = MenuItem(name))
+    SetEnabled(a, enabled && IsBound(a->property(kHandlerProperty).toString().toStdString()));
+}
+void TMainForm::SetPopupEnabled(const std::string& name, bool enabled) {
+  if (QAction* a = PopupItem(name))
+    SetEnabled(a, enabled && IsBound(a->property(kHandlerProperty).toString().toStdString()));
+}
+void TMainForm::SetButtonEnabled(const std::string& name, bool enabled) {
+  if (QAction* a = Button(name))
+    SetEnabled(a, enabled && IsBound(a->property(kHandlerProperty).toString().toStdString()));
+}
+
+void TMainForm::BindOwnHandlers() {
+  Bind("FileMenuClick", [this] { FileMenuClick(); });
+  Bind("EditMenuClick", [this] { EditMenuClick(); });
+  Bind("PopupMenu1Popup", [this] { PopupMenu1Popup(); });
+  Bind("EditUndoClick", [this] { EditUndoClick(); });
+  Bind("EditCutClick", [this] { EditCutClick(); });
+  Bind("EditCopyClick", [this] { EditCopyClick(); });
+  Bind("EditPasteClick", [this] { EditPasteClick(); });
+  Bind("FilePrintClick", [this] { FilePrintClick(); });
+  Bind("FileExitClick", [this] { FileExitClick(); });
+  Bind("HelpContentsClick", [this] { HelpContentsClick(); });
+  Bind("HelpSearchClick", [this] { HelpSearchClick(); });
+  Bind("HelpAboutClick", [this] { HelpAboutClick(); });
+  Bind("NextTab1Click", [this] { NextTab1Click(); });
+  Bind("PrevTab1Click", [this] { PrevTab1Click(); });
+  Bind("OpeninNewEditWindow1Click", [this] { OpeninNewEditWindow1Click(); });
+  Bind("SpeedButtonExtEditClick", [this] { SpeedButtonExtEditClick(); });
+  // Clipboard buttons start disabled; the selection handler enables them.
+  SetButtonEnabled("CutButton", false);
+  SetButtonEnabled("CopyButton", false);
+}
+
+// Keys go as on the original platform: a shortcut of the focused editor's pop-up menu
+// first, then the main menu, whose item acts only when its menu's enabling handler leaves
+// it enabled. Keys that no item carries go on to the focused control.
+bool TMainForm::DispatchShortCut(QWidget* target, TShortCut shortCut) {
+  if (shortCut == scNone) return false;
+  const bool inEditor = target && dynamic_cast<TScriptEditorWidget*>(target);
+  auto matches = [&](QAction* a) { return a->property(kShortCutProperty).toInt() == shortCut; };
+  if (inEditor) {
+    for (auto& [name, a] : popupItems_)
+      if (matches(a)) {
+        if (!ItemEnabled(a)) break;
+        Run(a->property(kHandlerProperty).toString().toStdString());
+        return true;
+      }
+  }
+  for (const TCommandRow& row : MainWindowCommands()) {
+    if (row.place != TCommandPlace::MainMenu || row.kind != TCommandKind::Item) continue;
+    QAction* a = MenuItem(row.name);
+    if (!a || !matches(a)) continue;
+    // The enabling handler of the top menu holding the item.
+    std::string top = row.parent;
+    while (const TCommandRow* up = FindCommand(TCommandPlace::MainMenu, top)) {
+      if (up->parent.empty()) {
+        if (!up->handler.empty()) Run(up->handler);
+        break;
+      }
+      top = up->parent;
+    }
+    // The key is the menu's: a disabled item takes it and does nothing.
+    if (ItemEnabled(a)) Run(row.handler);
+    return true;
+  }
+  return false;
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize) FormResize();
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this) return false;
+    if (w != QApplication::focusWidget() && !(QApplication::focusWidget() == nullptr && w == this)) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const TShortCut sc = ShortCutFromEvent(*key);
+    if (event->type() == QEvent::ShortcutOverride) {
+      // Keep Qt's own shortcuts (the tab bar's Ctrl+Tab among them) from taking our keys.
+      if (sc != scNone && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) {
+        for (const TCommandRow& row : MainWindowCommands())
+          if (row.kind == TCommandKind::Item && row.ShortCutValue() == sc) {
+            event->accept();
+            return true;
+          }
+      }
+      return false;
+    }
+    if (DispatchShortCut(w, sc)) return true;
+  }
+  if (event->type() == QEvent::KeyRelease) {
+    if (auto* e = dynamic_cast<TScriptEditorWidget*>(watched); e && e->window() == this) RichEdit0KeyUp();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+bool TMainForm::ClipboardHasText() const {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  return data && data->hasText() && !data->text().isEmpty();
+}

@@ -1,0 +1,212 @@
+#pragma once
+// The main window of quillmate: ten script tabs and four output pages in PageControl1, the
+// main menu, the editors' pop-up menu and the tool bar built from the command table, the
+// error list, the status bar, start-up, the editing routes and shutdown.
+//
+// Commands run by handler name. Other parts of the IDE bind their handlers with Bind(); an
+// item or button whose handler is not bound stays disabled. What the window calls into
+// those parts outside the menus goes through IMainWindowHooks.
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "debugger/control_file.h"
+#include "debugger/control_retry.h"
+#include "highlighter/vizodi_vidu_parser.h"
+#include "ide/ide_state.h"
+#include "ide/main_window_commands.h"
+#include "ide/main_window_hooks.h"
+#include "ide/settings_file.h"
+#include "ide/ui/main_window/script_sheet.h"
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPrinter;
+class QPushButton;
+class QTextEdit;
+class QToolBar;
+class TPrompter;
+class TLauncher;
+class THelpService;
+class TForm5;
+class TRegistryStore;
+
+// What the window needs from outside; the program passes the real ones, tests fakes.
+struct TMainFormServices {
+  TPrompter* prompter = nullptr;
+  TLauncher* launcher = nullptr;
+  THelpService* help = nullptr;
+  std::string settingsPath;  // quillmate2.ini
+  std::string registryPath;  // registry.reg
+  std::string commandLine;   // the program's arguments joined by one blank
+  // Asks for the printer; the program shows the print dialog. False: cancelled.
+  std::function<bool(QPrinter&)> printDialog;
+};
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPages = 14;
+  static constexpr int kTimer1Interval = 250;
+
+  // SPLASH (may be null) is freed at the first show.
+  explicit TMainForm(TMainFormServices services, TForm5* splash = nullptr, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // ---- Commands
+  // Binds HANDLER; every item and button that runs it becomes enabled (subject to the
+  // enabling handlers). A handler bound again replaces the earlier one.
+  void Bind(const std::string& handler, std::function<void()> fn);
+  bool IsBound(const std::string& handler) const { return handlers_.count(handler) != 0; }
+  // Runs HANDLER when it is bound; false when it is not.
+  bool Run(const std::string& handler);
+  QAction* MenuItem(const std::string& name) const;   // main menu item or menu
+  QAction* PopupItem(const std::string& name) const;  // PopupMenu1 item
+  QAction* Button(const std::string& name) const;     // SpeedBar button
+  QMenu* Menu(const std::string& name) const;         // a menu or sub-menu, PopupMenu1 too
+  // Whether an item or button may run: Qt disables hidden actions, but the hidden
+  // keyboard-only items and buttons keep their own state.
+  static bool ItemEnabled(const QAction* action);
+  QToolBar* SpeedBar() const { return SpeedBar_; }
+  void SetHooks(IMainWindowHooks* hooks) { hooks_ = hooks ? hooks : &noHooks_; }
+  IMainWindowHooks& Hooks() { return *hooks_; }
+
+  // ---- State and controls
+  TIdeState& State() { return *state_; }
+  TSettingsFile& SettingsFile() { return settingsFile_; }
+  TPrompter& Prompter() { return *services_.prompter; }
+  TLauncher& Launcher() { return *services_.launcher; }
+  THelpService& Help() { return *services_.help; }
+  QTabWidget* PageControl1 = nullptr;
+  TScriptTabSheet* ScriptSheet(int i) const { return sheets_[i]; }
+  TScriptEditorWidget* RichEdit(int i) const { return editors_[i]; }  // RichEdit0, RichEdit2 ... RichEdit10
+  TScriptEditorWidget* ActiveEditorWidget() const;
+  QWidget* TabSheet2 = nullptr;  // "Input Values"
+  QWidget* TabSheet3 = nullptr;  // "Output: HTML/Text"
+  QWidget* TabSheet4 = nullptr;  // mail output
+  QWidget* TabSheet5 = nullptr;
+  QTextEdit* RichEditInputData = nullptr;
+  TVizodiViduWidget* RichEditOutput = nullptr;
+  QTextEdit* RichEditOut2 = nullptr;
+  QTextEdit* RichEditOut3 = nullptr;
+  QListWidget* ListBoxErrors = nullptr;
+  QPushButton* ButtonCloseErrors = nullptr;
+  QPushButton* ButtonClosePane = nullptr;
+  TVizodiViduParser VizodiViduParser1;  // Perl: the script tabs
+  TVizodiViduParser VizodiViduParser2;  // HTML: the output pane
+  QTimer Timer1;
+  std::string StatusPanel(int i) const;
+  void SetStatusPanel(int i, const std::string& text);
+  // The error list under the tabs.
+  void ShowErrorList(bool show);
+  // The control file of the debug folder; the only one the window writes.
+  TControlFile& ControlFile() { return *controlFile_; }
+  // Writes CODE into the control file, retrying from a timer while it is busy.
+  void RetryControlWrite(const std::string& code, TControlWriteMode mode);
+  bool ControlRetryPending() const { return controlRetry_.has_value(); }
+  // Output page? (TabSheet2 to TabSheet5 active)
+  bool OutputPageActive() const;
+  bool IsOutputPage(QWidget* page) const;
+  // The tab images (0 main script, 1 input, 2 output, 3 mail; -1 none).
+  void SetTabImage(QWidget* page, int image);
+  int TabImage(QWidget* page) const;
+  // The user glyphs every script editor gets (ImageListEdGlyphs).
+  const QList<QImage>& ImageListEdGlyphs() const { return glyphs_; }
+
+  // ---- Handlers of this window
+  void SetCurrentFile(const std::string& path);
+  void FileMenuClick();
+  void EditMenuClick();
+  void PopupMenu1Popup();
+  void EditUndoClick();
+  void EditCutClick();
+  void EditCopyClick();
+  void EditPasteClick();
+  void FilePrintClick();
+  void FileExitClick();
+  void HelpContentsClick();
+  void HelpSearchClick();
+  void HelpAboutClick();
+  void NextTab1Click();
+  void PrevTab1Click();
+  void PageControl1Change();
+  void ScriptTabShow(int i);  // TabSheet1Show, source2Show ... source10Show
+  void RichEdit0SelectionChange();
+  // EDITOR's text changed at START by EXTENT characters (negative: removed).
+  void RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int32_t extent);
+  void RichEdit0KeyUp();
+  void FormActivate();
+  void FormResize();
+  void Timer1Timer();
+  void OpeninNewEditWindow1Click();
+  void SpeedButtonExtEditClick();
+  // Close query: false when a Cancel keeps the program running.
+  bool FormCloseQuery();
+  void FormClose();
+
+  // Messages of start-up and shutdown shown so far (one per problem).
+  const std::vector<std::string>& StartMessages() const { return startMessages_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildPages();
+  void BuildCommands();
+  void BuildStatusBar();
+  void BindOwnHandlers();
+  void FormCreate();
+  void FormShow();
+  void ReadRecentFiles();
+  void ApplyWindowSettings();
+  void ShowProblem(const std::string& text);
+  void SetItemEnabled(const std::string& name, bool enabled);
+  void SetPopupEnabled(const std::string& name, bool enabled);
+  void SetButtonEnabled(const std::string& name, bool enabled);
+  bool ClipboardHasText() const;
+  void SelectVisiblePage(int step);
+  bool DispatchShortCut(QWidget* target, TShortCut shortCut);
+  int ScriptIndexOf(QWidget* page) const;
+  int ScriptIndexOfEditor(const TScriptEditorWidget* editor) const;
+  QWidget* FocusedOutputControl() const;
+  bool PrintEditor(TCustomVizodiVidu& editor);
+  void SaveTemplatesAndAutoReplace();
+
+  TMainFormServices services_;
+  QPointer<TForm5> splash_;
+  IMainWindowHooks noHooks_;
+  IMainWindowHooks* hooks_ = &noHooks_;
+  std::array<TScriptEditorWidget*, kMaxDocuments> editors_{};
+  std::array<TScriptTabSheet*, kMaxDocuments> sheets_{};
+  std::unique_ptr<TIdeState> state_;
+  TSettingsFile settingsFile_;
+  std::unique_ptr<TRegistryStore> registry_;
+  QToolBar* SpeedBar_ = nullptr;
+  QMenu* PopupMenu1_ = nullptr;
+  std::array<QLabel*, 3> panels_{};
+  std::map<std::string, QAction*> items_, popupItems_, buttons_;
+  std::map<std::string, QMenu*> menus_;
+  std::map<std::string, std::function<void()>> handlers_;
+  std::map<const TScriptEditorWidget*, int> lineCounts_;  // each editor's count at its last change
+  QList<QImage> glyphs_;
+  std::unique_ptr<TControlFile> controlFile_;
+  std::optional<TControlRetry> controlRetry_;
+  QTimer controlRetryTimer_;
+  bool shown_ = false;
+  bool closing_ = false;
+  bool templatesUnreadable_ = false;    // templates.txt failed to load: never written over
+  bool autoReplaceUnreadable_ = false;  // autoreplace.txt likewise
+  std::vector<std::string> startMessages_;
+};

@@ -1,0 +1,335 @@
+// Start-up, first show, the start timer and shutdown of the main window.
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QMenu>
+#include <QTextEdit>
+#include <QToolBar>
+#include <filesystem>
+
+#include "debugger/protocol_files.h"
+#include "editor/settings/auto_replace.h"
+#include "editor/settings/code_templates.h"
+#include "editor/settings/editor_settings.h"
+#include "forms/stored_tables.h"
+#include "ide/delete_matching_files.h"
+#include "ide/quote_like_lexer.h"
+#include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/splash_form.h"
+#include "platform/atomic_file.h"
+#include "platform/exceptions.h"
+#include "platform/help_service.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+#include "platform/stream.h"
+#include "platform/ui/cp1252.h"
+
+namespace {
+constexpr int kTutorialContext = 1024;
+constexpr const char* kPerlRegistryKey = "Software\\Harrowgate\\Quillmate";
+constexpr const char* kHtmlRegistryKey = "Software\\Harrowgate\\Quillmate\\Output";
+
+void LoadParser(TVizodiViduParser& parser, std::string_view property, const char* key) {
+  TReadOnlyMemoryStream stream(property);
+  parser.LoadFromForm(stream);
+  parser.UseRegistry = true;
+  parser.RegistryKey = key;
+}
+}  // namespace
+
+void TMainForm::ShowProblem(const std::string& text) {
+  startMessages_.push_back(text);
+  TMessageBoxRequest request;
+  request.Caption = "Quillmate";
+  request.Text = text;
+  request.Type = mtError;
+  services_.prompter->MessageBox(request);
+}
+
+// What the window does at the end of its construction: the highlighters of the form, the
+// records, the settings, the install folder and what it holds.
+void TMainForm::FormCreate() {
+  TIdeState& s = *state_;
+  try {
+    LoadParser(VizodiViduParser1, PerlQuillmateParser(), kPerlRegistryKey);
+    LoadParser(VizodiViduParser2, HtmlParser(), kHtmlRegistryKey);
+    InstallQuoteLikeLexing(VizodiViduParser1);
+  } catch (const Exception& e) {
+    ShowProblem(e.Message());
+  }
+  for (TScriptEditorWidget* e : editors_) e->Control().InstallNewParser(1, &VizodiViduParser1);
+  RichEditOutput->Control().InstallNewParser(1, &VizodiViduParser2);
+
+  s.CurrentFileName.clear();
+  s.parkedControlCode.clear();
+  s.conditionBuffer.clear();
+  s.documents.ActiveEditor = editors_[0];
+  s.SetCommandLine(services_.commandLine);
+  s.executionFolder.clear();
+  QApplication::setApplicationName("Quillmate");
+  SetCurrentFile("Untitled");
+  PageControl1->setCurrentWidget(sheets_[0]);
+  SetStatusPanel(2, "Debugger Status: READY");
+  s.mainScriptPath.clear();
+  s.scriptArguments.clear();
+
+  if (std::string problem = settingsFile_.Problem(); !problem.empty()) ShowProblem(problem);
+  const TInstallFolder install = PrepareInstallFolder(settingsFile_.ReadText(TSetting::mainDir));
+  if (!install.seed.problem.empty()) ShowProblem(install.seed.problem);
+  s.SetInstallFolder(install.path);
+  s.settings = settingsFile_.ReadAll(s.installFolder);
+  ApplyWindowSettings();
+
+  // Templates and auto-replace list beside the program; one that cannot be read is reported
+  // and never written over at exit.
+  TVizodiVidu& active = editors_[0]->Control();
+  const std::string templates = s.installFolder + "templates.txt";
+  if (FileExists(templates)) {
+    try {
+      // The templates are text; a file holding a NUL byte is not one of ours.
+      if (ReadFileNow(templates).Bytes.find('\0') != std::string::npos)
+        throw Exception("the file is not a text file");
+      active.Templates().LoadFromFile(templates);
+    } catch (const std::exception& e) {
+      templatesUnreadable_ = true;
+      ShowProblem("Cannot load the code templates from " + templates + ": " + e.what());
+    }
+  }
+  const std::string autoReplace = s.installFolder + "autoreplace.txt";
+  if (FileExists(autoReplace)) {
+    try {
+      TFileStream stream(autoReplace, fmOpenRead);
+      active.AutoReplace().LoadFromStream(stream);
+    } catch (const std::exception& e) {
+      autoReplaceUnreadable_ = true;
+      ShowProblem("Cannot load the auto-replace list from " + autoReplace + ": " + e.what());
+    }
+  }
+  RichEditOutput->Control().FVisiblePropEdPages &= ~((1 << ppAUTOCORRECT) | (1 << ppTEMPLATES));
+
+  ForceDirectories(DebugFolder(s.installFolder));
+  controlFile_ = std::make_unique<TControlFile>(TProtocolFiles(DebugFolder(s.installFolder)).Control());
+  // No interpreter named: the one on PATH. The documentation folder stays as set; the
+  // folders the original derived from the interpreter's path do not exist here.
+  if (s.settings.perl.empty()) s.settings.perl = FindPerl();
+  s.timerMarks.Clear();
+
+  active.SetModified(false);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4), false);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), false);
+  ReadRecentFiles();
+
+  for (QTextEdit* pane : {RichEditInputData, RichEditOut2, RichEditOut3}) {
+    QFont font(FromCp1252(active.GetFont().Name));
+    font.setPointSize(active.GetFont().Size);
+    font.setFixedPitch(true);
+    font.setStyleHint(QFont::TypeWriter);
+    pane->setFont(font);
+  }
+  TFontAttributes font = active.GetFont();
+  font.Name = "Courier New";
+  font.Size = 10;
+  for (TScriptEditorWidget* e : editors_) {
+    e->Control().SetFont(font);
+    e->Control().SetIndentStep(4);
+  }
+  active.SetOptions(active.GetOptions() | smoLineNumbers);
+
+  VizodiViduParser1.TryStylesFromRegistry();
+  VizodiViduParser2.TryStylesFromRegistry();
+
+  active.SetModified(false);
+  SetStatusPanel(1, "");
+  s.modifiedShown = false;
+}
+
+void TMainForm::ApplyWindowSettings() {
+  const TSettings& v = state_->settings;
+  resize(960, 640);
+  if (v.max != 0) {
+    setWindowState(windowState() | Qt::WindowMaximized);
+  } else if (!v.winpos.empty()) {
+    TWinPos pos;
+    // All four numbers or none: "abc" keeps the layout's geometry.
+    if (ParseWinPos(v.winpos, pos) == 4 && pos.Width > 0 && pos.Height > 0) {
+      move(pos.Left, pos.Top);
+      resize(pos.Width, pos.Height);
+    }
+  }
+}
+
+void TMainForm::ReadRecentFiles() {
+  int shown = 0;
+  for (int i = 1; i <= kRecentMenuItems; ++i) MenuItem("Recent" + std::to_string(i))->setVisible(false);
+  for (const std::string& path : settingsFile_.ReadRecentFiles()) {
+    if (!FileExists(path) || shown >= kRecentMenuItems) continue;
+    QAction* item = MenuItem("Recent" + std::to_string(shown + 1));
+    item->setText("&" + QString::number(shown) + " " + QFile::decodeName(QByteArray::fromStdString(path)));
+    item->setVisible(true);
+    ++shown;
+  }
+  Menu("RecentScripts1")->menuAction()->setEnabled(shown > 0);
+}
+
+void TMainForm::SetCurrentFile(const std::string& path) {
+  setWindowTitle(QFile::decodeName(QByteArray::fromStdString(ExtractFileName(path))) + " - Quillmate");
+  state_->CurrentFileName = path;
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void TMainForm::RetryControlWrite(const std::string& code, TControlWriteMode mode) {
+  controlRetryTimer_.stop();
+  controlRetry_.emplace(RetryWrite(*controlFile_, code, mode));
+  if (controlRetry_->Attempt() == TControlRetry::TStep::Again) {
+    controlRetryTimer_.start();
+  } else {
+    controlRetry_.reset();
+  }
+}
+
+void TMainForm::FormShow() {
+  TIdeState& s = *state_;
+  delete splash_.data();
+  MenuItem("CheckforUpdatesOnline1")->setVisible(false);
+  SetTabImage(sheets_[0], 0);
+  SetTabImage(TabSheet2, 1);
+  SetTabImage(TabSheet3, 2);
+  SetTabImage(TabSheet4, 3);
+  for (TScriptEditorWidget* e : editors_) e->SetUserGlyphs(glyphs_);
+  if (s.settings.tutor == 0) {
+    services_.help->ShowContext(kTutorialContext);
+    s.settings.tutor = 1;
+    settingsFile_.WriteInt(TSetting::tutor, 1);
+  }
+  if (s.settings.keymap > 0) hooks_->ApplyKeyMapping(s.settings.keymap);
+  hooks_->BuildScriptMenu();
+  Button("SpeedButtonExtEdit")->setVisible(!s.settings.exteditor.empty());
+
+  // Nothing of an earlier start stays in the protocol files; the control file keeps any
+  // longer tail, as the module reads only its start.
+  const TProtocolFiles files(DebugFolder(s.installFolder));
+  ResetProtocolFiles(files);
+  RetryControlWrite("-1", TControlWriteMode::InPlaceOrCreate);
+
+  if (TScriptEditorWidget* e = ActiveEditorWidget(); e && e->isVisible()) e->setFocus();
+  if (!s.commandLine.empty() || s.settings.autolastscr != 0) Timer1.start();
+}
+
+void TMainForm::Timer1Timer() {
+  Timer1.stop();
+  editors_[0]->repaint();
+  TIdeState& s = *state_;
+  if (!s.commandLine.empty()) {
+    // Paths keep their case here: the file system tells capitals apart.
+    std::string path;
+    for (char c : s.commandLine)
+      if (c != '"') path += c;
+    if (ContainsText(path, ".qmp")) {
+      s.projectFilePath = path;
+      hooks_->LoadProject();
+    } else {
+      s.mainScriptPath = path;
+    }
+    if (!s.mainScriptPath.empty()) {
+      s.openRequestPath = s.mainScriptPath;
+      s.openWithoutDialog = true;
+      Run("FileOpenClick");
+      s.openWithoutDialog = false;
+    }
+    s.commandLine.clear();
+  } else if (MenuItem("Recent1")->isVisible()) {
+    Run("Recent1Click");
+  }
+}
+
+// ---- Shutdown ---------------------------------------------------------------------------
+
+void TMainForm::FileExitClick() { close(); }
+
+bool TMainForm::FormCloseQuery() {
+  TIdeState& s = *state_;
+  s.closeCancelled = false;
+  const int count = s.documents.DocumentCount();
+  PageControl1->setCurrentWidget(sheets_[count - 1]);
+  s.documents.activeDocument = count - 1;
+  for (int i = 0; i < count; ++i) {
+    if (editor_rec* rec = s.documents.ActiveRecord()) s.documents.ActiveEditor = rec->editor;
+    hooks_->CloseScript();
+    if (s.closeCancelled) return false;
+  }
+  if (hooks_->ScriptManagerModified()) {
+    TMessageBoxRequest request;
+    request.Caption = "Quillmate";
+    request.Text = "You have unsaved work in the Editor Script Manager. Review it now?";
+    request.Buttons = mbYesNoCancel;
+    request.Type = mtConfirmation;
+    const TModalResult answer = services_.prompter->MessageBox(request);
+    if (answer == mrCancel) return false;
+    if (answer == mrYes) hooks_->ShowScriptManager();
+  }
+  return true;
+}
+
+void TMainForm::SaveTemplatesAndAutoReplace() {
+  // The folder as the setting names it now; an unset one is the per-user folder.
+  const std::string folder = InstallFolderFor(settingsFile_.ReadText(TSetting::mainDir));
+  TVizodiVidu& active = ActiveEditorWidget() ? ActiveEditorWidget()->Control() : editors_[0]->Control();
+  if (!templatesUnreadable_) {
+    try {
+      active.Templates().SaveToFile(folder + "templates.txt");
+    } catch (const std::exception& e) {
+      ShowProblem(std::string("Cannot save the code templates: ") + e.what());
+    }
+  }
+  if (!autoReplaceUnreadable_) {
+    try {
+      ReplaceFileFrom(folder + "autoreplace.txt", [&](TStream& stream) { active.AutoReplace().SaveToStream(stream); });
+    } catch (const std::exception& e) {
+      ShowProblem(std::string("Cannot save the auto-replace list: ") + e.what());
+    }
+  }
+}
+
+void TMainForm::FormClose() {
+  TIdeState& s = *state_;
+  if (isMaximized()) {
+    settingsFile_.WriteInt(TSetting::max, 1);
+  } else {
+    settingsFile_.WriteInt(TSetting::max, 0);
+    settingsFile_.WriteText(TSetting::winpos, FormatWinPos({x(), width(), y(), height()}));
+  }
+  hooks_->SaveProject();
+  // The remote-connection controls come later; their settings go back as they were read.
+  settingsFile_.Write(TSetting::remoteUrl, s.settings);
+  settingsFile_.Write(TSetting::useRemoteUrl, s.settings);
+  settingsFile_.Write(TSetting::stopAtFirst, s.settings);
+  for (TVizodiViduParser* parser : {&VizodiViduParser1, &VizodiViduParser2}) {
+    try {
+      parser->StylesToRegistry();
+    } catch (const Exception& e) {
+      ShowProblem(e.Message());
+    }
+  }
+  SaveTemplatesAndAutoReplace();
+  hooks_->EndScriptProcess();
+  controlRetryTimer_.stop();
+  controlRetry_.reset();
+  controlFile_->Write("-1", TControlWriteMode::InPlace);
+  DeleteMatchingFiles(DebugFolder(s.installFolder), "*.*");
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (closing_) return event->accept();
+  if (!FormCloseQuery()) return event->ignore();
+  closing_ = true;
+  FormClose();
+  event->accept();
+}

@@ -1,0 +1,306 @@
+// The editing routes of the main window: the Edit and pop-up menus' enabling, Undo, Cut,
+// Copy, Paste and Print to the script editor or the focused output control, the editors'
+// selection and text-change handlers, tab switching and the page change.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "editor/control/caret_control.h"
+#include "editor/control/lines_adapter.h"
+#include "editor/ui/qt_printer.h"
+#include "ide/text_change_upkeep.h"
+#include "ide/ui/main_window/about_form.h"
+#include "ide/ui/main_window/main_form.h"
+#include "platform/exceptions.h"
+#include "platform/help_service.h"
+#include "platform/prompter.h"
+#include "platform/ui/cp1252.h"
+
+namespace {
+const char* const kOutputOnlyOff[] = {"Find1",           "Replace1",           "FindReplaceRegularExpression1",
+                                      "GotoLine1",       "ToggleBookmarkMain", "GotoBookmarkMain",
+                                      "ClearallBookmarks1", "BookmarkallSubroutines1", "BlockIndent1",
+                                      "BlockOutdent1",   "ToggleComment1"};
+}  // namespace
+
+// ---- Menus ------------------------------------------------------------------------------
+
+void TMainForm::FileMenuClick() {
+  const bool several = state_->documents.DocumentCount() > 1;
+  SetItemEnabled("Saveall1", several);
+  SetItemEnabled("CloseAll1", several);
+  SetItemEnabled("FilePrint", PageControl1->currentWidget() != TabSheet2);
+}
+
+void TMainForm::EditMenuClick() {
+  if (OutputPageActive()) {
+    for (const char* name : {"EditCopy", "EditCut", "EditDelete", "EditUndo"}) SetItemEnabled(name, true);
+    for (const char* name : kOutputOnlyOff) {
+      SetItemEnabled(name, false);
+      if (QMenu* m = Menu(name)) m->menuAction()->setEnabled(false);
+    }
+    return;
+  }
+  for (const char* name : {"Find1", "Replace1", "FindReplaceRegularExpression1", "GotoLine1", "ClearallBookmarks1",
+                           "BookmarkallSubroutines1", "BlockIndent1", "BlockOutdent1", "ToggleComment1"})
+    SetItemEnabled(name, true);
+  for (const char* name : {"ToggleBookmarkMain", "GotoBookmarkMain"}) Menu(name)->menuAction()->setEnabled(true);
+  const editor_rec* rec = state_->documents.ActiveRecord();
+  if (QAction* h = MenuItem("HighlightAllFound1")) {
+    h->setCheckable(true);
+    h->setChecked(rec && rec->highlightAll != 0);
+  }
+  TScriptEditorWidget* editor = ActiveEditorWidget();
+  for (int i = 0; i < 10; ++i) {
+    int32_t line = 0, column = 0;
+    const bool set = editor && editor->Control().IsBookmarkSet(i, line, column);
+    for (const char* menu : {"ToggleBookmarkMain", "GotoBookmarkMain"}) {
+      QAction* a = MenuItem(std::string(menu) + std::to_string(i));
+      a->setCheckable(true);
+      a->setChecked(set);
+    }
+  }
+  SetItemEnabled("EditPaste", ClipboardHasText());
+  const bool selection = editor && editor->Control().GetSelLength() != 0;
+  for (const char* name : {"EditCut", "EditCopy", "EditDelete"}) SetItemEnabled(name, selection);
+}
+
+void TMainForm::PopupMenu1Popup() {
+  hooks_->HideHintPanels();
+  SetPopupEnabled("Paste1", ClipboardHasText());
+  TScriptEditorWidget* editor = ActiveEditorWidget();
+  const bool selection = editor && editor->Control().GetSelLength() != 0;
+  SetPopupEnabled("Copy1", selection);
+  SetPopupEnabled("Cut1", selection);
+  for (int i = 0; i < 10; ++i) {
+    int32_t line = 0, column = 0;
+    const bool set = editor && editor->Control().IsBookmarkSet(i, line, column);
+    for (const char* menu : {"ToggleBookmarkPop", "GotoBookmarkPop"}) {
+      QAction* a = PopupItem(std::string(menu) + std::to_string(i));
+      a->setCheckable(true);
+      a->setChecked(set);
+    }
+  }
+}
+
+// ---- Clipboard and undo -----------------------------------------------------------------
+
+QWidget* TMainForm::FocusedOutputControl() const {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus) return nullptr;
+  for (QWidget* w : {static_cast<QWidget*>(RichEditInputData), static_cast<QWidget*>(RichEditOutput),
+                     static_cast<QWidget*>(RichEditOut2), static_cast<QWidget*>(RichEditOut3)})
+    if (focus == w || w->isAncestorOf(focus)) return w;
+  return nullptr;
+}
+
+namespace {
+// The standard edit messages to an output control.
+enum class TEditMessage { Undo, Cut, Copy, Paste };
+void SendEditMessage(QWidget* control, TEditMessage message) {
+  if (auto* edit = qobject_cast<QTextEdit*>(control)) {
+    switch (message) {
+      case TEditMessage::Undo: edit->undo(); break;
+      case TEditMessage::Cut: edit->cut(); break;
+      case TEditMessage::Copy: edit->copy(); break;
+      case TEditMessage::Paste: edit->paste(); break;
+    }
+  } else if (auto* viz = dynamic_cast<TVizodiViduWidget*>(control)) {
+    switch (message) {
+      case TEditMessage::Undo: viz->Control().DoUndo(); break;
+      case TEditMessage::Cut: viz->Control().CutToClipboard(); break;
+      case TEditMessage::Copy: viz->Control().CopyToClipboard(); break;
+      case TEditMessage::Paste: viz->Control().PasteFromClipboard(); break;
+    }
+  }
+  if (control) control->setFocus();
+}
+}  // namespace
+
+void TMainForm::EditUndoClick() {
+  if (OutputPageActive()) return SendEditMessage(FocusedOutputControl(), TEditMessage::Undo);
+  if (TScriptEditorWidget* e = ActiveEditorWidget()) e->Control().DoUndo();
+}
+
+void TMainForm::EditCutClick() {
+  if (OutputPageActive()) return SendEditMessage(FocusedOutputControl(), TEditMessage::Cut);
+  SetButtonEnabled("PasteButton", true);
+  if (TScriptEditorWidget* e = ActiveEditorWidget()) {
+    e->Control().CutToClipboard();
+    e->setFocus();
+  }
+}
+
+void TMainForm::EditCopyClick() {
+  QWidget* page = PageControl1->currentWidget();
+  if (page == TabSheet3) return RichEditOutput->Control().CopyToClipboard();
+  // The mail pane's selection is copied as it is: Qt's text edit keeps no end mark that
+  // would have to be left out.
+  if (page == TabSheet4) return RichEditOut2->copy();
+  if (page == TabSheet2 || page == TabSheet5) return SendEditMessage(FocusedOutputControl(), TEditMessage::Copy);
+  SetButtonEnabled("PasteButton", true);
+  if (TScriptEditorWidget* e = ActiveEditorWidget()) {
+    e->Control().CopyToClipboard();
+    e->setFocus();
+  }
+}
+
+void TMainForm::EditPasteClick() {
+  if (OutputPageActive()) return SendEditMessage(FocusedOutputControl(), TEditMessage::Paste);
+  if (TScriptEditorWidget* e = ActiveEditorWidget()) {
+    e->Control().PasteFromClipboard();
+    e->setFocus();
+  }
+}
+
+void TMainForm::RichEdit0KeyUp() { SetButtonEnabled("PasteButton", ClipboardHasText()); }
+
+// ---- Print ------------------------------------------------------------------------------
+
+bool TMainForm::PrintEditor(TCustomVizodiVidu& editor) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!services_.printDialog || !services_.printDialog(printer)) return false;
+  TQtPrinter target(printer);
+  editor.SetPrinter(&target);
+  try {
+    editor.Print();
+  } catch (const Exception& e) {
+    editor.SetPrinter(nullptr);
+    ShowProblem(e.Message());
+    return false;
+  }
+  editor.SetPrinter(nullptr);
+  return true;
+}
+
+void TMainForm::FilePrintClick() {
+  if (PageControl1->currentWidget() == TabSheet4) {
+    // The mail pane is plain text: it is printed through an editor control of its own.
+    TVizodiVidu mail;
+    mail.LoadText(ToCp1252(RichEditOut2->toPlainText()));
+    mail.FFileName = "Output: MAIL";
+    PrintEditor(mail);
+    return;
+  }
+  if (TScriptEditorWidget* e = ActiveEditorWidget()) PrintEditor(e->Control());
+}
+
+// ---- Help -------------------------------------------------------------------------------
+
+void TMainForm::HelpContentsClick() { services_.help->ShowContents(); }
+void TMainForm::HelpSearchClick() { services_.help->ShowKeywordIndex(); }
+void TMainForm::HelpAboutClick() {
+  TForm2 about(this);
+  about.exec();
+}
+
+// ---- Tabs -------------------------------------------------------------------------------
+
+void TMainForm::SelectVisiblePage(int step) {
+  const int n = PageControl1->count();
+  int i = PageControl1->currentIndex();
+  for (int k = 0; k < n; ++k) {
+    i = (i + step + n) % n;
+    if (PageControl1->isTabVisible(i)) {
+      PageControl1->setCurrentIndex(i);
+      return;
+    }
+  }
+}
+
+void TMainForm::NextTab1Click() { SelectVisiblePage(1); }
+void TMainForm::PrevTab1Click() { SelectVisiblePage(-1); }
+
+void TMainForm::PageControl1Change() {
+  hooks_->HideHintPanels();
+  ButtonClosePane->setVisible(!OutputPageActive());
+}
+
+void TMainForm::ScriptTabShow(int i) {
+  editor_rec* rec = state_->documents.Record(i);
+  if (!rec) return;
+  state_->documents.activeDocument = i;
+  state_->documents.ActiveEditor = rec->editor;
+  hooks_->ShowWatchWindows();
+  RichEdit0SelectionChange();
+  if (i > 0) rec->shown = 1;
+  if (TScriptEditorWidget* e = ActiveEditorWidget()) e->setFocus();
+}
+
+void TMainForm::FormActivate() {
+  editor_rec* rec = state_->documents.ActiveRecord();
+  if (rec) state_->documents.ActiveEditor = rec->editor;
+  if (OutputPageActive()) {
+    for (const char* name : {"EditCopy", "EditCut", "EditDelete", "EditUndo"}) SetItemEnabled(name, true);
+    return;
+  }
+  SetButtonEnabled("PasteButton", ClipboardHasText());
+  if (TScriptEditorWidget* e = ActiveEditorWidget(); e && e->isVisible() && e->isEnabled()) e->setFocus();
+}
+
+// ---- Editor handlers --------------------------------------------------------------------
+
+void TMainForm::RichEdit0SelectionChange() {
+  TIdeState& s = *state_;
+  if (s.scriptGenerationRunning || s.editorEventsSuppressed || OutputPageActive()) {
+    s.doubleClicked = false;
+    return;
+  }
+  TScriptEditorWidget* e = ActiveEditorWidget();
+  if (!e || e->Control().GetTextLen() == 0) return;
+  TVizodiVidu& c = e->Control();
+  if (c.GetSelLength() == 0) {
+    SetButtonEnabled("CutButton", false);
+    SetButtonEnabled("CopyButton", false);
+  } else {
+    SetButtonEnabled("CutButton", true);
+    SetButtonEnabled("CopyButton", true);
+    if (s.doubleClicked) {
+      // A word double-clicked inside single quotes is selected without them.
+      s.doubleClicked = false;
+      std::string text = c.GetSelText();
+      if (!text.empty() && text.front() == '\'') {
+        const int32_t start = c.GetSelStart() + 1, length = c.GetSelLength() - 1;
+        c.SetSelStart(start);
+        c.SetSelLength(length);
+        text.erase(0, 1);
+      }
+      if (!text.empty() && text.back() == '\'') c.SetSelLength(c.GetSelLength() - 1);
+    }
+  }
+  s.doubleClicked = false;
+  SetStatusPanel(0, "Line: " + std::to_string(c.Caret().GetVisibleRow()) + "; Col: " +
+                        std::to_string(c.Caret().GetVisibleColumn()));
+  SetStatusPanel(1, c.GetModified() ? "MODIFIED" : "");
+}
+
+void TMainForm::RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int32_t extent) {
+  TIdeState& s = *state_;
+  if (s.editorEventsSuppressed) return;
+  // The record of the editor that changed, which need not be the active one (a tab
+  // reloaded in the background).
+  const int tab = ScriptIndexOfEditor(editor);
+  editor_rec* rec = state_->documents.Record(tab);
+  if (!rec) return;
+  if (!s.replaceRunning) hooks_->DropFindCopy();
+  rec->FreeRunText();
+  rec->dirty = 1;
+  TVizodiVidu& c = editor->Control();
+  if (s.runActive && c.GetModified()) hooks_->StopReset();
+  if (!s.modifiedShown && c.GetModified() && editor == ActiveEditorWidget()) {
+    SetStatusPanel(1, "MODIFIED");
+    s.modifiedShown = true;
+  }
+  if (s.tabIndentRunning) return;
+  int& last = lineCounts_[editor];
+  // The caret's row once the change is done: where a removal started, or the end of what
+  // was inserted (the caret itself moves only after this notification).
+  const int32_t caretRow = c.InfoFromIndex(extent > 0 ? start + extent : start).Row + 1;
+  const TLineCountChange change = FollowLineCount(*rec, tab, s.timerMarks, last, c.Lines().GetCount(), caretRow);
+  if (editor == ActiveEditorWidget()) s.lineCountAtLastChange = last;
+  if (change.clearAll) hooks_->ClearAllBreakpoints();
+}

@@ -1,0 +1,28 @@
+#include "ide/ui/main_window/script_sheet.h"
+
+#include "platform/ui/cp1252.h"
+
+TScriptTabSheet::TScriptTabSheet(QTabWidget* pages, TScriptEditorWidget* editor)
+    : pages_(pages), layout_(new QVBoxLayout(this)), editor_(editor) {
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->addWidget(editor_);
+}
+
+std::string TScriptTabSheet::Caption() const { return ToCp1252(pages_->tabText(pages_->indexOf(this))); }
+
+void TScriptTabSheet::SetCaption(const std::string& caption) {
+  pages_->setTabText(pages_->indexOf(this), FromCp1252(caption));
+}
+
+bool TScriptTabSheet::TabVisible() const { return pages_->isTabVisible(pages_->indexOf(this)); }
+
+void TScriptTabSheet::SetTabVisible(bool visible) { pages_->setTabVisible(pages_->indexOf(this), visible); }
+
+void TScriptTabSheet::PlaceEditor(IScriptEditor* editor) {
+  auto* widget = dynamic_cast<TScriptEditorWidget*>(editor);
+  if (!widget || widget == editor_) return;
+  layout_->removeWidget(editor_);
+  editor_ = widget;
+  layout_->addWidget(editor_);
+  editor_->show();
+}

@@ -1,0 +1,34 @@
+#include "ide/ui/main_window/splash_form.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "ide/ui/main_window/artwork.h"
+
+TForm5::TForm5(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName("Form5");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new QFrame(this);
+  panel->setObjectName("Panel1");
+  panel->setFrameShape(QFrame::Panel);
+  panel->setFrameShadow(QFrame::Raised);
+  auto* inner = new QVBoxLayout(panel);
+  auto* picture = new QLabel(panel);
+  picture->setObjectName("Image1");
+  picture->setPixmap(ProductPicture());
+  picture->setAlignment(Qt::AlignCenter);
+  auto* version = new QLabel("Version 2.0k", panel);
+  version->setObjectName("Label1");
+  version->setAlignment(Qt::AlignCenter);
+  inner->addWidget(picture);
+  inner->addWidget(version);
+  layout->addWidget(panel);
+  adjustSize();
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}

@@ -1,0 +1,85 @@
+// Starting the edit window and the external editor, and the perl-not-found window.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+
+#include "ide/ui/main_window/download_form.h"
+#include "ide/ui/main_window/main_form.h"
+#include "main_form_fixture.h"
+
+namespace {
+class Launching : public ::testing::Test, public MainFormFixture {};
+}  // namespace
+
+TEST_F(Launching, TheEditWindowGetsThePathAsOneArgument) {
+  WriteIni();
+  const std::string quilledit = dir.write("inst/quilledit", "#!/bin/sh\n");
+  std::filesystem::permissions(quilledit, std::filesystem::perms::owner_all);
+  TMainForm& form = Start();
+  form.State().mainScriptPath = dir.file("work/main.pl");
+  const std::string chosen = dir.file("My Scripts/it's here.pl");
+  prompter.AnswerOpen(chosen);
+  form.MenuItem("OpeninNewEditWindow1")->trigger();
+  ASSERT_EQ(prompter.Asked().size(), 1u);
+  const TFileDialogRequest& request = prompter.Asked()[0].Dialog;
+  EXPECT_EQ(request.Title, "Open in New Edit Window");
+  EXPECT_EQ(request.InitialDir, dir.file("work") + "/");
+  EXPECT_EQ(request.Filter, "Perl Files (*.cgi; *.pl*; *.pm;*.plx)|*.cgi;*.pl;*.pm;*.plx|Alll Files (*.*)|*.*");
+  ASSERT_EQ(launcher.Launches.size(), 1u);
+  EXPECT_EQ(launcher.Launches[0].Program, quilledit);
+  EXPECT_EQ(launcher.Launches[0].Args, (std::vector<std::string>{chosen}));
+  // A cancelled dialog starts nothing.
+  prompter.AnswerOpen(std::nullopt);
+  form.OpeninNewEditWindow1Click();
+  EXPECT_EQ(launcher.Launches.size(), 1u);
+}
+
+TEST_F(Launching, TheExternalEditorGetsItsOwnArgumentsThenTheFile) {
+  WriteIni("tutor=1\nexteditor=gvim -f\n");
+  TMainForm& form = Start();
+  form.State().mainScriptPath = dir.file("a b/main.pl");
+  form.Button("SpeedButtonExtEdit")->trigger();
+  editor_rec* second = form.State().documents.PlaceNewRecord();
+  second->path = dir.file("lib/Mod.pm");
+  form.SpeedButtonExtEditClick();
+  ASSERT_EQ(launcher.Launches.size(), 2u);
+  EXPECT_EQ(launcher.Launches[0].Program, "gvim");
+  EXPECT_EQ(launcher.Launches[0].Args, (std::vector<std::string>{"-f", dir.file("a b/main.pl")}));
+  EXPECT_EQ(launcher.Launches[1].Args, (std::vector<std::string>{"-f", dir.file("lib/Mod.pm")}));
+
+  form.State().settings.exteditor.clear();
+  prompter.AnswerMessage(mrOk, "You must select an external editor.");
+  form.SpeedButtonExtEditClick();
+  EXPECT_EQ(prompter.Messages()[0].Caption, "Quillmate");
+  EXPECT_EQ(launcher.Launches.size(), 2u);
+}
+
+TEST_F(Launching, ThePerlNotFoundWindowStoresTheNamedInterpreter) {
+  WriteIni("tutor=1\nPerl=/opt/old/perl\n");
+  TMainForm& form = Start();
+  TFormDownload download(form.State(), form.SettingsFile(), prompter, help, &form);
+  download.show();
+  EXPECT_EQ(download.windowTitle(), "Quillmate");
+  EXPECT_EQ(download.EditPerl->text(), "/opt/old/perl");
+  EXPECT_FALSE(download.Button1->isEnabled());  // Download Now waits for the browser launcher
+
+  prompter.AnswerOpen("/usr/bin/perl");
+  download.ButtonPerl->click();
+  EXPECT_EQ(prompter.Asked()[0].Dialog.FileName, "/opt/old/perl");
+  download.Button2->click();
+  EXPECT_EQ(download.result(), QDialog::Accepted);
+  EXPECT_EQ(form.State().settings.perl, "/usr/bin/perl");
+  EXPECT_NE(Ini().find("Perl=/usr/bin/perl"), std::string::npos);
+
+  // Closed with an empty entry: the old path stays and is written again.
+  download.show();
+  download.EditPerl->clear();
+  download.Button2->click();
+  EXPECT_EQ(form.State().settings.perl, "/usr/bin/perl");
+  EXPECT_NE(Ini().find("Perl=/usr/bin/perl"), std::string::npos);
+
+  download.Button3->click();
+  EXPECT_EQ(help.Requests, (std::vector<std::string>{"context 1019"}));
+}

@@ -1,0 +1,134 @@
+// Shutdown of the main window: the close query, the settings and files written at close,
+// and the cleaned debug folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "editor/settings/auto_replace.h"
+#include "editor/settings/code_templates.h"
+#include "ide/ui/main_window/main_form.h"
+#include "main_form_fixture.h"
+
+namespace {
+class MainFormClose : public ::testing::Test, public MainFormFixture {};
+
+// A Close that records which tab it was asked to close, closes it as the real one would,
+// and answers Cancel at call CANCELAT.
+class TRecordingHooks : public IMainWindowHooks {
+ public:
+  explicit TRecordingHooks(TMainForm& form, int cancelAt = 0) : form_(form), cancelAt_(cancelAt) {}
+  void CloseScript() override {
+    TDocumentTable& t = form_.State().documents;
+    closed.push_back(t.activeDocument);
+    if (int(closed.size()) == cancelAt_) {
+      form_.State().closeCancelled = true;
+      return;
+    }
+    if (t.DocumentCount() > 1) t.RemoveRecord(t.activeDocument);
+  }
+  bool ScriptManagerModified() override { return managerModified; }
+  void ShowScriptManager() override { ++managerShown; }
+  void SaveProject() override { ++projectSaved; }
+
+  std::vector<int> closed;
+  bool managerModified = false;
+  int managerShown = 0;
+  int projectSaved = 0;
+
+ private:
+  TMainForm& form_;
+  int cancelAt_;
+};
+}  // namespace
+
+TEST_F(MainFormClose, WindowPositionRoundTripsAndMaximisedLeavesWinposAlone) {
+  WriteIni();
+  TMainForm& form = Start();
+  form.move(40, 50);
+  form.resize(700, 500);
+  ASSERT_TRUE(Close());
+  EXPECT_NE(Ini().find("max=0"), std::string::npos);
+  EXPECT_NE(Ini().find("winpos=40 700 50 500"), std::string::npos) << Ini();
+
+  TMainForm& again = Start();
+  EXPECT_EQ(again.pos(), QPoint(40, 50));
+  EXPECT_EQ(again.size(), QSize(700, 500));
+  again.setWindowState(Qt::WindowMaximized);
+  ASSERT_TRUE(Close());
+  EXPECT_NE(Ini().find("max=1"), std::string::npos);
+  EXPECT_NE(Ini().find("winpos=40 700 50 500"), std::string::npos);
+  TMainForm& third = Start();
+  EXPECT_TRUE(third.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(MainFormClose, TemplatesAutoReplaceAndStylesAreWrittenAndUsedAtTheNextStart) {
+  WriteIni("tutor=1\nremote_url=http://example.org/cgi\nstop_at_first=0\n");
+  std::filesystem::create_directories(install + "debug/module_run");
+  dir.write("inst/debug/module_run/kept.pm", "1;\n");
+  TMainForm& form = Start();
+  form.RichEdit(0)->Control().Templates().AddMacro("fe", "for each", "foreach my $x (@list) {\r}\r", false);
+  form.RichEdit(0)->Control().AutoReplace().AddEntry("teh", "the");
+  dir.write("inst/debug/sqmdtest.cgi", "print 1;\n");
+  ASSERT_TRUE(Close());
+
+  EXPECT_NE(dir.read("inst/templates.txt").find("[fe | for each]"), std::string::npos);
+  EXPECT_FALSE(dir.read("inst/autoreplace.txt").empty());
+  const std::string registry = dir.read("config/registry.reg");
+  EXPECT_NE(registry.find("Highlighting - "), std::string::npos);
+  // Settings of controls not built yet go back as they were read.
+  EXPECT_NE(Ini().find("remote_url=http://example.org/cgi"), std::string::npos);
+  EXPECT_NE(Ini().find("stop_at_first=0"), std::string::npos);
+  // The debug folder keeps no file, only the sub-folders with theirs.
+  for (const auto& entry : std::filesystem::directory_iterator(install + "debug"))
+    EXPECT_TRUE(entry.is_directory()) << entry.path();
+  EXPECT_EQ(dir.read("inst/debug/module_run/kept.pm"), "1;\n");
+
+  TMainForm& again = Start();
+  const TCodeTemplates& templates = again.RichEdit(0)->Control().Templates();
+  ASSERT_NE(templates.Entries(), nullptr);
+  EXPECT_EQ(templates.Entries()->count("fe"), 1u);
+  const TAutoReplace& replace = again.RichEdit(0)->Control().AutoReplace();
+  ASSERT_NE(replace.Entries(), nullptr);
+  EXPECT_EQ(replace.Entries()->count("teh"), 1u);
+}
+
+TEST_F(MainFormClose, TabsCloseFromTheLastAndACancelKeepsTheProgramRunning) {
+  WriteIni();
+  TMainForm& form = Start();
+  for (int i = 0; i < 3; ++i) ASSERT_NE(form.State().documents.PlaceNewRecord(), nullptr);
+  TRecordingHooks hooks(form, 3);
+  form.SetHooks(&hooks);
+  EXPECT_FALSE(Close());
+  EXPECT_EQ(hooks.closed, (std::vector<int>{3, 2, 1}));
+  EXPECT_EQ(form.State().documents.DocumentCount(), 2);
+  EXPECT_EQ(hooks.projectSaved, 0);  // the close handler did not run
+  EXPECT_TRUE(form.isVisible());
+
+  // Unsaved work in the script manager: Cancel keeps running, Yes shows it, then closes.
+  TRecordingHooks second(form);
+  second.managerModified = true;
+  form.SetHooks(&second);
+  prompter.AnswerMessage(mrCancel, "You have unsaved work in the Editor Script Manager. Review it now?");
+  EXPECT_FALSE(Close());
+  EXPECT_EQ(second.managerShown, 0);
+  prompter.AnswerMessage(mrYes);
+  EXPECT_TRUE(Close());
+  EXPECT_EQ(second.managerShown, 1);
+  EXPECT_EQ(second.projectSaved, 1);
+}
+
+TEST_F(MainFormClose, AnUnwritableInstallFolderIsReportedAndTheCloseCompletes) {
+  WriteIni();
+  TMainForm& form = Start();
+  // The folder named at close lies under a file: nothing can be written there.
+  const std::string blocked = dir.write("blocker", "") + "/inst/";
+  dir.write("config/quillmate2.ini", "[Settings]\nmain dir=" + blocked + "\ntutor=1\n");
+  form.RichEdit(0)->Control().Templates().AddMacro("fe", "for each", "foreach (@x) {}\r", false);
+  prompter.AnswerMessage(mrOk).AnswerMessage(mrOk);
+  EXPECT_TRUE(Close());
+  ASSERT_EQ(prompter.Messages().size(), 2u);
+  EXPECT_NE(prompter.Messages()[0].Text.find("templates"), std::string::npos);
+  EXPECT_NE(prompter.Messages()[1].Text.find("auto-replace"), std::string::npos);
+  EXPECT_NE(Ini().find("winpos="), std::string::npos);
+}

@@ -1,0 +1,152 @@
+// Menus, pop-up menu, tool bar and the keys of the main window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "ide/ui/main_window/main_form.h"
+#include "main_form_fixture.h"
+#include "platform/ui/cp1252.h"
+#include "platform/ui/qt_keys.h"
+
+namespace {
+class MainFormCommands : public ::testing::Test, public MainFormFixture {
+ protected:
+  void SetUp() override {
+    WriteIni();
+    Start();
+  }
+  void Key(int key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+  }
+  QString CurrentTab() const { return form->PageControl1->tabText(form->PageControl1->currentIndex()); }
+};
+}  // namespace
+
+TEST_F(MainFormCommands, EveryRowOfTheTableIsInTheWindowAsListed) {
+  int checked = 0;
+  for (const TCommandRow& row : MainWindowCommands()) {
+    SCOPED_TRACE(row.name);
+    QAction* a = row.place == TCommandPlace::MainMenu    ? form->MenuItem(row.name)
+                 : row.place == TCommandPlace::PopupMenu ? form->PopupItem(row.name)
+                                                         : form->Button(row.name);
+    if (row.place == TCommandPlace::PopupMenu && row.parent.empty()) {
+      EXPECT_NE(form->Menu("PopupMenu1"), nullptr);
+      continue;
+    }
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->objectName().toStdString(), row.name);
+    if (row.kind == TCommandKind::Button) {
+      EXPECT_EQ(a->toolTip().toStdString(), HintTooltip(row.caption));
+    } else if (!row.caption.empty()) {
+      EXPECT_EQ(ToCp1252(a->text()), row.caption);
+    }
+    EXPECT_EQ(a->shortcut(), KeySequenceFromShortCut(row.ShortCutValue()));
+    if (row.name != "CheckforUpdatesOnline1") {
+      EXPECT_EQ(a->isVisible(), row.visible);
+    }
+    if (row.kind != TCommandKind::Menu && row.name != "CutButton" && row.name != "CopyButton" &&
+        row.name != "PasteButton") {
+      EXPECT_EQ(TMainForm::ItemEnabled(a), form->IsBound(row.handler));
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 190);
+  // The menu bar in order, and the buttons that wait for a selection.
+  QStringList menus;
+  for (QAction* a : form->menuBar()->actions()) menus << a->text();
+  EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&Run/Debug", "&Tools", "E&ditor-scripts", "&Help"}));
+  EXPECT_FALSE(form->Button("CutButton")->isEnabled());
+  EXPECT_FALSE(form->Button("CopyButton")->isEnabled());
+  EXPECT_EQ(form->Button("CutButton")->toolTip(), "Cut");
+  EXPECT_EQ(form->MenuItem("CloseScript1")->text(), "&Close ");
+  EXPECT_FALSE(form->MenuItem("NextTab1")->isVisible());
+  // Help Topics and Search for Help On go to the help service.
+  form->MenuItem("HelpContents")->trigger();
+  form->MenuItem("HelpSearch")->trigger();
+  form->Button("SpeedButton6")->trigger();
+  EXPECT_EQ(help.Requests, (std::vector<std::string>{"contents", "index", "contents"}));
+  EXPECT_EQ(form->SpeedBar()->height(), 31);
+}
+
+TEST_F(MainFormCommands, ABoundHandlerEnablesItsItemsAndButtons) {
+  ASSERT_FALSE(form->MenuItem("Find1")->isEnabled());
+  int runs = 0;
+  form->Bind("Find1Click", [&] { ++runs; });
+  EXPECT_TRUE(form->MenuItem("Find1")->isEnabled());
+  EXPECT_TRUE(form->Button("SpeedButtonFind")->isEnabled());
+  form->Button("SpeedButtonFind")->trigger();
+  form->RichEdit(0)->setFocus();
+  Key(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(runs, 2);
+  // On an output page the Edit menu disables Find, and its key does nothing.
+  form->PageControl1->setCurrentWidget(form->TabSheet3);
+  form->RichEditOutput->setFocus();
+  Key(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(runs, 2);
+  EXPECT_FALSE(form->MenuItem("Find1")->isEnabled());
+}
+
+TEST_F(MainFormCommands, CtrlTabAndCtrlShiftTabCycleTheVisiblePagesFromAnEditor) {
+  form->RichEdit(0)->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), form->RichEdit(0));
+  Key(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(CurrentTab(), "Input Values");
+  Key(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(CurrentTab(), "Output: HTML/Text");
+  Key(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(CurrentTab(), "Main Script");
+  EXPECT_EQ(QApplication::focusWidget(), form->RichEdit(0));
+  Key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(CurrentTab(), "Output: HTML/Text");
+  Key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(CurrentTab(), "Input Values");
+  // The editor's text never got a tab.
+  EXPECT_EQ(form->RichEdit(0)->Control().GetTextLen(), 0);
+}
+
+TEST_F(MainFormCommands, CtrlXCutsASelectionWithoutTheEditMenuEverOpened) {
+  TVizodiVidu& c = form->RichEdit(0)->Control();
+  c.LoadText("alpha\rbeta\r");
+  form->RichEdit(0)->setFocus();
+  QApplication::clipboard()->clear();
+  c.SetSelStart(0);
+  c.SetSelLength(5);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(c.Text(), "\rbeta\r");
+  EXPECT_EQ(QApplication::clipboard()->text(), "alpha");
+  // Without a selection Cut is disabled and the key changes nothing.
+  c.SetSelStart(2);
+  c.SetSelLength(0);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(c.Text(), "\rbeta\r");
+  EXPECT_EQ(QApplication::clipboard()->text(), "alpha");
+}
+
+TEST_F(MainFormCommands, PopupItemsOfTheFocusedEditorComeBeforeTheMainMenu) {
+  std::vector<std::string> runs;
+  form->Bind("SubroutineNavigator1Click", [&] { runs.push_back("popup"); });
+  form->Bind("BookmarkallSubroutines1Click", [&] { runs.push_back("menu"); });
+  form->RichEdit(0)->setFocus();
+  Key(Qt::Key_U, Qt::ControlModifier);
+  // From an output page only the main menu's item is there (and disabled there).
+  form->PageControl1->setCurrentWidget(form->TabSheet2);
+  form->RichEditInputData->setFocus();
+  Key(Qt::Key_U, Qt::ControlModifier);
+  form->PageControl1->setCurrentWidget(form->ScriptSheet(0));
+  form->Button("SpeedButtonSubs")->trigger();
+  EXPECT_EQ(runs, (std::vector<std::string>{"popup", "menu"}));
+}

@@ -1,0 +1,115 @@
+// Start-up and first show of the main window.
+#include <gtest/gtest.h>
+
+#include <QTabWidget>
+
+#include "debugger/protocol_files.h"
+#include "ide/ui/main_window/main_form.h"
+#include "main_form_fixture.h"
+#include "platform/registry_store.h"
+
+namespace {
+class MainFormStart : public ::testing::Test, public MainFormFixture {};
+
+std::vector<std::string> VisibleTabs(const TMainForm& form) {
+  std::vector<std::string> out;
+  for (int i = 0; i < form.PageControl1->count(); ++i)
+    if (form.PageControl1->isTabVisible(i)) out.push_back(form.PageControl1->tabText(i).toStdString());
+  return out;
+}
+}  // namespace
+
+TEST_F(MainFormStart, FirstShowGivesTheEmptyMainScriptAndFreshDebugFiles) {
+  WriteIni("");  // tutor absent
+  // An old control file longer than the reset code keeps its tail.
+  std::filesystem::create_directories(install + "debug");
+  dir.write("inst/debug/qmcntr.qmt", "1 12345");
+  dir.write("inst/debug/qmpos.qmt", "old position that goes");
+  TMainForm& form = Start();
+
+  EXPECT_EQ(form.windowTitle().toStdString(), "Untitled - Quillmate");
+  EXPECT_EQ(form.State().CurrentFileName, "Untitled");
+  EXPECT_EQ(VisibleTabs(form), (std::vector<std::string>{"Main Script", "Input Values", "Output: HTML/Text"}));
+  EXPECT_EQ(form.TabImage(form.ScriptSheet(0)), 0);
+  EXPECT_EQ(form.TabImage(form.TabSheet2), 1);
+  EXPECT_EQ(form.StatusPanel(2), "Debugger Status: READY");
+  EXPECT_EQ(form.StatusPanel(1), "");
+  EXPECT_EQ(form.State().documents.DocumentCount(), 1);
+  EXPECT_EQ(form.State().documents.ActiveEditor, form.RichEdit(0));
+  EXPECT_EQ(form.State().installFolder, install);
+  EXPECT_FALSE(form.State().settings.perl.empty());  // Perl unset: the one found on PATH
+  EXPECT_EQ(form.State().settings.docsdir, "");
+  EXPECT_EQ(form.State().mainRunCopyPath, install + "debug/sqmdtest.cgi");
+
+  EXPECT_EQ(dir.read("inst/debug/qmcntr.qmt"), "-112345");
+  EXPECT_EQ(dir.read("inst/debug/qmpos.qmt"), "-1");
+  EXPECT_EQ(dir.read("inst/debug/qmevalo.qmt"), "-1");
+  EXPECT_EQ(dir.read("inst/debug/qmevali.qmt"), "-1");
+
+  // The tutorial once, then `tutor` 1.
+  EXPECT_EQ(help.Requests, (std::vector<std::string>{"context 1024"}));
+  EXPECT_NE(Ini().find("tutor=1"), std::string::npos);
+  EXPECT_FALSE(form.MenuItem("CheckforUpdatesOnline1")->isVisible());
+  EXPECT_FALSE(form.Button("SpeedButtonExtEdit")->isVisible());
+  ASSERT_EQ(form.ImageListEdGlyphs().size(), 15);
+  EXPECT_EQ(form.RichEdit(3)->GetUserGlyphs().size(), 15);
+  EXPECT_TRUE(form.Timer1.isActive());  // autolastscr is on by default
+  EXPECT_TRUE(prompter.Asked().empty());
+}
+
+TEST_F(MainFormStart, TutorialShownBeforeIsNotShownAgain) {
+  WriteIni("tutor=1\nexteditor=gvim -f\n");
+  TMainForm& form = Start();
+  EXPECT_TRUE(help.Requests.empty());
+  EXPECT_TRUE(form.Button("SpeedButtonExtEdit")->isVisible());
+}
+
+TEST_F(MainFormStart, CommandLineOpensThroughTheOpenCommandOnTheStartTimer) {
+  WriteIni();
+  const std::string script = dir.write("My Scripts/Report.PL", "print 1;\n");
+  TMainForm* seen = nullptr;
+  std::string opened;
+  TMainForm& form = Start("\"" + script + "\"");
+  seen = &form;
+  form.Bind("FileOpenClick", [&] {
+    EXPECT_TRUE(seen->State().openWithoutDialog);
+    opened = seen->State().openRequestPath;
+  });
+  ASSERT_TRUE(form.Timer1.isActive());
+  EXPECT_EQ(form.Timer1.interval(), 250);
+  form.Timer1Timer();
+  EXPECT_EQ(opened, script);  // quotes gone, capitals and blanks kept
+  EXPECT_EQ(form.State().mainScriptPath, script);
+  EXPECT_FALSE(form.State().openWithoutDialog);
+  EXPECT_TRUE(form.State().commandLine.empty());
+  EXPECT_FALSE(form.Timer1.isActive());
+}
+
+TEST_F(MainFormStart, BadInputGivesOneMessageEachAndStartGoesOn) {
+  dir.write("config/quillmate2.ini", std::string("[Settings]\0\x01\x02\xff binary", 21));
+  // With `main dir` unreadable the per-user folder is used; put bad files there.
+  const std::string data = dir.file("data") + "/quillmate/";
+  std::filesystem::create_directories(data);
+  dir.write("data/quillmate/templates.txt", std::string("\x00\x01[broken", 9));
+  dir.write("data/quillmate/autoreplace.txt", "\x05\x06garbage that is no stream");
+  TRegistryStore(dir.file("config/registry.reg"))
+      .WriteString("Software\\Harrowgate\\Quillmate", "Highlighting - PERL", "not a style");
+  prompter.AnswerMessage(mrOk).AnswerMessage(mrOk).AnswerMessage(mrOk).AnswerMessage(mrOk);
+  TMainForm& form = Start();
+  // The settings file, the templates, the auto-replace list, the style in the registry.
+  EXPECT_EQ(prompter.Messages().size(), 4u);
+  EXPECT_EQ(form.windowTitle().toStdString(), "Untitled - Quillmate");
+  for (const auto& m : prompter.Messages()) EXPECT_FALSE(m.Text.empty());
+  const std::string templatesBefore = dir.read("data/quillmate/templates.txt");
+  const std::string autoBefore = dir.read("data/quillmate/autoreplace.txt");
+  EXPECT_TRUE(Close());
+  // What failed to load is not written over.
+  EXPECT_EQ(dir.read("data/quillmate/templates.txt"), templatesBefore);
+  EXPECT_EQ(dir.read("data/quillmate/autoreplace.txt"), autoBefore);
+}
+
+TEST_F(MainFormStart, WinposThatIsNoPositionKeepsTheLayoutsGeometry) {
+  WriteIni("tutor=1\nwinpos=abc\n");
+  TMainForm& form = Start();
+  EXPECT_EQ(form.size(), QSize(960, 640));
+}
