@@ -21,6 +21,7 @@ class TNoHelp : public THelpService {
   void ShowFaq() override {}
   void ShowPerlFunction(const std::string&) override {}
   void ShowPerlFunctionReference() override {}
+  void ShowPerlPage(const std::string&) override {}
 };
 }  // namespace
 
