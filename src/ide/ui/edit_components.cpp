@@ -78,6 +78,7 @@ TEditComponents::TEditComponents(TEditHost& host, QObject* parent) : QObject(par
   promptPanel_->setFrameShape(QFrame::Box);
   promptPanel_->hide();
   promptPanel_->installEventFilter(this);
+  promptObject_ = promptPanel_.data();
 
   functionList_ = new QListWidget(owner);
   for (const std::string& name : PerlFunctionListNames()) functionList_->addItem(FromCp1252(name));
@@ -85,6 +86,7 @@ TEditComponents::TEditComponents(TEditHost& host, QObject* parent) : QObject(par
   functionList_->resize(functionList_->sizeHintForColumn(0) + 40, 160);
   functionList_->hide();
   functionList_->installEventFilter(this);
+  listObject_ = functionList_.data();
   connect(functionList_, &QListWidget::itemDoubleClicked, this, [this] { FunctionListDblClick(); });
 }
 

@@ -133,6 +133,9 @@ class TEditComponents : public QObject {
   std::unique_ptr<TFormPOD> podViewer_;
   QPointer<QLabel> promptPanel_;
   QPointer<QListWidget> functionList_;
+  // The same two as plain objects: the event filter compares them while they are being destroyed.
+  QObject* promptObject_ = nullptr;
+  QObject* listObject_ = nullptr;
 
   // Replace
   int32_t replaceEnd_ = 0;

@@ -99,11 +99,11 @@ void TEditComponents::PerlFunctionHelp1Click() {
 }
 
 bool TEditComponents::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == promptPanel_ && event->type() == QEvent::MouseButtonRelease) {
+  if (watched == promptObject_ && event->type() == QEvent::MouseButtonRelease) {
     PerlFunctionHelp1Click();
     return true;
   }
-  if (watched == functionList_) {
+  if (watched == listObject_) {
     if (event->type() == QEvent::FocusOut) {
       HideFunctionList();
     } else if (event->type() == QEvent::KeyPress) {
