@@ -30,6 +30,7 @@ TFormSubs::TFormSubs(TEditHost& host, QWidget* parent) : QDialog(parent), host_(
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setHeaderLabels({"", "Line", "Subroutine"});
+  list_->header()->setMinimumSectionSize(1);
   list_->setColumnWidth(0, 1);
   list_->setColumnWidth(1, list_->fontMetrics().horizontalAdvance("000000") + 12);
   list_->setColumnWidth(2, 1000);
