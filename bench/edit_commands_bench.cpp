@@ -106,14 +106,16 @@ int main(int argc, char** argv) {
   // Highlight All: the key with the hit count nearest 100,000.
   std::string key;
   int32_t hits = 0;
-  for (const char* candidate : {"$self", "my ", "shift", "return", "->{", "if ("}) {
+  for (const char* candidate : {"$self", "my ", "->", "::", "$_", " = ", ";\r", "{\r"}) {
     const int32_t n = CountHits(c, candidate);
     if (key.empty() || std::abs(n - 100000) < std::abs(hits - 100000)) {
       key = candidate;
       hits = n;
     }
   }
-  std::printf("highlight_key=\"%s\" hits=%d\n", key.c_str(), hits);
+  std::string shown = key;
+  for (size_t at; (at = shown.find('\r')) != std::string::npos;) shown.replace(at, 1, "\\r");
+  std::printf("highlight_key=\"%s\" hits=%d\n", shown.c_str(), hits);
   comp.FindDialog().SetFindText(key);
   const double bare = Best(3, [&] { CountHits(c, key); });
   const double marking = Best(3, [&] {
@@ -124,9 +126,13 @@ int main(int argc, char** argv) {
   std::printf("highlight_all_ms=%.1f bare_find_loop_ms=%.1f highlight_all_ratio=%.2f\n", marking * 1000, bare * 1000,
               marking / bare);
 
-  // Ctrl+] on the unmatched "{" at the top.
+  // Ctrl+] on the "{" at the top of a text without "}" (blanks in their place), so the scan
+  // runs to the end.
+  std::string open = "{" + text;
+  std::replace(open.begin(), open.end(), '}', ' ');
+  c.LoadText(open);
   volatile size_t sink = 0;
-  const double counting = Best(5, [&] { sink = std::count(text.begin(), text.end(), '}'); });
+  const double counting = Best(5, [&] { sink = std::count(open.begin(), open.end(), '}'); });
   const double matching = Best(5, [&] {
     Select(c, 0, 0);
     comp.MatchBracket(0);
@@ -135,6 +141,7 @@ int main(int argc, char** argv) {
               counting * 1000, comp.BracketMismatch ? 1 : 0, matching / counting);
 
   // 10,000 keystrokes in the middle of the document, with and without the handlers.
+  c.LoadText(text);
   std::string keys;
   while (keys.size() < 10000) keys += "print(join(\" \", @list));\rmy $x = { a => 1 };\r";
   keys.resize(10000);

@@ -57,7 +57,7 @@ class TTestHost : public TEditHost {
   int TabBlockIndent() override { return tabblki; }
   int AutoIndent() override { return autoindent; }
   int FunctionPrompting() override { return dofpromt; }
-  TSettingsFile* Settings() override { return &settings; }
+  TSettingsFile* Settings() override { return settingsOverride ? settingsOverride : &settings; }
   std::string InstallFolder() override { return dir.path().string() + "/"; }
   TPrompter& Prompter() override { return prompter; }
   THelpService& Help() override { return help; }
@@ -66,6 +66,7 @@ class TTestHost : public TEditHost {
 
   TempDir dir;
   TSettingsFile settings;
+  TSettingsFile* settingsOverride = nullptr;
   TVizodiViduParser perl;
   QWidget window;
   std::vector<TVizodiViduWidget*> editors;

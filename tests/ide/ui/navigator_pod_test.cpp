@@ -123,3 +123,16 @@ TEST_F(EditUiTest, PodViewerPrintsToPdfCopiesBothFormatsAndReportsAFailedSave) {
   pod.SaveButton().click();
   EXPECT_NE(host.prompter.Messages().back().Text.find(blocked), std::string::npos);
 }
+
+// A settings file that cannot be written: the message names it and the window still closes.
+TEST_F(EditUiTest, NavigatorReportsASettingsFileItCannotWrite) {
+  TSettingsFile blocked(host.dir.write("plain", "x") + "/quillmate2.ini");
+  host.settingsOverride = &blocked;
+  SetText("sub a {\r");
+  comp.SubroutineNavigator1Click();
+  host.prompter.AnswerMessage(mrOk);
+  comp.Navigator().Button2().click();
+  EXPECT_FALSE(comp.Navigator().isVisible());
+  ASSERT_EQ(host.prompter.Messages().size(), 1u);
+  EXPECT_NE(host.prompter.Messages()[0].Text.find(blocked.Path()), std::string::npos);
+}
