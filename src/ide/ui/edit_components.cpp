@@ -27,12 +27,13 @@ const QColor kPromptColor(0xFF, 0xFF, 0xB4);
 // The key that types C on the keyboard layout (its virtual-key code).
 uint16_t KeyOf(char c) { return static_cast<uint16_t>(VkKeyScan(c) & 0xFF); }
 
-// Reports an editor's loss of the focus to the components.
-class TExitFilter : public QObject {
+// Reports an editor's loss of the focus and double clicks in its text to the components.
+class TEditorEventFilter : public QObject {
  public:
-  TExitFilter(TEditComponents& components, QObject* parent) : QObject(parent), components_(components) {}
+  TEditorEventFilter(TEditComponents& components, QObject* parent) : QObject(parent), components_(components) {}
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::FocusOut) components_.Exit();
+    if (event->type() == QEvent::MouseButtonDblClick) components_.DblClick();
     return false;
   }
 
@@ -294,5 +295,7 @@ void BindEditingHandlers(TEditComponents& components, TVizodiViduWidget& editor,
   c.OnDrawMark = [&components](TObject*, TRenderSurface* surface, const TRect* rect, intptr_t mark) {
     components.DrawMark(surface, rect, mark);
   };
-  if (exit) editor.installEventFilter(new TExitFilter(components, &editor));
+  auto* filter = new TEditorEventFilter(components, &editor);
+  if (exit) editor.installEventFilter(filter);
+  editor.viewport()->installEventFilter(filter);
 }

@@ -155,7 +155,9 @@ class TEditComponents : public QObject {
   int32_t promptStart_ = 0;
 };
 
-// Binds EDITOR's key-down, key-press, mouse-down, exit, double-click and mark-drawing events
-// to COMPONENTS (the usual set; a host with other needs binds them itself).
+// Binds EDITOR's key-down, key-press, mouse-down (when MOUSEDOWN), exit (when EXIT),
+// double-click and mark-drawing events to COMPONENTS: the usual set; a host with other needs
+// binds them itself. The control's own events are taken over; exit and double click are
+// watched by an event filter that lives with the editor.
 void BindEditingHandlers(TEditComponents& components, TVizodiViduWidget& editor, bool mouseDown = true,
                          bool exit = true);

@@ -2,6 +2,9 @@
 // the subroutine jump with its return history, through the handlers a host binds.
 #include "editor/caret_control.h"
 #include "ide/ui/edit_host_fixture.h"
+#include "ide/ui/find_dialogs.h"
+#include "ide/ui/form_pod.h"
+#include "ide/ui/form_subs.h"
 
 TEST_F(EditUiTest, ToggleCommentLineByLine) {
   SetText("a\rb\rc\rd");
@@ -157,4 +160,39 @@ TEST_F(EditUiTest, SubroutineJumpFindsAnotherTabAndReturns) {
   comp.FindSubroutineDefinition1Click();
   EXPECT_EQ(host.active, 2);
   EXPECT_FALSE(comp.CanReturnToCall());
+}
+
+// Any bytes and a line far longer than a segment: every command runs, nothing is cut.
+TEST_F(EditUiTest, AnyBytesAndLongLines) {
+  std::string text;
+  for (int c = 0; c < 256; ++c) text += static_cast<char>(c);
+  text += "\r  sub " + std::string(6000, 'w') + " {\r=head1 " + std::string(6000, 'h') + "\r";
+  C().LoadText(text);
+  const int32_t length = C().GetNumChars();
+  Select(3000, 3000);
+  comp.FindNxtWord1Click();
+  EXPECT_EQ(comp.FindDialog().FindText(), std::string(200, 'w'));  // the search reaches 100 each side
+  Select(100, 100);
+  comp.MatchBracket(0);
+  comp.FindSubroutineDefinition1Click();
+  Type("print(");
+  comp.SubroutineNavigator1Click();
+  ASSERT_EQ(comp.Navigator().Items().size(), 1u);
+  EXPECT_EQ(comp.Navigator().Items()[0].Name.size(), 6001u);
+  comp.Navigator().reject();
+  comp.PODViewer1Click();
+  EXPECT_EQ(comp.PodViewer().Document().Contents.at(0).Title.size(), 6000u);
+  Select(0, length);
+  comp.ToggleComment1Click();
+  comp.ToggleComment1Click();
+  EXPECT_GE(C().GetNumChars(), length);
+  comp.PodViewer().close();
+}
+
+TEST_F(EditUiTest, DoubleClickSetsTheFlagForTheSelectionHandler) {
+  SetText("say 'word' now");
+  QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(C().LeftRefPoint() + 6 * C().FCharWidth, 4),
+                    QPointF(W().viewport()->mapToGlobal(QPoint(0, 0))), Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(W().viewport(), &click);
+  EXPECT_TRUE(comp.DoubleClickFlag());
 }
