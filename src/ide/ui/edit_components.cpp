@@ -45,15 +45,15 @@ class TEditorEventFilter : public QObject {
 TEditComponents::TEditComponents(TEditHost& host, QObject* parent) : QObject(parent), host_(host) {
   QWidget* owner = host_.PanelParent();
   QWidget* window = owner ? owner->window() : nullptr;
-  findDialog_ = std::make_unique<TFindDialog>(window);
-  replaceDialog_ = std::make_unique<TReplaceDialog>(window);
-  gotoLine_ = std::make_unique<TFormGotoLine>(host_.Prompter(), window);
+  findDialog_ = new TFindDialog(window);
+  replaceDialog_ = new TReplaceDialog(window);
+  gotoLine_ = new TFormGotoLine(host_.Prompter(), window);
   findDialog_->OnFind = [this] { FindDialogFind(); };
   findDialog_->OnClose = [this] { FindDialogClose(); };
   replaceDialog_->OnFind = [this] { ReplaceDialogFind(); };
   replaceDialog_->OnReplace = [this](bool all) { ReplaceDialogReplace(all); };
   replaceDialog_->OnClose = [this] { FindDialogClose(); };
-  connect(gotoLine_.get(), &QDialog::finished, this, [this](int result) {
+  connect(gotoLine_.data(), &QDialog::finished, this, [this](int result) {
     const std::optional<int> line = gotoLine_->LineNumber();
     if (result == QDialog::Accepted && line) {
       host_.ActivateDocument(host_.ActiveDocument());
@@ -92,9 +92,14 @@ TEditComponents::TEditComponents(TEditHost& host, QObject* parent) : QObject(par
 }
 
 TEditComponents::~TEditComponents() {
-  // The panels belong to the host's window, which may outlive the components.
+  // The panels and windows belong to the host's window, which may outlive the components.
   delete promptPanel_.data();
   delete functionList_.data();
+  delete findDialog_.data();
+  delete replaceDialog_.data();
+  delete gotoLine_.data();
+  delete navigator_.data();
+  delete podViewer_.data();
 }
 
 TVizodiViduWidget* TEditComponents::Editor() const { return host_.ActiveEditor(); }
@@ -251,8 +256,8 @@ void TEditComponents::Exit() {
 TFormSubs& TEditComponents::Navigator() {
   if (!navigator_) {
     QWidget* owner = host_.PanelParent();
-    navigator_ = std::make_unique<TFormSubs>(host_, owner ? owner->window() : nullptr);
-    connect(navigator_.get(), &QDialog::finished, this, [this] {
+    navigator_ = new TFormSubs(host_, owner ? owner->window() : nullptr);
+    connect(navigator_.data(), &QDialog::finished, this, [this] {
       if (host_.ActivePage() == TEditHost::TPage::Script) FocusEditor();
     });
   }
@@ -262,7 +267,7 @@ TFormSubs& TEditComponents::Navigator() {
 TFormPOD& TEditComponents::PodViewer() {
   if (!podViewer_) {
     QWidget* owner = host_.PanelParent();
-    podViewer_ = std::make_unique<TFormPOD>(host_, owner ? owner->window() : nullptr);
+    podViewer_ = new TFormPOD(host_, owner ? owner->window() : nullptr);
   }
   return *podViewer_;
 }

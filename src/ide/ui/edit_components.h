@@ -10,19 +10,17 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "editor/render_surface.h"
+#include "ide/ui/find_dialogs.h"
+#include "ide/ui/form_pod.h"
+#include "ide/ui/form_subs.h"
+#include "ide/ui/goto_line_dialog.h"
 #include "platform/key_codes.h"
 #include "ide/return_history.h"
 
 class TEditHost;
-class TFindDialog;
-class TReplaceDialog;
-class TFormGotoLine;
-class TFormSubs;
-class TFormPOD;
 class TVizodiViduWidget;
 
 class TEditComponents : public QObject {
@@ -126,11 +124,13 @@ class TEditComponents : public QObject {
   void ReplaceDialogFindStep();
 
   TEditHost& host_;
-  std::unique_ptr<TFindDialog> findDialog_;
-  std::unique_ptr<TReplaceDialog> replaceDialog_;
-  std::unique_ptr<TFormGotoLine> gotoLine_;
-  std::unique_ptr<TFormSubs> navigator_;
-  std::unique_ptr<TFormPOD> podViewer_;
+  // Children of the host's window (so they stay over it); the components delete them first
+  // when they go before the window.
+  QPointer<TFindDialog> findDialog_;
+  QPointer<TReplaceDialog> replaceDialog_;
+  QPointer<TFormGotoLine> gotoLine_;
+  QPointer<TFormSubs> navigator_;
+  QPointer<TFormPOD> podViewer_;
   QPointer<QLabel> promptPanel_;
   QPointer<QListWidget> functionList_;
   // The same two as plain objects: the event filter compares them while they are being destroyed.
