@@ -30,15 +30,16 @@ uint16_t KeyOf(char c) { return static_cast<uint16_t>(VkKeyScan(c) & 0xFF); }
 // Reports an editor's loss of the focus and double clicks in its text to the components.
 class TEditorEventFilter : public QObject {
  public:
-  TEditorEventFilter(TEditComponents& components, QObject* parent) : QObject(parent), components_(components) {}
+  TEditorEventFilter(TEditComponents& components, QObject* parent) : QObject(parent), components_(&components) {}
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::FocusOut) components_.Exit();
-    if (event->type() == QEvent::MouseButtonDblClick) components_.DblClick();
+    if (!components_) return false;  // the editor outlived the components
+    if (event->type() == QEvent::FocusOut) components_->Exit();
+    if (event->type() == QEvent::MouseButtonDblClick) components_->DblClick();
     return false;
   }
 
  private:
-  TEditComponents& components_;
+  QPointer<TEditComponents> components_;
 };
 }  // namespace
 
@@ -291,14 +292,20 @@ void TEditComponents::PODViewer1Click() {
 void BindEditingHandlers(TEditComponents& components, TVizodiViduWidget& editor, bool mouseDown, bool exit) {
   TVizodiVidu& c = editor.Control();
   TVizodiViduWidget* w = &editor;
-  c.OnKeyDown = [&components, w](TObject*, uint16_t& key, TShiftState shift) { components.KeyDown(*w, key, shift); };
-  c.OnKeyPress = [&components, w](TObject*, char& key) { components.KeyPress(*w, key); };
+  // The editor may outlive the components: then its events reach nothing.
+  QPointer<TEditComponents> p(&components);
+  c.OnKeyDown = [p, w](TObject*, uint16_t& key, TShiftState shift) {
+    if (p) p->KeyDown(*w, key, shift);
+  };
+  c.OnKeyPress = [p, w](TObject*, char& key) {
+    if (p) p->KeyPress(*w, key);
+  };
   if (mouseDown)
-    c.OnMouseDown = [&components, w](TObject*, TCustomVizodiVidu::TMouseButton, TShiftState, int32_t, int32_t) {
-      components.MouseDown(*w);
+    c.OnMouseDown = [p, w](TObject*, TCustomVizodiVidu::TMouseButton, TShiftState, int32_t, int32_t) {
+      if (p) p->MouseDown(*w);
     };
-  c.OnDrawMark = [&components](TObject*, TRenderSurface* surface, const TRect* rect, intptr_t mark) {
-    components.DrawMark(surface, rect, mark);
+  c.OnDrawMark = [p](TObject*, TRenderSurface* surface, const TRect* rect, intptr_t mark) {
+    if (p) p->DrawMark(surface, rect, mark);
   };
   auto* filter = new TEditorEventFilter(components, &editor);
   if (exit) editor.installEventFilter(filter);

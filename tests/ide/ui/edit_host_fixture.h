@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/messages.h"
+#include "editor/ui/input_events.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "forms/stored_tables.h"
 #include "highlighter/vizodi_vidu_parser.h"
@@ -100,6 +101,10 @@ class EditUiTest : public ::testing::Test {
   TChRange Sel(int i = 0) { return C(i).FSelection; }
   // A key as the window system sends it to editor I.
   void Key(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}, int i = 0) {
+    // The language's key map serves the editor that has the focus.
+    if (!W(i).hasFocus()) {
+      EXPECT_TRUE(Focus(W(i)));
+    }
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(&W(i), &press);
   }

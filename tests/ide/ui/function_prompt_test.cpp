@@ -72,3 +72,24 @@ TEST_F(EditUiTest, FunctionListInsertsTheChosenName) {
   EXPECT_FALSE(list.isVisible());
   EXPECT_EQ(Text(), "x print");
 }
+
+TEST_F(EditUiTest, BackspaceToThePromptStartOrAClickHidesThePrompt) {
+  Type("print(");
+  ASSERT_TRUE(comp.PromptPanel().isVisible());
+  Type("x");
+  Key(Qt::Key_Backspace, {}, "\b");
+  Key(Qt::Key_Backspace, {}, "\b");
+  EXPECT_TRUE(comp.PromptPanel().isVisible());  // the caret was after where the prompt opened
+  EXPECT_EQ(Text(), "print");
+  Key(Qt::Key_Backspace, {}, "\b");
+  EXPECT_FALSE(comp.PromptPanel().isVisible());
+  EXPECT_EQ(Text(), "prin");
+  Type("t");
+  Type("(");
+  ASSERT_TRUE(comp.PromptPanel().isVisible());
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(C().LeftRefPoint() + 2, 4),
+                    QPointF(W().viewport()->mapToGlobal(QPoint(0, 0))), Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(W().viewport(), &press);
+  EXPECT_FALSE(comp.PromptPanel().isVisible());
+  EXPECT_TRUE(comp.PromptWord().empty());
+}
