@@ -16,7 +16,7 @@
 #include <string>
 
 #include "bench_support.h"
-#include "editor/messages.h"
+#include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "forms/stored_tables.h"
 #include "highlighter/vizodi_vidu_parser.h"

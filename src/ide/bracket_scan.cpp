@@ -1,6 +1,6 @@
 #include "ide/bracket_scan.h"
 
-#include "editor/text_store.h"
+#include "editor/document/text_store.h"
 
 char BracketPartnerChar(char bracket) {
   switch (bracket) {

@@ -1,6 +1,6 @@
 #include "ide/logical_lines.h"
 
-#include "editor/text_store.h"
+#include "editor/document/text_store.h"
 
 std::vector<std::string> LogicalLines(const TTextStore& store) {
   std::vector<std::string> lines;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/messages.h"
-#include "editor/vizodi_vidu.h"
+#include "editor/control/messages.h"
+#include "editor/control/vizodi_vidu.h"
 
 namespace {
 struct Doc {

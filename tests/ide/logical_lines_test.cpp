@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/messages.h"
-#include "editor/vizodi_vidu.h"
+#include "editor/control/messages.h"
+#include "editor/control/vizodi_vidu.h"
 #include "ide/sub_scan.h"
 
 // A line longer than a segment comes back whole, so the navigator sees the sub after it.

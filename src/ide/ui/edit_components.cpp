@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "editor/caret_control.h"
-#include "editor/command_action.h"
+#include "editor/control/caret_control.h"
+#include "editor/settings/command_action.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/perl_functions.h"
 #include "ide/ui/edit_host.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/render_surface.h"
+#include "editor/view/render_surface.h"
 #include "ide/ui/find_dialogs.h"
 #include "ide/ui/form_pod.h"
 #include "ide/ui/form_subs.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "editor/custom_vizodi_vidu.h"
-#include "editor/messages.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
 
 void SelectRange(TCustomVizodiVidu& c, int32_t anchor, int32_t caret) {
   TChRange range{anchor, caret};

@@ -3,10 +3,10 @@
 // subroutine's definition with its return history.
 #include <QApplication>
 
-#include "editor/caret_control.h"
-#include "editor/command_action.h"
-#include "editor/custom_vizodi_vidu_parser.h"
-#include "editor/messages.h"
+#include "editor/control/caret_control.h"
+#include "editor/settings/command_action.h"
+#include "editor/control/custom_vizodi_vidu_parser.h"
+#include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/bracket_scan.h"
 #include "ide/toggle_comment.h"

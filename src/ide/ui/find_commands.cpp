@@ -3,9 +3,9 @@
 // the selection, ask, and act on the answer.
 #include <QLineEdit>
 
-#include "editor/caret_control.h"
-#include "editor/lines_adapter.h"
-#include "editor/messages.h"
+#include "editor/control/caret_control.h"
+#include "editor/control/lines_adapter.h"
+#include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/edit_host.h"

@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "editor/caret_control.h"
+#include "editor/control/caret_control.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/logical_lines.h"
 #include "ide/settings_file.h"

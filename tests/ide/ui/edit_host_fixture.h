@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/messages.h"
+#include "editor/control/messages.h"
 #include "editor/ui/input_events.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "forms/stored_tables.h"

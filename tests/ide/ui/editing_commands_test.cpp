@@ -1,6 +1,6 @@
 // Toggle Comment, the Tab block indent, braces, bracket matching and its marks, bookmarks and
 // the subroutine jump with its return history, through the handlers a host binds.
-#include "editor/caret_control.h"
+#include "editor/control/caret_control.h"
 #include "ide/ui/edit_host_fixture.h"
 #include "ide/ui/find_dialogs.h"
 #include "ide/ui/form_pod.h"

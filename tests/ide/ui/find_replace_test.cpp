@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "editor/caret_control.h"
+#include "editor/control/caret_control.h"
 #include "ide/ui/edit_host_fixture.h"
 #include "ide/ui/find_dialogs.h"
 #include "ide/ui/goto_line_dialog.h"

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "editor/caret_control.h"
+#include "editor/control/caret_control.h"
 #include "ide/ui/edit_host_fixture.h"
 #include "ide/ui/form_pod.h"
 #include "ide/ui/form_subs.h"
