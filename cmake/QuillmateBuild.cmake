@@ -45,9 +45,14 @@ endfunction()
 
 # qm_ui_library(NAME DIR [DEPS ...]): Qt code of a subsystem, from DIR/**/*.cpp (moc on), so
 # a window may have a sub-folder of its own (ide/ui/main_window/).
+# FLAT: only DIR itself, when its sub-folders are libraries of their own.
 function(qm_ui_library name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  cmake_parse_arguments(ARG "FLAT" "" "DEPS" ${ARGN})
+  if(ARG_FLAT)
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  endif()
   if(NOT sources)
     set(sources ${QM_SRC_ROOT}/platform/empty_unit.cpp)
   endif()

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "editor/control/custom_vizodi_vidu.h"
+#include "editor/transfer/rtf_escape.h"
 #include "platform/color.h"
 #include "platform/stream.h"
 
@@ -187,27 +188,9 @@ class TRtfExporter {
   }
 
   void Chars(std::string_view text) {
-    static const char kHex[] = "0123456789abcdef";
-    for (char ch : text) {
-      const auto c = static_cast<unsigned char>(ch);
-      switch (c) {
-        case 0: break;
-        case '\t': out_.Put("\\tab "); break;
-        case '\f': out_.Put("\\page "); break;
-        case '\r': out_.Put("\\line "); break;
-        case '\'': out_.Put("\\'27"); break;
-        case '\\': out_.Put("\\\\"); break;
-        case '{': out_.Put("\\{"); break;
-        case '}': out_.Put("\\}"); break;
-        default:
-          if (c >= 32 && c <= 127) {
-            out_.Put(ch);
-          } else {
-            const char escaped[4] = {'\\', '\'', kHex[c >> 4], kHex[c & 15]};
-            out_.Put(std::string_view(escaped, 4));
-          }
-      }
-    }
+    escaped_.clear();
+    AppendRtfEscaped(escaped_, text);
+    out_.Put(escaped_);
   }
 
   const TSM_Settings& settings_;
@@ -217,6 +200,7 @@ class TRtfExporter {
   std::vector<std::string> textColorTags_, backColorTags_;  // "\cfN " and "\cbN " of each entry
   bool bold_ = false, italic_ = false, underline_ = false;
   int textColor_ = 0, backColor_ = 1;
+  std::string escaped_;  // the last run, escaped
 };
 
 class THtmlExporter {

@@ -1,0 +1,313 @@
+// The components' construction, their shared helpers, and the key, mouse and exit handlers
+// the hosts bind to their editors.
+#include "ide/ui/edit_components.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+
+#include "editor/control/caret_control.h"
+#include "editor/settings/command_action.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "ide/perl_functions.h"
+#include "ide/ui/edit_host.h"
+#include "ide/ui/edit_selection.h"
+#include "ide/ui/find_dialogs.h"
+#include "ide/ui/form_pod.h"
+#include "ide/ui/form_subs.h"
+#include "ide/ui/goto_line_dialog.h"
+#include "platform/key_scan.h"
+#include "platform/prompter.h"
+#include "platform/ui/cp1252.h"
+
+namespace {
+// The pale yellow of the prompt panel (0xB4FFFF as a stored colour).
+const QColor kPromptColor(0xFF, 0xFF, 0xB4);
+
+// The key that types C on the keyboard layout (its virtual-key code).
+uint16_t KeyOf(char c) { return static_cast<uint16_t>(VkKeyScan(c) & 0xFF); }
+
+// Reports an editor's loss of the focus and double clicks in its text to the components.
+class TEditorEventFilter : public QObject {
+ public:
+  TEditorEventFilter(TEditComponents& components, QObject* parent) : QObject(parent), components_(&components) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (!components_) return false;  // the editor outlived the components
+    if (event->type() == QEvent::FocusOut) components_->Exit();
+    if (event->type() == QEvent::MouseButtonDblClick) components_->DblClick();
+    return false;
+  }
+
+ private:
+  QPointer<TEditComponents> components_;
+};
+}  // namespace
+
+TEditComponents::TEditComponents(TEditHost& host, QObject* parent) : QObject(parent), host_(host) {
+  QWidget* owner = host_.PanelParent();
+  QWidget* window = owner ? owner->window() : nullptr;
+  findDialog_ = new TFindDialog(window);
+  replaceDialog_ = new TReplaceDialog(window);
+  gotoLine_ = new TFormGotoLine(host_.Prompter(), window);
+  findDialog_->OnFind = [this] { FindDialogFind(); };
+  findDialog_->OnClose = [this] { FindDialogClose(); };
+  replaceDialog_->OnFind = [this] { ReplaceDialogFind(); };
+  replaceDialog_->OnReplace = [this](bool all) { ReplaceDialogReplace(all); };
+  replaceDialog_->OnClose = [this] { FindDialogClose(); };
+  connect(gotoLine_.data(), &QDialog::finished, this, [this](int result) {
+    const std::optional<int> line = gotoLine_->LineNumber();
+    if (result == QDialog::Accepted && line) {
+      host_.ActivateDocument(host_.ActiveDocument());
+      if (TVizodiViduWidget* e = Editor()) {
+        e->Control().Caret().SetVisibleRow(*line);
+        e->Control().Caret().SetVisibleColumn(1);
+      }
+      FocusEditor();
+    } else if (host_.ActivePage() == TEditHost::TPage::Script) {
+      FocusEditor();
+    }
+  });
+
+  promptPanel_ = new QLabel(owner);
+  promptPanel_->setTextFormat(Qt::PlainText);
+  promptPanel_->setWordWrap(true);
+  promptPanel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  promptPanel_->setAutoFillBackground(true);
+  QPalette palette = promptPanel_->palette();
+  palette.setColor(QPalette::Window, kPromptColor);
+  palette.setColor(QPalette::WindowText, Qt::black);
+  promptPanel_->setPalette(palette);
+  promptPanel_->setFrameShape(QFrame::Box);
+  promptPanel_->hide();
+  promptPanel_->installEventFilter(this);
+  promptObject_ = promptPanel_.data();
+
+  functionList_ = new QListWidget(owner);
+  for (const std::string& name : PerlFunctionListNames()) functionList_->addItem(FromCp1252(name));
+  functionList_->setFocusPolicy(Qt::ClickFocus);
+  functionList_->resize(functionList_->sizeHintForColumn(0) + 40, 160);
+  functionList_->hide();
+  functionList_->installEventFilter(this);
+  listObject_ = functionList_.data();
+  connect(functionList_, &QListWidget::itemDoubleClicked, this, [this] { FunctionListDblClick(); });
+}
+
+TEditComponents::~TEditComponents() {
+  // The panels and windows belong to the host's window, which may outlive the components.
+  delete promptPanel_.data();
+  delete functionList_.data();
+  delete findDialog_.data();
+  delete replaceDialog_.data();
+  delete gotoLine_.data();
+  delete navigator_.data();
+  delete podViewer_.data();
+}
+
+TVizodiViduWidget* TEditComponents::Editor() const { return host_.ActiveEditor(); }
+
+bool TEditComponents::FindBlocked() {
+  if (host_.ActivePage() != TEditHost::TPage::Form) return false;
+  host_.Beep();
+  return true;
+}
+
+bool TEditComponents::ReplaceBlocked() {
+  if (host_.ActivePage() == TEditHost::TPage::Script) return false;
+  host_.Beep();
+  return true;
+}
+
+void TEditComponents::FocusEditor() {
+  if (TVizodiViduWidget* e = Editor(); e && e->isEnabled() && e->isVisible()) e->setFocus();
+}
+
+void TEditComponents::Message(const std::string& text) {
+  host_.Prompter().MessageBox({"Quillmate", text, mbOKOnly, mtCustom});
+}
+
+int TEditComponents::HighlightAllMode() {
+  const int* mode = host_.HighlightAll();
+  return mode ? *mode : 0;
+}
+
+void TEditComponents::SetHighlightAll(int mode) {
+  if (int* value = host_.HighlightAll()) *value = mode;
+}
+
+void TEditComponents::KeyDown(TVizodiViduWidget& editor, uint16_t& key, TShiftState shift) {
+  blockKey_ = 0;
+  if (key == 0) return;
+  TVizodiVidu& c = editor.Control();
+  const bool ctrl = (shift & ssCtrl) != 0, shifted = (shift & ssShift) != 0;
+  if (key == VK_TAB && !ctrl && host_.TabBlockIndent() != 0 && c.FSelection.Start != c.FSelection.End &&
+      c.GetSelText().find('\n') != std::string::npos) {
+    tabIndentRunning_ = true;
+    c.ExecuteCommand(shifted ? caBLOCKUND : caBLOCKIND, 0, true);
+    tabIndentRunning_ = false;
+    blockKey_ = shifted ? 2 : 1;
+    key = 0;
+    return;
+  }
+  if (key == VK_RETURN) {
+    HidePrompt();
+    promptWord_.clear();
+    if (host_.AutoIndent() == 2 && braceTyped_) {
+      tabAfterEnter_ = true;
+      braceTyped_ = false;
+      return;
+    }
+  }
+  if (key == VK_F1) {
+    PerlFunctionHelp1Click();
+    return;
+  }
+  if (key == VK_DOWN || key == VK_RIGHT || key == VK_UP) {
+    HidePrompt();
+    HideFunctionList();
+    editor.setFocus();
+  }
+  if (key == VK_ESCAPE) {
+    HidePrompt();
+    HideFunctionList();
+    editor.setFocus();
+    promptWord_.clear();
+    editor.viewport()->repaint();
+  }
+  if (shifted && !ctrl && key == VK_DELETE) {
+    host_.Cut();
+    key = 0;
+    return;
+  }
+  if (shifted && !ctrl && key == VK_INSERT) {
+    host_.Paste();
+    key = 0;
+    return;
+  }
+  if (ctrl && !shifted && key == VK_INSERT) {
+    host_.Copy();
+    key = 0;
+    return;
+  }
+  if (key == VK_BACK && promptPanel_->isVisible()) {
+    if (SelFrom(c) <= promptStart_) HidePrompt();
+    promptWord_.clear();
+  }
+  if (ctrl && (key == KeyOf('[') || key == KeyOf(']'))) {
+    if (BracketJumpTarget > 0) {
+      SelectRange(c, BracketJumpTarget - 1, BracketJumpTarget);
+      host_.HideHintPanel();
+      BracketJumpTarget = 0;
+    }
+    MatchBracket(0);
+    key = 0;
+  }
+}
+
+void TEditComponents::KeyPress(TVizodiViduWidget& editor, char& key) {
+  if (injecting_) return;
+  host_.HideHintPanel();
+  if (key == '(' || key == ' ') DoPromptClick(editor);
+  if (key == ')' || key == ';' || key == '}') {
+    HidePrompt();
+    promptWord_.clear();
+  }
+  if (blockKey_ != 0) {
+    key = 0;
+    return;
+  }
+  TVizodiVidu& c = editor.Control();
+  if (key == '\r' && tabAfterEnter_) {
+    // The Enter, then a Tab typed as the Tab key types it: one more indent step than the
+    // editor's own auto-indent gives the line after "{".
+    tabAfterEnter_ = false;
+    injecting_ = true;
+    char enter = '\r', tab = '\t';
+    c.KeyPress(enter);
+    c.FKeyHandled = false;
+    c.KeyPress(tab);
+    injecting_ = false;
+    key = 0;
+    return;
+  }
+  if (host_.AutoIndent() < 2) return;
+  if (key == '{') {
+    braceTyped_ = true;
+  } else if (key == '}') {
+    braceTyped_ = false;
+    const int32_t caret = c.FSelection.End;
+    if (c.FSelection.Start == caret && caret > 0 && c.CharAt(caret - 1) == '\t') {
+      SelectRange(c, caret - 1, caret);
+      c.SetSelText("");
+    }
+  }
+}
+
+void TEditComponents::MouseDown(TVizodiViduWidget& editor) {
+  HidePrompt();
+  HideFunctionList();
+  editor.setFocus();
+  promptWord_.clear();
+}
+
+void TEditComponents::Exit() {
+  HidePrompt();
+  promptWord_.clear();
+}
+
+TFormSubs& TEditComponents::Navigator() {
+  if (!navigator_) {
+    QWidget* owner = host_.PanelParent();
+    navigator_ = new TFormSubs(host_, owner ? owner->window() : nullptr);
+    connect(navigator_.data(), &QDialog::finished, this, [this] {
+      if (host_.ActivePage() == TEditHost::TPage::Script) FocusEditor();
+    });
+  }
+  return *navigator_;
+}
+
+TFormPOD& TEditComponents::PodViewer() {
+  if (!podViewer_) {
+    QWidget* owner = host_.PanelParent();
+    podViewer_ = new TFormPOD(host_, owner ? owner->window() : nullptr);
+  }
+  return *podViewer_;
+}
+
+void TEditComponents::SubroutineNavigator1Click() {
+  TVizodiViduWidget* e = Editor();
+  if (!e) return;
+  Navigator().Load(*e);
+  navigator_->open();
+}
+
+void TEditComponents::PODViewer1Click() {
+  TVizodiViduWidget* e = Editor();
+  if (!e) return;
+  PodViewer().hide();
+  podViewer_->Load(*e);
+  podViewer_->show();
+  podViewer_->raise();
+}
+
+void BindEditingHandlers(TEditComponents& components, TVizodiViduWidget& editor, bool mouseDown, bool exit) {
+  TVizodiVidu& c = editor.Control();
+  TVizodiViduWidget* w = &editor;
+  // The editor may outlive the components: then its events reach nothing.
+  QPointer<TEditComponents> p(&components);
+  c.OnKeyDown = [p, w](TObject*, uint16_t& key, TShiftState shift) {
+    if (p) p->KeyDown(*w, key, shift);
+  };
+  c.OnKeyPress = [p, w](TObject*, char& key) {
+    if (p) p->KeyPress(*w, key);
+  };
+  if (mouseDown)
+    c.OnMouseDown = [p, w](TObject*, TCustomVizodiVidu::TMouseButton, TShiftState, int32_t, int32_t) {
+      if (p) p->MouseDown(*w);
+    };
+  c.OnDrawMark = [p](TObject*, TRenderSurface* surface, const TRect* rect, intptr_t mark) {
+    if (p) p->DrawMark(surface, rect, mark);
+  };
+  auto* filter = new TEditorEventFilter(components, &editor);
+  if (exit) editor.installEventFilter(filter);
+  editor.viewport()->installEventFilter(filter);
+}

@@ -1,0 +1,163 @@
+#pragma once
+// The editing components both programs share: Find, Replace, Highlight All Found, the
+// word-at-caret search, Go to Line, block indent and outdent, Toggle Comment, Delete,
+// bookmarks, bracket matching and its marks, the subroutine jump and its return history,
+// the Perl function prompt, list and help, the subroutine navigator and the POD viewer.
+// Everything works on the host's active editor (edit_host.h). The components do not bind
+// editor events: the host calls the handlers below from its own bindings.
+#include <QLabel>
+#include <QListWidget>
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <string>
+
+#include "editor/view/render_surface.h"
+#include "ide/ui/find_dialogs.h"
+#include "ide/ui/form_pod.h"
+#include "ide/ui/form_subs.h"
+#include "ide/ui/goto_line_dialog.h"
+#include "platform/key_codes.h"
+#include "ide/return_history.h"
+
+class TEditHost;
+class TVizodiViduWidget;
+
+class TEditComponents : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TEditComponents(TEditHost& host, QObject* parent = nullptr);
+  ~TEditComponents() override;
+
+  // ---- Find, replace and go to line (find_commands.cpp)
+  void Find1Click();
+  // The one search step of every find command.
+  void FindDialogFind();
+  void FindAgain1Click();
+  void HighlightAllFound1Click();
+  void FindNxtWord1Click();
+  void Replace1Click();
+  void ReplaceDialogFind();
+  // Replace (ALL false) or Replace All.
+  void ReplaceDialogReplace(bool all);
+  void FindDialogClose();
+  void GotoLine1Click();
+  TFindDialog& FindDialog() { return *findDialog_; }
+  TReplaceDialog& ReplaceDialog() { return *replaceDialog_; }
+  TFormGotoLine& GotoLineDialog() { return *gotoLine_; }
+  // Replace All is changing the text.
+  bool ReplaceRunning() const { return replaceRunning_; }
+
+  // ---- Editing and navigation commands (editing_commands.cpp)
+  void BlockIndent1Click();
+  void BlockOutdent1Click();
+  void ToggleComment1Click();
+  void EditDeleteClick();
+  void SelectAll1Click();
+  void BookmarkTogClick(int index);
+  void BookmarkGotoClick(int index);
+  void ClearallBookmarks1Click();
+  void ToggleShowAll1Click();
+  void EditorColorsandSettings1Click();
+  void FindSubroutineDefinition1Click();
+  void ReturntoSubroutineCall1Click();
+  // Whether "Return to Subroutine Call" is enabled.
+  bool CanReturnToCall() const { return history_.Count() > 0; }
+  // MODE 0: the bracket at the caret, selecting its partner. Otherwise (the bracket hint):
+  // BRACKET at POSITION gets its partner marked with the bracket mark. OFFSET, the bracket's
+  // place in the CR LF text, is not needed: the scan works in the control's positions.
+  void MatchBracket(int mode, char bracket = 0, int32_t position = 0, int32_t offset = 0);
+  // A Tab or Shift+Tab block indent is changing the text.
+  bool TabIndentRunning() const { return tabIndentRunning_; }
+
+  // Handlers the host binds to every editor (quillmate binds MouseDown to its first tab's
+  // editor only, and Exit likewise).
+  void KeyDown(TVizodiViduWidget& editor, uint16_t& key, TShiftState shift);
+  void KeyPress(TVizodiViduWidget& editor, char& key);
+  void MouseDown(TVizodiViduWidget& editor);
+  void DblClick() { doubleClick_ = true; }
+  void Exit();
+  void DrawMark(TRenderSurface* surface, const TRect* rect, intptr_t mark);
+
+  // State the host's bracket hint and selection handler share.
+  bool BracketMismatch = false;
+  int32_t BracketMark = 0;        // the custom mark at a matched bracket (hover mode)
+  int32_t BracketJumpTarget = 0;  // position + 1 of the bracket under the mouse; 0 none
+  int BracketBarsDrawn = 0;
+  // Set by a double click, read and cleared by the host's selection handler.
+  bool& DoubleClickFlag() { return doubleClick_; }
+
+  // ---- Perl function prompt, list and help (function_prompt.cpp)
+  void DoPromptClick(TVizodiViduWidget& editor);
+  void ListFunctionsKeywords1Click();
+  void FunctionListDblClick();
+  void PerlFunctionHelp1Click();
+  void HidePrompt();
+  QLabel& PromptPanel() { return *promptPanel_; }
+  QListWidget& FunctionList() { return *functionList_; }
+  const std::string& PromptWord() const { return promptWord_; }
+
+  // ---- Subroutine navigator and POD viewer
+  void SubroutineNavigator1Click();
+  void PODViewer1Click();
+  TFormSubs& Navigator();
+  TFormPOD& PodViewer();
+
+ signals:
+  // "Return to Subroutine Call" becomes enabled or disabled.
+  void ReturnToCallEnabled(bool enabled);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  TVizodiViduWidget* Editor() const;
+  bool FindBlocked();
+  bool ReplaceBlocked();
+  void FocusEditor();
+  void Message(const std::string& text);
+  int HighlightAllMode();
+  void SetHighlightAll(int mode);
+  void HideFunctionList();
+  void ShowPanelAt(QWidget* panel, TVizodiViduWidget& editor, int32_t index);
+  void ReplaceDialogFindStep();
+
+  TEditHost& host_;
+  // Children of the host's window (so they stay over it); the components delete them first
+  // when they go before the window.
+  QPointer<TFindDialog> findDialog_;
+  QPointer<TReplaceDialog> replaceDialog_;
+  QPointer<TFormGotoLine> gotoLine_;
+  QPointer<TFormSubs> navigator_;
+  QPointer<TFormPOD> podViewer_;
+  QPointer<QLabel> promptPanel_;
+  QPointer<QListWidget> functionList_;
+  // The same two as plain objects: the event filter compares them while they are being destroyed.
+  QObject* promptObject_ = nullptr;
+  QObject* listObject_ = nullptr;
+
+  // Replace
+  int32_t replaceEnd_ = 0;
+  bool matchSelected_ = false;
+  bool replaceAll_ = false;
+  bool replaceRunning_ = false;
+  // Editing
+  int blockKey_ = 0;     // 1 Tab, 2 Shift+Tab turned into a block command: swallow its character
+  bool braceTyped_ = false;
+  bool tabIndentRunning_ = false;
+  bool doubleClick_ = false;
+  bool tabAfterEnter_ = false;  // the Enter after "{" gets one more indent step
+  bool injecting_ = false;      // the handlers are typing that Enter and its Tab
+  TReturnHistory history_;
+  // Prompt
+  std::string promptWord_;
+  int32_t promptStart_ = 0;
+};
+
+// Binds EDITOR's key-down, key-press, mouse-down (when MOUSEDOWN), exit (when EXIT),
+// double-click and mark-drawing events to COMPONENTS: the usual set; a host with other needs
+// binds them itself. The control's own events are taken over; exit and double click are
+// watched by an event filter that lives with the editor.
+void BindEditingHandlers(TEditComponents& components, TVizodiViduWidget& editor, bool mouseDown = true,
+                         bool exit = true);

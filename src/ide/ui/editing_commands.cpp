@@ -1,0 +1,225 @@
+// Block indent and outdent, Toggle Comment, Delete, Select All, bookmarks, show all
+// characters, the editor settings, bracket matching and its marks, and the jump to a
+// subroutine's definition with its return history.
+#include <QApplication>
+
+#include "editor/control/caret_control.h"
+#include "editor/settings/command_action.h"
+#include "editor/control/custom_vizodi_vidu_parser.h"
+#include "editor/control/messages.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "ide/bracket_scan.h"
+#include "ide/toggle_comment.h"
+#include "ide/ui/edit_components.h"
+#include "ide/ui/edit_host.h"
+#include "ide/ui/edit_selection.h"
+
+namespace {
+constexpr int32_t kTokenMax = 299;      // a longer token is not looked up as a sub name
+constexpr int32_t kFarAway = 1000000;   // the caret goes there first, so the target shows near the top
+constexpr TColor kBracketBlue = 0xFF0000;
+constexpr TColor kBracketRed = 255;
+
+void BlockCommand(TVizodiVidu& c, int32_t code, bool extend) {
+  if (c.FSelection.Start == c.FSelection.End) {
+    c.ExecuteCommand(caLINEHOME, 0, false);
+    c.ExecuteCommand(caLINEEND, 0, true);
+  }
+  c.ExecuteCommand(code, 0, extend);
+}
+
+// The start of the logical line holding INDEX.
+int32_t LogicalLineStart(TVizodiVidu& c, int32_t index) {
+  int32_t row = 0, start = 0;
+  const TLine* line = c.FStore->LineAtChar(index, row, start);
+  if (!line) return 0;
+  if (index >= start + line->Len && line->EndsWithCR()) return index;  // just after a final CR
+  while (line->IsContinuation() && line->Prev) {
+    line = line->Prev;
+    start -= line->Len;
+  }
+  return start;
+}
+}  // namespace
+
+void TEditComponents::BlockIndent1Click() {
+  if (ReplaceBlocked()) return;
+  if (TVizodiViduWidget* e = Editor()) BlockCommand(e->Control(), caBLOCKIND, true);
+}
+
+void TEditComponents::BlockOutdent1Click() {
+  if (ReplaceBlocked()) return;
+  if (TVizodiViduWidget* e = Editor()) BlockCommand(e->Control(), caBLOCKUND, false);
+}
+
+void TEditComponents::ToggleComment1Click() {
+  if (ReplaceBlocked()) return;
+  TVizodiViduWidget* e = Editor();
+  if (!e) return;
+  TVizodiVidu& c = e->Control();
+  const int32_t from = SelFrom(c);
+  int32_t to = SelTo(c);
+  // From the start of the first line; a line end at the very end of the block stays out.
+  const int32_t lineStart = LogicalLineStart(c, from);
+  if (to > from && c.CharAt(to - 1) == '\r') --to;
+  SelectRange(c, lineStart, to);
+  const std::string toggled = ToggleCommentLines(c.GetSelText());
+  const int32_t before = c.GetNumChars();
+  c.SetSelText(toggled);
+  SelectRange(c, lineStart, to + c.GetNumChars() - before);
+}
+
+void TEditComponents::EditDeleteClick() {
+  if (host_.ActivePage() != TEditHost::TPage::Script) return;
+  TVizodiViduWidget* e = Editor();
+  if (!e) return;
+  TVizodiVidu& c = e->Control();
+  if (c.FSelection.Start == c.FSelection.End) {
+    const int32_t caret = c.FSelection.End;
+    if (caret >= c.GetNumChars()) return;
+    SelectRange(c, caret, caret + 1);
+  }
+  c.SetSelText("");
+}
+
+void TEditComponents::SelectAll1Click() {
+  if (TVizodiViduWidget* e = Editor()) {
+    e->Control().SelectAll();
+    e->setFocus();
+  }
+}
+
+void TEditComponents::BookmarkTogClick(int index) {
+  TVizodiViduWidget* e = Editor();
+  if (!e) return;
+  TVizodiVidu& c = e->Control();
+  const int32_t row = c.Caret().GetVisibleRow(), column = c.Caret().GetVisibleColumn();
+  int32_t line = 0, col = 0;
+  if (c.IsBookmarkSet(index, line, col)) {
+    c.ClearBookmark(index);
+    if (line == row) return;
+  }
+  c.SetBookmark(index, row, column);
+}
+
+void TEditComponents::BookmarkGotoClick(int index) {
+  TVizodiViduWidget* e = Editor();
+  if (!e) return;
+  TVizodiVidu& c = e->Control();
+  int32_t line = 0, column = 0;
+  if (!c.IsBookmarkSet(index, line, column)) return;
+  c.Caret().SetVisibleRow(line);
+  c.Caret().SetVisibleColumn(column);
+}
+
+void TEditComponents::ClearallBookmarks1Click() {
+  if (TVizodiViduWidget* e = Editor())
+    for (int i = 0; i < 10; ++i) e->Control().ClearBookmark(i);
+}
+
+void TEditComponents::ToggleShowAll1Click() {
+  if (TVizodiViduWidget* e = Editor()) {
+    TVizodiVidu& c = e->Control();
+    c.Perform(SM_OPTIONS, smSet, static_cast<intptr_t>(c.FSettings->Options ^ smoShowAllChars));
+  }
+}
+
+void TEditComponents::EditorColorsandSettings1Click() {
+  TVizodiViduWidget* e = Editor();
+  if (!e) return;
+  if (TCustomVizodiViduParser* parser = e->Control().GetCurrentParser()) parser->ModifyProperties();
+  e->viewport()->repaint();
+  if (host_.ActivePage() == TEditHost::TPage::Script) FocusEditor();
+}
+
+void TEditComponents::MatchBracket(int mode, char bracket, int32_t position, int32_t) {
+  BracketMismatch = false;
+  TVizodiViduWidget* e = Editor();
+  if (!e) return;
+  TVizodiVidu& c = e->Control();
+  if (mode == 0) {
+    position = SelFrom(c);
+    bracket = c.CharAt(position);
+  }
+  if (BracketPartnerChar(bracket) == 0) return;
+  const int32_t partner = ScanBracketPartner(*c.FStore, position, bracket);
+  if (partner < 0) {
+    BracketMismatch = true;
+    c.Invalidate();
+    return;
+  }
+  if (mode == 0)
+    SelectRange(c, partner, partner + 1);
+  else
+    BracketMark = c.AddMark(partner, 1, 0);
+}
+
+void TEditComponents::DrawMark(TRenderSurface* surface, const TRect* rect, intptr_t) {
+  if (!surface || !rect) return;
+  if (HighlightAllMode() != 0) {
+    surface->InvertRect(*rect);
+    return;
+  }
+  const TColor color = BracketMismatch ? kBracketRed : kBracketBlue;
+  surface->FillRect({rect->Left, rect->Top, std::min(rect->Left + 2, rect->Right), rect->Bottom}, color);
+  surface->FillRect({std::max(rect->Right - 2, rect->Left), rect->Top, rect->Right, rect->Bottom}, color);
+  ++BracketBarsDrawn;
+}
+
+void TEditComponents::FindSubroutineDefinition1Click() {
+  TVizodiViduWidget* e = Editor();
+  if (!e) return;
+  TVizodiVidu& c = e->Control();
+  const int fromTab = host_.ActiveDocument();
+  const int32_t fromPosition = SelFrom(c);
+  if (c.FPendingParseLine) c.ParseText();
+  int32_t tokenStart = 0;
+  std::string token;
+  c.TokenTextAtPos(fromPosition, tokenStart, token);
+  // An empty token would look for "sub " and jump to any definition.
+  if (token.empty() || token.size() > static_cast<size_t>(kTokenMax)) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const std::string pattern = "sub " + token;
+  const uintptr_t flags = smfSearchText | smfMatchCase;
+  int found = -1;
+  if (FindFrom(c, 0, pattern, flags) >= 0) {
+    found = fromTab;
+  } else {
+    for (int i = 0; i < host_.DocumentCount(); ++i) {
+      TVizodiViduWidget* other = host_.DocumentEditor(i);
+      if (other && FindFrom(other->Control(), 0, pattern, flags) >= 0) {
+        found = i;
+        break;
+      }
+    }
+  }
+  if (found >= 0) {
+    if (found != fromTab) host_.ActivateDocument(found);
+    if (TVizodiViduWidget* target = host_.DocumentEditor(found)) {
+      TVizodiVidu& t = target->Control();
+      const int32_t hit = FindFrom(t, 0, pattern, flags);
+      if (hit >= 0) {
+        history_.Push({fromTab, fromPosition});
+        SelectRange(t, std::min(kFarAway, t.GetNumChars()), std::min(kFarAway, t.GetNumChars()));
+        SelectRange(t, hit, hit);
+        emit ReturnToCallEnabled(true);
+      }
+    }
+  }
+  QApplication::restoreOverrideCursor();
+}
+
+void TEditComponents::ReturntoSubroutineCall1Click() {
+  const std::optional<TReturnEntry> entry = history_.Newest();
+  if (!entry || entry->Tab >= host_.DocumentCount()) return;
+  host_.ActivateDocument(entry->Tab);
+  if (TVizodiViduWidget* e = host_.DocumentEditor(entry->Tab)) {
+    TVizodiVidu& c = e->Control();
+    const int32_t end = std::min(kFarAway, c.GetNumChars());
+    SelectRange(c, end, end);
+    const int32_t position = std::min(entry->Position, c.GetNumChars());
+    SelectRange(c, position, position);
+  }
+  history_.Pop();
+  if (history_.Count() == 0) emit ReturnToCallEnabled(false);
+}

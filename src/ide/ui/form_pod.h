@@ -1,0 +1,54 @@
+#pragma once
+// "POD Viewer": the POD of the editor it was shown for, as formatted read-only text with a
+// table of contents. It can save the text as RTF, print it and copy the selection (as plain
+// text and RTF).
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "ide/pod_document.h"
+
+class QComboBox;
+class QPrinter;
+class QTextEdit;
+class QToolButton;
+class TEditHost;
+class TVizodiViduWidget;
+
+class TFormPOD : public QWidget {
+  Q_OBJECT
+
+ public:
+  TFormPOD(TEditHost& host, QWidget* parent = nullptr);
+
+  // Renders EDITOR's POD (read now) and captions the window "pod: " + the document caption.
+  void Load(TVizodiViduWidget& editor);
+  QTextEdit& RichEdit1() { return *richEdit_; }
+  QComboBox& ComboBox1() { return *contents_; }
+  QToolButton& SaveButton() { return *save_; }
+  QToolButton& SpeedButton1() { return *print_; }
+  QToolButton& CopyButton() { return *copy_; }
+  const TPodDocument& Document() const { return doc_; }
+  // The contents entry INDEX (0: the top) brought to the top of the view.
+  void ContentsChoice(int index);
+  // Save: asks for a file name and writes RTF; a failure is reported and changes nothing.
+  void SaveButtonClick();
+  // Prints the text on PRINTER with the caption as the document title.
+  void PrintTo(QPrinter& printer);
+  void CopyButtonClick();
+  // Runs the print dialog (the program's own; a real one by default): true to print.
+  std::function<bool(QPrinter&)> AskPrint;
+
+ private:
+  // The selection as runs, with the formats it shows.
+  TPodDocument SelectionRuns() const;
+
+  TEditHost& host_;
+  QTextEdit* richEdit_;
+  QComboBox* contents_;
+  QToolButton* save_;
+  QToolButton* print_;
+  QToolButton* copy_;
+  TPodDocument doc_;
+  bool placed_ = false;
+};

@@ -1,0 +1,130 @@
+#include "ide/ui/form_subs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "editor/control/caret_control.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "ide/logical_lines.h"
+#include "ide/settings_file.h"
+#include "ide/ui/edit_host.h"
+#include "platform/prompter.h"
+#include "platform/ui/cp1252.h"
+
+namespace {
+constexpr int kNormalHeight = 299;
+constexpr int kNormalListHeight = 257;
+}  // namespace
+
+TFormSubs::TFormSubs(TEditHost& host, QWidget* parent) : QDialog(parent), host_(host) {
+  setWindowTitle("Subroutine Navigator");
+  auto* layout = new QVBoxLayout(this);
+  list_ = new QTreeWidget(this);
+  list_->setRootIsDecorated(false);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setHeaderLabels({"", "Line", "Subroutine"});
+  list_->header()->setMinimumSectionSize(1);
+  list_->setColumnWidth(0, 1);
+  list_->setColumnWidth(1, list_->fontMetrics().horizontalAdvance("000000") + 12);
+  list_->setColumnWidth(2, 1000);
+  list_->header()->setSectionsClickable(true);
+  list_->setFixedHeight(kNormalListHeight);
+  layout->addWidget(list_);
+  auto* row = new QHBoxLayout;
+  maxSize_ = new QCheckBox("Max Size", this);
+  go_ = new QPushButton("Go!", this);
+  go_->setDefault(true);
+  cancel_ = new QPushButton("Cancel", this);
+  row->addWidget(maxSize_);
+  row->addStretch();
+  row->addWidget(go_);
+  row->addWidget(cancel_);
+  layout->addLayout(row);
+  resize(420, kNormalHeight);
+  connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int column) { ColumnClick(column); });
+  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { Button1Click(); });
+  connect(go_, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(maxSize_, &QCheckBox::toggled, this, [this] { MaxSizeClick(); });
+}
+
+void TFormSubs::Load(TVizodiViduWidget& editor) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  editor_ = &editor;
+  TSettingsFile* settings = host_.Settings();
+  sort_ = settings && settings->ReadInt(TSetting::subsort) != 0 ? TSubSort::ByName : TSubSort::ByLine;
+  items_ = ScanSubs(LogicalLines(*editor.Control().FStore));
+  SortSubs(items_, sort_);
+  Fill();
+  QApplication::restoreOverrideCursor();
+  const bool max = settings && settings->ReadInt(TSetting::submax) != 0;
+  if (maxSize_->isChecked() == max)
+    MaxSizeClick();
+  else
+    maxSize_->setChecked(max);
+  if (host_.CentreNavigator()) {
+    if (QScreen* screen = QApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
+  }
+}
+
+void TFormSubs::Fill() {
+  list_->clear();
+  for (const TSubItem& item : items_) {
+    const QString line = QString::fromStdString(SubLineText(item.Line));
+    const QString name = FromCp1252(item.Name);
+    list_->addTopLevelItem(new QTreeWidgetItem({sort_ == TSubSort::ByName ? name : line, line, name}));
+  }
+}
+
+void TFormSubs::ColumnClick(int column) {
+  sort_ = column == 2 ? TSubSort::ByName : TSubSort::ByLine;
+  SortSubs(items_, sort_);
+  Fill();
+}
+
+void TFormSubs::Button1Click() {
+  QTreeWidgetItem* item = list_->currentItem();
+  if (!item || !item->isSelected()) return;
+  const int index = list_->indexOfTopLevelItem(item);
+  if (index < 0 || !editor_) return;
+  TVizodiVidu& c = editor_->Control();
+  // The definition's logical line as a row of the view (a long or wrapped line spans rows).
+  const int32_t row = c.UnwrappedToCurrentView({items_[static_cast<size_t>(index)].Line, 1}).X;
+  c.Caret().SetVisibleRow(row + 15);
+  c.Caret().SetVisibleRow(row);
+  c.Caret().SetVisibleColumn(1);
+  accept();
+}
+
+void TFormSubs::MaxSizeClick() {
+  QWidget* main = host_.PanelParent() ? host_.PanelParent()->window() : nullptr;
+  if (maxSize_->isChecked()) {
+    if (main && height() < main->height()) {
+      const int h = main->height() - 50;
+      list_->setFixedHeight(h - 42);
+      setFixedHeight(h);
+      move(x(), main->y() + 25);
+    }
+  } else {
+    list_->setFixedHeight(kNormalListHeight);
+    setFixedHeight(kNormalHeight);
+  }
+}
+
+void TFormSubs::done(int result) {
+  if (TSettingsFile* settings = host_.Settings()) {
+    const bool ok = settings->WriteInt(TSetting::submax, maxSize_->isChecked() ? 1 : 0) &&
+                    settings->WriteInt(TSetting::subsort, sort_ == TSubSort::ByName ? 1 : 0);
+    if (!ok)
+      host_.Prompter().MessageBox(
+          {"Quillmate", "Cannot write the settings file \"" + settings->Path() + "\".", mbOKOnly, mtError});
+  }
+  QDialog::done(result);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// "Subroutine Navigator": the `sub` definitions of the editor it was shown for, with their
+// line numbers; Go! (or a double click) moves that editor's caret to the chosen one.
+// Sorting by line (`subsort` 0) or by name (1) and "Max Size" (`submax`) are read when the
+// window is shown and written when it closes.
+#include <QDialog>
+#include <QPointer>
+#include <vector>
+
+#include "ide/sub_scan.h"
+
+class QCheckBox;
+class QPushButton;
+class QTreeWidget;
+class TEditHost;
+class TVizodiViduWidget;
+
+class TFormSubs : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFormSubs(TEditHost& host, QWidget* parent = nullptr);
+
+  // Lists the definitions of EDITOR (read now) in the sort order of `subsort`.
+  void Load(TVizodiViduWidget& editor);
+  QTreeWidget& ListView1() { return *list_; }
+  QPushButton& Button1() { return *go_; }
+  QPushButton& Button2() { return *cancel_; }
+  QCheckBox& CheckBox1() { return *maxSize_; }
+  TSubSort SortMode() const { return sort_; }
+  const std::vector<TSubItem>& Items() const { return items_; }
+  // A click on column COLUMN's header: 2 ("Subroutine") sorts by name, any other by line.
+  void ColumnClick(int column);
+  // Go!: with an item selected, moves the caret and closes the window.
+  void Button1Click();
+
+ protected:
+  void done(int result) override;
+
+ private:
+  void Fill();
+  void MaxSizeClick();
+
+  TEditHost& host_;
+  QTreeWidget* list_;
+  QPushButton* go_;
+  QPushButton* cancel_;
+  QCheckBox* maxSize_;
+  QPointer<TVizodiViduWidget> editor_;
+  std::vector<TSubItem> items_;
+  TSubSort sort_ = TSubSort::ByLine;
+};

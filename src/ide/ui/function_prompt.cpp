@@ -1,0 +1,132 @@
+// The Perl function prompt (a pale yellow panel with the argument forms of the function just
+// typed), the pop-up list of function names, and Perl function help.
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "ide/perl_functions.h"
+#include "ide/ui/edit_components.h"
+#include "ide/ui/edit_host.h"
+#include "ide/ui/edit_selection.h"
+#include "platform/help_service.h"
+#include "platform/ui/cp1252.h"
+
+namespace {
+constexpr size_t kPromptTokenMax = 50;
+constexpr int kPromptWidth = 250;  // the prompt is measured in a rectangle this wide
+constexpr int kBelowWord = 30;     // the panels sit this far below the word
+
+std::string TokenAt(TVizodiVidu& c, int32_t index) {
+  // The token codes must be current for the text just typed.
+  if (c.FPendingParseLine) c.ParseText();
+  int32_t start = 0;
+  std::string text;
+  c.TokenTextAtPos(index, start, text);
+  return text;
+}
+}  // namespace
+
+void TEditComponents::ShowPanelAt(QWidget* panel, TVizodiViduWidget& editor, int32_t index) {
+  TVizodiVidu& c = editor.Control();
+  TPoint point = c.PosFromIndex(index);
+  if (point.X < 0) point = {0, 0};
+  QWidget* parent = panel->parentWidget();
+  const QPoint at = editor.viewport()->mapTo(parent->window(), QPoint(point.X, point.Y));
+  const QPoint local = parent->mapFrom(parent->window(), at);
+  panel->move(local.x(), local.y() + kBelowWord);
+  panel->show();
+  panel->raise();
+}
+
+void TEditComponents::DoPromptClick(TVizodiViduWidget& editor) {
+  if (host_.FunctionPrompting() == 0) return;
+  TVizodiVidu& c = editor.Control();
+  int32_t p = SelFrom(c);
+  promptStart_ = p;
+  if (p > 1) p -= 2;  // inside the word just typed
+  const std::string word = TokenAt(c, p);
+  if (word.size() > kPromptTokenMax) return;
+  promptWord_ = word;
+  const std::string prompt = PerlFunctionPrompt(word);
+  if (prompt.empty()) return;
+  const QString text = FromCp1252(prompt);
+  const QRect measured = QFontMetrics(promptPanel_->font())
+                             .boundingRect(QRect(0, 0, kPromptWidth, 100000),
+                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+  promptPanel_->setText(text);
+  promptPanel_->resize(measured.width() + 5, measured.height() + 5);
+  ShowPanelAt(promptPanel_, editor, p);
+}
+
+void TEditComponents::HidePrompt() {
+  if (promptPanel_) promptPanel_->hide();
+}
+
+void TEditComponents::HideFunctionList() {
+  if (functionList_) functionList_->hide();
+}
+
+void TEditComponents::ListFunctionsKeywords1Click() {
+  TVizodiViduWidget* e = Editor();
+  if (!e) return;
+  ShowPanelAt(functionList_, *e, SelFrom(e->Control()));
+  functionList_->setFocus();
+}
+
+void TEditComponents::FunctionListDblClick() {
+  QListWidgetItem* item = functionList_->currentItem();
+  HideFunctionList();
+  TVizodiViduWidget* e = Editor();
+  if (!e) return;
+  if (item) e->Control().SetSelText(ToCp1252(item->text()));
+  e->setFocus();
+}
+
+void TEditComponents::PerlFunctionHelp1Click() {
+  std::string word = promptWord_;
+  if (word.empty()) {
+    TVizodiViduWidget* e = Editor();
+    if (!e) return;
+    word = TokenAt(e->Control(), SelFrom(e->Control()));
+  }
+  if (!IsPerlFunction(word)) {
+    Message("No help available on this item.");
+    return;
+  }
+  host_.Help().ShowPerlFunction(word);
+}
+
+bool TEditComponents::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == promptObject_ && event->type() == QEvent::MouseButtonRelease) {
+    PerlFunctionHelp1Click();
+    return true;
+  }
+  if (watched == listObject_) {
+    if (event->type() == QEvent::FocusOut) {
+      HideFunctionList();
+    } else if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+          FunctionListDblClick();
+          return true;
+        case Qt::Key_Escape:
+        case Qt::Key_Space:
+          HideFunctionList();
+          FocusEditor();
+          return true;
+        case Qt::Key_F1:
+          if (QListWidgetItem* item = functionList_->currentItem()) promptWord_ = ToCp1252(item->text());
+          PerlFunctionHelp1Click();
+          return true;
+        default:
+          break;
+      }
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// "Goto Line Number": made once and kept, so Edit1 keeps the last number entered. OK accepts
+// 0 to 50000 (0 counting as 1); anything else gets "Invalid line number" and the dialog stays.
+#include <QDialog>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class TPrompter;
+
+class TFormGotoLine : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMaxLine = 50000;
+
+  TFormGotoLine(TPrompter& prompter, QWidget* parent = nullptr);
+
+  QLineEdit& Edit1() { return *edit1_; }
+  QPushButton& Button1() { return *button1_; }
+  QPushButton& Button2() { return *button2_; }
+  // The line chosen by the last OK; nothing after Cancel.
+  std::optional<int> LineNumber() const { return line_; }
+  // The line number of TEXT (a decimal integer), or nothing when it is not one in range.
+  static std::optional<int> ParseLine(const QString& text);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Button1Click();
+
+  TPrompter& prompter_;
+  QLineEdit* edit1_;
+  QPushButton* button1_;
+  QPushButton* button2_;
+  std::optional<int> line_;
+};

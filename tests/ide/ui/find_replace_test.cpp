@@ -1,0 +1,216 @@
+// Find, Find Again, the word-at-caret search, Highlight All Found, Replace and Go to Line on
+// real editors.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "editor/control/caret_control.h"
+#include "ide/ui/edit_host_fixture.h"
+#include "ide/ui/find_dialogs.h"
+#include "ide/ui/goto_line_dialog.h"
+
+namespace {
+using TPage = TEditHost::TPage;
+}
+
+TEST_F(EditUiTest, FindStepsOverASelectedHitInEitherCase) {
+  SetText("abc ABC abc");
+  comp.FindDialog().SetFindText("abc");
+  Select(0, 3);
+  comp.FindDialogFind();
+  EXPECT_EQ(Sel(), (TChRange{4, 7}));
+  comp.FindDialogFind();  // "ABC" selected: stepped over too
+  EXPECT_EQ(Sel(), (TChRange{8, 11}));
+  // A selection that differs from the find text is searched from its start.
+  Select(0, 6);
+  comp.FindDialogFind();
+  EXPECT_EQ(Sel(), (TChRange{0, 3}));
+  comp.FindDialog().MatchCaseBox().setChecked(true);
+  comp.FindDialogFind();
+  EXPECT_EQ(Sel(), (TChRange{8, 11}));
+  host.prompter.AnswerMessage(mrOk, "Text not found.");
+  comp.FindDialogFind();
+  EXPECT_EQ(host.prompter.Messages().back().Caption, "Quillmate");
+}
+
+TEST_F(EditUiTest, FindTakesAShortSelectionAndItsButtonsWaitForText) {
+  SetText("one two\rthree");
+  TFindDialog& find = comp.FindDialog();
+  EXPECT_FALSE(find.FindNextButton().isEnabled());
+  Select(4, 7);
+  comp.Find1Click();
+  EXPECT_TRUE(find.isVisible());
+  EXPECT_EQ(find.FindText(), "two");
+  EXPECT_TRUE(find.FindNextButton().isEnabled());
+  Select(4, 9);  // across a line end: cut there
+  comp.Find1Click();
+  EXPECT_EQ(find.FindText(), "two");
+  find.close();
+}
+
+TEST_F(EditUiTest, FindAgainWithAnEmptyTextIsSilent) {
+  SetText("abc");
+  Select(1, 1);
+  comp.FindAgain1Click();
+  EXPECT_EQ(Sel(), (TChRange{1, 1}));
+  EXPECT_TRUE(host.prompter.Asked().empty());
+}
+
+TEST_F(EditUiTest, CtrlF3SearchesForTheWordAtTheCaret) {
+  SetText("foo.bar(baz) bar");
+  Select(5, 5);
+  comp.FindNxtWord1Click();
+  EXPECT_EQ(comp.FindDialog().FindText(), "bar");
+  EXPECT_EQ(Sel(), (TChRange{13, 16}));
+}
+
+TEST_F(EditUiTest, PageGuardsBeepAndChangeNothing) {
+  SetText("abc abc");
+  comp.FindDialog().SetFindText("abc");
+  Select(1, 1);
+  host.page = TPage::Form;
+  comp.Find1Click();
+  comp.FindAgain1Click();
+  comp.HighlightAllFound1Click();
+  comp.Replace1Click();
+  comp.ToggleComment1Click();
+  comp.FindNxtWord1Click();  // silent
+  EXPECT_EQ(host.beeps, 5);
+  host.page = TPage::Output;
+  comp.Replace1Click();
+  comp.BlockIndent1Click();
+  EXPECT_EQ(host.beeps, 7);
+  EXPECT_FALSE(comp.FindDialog().isVisible());
+  EXPECT_FALSE(comp.ReplaceDialog().isVisible());
+  EXPECT_EQ(Text(), "abc abc");
+  EXPECT_EQ(Sel(), (TChRange{1, 1}));
+  EXPECT_EQ(host.highlightAll[0], 0);
+  comp.FindAgain1Click();  // Find works on the output page
+  EXPECT_EQ(Sel(), (TChRange{4, 7}));
+}
+
+TEST_F(EditUiTest, HighlightAllMarksAdjacentHitsInvertedAndASecondUseClearsAll) {
+  SetText("abab");
+  C().AddMark(3, 1, 0);  // a bracket mark, cleared as well
+  W().PaintBackBuffer();
+  const QRgb plain = W().BackBuffer().pixel(C().LeftRefPoint() + 1, 1) & 0xFFFFFF;
+  comp.FindDialog().SetFindText("ab");
+  Select(1, 1);
+  comp.HighlightAllFound1Click();
+  EXPECT_EQ(host.highlightAll[0], 2);
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int32_t, int32_t>>{{0, 2}, {2, 2}}));
+  EXPECT_EQ(Sel(), (TChRange{1, 1}));  // the selection comes back
+  W().PaintBackBuffer();
+  const int cell = C().FCharWidth;
+  for (int column : {0, 2})
+    EXPECT_EQ(W().BackBuffer().pixel(C().LeftRefPoint() + column * cell + 1, 1) & 0xFFFFFF, ~plain & 0xFFFFFF)
+        << column;
+  comp.HighlightAllFound1Click();
+  EXPECT_EQ(host.highlightAll[0], 0);
+  EXPECT_TRUE(Marks().empty());
+}
+
+TEST_F(EditUiTest, ReplaceIsBoundedByASelectionOfElevenNotTen) {
+  const std::string text = "a a a a a a a a a a a a";
+  comp.ReplaceDialog().SetReplaceText("b");
+  SetText(text);
+  Select(0, 11);
+  comp.Replace1Click();
+  EXPECT_EQ(comp.ReplaceDialog().FindText(), "a a a a a a");  // the short selection
+  comp.ReplaceDialog().SetFindText("a");
+  host.prompter.AnswerMessage(mrOk, "Finished. Made 6 replacements.");
+  comp.ReplaceDialogReplace(true);
+  EXPECT_EQ(Text(), "b b b b b b a a a a a a");
+  SetText(text);
+  Select(0, 10);
+  comp.Replace1Click();
+  comp.ReplaceDialog().SetFindText("a");
+  host.prompter.AnswerMessage(mrOk, "Finished. Made 12 replacements.");
+  comp.ReplaceDialogReplace(true);
+  EXPECT_EQ(Text(), "b b b b b b b b b b b b");
+}
+
+// The block's end follows the replacements: a longer text still reaches the block's last
+// match, a shorter one does not reach past the block.
+TEST_F(EditUiTest, ReplaceAllKeepsToTheBlockWhateverTheLengths) {
+  comp.ReplaceDialog().SetFindText("ab");
+  SetText("ab ab ab ab ab ab");
+  Select(0, 11);
+  comp.Replace1Click();
+  comp.ReplaceDialog().SetFindText("ab");
+  comp.ReplaceDialog().SetReplaceText("abab");
+  host.prompter.AnswerMessage(mrOk, "Finished. Made 4 replacements.");
+  comp.ReplaceDialogReplace(true);
+  EXPECT_EQ(Text(), "abab abab abab abab ab ab");
+  SetText("ab ab ab ab ab ab");
+  Select(0, 11);
+  comp.Replace1Click();
+  comp.ReplaceDialog().SetFindText("ab");
+  comp.ReplaceDialog().SetReplaceText("");
+  host.prompter.AnswerMessage(mrOk, "Finished. Made 4 replacements.");
+  comp.ReplaceDialogReplace(true);
+  EXPECT_EQ(Text(), "    ab ab");
+}
+
+TEST_F(EditUiTest, ReplaceAllOfAWithAaReportsThree) {
+  SetText("a b a b a");
+  comp.Replace1Click();
+  comp.ReplaceDialog().SetFindText("a");
+  comp.ReplaceDialog().SetReplaceText("aa");
+  host.prompter.AnswerMessage(mrOk, "Finished. Made 3 replacements.");
+  comp.ReplaceDialogReplace(true);
+  EXPECT_EQ(Text(), "aa b aa b aa");
+  EXPECT_FALSE(comp.ReplaceRunning());
+}
+
+TEST_F(EditUiTest, ReplaceAllWithNoMatchHasOneMessage) {
+  SetText("abc");
+  comp.Replace1Click();
+  comp.ReplaceDialog().SetFindText("x");
+  host.prompter.AnswerMessage(mrOk, "Text not found. No replacements made.");
+  comp.ReplaceDialogReplace(true);
+  EXPECT_EQ(host.prompter.Messages().size(), 1u);
+}
+
+TEST_F(EditUiTest, ReplaceBeforeAnyFindOnlySelectsTheFirstMatch) {
+  SetText("x a a");
+  comp.Replace1Click();
+  comp.ReplaceDialog().SetFindText("a");
+  comp.ReplaceDialog().SetReplaceText("b");
+  comp.ReplaceDialogReplace(false);
+  EXPECT_EQ(Text(), "x a a");
+  EXPECT_EQ(Sel(), (TChRange{2, 3}));
+  comp.ReplaceDialogReplace(false);
+  EXPECT_EQ(Text(), "x b a");
+  EXPECT_EQ(Sel(), (TChRange{4, 5}));
+  comp.ReplaceDialog().close();
+}
+
+TEST_F(EditUiTest, GotoLineTakesZeroToFiftyThousand) {
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += "line\r";
+  SetText(text);
+  Select(12, 12);
+  TFormGotoLine& dialog = comp.GotoLineDialog();
+  comp.GotoLine1Click();
+  ASSERT_TRUE(dialog.isVisible());
+  for (const char* bad : {"50001", "-1", "x", ""}) {
+    dialog.Edit1().setText(bad);
+    host.prompter.AnswerMessage(mrOk, "Invalid line number");
+    dialog.Button1().click();
+    EXPECT_TRUE(dialog.isVisible()) << bad;
+  }
+  dialog.Edit1().setText("0");
+  dialog.Button1().click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(C().Caret().GetVisibleRow(), 1);
+  comp.GotoLine1Click();
+  dialog.Edit1().setText("7");
+  dialog.Button1().click();
+  EXPECT_EQ(C().Caret().GetVisibleRow(), 7);
+  EXPECT_EQ(C().Caret().GetVisibleColumn(), 1);
+  comp.GotoLine1Click();
+  EXPECT_EQ(dialog.Edit1().text(), "7");  // kept
+  dialog.Button2().click();
+  EXPECT_EQ(C().Caret().GetVisibleRow(), 7);
+}
