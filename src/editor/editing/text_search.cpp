@@ -168,8 +168,8 @@ struct TShortKey {
 // LAST_INDEX; on a hit FIRST is left on its first character and END on its last. A skip
 // search skips little with a key this short, so each segment is scanned straight through
 // instead, sixteen window starts at a time where the processor allows: the characters at
-// the windows' starts and ends are compared with the key's first and last at once, and only
-// the windows where both agree are compared in full.
+// the windows' starts, ends and second places are compared with the key's at once, and only
+// the windows where all agree are compared in full.
 bool ScanShort(TPlace& first, TPlace& end, int32_t lastIndex, const TShortKey& key) {
   const int32_t n = key.N;
   TLine* line = first.Line;
@@ -186,6 +186,11 @@ bool ScanShort(TPlace& first, TPlace& end, int32_t lastIndex, const TShortKey& k
       const __m128i wantFirst = _mm_set1_epi8(static_cast<char>(key.Want[0]));
       const __m128i orLast = _mm_set1_epi8(static_cast<char>(key.Or[n - 1]));
       const __m128i wantLast = _mm_set1_epi8(static_cast<char>(key.Want[n - 1]));
+      // A key of three or more characters has its second compared at once too: two common
+      // letters often stand at the right distance, three much less often.
+      const int32_t m = n > 2 ? 1 : 0;
+      const __m128i orSecond = _mm_set1_epi8(static_cast<char>(key.Or[m]));
+      const __m128i wantSecond = _mm_set1_epi8(static_cast<char>(key.Want[m]));
       // Both loads stay inside the segment's characters; the last block may overlap the one
       // before it, so that no window inside the segment is left to the loop below.
       const int32_t lastBlock = len - n - 15;
@@ -196,9 +201,11 @@ bool ScanShort(TPlace& first, TPlace& end, int32_t lastIndex, const TShortKey& k
         if (last) s = lastBlock;
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + s));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + s + n - 1));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + s + m));
         auto mask = static_cast<uint32_t>(_mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, orFirst), wantFirst),
-                          _mm_cmpeq_epi8(_mm_or_si128(b, orLast), wantLast))));
+            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, orFirst), wantFirst),
+                                        _mm_cmpeq_epi8(_mm_or_si128(b, orLast), wantLast)),
+                          _mm_cmpeq_epi8(_mm_or_si128(c, orSecond), wantSecond))));
         mask &= ~((1u << seen) - 1);
         while (mask) {
           const int32_t at = s + std::countr_zero(mask);
