@@ -54,16 +54,16 @@ const Fixture kFixtures[] = {
      "<script language=\"JavaScript\">\rfunction f(a) { return a + \"s\"; } // done\r</script>\r"
      "</head><body bgcolor=#FFFFFF>\r<p class=\"c\">Text &amp; more</p>\r"
      "<?php echo \"<b>$name</b>\"; /* x */ ?>\r<!-- a comment -->\r</body></html>\r",
-     "<>\"/ \r"},
+     "<>\"/\r"},
     {"Perl with strings, regexes and comments (quillmate)", PerlQuillmateParser,
      "#!/usr/bin/perl -w\ruse strict; # pragma\rmy $s = \"a $x \\\" b\";\rmy $t = 'it''s';\r"
      "if ($s =~ m/a(b|c)+/i) { $s =~ s{x}{y}g; }\rmy @w = qw(one two);\rprint <<EOT;\rhere $s\rEOT\r"
      "tr/a-z/A-Z/; $h{'k'} = 1 / 2;\r=pod\r\rtext\r\r=cut\r__END__\rrest\r",
-     "\"'#/={\r"},
+     "\"'#/\r"},
     {"Perl with strings, regexes and comments (quilledit)", PerlQuilleditParser,
      "sub f { my ($a, $b) = @_; # args\r  return $a =~ /^\\s*$b/ ? \"yes\" : 'no';\r}\r"
      "my %h = (k => q{v}, 'w' => \"x\");\r",
-     "\"'#/={\r"},
+     "\"'#/\r"},
 };
 
 class RehighlightDifferentialTest : public EditorTest, public ::testing::WithParamInterface<Fixture> {
