@@ -1,19 +1,25 @@
 // Editor benchmark over one file, in a Release build:
-//   editor_bench FILE [NEEDLE]
-// prints one line, bytes=N lines=N load_ms=X lex_ms=X find_ms=X type1000_ms=X rss_delta_MB=X:
-//  - load: the file into a document through the mutation core (line ends made CRs);
+//   editor_bench FILE [NEEDLE [NEEDLE2 NEEDLE4]]
+// prints one line, bytes=N lines=N load_ms=X lex_ms=X find_ms=X find2_ms=X find4_ms=X
+// type1000_ms=X rss_delta_MB=X:
+//  - load: the file into a document through the control's whole-text load (LoadText and its
+//    import message; line ends made CRs);
 //  - lex: highlighting all of it with quillmate's stored Perl table (quote-like operators
 //    through the IDE's handler);
-//  - find: the find message for NEEDLE from the start (default: a text Perl does not hold);
+//  - find, find2, find4: the find message for NEEDLE (default: a long text Perl does not
+//    hold), NEEDLE2 and NEEDLE4 (absent texts of 2 and 4 characters) from the start, any
+//    case, each the best of five;
 //  - type1000: 1,000 characters typed one after the other in the middle, each followed by
 //    the re-highlighting a view needs;
 //  - rss_delta_MB: the growth of resident memory from before the load to the end.
 // Without arguments it writes a 20 MB and a 2 MB Perl file (from the Perl library on this
 // machine) and runs itself on both, and the reference editor (editor_bench_qsci: QScintilla
 // with its Perl lexer, built when the library is installed) on the large one, each run three
-// times, best times kept. It then checks the aims on the 20 MB file: load no slower than the
-// reference, highlighting in at most half its time, search in at most a quarter, resident
-// memory at most 1.5 times its; and typing on 20 MB as quick as on 2 MB (within 20 %).
+// times, best times kept. It then checks the aims on the 20 MB file against the reference:
+// load in at most 0.3 of its time, highlighting everything in at most 0.35, the long needle
+// in at most 0.25, the 2-character needle in at most 0.15, the 4-character one in at most
+// 0.1, resident memory at most 1.0 times its; and typing on 20 MB as quick as on 2 MB
+// (within 20 %). Exit status 1 when a run fails or an aim is missed.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -48,7 +55,7 @@ double MsOf(const std::function<void()>& work) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-int RunOne(const char* path, const char* needle) {
+int RunOne(const char* path, const char* needle, const char* needle2, const char* needle4) {
   std::string bytes;
   if (!ReadWholeFile(path, bytes)) {
     std::fprintf(stderr, "editor_bench: cannot read %s\n", path);
@@ -64,17 +71,20 @@ int RunOne(const char* path, const char* needle) {
 
   const double rss0 = ResidentMB();
   TCustomVizodiVidu c;
-  r.loadMs = MsOf([&] {
-    c.BeginLoading();
-    c.DoReplaceSel(bytes);
-    c.EndLoading();
-    c.Perform(EM_EMPTYUNDOBUFFER, 0, 0);
-  });
+  r.loadMs = MsOf([&] { c.LoadText(bytes); });
   r.lexMs = MsOf([&] { c.InstallNewParser(1, &parser); });
   TChRange start{0, 0};
   c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&start));
-  intptr_t hit = -1;
-  r.findMs = MsOf([&] { hit = c.Perform(SM_FINDTEXT, smfSearchText, reinterpret_cast<intptr_t>(needle)); });
+  auto find = [&](const char* key, double& ms) {
+    intptr_t hit = -1;
+    ms = 1e9;
+    for (int i = 0; i < 5; ++i)
+      ms = std::min(ms, MsOf([&] { hit = c.Perform(SM_FINDTEXT, smfSearchText, reinterpret_cast<intptr_t>(key)); }));
+    return hit;
+  };
+  const intptr_t hit = find(needle, r.findMs);
+  if (needle2 && find(needle2, r.find2Ms) >= 0) std::fprintf(stderr, "editor_bench: %s occurs\n", needle2);
+  if (needle4 && find(needle4, r.find4Ms) >= 0) std::fprintf(stderr, "editor_bench: %s occurs\n", needle4);
   const int32_t middle = c.FStore->NumChars / 2;
   r.type1000Ms = MsOf([&] {
     for (int32_t i = 0; i < 1000; ++i) TypeAt(c, middle + i);
@@ -86,12 +96,14 @@ int RunOne(const char* path, const char* needle) {
 }
 
 // Runs PROGRAM on FILE and reads its line; false when it fails.
-bool RunProgram(const std::string& program, const std::string& file, TEditorBenchLine& line) {
+bool RunProgram(const std::string& program, const std::vector<std::string>& args, TEditorBenchLine& line) {
   const std::string out = (fs::temp_directory_path() / ("editor_bench_" + std::to_string(getpid()) + ".out")).string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(file.c_str()), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   pid_t pid = -1;
   const bool spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
@@ -104,10 +116,10 @@ bool RunProgram(const std::string& program, const std::string& file, TEditorBenc
 }
 
 // The best of three runs, field by field.
-bool BestOfThree(const std::string& program, const std::string& file, TEditorBenchLine& best) {
+bool BestOfThree(const std::string& program, const std::vector<std::string>& args, TEditorBenchLine& best) {
   for (int i = 0; i < 3; ++i) {
     TEditorBenchLine line;
-    if (!RunProgram(program, file, line)) return false;
+    if (!RunProgram(program, args, line)) return false;
     if (i == 0) {
       best = line;
       continue;
@@ -115,6 +127,8 @@ bool BestOfThree(const std::string& program, const std::string& file, TEditorBen
     best.loadMs = std::min(best.loadMs, line.loadMs);
     best.lexMs = std::min(best.lexMs, line.lexMs);
     best.findMs = std::min(best.findMs, line.findMs);
+    best.find2Ms = std::min(best.find2Ms, line.find2Ms);
+    best.find4Ms = std::min(best.find4Ms, line.find4Ms);
     best.type1000Ms = std::min(best.type1000Ms, line.type1000Ms);
     best.rssDeltaMB = std::min(best.rssDeltaMB, line.rssDeltaMB);
   }
@@ -131,47 +145,69 @@ int Compare(const char* self) {
   const fs::path folder = fs::temp_directory_path() / ("editor_bench_" + std::to_string(getpid()));
   fs::create_directories(folder);
   const std::string big = (folder / "big.pl").string(), small = (folder / "small.pl").string();
+  std::string needle2, needle4;
   for (const auto& [file, size] : {std::pair{big, size_t{20'000'000}}, std::pair{small, size_t{2'000'000}}}) {
+    const std::string text = PerlText(size);
+    if (file == big) {
+      needle2 = AbsentNeedle(text, 2);
+      needle4 = AbsentNeedle(text, 4);
+    }
     std::ofstream out(file, std::ios::binary);
-    out << PerlText(size);
+    out << text;
+  }
+  if (needle2.empty() || needle4.empty()) {
+    std::fprintf(stderr, "editor_bench: no short needle is absent from the text\n");
+    return 1;
   }
   const std::string program = fs::absolute(self).string();
   const std::string reference = (fs::path(program).parent_path() / "editor_bench_qsci").string();
   TEditorBenchLine ours, oursSmall, theirs;
-  const bool ran = BestOfThree(program, big, ours) && BestOfThree(program, small, oursSmall);
-  const bool haveReference = fs::exists(reference) && BestOfThree(reference, big, theirs);
+  const std::vector<std::string> bigArgs = {big, kMissingNeedle, needle2, needle4};
+  const bool ran = BestOfThree(program, bigArgs, ours) && BestOfThree(program, {small}, oursSmall);
+  const bool haveReference = fs::exists(reference);
+  const bool referenceRan = haveReference && BestOfThree(reference, bigArgs, theirs);
   fs::remove_all(folder);
   if (!ran) {
     std::fprintf(stderr, "editor_bench: a run failed\n");
     return 1;
   }
+  std::printf("needles that do not occur: \"%s\" (%zu characters), \"%s\", \"%s\"; searched any case from the start\n",
+              kMissingNeedle, std::strlen(kMissingNeedle), needle2.c_str(), needle4.c_str());
+  std::printf("both editors load the file through their whole-text load, then highlight all of it\n");
   std::printf("quillmate 20 MB: ");
   ours.Print();
   std::printf("quillmate  2 MB: ");
   oursSmall.Print();
-  Aim("typing on 20 MB against 2 MB", ours.type1000Ms / oursSmall.type1000Ms, 1.2);
+  bool met = Aim("typing on 20 MB against 2 MB", ours.type1000Ms / oursSmall.type1000Ms, 1.2);
   if (!haveReference) {
     std::printf("no reference editor (editor_bench_qsci is built when libqscintilla2-qt6-dev is installed)\n");
-    return 0;
+    return met ? 0 : 1;
+  }
+  if (!referenceRan) {
+    std::fprintf(stderr, "editor_bench: the reference editor failed\n");
+    return 1;
   }
   std::printf("QScintilla 20 MB: ");
   theirs.Print();
-  Aim("load against QScintilla", ours.loadMs / theirs.loadMs, 1.0);
-  Aim("highlighting everything against QScintilla", ours.lexMs / theirs.lexMs, 0.5);
-  Aim("search against QScintilla", ours.findMs / theirs.findMs, 0.25);
-  Aim("resident memory against QScintilla", ours.rssDeltaMB / theirs.rssDeltaMB, 1.5);
+  met &= Aim("load against QScintilla", ours.loadMs / theirs.loadMs, 0.3);
+  met &= Aim("highlighting everything against QScintilla", ours.lexMs / theirs.lexMs, 0.35);
+  met &= Aim("search, long needle, against QScintilla", ours.findMs / theirs.findMs, 0.25);
+  met &= Aim("search, 2-character needle, against QScintilla", ours.find2Ms / theirs.find2Ms, 0.15);
+  met &= Aim("search, 4-character needle, against QScintilla", ours.find4Ms / theirs.find4Ms, 0.1);
+  met &= Aim("resident memory against QScintilla", ours.rssDeltaMB / theirs.rssDeltaMB, 1.0);
   std::printf("  (typing 1,000 characters: %.1f ms here, %.1f ms in QScintilla)\n", ours.type1000Ms,
               theirs.type1000Ms);
-  return 0;
+  return met ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 3) {
-    std::fprintf(stderr, "usage: editor_bench [FILE [NEEDLE]]\n");
+  if (argc > 5 || argc == 4) {
+    std::fprintf(stderr, "usage: editor_bench [FILE [NEEDLE [NEEDLE2 NEEDLE4]]]\n");
     return 2;
   }
   if (argc == 1) return Compare(argv[0]);
-  return RunOne(argv[1], argc == 3 ? argv[2] : kMissingNeedle);
+  return RunOne(argv[1], argc >= 3 ? argv[2] : kMissingNeedle, argc == 5 ? argv[3] : nullptr,
+                argc == 5 ? argv[4] : nullptr);
 }

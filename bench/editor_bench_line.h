@@ -5,25 +5,46 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
-// A needle that Perl text does not hold.
+// A needle that Perl text does not hold: long, the best case of a skip search.
 inline const char* const kMissingNeedle = "qm_not_in_this_text_zq";
+// Short needles that the text given does not hold (case ignored); empty when every
+// candidate occurs. Short needles are the worst case of a skip search: it skips little.
+inline std::string AbsentNeedle(const std::string& text, size_t length) {
+  std::string lowered(text);
+  for (char& ch : lowered) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+  // Letters Perl text is full of first, so the scan stops often to compare.
+  const std::string letters = "etaoinsrhldcumfpgwybvkxjqz";
+  std::string needle(length, 'e');
+  std::vector<size_t> digit(length, 0);
+  for (;;) {
+    for (size_t i = 0; i < length; ++i) needle[i] = letters[digit[i]];
+    if (lowered.find(needle) == std::string::npos) return needle;
+    size_t i = length;
+    while (i > 0 && ++digit[i - 1] == letters.size()) digit[--i] = 0;
+    if (i == 0) return "";
+  }
+}
 
 struct TEditorBenchLine {
   size_t bytes = 0;
   size_t lines = 0;
-  double loadMs = 0, lexMs = 0, findMs = 0, type1000Ms = 0, rssDeltaMB = 0;
+  double loadMs = 0, lexMs = 0, findMs = 0, find2Ms = 0, find4Ms = 0, type1000Ms = 0, rssDeltaMB = 0;
 
   void Print() const {
-    std::printf("bytes=%zu lines=%zu load_ms=%.1f lex_ms=%.1f find_ms=%.2f type1000_ms=%.1f rss_delta_MB=%.1f\n",
-                bytes, lines, loadMs, lexMs, findMs, type1000Ms, rssDeltaMB);
+    std::printf("bytes=%zu lines=%zu load_ms=%.1f lex_ms=%.1f find_ms=%.2f find2_ms=%.2f find4_ms=%.2f type1000_ms=%.1f "
+                "rss_delta_MB=%.1f\n",
+                bytes, lines, loadMs, lexMs, findMs, find2Ms, find4Ms, type1000Ms, rssDeltaMB);
   }
   // Reads a line printed by Print; false when TEXT holds none.
   bool Parse(const std::string& text) {
-    return std::sscanf(text.c_str(), "bytes=%zu lines=%zu load_ms=%lf lex_ms=%lf find_ms=%lf type1000_ms=%lf rss_delta_MB=%lf",
-                       &bytes, &lines, &loadMs, &lexMs, &findMs, &type1000Ms, &rssDeltaMB) == 7;
+    return std::sscanf(text.c_str(),
+                       "bytes=%zu lines=%zu load_ms=%lf lex_ms=%lf find_ms=%lf find2_ms=%lf find4_ms=%lf type1000_ms=%lf "
+                       "rss_delta_MB=%lf",
+                       &bytes, &lines, &loadMs, &lexMs, &findMs, &find2Ms, &find4Ms, &type1000Ms, &rssDeltaMB) == 9;
   }
 };
 

@@ -2,7 +2,9 @@
 // text, font and view size (QScintilla is linked into this benchmark only):
 //  - a full repaint of an 80 by 50 view of highlighted, tab-heavy Perl;
 //  - PageDown through a 20 MB Perl file, each page painted.
-// Both widgets paint on Qt's offscreen platform.
+// Both widgets paint on Qt's offscreen platform, and both start with the whole text
+// highlighted, so that the times are painting alone: our control takes its highlight codes
+// before the timing (SM_SETFORMATS), QScintilla styles the whole text (SCI_COLOURISE) before it.
 // Usage: editor_paint_bench [megabytes]
 #include <QApplication>
 #include <QScrollBar>
@@ -90,6 +92,7 @@ struct TTheirs {
     e.setMarginLineNumbers(0, true);
     e.setMarginWidth(0, 34);
     e.setText(FromCp1252(text));
+    e.SendScintilla(QsciScintilla::SCI_COLOURISE, 0UL, -1L);
     e.show();
     e.resize(800, 600);
     QApplication::processEvents();
@@ -117,6 +120,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   const size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20;
+  std::printf("both editors hold the whole text highlighted before any timing: painting alone is timed\n");
 
   // A full repaint of 80 by 50 cells, from a place in the middle of the text.
   {

@@ -1,9 +1,10 @@
 // The reference editor of editor_bench: QScintilla with its Perl lexer, doing what
 // editor_bench does with the same file, and printing the same line.
-//   editor_bench_qsci FILE [NEEDLE]
+//   editor_bench_qsci FILE [NEEDLE [NEEDLE2 NEEDLE4]]
 //  - load: the bytes into the editor (single-byte text), the undo buffer emptied;
 //  - lex: the Perl lexer set and the whole text styled;
-//  - find: a search for NEEDLE over the whole text (case ignored, as editor_bench's);
+//  - find, find2, find4: a search for NEEDLE, NEEDLE2 and NEEDLE4 over the whole text (case
+//    ignored, as editor_bench's), each the best of five;
 //  - type1000: 1,000 characters inserted one after the other in the middle, each followed by
 //    the styling a view needs (from the line of the change to a screenful below it);
 //  - rss_delta_MB: the growth of resident memory from before the load to the end.
@@ -12,6 +13,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <utility>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -27,8 +30,8 @@ double MsOf(const std::function<void()>& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: editor_bench_qsci FILE [NEEDLE]\n");
+  if (argc < 2 || argc > 5 || argc == 4) {
+    std::fprintf(stderr, "usage: editor_bench_qsci FILE [NEEDLE [NEEDLE2 NEEDLE4]]\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -38,7 +41,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "editor_bench_qsci: cannot read %s\n", argv[1]);
     return 1;
   }
-  const char* needle = argc == 3 ? argv[2] : kMissingNeedle;
+  const char* needle = argc >= 3 ? argv[2] : kMissingNeedle;
   TEditorBenchLine r;
   r.bytes = bytes.size();
   r.lines = CountLines(bytes);
@@ -57,13 +60,26 @@ int main(int argc, char** argv) {
     sci.SendScintilla(S::SCI_COLOURISE, 0UL, -1L);
   });
   const long length = sci.SendScintilla(S::SCI_GETLENGTH);
-  long hit = -1;
-  r.findMs = MsOf([&] {
-    sci.SendScintilla(S::SCI_SETSEARCHFLAGS, 0UL);
-    sci.SendScintilla(S::SCI_SETTARGETSTART, 0UL);
-    sci.SendScintilla(S::SCI_SETTARGETEND, static_cast<unsigned long>(length));
-    hit = sci.SendScintilla(S::SCI_SEARCHINTARGET, static_cast<unsigned long>(std::strlen(needle)), needle);
-  });
+  auto find = [&](const char* key) {
+    double best = 1e9;
+    long hit = -1;
+    for (int i = 0; i < 5; ++i) {
+      best = std::min(best, MsOf([&] {
+        sci.SendScintilla(S::SCI_SETSEARCHFLAGS, 0UL);
+        sci.SendScintilla(S::SCI_SETTARGETSTART, 0UL);
+        sci.SendScintilla(S::SCI_SETTARGETEND, static_cast<unsigned long>(length));
+        hit = sci.SendScintilla(S::SCI_SEARCHINTARGET, static_cast<unsigned long>(std::strlen(key)), key);
+      }));
+    }
+    if (hit >= 0 && std::strcmp(key, needle) != 0) std::fprintf(stderr, "editor_bench_qsci: %s occurs\n", key);
+    return std::pair{best, hit};
+  };
+  const auto [findMs, hit] = find(needle);
+  r.findMs = findMs;
+  if (argc == 5) {
+    r.find2Ms = find(argv[3]).first;
+    r.find4Ms = find(argv[4]).first;
+  }
   const long middle = length / 2;
   r.type1000Ms = MsOf([&] {
     for (long i = 0; i < 1000; ++i) {

@@ -334,6 +334,7 @@ void TVizodiViduParser::ReadParserData(TStream& stream) {
     settings_->Assign(settings);
     tables_ = std::move(loaded);
     currentTable_ = &tables_.StartTable;
+    ForgetContexts();
   } catch (const std::exception& e) {
     // Nothing of a damaged body stays: no tables, default settings.
     Reset();

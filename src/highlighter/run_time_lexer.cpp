@@ -2,6 +2,8 @@
 // compiled tables (lexer_tables.h). Nothing is allocated while lexing except by pushes on
 // the state stack.
 #include <bit>
+#include <cstring>
+#include <stdexcept>
 
 #include "editor/control/custom_vizodi_vidu.h"
 #include "highlighter/token_procedures.h"
@@ -249,4 +251,76 @@ int32_t TVizodiViduParser::ParseStream(TObject* sender, TCustomEdStream& s, int3
     }
   }
   return scan.Code;
+}
+
+namespace {
+// Epochs are distinct across all highlighters, so a number saved by one never matches
+// under another.
+uint64_t NextContextEpoch() {
+  static uint64_t epoch = 0;
+  return ++epoch;
+}
+
+// At most this many contexts are numbered; a table whose stack grows with the text would
+// otherwise number one per row. Past it SaveContext answers 0, which only costs the
+// re-highlighter an early stop.
+constexpr size_t kMaxContexts = 65535;
+}  // namespace
+
+void TVizodiViduParser::ForgetContexts() {
+  contexts_.clear();
+  contextIds_.clear();
+  lastSavedContext_ = 0;
+  contextEpoch_ = NextContextEpoch();
+}
+
+uint16_t TVizodiViduParser::SaveContext() {
+  if (bounded_) return 0;
+  const TStateSet& states = CurrentStates();
+  const bool plain = stack_->Empty();
+  // Most rows end in the context the row before ended in.
+  if (plain && lastSavedContext_ && states == lastSavedStates_) return lastSavedContext_;
+  std::string key(reinterpret_cast<const char*>(states.bits.data()), states.bits.size());
+  if (!plain) {
+    // The stack offers no walk: its sets are popped into the key and pushed back.
+    std::vector<TStateSet> items;
+    while (!stack_->Empty()) {
+      items.emplace_back();
+      stack_->PopState(items.back());
+    }
+    for (const TStateSet& item : items) key.append(reinterpret_cast<const char*>(item.bits.data()), item.bits.size());
+    for (auto it = items.rbegin(); it != items.rend(); ++it) stack_->PushState(*it);
+  }
+  uint16_t id = 0;
+  if (auto found = contextIds_.find(key); found != contextIds_.end()) {
+    id = found->second;
+  } else if (contexts_.size() < kMaxContexts) {
+    contexts_.push_back(key);
+    id = static_cast<uint16_t>(contexts_.size());
+    contextIds_.emplace(std::move(key), id);
+  }
+  if (plain && id) {
+    lastSavedStates_ = states;
+    lastSavedContext_ = id;
+  }
+  return id;
+}
+
+void TVizodiViduParser::RestoreContext(uint16_t id) {
+  if (id == 0 || id > contexts_.size()) throw std::out_of_range("RestoreContext: no such lexer context");
+  const std::string& key = contexts_[id - 1];
+  const size_t n = sizeof(TStateSet::bits);
+  TStateSet states;
+  std::memcpy(states.bits.data(), key.data(), n);
+  stack_->Clear();
+  // The key holds the stack from its top down.
+  for (size_t at = key.size(); at > n; at -= n) {
+    TStateSet item;
+    std::memcpy(item.bits.data(), key.data() + at - n, n);
+    stack_->PushState(item);
+  }
+  SetCurrentStates(states);
+  bounded_ = busy_ = false;
+  boundEnd_ = 0;
+  GetLowestState();
 }

@@ -28,6 +28,7 @@ void TVizodiViduParser::Reset() {
   boundEnd_ = 0;
   stack_ = std::make_unique<TRTStack>();
   settings_->Reset();
+  ForgetContexts();
 }
 
 void TVizodiViduParser::AttachEditor(TCustomVizodiVidu* control) {

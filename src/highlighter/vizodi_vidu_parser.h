@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/control/custom_vizodi_vidu_parser.h"
@@ -159,6 +160,9 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   bool Bounded() const override { return bounded_; }
   TStateSet GetAnchor() const override { return tables_.AnchorSet; }
   bool CustomProceduresMissing() const override;
+  uint16_t SaveContext() override;
+  void RestoreContext(uint16_t id) override;
+  uint64_t ContextEpoch() const override { return contextEpoch_; }
   // The lexer's current state set (kept in the keyword trie, which matches against it).
   const TStateSet& CurrentStates() const { return tables_.Keywords->CurrentStates; }
   // Calls OnCustomParse unless the component is being designed; false without a handler.
@@ -192,4 +196,13 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   TStateSet savedStates_;
   std::unique_ptr<TRTStack> stack_;
   TObject* lastSender_ = nullptr;  // the last ParseStream sender, known to be attached
+
+  // Lexer contexts numbered by SaveContext: the current set, then the stack's sets from its
+  // top down, as bytes. Number n is contexts_[n - 1].
+  void ForgetContexts();
+  std::vector<std::string> contexts_;
+  std::unordered_map<std::string, uint16_t> contextIds_;
+  TStateSet lastSavedStates_;     // the states of the last number given with an empty stack
+  uint16_t lastSavedContext_ = 0;
+  uint64_t contextEpoch_ = 0;
 };

@@ -234,12 +234,21 @@ TEST(CgiGenerator, TextsAreEscapedForTheirLiterals) {
 }
 
 TEST(CgiGenerator, NumberBoundsMustBeNumbers) {
+  // An accepted bound is written trimmed into its comparison; an empty one writes none.
   struct Case {
     const char* b1;
     const char* b2;
     bool ok;
-  } cases[] = {{"1", "10", true},  {"-5", "2.5", true}, {" 7 ", "", true},     {"", "", true},
-               {"1; system('rm')", "", false}, {"", "1e9", false}, {"abc", "", false}, {"", "$x", false}};
+    const char* minimum;  // the comparison written for b1, or null for none
+    const char* maximum;
+  } cases[] = {{"1", "10", true, " < 1)", " > 10)"},
+               {"-5", "2.5", true, " < -5)", " > 2.5)"},
+               {" 7 ", "", true, " < 7)", nullptr},
+               {"", "", true, nullptr, nullptr},
+               {"1; system('rm')", "", false, nullptr, nullptr},
+               {"", "1e9", false, nullptr, nullptr},
+               {"abc", "", false, nullptr, nullptr},
+               {"", "$x", false, nullptr, nullptr}};
   for (const auto& c : cases) {
     TFormFieldTable t;
     Fields(t, "<input name=n>");
@@ -247,10 +256,21 @@ TEST(CgiGenerator, NumberBoundsMustBeNumbers) {
     TMailTable mails;
     TCgiWizardOptions o;
     o.parseMethod = pmCgiPm;
-    if (c.ok)
-      EXPECT_NO_THROW(GenerateCgiScript(o, t, mails, "")) << c.b1 << "|" << c.b2;
-    else
+    if (!c.ok) {
       EXPECT_THROW(GenerateCgiScript(o, t, mails, ""), EConvertError) << c.b1 << "|" << c.b2;
+      continue;
+    }
+    std::string v;
+    ASSERT_NO_THROW(v = Section(GenerateCgiScript(o, t, mails, ""), "VALIDATE")) << c.b1 << "|" << c.b2;
+    EXPECT_NE(v.find("(" + std::string("$n") + " =~ /\\D/)"), std::string::npos) << v;
+    if (c.minimum)
+      EXPECT_NE(v.find("(" + std::string("$n") + c.minimum), std::string::npos) << v;
+    else
+      EXPECT_EQ(v.find(" < "), std::string::npos) << v;
+    if (c.maximum)
+      EXPECT_NE(v.find("(" + std::string("$n") + c.maximum), std::string::npos) << v;
+    else
+      EXPECT_EQ(v.find(" > "), std::string::npos) << v;
   }
 }
 

@@ -125,8 +125,11 @@ TEST(SimulatedQuery, PairsThatDoNotFitAreLeftOut) {
   EXPECT_FALSE(Build({Entry("a", ftText, "1")}).truncated);
 }
 
-TEST(SimulatedQuery, SameInputSameQuery) {
+TEST(SimulatedQuery, TextAndMultipleSelectionTogether) {
   TSimQueryInput in;
   in.entries = {Entry("a", ftText, "x y"), Entry("c", ftMultiple, "", false, {"1", "2"})};
-  EXPECT_EQ(BuildSimulatedQuery(in).query, BuildSimulatedQuery(in).query);
+  const TSimulatedQuery q = BuildSimulatedQuery(in);
+  EXPECT_EQ(q.query, "a=x+y&c=1&c=2&");
+  EXPECT_EQ(q.inputs, (std::vector<std::pair<std::string, std::string>>{{"a", "x y"}}));
+  EXPECT_FALSE(q.truncated);
 }

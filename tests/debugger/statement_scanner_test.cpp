@@ -92,6 +92,8 @@ TEST(StatementScanner, QuoteLikeDelimiters) {
       {"regex and division", "$a = $b / $c;\n$d = $e / 2;\nfoo();\n", {1, 2, 3}},
       {"string with braces", "print \"{\n;\n}\";\nfoo();\n", {1, 4}},
       {"s with # delimiters", "$x =~ s#a#b#g;\nfoo();\n", {1, 2}},
+      {"match after the modifier until", "$i++ until /a;\\{/;\nfoo();\n", {1, 2}},
+      {"match after until on a continuation line", "$i++\n  until /;{/;\nfoo();\n", {1, 3}},
       {"bare hash keys that are operators", "$h{s} = 1;\n$h{y} = 2;\nfoo(q => 1);\nbar();\n",
        {1, 2, 4}},
   });

@@ -161,11 +161,12 @@ TEST_F(RehighlightTest, TypingRewritesOnlyTheChangedLineAndItsRestartLine) {
   Select(RowStart(row) + 2, RowStart(row) + 2);
   Type('x');
   EXPECT_EQ(Codes(row), "iii.nn..");
-  // The run restarts at the code-0 run ending the line before, and stops after the first
-  // unchanged line below, which it lexes but does not rewrite.
+  // The run restarts at the start of the line before, in the context the line before that
+  // ended in, and stops after the first unchanged line below, which it lexes but does not
+  // rewrite.
   EXPECT_EQ(c.FLinesRewritten, 2);
   EXPECT_EQ(RepaintedRows(), (std::vector<int32_t>{row - 1, row}));
-  ExpectTokensWithin(RowStart(row) - 2, RowStart(row + 2));
+  ExpectTokensWithin(RowStart(row - 1), RowStart(row + 2));
 }
 
 TEST_F(RehighlightTest, OpeningACommentRelexesDownToItsEndAndNoFurther) {
@@ -301,9 +302,11 @@ TEST_F(RehighlightTest, ABoundedRegionIsLexedAgainInItsStates) {
   EXPECT_EQ(Codes(2), "AAAT.i.");
 }
 
-TEST_F(RehighlightTest, NoStopWhileTheStatesMeetTheBoundedSet) {
+TEST_F(RehighlightTest, EqualCodesInAnotherStateDoNotStopTheRun) {
   // "(*" enters state 4 and "*)" leaves it. Numbers have the same code in both states,
-  // names do not, so a line of numbers comes out unchanged inside the new region.
+  // names do not, so a line of numbers comes out unchanged inside the new region; the run
+  // goes on past it, with or without state 4 in the bounded set, because the line ends in
+  // another state than before.
   b.Keyword("(*", 20);
   b.Change(20, TStateSet::Of({4}), TStateSet::Of({0}));
   b.Keyword("*)", 21, "", TStateSet::Of({4}));
@@ -323,12 +326,10 @@ TEST_F(RehighlightTest, NoStopWhileTheStatesMeetTheBoundedSet) {
     Paste("(*");
     EXPECT_EQ(Codes(10), "oon.");
     EXPECT_EQ(Codes(11), "n.");
-    // Without the bounded set the run stops at the unchanged line of numbers and leaves the
-    // names below it with the codes of state 0.
-    EXPECT_EQ(Codes(12), bounded ? "w." : "i.");
-    EXPECT_EQ(Codes(13), bounded ? "ee." : "...");
+    EXPECT_EQ(Codes(12), "w.");
+    EXPECT_EQ(Codes(13), "ee.");
     EXPECT_EQ(Codes(14), "i.");
-    EXPECT_EQ(c.FLinesRewritten, bounded ? 5 : 2);
+    EXPECT_EQ(c.FLinesRewritten, 5);
   }
 }
 

@@ -128,6 +128,7 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
             std::memset(bytes, 0, line->Len);
         } else {
           std::memcpy(AllocFormats(line), bytes, line->Len);
+          line->EndContext = 0;  // codes from outside say nothing of the lexer's context
           line->Flags |= lfRepaint | lfReparse;
         }
         bytes += line->Len;

@@ -57,6 +57,16 @@ class TCustomVizodiViduParser : public TObject {
   virtual bool InBoundState() const = 0;
   // True when the tables call OnCustomParse and no handler can answer: nothing is lexed.
   virtual bool CustomProceduresMissing() const = 0;
+  // A number for the lexer's whole context between two tokens (its states and its state
+  // stack): two equal numbers of one highlighter mean equal contexts, so lexing the same text
+  // from either gives the same tokens. 0 when no number is given (inside a bounded region,
+  // or when the highlighter has handed out as many as it keeps).
+  virtual uint16_t SaveContext() = 0;
+  // Puts the lexer back into the context that SaveContext numbered ID (not 0).
+  virtual void RestoreContext(uint16_t id) = 0;
+  // Changes whenever the numbers of SaveContext stop meaning what they meant (the tables
+  // were replaced); distinct between highlighters, so numbers of another one never match.
+  virtual uint64_t ContextEpoch() const = 0;
 
   // An editor that uses the highlighter: it is registered with the highlighter's settings.
   virtual void AttachEditor(TCustomVizodiVidu* control) = 0;

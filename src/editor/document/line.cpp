@@ -28,6 +28,7 @@ char* InlineData(TLine* line) { return reinterpret_cast<char*>(line + 1); }
 uint8_t* InlineFormats(TLine* line) { return reinterpret_cast<uint8_t*>(InlineData(line) + line->InlineCap); }
 size_t BlockSize(const TLine* line) { return sizeof(TLine) + line->InlineCap + line->FormatCap; }
 
+static_assert(sizeof(TLine) == 64, "a row's record stays at 64 bytes");
 static_assert(sizeof(TLine) + 2 * kMaxSegmentLen + 1 + TLinePool::kGranule <= TLinePool::kMaxBlock,
               "the longest segment's block must come from the pool");
 
@@ -93,6 +94,7 @@ uint8_t* AllocFormats(TLine* line) {
 void FreeFormats(TLine* line) {
   if (line->Formats != InlineFormats(line)) std::free(line->Formats);
   line->Formats = nullptr;
+  line->EndContext = 0;
 }
 
 void DisposeLine(TLine* line, TLinePool* pool) {

@@ -32,7 +32,11 @@ struct TLine {
   TLine* Next = nullptr;
   TLine* Prev = nullptr;
   TLineLeaf* Leaf = nullptr;  // the position index leaf that holds the segment (text_store)
-  uint32_t Flags = 0;
+  uint16_t Flags = 0;
+  // The lexer's context where the row ends, as the highlighter numbered it (SaveContext),
+  // when a token ends there too; 0 when unknown. The re-highlighter restarts after a row
+  // that has one and stops only where a row ends in the context it ended in before.
+  uint16_t EndContext = 0;
   // The row's colours are kept by the text store (TTextStore::LineColor): few rows have any.
   uint16_t Len = 0;
   uint16_t Capacity = 0;   // bytes allocated for Data
@@ -59,7 +63,7 @@ void SetLineText(TLine* line, std::string_view text);
 // when they fit there, which they do unless the text grew) and answers them; the bytes of a
 // new array are not set.
 uint8_t* AllocFormats(TLine* line);
-// Drops LINE's highlight bytes (Formats becomes null).
+// Drops LINE's highlight bytes (Formats becomes null) and with them its end context.
 void FreeFormats(TLine* line);
 // Frees Data, Formats, Track and the record; a null segment is ignored.
 void DisposeLine(TLine* line, TLinePool* pool = nullptr);

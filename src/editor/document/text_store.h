@@ -49,6 +49,9 @@ class TTextStore : public TObject {
   int32_t NumLines = 0;
   int32_t NumChars = 0;
   int32_t MaxLength = 1;
+  // Whose numbering the rows' end contexts (TLine::EndContext) follow: the ContextEpoch of
+  // the highlighter that last highlighted the whole text; 0 for none.
+  uint64_t ContextEpoch = 0;
   TUndoStack* UndoStack = nullptr;  // owned; null disables undo recording
   std::unique_ptr<TObjectList> ObjectList;  // the custom marks; null until the first
   std::array<uint16_t, 10> BookmarkCol{};

@@ -1,8 +1,9 @@
-// Incremental re-highlighting: after an edit the lexer restarts at a safe point before the
-// first changed segment and runs forward until a later segment comes out with the codes it
-// already had, so the work follows the extent of the change, not the size of the text.
+// Incremental re-highlighting: after an edit the lexer restarts at the start of a row before
+// the first changed segment, in the context the row before it ended in, and runs forward
+// until a later segment comes out with the codes and the end context it already had, so the
+// work follows the extent of the change, not the size of the text, and the codes always equal
+// those of a highlight of the whole text.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <array>
@@ -27,108 +28,43 @@ class TRehighlightRun {
       : c_(control), p_(parser), s_(*control.FEdStream) {}
 
   void Run() {
+    // The rows' end contexts count only when this highlighter numbered them; otherwise the
+    // run starts at the top and goes to the end, which numbers them all afresh.
+    contextsKnown_ = c_.FStore->ContextEpoch == p_.ContextEpoch();
     TLine* line = c_.FPendingParseLine;
     counter_ = 0;
     if (line->Prev) {
       line = line->Prev;
       counter_ = -1;
     }
-    int32_t offset = 0;
-    if (line->Formats && line->Len > 0) FindRestart(line, offset);
+    // Back to a row after which the lexer's context is known, so that lexing from there
+    // gives what lexing from the top would. Inside a token over many rows no row ends in a
+    // known context, and the walk goes back to the token's first row.
+    while (line->Prev && !(contextsKnown_ && line->Prev->Formats && line->Prev->EndContext)) {
+      line = line->Prev;
+      --counter_;
+    }
+    fromTop_ = !line->Prev;
 
     c_.FLinesRewritten = 0;
     TokenSeen(-1, -1, -1);
-    s_.UseBuffer(line, offset, c_.FStore->LineStart(line));
-    Open(line, offset);
-    p_.ParseInit(restart_);
+    s_.UseBuffer(line, 0, c_.FStore->LineStart(line));
+    Open(line, 0);
+    if (fromTop_) p_.ParseInit(0);
+    else p_.RestoreContext(line->Prev->EndContext);
     // Tables that call a custom procedure nobody answers would lex every such token wrong.
-    if (!p_.CustomProceduresMissing()) Lex();
-    if (open_) Finish();
-    p_.ParseInit(restart_);
+    const bool lexes = !p_.CustomProceduresMissing();
+    if (lexes) Lex();
+    if (open_) Finish(false);
+    p_.ParseInit(0);
+    if (lexes && fromTop_ && !contextsKnown_ && !open_ && !stoppedEarly_) c_.FStore->ContextEpoch = p_.ContextEpoch();
   }
-
-  int32_t RestartCode() const { return restart_; }
 
   void TokenSeen(int32_t code, int32_t start, int32_t end) {
     if (c_.OnTokenSeen) c_.OnTokenSeen(&c_, code, start, end);
   }
 
  private:
-  // Moves back from the last character of LINE to the first character of the nearest run of
-  // codes after which the lexer may restart (the anchor codes), and takes that run's code as
-  // the restart code.
-  void FindRestart(TLine*& line, int32_t& p) {
-    const TStateSet anchor = p_.GetAnchor();
-    p = line->Len - 1;
-    if (anchor.Contains(0) && line->Formats[0] == 0) {
-      p = 0;
-      restart_ = 0;
-      return;
-    }
-    restart_ = line->Formats[p];
-    if (!anchor.Contains(0) && anchor.Contains(255)) restart_ = 0;
-    // Back to an anchor code; never into a segment without codes. Inside a long token (a
-    // string or comment over many lines) this walk is long, so it goes a segment at a time.
-    const int only = OnlyMember(anchor);
-    for (;;) {
-      const int32_t hit = LastAnchor(anchor, only, line->Formats, p);
-      if (hit >= 0) {
-        p = hit;
-        break;
-      }
-      if (!HasCodes(line->Prev)) {
-        p = 0;
-        break;
-      }
-      line = line->Prev;
-      p = line->Len - 1;
-      --counter_;
-    }
-    // Back over the run of that code, to its first character.
-    restart_ = line->Formats[p];
-    for (;;) {
-      TLine* before = line;
-      int32_t q = p;
-      if (q > 0) {
-        --q;
-      } else if (HasCodes(line->Prev)) {
-        before = line->Prev;
-        q = before->Len - 1;
-      } else {
-        break;
-      }
-      if (before->Formats[q] != restart_) break;
-      if (before != line) --counter_;
-      line = before;
-      p = q;
-    }
-  }
-
-  static bool HasCodes(const TLine* line) { return line && line->Formats && line->Len > 0; }
-
-  // The member of SET when it has exactly one, else -1.
-  static int OnlyMember(const TStateSet& set) {
-    int found = -1;
-    for (size_t i = 0; i < set.bits.size(); ++i) {
-      const uint8_t byte = set.bits[i];
-      if (!byte) continue;
-      if (found >= 0 || std::popcount(byte) != 1) return -1;
-      found = static_cast<int>(i * 8) + std::countr_zero(byte);
-    }
-    return found;
-  }
-
-  // The last index at or before P whose code is in ANCHOR (ONLY: its one member, or -1), or
-  // -1 when there is none.
-  static int32_t LastAnchor(const TStateSet& anchor, int only, const uint8_t* codes, int32_t p) {
-    if (only >= 0) {
-      const void* hit = memrchr(codes, only, static_cast<size_t>(p) + 1);
-      return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - codes) : -1;
-    }
-    while (p >= 0 && !anchor.Contains(codes[p])) --p;
-    return p;
-  }
-
   void Lex() {
     while (!s_.yyeof() && !stop_) {
       // Nothing else may use the lexer between two tokens of a run: ParseText processes no
@@ -147,6 +83,7 @@ class TRehighlightRun {
   void LexBoundedRegion(const TMark& start) {
     if (open_) {
       Commit();
+      cur_->EndContext = 0;
       cur_->Flags |= lfReparse;
     }
     counter_ = start.Counter;
@@ -201,21 +138,28 @@ class TRehighlightRun {
   void Commit() { std::memcpy(AllocFormats(cur_), scratch_.data(), cur_->Len); }
 
   // The segment is written: keep its codes and go on, or stop when it came out as before
-  // in an ordinary state after the segment where the change began.
-  void Finish() {
+  // after the segment where the change began and the next one starts in the lexer context
+  // it started in before: from there on lexing gives what it gave. Equal codes alone are not
+  // enough, as a tag's blanks have the codes of the text's blanks. LEXED: the segment was
+  // lexed to its end, so the lexer's context is the one the next segment starts in.
+  void Finish(bool lexed = true) {
+    const uint16_t context = lexed && pending_ == 0 && !p_.Bounded() ? p_.SaveContext() : 0;
     if (p_.Bounded()) {
       stop_ = false;
     } else if (cur_->Formats) {
-      stop_ = std::memcmp(scratch_.data(), cur_->Formats, cur_->Len) == 0 && !(cur_->Flags & lfParseRequested) &&
+      stop_ = contextsKnown_ && context != 0 && context == cur_->EndContext &&
+              std::memcmp(scratch_.data(), cur_->Formats, cur_->Len) == 0 && !(cur_->Flags & lfParseRequested) &&
               counter_ > 0 && (!cur_->Next || cur_->Next->Formats) && !p_.InBoundState();
     }
     if (stop_ && pending_ == 0) {
       open_ = false;  // unchanged: it keeps its codes
+      stoppedEarly_ = true;
       return;
     }
     ++c_.FLinesRewritten;
     Commit();
-    cur_->Flags = (cur_->Flags & ~uint32_t{lfReparse | lfParseRequested}) | lfRepaint;
+    cur_->EndContext = context;
+    cur_->Flags = static_cast<uint16_t>((cur_->Flags & ~uint32_t{lfReparse | lfParseRequested}) | lfRepaint);
     if (cur_->Next) {
       ++counter_;
       Open(cur_->Next, 0);
@@ -233,9 +177,11 @@ class TRehighlightRun {
   int32_t writeIndex_ = 0;
   int32_t pending_ = 0;   // characters of the last token not yet written
   int32_t counter_ = 0;   // position of the open segment relative to the pending one
-  int32_t restart_ = 0;   // the code lexing restarts after
   bool open_ = false;
   bool stop_ = false;
+  bool stoppedEarly_ = false;     // the run stopped on an unchanged segment
+  bool contextsKnown_ = false;  // the rows' end contexts are this highlighter's
+  bool fromTop_ = false;        // the run began at the start of the text
 };
 }  // namespace
 
@@ -258,7 +204,7 @@ void TCustomVizodiVidu::ParseText() {
     FParsing = parser->InRun = false;
     FPendingParseLine = nullptr;
     try {
-      parser->ParseInit(run.RestartCode());
+      parser->ParseInit(0);
       run.TokenSeen(-2, -2, -2);
     } catch (...) {
     }

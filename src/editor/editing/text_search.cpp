@@ -1,7 +1,12 @@
 #include "editor/editing/text_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/stream_primitives.h"
 #include "editor/control/custom_vizodi_vidu.h"
@@ -133,6 +138,118 @@ bool Scan(TPlace& end, TPlace& first, int32_t lastIndex, std::string_view key,
   }
 }
 
+// A short key as the short scan compares it: character i of the text matches when, ORed
+// with Or[i], it equals Want[i]. Without match case a letter's Or is 0x20, which takes its
+// upper and lower case to the lower; every other character matches only itself.
+constexpr int32_t kShortKey = 8;
+struct TShortKey {
+  int32_t N = 0;
+  uint8_t Or[kShortKey] = {};
+  uint8_t Want[kShortKey] = {};
+
+  TShortKey(std::string_view key, bool matchCase) : N(static_cast<int32_t>(key.size())) {
+    for (int32_t i = 0; i < N; ++i) {
+      const auto c = static_cast<uint8_t>(key[static_cast<size_t>(i)]);
+      const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+      Or[i] = !matchCase && letter ? 0x20 : 0;
+      Want[i] = static_cast<uint8_t>(c | Or[i]);
+    }
+  }
+  bool Matches(const uint8_t* p) const {
+    for (int32_t i = 0; i < N; ++i)
+      if ((p[i] | Or[i]) != Want[i]) return false;
+    return true;
+  }
+  bool FirstMatches(uint8_t c) const { return (c | Or[0]) == Want[0]; }
+  bool EndsMatch(const uint8_t* p) const { return FirstMatches(p[0]) && (p[N - 1] | Or[N - 1]) == Want[N - 1]; }
+};
+
+// The first hit of a short KEY that starts at or after FIRST and ends at or before
+// LAST_INDEX; on a hit FIRST is left on its first character and END on its last. A skip
+// search skips little with a key this short, so each segment is scanned straight through
+// instead, sixteen window starts at a time where the processor allows: the characters at
+// the windows' starts, ends and second places are compared with the key's at once, and only
+// the windows where all agree are compared in full.
+bool ScanShort(TPlace& first, TPlace& end, int32_t lastIndex, const TShortKey& key) {
+  const int32_t n = key.N;
+  TLine* line = first.Line;
+  int32_t s = first.Offset;
+  int32_t base = first.Base;
+  int32_t hit = -1;
+  for (;;) {
+    if (base + s + n - 1 > lastIndex) return false;
+    const auto* d = reinterpret_cast<const uint8_t*>(line->Data);
+    const int32_t len = line->Len;
+#if defined(__SSE2__)
+    if (s + 15 + n - 1 < len) {
+      const __m128i orFirst = _mm_set1_epi8(static_cast<char>(key.Or[0]));
+      const __m128i wantFirst = _mm_set1_epi8(static_cast<char>(key.Want[0]));
+      const __m128i orLast = _mm_set1_epi8(static_cast<char>(key.Or[n - 1]));
+      const __m128i wantLast = _mm_set1_epi8(static_cast<char>(key.Want[n - 1]));
+      // A key of three or more characters has its second compared at once too: two common
+      // letters often stand at the right distance, three much less often.
+      const int32_t m = n > 2 ? 1 : 0;
+      const __m128i orSecond = _mm_set1_epi8(static_cast<char>(key.Or[m]));
+      const __m128i wantSecond = _mm_set1_epi8(static_cast<char>(key.Want[m]));
+      // Both loads stay inside the segment's characters; the last block may overlap the one
+      // before it, so that no window inside the segment is left to the loop below.
+      const int32_t lastBlock = len - n - 15;
+      for (;;) {
+        // The windows of the last block before S were compared by the block before it.
+        const bool last = s >= lastBlock;
+        const int32_t seen = last ? s - lastBlock : 0;
+        if (last) s = lastBlock;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + s));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + s + n - 1));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + s + m));
+        auto mask = static_cast<uint32_t>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, orFirst), wantFirst),
+                                        _mm_cmpeq_epi8(_mm_or_si128(b, orLast), wantLast)),
+                          _mm_cmpeq_epi8(_mm_or_si128(c, orSecond), wantSecond))));
+        mask &= ~((1u << seen) - 1);
+        while (mask) {
+          const int32_t at = s + std::countr_zero(mask);
+          if (key.Matches(d + at)) {
+            hit = at;
+            break;
+          }
+          mask &= mask - 1;
+        }
+        if (hit >= 0 || last) break;
+        s += 16;
+      }
+      if (hit < 0) s = len - n + 1;
+    }
+#endif
+    // Windows inside the segment, one at a time.
+    for (; hit < 0 && s + n <= len; ++s)
+      if (key.EndsMatch(d + s) && key.Matches(d + s)) hit = s;
+    if (hit >= 0) break;
+    // Windows that run on into the segments after this one.
+    for (; s < len; ++s) {
+      if (!key.FirstMatches(d[s])) continue;
+      uint8_t window[kShortKey];
+      int32_t got = 0;
+      for (const TLine* l = line; l && got < n; l = l->Next)
+        for (int32_t i = l == line ? s : 0; i < l->Len && got < n; ++i) window[got++] = static_cast<uint8_t>(l->Data[i]);
+      if (got < n) return false;  // the text ends inside the window
+      if (key.Matches(window)) {
+        hit = s;
+        break;
+      }
+    }
+    if (hit >= 0) break;
+    if (!line->Next) return false;
+    base += len;
+    line = line->Next;
+    s = 0;
+  }
+  if (base + hit + n - 1 > lastIndex) return false;
+  first = {line, hit, base};
+  end = first;
+  return end.Forward(n - 1);
+}
+
 }  // namespace
 
 int32_t BMSearchStream(TEdStream& stream, int32_t lastIndex, std::string_view text, int32_t start, bool matchCase,
@@ -149,11 +266,16 @@ int32_t BMSearchStream(TEdStream& stream, int32_t lastIndex, std::string_view te
   const int32_t offset = stream.GetSegOffset();
   TPlace end{stream.Segment(), offset, start - offset};
   TPlace first = end;
-  if (!end.Forward(n - 1)) return none;
+  const bool isShort = n <= kShortKey;
+  const TShortKey shortKey(isShort ? text : std::string_view(), matchCase);
+  if (!isShort && !end.Forward(n - 1)) return none;
   for (;;) {
-    const bool hit =
-        matchCase ? Scan<true>(end, first, lastIndex, table.Key, table.ExactSkips, table.ExactSkips)
-                  : Scan<false>(end, first, lastIndex, table.UpperKey, table.AnyCaseSkips, table.AnyCaseByChar);
+    bool hit;
+    if (isShort)
+      hit = ScanShort(first, end, lastIndex, shortKey);
+    else
+      hit = matchCase ? Scan<true>(end, first, lastIndex, table.Key, table.ExactSkips, table.ExactSkips)
+                      : Scan<false>(end, first, lastIndex, table.UpperKey, table.AnyCaseSkips, table.AnyCaseByChar);
     if (!hit) return none;
     const int32_t r = first.Index();
     // The characters next to the hit, where the text has any.
@@ -171,7 +293,7 @@ int32_t BMSearchStream(TEdStream& stream, int32_t lastIndex, std::string_view te
     }
     // Go on one character after the rejected hit's start: a word that overlaps the
     // rejected hit may still stand on its own.
-    if (!end.Forward(1)) return none;
+    if (isShort ? !first.Forward(1) : !end.Forward(1)) return none;
   }
 }
 

@@ -328,3 +328,31 @@ TEST(EditorSettings, AStoredTabWidthBelowOneIsARefusedRead) {
   EXPECT_THROW(Load(back, bytes), EReadError);
   EXPECT_EQ(back.TabDefault, 6);
 }
+
+// Keyword tables whose states overlap cannot both be defined: a stream that holds them is a
+// refused read that names the fault, and the settings keep what they had.
+TEST(EditorSettings, OverlappingKeywordTablesInAStreamAreARefusedRead) {
+  TSM_Settings s;
+  s.DefineKeywordTable(TSet256::Of({0}), "", {{"print", 14}}, 0);
+  s.DefineKeywordTable(TSet256::Of({200}), "", {{"say", 15}}, 0);
+  std::string bytes = Saved(s);
+  // The second table's states, {200}, become {0, 200}.
+  std::string states(32, '\0');
+  states[25] = '\x01';
+  const size_t at = bytes.find(states);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(bytes.find(states, at + 1), std::string::npos);
+  bytes[at] = '\x01';
+
+  TSM_Settings back;
+  back.DefineKeywordTable(TSet256::Of({3}), "", {{"mine", 9}}, 0);
+  try {
+    Load(back, bytes);
+    FAIL() << "loaded";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "Ambigious key table state definition");
+  }
+  ASSERT_NE(back.KeywordTable(0), nullptr);
+  EXPECT_EQ(back.KeywordTable(0)->States, TSet256::Of({3}));
+  EXPECT_EQ(back.KeywordTable(1), nullptr);
+}

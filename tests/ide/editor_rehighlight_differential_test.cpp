@@ -1,0 +1,170 @@
+// Re-highlighting after an edit against a highlight of the whole text, with the three stored
+// tables: every character typed at every position, every character deleted, every edit
+// undone, and after each the codes of the whole document must equal a fresh highlight's.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "editor/editor_fixture.h"
+#include "forms/stored_tables.h"
+#include "highlighter/vizodi_vidu_parser.h"
+#include "ide/quote_like_lexer.h"
+#include "platform/stream.h"
+
+namespace {
+std::unique_ptr<TVizodiViduParser> StoredParser(std::string_view table) {
+  auto parser = std::make_unique<TVizodiViduParser>();
+  TReadOnlyMemoryStream property(table);
+  parser->LoadFromForm(property);
+  InstallQuoteLikeLexing(*parser);  // the Perl tables ask it for m//, s///, q() and the like
+  return parser;
+}
+
+std::string TextOf(const TCustomVizodiVidu& control) {
+  std::string text;
+  for (TLine* l = control.FStore->Buffer; l; l = l->Next) text += l->Text();
+  return text;
+}
+
+// The codes of every character, as the rows hold them (a row without codes counts as -1s).
+std::basic_string<int> CodesOf(const TCustomVizodiVidu& control) {
+  std::basic_string<int> codes;
+  for (TLine* l = control.FStore->Buffer; l; l = l->Next)
+    for (int i = 0; i < l->Len; ++i) codes += l->Formats ? l->Formats[i] : -1;
+  return codes;
+}
+
+struct Fixture {
+  const char* Name;
+  std::string_view (*Table)();
+  const char* Text;
+  const char* Typed;  // the characters typed at every position
+};
+
+void PrintTo(const Fixture& fixture, std::ostream* os) { *os << fixture.Name; }
+
+const Fixture kFixtures[] = {
+    {"tag over lines, then a style comment", HtmlParser, "<p\rx style\rb\r/* c */\r", "<>\"*/ \r"},
+    {"image tag, then a word", HtmlParser, "<img <!>\ra\r", "<>\"! b\r"},
+    {"page with style, script and php", HtmlParser,
+     "<html><head>\r<style>\rp { color: red; }\r/* note */ .x { margin: 0 }\r</style>\r"
+     "<script language=\"JavaScript\">\rfunction f(a) { return a + \"s\"; } // done\r</script>\r"
+     "</head><body bgcolor=#FFFFFF>\r<p class=\"c\">Text &amp; more</p>\r"
+     "<?php echo \"<b>$name</b>\"; /* x */ ?>\r<!-- a comment -->\r</body></html>\r",
+     "<>\"/\r"},
+    {"Perl with strings, regexes and comments (quillmate)", PerlQuillmateParser,
+     "#!/usr/bin/perl -w\ruse strict; # pragma\rmy $s = \"a $x \\\" b\";\rmy $t = 'it''s';\r"
+     "if ($s =~ m/a(b|c)+/i) { $s =~ s{x}{y}g; }\rmy @w = qw(one two);\rprint <<EOT;\rhere $s\rEOT\r"
+     "tr/a-z/A-Z/; $h{'k'} = 1 / 2;\r=pod\r\rtext\r\r=cut\r__END__\rrest\r",
+     "\"'#/\r"},
+    {"Perl with strings, regexes and comments (quilledit)", PerlQuilleditParser,
+     "sub f { my ($a, $b) = @_; # args\r  return $a =~ /^\\s*$b/ ? \"yes\" : 'no';\r}\r"
+     "my %h = (k => q{v}, 'w' => \"x\");\r",
+     "\"'#/\r"},
+};
+
+class RehighlightDifferentialTest : public EditorTest, public ::testing::WithParamInterface<Fixture> {
+ protected:
+  RehighlightDifferentialTest() : parser(StoredParser(GetParam().Table())) {
+    c.InstallNewParser(1, parser.get());
+    fresh.InstallNewParser(1, parser.get());
+  }
+  ~RehighlightDifferentialTest() override {
+    c.InstallNewParser(1, nullptr);
+    fresh.InstallNewParser(1, nullptr);
+  }
+
+  // The codes a second control gives the same text, loaded anew and highlighted from its
+  // first character to its last.
+  std::basic_string<int> FreshCodes(const std::string& text) {
+    fresh.SelectAll();
+    fresh.BeginLoading();
+    fresh.DoReplaceSel(text);
+    fresh.EndLoading();
+    fresh.FStore->ContextEpoch = 0;  // nothing of an earlier highlight counts
+    fresh.ParseAllRequired();
+    return CodesOf(fresh);
+  }
+
+  // Compares the document's codes with a fresh highlight; counts and describes a difference.
+  void Compare(const std::string& what) {
+    const std::string text = TextOf(c);
+    const std::basic_string<int> have = CodesOf(c), want = FreshCodes(text);
+    if (have == want) return;
+    ++differences;
+    if (differences > 5) return;
+    size_t at = 0;
+    while (at < have.size() && at < want.size() && have[at] == want[at]) ++at;
+    ADD_FAILURE() << what << ": at " << at << " the code is " << (at < have.size() ? have[at] : -2)
+                  << ", a fresh highlight gives " << (at < want.size() ? want[at] : -2) << "\ntext: " << text;
+  }
+
+  std::unique_ptr<TVizodiViduParser> parser;
+  TCustomVizodiVidu fresh;
+  int differences = 0;
+};
+
+TEST_P(RehighlightDifferentialTest, EveryEditEqualsAFreshHighlight) {
+  const std::string original = GetParam().Text;
+  SetText(original);
+  Compare("load");
+  const auto n = static_cast<int32_t>(original.size());
+  auto undo = [&](const std::string& what) {
+    c.Perform(EM_UNDO, 0, 0);
+    ASSERT_EQ(TextOf(c), original) << what << " undone";
+    Compare(what + " undone");
+  };
+  for (int32_t at = 0; at <= n; ++at) {
+    for (const char* ch = GetParam().Typed; *ch; ++ch) {
+      const std::string what = "typing '" + std::string(1, *ch) + "' at " + std::to_string(at);
+      Select(at, at);
+      Type(*ch);
+      Compare(what);
+      undo(what);
+    }
+    if (at < n) {
+      const std::string what = "deleting at " + std::to_string(at);
+      Select(at, at + 1);
+      c.UndoTransBegin(utDelete);
+      Replace("");
+      c.UndoTransEnd(utDelete);
+      Compare(what);
+      undo(what);
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredTables, RehighlightDifferentialTest, ::testing::ValuesIn(kFixtures),
+                         [](const ::testing::TestParamInfo<Fixture>& info) { return "Fixture" + std::to_string(info.index); });
+
+// The two edits first seen to leave stale codes behind.
+TEST(RehighlightDifferential, TheReportedHtmlEditsGiveTheFreshCodes) {
+  auto parser = StoredParser(HtmlParser());
+  struct Case {
+    const char* Text;
+    int32_t TypeAt;
+    char Typed;
+    int32_t Probe;  // a character whose code the edit changes
+    int Code;
+  };
+  for (const Case& k : {Case{"<p\rx style\rb\r/* c */\r", 5, '<', 14, 144}, Case{"<img <!>\ra\r", 10, 'b', 9, 70}}) {
+    TCustomVizodiVidu c;
+    c.InstallNewParser(1, parser.get());
+    c.SelectAll();
+    c.BeginLoading();
+    c.DoReplaceSel(k.Text);
+    c.EndLoading();
+    c.ParseAllRequired();
+    TChRange at{k.TypeAt, k.TypeAt};
+    c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&at));
+    c.DoReplaceSel(std::string(1, k.Typed));
+    EXPECT_EQ(CodesOf(c)[static_cast<size_t>(k.Probe)], k.Code) << k.Text;
+
+    c.InstallNewParser(1, nullptr);
+  }
+}
+}  // namespace
