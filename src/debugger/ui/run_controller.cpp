@@ -24,6 +24,8 @@ constexpr int kHoldBackMs = 500;
 constexpr size_t kOutputPerTick = 4u << 20;  // bytes shown per tick at most
 constexpr size_t kErrorsPerTick = 1u << 20;
 constexpr qint64 kEndGraceMs = 2000;  // after "999", perl's time to leave
+constexpr int kDrainMs = 10;          // turns while the files of an ended run are read
+constexpr int kCatchUpMs = 10;        // the next read when a read was cut at its bound
 
 const char* const kStatusRunning = "Debugger Status: RUNNING";
 const char* const kStatusStopped = "Debugger Status: STOPPED";
@@ -327,9 +329,19 @@ void TRunController::StartRun() {
 // ---- poll timer ----------------------------------------------------------------------------
 
 void TRunController::V2TimerTimer() {
-  // The end of perl ends the run, whether "999" came or not; both files are read a last time.
-  if (started_ && (!process_->Running() || (ending_ && endingClock_.elapsed() >= kEndGraceMs))) {
-    FinishRun();
+  // The end of perl ends the run, whether "999" came or not. Its group is ended, then both
+  // files are read to their ends, a bounded piece per turn, and only then is the run reset.
+  if (started_ && !draining_ && (!process_->Running() || (ending_ && endingClock_.elapsed() >= kEndGraceMs))) {
+    process_->Kill();
+    draining_ = true;
+    timer_.setInterval(kDrainMs);
+    timer_.start();
+  }
+  if (draining_) {
+    ShowRunOutput();
+    ShowRunErrors();
+    if (!files_ || (FileSizeOf(files_->Output()) <= state_.outputSeen && FileSizeOf(files_->Errors()) <= state_.errorSeen))
+      FinishRun();
     return;
   }
   int replay = pcNone;
@@ -409,9 +421,6 @@ void TRunController::ClearPausedMarks(int tab) {
 }
 
 void TRunController::FinalRead() {
-  ShowRunOutput();
-  // Whatever perl wrote to the end, however much.
-  while (files_ && FileSizeOf(files_->Output()) > state_.outputSeen) ShowRunOutput();
   TSplitOutput rest = splitter_.Finish();
   if (!rest.output.empty()) {
     host_.AppendOutput(rest.output);
@@ -422,12 +431,12 @@ void TRunController::FinalRead() {
 void TRunController::FinishRun() {
   started_ = false;
   ending_ = false;
+  draining_ = false;
   state_.runActive = 0;
   process_->Kill();
   FinalRead();
   ButtonResetClick();
-  while (files_ && FileSizeOf(files_->Errors()) > state_.errorSeen) ShowRunErrors();
-  ShowRunErrors();
+  ShowRunErrors();  // what waited for the reset: messages without a path
   if (host_.OutputHasText() && !host_.IOWindowVisible() && !host_.ErrorsVisible()) host_.ShowOutputPage();
   TProfileFile settings(SettingsFilePath());
   int elapsed = settings.ReadInt(kSettingsSection, "telapse", 0);
@@ -548,6 +557,7 @@ void TRunController::ButtonResetClick() {
   if (control_) {
     started_ = false;
     ending_ = false;
+    draining_ = false;
     Queue({kCodeReset, TControlWriteMode::InPlaceOrCreate, TCodeKind::Other, -1});
   }
   state_.pausedLine = -1;
@@ -623,6 +633,14 @@ void TRunController::ShowRunOutput() {
   splitter_.SetNames(mailNames_.Names());
   std::string bytes = ReadAddedBytes(files_->Output(), state_.outputSeen, kOutputPerTick);
   if (bytes.empty()) return;
+  // More is waiting: read on soon, between other events, rather than at the next tick.
+  if (bytes.size() == kOutputPerTick && !catchUp_) {
+    catchUp_ = true;
+    QTimer::singleShot(kCatchUpMs, this, [this] {
+      catchUp_ = false;
+      ShowRunOutput();
+    });
+  }
   TSplitOutput split = splitter_.Feed(bytes);
   for (const TMailBlock& b : split.blocks) host_.AppendMail(b.page, b.name, b.text);
   if (!split.output.empty()) {

@@ -114,5 +114,7 @@ class TRunController : public QObject {
   std::string mainCopyName_;
   bool started_ = false;    // a perl was started and its end not yet handled
   bool ending_ = false;     // "999" came; perl gets a moment before the group is ended
+  bool draining_ = false;   // perl has gone; the files are read to their ends
+  bool catchUp_ = false;    // a read cut at its bound has the next one queued
   QElapsedTimer endingClock_;
 };

@@ -53,8 +53,8 @@ TEST(RunBehaviour, TheScriptSeesItsOwnNameAndLines) {
   f.host.AddTab("app.pl", text, path);
   f.run.RunButtonClick();
   ASSERT_TRUE(f.Finished());
-  EXPECT_EQ(f.host.output.substr(0, f.host.output.find("careful")),
-            "from data\n" + path + "|" + path + "|4\n6\n");
+  // The pane also gets the error list's lines, in whichever tick they were read.
+  EXPECT_NE(f.host.output.find("from data\n" + path + "|" + path + "|4\n6\n"), std::string::npos) << f.host.output;
   ASSERT_FALSE(f.host.errors.empty());
   EXPECT_EQ(f.host.errors[0], "careful at " + path + " line 7, <$fh> line 1.");
   f.run.ListBoxErrorsDblClick(f.host.errors[0]);
