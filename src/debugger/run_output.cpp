@@ -39,6 +39,7 @@ long long FileSizeOf(const std::string& path) {
 }
 
 TSplitOutput TMailSplitter::Feed(const std::string& bytes) {
+  if (names_.empty() && held_.empty()) return {bytes, {}};  // no mail handle in any copy
   held_ += bytes;
   return Split(false);
 }

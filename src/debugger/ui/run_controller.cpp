@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kPollMs = 100;
 constexpr int kHoldBackMs = 500;
-constexpr size_t kOutputPerTick = 4u << 20;  // bytes shown per tick at most
+constexpr size_t kOutputPerTick = 1u << 20;  // bytes shown per read at most
 constexpr size_t kErrorsPerTick = 1u << 20;
 constexpr qint64 kEndGraceMs = 2000;  // after "999", perl's time to leave
 constexpr int kDrainMs = 10;          // turns while the files of an ended run are read
@@ -102,10 +102,23 @@ void TRunController::AbandonRun(const std::string& message) {
   host_.SetStatus(kStatusReset);
 }
 
+// Setting a QTimer's interval restarts it: a command given while the timer runs at the
+// same pace leaves its phase alone, so a stop is seen within one interval of happening.
+void TRunController::PollEvery(int ms) {
+  if (timer_.isActive() && timer_.interval() == ms) return;
+  timer_.start(ms);
+}
+
 // ---- control-file writes -----------------------------------------------------------------
 
 bool TRunController::WriteNow(const std::string& code, TControlWriteMode mode) {
   return control_ && control_->Write(code, mode) == TControlOutcome::Done;
+}
+
+// A step usually ends within milliseconds: a few early looks after a run or step code has
+// gone out show its stop without waiting for the next tick. They count no tick.
+void TRunController::LookSoon() {
+  for (int ms : {5, 15, 35, 60}) QTimer::singleShot(ms, this, &TRunController::Poll);
 }
 
 void TRunController::Queue(TQueuedCode code) {
@@ -140,6 +153,7 @@ void TRunController::PumpQueue() {
       return;
     }
     if (step == TControlRetry::TStep::Done && next.newState >= 0) state_.debuggerState = next.newState;
+    if (step == TControlRetry::TStep::Done && next.kind != TCodeKind::Eval && next.newState >= 0) LookSoon();
     retry_.reset();
     queue_.pop_front();
   }
@@ -184,7 +198,7 @@ void TRunController::StartRun() {
   // 1-2
   state_.previousPausedTab = 0;
   state_.pausedLine = 0;
-  timer_.setInterval(kPollMs);
+  PollEvery(kPollMs);
   process_->Kill();
   started_ = false;
   ending_ = false;
@@ -322,7 +336,7 @@ void TRunController::StartRun() {
     process_->CloseInput();
   }
   // 15
-  timer_.start();
+  PollEvery(kPollMs);
   state_.pausedLine = -1;
 }
 
@@ -334,8 +348,7 @@ void TRunController::V2TimerTimer() {
   if (started_ && !draining_ && (!process_->Running() || (ending_ && endingClock_.elapsed() >= kEndGraceMs))) {
     process_->Kill();
     draining_ = true;
-    timer_.setInterval(kDrainMs);
-    timer_.start();
+    PollEvery(kDrainMs);
   }
   if (draining_) {
     ShowRunOutput();
@@ -364,6 +377,12 @@ void TRunController::V2TimerTimer() {
     PumpQueue();
     return;
   }
+  Poll();
+}
+
+// Steps 5 to 12 of a tick: the error file, then the control file.
+void TRunController::Poll() {
+  if (state_.debuggerState == dsIdle || ending_ || draining_) return;
   ShowRunErrors();
   if (!control_) return;
   TControlRead read = control_->Read();
@@ -429,6 +448,7 @@ void TRunController::FinalRead() {
 }
 
 void TRunController::FinishRun() {
+
   started_ = false;
   ending_ = false;
   draining_ = false;
@@ -473,8 +493,7 @@ void TRunController::RunOrStep(int command) {
   } else if (state_.pollTickCount >= 0 && state_.pollTickCount <= 2) {
     // A second command within three ticks: the next tick resets and replays it.
     state_.pendingCommand = command;
-    timer_.setInterval(kHoldBackMs);
-    timer_.start();
+    PollEvery(kHoldBackMs);
     return;
   } else {
     // A new run: the earlier perl is ended and reaped before the new code is written, so
@@ -491,8 +510,7 @@ void TRunController::RunOrStep(int command) {
     if (command == pcRun) ClearPausedMarks(host_.State().documents.activeDocument);
     StartRun();
   }
-  timer_.setInterval(kPollMs);
-  timer_.start();
+  PollEvery(kPollMs);
   state_.pollTickCount = 0;
 }
 
@@ -533,8 +551,7 @@ void TRunController::RuntoCursor1Click() {
     StartRun();
     state_.debuggerState = dsRunning;
   }
-  timer_.setInterval(kPollMs);
-  timer_.start();
+  PollEvery(kPollMs);
 }
 
 void TRunController::ButtonResetClick() {
@@ -630,6 +647,7 @@ void TRunController::WriteEvalRequest(const std::string& text) {
 
 void TRunController::ShowRunOutput() {
   if (!files_) return;
+
   splitter_.SetNames(mailNames_.Names());
   std::string bytes = ReadAddedBytes(files_->Output(), state_.outputSeen, kOutputPerTick);
   if (bytes.empty()) return;

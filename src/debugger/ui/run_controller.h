@@ -84,6 +84,9 @@ class TRunController : public QObject {
   };
   // Shared by Run/Continue, Step Into and Step Over: COMMAND is a TPendingCommand.
   void RunOrStep(int command);
+  void PollEvery(int ms);
+  void Poll();
+  void LookSoon();
   bool PrepareDebugFolder();
   void Queue(TQueuedCode code);
   void PumpQueue();
