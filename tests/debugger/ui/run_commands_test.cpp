@@ -59,6 +59,38 @@ TEST(RunCommands, StepsWhilePausedNeitherLostNorDoubled) {
   ASSERT_TRUE(f.Finished());
 }
 
+TEST(RunCommands, StepsWaitForTheWatchRefreshAfterEachStop) {
+  TRunFixture f;
+  std::vector<std::string> answers;
+  f.host.refresh = [&] {
+    f.run.WriteEvalRequest("$::v1 + 100");
+    return true;
+  };
+  QObject::connect(&f.run, &TRunController::EvaluationAnswered, [&](const std::string& a) { answers.push_back(a); });
+  f.host.AddTab("Main Script", Statements(8));
+  f.run.ButtonStepClick();
+  ASSERT_TRUE(f.Stopped(0));
+  for (int i = 0; i < 5; ++i) f.run.ButtonStepClick();
+  ASSERT_TRUE(RunUntil([&] { return answers.size() == 6 && f.run.QueuedCodes() == 0; }));
+  EXPECT_EQ(f.host.pausedLine, 6);
+  EXPECT_EQ(answers[0], "100") << "$::v1 is not set before line 1 ran";
+  EXPECT_EQ(answers[5], "101");
+  f.run.ButtonResetClick();
+}
+
+TEST(RunCommands, ClearOutputWindowsKeepsWhatWasShown) {
+  TRunFixture f;
+  f.host.AddTab("Main Script", "$| = 1;\nprint \"before\\n\";\nprint \"after\\n\";\n");
+  f.host.caretRow = 3;
+  f.run.RuntoCursor1Click();
+  ASSERT_TRUE(f.Stopped(0));
+  ASSERT_TRUE(RunUntil([&] { return f.host.output == "before\n"; }));
+  f.run.ClearOutputWindow1Click();
+  f.run.RunButtonClick();
+  ASSERT_TRUE(f.Finished());
+  EXPECT_EQ(f.host.output, "after\n");
+}
+
 TEST(RunCommands, PauseStopsARunningLoop) {
   TRunFixture f;
   f.host.AddTab("Main Script", "$| = 1; print \"go\\n\";\nmy $i = 0;\nwhile (1) {\n  $i++;\n}\n");

@@ -129,6 +129,7 @@ class TTestRunHost : public IRunHost {
   void BringToFront() override {}
   void ShowPerlNotFound() override { ++perlNotFound; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  bool RefreshWatches() override { return refresh ? refresh() : false; }
 
   TTestSheets sheets;
   TIdeState state;
@@ -149,6 +150,7 @@ class TTestRunHost : public IRunHost {
   bool outputPage = false;
   int pausedTab = -1, pausedLine = -1, stops = 0, gotoLine = -1, perlNotFound = 0;
   std::vector<std::string> messages;
+  std::function<bool()> refresh;  // the watch refresh after each stop, when set
 };
 
 // Processes events until DONE says so; false when PATIENCE ran out first.
