@@ -8,7 +8,8 @@
 //   shown_vs_plain, shown_50_vs_10 (how the shown time grows with the output);
 //   run_vs_bare  perl's processor time under the IDE against the same copy run by a fake
 //              IDE that only starts it;
-//   max_stall_ms the longest the event loop went unserved during the 50 MB run.
+//   max_stall_ms the longest the event loop went unserved during the output runs.
+// The output figures are the best of three runs each, interleaved.
 // Usage: run_bench (from a Release build; the module template is share/qm2.dll of the
 // source tree above the program).
 #include <fcntl.h>
@@ -260,6 +261,7 @@ int main(int argc, char** argv) {
     return Now() - t0;
   };
   auto bare = [&](size_t mb) {  // processor seconds of perl on the run copy, nobody polling
+    InstallModule(inst, debug);  // the IDE's resets remove it
     WriteProtocolFile(copy, MainCopy(debug, script(mb)));
     control.Write(kCodeRun, TControlWriteMode::Create);
     double c0 = ChildCpu();
@@ -286,19 +288,23 @@ int main(int argc, char** argv) {
     run.RunButtonClick();
     heart.start();
     beat.restart();
-    Wait([&] { return host.shown >= expected; });
+    if (!Wait([&] { return host.shown >= expected; })) std::fprintf(stderr, "not all output was shown\n");
     double took = Now() - t0;
     Wait([&] { return finished > before; });
     heart.stop();
     if (cpu) *cpu = ChildCpu() - c0;
     return took;
   };
-  double plain50 = plain(50);
-  double bare50 = bare(50);
-  double shown10 = shown(10, nullptr);
-  maxStall = 0;
-  double runCpu = 0;
-  double shown50 = shown(50, &runCpu);
+  // Best of three of each, interleaved.
+  double plain50 = 1e9, bare50 = 1e9, shown10 = 1e9, shown50 = 1e9, runCpu = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    plain50 = std::min(plain50, plain(50));
+    bare50 = std::min(bare50, bare(50));
+    shown10 = std::min(shown10, shown(10, nullptr));
+    double cpu = 0;
+    shown50 = std::min(shown50, shown(50, &cpu));
+    runCpu = std::min(runCpu, cpu);
+  }
   std::printf("pause_ms=%.1f floor_ms=%.2f pause_over_floor=%.3f plain_s=%.3f shown_10_s=%.3f shown_s=%.3f "
               "shown_vs_plain=%.2f shown_50_vs_10=%.2f run_vs_bare=%.3f max_stall_ms=%.0f\n",
               pauseMs, floorMs, (pauseMs - floorMs) / 100, plain50, shown10, shown50, shown50 / plain50,

@@ -345,11 +345,8 @@ void TRunController::StartRun() {
 void TRunController::V2TimerTimer() {
   // The end of perl ends the run, whether "999" came or not. Its group is ended, then both
   // files are read to their ends, a bounded piece per turn, and only then is the run reset.
-  if (started_ && !draining_ && (!process_->Running() || (ending_ && endingClock_.elapsed() >= kEndGraceMs))) {
-    process_->Kill();
-    draining_ = true;
-    PollEvery(kDrainMs);
-  }
+  if (started_ && !draining_ && (!process_->Running() || (ending_ && endingClock_.elapsed() >= kEndGraceMs)))
+    BeginDrain();
   if (draining_) {
     ShowRunOutput();
     ShowRunErrors();
@@ -390,8 +387,10 @@ void TRunController::Poll() {
   switch (OnControlCode(state_, read.Code)) {
     case TTickEvent::Ended:
       ShowRunOutput();
-      if (!started_ || !process_->Running()) {
+      if (!started_) {
         FinishRun();
+      } else if (!process_->Running()) {
+        BeginDrain();
       } else {
         ending_ = true;
         endingClock_.start();
@@ -411,6 +410,15 @@ void TRunController::Poll() {
       break;
   }
   PumpQueue();
+}
+
+// Perl has gone (or had its time after "999"): its group is ended, and the ticks that
+// follow read both files to their ends before the run is reset.
+void TRunController::BeginDrain() {
+  process_->Kill();
+  draining_ = true;
+  ending_ = false;
+  PollEvery(kDrainMs);
 }
 
 void TRunController::OnStopped() {

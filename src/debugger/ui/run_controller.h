@@ -92,6 +92,7 @@ class TRunController : public QObject {
   void PumpQueue();
   void ClearQueue();
   bool WriteNow(const std::string& code, TControlWriteMode mode);
+  void BeginDrain();
   void FinishRun();
   void FinalRead();
   void AbandonRun(const std::string& message);
