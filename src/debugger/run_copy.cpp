@@ -2,22 +2,11 @@
 
 #include <cctype>
 
+#include "base/perl_literal.h"
 #include "debugger/protocol_files.h"
-#include "ide/editor_rec.h"
-#include "ide/ide_state.h"
 #include "platform/paths.h"
 
 namespace {
-
-// The inside of a double-quoted Perl string taken literally.
-std::string DoubleQuotedLiteral(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\\' || c == '"' || c == '$' || c == '@') out += '\\';
-    out += c;
-  }
-  return out;
-}
 
 std::string LineDirective(std::string_view originalPath) {
   return "#line 1 \"" + ReportedName(originalPath) + "\"\n";
@@ -54,7 +43,7 @@ std::string MainCopyPrologue(const TPrologueInput& in, std::string_view original
   if (in.autoflush) out += "$| = 1; ";
   if (in.moduleFirstCall) out += "QM2DB::qmstep88(0);";
   out += " \n";
-  if (!in.pathInfo.empty()) out += "$ENV{'PATH_INFO'}=\"" + DoubleQuotedLiteral(in.pathInfo) + "\"; ";
+  if (!in.pathInfo.empty()) out += "$ENV{'PATH_INFO'}=\"" + PerlDoubleQuoted(in.pathInfo) + "\"; ";
   out += "$ENV{'CONTENT_LENGTH'}=" + std::to_string(in.query.raw.size()) + ";";
   out += "$ENV{'QUERY_STRING'}=\"" + in.query.query + "\"; }";
   if (in.strictRun) out += "use strict;";
@@ -101,15 +90,13 @@ std::string PackageFolderOf(std::string_view text) {
   return out;
 }
 
-std::string BreakpointFileText(const std::vector<const editor_rec*>& tabs) {
+std::string BreakpointFileText(const std::vector<TTabBreakpoints>& tabs) {
   std::string out;
   for (size_t t = 0; t < tabs.size(); ++t) {
-    const editor_rec& r = *tabs[t];
-    for (int i = 0; i < r.bpCount; ++i) {
+    for (const TBreakpointEntry& b : tabs[t]) {
       if (!out.empty()) out += ";,;";
-      out += std::to_string(t) + "-" + std::to_string(r.bpLine[i]) + " ";
-      int c = r.bpCond[i];
-      if (r.condCount > 0 && c >= 0 && c < editor_rec::kMaxConditions && !r.cond[c].empty()) out += " >" + r.cond[c];
+      out += std::to_string(t) + "-" + std::to_string(b.line) + " ";
+      if (!b.condition.empty()) out += " >" + b.condition;
     }
   }
   return out;

@@ -10,7 +10,6 @@
 #include "debugger/poll_tick.h"
 #include "debugger/run_copy.h"
 #include "debugger/run_output.h"
-#include "ide/editor_rec.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -82,18 +81,7 @@ TEST(RunCopy, PackageFolder) {
 }
 
 TEST(RunCopy, BreakpointFile) {
-  editor_rec a, b;
-  a.bpCount = 2;
-  a.bpLine[0] = 12;
-  a.bpCond[0] = -1;
-  a.bpLine[1] = 20;
-  a.bpCond[1] = 0;
-  a.condCount = 1;
-  a.SetCondition(0, "$x > 3");
-  b.bpCount = 1;
-  b.bpLine[0] = 4;
-  b.bpCond[0] = -1;
-  EXPECT_EQ(BreakpointFileText({&a, &b}), "0-12 ;,;0-20  >$x > 3;,;1-4 ");
+  EXPECT_EQ(BreakpointFileText({{{12, ""}, {20, "$x > 3"}}, {}, {{4, ""}}}), "0-12 ;,;0-20  >$x > 3;,;2-4 ");
   EXPECT_EQ(BreakpointFileText({}), "");
 }
 
