@@ -61,7 +61,7 @@ TEST(RunCopy, OtherPrologueAndReportedName) {
   TPrologueInput in = Input();
   EXPECT_EQ(OtherCopyPrologue(in, "/m/Item.pm"), "BEGIN {require('/inst/debug/qm2d88.pl'); } \n#line 1 \"/m/Item.pm\"\n");
   in.strictRun = true;
-  EXPECT_EQ(OtherCopyPrologue(in, "").substr(0, 60), "BEGIN {require('/inst/debug/qm2d88.pl'); }  use strict;\n#line ");
+  EXPECT_EQ(OtherCopyPrologue(in, ""), "BEGIN {require('/inst/debug/qm2d88.pl'); }  use strict;\n#line 1 \"script\"\n");
   EXPECT_EQ(ReportedName("/a/b\"c.pl"), "script") << "a quote cannot stand in #line";
 }
 

@@ -503,7 +503,7 @@ void TRunController::RunOrStep(int command) {
     kind = TCodeKind::Step;
     newState = dsStepping;
   }
-  if (paused || (command == pcRun && state_.perlMissing)) {
+  if (paused) {
     state_.runActive = 1;
     if (command == pcRun) ClearPausedMarks(host_.State().documents.activeDocument);
     Queue({code, TControlWriteMode::InPlace, kind, newState});
@@ -515,7 +515,8 @@ void TRunController::RunOrStep(int command) {
     return;
   } else {
     // A new run: the earlier perl is ended and reaped before the new code is written, so
-    // it can never take that code.
+    // it can never take that code. (After a start that found no perl, too: the file is
+    // made afresh rather than written in place, since no module took the last code.)
     process_->Kill();
     started_ = false;
     ClearQueue();
