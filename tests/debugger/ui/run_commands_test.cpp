@@ -248,3 +248,23 @@ TEST(RunCommands, ABreakpointSetWhileTheScriptSleepsOrReads) {
     f.run.ButtonResetClick();
   }
 }
+
+TEST(RunCommands, CheckSyntax) {
+  struct Case {
+    const char* script;
+    const char* listed;
+  } cases[] = {
+      {"my $x = 1;\nprint $x;\n", "sqmdtest.cgi syntax OK"},
+      {"my $x = 1;\nmy $y = ;\n", "syntax error at script line 2"},
+  };
+  for (const Case& c : cases) {
+    TRunFixture f;
+    f.host.AddTab("Main Script", c.script);
+    f.run.CheckSyntaxwithwFlag1Click();
+    ASSERT_TRUE(f.Finished());
+    bool found = false;
+    for (const std::string& e : f.host.errors) found = found || e.find(c.listed) != std::string::npos;
+    EXPECT_TRUE(found) << ::testing::PrintToString(f.host.errors);
+    EXPECT_EQ(f.host.state.documents.Record(0)->runText, std::nullopt) << "the plain copies are not kept";
+  }
+}
