@@ -180,6 +180,17 @@ TEST(RunCommands, BadSettingsAndFolders) {
     EXPECT_EQ(f.host.status, "Debugger Status: RESET/READY");
   }
   {
+    SCOPED_TRACE("a copy that cannot be written");
+    TRunFixture f;
+    std::filesystem::create_directories(f.Debug() + "sqmdtest.cgi/x");
+    f.host.AddTab("Main Script", "print 1;\n");
+    f.run.RunButtonClick();
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_NE(f.host.messages[0].find(f.Debug() + "sqmdtest.cgi"), std::string::npos);
+    EXPECT_EQ(f.host.status, "Debugger Status: RESET/READY");
+    EXPECT_FALSE(f.run.PerlRunning());
+  }
+  {
     SCOPED_TRACE("missing execution folder");
     TRunFixture f;
     f.host.state.executionFolder = f.dir.file("gone");
