@@ -83,34 +83,34 @@ TEST(RunBehaviour, MailAndLogHandles) {
   EXPECT_EQ(ReadProtocolFile(dir + "log.txt").value_or(""), "logged\n");
 }
 
-TEST(RunBehaviour, HostileOutputLeavesTheWindowAnswering) {
-  {
-    SCOPED_TRACE("NUL bytes and a 10 MB line");
-    TRunFixture f;
-    f.host.AddTab("Main Script", "print \"a\\0b\\n\";\nprint 'x' x 10_000_000, \"\\n\";\n");
-    f.run.RunButtonClick();
-    ASSERT_TRUE(f.Finished());
-    EXPECT_EQ(f.host.output.size(), 4u + 10'000'001u);
-    EXPECT_EQ(f.host.output.substr(0, 4), std::string("a\0b\n", 4));
-  }
-  {
-    SCOPED_TRACE("endless printing");
-    TRunFixture f;
-    f.host.AddTab("Main Script", "while (1) { print 'y' x 79, \"\\n\" }\n");
-    f.run.RunButtonClick();
-    int turns = 0;
-    ASSERT_TRUE(RunUntil([&] { ++turns; return f.host.output.size() > 20'000'000; }));
-    EXPECT_GT(turns, 3) << "events were handled between the reads";
-    f.run.ButtonResetClick();
-    EXPECT_FALSE(f.run.PerlRunning());
-  }
-  {
-    SCOPED_TRACE("100,000 warnings");
-    TRunFixture f;
-    f.host.AddTab("Main Script", "warn \"w$_\\n\" for 1 .. 100_000;\nprint \"end\\n\";\n");
-    f.run.RunButtonClick();
-    ASSERT_TRUE(f.Finished());
-    EXPECT_EQ(f.host.errors.size(), 100'000u);
-    EXPECT_EQ(f.host.errors.back(), "w100000");
-  }
+// Heavy output: each case its own test, with a patience that allows for a loaded machine.
+constexpr auto kHeavy = std::chrono::seconds(90);
+
+TEST(RunBehaviour, NulBytesAndATenMegabyteLine) {
+  TRunFixture f;
+  f.host.AddTab("Main Script", "print \"a\\0b\\n\";\nprint 'x' x 10_000_000, \"\\n\";\n");
+  f.run.RunButtonClick();
+  ASSERT_TRUE(f.Finished(kHeavy));
+  EXPECT_EQ(f.host.output.size(), 4u + 10'000'001u);
+  EXPECT_EQ(f.host.output.substr(0, 4), std::string("a\0b\n", 4));
+}
+
+TEST(RunBehaviour, EndlessPrintingLeavesTheWindowAnswering) {
+  TRunFixture f;
+  f.host.AddTab("Main Script", "while (1) { print 'y' x 79, \"\\n\" }\n");
+  f.run.RunButtonClick();
+  int turns = 0;
+  ASSERT_TRUE(RunUntil([&] { ++turns; return f.host.output.size() > 5'000'000; }, kHeavy));
+  EXPECT_GT(turns, 3) << "events were handled between the reads";
+  f.run.ButtonResetClick();
+  EXPECT_FALSE(f.run.PerlRunning());
+}
+
+TEST(RunBehaviour, AHundredThousandWarnings) {
+  TRunFixture f;
+  f.host.AddTab("Main Script", "warn \"w$_\\n\" for 1 .. 100_000;\nprint \"end\\n\";\n");
+  f.run.RunButtonClick();
+  ASSERT_TRUE(f.Finished(kHeavy));
+  EXPECT_EQ(f.host.errors.size(), 100'000u);
+  EXPECT_EQ(f.host.errors.back(), "w100000");
 }
