@@ -24,14 +24,15 @@ bool IsOpenParen(const std::string& text, const TPerlToken& t) {
   return t.kind == TPerlTokenKind::Open && TokenText(text, t) == "(";
 }
 
-// A handle such as MAIL or MAIL_2: "MAIL" not followed by a letter or digit.
+// The handle MAIL: "MAIL" not followed by a letter, a digit or "_", which all continue a
+// handle's name (MAIL_LOG is the script's own log handle).
 bool IsMailHandle(const std::string& text, const TPerlToken& t) {
   if (t.kind != TPerlTokenKind::Word && t.kind != TPerlTokenKind::Name) return false;
   std::string_view w = TokenText(text, t);
   if (w.substr(0, 4) != "MAIL") return false;
   if (w.size() == 4) return true;
   char c = w[4];
-  return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+  return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
 }
 
 // True when T ends the statement going on at DEPTH: ";", a bracket closing below DEPTH,

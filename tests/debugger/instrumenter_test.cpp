@@ -128,7 +128,8 @@ TEST(RewriteRunCopy, MailOpen) {
        "QM2DB::o_0(MAIL, \"|$m -t\") || die;\n"},
       {"without parentheses", "open MAIL, \"|$m -t\" or die;\n",
        "QM2DB::o_0 MAIL, \"|$m -t\" or die;\n"},
-      {"space before parenthesis", "open (MAIL_2, '|x');\n", "QM2DB::o_0 (MAIL_2, '|x');\n"},
+      {"space before parenthesis", "open (MAIL, '|x');\n", "QM2DB::o_0 (MAIL, '|x');\n"},
+      {"MAIL_LOG: \"_\" continues the name", "open(MAIL_LOG, '>log');\n", "open(MAIL_LOG, '>log');\n"},
       {"in a comment", "# open(MAIL, '|x');\n", "# open(MAIL, '|x');\n"},
       {"in a string", "print \"open(MAIL, x)\";\n", "print \"open(MAIL, x)\";\n"},
       {"after a quote on the line", "$a = 'x'; open(MAIL, '|x');\n",
@@ -155,8 +156,8 @@ TEST(RewriteRunCopy, MailPrint) {
        "print 'MAIL~~', \"a\",\n  \"b\", '^#~';\nfoo();\n"},
       {"other handle", "print STDERR \"x\"; print MAIL;\n",
        "print STDERR \"x\"; print 'MAIL~~', $_, '^#~';\n"},
-      {"operand", "print($x); print MAIL_COUNT + 1; print MAIL, 1;\n",
-       "print($x); print 'MAIL_COUNT~~', + 1, '^#~'; print MAIL, 1;\n"},
+      {"operand", "print($x); print MAIL, 1;\n", "print($x); print MAIL, 1;\n"},
+      {"MAIL_LOG", "print MAIL_LOG \"x\"; print MAIL_2 $y;\n", "print MAIL_LOG \"x\"; print MAIL_2 $y;\n"},
       {"in a string", "print \"print MAIL x\";\n", "print \"print MAIL x\";\n"},
   });
 }
@@ -164,7 +165,7 @@ TEST(RewriteRunCopy, MailPrint) {
 TEST(RewriteRunCopy, MailBlockNames) {
   TMailBlockNames names;
   Rewritten("print MAIL 'a';\nprint MAIL_2 'b';\nprint MAIL 'c';\n", &names);
-  EXPECT_EQ(names.Names(), (std::vector<std::string>{"MAIL", "MAIL_2"}));
+  EXPECT_EQ(names.Names(), (std::vector<std::string>{"MAIL"}));
   for (int i = 0; i < 60; ++i) names.Add("MAIL_x" + std::to_string(i));
   EXPECT_EQ(names.Names().size(), TMailBlockNames::kMaxNames);
   EXPECT_FALSE(names.Add("MAIL_more"));

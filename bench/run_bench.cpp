@@ -1,0 +1,315 @@
+// What a run in the IDE costs against perl alone, measured in one go, like with like:
+//   pause_ms   from the script's time stamp just before a breakpoint to the IDE marking the
+//              paused line (the run controller with its 100 ms poll), mean of 50 stops;
+//   floor_ms   the same stops seen by a fake IDE that polls the control file without pause;
+//   pause_over_floor = (pause_ms - floor_ms) / 100, the share of a poll interval added;
+//   plain_s    perl printing 50 MB of 80-column lines into a file by itself;
+//   shown_s    Run in the IDE until the last byte is shown (10 MB and 50 MB);
+//   shown_vs_plain, shown_50_vs_10 (how the shown time grows with the output);
+//   run_vs_bare  perl's processor time under the IDE against the same copy run by a fake
+//              IDE that only starts it;
+//   max_stall_ms the longest the event loop went unserved during the output runs.
+// The output figures are the best of three runs each, interleaved.
+// Usage: run_bench (from a Release build; the module template is share/qm2.dll of the
+// source tree above the program).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "debugger/control_codes.h"
+#include "debugger/control_file.h"
+#include "debugger/instrumenter.h"
+#include "debugger/protocol_files.h"
+#include "debugger/run_copy.h"
+#include "debugger/ui/run_controller.h"
+#include "ide/ide_state.h"
+#include "platform/paths.h"
+
+namespace fs = std::filesystem;
+extern char** environ;
+
+namespace {
+
+double Now() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
+
+double ChildCpu() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+}
+
+class TBenchSheet : public ITabSheet {
+ public:
+  std::string Caption() const override { return caption; }
+  void SetCaption(const std::string& c) override { caption = c; }
+  bool TabVisible() const override { return true; }
+  void SetTabVisible(bool) override {}
+  IScriptEditor* Editor() const override { return nullptr; }
+  void PlaceEditor(IScriptEditor*) override {}
+  std::string caption;
+};
+
+// The window's side, keeping only counts and times.
+class TBenchHost : public IRunHost {
+ public:
+  explicit TBenchHost(std::array<ITabSheet*, kMaxDocuments> sheets) : state(sheets) {}
+  TIdeState& State() override { return state; }
+  std::string TabText(int) override { return text; }
+  std::string TabCaption(int) override { return "Main Script"; }
+  TRunQuery SimulatedQuery(int) override { return {}; }
+  int CaretRow() override { return 1; }
+  bool IntegratedDebugging() override { return true; }
+  int InputMode() override { return imFormSimulation; }
+  std::string BatchInput() override { return ""; }
+  std::vector<TTimerMark> TimerMarks() override { return {}; }
+  void ClearOutput() override { shown = 0; }
+  void AppendOutput(std::string_view t) override { shown += t.size(); }
+  void AppendMail(int, const std::string&, std::string_view) override {}
+  bool OutputHasText() override { return shown > 0; }
+  void SetErrors(const std::vector<std::string>&, const std::vector<std::string>&) override {}
+  bool ErrorsVisible() override { return false; }
+  void HideErrors() override {}
+  void SetStatus(const std::string&) override {}
+  bool OutputPageActive() override { return false; }
+  void ShowOutputPage() override {}
+  bool IOWindowVisible() override { return false; }
+  void ShowPausedLine(int, int) override { marks.push_back(Now()); }
+  void ClearPausedLine(int, int) override {}
+  void GoToLine(int, int) override {}
+  void BringToFront() override {}
+  void ShowPerlNotFound() override {}
+  void ShowMessage(const std::string& m) override { std::fprintf(stderr, "message: %s\n", m.c_str()); }
+
+  TIdeState state;
+  std::string text;
+  size_t shown = 0;
+  std::vector<double> marks;
+};
+
+// Starts perl on COPY with its output in OUT; the process id.
+pid_t Spawn(const std::string& copy, const std::string& out, const std::string& work) {
+  std::vector<std::string> args = {"perl", copy};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, "perl", &actions, nullptr, argv.data(), environ) != 0) {
+    std::fprintf(stderr, "cannot start perl\n");
+    std::exit(1);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// The main copy of TEXT as a Run writes it.
+std::string MainCopy(const std::string& debug, std::string text) {
+  TMailBlockNames names;
+  RewriteRunCopy(text, "", names);
+  InsertStepCalls(text, TStepCallOptions{});
+  TPrologueInput in;
+  in.debugFolder = debug;
+  in.moduleFirstCall = true;
+  return MainCopyPrologue(in, "") + text + "\n\n";
+}
+
+std::vector<double> Stamps(const std::string& log) {
+  std::vector<double> out;
+  std::string text = ReadProtocolFile(log).value_or("");
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) break;
+    out.push_back(std::stod(text.substr(at, end - at)));
+    at = end + 1;
+  }
+  return out;
+}
+
+double MeanDelay(const std::vector<double>& from, const std::vector<double>& to) {
+  size_t n = std::min(from.size(), to.size());
+  double sum = 0;
+  for (size_t i = 0; i < n; ++i) sum += to[i] - from[i];
+  return n ? sum / static_cast<double>(n) * 1000 : -1;
+}
+
+bool Wait(const std::function<bool()>& done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > 120000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  fs::path dir = fs::temp_directory_path() / ("qm-run-bench-" + std::to_string(getpid()));
+  std::string inst = (dir / "inst").string() + "/";
+  fs::create_directories(inst);
+  setenv("QUILLMATE_INI", (inst + "quillmate2.ini").c_str(), 1);
+  std::error_code ec;
+  fs::path templ;
+  for (fs::path d = fs::canonical("/proc/self/exe", ec).parent_path(); !d.empty(); d = d.parent_path()) {
+    if (fs::exists(d / "share/qm2.dll")) {
+      templ = d / "share/qm2.dll";
+      break;
+    }
+    if (d == d.root_path()) break;
+  }
+  if (templ.empty()) {
+    std::fprintf(stderr, "share/qm2.dll not found\n");
+    return 1;
+  }
+  fs::copy_file(templ, inst + "qm2.dll");
+  std::array<TBenchSheet, kMaxDocuments> sheetObjects;
+  std::array<ITabSheet*, kMaxDocuments> sheets{};
+  for (size_t i = 0; i < sheets.size(); ++i) sheets[i] = &sheetObjects[i];
+  TBenchHost host(sheets);
+  host.state.SetInstallFolder(inst);
+  host.state.documents.Sheet(0)->SetCaption("Main Script");
+  auto controller = std::make_unique<TRunController>(host);
+  TRunController& run = *controller;
+  const std::string debug = DebugFolder(inst);
+  const std::string log = (dir / "stamps").string();
+  setenv("QM_STAMPS", log.c_str(), 1);
+
+  // ---- pauses ------------------------------------------------------------------------------
+  const int kStops = 50;
+  host.text = "use Time::HiRes ();\nopen(my $log, '>>', $ENV{QM_STAMPS}) or die;\nmy $x = 0;\n"
+              "for my $i (1 .. " + std::to_string(kStops) + ") {\n"
+              "  syswrite($log, sprintf(\"%.6f\\n\", Time::HiRes::time()));\n"
+              "  $x++;\n"
+              "}\n";
+  editor_rec& rec = *host.state.documents.Record(0);
+  rec.dirty = 1;
+  rec.bpCount = 1;
+  rec.bpLine[0] = 6;
+  rec.bpCond[0] = -1;
+  int finished = 0;
+  QObject::connect(&run, &TRunController::RunFinished, [&] { ++finished; });
+  run.RunButtonClick();
+  size_t seen = 0;
+  if (!Wait([&] {
+        if (host.marks.size() > seen && run.State().debuggerState == dsIdle) {
+          seen = host.marks.size();
+          run.RunButtonClick();
+        }
+        return finished == 1;
+      })) {
+    std::fprintf(stderr, "the paused run did not end\n");
+    return 1;
+  }
+  double pauseMs = MeanDelay(Stamps(log), host.marks);
+  // The floor: the same copy, its stops taken by a fake IDE polling without pause.
+  fs::remove(log);
+  rec.bpCount = 0;
+  fs::create_directories(debug);
+  InstallModule(inst, debug);
+  WriteProtocolFile(debug + kBreakpointFileName, "0-6 ");
+  std::string copy = debug + "floor.pl";
+  WriteProtocolFile(copy, MainCopy(debug, host.text));
+  TControlFile control(debug + kControlFileName);
+  control.Write(kCodeRun, TControlWriteMode::Create);
+  pid_t pid = Spawn(copy, (dir / "floor.out").string(), dir.string());
+  std::vector<double> floorMarks;
+  for (;;) {
+    TControlRead r = control.Read();
+    if (r.Code == TModuleCode::Ended) break;
+    if (r.Code == TModuleCode::Waiting) {
+      floorMarks.push_back(Now());
+      while (control.Write(kCodeRun, TControlWriteMode::InPlace) == TControlOutcome::Busy) control.Read();
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+  }
+  waitpid(pid, nullptr, 0);
+  double floorMs = MeanDelay(Stamps(log), floorMarks);
+  WriteProtocolFile(debug + kBreakpointFileName, "");
+
+  // ---- output ------------------------------------------------------------------------------
+  auto script = [](size_t megabytes) {
+    return "my $l = ('x' x 79) . \"\\n\";\nprint $l for 1 .. " + std::to_string(megabytes * 1000000 / 80) + ";\n";
+  };
+  auto plain = [&](size_t mb) {
+    std::string p = (dir / "plain.pl").string();
+    WriteProtocolFile(p, script(mb));
+    double t0 = Now();
+    pid_t id = Spawn(p, (dir / "plain.out").string(), dir.string());
+    waitpid(id, nullptr, 0);
+    return Now() - t0;
+  };
+  auto bare = [&](size_t mb) {  // processor seconds of perl on the run copy, nobody polling
+    InstallModule(inst, debug);  // the IDE's resets remove it
+    WriteProtocolFile(copy, MainCopy(debug, script(mb)));
+    control.Write(kCodeRun, TControlWriteMode::Create);
+    double c0 = ChildCpu();
+    pid_t id = Spawn(copy, (dir / "bare.out").string(), dir.string());
+    waitpid(id, nullptr, 0);
+    return ChildCpu() - c0;
+  };
+  double maxStall = 0;
+  auto shown = [&](size_t mb, double* cpu) {
+    host.text = script(mb);
+    rec.dirty = 1;
+    size_t expected = mb * 1000000 / 80 * 80;
+    QElapsedTimer beat;
+    beat.start();
+    QTimer heart;
+    heart.setInterval(5);
+    QObject::connect(&heart, &QTimer::timeout, [&] {
+      maxStall = std::max(maxStall, static_cast<double>(beat.elapsed() - 5));
+      beat.restart();
+    });
+    double c0 = ChildCpu();
+    double t0 = Now();
+    int before = finished;
+    run.RunButtonClick();
+    heart.start();
+    beat.restart();
+    if (!Wait([&] { return host.shown >= expected; })) std::fprintf(stderr, "not all output was shown\n");
+    double took = Now() - t0;
+    Wait([&] { return finished > before; });
+    heart.stop();
+    if (cpu) *cpu = ChildCpu() - c0;
+    return took;
+  };
+  // Best of three of each, interleaved.
+  double plain50 = 1e9, bare50 = 1e9, shown10 = 1e9, shown50 = 1e9, runCpu = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    plain50 = std::min(plain50, plain(50));
+    bare50 = std::min(bare50, bare(50));
+    shown10 = std::min(shown10, shown(10, nullptr));
+    double cpu = 0;
+    shown50 = std::min(shown50, shown(50, &cpu));
+    runCpu = std::min(runCpu, cpu);
+  }
+  std::printf("pause_ms=%.1f floor_ms=%.2f pause_over_floor=%.3f plain_s=%.3f shown_10_s=%.3f shown_s=%.3f "
+              "shown_vs_plain=%.2f shown_50_vs_10=%.2f run_vs_bare=%.3f max_stall_ms=%.0f\n",
+              pauseMs, floorMs, (pauseMs - floorMs) / 100, plain50, shown10, shown50, shown50 / plain50,
+              shown50 / shown10, runCpu / bare50, maxStall);
+  controller.reset();
+  fs::remove_all(dir);
+  return 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The run copies: the prologue that loads the debugger module and sets the CGI
+// environment, where each copy goes in the debug folder, the breakpoint file's text and
+// the installation of the module from its template.
+//
+// Copy layout (LF line ends):
+//   main copy   line 1: [push (@INC, 'FOLDER'); ]BEGIN { [use lib] $::hgqm_lno = 0 ; ...
+//                       $0 = 'ORIGINAL'; require('DEBUG/qm2d88.pl'); [QM2DB::qmstep88(0);]
+//               line 2: [$ENV{'PATH_INFO'}="..."; ]$ENV{'CONTENT_LENGTH'}=N;
+//                       $ENV{'QUERY_STRING'}="..."; }[use strict;]
+//   other copy  line 1: BEGIN {require('DEBUG/qm2d88.pl'); } [ use strict;]
+//   then        #line 1 "ORIGINAL", the tab's instrumented text and two line ends.
+// The #line directive makes perl name the original file and its own line numbers in
+// warnings, errors, __FILE__, __LINE__ and caller.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The parts of the simulated form submission a run copy needs.
+struct TRunQuery {
+  std::string query;  // escaped for a double-quoted Perl string
+  std::string raw;    // what the script reads as its input
+};
+
+struct TPrologueInput {
+  std::string debugFolder;   // ends in "/"
+  std::string scriptFolder;  // the main script's folder, empty when untitled
+  std::string debugUseLib;   // "use lib '...debug/' ; " when more than one tab is open, else ""
+  bool formSimulation = true;   // REQUEST_METHOD GET, else POST
+  bool moduleFirstCall = false;  // a Run: the module is entered before the first statement
+  bool syntaxCheck = false;
+  bool strictRun = false;
+  bool autoflush = false;  // interactive input: a prompt must show before the read
+  TRunQuery query;
+  std::string pathInfo;
+};
+
+inline constexpr int kMainPrologueLines = 2;   // lines before the text in the main copy,
+inline constexpr int kOtherPrologueLines = 1;  // and in any other, the #line not counted
+
+// The name perl reports for a copy's text: the original path, or "script" for an untitled
+// tab (and for a path perl's #line cannot carry).
+std::string ReportedName(std::string_view originalPath);
+
+// The first lines of the main copy, and of any other copy, each ending with the #line
+// directive naming ORIGINAL_PATH.
+std::string MainCopyPrologue(const TPrologueInput& in, std::string_view originalPath);
+std::string OtherCopyPrologue(const TPrologueInput& in, std::string_view originalPath);
+
+// The package path of a module tab's text: for 'package Shop::Cart::Item;' "Shop/Cart".
+// Empty when the first package line holds no "::" or a part that is not a Perl name.
+std::string PackageFolderOf(std::string_view text);
+
+// One breakpoint of a tab: its line (1-based) and its condition, empty for a plain one.
+struct TBreakpointEntry {
+  int line = 0;
+  std::string condition;
+};
+using TTabBreakpoints = std::vector<TBreakpointEntry>;
+
+// The breakpoint file's text for the open tabs, in order: "T-L " entries, a condition
+// after " >", joined by ";,;".
+std::string BreakpointFileText(const std::vector<TTabBreakpoints>& tabs);
+
+enum class TModuleInstall { Installed, AlreadyThere, TemplateMissing, WriteFailed };
+// Installs the debugger module into DEBUG_FOLDER from the template "qm2.dll" of
+// INSTALL_FOLDER, with its first "<<>>" replaced by the debug folder. An existing module is
+// left alone.
+TModuleInstall InstallModule(const std::string& installFolder, const std::string& debugFolder);
+
+// Text with every CR LF and lone CR as LF.
+std::string WithLfLineEnds(std::string_view text);

@@ -1,0 +1,124 @@
+#pragma once
+// Runs and debug runs of the real perl: the run start, the poll timer V2Timer, the run
+// commands, and the output, errors and input of a run. The handlers carry the main
+// window's names; TMainForm forwards its menu items, buttons and timer to them and
+// implements IRunHost for what they need of the window.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "debugger/control_file.h"
+#include "debugger/control_retry.h"
+#include "debugger/debugger_state.h"
+#include "debugger/instrumenter.h"
+#include "debugger/protocol_files.h"
+#include "debugger/run_output.h"
+#include "debugger/ui/run_host.h"
+
+class QLockFile;
+class TRunProcess;
+
+class TRunController : public QObject {
+  Q_OBJECT
+ public:
+  explicit TRunController(IRunHost& host, QObject* parent = nullptr);
+  ~TRunController() override;
+
+  TDebuggerState& State() { return state_; }
+  QTimer& V2Timer() { return timer_; }
+  TMailBlockNames& MailNames() { return mailNames_; }
+  std::string DebugFolder() const;
+  bool PerlRunning() const;
+
+  // Run engine.
+  void StartRun();
+  void WriteBreakpointFile();
+  void InstallDebuggerModule();
+
+  // Poll timer.
+  void V2TimerTimer();
+
+  // Run commands.
+  void RunButtonClick();
+  void ButtonStepClick();
+  void ButtonPauseClick();
+  void SpeedButton10Click();
+  void RuntoCursor1Click();
+  void ButtonResetClick();
+  void RunwithStrict1Click();
+  void CheckSyntaxwithwFlag1Click();
+  void RunandTimeScript1Click();
+
+  // Output, errors and input.
+  void ShowRunOutput();
+  void ShowRunErrors();
+  void ListBoxErrorsDblClick(const std::string& item);
+  void ClearOutputWindow1Click();
+  // The I/O window's Enter: TEXT and one LF to the script's standard input.
+  void SendInputLine(const std::string& text);
+
+  // An evaluation request: TEXT into the request file, then "2" (state 6 with the write).
+  void WriteEvalRequest(const std::string& text);
+  // Codes waiting to be written, and whether a write is being retried.
+  size_t QueuedCodes() const { return queue_.size(); }
+
+ signals:
+  // The run has ended (after "999" or the process's exit) and was reset.
+  void RunFinished();
+  // An evaluation answer arrived: the result file's text.
+  void EvaluationAnswered(const std::string& result);
+
+ private:
+  enum class TCodeKind { Other, Step, Eval };
+  struct TQueuedCode {
+    std::string code;
+    TControlWriteMode mode;
+    TCodeKind kind;
+    int newState;  // the debugger state set when the code is written, -1 none
+  };
+  // Shared by Run/Continue, Step Into and Step Over: COMMAND is a TPendingCommand.
+  void RunOrStep(int command);
+  void PollEvery(int ms);
+  void Poll();
+  void LookSoon();
+  bool PrepareDebugFolder();
+  void Queue(TQueuedCode code);
+  void PumpQueue();
+  void ClearQueue();
+  bool WriteNow(const std::string& code, TControlWriteMode mode);
+  void BeginDrain();
+  void FinishRun();
+  void FinalRead();
+  void AbandonRun(const std::string& message);
+  bool ResolvePerl(std::string& perl);
+  void ClearPausedMarks(int tab);
+  void OnStopped();
+
+  IRunHost& host_;
+  TDebuggerState state_;
+  QTimer timer_;
+  QTimer retryTimer_;
+  std::unique_ptr<TRunProcess> process_;
+  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<TProtocolFiles> files_;
+  std::unique_ptr<TControlFile> control_;
+  std::deque<TQueuedCode> queue_;
+  std::optional<TControlRetry> retry_;
+  TMailBlockNames mailNames_;
+  TMailSplitter splitter_;
+  std::string errorsPending_;  // error bytes read but not yet listed
+  std::vector<std::string> errorLines_;
+  std::vector<std::string> copyPaths_;  // run copies written by the last run start
+  std::string mainCopyName_;
+  bool started_ = false;    // a perl was started and its end not yet handled
+  bool ending_ = false;     // "999" came; perl gets a moment before the group is ended
+  bool draining_ = false;   // perl has gone; the files are read to their ends
+  bool catchUp_ = false;    // a read cut at its bound has the next one queued
+  QElapsedTimer endingClock_;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// What a run needs from the main window. TMainForm implements it over its tabs, panes and
+// status bar and forwards its command handlers to TRunController, whose handlers carry the
+// window's names.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "debugger/instrumenter.h"
+#include "debugger/run_copy.h"
+
+struct TIdeState;
+
+enum TInputMode : int { imFormSimulation = 0, imBatch = 1, imInteractive = 2 };
+
+class IRunHost {
+ public:
+  virtual ~IRunHost() = default;
+
+  // The IDE's state: records of the open tabs, settings (`Perl`, `lowprio`), installation
+  // folder, main script, arguments, path info and execution folder.
+  virtual TIdeState& State() = 0;
+  // The text of tab T as it stands in its editor.
+  virtual std::string TabText(int tab) = 0;
+  virtual std::string TabCaption(int tab) = 0;
+  // The simulated query rebuilt for tab T (BuildSimulatedQuery).
+  virtual TRunQuery SimulatedQuery(int tab) = 0;
+  // The active editor's caret row (1-based, as step calls number lines).
+  virtual int CaretRow() = 0;
+  virtual bool IntegratedDebugging() = 0;  // CheckBoxDebug
+  virtual int InputMode() = 0;
+  virtual std::string BatchInput() = 0;  // RichEditInputData's text
+  // The timer marks (at most two used) and the timing program's elapsed time (`telapse`).
+  virtual std::vector<TTimerMark> TimerMarks() = 0;
+
+  // Output side. Clears the output pane, both mail panes and the I/O window's output.
+  virtual void ClearOutput() = 0;
+  // Appends to the output pane and the I/O window's output.
+  virtual void AppendOutput(std::string_view text) = 0;
+  // Appends a mail block to mail page PAGE (0 or 1), captioned "Output: " + NAME.
+  virtual void AppendMail(int page, const std::string& name, std::string_view text) = 0;
+  virtual bool OutputHasText() = 0;
+  // The error list's items; the list and its close button show when there are any. LINES
+  // is the whole list; NEW_LINES are the ones to append to the output pane.
+  virtual void SetErrors(const std::vector<std::string>& lines, const std::vector<std::string>& newLines) = 0;
+  virtual bool ErrorsVisible() = 0;
+  virtual void HideErrors() = 0;
+  virtual void SetStatus(const std::string& text) = 0;
+
+  // Pages and tabs.
+  virtual bool OutputPageActive() = 0;
+  virtual void ShowOutputPage() = 0;
+  virtual bool IOWindowVisible() = 0;
+  // The script waits at LINE of tab TAB: bring the tab forward (unless the output page
+  // shows), mark the line (glyph 13, 14 on a breakpoint, yellow) and scroll it into view.
+  virtual void ShowPausedLine(int tab, int line) = 0;
+  // Removes the paused-line marks of LINE in tab TAB.
+  virtual void ClearPausedLine(int tab, int line) = 0;
+  // An error list line's target: shows tab TAB with the caret on LINE.
+  virtual void GoToLine(int tab, int line) = 0;
+  virtual void BringToFront() = 0;
+
+  // The perl-not-found window, modal; the run goes on when `Perl` names an executable file
+  // afterwards.
+  virtual void ShowPerlNotFound() = 0;
+  // A message box with caption "Quillmate" and OK.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // After each stop: the watch refresh of the evaluation windows. Returns true when
+  // it wrote an evaluation request through TRunController::WriteEvalRequest.
+  virtual bool RefreshWatches() { return false; }
+};

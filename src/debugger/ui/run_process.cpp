@@ -1,0 +1,81 @@
+#include "debugger/ui/run_process.h"
+
+#include <sched.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+
+TRunProcess::TRunProcess(QObject* parent) : QObject(parent) {}
+
+TRunProcess::~TRunProcess() { Kill(); }
+
+bool TRunProcess::Start(const TStart& start, QString* error) {
+  Kill();
+  // The output files are made afresh for each run.
+  for (const QString& f : {start.outputFile, start.errorFile}) {
+    QFile::remove(f);
+    QFile file(f);
+    if (!file.open(QIODevice::WriteOnly)) {
+      if (error) *error = "Cannot create " + f + ": " + file.errorString();
+      return false;
+    }
+  }
+  process_ = new QProcess(this);
+  process_->setProgram(start.program);
+  process_->setArguments(start.arguments);
+  process_->setWorkingDirectory(start.workingFolder);
+  process_->setStandardOutputFile(start.outputFile, QIODevice::Append);
+  process_->setStandardErrorFile(start.errorFile, QIODevice::Append);
+  const bool low = start.lowPriority;
+  process_->setChildProcessModifier([low] {
+    setpgid(0, 0);
+    if (low) {
+      if (nice(19) == -1) {
+      }
+#ifdef SCHED_IDLE
+      sched_param p{};
+      sched_setscheduler(0, SCHED_IDLE, &p);
+#endif
+    }
+  });
+  connect(process_, &QProcess::finished, this, [this] { emit Exited(); });
+  connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) emit Exited();
+  });
+  process_->start(QIODevice::WriteOnly);
+  if (!process_->waitForStarted(5000)) {
+    if (error) *error = "Cannot start " + start.program + ": " + process_->errorString();
+    delete process_;
+    process_ = nullptr;
+    return false;
+  }
+  pid_ = process_->processId();
+  return true;
+}
+
+bool TRunProcess::Running() const { return process_ && process_->state() != QProcess::NotRunning; }
+
+void TRunProcess::Write(const QByteArray& bytes) {
+  if (Running()) process_->write(bytes);
+}
+
+void TRunProcess::CloseInput() {
+  if (process_) process_->closeWriteChannel();
+}
+
+void TRunProcess::Kill() {
+  if (!process_) return;
+  // The whole group: children the script started end with it. Never a group below 2.
+  if (pid_ >= 2) ::kill(static_cast<pid_t>(-pid_), SIGKILL);
+  process_->disconnect(this);
+  if (process_->state() != QProcess::NotRunning) {
+    process_->kill();
+    process_->waitForFinished(5000);
+  }
+  delete process_;
+  process_ = nullptr;
+  pid_ = 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The perl of a run: started without a shell in a process group of its own (so ending the
+// run ends whatever the script started), optionally at the lowest priority, with standard
+// output and error going straight into two files and standard input a pipe that is written
+// without ever blocking the window.
+#include <QObject>
+#include <QProcess>
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TRunProcess : public QObject {
+  Q_OBJECT
+ public:
+  explicit TRunProcess(QObject* parent = nullptr);
+  ~TRunProcess() override;
+
+  struct TStart {
+    QString program;
+    QStringList arguments;
+    QString workingFolder;
+    QString outputFile;
+    QString errorFile;
+    bool lowPriority = false;
+  };
+  // Starts perl. False, with ERROR saying why, when it could not be started.
+  bool Start(const TStart& start, QString* error);
+  bool Running() const;
+  // Queues BYTES for standard input; Qt writes them as the pipe takes them.
+  void Write(const QByteArray& bytes);
+  void CloseInput();
+  // Ends the process group (SIGKILL) and reaps perl.
+  void Kill();
+  qint64 Pid() const { return pid_; }
+
+ signals:
+  void Exited();
+
+ private:
+  QProcess* process_ = nullptr;
+  qint64 pid_ = 0;
+};

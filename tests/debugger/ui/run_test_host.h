@@ -1,0 +1,188 @@
+#pragma once
+// The main window as a run sees it, for the run controller's tests: tabs with texts and
+// records, an output pane, two mail pages, an error list, a status line and the paused
+// line, all as plain values the tests read. Runs use the real perl, the real debugger
+// module (installed from share/qm2.dll into a fresh installation folder) and real files.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "debugger/ui/run_controller.h"
+#include "ide/ide_state.h"
+#include "platform/paths.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+class TTestEditor : public IScriptEditor {};
+
+class TTestSheet : public ITabSheet {
+ public:
+  std::string Caption() const override { return caption; }
+  void SetCaption(const std::string& c) override { caption = c; }
+  bool TabVisible() const override { return visible; }
+  void SetTabVisible(bool v) override { visible = v; }
+  IScriptEditor* Editor() const override { return editor; }
+  void PlaceEditor(IScriptEditor* e) override { editor = e; }
+  std::string caption;
+  bool visible = true;
+  IScriptEditor* editor = nullptr;
+};
+
+struct TTestSheets {
+  TTestSheets() {
+    for (size_t i = 0; i < sheets.size(); ++i) {
+      sheets[i].editor = &editors[i];
+      pointers[i] = &sheets[i];
+    }
+  }
+  std::array<TTestEditor, kMaxDocuments> editors;
+  std::array<TTestSheet, kMaxDocuments> sheets;
+  std::array<ITabSheet*, kMaxDocuments> pointers{};
+};
+
+class TTestRunHost : public IRunHost {
+ public:
+  explicit TTestRunHost(const std::string& installFolder) : state(sheets.pointers) {
+    env.Set("QUILLMATE_INI", installFolder + "quillmate2.ini");
+    std::filesystem::create_directories(installFolder);
+    state.SetInstallFolder(installFolder);
+    std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/qm2.dll", installFolder + "qm2.dll",
+                               std::filesystem::copy_options::overwrite_existing);
+    state.documents.Sheet(0)->SetCaption("Main Script");
+    texts.resize(kMaxDocuments);
+  }
+
+  // Opens a tab captioned CAPTION (a file PATH, may be empty) holding TEXT; returns its index.
+  int AddTab(const std::string& caption, const std::string& text, const std::string& path = "") {
+    int t = state.documents.DocumentCount();
+    if (!firstTabUsed) {
+      firstTabUsed = true;
+      t = 0;
+    } else {
+      state.documents.PlaceNewRecord();
+    }
+    state.documents.Sheet(t)->SetCaption(caption);
+    state.documents.Record(t)->path = path;
+    state.documents.Record(t)->dirty = 1;
+    texts[static_cast<size_t>(t)] = text;
+    return t;
+  }
+  void SetText(int t, const std::string& text) {
+    texts[static_cast<size_t>(t)] = text;
+    state.documents.Record(t)->dirty = 1;
+  }
+
+  TIdeState& State() override { return state; }
+  std::string TabText(int tab) override { return texts[static_cast<size_t>(tab)]; }
+  std::string TabCaption(int tab) override { return state.documents.Sheet(tab)->Caption(); }
+  TRunQuery SimulatedQuery(int) override { return query; }
+  int CaretRow() override { return caretRow; }
+  bool IntegratedDebugging() override { return true; }
+  int InputMode() override { return inputMode; }
+  std::string BatchInput() override { return batch; }
+  std::vector<TTimerMark> TimerMarks() override { return marks; }
+  void ClearOutput() override {
+    output.clear();
+    mail[0].clear();
+    mail[1].clear();
+  }
+  void AppendOutput(std::string_view text) override { output += text; }
+  void AppendMail(int page, const std::string& name, std::string_view text) override {
+    mail[page] += text;
+    mailCaption[page] = "Output: " + name;
+  }
+  bool OutputHasText() override { return !output.empty(); }
+  void SetErrors(const std::vector<std::string>& lines, const std::vector<std::string>& newLines) override {
+    errors = lines;
+    for (const std::string& l : newLines) output += l + "\r\n";
+    errorsVisible = !errors.empty();
+  }
+  bool ErrorsVisible() override { return errorsVisible; }
+  void HideErrors() override { errorsVisible = false; }
+  void SetStatus(const std::string& text) override { status = text; }
+  bool OutputPageActive() override { return outputPage; }
+  void ShowOutputPage() override { outputPage = true; }
+  bool IOWindowVisible() override { return false; }
+  void ShowPausedLine(int tab, int line) override {
+    if (!outputPage) state.documents.activeDocument = tab;
+    pausedTab = tab;
+    pausedLine = line;
+    ++stops;
+  }
+  void ClearPausedLine(int, int) override { pausedLine = -1; }
+  void GoToLine(int tab, int line) override {
+    state.documents.activeDocument = tab;
+    gotoLine = line;
+  }
+  void BringToFront() override {}
+  void ShowPerlNotFound() override { ++perlNotFound; }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  bool RefreshWatches() override { return refresh ? refresh() : false; }
+
+  TTestSheets sheets;
+  TIdeState state;
+  ScopedEnv env;
+  bool firstTabUsed = false;
+  std::vector<std::string> texts;
+  TRunQuery query;
+  int caretRow = 1;
+  int inputMode = imFormSimulation;
+  std::string batch;
+  std::vector<TTimerMark> marks;
+  std::string output;
+  std::string mail[2];
+  std::string mailCaption[2];
+  std::vector<std::string> errors;
+  bool errorsVisible = false;
+  std::string status;
+  bool outputPage = false;
+  int pausedTab = -1, pausedLine = -1, stops = 0, gotoLine = -1, perlNotFound = 0;
+  std::vector<std::string> messages;
+  std::function<bool()> refresh;  // the watch refresh after each stop, when set
+};
+
+// Processes events until DONE says so; false when PATIENCE ran out first.
+inline bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = std::chrono::seconds(20)) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > patience.count()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+// A fresh installation folder with a host and a controller on it.
+struct TRunFixture {
+  TRunFixture() : folder(dir.file("inst") + "/"), host(folder), run(host) {
+    QObject::connect(&run, &TRunController::RunFinished, [this] { ++finished; });
+  }
+  // Waits for the next end of a run.
+  bool Finished(std::chrono::milliseconds patience = std::chrono::seconds(20)) {
+    bool ok = RunUntil([&] { return finished > finishedSeen; }, patience);
+    finishedSeen = finished;
+    return ok;
+  }
+  bool Stopped(int stopsBefore, std::chrono::milliseconds patience = std::chrono::seconds(20)) {
+    return RunUntil([&] { return host.stops > stopsBefore && run.State().debuggerState != dsEvaluating; }, patience);
+  }
+  std::string Debug() const { return folder + "debug/"; }
+  TempDir dir;
+  int finished = 0, finishedSeen = 0;
+  std::string folder;
+  TTestRunHost host;
+  TRunController run;
+};
