@@ -107,7 +107,12 @@ int IsBreakableStatement(std::string_view statement, ScanState& state) {
   for (std::string_view word : {"package", "BEGIN", "else", "elsif", "until", "unless", "while",
                                 "use", "require"})
     if (StartsWith(copy, word)) copy.clear();
-  if (copy.find("=>") != std::string::npos) copy.clear();
+  // A fat comma makes the line part of a list; "<=>" (sort blocks, comparisons) does not.
+  for (size_t at = copy.find("=>"); at != std::string::npos; at = copy.find("=>", at + 2))
+    if (at == 0 || copy[at - 1] != '<') {
+      copy.clear();
+      break;
+    }
   if (endedWithSemicolon && StartsWith(copy, "if")) copy.clear();
   if (StartsWithSkippedOperator(copy)) copy.clear();
   return copy.empty() ? 0 : 1;
