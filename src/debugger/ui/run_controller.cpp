@@ -414,6 +414,12 @@ void TRunController::Poll() {
       break;
     case TTickEvent::Answered:
       emit EvaluationAnswered(ReadProtocolFile(files_->Result()).value_or(""));
+      // Asked while the script ran, the module answered at the statement it had reached
+      // and waits there: that is a stop, so Run goes on from it.
+      if (evalStops_) {
+        evalStops_ = false;
+        OnStopped();
+      }
       break;
     case TTickEvent::Waiting:
     case TTickEvent::None:
@@ -589,6 +595,7 @@ void TRunController::ButtonResetClick() {
   }
   process_->Kill();
   state_.debuggerState = dsReset;
+  evalStops_ = false;
   ClearQueue();
   if (control_) {
     started_ = false;
@@ -659,6 +666,7 @@ void TRunController::RunandTimeScript1Click() {
 
 void TRunController::WriteEvalRequest(const std::string& text) {
   if (!files_ || !WriteRequestFile(*files_, text)) return;
+  if (state_.debuggerState == dsRunning || state_.debuggerState == dsStepping) evalStops_ = true;
   Queue({kCodeEvaluate, TControlWriteMode::InPlace, TCodeKind::Eval, dsEvaluating});
 }
 

@@ -120,5 +120,6 @@ class TRunController : public QObject {
   bool ending_ = false;     // "999" came; perl gets a moment before the group is ended
   bool draining_ = false;   // perl has gone; the files are read to their ends
   bool catchUp_ = false;    // a read cut at its bound has the next one queued
+  bool evalStops_ = false;  // an evaluation request went out while the script ran
   QElapsedTimer endingClock_;
 };

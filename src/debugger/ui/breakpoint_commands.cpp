@@ -1,0 +1,202 @@
+#include "debugger/ui/breakpoint_commands.h"
+
+#include <algorithm>
+
+#include "debugger/ui/form_break.h"
+#include "debugger/ui/run_controller.h"
+#include "editor/control/caret_control.h"
+#include "editor/settings/command_action.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "ide/ide_state.h"
+#include "platform/prompter.h"
+
+namespace {
+
+constexpr int32_t kPausedColor = 0x00FFFF;  // clYellow
+
+// Keeps the editor's modified state and counts the suppression of editor events around a
+// breakpoint command, whatever way it ends.
+class TQuietEdit {
+ public:
+  TQuietEdit(TVizodiVidu& c, int& suppress) : c_(c), suppress_(suppress), modified_(c.GetModified()) { ++suppress_; }
+  ~TQuietEdit() {
+    c_.SetModified(modified_);
+    --suppress_;
+  }
+
+ private:
+  TVizodiVidu& c_;
+  int& suppress_;
+  bool modified_;
+};
+
+}  // namespace
+
+TBreakpointCommands::TBreakpointCommands(IDebugHost& host, TRunController& run, TPrompter& prompter, THelpService& help)
+    : host_(host), run_(run), prompter_(prompter), formBreak_(std::make_unique<TFormBreak>(help, host.MainWindow())) {}
+
+TBreakpointCommands::~TBreakpointCommands() = default;
+
+TBreakpointTable TBreakpointCommands::Table(editor_rec& r) { return {r.bpLine, r.bpCond, r.bpCount, r.condCount, r.cond}; }
+
+void TBreakpointCommands::Message(const std::string& text) { prompter_.MessageBox({"Quillmate", text, mbOKOnly, mtCustom}); }
+
+TVizodiViduWidget* TBreakpointCommands::ActiveEditor() { return host_.Editor(host_.State().documents.activeDocument); }
+
+void TBreakpointCommands::SetBreakButtonClick() {
+  TVizodiViduWidget* editor = ActiveEditor();
+  editor_rec* rec = host_.State().documents.ActiveRecord();
+  if (!editor || !rec) return;
+  TVizodiVidu& c = editor->Control();
+  TQuietEdit quiet(c, suppress_);
+  c.Caret().SetVisibleColumn(1);
+  size_t at = 0;
+  if (!FindBreakStatement(c.Text(), static_cast<size_t>(c.GetSelStart()), at)) {
+    Message(kCannotBreak);
+    return;
+  }
+  // The statement's row, wrapped rows counted as the editor counts them.
+  int32_t mark = c.AddMark(static_cast<int32_t>(at), 0, 0);
+  int32_t row = 0, col = 0, endRow = 0, endCol = 0;
+  c.GetMarkExtents(mark, row, col, endRow, endCol);
+  c.RemoveMark(mark);
+  c.Caret().SetVisibleRow(row);
+  c.Caret().SetVisibleColumn(1);
+  if (timerMode_) {
+    std::string refused = timers_.Add(host_.State().documents.activeDocument, row);
+    if (!refused.empty()) return Message(refused);
+    c.AddLineGlyph(dgTimerMark, row);
+    return;
+  }
+  TBreakpointTable table = Table(*rec);
+  std::string refused = table.Set(row, condBuffer_);
+  if (!refused.empty()) return Message(refused);
+  const bool conditional = !table.Condition(table.Find(row)).empty();
+  c.RemoveLineGlyph(conditional ? dgBreakpoint : dgConditional, row);
+  c.AddLineGlyph(conditional ? dgConditional : dgBreakpoint, row);
+  if (c.LineHasGlyph(dgPausedLine, row)) c.AddLineGlyph(dgBreakOnPaused, row);
+}
+
+void TBreakpointCommands::ToggleBreakButtonClick() {
+  TVizodiViduWidget* editor = ActiveEditor();
+  editor_rec* rec = host_.State().documents.ActiveRecord();
+  if (!editor || !rec) return;
+  TVizodiVidu& c = editor->Control();
+  {
+    TQuietEdit quiet(c, suppress_);
+    const int row = c.Caret().GetVisibleRow();
+    const int tab = host_.State().documents.activeDocument;
+    if (timerMode_) {
+      int index = timers_.Find(tab, row);
+      if (index >= 0) {
+        c.RemoveLineGlyph(dgTimerMark, row);
+        timers_.Remove(index);
+        return;
+      }
+    } else {
+      TBreakpointTable table = Table(*rec);
+      int index = table.Find(row);
+      if (index >= 0) {
+        table.Remove(index);
+        for (unsigned short g : {dgBreakpoint, dgConditional, dgBreakOnPaused}) c.RemoveLineGlyph(g, row);
+        run_.WriteBreakpointFile();
+        return;
+      }
+    }
+  }
+  SetBreakButtonClick();
+  if (!timerMode_) run_.WriteBreakpointFile();
+}
+
+void TBreakpointCommands::SetConditionalBreakpoint1Click() {
+  TVizodiViduWidget* editor = ActiveEditor();
+  editor_rec* rec = host_.State().documents.ActiveRecord();
+  if (!editor || !rec) return;
+  const int row = editor->Control().Caret().GetVisibleRow();
+  TBreakpointTable table = Table(*rec);
+  const int existing = table.Find(row);
+  const std::string before = existing >= 0 ? table.Condition(existing) : "";
+  formBreak_->buffer = before;
+  const int result = host_.ShowModal(*formBreak_);
+  condBuffer_ = formBreak_->buffer;
+  if (result == mrOk && (before.empty() || before != condBuffer_)) SetBreakButtonClick();
+  if (result == mrAbort && existing >= 0) ToggleBreakButtonClick();
+  condBuffer_.clear();
+  run_.WriteBreakpointFile();
+  if (host_.ScriptTabShowing()) editor->setFocus();
+}
+
+void TBreakpointCommands::ClearallBreakpoints1Click() {
+  TIdeState& ide = host_.State();
+  for (int t = 0; t < ide.documents.DocumentCount(); ++t) {
+    editor_rec* rec = ide.documents.Record(t);
+    if (!rec) continue;
+    if (TVizodiViduWidget* e = host_.Editor(t)) {
+      TVizodiVidu& c = e->Control();
+      for (int i = 0; i < rec->bpCount; ++i)
+        for (unsigned short g : {dgBreakpoint, dgConditional, dgBreakOnPaused})
+          c.RemoveLineGlyph(g, rec->bpLine[static_cast<size_t>(i)]);
+    }
+    Table(*rec).Clear();
+  }
+  run_.WriteBreakpointFile();
+}
+
+void TBreakpointCommands::RichEdit0GutterClick(int line) {
+  TVizodiViduWidget* editor = ActiveEditor();
+  if (!editor) return;
+  TVizodiVidu& c = editor->Control();
+  c.Caret().SetVisibleRow(line);
+  c.Caret().SetVisibleColumn(1);
+  if (host_.MarginStyle() == 1) {
+    c.ExecuteCommand(caLINEHOME, 0, false);
+    c.ExecuteCommand(caDOWN, 0, true);
+    return;
+  }
+  ToggleBreakButtonClick();
+}
+
+void TBreakpointCommands::ToggleTimer1Click() {
+  timerMode_ = 1;
+  ToggleBreakButtonClick();
+  timerMode_ = 0;
+}
+
+void TBreakpointCommands::ClearTimers1Click() {
+  for (int i = timers_.count - 1; i >= 0; --i) {
+    const int tab = timers_.tab[i];
+    const bool closed = std::find(closedTabs_.begin(), closedTabs_.end(), tab) != closedTabs_.end();
+    if (TVizodiViduWidget* e = closed ? nullptr : host_.Editor(tab)) e->Control().RemoveLineGlyph(dgTimerMark, timers_.row[i]);
+  }
+  timers_.Clear();
+  closedTabs_.clear();
+}
+
+void TBreakpointCommands::TabClosed(int tab) { closedTabs_.push_back(tab); }
+
+std::vector<TTimerMark> TBreakpointCommands::TimerMarks() const {
+  std::vector<TTimerMark> marks;
+  for (int i = 0; i < timers_.count; ++i) marks.push_back({timers_.tab[i], timers_.row[i]});
+  return marks;
+}
+
+void TBreakpointCommands::ShowPausedMarks(int tab, int row) {
+  TVizodiViduWidget* e = host_.Editor(tab);
+  if (!e) return;
+  TVizodiVidu& c = e->Control();
+  TQuietEdit quiet(c, suppress_);
+  const bool onBreak = c.LineHasGlyph(dgBreakpoint, row) || c.LineHasGlyph(dgConditional, row);
+  c.AddLineGlyph(onBreak ? dgBreakOnPaused : dgPausedLine, row);
+  if (onBreak) c.AddLineGlyph(dgPausedLine, row);
+  c.SetLineColor(row, kPausedColor);
+}
+
+void TBreakpointCommands::ClearPausedMarks(int tab, int row) {
+  TVizodiViduWidget* e = host_.Editor(tab);
+  if (!e) return;
+  TVizodiVidu& c = e->Control();
+  TQuietEdit quiet(c, suppress_);
+  c.RemoveLineGlyph(dgPausedLine, row);
+  c.RemoveLineGlyph(dgBreakOnPaused, row);
+  c.SetLineColor(row, -1);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Toggle Breakpoint, Set Conditional Breakpoint, Clear all Breakpoints, the gutter click and
+// the two timer marks. The handlers carry the main window's names; TMainForm forwards its
+// menu items, buttons and the editors' gutter clicks to them, and reads
+// SuppressEditorEvents() in its editor change handler.
+#include <QObject>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "debugger/breakpoint_table.h"
+#include "debugger/instrumenter.h"
+#include "debugger/ui/debug_host.h"
+
+class TFormBreak;
+class THelpService;
+class TPrompter;
+class TRunController;
+class TVizodiViduWidget;
+struct editor_rec;
+
+class TBreakpointCommands : public QObject {
+  Q_OBJECT
+ public:
+  TBreakpointCommands(IDebugHost& host, TRunController& run, TPrompter& prompter, THelpService& help);
+  ~TBreakpointCommands() override;
+
+  void SetBreakButtonClick();
+  void ToggleBreakButtonClick();           // SpeedButton4, SetBreakPtatCursor1, SetBreakPoint1 (F5)
+  void SetConditionalBreakpoint1Click();   // SetConditionalBreakpoint1, SetConditionalBreakpoint2
+  void ClearallBreakpoints1Click();        // ClearallBreakpoints1
+  void RichEdit0GutterClick(int line);     // OnGutterClick of every script editor (1-based row)
+  void ToggleTimer1Click();                // ToggleTimer1, ToggleTimer2
+  void ClearTimers1Click();                // ClearTimers1
+
+  // The paused-line marks of ROW in tab TAB (for IRunHost::ShowPausedLine and
+  // ClearPausedLine): glyph 13, or 14 on a breakpoint, and the yellow line colour.
+  void ShowPausedMarks(int tab, int row);
+  void ClearPausedMarks(int tab, int row);
+
+  bool SuppressEditorEvents() const { return suppress_ > 0; }
+  TFormBreak& FormBreak() { return *formBreak_; }
+  const TTimerMarkPair& TimerMarkPair() const { return timers_; }
+  // For IRunHost::TimerMarks.
+  std::vector<TTimerMark> TimerMarks() const;
+  // The tab TAB is closing: its timer marks stay (Clear Timers resets them) but are no
+  // longer drawn.
+  void TabClosed(int tab);
+
+ private:
+  TBreakpointTable Table(editor_rec& rec);
+  void Message(const std::string& text);
+  TVizodiViduWidget* ActiveEditor();
+
+  IDebugHost& host_;
+  TRunController& run_;
+  TPrompter& prompter_;
+  std::unique_ptr<TFormBreak> formBreak_;
+  TTimerMarkPair timers_;
+  std::vector<int> closedTabs_;
+  int timerMode_ = 0;
+  int suppress_ = 0;
+  std::string condBuffer_;
+};

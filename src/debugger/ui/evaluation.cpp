@@ -1,0 +1,283 @@
+#include "debugger/ui/evaluation.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <cstdlib>
+
+#include "debugger/debug_value.h"
+#include "debugger/ui/form_eval.h"
+#include "debugger/ui/form_inspect.h"
+#include "debugger/ui/form_watch.h"
+#include "debugger/ui/hint_panel.h"
+#include "debugger/ui/run_controller.h"
+#include "debugger/variable_at_position.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "ide/ide_state.h"
+#include "platform/prompter.h"
+
+const char* const kNoWatchOnArray = "You cannot set a watch on an array.";
+
+namespace {
+
+constexpr int kHintMove = 10;
+
+// The value part of a found record "$name=value".
+std::string ValueOf(const std::string& found) {
+  size_t eq = found.find('=');
+  return eq == std::string::npos ? "" : found.substr(eq + 1);
+}
+
+}  // namespace
+
+TEvaluation::TEvaluation(IDebugHost& host, TRunController& run, TPrompter& prompter, THelpService& help)
+    : host_(host), run_(run), prompter_(prompter), help_(help) {
+  standard_.SetExpressions(StandardVariables());
+  formEval_ = std::make_unique<TFormEval>(*this, help_, host_.MainWindow());
+  formWatch_ = std::make_unique<TFormWatch>(watches_, host_.MainWindow());
+  formWatchStd_ = std::make_unique<TFormWatchStd>(standard_, host_.MainWindow());
+  formInspect_ = std::make_unique<TFormInspect>(host_.MainWindow());
+  hintPanel_ = new THintPanel(host_.MainWindow());
+  for (TFormWatchBase* w : {static_cast<TFormWatchBase*>(formWatch_.get()), static_cast<TFormWatchBase*>(formWatchStd_.get())}) {
+    w->onFocusEditor = [this] { FocusEditor(); };
+    w->onInspect = [this](const std::string& text) {
+      formInspect_->SetText(text);
+      host_.ShowModal(*formInspect_);
+    };
+  }
+  formWatch_->onAddWatch = [this] { ShowEvalWindow(); };
+  formWatch_->onWatchesChanged = [this] { state_.watchesPresent = watches_.Count() > 0 ? 1 : 0; };
+  formWatch_->onHidden = [this] {
+    if (!QApplication::closingDown()) state_.watchShown = 0;
+  };
+  formWatchStd_->onShown = [this] { state_.stdActive = 1; };
+  formWatchStd_->onHidden = [this] { state_.stdShown = 0; };
+  connect(&run_, &TRunController::EvaluationAnswered, this, &TEvaluation::EvaluationAnswered);
+}
+
+TEvaluation::~TEvaluation() = default;
+
+bool TEvaluation::WriteEvalRequest(bool refresh) {
+  if (!run_.State().runActive) return false;
+  std::vector<std::string> items;
+  if (!refresh && state_.exprBuffer.size() > 1) {
+    const std::string& expr = state_.exprBuffer;
+    switch (state_.kind) {
+      case ekAssign: items.push_back(AssignItem(expr, state_.resultName)); break;
+      case ekDumpList: items.push_back(DumpItem(expr)); break;
+      case ekDumper: items.push_back(DumperItem(expr)); break;
+      default: {
+        std::string name = state_.resultName;
+        if (!name.empty() && name[0] == '$') name.erase(0, 1);
+        items.push_back(EvalItem(name, expr));
+      }
+    }
+  }
+  if (state_.kind < 70) {
+    if (state_.watchesPresent)
+      for (std::string& item : watches_.RequestItems(false)) items.push_back(std::move(item));
+    if (state_.stdActive)
+      for (std::string& item : standard_.RequestItems(true)) items.push_back(std::move(item));
+  }
+  run_.WriteEvalRequest(JoinItems(items));
+  return true;
+}
+
+bool TEvaluation::RefreshWatches() {
+  if (!(state_.watchesPresent && watches_.Count() > 0) && !state_.stdActive) return false;
+  state_.kind = ekWatch;
+  state_.resultName.clear();
+  state_.exprBuffer.clear();
+  return WriteEvalRequest(true);
+}
+
+void TEvaluation::EvaluationAnswered(const std::string& result) {
+  const int kind = state_.kind;
+  if (kind == ekWatch && (result.size() < 3 || result.find('=') == std::string::npos)) return;
+  switch (kind) {
+    case ekAssign: {
+      state_.kind = ekWatch;
+      if (result.compare(0, std::string(kAssignDoneRecord).size(), kAssignDoneRecord) != 0) {
+        // The script's value stays; perl says why.
+        prompter_.MessageBox({"Quillmate", result.empty() ? "The new value could not be set." : result, mbOKOnly, mtError});
+        return;
+      }
+      // Show what the script now holds.
+      state_.kind = ekEvaluate;
+      state_.exprBuffer = formEval_->Expr();
+      state_.resultName = "$hgqm_eval";
+      WriteEvalRequest(false);
+      return;
+    }
+    case ekDumpList:
+    case ekDumper:
+      formEval_->ShowArray(result);
+      state_.kind = ekWatch;
+      return;
+    default:
+      break;
+  }
+  if (state_.resultName.empty()) {
+    // A refresh after a stop.
+    if (state_.watchesPresent && watches_.Refresh(result)) formWatch_->Reload();
+    if (state_.stdActive && standard_.Refresh(result)) formWatchStd_->Reload();
+    return;
+  }
+  std::string found;
+  const TLookupMode mode = state_.valueHint ? lmValueHint : lmEvaluation;
+  if (!FindDebugValue(state_.resultName, result, mode, state_.arrayView != 0, found)) {
+    state_.valueHint = 0;
+    state_.exprBuffer.clear();
+    state_.resultName.clear();
+    state_.kind = ekWatch;
+    return;
+  }
+  if (state_.valueHint) {
+    ShowHint(found);
+    state_.valueHint = 0;
+    return;
+  }
+  std::string value = ValueOf(found);
+  if (value.size() > 255) {
+    formEval_->ShowArray(value);
+    value = value.substr(0, 250) + "...";
+  }
+  formEval_->SetVal(value);
+  if (kind == ekEvaluateWatch) {
+    formWatch_->AddWatch(formEval_->Expr(), value);
+    state_.watchesPresent = 1;
+  }
+  state_.kind = ekWatch;
+}
+
+void TEvaluation::ShowEvalWindow() {
+  host_.ShowModal(*formEval_);
+  if (host_.ScriptTabShowing()) FocusEditor();
+}
+
+void TEvaluation::EvalModClickClick() {
+  TVizodiViduWidget* editor = host_.Editor(host_.State().documents.activeDocument);
+  formEval_->EditVal->clear();
+  formEval_->EditNew->clear();
+  formEval_->EditExpr->clear();
+  if (editor) {
+    TVizodiVidu& c = editor->Control();
+    std::string sel = c.GetSelText();
+    if (sel.size() >= 3 && sel.size() <= 299 && sel.find('\n') == std::string::npos &&
+        sel.find('\r') == std::string::npos && sel.find_first_of("$@%") != std::string::npos) {
+      formEval_->EditExpr->setText(QString::fromLatin1(sel.data(), static_cast<int>(sel.size())));
+    } else {
+      const int32_t caret = c.GetSelStart();
+      const int32_t from = std::max(0, caret - 30);
+      std::string around = c.TextRange(from, std::min(c.GetTextLen(), caret + 40));
+      size_t pos = static_cast<size_t>(caret - from);
+      std::string name;
+      if (around.find_first_of("$@%") != std::string::npos &&
+          GetVariableAtPosition(around, pos, name, true) != vkNone && !name.empty() &&
+          (name[0] == '$' || name[0] == '@' || name[0] == '%'))
+        formEval_->EditExpr->setText(QString::fromLatin1(name.data(), static_cast<int>(name.size())));
+    }
+    formEval_->EditVal->clear();
+  }
+  ShowEvalWindow();
+}
+
+void TEvaluation::SetWatchClick() {
+  state_.kind = ekWatch;
+  TVizodiViduWidget* editor = host_.Editor(host_.State().documents.activeDocument);
+  std::string name;
+  if (editor) {
+    TVizodiVidu& c = editor->Control();
+    const int32_t caret = c.GetSelStart();
+    const int32_t from = std::max(0, caret - 30);
+    std::string around = c.TextRange(from, std::min(c.GetTextLen(), caret + 40));
+    size_t pos = static_cast<size_t>(caret - from);
+    if (around.find('$') == std::string::npos || GetVariableAtPosition(around, pos, name) == vkNone ||
+        name.empty() || name[0] != '$')
+      name.clear();
+  }
+  if (name.empty()) {
+    EvalModClickClick();
+    return;
+  }
+  // The item shows at once; its value comes with the refresh (at once when the script
+  // waits, at its next statement when it runs).
+  formWatch_->AddWatch(name, "");
+  state_.watchesPresent = 1;
+  state_.watchShown = 1;
+  if (run_.State().runActive) RefreshWatches();
+}
+
+void TEvaluation::ViewWatchClick() {
+  state_.watchShown = 1;
+  formWatch_->show();
+  formWatch_->raise();
+  FocusEditor();
+}
+
+void TEvaluation::ViewStandardVariableWatch1Click() {
+  state_.stdShown = 1;
+  formWatchStd_->show();
+  formWatchStd_->raise();
+  FocusEditor();
+}
+
+void TEvaluation::HideWatchWindows(bool forget) {
+  const int watch = state_.watchShown, std = state_.stdShown;
+  formWatch_->hide();
+  formWatchStd_->hide();
+  hintPanel_->hide();
+  state_.watchShown = forget ? 0 : watch;
+  state_.stdShown = forget ? 0 : std;
+}
+
+void TEvaluation::ShowWatchWindows() {
+  if (state_.watchShown) formWatch_->show();
+  if (state_.stdShown) formWatchStd_->show();
+}
+
+void TEvaluation::FocusEditor() {
+  if (TVizodiViduWidget* e = host_.Editor(host_.State().documents.activeDocument)) e->setFocus();
+}
+
+void TEvaluation::RichEdit0MouseMove(int x, int y) {
+  if (std::abs(x - state_.hintX) > kHintMove || std::abs(y - state_.hintY) > kHintMove) {
+    state_.hintX = x;
+    state_.hintY = y;
+    return;
+  }
+  if (run_.State().pausedLine <= 0 || !run_.State().runActive) return;
+  if (++state_.moveCount % 2) return;
+  TVizodiViduWidget* editor = host_.Editor(host_.State().documents.activeDocument);
+  if (!editor) return;
+  TVizodiVidu& c = editor->Control();
+  const int32_t at = c.IndexFromPos({x, y});
+  int32_t from = at;
+  while (from > 0 && at - from < 5 && c.CharAt(from) != '$') --from;
+  std::string name;
+  size_t pos = 0;
+  int kind = vkNone;
+  if (c.CharAt(from) == '$') {
+    std::string around = c.TextRange(from, std::min(c.GetTextLen(), from + 40));
+    kind = GetVariableAtPosition(around, pos, name);
+  }
+  if (kind == vkNone || name.empty() || name[0] != '$') {
+    state_.lastHinted.clear();
+    hintPanel_->hide();
+    return;
+  }
+  if (name == state_.lastHinted) return;
+  state_.exprBuffer = name;
+  state_.resultName = name;
+  QPoint p = editor->viewport()->mapTo(host_.MainWindow(), QPoint(x - 10, y + 10));
+  hintPanel_->ShowText(p, "Evaluating...", false);
+  state_.valueHint = 1;
+  state_.kind = ekWatch;
+  WriteEvalRequest(false);
+}
+
+void TEvaluation::ShowHint(const std::string& found) {
+  hintPanel_->ShowText(hintPanel_->pos(), found, true);
+  size_t eq = found.find('=');
+  state_.lastHinted = found.substr(0, eq);
+}

@@ -1,0 +1,97 @@
+#pragma once
+// Evaluation in the paused script: the request builder and the answer dispatch, the
+// Evaluate/Modify window, Set Watch at Cursor, the two watch windows and value hints. The
+// handlers carry the main window's names; TMainForm forwards its menu items, the editors'
+// mouse moves and IRunHost::RefreshWatches to them.
+#include <QObject>
+
+#include <memory>
+#include <string>
+
+#include "debugger/eval_request.h"
+#include "debugger/ui/debug_host.h"
+#include "debugger/watch_list.h"
+
+class TFormEval;
+class TFormInspect;
+class TFormWatch;
+class TFormWatchStd;
+class THelpService;
+class THintPanel;
+class TPrompter;
+class TRunController;
+
+// The evaluation state of the main window.
+struct TEvalState {
+  int kind = ekWatch;
+  std::string exprBuffer;
+  std::string resultName;  // the record looked up; for an assignment, the new value
+  int valueHint = 0;
+  int watchesPresent = 0;
+  int stdActive = 0;
+  int arrayView = 0;
+  int watchShown = 0;
+  int stdShown = 0;
+  std::string lastHinted;
+  int hintX = -1000, hintY = -1000;
+  int moveCount = 0;
+};
+
+class TEvaluation : public QObject {
+  Q_OBJECT
+ public:
+  TEvaluation(IDebugHost& host, TRunController& run, TPrompter& prompter, THelpService& help);
+  ~TEvaluation() override;
+
+  TEvalState& State() { return state_; }
+  TFormEval& FormEval() { return *formEval_; }
+  TFormWatch& FormWatch() { return *formWatch_; }
+  TFormWatchStd& FormWatchStd() { return *formWatchStd_; }
+  TFormInspect& FormInspect() { return *formInspect_; }
+  THintPanel& HintPanel() { return *hintPanel_; }
+  TWatchList& Watches() { return watches_; }
+  TWatchList& StandardWatches() { return standard_; }
+  TPrompter& Prompter() { return prompter_; }
+
+  // Writes the request for the current kind (without REFRESH: the expression buffer's item
+  // first) and "2". Answers whether a request went out (only while a run is active).
+  bool WriteEvalRequest(bool refresh);
+  // After every stop (IRunHost::RefreshWatches): the watches and standard variables, when
+  // there are any to show.
+  bool RefreshWatches();
+  // The answer of the module (TRunController::EvaluationAnswered).
+  void EvaluationAnswered(const std::string& result);
+
+  // Menu commands.
+  void EvalModClickClick();                  // Evaluate/Modify..., Ctrl+F7
+  void SetWatchClick();                      // Set Watch at Cursor, Ctrl+F5
+  void ViewWatchClick();                     // View Watch List
+  void ViewStandardVariableWatch1Click();    // View Standard Variable Watch
+  // OnMouseMove of every script editor: X, Y in the editor's viewport.
+  void RichEdit0MouseMove(int x, int y);
+  // Page rules: the output pages hide the watch windows (keeping whether they showed), the
+  // input page hides them for good, a script tab brings back the ones that showed.
+  void HideWatchWindows(bool forget);
+  void ShowWatchWindows();
+  void FocusEditor();
+
+ private:
+  void ShowEvalWindow();
+  void ShowHint(const std::string& found);
+
+  IDebugHost& host_;
+  TRunController& run_;
+  TPrompter& prompter_;
+  THelpService& help_;
+  TEvalState state_;
+  TWatchList watches_{"hgqm_sw", false};
+  TWatchList standard_{"hgqm_w", true};
+  std::unique_ptr<TFormEval> formEval_;
+  std::unique_ptr<TFormWatch> formWatch_;
+  std::unique_ptr<TFormWatchStd> formWatchStd_;
+  std::unique_ptr<TFormInspect> formInspect_;
+  THintPanel* hintPanel_;  // a child of the main window
+};
+
+// "You cannot set a watch on an array."
+extern const char* const kNoWatchOnArray;

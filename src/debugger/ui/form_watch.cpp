@@ -1,0 +1,114 @@
+#include "debugger/ui/form_watch.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/cp1252.h"
+
+TFormWatchBase::TFormWatchBase(TWatchList& model, const char* objectName, const char* caption, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), model_(model) {
+  setObjectName(objectName);
+  setWindowTitle(caption);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  WatchList = new QListWidget(this);
+  WatchList->setObjectName("WatchList");
+  WatchList->setFocusPolicy(Qt::NoFocus);
+  layout->addWidget(WatchList);
+  connect(WatchList, &QListWidget::itemDoubleClicked, this, [this] { InspectClick(); });
+  resize(300, 200);
+  Reload();
+}
+
+void TFormWatchBase::Reload() {
+  int keep = WatchList->currentRow();
+  WatchList->setUpdatesEnabled(false);
+  WatchList->clear();
+  for (const std::string& text : model_.Texts()) WatchList->addItem(FromCp1252(text));
+  if (keep >= 0 && keep < WatchList->count()) WatchList->setCurrentRow(keep);
+  WatchList->setUpdatesEnabled(true);
+}
+
+void TFormWatchBase::SetWatchValue(int index, const std::string& value) {
+  model_.SetWatchValue(index, value);
+  if (index >= 0 && index < WatchList->count()) {
+    WatchList->item(index)->setText(FromCp1252(model_.Item(index).Text()));
+    WatchList->setCurrentRow(index);
+  }
+  if (isVisible() && onFocusEditor) onFocusEditor();
+}
+
+void TFormWatchBase::ClearWatchValues() {
+  model_.ClearWatchValues();
+  Reload();
+}
+
+int TFormWatchBase::Selected() const { return WatchList->currentRow(); }
+
+void TFormWatchBase::InspectClick() {
+  int i = Selected();
+  if (i < 0 || i >= model_.Count()) return;
+  if (onInspect) onInspect(model_.Item(i).Text());
+}
+
+void TFormWatchBase::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  raise();
+  if (onShown) onShown();
+}
+
+void TFormWatchBase::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (onHidden) onHidden();
+}
+
+TFormWatch::TFormWatch(TWatchList& model, QWidget* parent) : TFormWatchBase(model, "FormWatch", "Watch List", parent) {
+  auto* bottom = new QHBoxLayout;
+  bottom->setContentsMargins(2, 2, 2, 2);
+  SpeedButton1 = new QToolButton(this);
+  SpeedButton2 = new QToolButton(this);
+  SpeedButton3 = new QToolButton(this);
+  SpeedButton1->setText("Delete");
+  SpeedButton2->setText("Add");
+  SpeedButton3->setText("Inspect");
+  SpeedButton1->setToolTip("Delete Watch");
+  SpeedButton2->setToolTip("Add Watch");
+  SpeedButton3->setToolTip("Inspect (useful for long values)");
+  for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    bottom->addWidget(b);
+  }
+  bottom->addStretch();
+  static_cast<QVBoxLayout*>(layout())->addLayout(bottom);
+  connect(SpeedButton1, &QToolButton::clicked, this, &TFormWatch::SpeedButton1Click);
+  connect(SpeedButton2, &QToolButton::clicked, this, [this] {
+    if (onAddWatch) onAddWatch();
+  });
+  connect(SpeedButton3, &QToolButton::clicked, this, [this] { InspectClick(); });
+}
+
+void TFormWatch::AddWatch(const std::string& expr, const std::string& value) {
+  int index = model_.AddWatch(expr, value);
+  Reload();
+  WatchList->setCurrentRow(index);
+  if (onWatchesChanged) onWatchesChanged();
+  show();
+  raise();
+  if (onFocusEditor) onFocusEditor();
+}
+
+void TFormWatch::SpeedButton1Click() {
+  int i = Selected();
+  if (i < 0 || i >= model_.Count()) return;
+  model_.Delete(i);
+  Reload();
+  if (model_.Count() > 0) WatchList->setCurrentRow(i < model_.Count() ? i : 0);
+  if (onWatchesChanged) onWatchesChanged();
+  if (onFocusEditor) onFocusEditor();
+}
+
+TFormWatchStd::TFormWatchStd(TWatchList& model, QWidget* parent)
+    : TFormWatchBase(model, "FormWatchStd", "Standard Variables", parent) {}
