@@ -20,7 +20,7 @@ class TQuietEdit {
  public:
   TQuietEdit(TVizodiVidu& c, int& suppress) : c_(c), suppress_(suppress), modified_(c.GetModified()) { ++suppress_; }
   ~TQuietEdit() {
-    c_.SetModified(modified_);
+    if (c_.GetModified() != modified_) c_.SetModified(modified_);
     --suppress_;
   }
 

@@ -1,0 +1,229 @@
+// The breakpoint and timer-mark commands on real editors, and runs of the real perl that
+// stop where their glyphs are.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "editor/control/caret_control.h"
+
+#include "debugger/protocol_files.h"
+#include "debugger/ui/debug_test_host.h"
+#include "debugger/ui/form_break.h"
+
+namespace {
+
+// Answers the conditional-breakpoint dialog with CONDITION and Set.
+std::function<int(QDialog&)> SetCondition(const std::string& condition) {
+  return [condition](QDialog& d) {
+    auto& f = static_cast<TFormBreak&>(d);
+    f.EditCondition->setText(QString::fromStdString(condition));
+    f.Button1->click();
+    return d.result();
+  };
+}
+
+std::vector<int> Rows(TDebugFixture& f, int tab) {
+  editor_rec& r = *f.host.State().documents.Record(tab);
+  return std::vector<int>(r.bpLine.begin(), r.bpLine.begin() + r.bpCount);
+}
+
+const char* kScript =
+    "# a comment\n"          // 1
+    "my $x = 1;\n"           // 2
+    "foo(1,\n"               // 3
+    "    2);\n"              // 4
+    "$x = 5;\n"              // 5
+    "sub foo {\n"            // 6
+    "  return $_[0] <=> $_[1];\n"  // 7
+    "}\n";                   // 8
+
+}  // namespace
+
+TEST(BreakpointCommands, Placement) {
+  TDebugFixture f;
+  f.host.AddEditorTab("Main Script", kScript);
+  TVizodiVidu& c = f.host.Ctl(0);
+
+  f.host.CaretTo(0, 1, 4);  // the comment: the statement below takes it
+  f.breaks.ToggleBreakButtonClick();
+  EXPECT_EQ(Rows(f, 0), std::vector<int>{2});
+  EXPECT_TRUE(c.LineHasGlyph(dgBreakpoint, 2));
+  EXPECT_EQ(c.Caret().GetVisibleRow(), 2);
+  f.host.CaretTo(0, 1);  // toggling at the comment again keeps the one breakpoint
+  f.breaks.ToggleBreakButtonClick();
+  EXPECT_EQ(Rows(f, 0), std::vector<int>{2});
+  f.host.CaretTo(0, 2);
+  f.breaks.ToggleBreakButtonClick();
+  EXPECT_TRUE(Rows(f, 0).empty());
+  EXPECT_FALSE(c.LineHasGlyph(dgBreakpoint, 2));
+
+  f.host.CaretTo(0, 4);  // inside a statement over two lines: the next one
+  f.breaks.ToggleBreakButtonClick();
+  EXPECT_EQ(Rows(f, 0), std::vector<int>{5});
+  f.host.CaretTo(0, 7);  // "<=>" is no fat comma
+  f.breaks.ToggleBreakButtonClick();
+  EXPECT_EQ(Rows(f, 0), (std::vector<int>{5, 7}));
+
+  f.prompter.AnswerMessage(mrOk, kCannotBreak);
+  f.host.CaretTo(0, 8);  // the closing brace at the end
+  f.breaks.ToggleBreakButtonClick();
+  EXPECT_EQ(f.prompter.Messages().size(), 1u);
+  EXPECT_EQ(f.prompter.Messages()[0].Caption, "Quillmate");
+  EXPECT_FALSE(f.breaks.SuppressEditorEvents());
+}
+
+TEST(BreakpointCommands, GutterClickSelectsWithMarginStyleOne) {
+  TDebugFixture f;
+  f.host.AddEditorTab("Main Script", kScript);
+  f.host.Activate(0);
+  f.host.marginStyle = 1;
+  f.breaks.RichEdit0GutterClick(2);
+  EXPECT_EQ(f.host.Ctl(0).GetSelText(), "my $x = 1;\r\n");
+  EXPECT_EQ(f.host.State().documents.Record(0)->bpCount, 0);
+  f.host.marginStyle = 0;
+  f.breaks.RichEdit0GutterClick(5);
+  EXPECT_EQ(Rows(f, 0), std::vector<int>{5});
+}
+
+TEST(BreakpointCommands, ConditionsAndLimits) {
+  TDebugFixture f;
+  std::string text;
+  for (int i = 0; i < 320; ++i) text += "$i = " + std::to_string(i) + ";\n";
+  f.host.AddEditorTab("Main Script", text);
+  TVizodiVidu& c = f.host.Ctl(0);
+
+  // Thirty conditions set and removed; the 31st refused until Clear all Breakpoints.
+  for (int i = 1; i <= 30; ++i) {
+    f.host.CaretTo(0, i);
+    f.host.onModal = SetCondition("$i == " + std::to_string(i));
+    f.breaks.SetConditionalBreakpoint1Click();
+    ASSERT_TRUE(c.LineHasGlyph(dgConditional, i)) << i;
+    f.host.onModal = [](QDialog& d) {
+      static_cast<TFormBreak&>(d).Button2->click();
+      return d.result();
+    };
+    f.breaks.SetConditionalBreakpoint1Click();
+    ASSERT_FALSE(c.LineHasGlyph(dgConditional, i)) << i;
+  }
+  f.host.CaretTo(0, 31);
+  f.host.onModal = SetCondition("$x");
+  f.prompter.AnswerMessage(mrOk, kTooManyConditions);
+  f.breaks.SetConditionalBreakpoint1Click();
+  EXPECT_FALSE(c.LineHasGlyph(dgConditional, 31));
+  f.breaks.ClearallBreakpoints1Click();
+  f.breaks.SetConditionalBreakpoint1Click();
+  EXPECT_TRUE(c.LineHasGlyph(dgConditional, 31));
+
+  // The dialog shows the condition it changes; Help opens 1054.
+  f.host.onModal = [&](QDialog& d) {
+    auto& b = static_cast<TFormBreak&>(d);
+    EXPECT_EQ(b.EditCondition->text(), "$x");
+    EXPECT_EQ(b.windowTitle(), "Set Conditional Breakpoint");
+    b.Button4->click();
+    b.Button3->click();
+    return d.result();
+  };
+  f.breaks.SetConditionalBreakpoint1Click();
+  EXPECT_EQ(f.help.Requests, std::vector<std::string>{"context 1054"});
+  EXPECT_TRUE(c.LineHasGlyph(dgConditional, 31));
+
+  // 300 breakpoints in a tab; the 301st is refused with a message.
+  f.breaks.ClearallBreakpoints1Click();
+  for (int i = 1; i <= 300; ++i) {
+    f.host.CaretTo(0, i);
+    f.breaks.ToggleBreakButtonClick();
+  }
+  f.prompter.AnswerMessage(mrOk, kTooManyBreakpoints);
+  f.host.CaretTo(0, 301);
+  f.breaks.ToggleBreakButtonClick();
+  EXPECT_EQ(f.host.State().documents.Record(0)->bpCount, 300);
+  EXPECT_FALSE(c.LineHasGlyph(dgBreakpoint, 301));
+  EXPECT_EQ(f.prompter.Pending(), 0u);
+}
+
+TEST(BreakpointCommands, TimerMarks) {
+  TDebugFixture f;
+  f.host.AddEditorTab("Main Script", kScript);
+  f.host.AddEditorTab("two.pl", kScript);
+  f.host.CaretTo(0, 2);
+  f.breaks.ToggleTimer1Click();
+  f.host.CaretTo(1, 5);
+  f.breaks.ToggleTimer1Click();
+  EXPECT_TRUE(f.host.Ctl(1).LineHasGlyph(dgTimerMark, 5));
+  f.prompter.AnswerMessage(mrOk, kTwoTimersSet);
+  f.host.CaretTo(0, 5);
+  f.breaks.ToggleTimer1Click();
+  EXPECT_FALSE(f.host.Ctl(0).LineHasGlyph(dgTimerMark, 5));
+  ASSERT_EQ(f.breaks.TimerMarks().size(), 2u);
+  EXPECT_EQ(f.breaks.TimerMarks()[1].tab, 1);
+
+  // The second tab closes; Clear Timers still resets both marks.
+  f.breaks.TabClosed(1);
+  f.breaks.ClearTimers1Click();
+  EXPECT_TRUE(f.breaks.TimerMarks().empty());
+  EXPECT_FALSE(f.host.Ctl(0).LineHasGlyph(dgTimerMark, 2));
+  f.host.CaretTo(0, 5);
+  f.breaks.ToggleTimer1Click();
+  EXPECT_TRUE(f.host.Ctl(0).LineHasGlyph(dgTimerMark, 5));
+}
+
+TEST(BreakpointCommands, RunsStopWhereTheGlyphsAre) {
+  TDebugFixture f;
+  std::string main = "use lib '.';\n";
+  for (int i = 2; i <= 25; ++i) main += "$x = " + std::to_string(i) + ";\n";
+  main += "print \"done\\n\";\n";
+  f.host.AddEditorTab("Main Script", main);
+  f.host.AddEditorTab("two.pl", "my $y = 1;\n$y = 2;\n$y = 3;\n$y = 4;\n");
+  f.host.CaretTo(0, 12);
+  f.breaks.ToggleBreakButtonClick();
+  f.host.CaretTo(0, 20);
+  f.host.onModal = SetCondition("$x > 3");
+  f.breaks.SetConditionalBreakpoint1Click();
+  f.host.CaretTo(1, 4);
+  f.breaks.ToggleBreakButtonClick();
+  f.host.CaretTo(0, 22);
+  f.host.onModal = SetCondition("die 'no'");
+  f.breaks.SetConditionalBreakpoint1Click();
+  f.host.Activate(0);
+
+  ASSERT_TRUE(f.RunToStop());
+  EXPECT_EQ(ReadProtocolFile(f.Debug() + "qmbrks.qmt").value_or(""),
+            "0-12 ;,;0-20  >$x > 3;,;0-22  >die 'no';,;1-4 ");
+  EXPECT_EQ(f.host.pausedLine, 12);
+  TVizodiVidu& c = f.host.Ctl(0);
+  EXPECT_TRUE(c.LineHasGlyph(dgBreakOnPaused, 12));
+  EXPECT_TRUE(c.LineHasGlyph(dgBreakpoint, 12));
+  EXPECT_EQ(c.GetLineColor(12), 0x00FFFF);
+
+  // Removed while paused: not hit again. The conditional one on 20 is; the dying one on 22
+  // counts false.
+  f.host.CaretTo(0, 12);
+  f.breaks.ToggleBreakButtonClick();
+  EXPECT_FALSE(c.LineHasGlyph(dgBreakOnPaused, 12));
+  ASSERT_TRUE(f.RunToStop());
+  EXPECT_EQ(f.host.pausedLine, 20);
+  EXPECT_TRUE(c.LineHasGlyph(dgConditional, 20));
+  EXPECT_TRUE(c.LineHasGlyph(dgBreakOnPaused, 20));
+  EXPECT_FALSE(c.LineHasGlyph(dgPausedLine, 12));
+  f.run.RunButtonClick();
+  ASSERT_TRUE(RunUntil([&] { return f.finished > 0; }));
+  EXPECT_NE(f.host.output.find("done"), std::string::npos);
+}
+
+TEST(BreakpointCommands, RunStopsInAPackageModuleTab) {
+  TDebugFixture f;
+  TempDir lib;
+  const std::string module = lib.write("Two.pm", "package Two;\nsub f {\n  my $v = shift;\n  return $v * 2;\n}\n1;\n");
+  f.host.AddEditorTab("Main Script", "use lib '" + lib.path().string() + "';\nuse Two;\nmy $r = Two::f(4);\nprint \"$r\\n\";\n");
+  f.host.AddEditorTab("Two.pm", ReadFileBytes(module), module);
+  f.host.State().documents.Record(1)->isScript = 0;
+  f.host.CaretTo(1, 4);
+  f.breaks.ToggleBreakButtonClick();
+  f.host.Activate(0);
+  ASSERT_TRUE(f.RunToStop());
+  EXPECT_EQ(f.host.pausedTab, 1);
+  EXPECT_EQ(f.host.pausedLine, 4);
+  EXPECT_TRUE(f.host.Ctl(1).LineHasGlyph(dgBreakOnPaused, 4));
+  f.run.ButtonResetClick();
+}

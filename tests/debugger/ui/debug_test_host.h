@@ -1,0 +1,131 @@
+#pragma once
+// The main window as the breakpoint, evaluation and watch commands see it: real editor
+// widgets for the tabs (their texts are what a run copies), a main window widget, the run
+// controller with the real perl and debugger module, a scripted prompter and a recording
+// help service. Modal dialogs are driven by the test's ON_MODAL.
+#include <QWidget>
+
+#include "debugger/ui/breakpoint_commands.h"
+#include "debugger/ui/evaluation.h"
+#include "debugger/ui/run_test_host.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "platform/help_service.h"
+#include "platform/scripted_prompter.h"
+
+class TDebugTestHost : public TTestRunHost, public IDebugHost {
+ public:
+  explicit TDebugTestHost(const std::string& folder) : TTestRunHost(folder) {
+    window.resize(800, 600);
+    for (auto& e : editors) {
+      e = std::make_unique<TVizodiViduWidget>(&window);
+      e->setGeometry(0, 0, 800, 600);
+      e->hide();
+    }
+  }
+  // A tab whose editor holds TEXT.
+  int AddEditorTab(const std::string& caption, const std::string& text, const std::string& path = "") {
+    int t = AddTab(caption, text, path);
+    editors[static_cast<size_t>(t)]->Control().LoadText(text);
+    editors[static_cast<size_t>(t)]->Control().SetModified(false);
+    return t;
+  }
+  void Activate(int tab) {
+    state.documents.activeDocument = tab;
+    for (size_t i = 0; i < editors.size(); ++i) editors[i]->setVisible(static_cast<int>(i) == tab);
+  }
+  TVizodiVidu& Ctl(int tab) { return editors[static_cast<size_t>(tab)]->Control(); }
+  void CaretTo(int tab, int row, int column = 1);
+
+  // IRunHost
+  TIdeState& State() override { return state; }
+  std::string TabText(int tab) override {
+    std::string text = Ctl(tab).Text();
+    for (char& c : text)
+      if (c == '\r') c = '\n';
+    return text;
+  }
+  void ShowPausedLine(int tab, int line) override {
+    TTestRunHost::ShowPausedLine(tab, line);
+    if (breaks) breaks->ShowPausedMarks(tab, line);
+  }
+  void ClearPausedLine(int tab, int line) override {
+    TTestRunHost::ClearPausedLine(tab, line);
+    if (breaks) breaks->ClearPausedMarks(tab, line);
+  }
+  std::vector<TTimerMark> TimerMarks() override { return breaks ? breaks->TimerMarks() : marks; }
+  void ShowMessage(const std::string& text) override { TTestRunHost::ShowMessage(text); }
+  bool RefreshWatches() override { return eval ? eval->RefreshWatches() : false; }
+
+  // IDebugHost
+  TVizodiViduWidget* Editor(int tab) override {
+    return tab >= 0 && tab < state.documents.DocumentCount() ? editors[static_cast<size_t>(tab)].get() : nullptr;
+  }
+  QWidget* MainWindow() override { return &window; }
+  bool ScriptTabShowing() override { return true; }
+  int MarginStyle() override { return marginStyle; }
+  int ShowModal(QDialog& dialog) override {
+    ++modals;
+    dialog.show();
+    int result = onModal ? onModal(dialog) : 0;
+    dialog.hide();
+    return result;
+  }
+
+  QWidget window;
+  std::array<std::unique_ptr<TVizodiViduWidget>, kMaxDocuments> editors;
+  TBreakpointCommands* breaks = nullptr;
+  TEvaluation* eval = nullptr;
+  int marginStyle = 0;
+  int modals = 0;
+  std::function<int(QDialog&)> onModal;
+};
+
+inline void TDebugTestHost::CaretTo(int tab, int row, int column) {
+  Activate(tab);
+  TVizodiVidu& c = Ctl(tab);
+  int32_t start = 0, reached = 0;
+  c.LineFromLineIndex(row - 1, start, reached);
+  c.SetSelectionRange({start + column - 1, start + column - 1}, false);
+}
+
+// Host, run controller and the commands on a fresh installation folder.
+struct TDebugFixture {
+  TDebugFixture()
+      : folder(dir.file("inst") + "/"),
+        host(folder),
+        run(host),
+        breaks(host, run, prompter, help),
+        eval(host, run, prompter, help) {
+    host.breaks = &breaks;
+    host.eval = &eval;
+    QObject::connect(&run, &TRunController::RunFinished, [this] { ++finished; });
+  }
+  bool Stopped(int stopsBefore) {
+    return RunUntil([&] { return host.stops > stopsBefore && run.State().debuggerState == dsIdle; });
+  }
+  // Runs until the next stop; false when none came.
+  bool RunToStop() {
+    int before = host.stops;
+    run.RunButtonClick();
+    return Stopped(before);
+  }
+  bool StepToStop() {
+    int before = host.stops;
+    run.ButtonStepClick();
+    return Stopped(before);
+  }
+  // Waits until no evaluation answer is outstanding.
+  bool Answered() {
+    return RunUntil([&] { return run.State().debuggerState != dsEvaluating && run.QueuedCodes() == 0; });
+  }
+  std::string Debug() const { return folder + "debug/"; }
+  TempDir dir;
+  std::string folder;
+  TDebugTestHost host;
+  TRunController run;
+  TScriptedPrompter prompter;
+  TRecordingHelpService help;
+  TBreakpointCommands breaks;
+  TEvaluation eval;
+  int finished = 0;
+};
