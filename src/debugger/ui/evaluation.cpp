@@ -125,7 +125,9 @@ void TEvaluation::EvaluationAnswered(const std::string& result) {
   }
   std::string found;
   const TLookupMode mode = state_.valueHint ? lmValueHint : lmEvaluation;
-  if (!FindDebugValue(state_.resultName, result, mode, state_.arrayView != 0, found)) {
+  // The Evaluate window takes the whole value: a long one shows in full in the array view.
+  const bool whole = !state_.valueHint || state_.arrayView;
+  if (!FindDebugValue(state_.resultName, result, mode, whole, found)) {
     state_.valueHint = 0;
     state_.exprBuffer.clear();
     state_.resultName.clear();

@@ -17,6 +17,7 @@ TFormWatchBase::TFormWatchBase(TWatchList& model, const char* objectName, const 
   WatchList = new QListWidget(this);
   WatchList->setObjectName("WatchList");
   WatchList->setFocusPolicy(Qt::NoFocus);
+  WatchList->setUniformItemSizes(true);  // one line each: no per-item layout on every change
   layout->addWidget(WatchList);
   connect(WatchList, &QListWidget::itemDoubleClicked, this, [this] { InspectClick(); });
   resize(300, 200);
@@ -92,11 +93,15 @@ TFormWatch::TFormWatch(TWatchList& model, QWidget* parent) : TFormWatchBase(mode
 
 void TFormWatch::AddWatch(const std::string& expr, const std::string& value) {
   int index = model_.AddWatch(expr, value);
-  Reload();
+  const QString text = FromCp1252(model_.Item(index).Text());
+  if (index < WatchList->count()) WatchList->item(index)->setText(text);
+  else WatchList->addItem(text);
   WatchList->setCurrentRow(index);
   if (onWatchesChanged) onWatchesChanged();
-  show();
-  raise();
+  if (!isVisible()) {
+    show();
+    raise();
+  }
   if (onFocusEditor) onFocusEditor();
 }
 
