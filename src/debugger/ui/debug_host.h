@@ -16,8 +16,13 @@ class IDebugHost {
   virtual QWidget* MainWindow() = 0;
   // A script tab is the active page (not the input or output pages).
   virtual bool ScriptTabShowing() = 0;
-  // The setting `marginstyle` and `movbracks`.
+  // The setting `marginstyle`.
   virtual int MarginStyle() = 0;
+  // TMainForm::MatchBracket for the brace at character INDEX of the active editor: marks
+  // the matching bracket and answers its row (1-based), 0 when there is none.
+  virtual int MatchBracket(int index) = 0;
+  // The bracket jump target of Ctrl+[ (a character position + 1; 0 none).
+  virtual void SetBracketJump(int target) = 0;
   // Shows DIALOG modally; its modal result.
   virtual int ShowModal(QDialog& dialog) { return dialog.exec(); }
 };

@@ -248,10 +248,13 @@ void TEvaluation::RichEdit0MouseMove(int x, int y) {
     state_.hintY = y;
     return;
   }
-  if (run_.State().pausedLine <= 0 || !run_.State().runActive) return;
-  if (++state_.moveCount % 2) return;
   TVizodiViduWidget* editor = host_.Editor(host_.State().documents.activeDocument);
   if (!editor) return;
+  if (run_.State().pausedLine <= 0 || !run_.State().runActive) {
+    if (host_.State().settings.movbracks) BracketHint(*editor, x, y);
+    return;
+  }
+  if (++state_.moveCount % 2) return;
   TVizodiVidu& c = editor->Control();
   const int32_t at = c.IndexFromPos({x, y});
   int32_t from = at;
@@ -282,4 +285,24 @@ void TEvaluation::ShowHint(const std::string& found) {
   hintPanel_->ShowText(hintPanel_->pos(), found, true);
   size_t eq = found.find('=');
   state_.lastHinted = found.substr(0, eq);
+}
+
+void TEvaluation::BracketHint(TVizodiViduWidget& editor, int x, int y) {
+  TVizodiVidu& c = editor.Control();
+  const int32_t at = c.IndexFromPos({x, y});
+  const char ch = c.CharAt(at);
+  const int row = ch == '{' || ch == '}' ? host_.MatchBracket(at) : 0;
+  if (row <= 0) {
+    if (state_.bracketHint) {
+      hintPanel_->hide();
+      state_.bracketHint = 0;
+      host_.SetBracketJump(0);
+    }
+    return;
+  }
+  if (state_.bracketHint && hintPanel_->isVisible()) return;
+  QPoint p = editor.viewport()->mapTo(host_.MainWindow(), QPoint(x + 30, y));
+  hintPanel_->ShowText(p, "Press Ctrl + [ to jump to \nmatching bracket at line " + std::to_string(row) + ".", true);
+  state_.bracketHint = 1;
+  host_.SetBracketJump(at + 1);
 }

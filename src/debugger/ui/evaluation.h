@@ -20,6 +20,7 @@ class THelpService;
 class THintPanel;
 class TPrompter;
 class TRunController;
+class TVizodiViduWidget;
 
 // The evaluation state of the main window.
 struct TEvalState {
@@ -35,6 +36,7 @@ struct TEvalState {
   std::string lastHinted;
   int hintX = -1000, hintY = -1000;
   int moveCount = 0;
+  int bracketHint = 0;  // the panel shows the bracket jump hint
 };
 
 class TEvaluation : public QObject {
@@ -78,6 +80,7 @@ class TEvaluation : public QObject {
  private:
   void ShowEvalWindow();
   void ShowHint(const std::string& found);
+  void BracketHint(TVizodiViduWidget& editor, int x, int y);
 
   IDebugHost& host_;
   TRunController& run_;

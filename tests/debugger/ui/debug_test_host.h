@@ -5,6 +5,8 @@
 // help service. Modal dialogs are driven by the test's ON_MODAL.
 #include <QWidget>
 
+#include <algorithm>
+
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
 #include "debugger/ui/run_test_host.h"
@@ -63,6 +65,19 @@ class TDebugTestHost : public TTestRunHost, public IDebugHost {
   QWidget* MainWindow() override { return &window; }
   bool ScriptTabShowing() override { return true; }
   int MarginStyle() override { return marginStyle; }
+  // A plain brace match standing in for the main window's: marks nothing, answers the row.
+  int MatchBracket(int index) override {
+    std::string text = Ctl(state.documents.activeDocument).Text();
+    const int step = text[static_cast<size_t>(index)] == '{' ? 1 : -1;
+    int depth = 0;
+    for (int i = index; i >= 0 && i < static_cast<int>(text.size()); i += step) {
+      if (text[static_cast<size_t>(i)] == '{') depth += 1;
+      if (text[static_cast<size_t>(i)] == '}') depth -= 1;
+      if (depth == 0) return 1 + static_cast<int>(std::count(text.begin(), text.begin() + i, '\r'));
+    }
+    return 0;
+  }
+  void SetBracketJump(int target) override { bracketJump = target; }
   int ShowModal(QDialog& dialog) override {
     ++modals;
     dialog.show();
@@ -77,6 +92,7 @@ class TDebugTestHost : public TTestRunHost, public IDebugHost {
   TEvaluation* eval = nullptr;
   int marginStyle = 0;
   int modals = 0;
+  int bracketJump = 0;
   std::function<int(QDialog&)> onModal;
 };
 

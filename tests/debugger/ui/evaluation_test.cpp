@@ -292,3 +292,24 @@ TEST(Evaluation, HintsOnSubscriptedElements) {
   EXPECT_EQ(hover(17), "$list[$i]=\"5\"");
   f.run.ButtonResetClick();
 }
+
+TEST(Evaluation, BracketHintWithNoPausedLine) {
+  TDebugFixture f;
+  f.host.AddEditorTab("Main Script", "if ($x) {\n  foo();\n}\nbar();\n");
+  f.host.Activate(0);
+  f.host.window.show();
+  TVizodiVidu& c = f.host.Editor(0)->Control();
+  TPoint brace = c.PosFromIndex(8);
+  for (int i = 0; i < 2; ++i) f.eval.RichEdit0MouseMove(brace.X + 2, brace.Y + 2);
+  EXPECT_TRUE(f.eval.HintPanel().isVisible());
+  EXPECT_EQ(f.eval.HintPanel().Text(), "Press Ctrl + [ to jump to \nmatching bracket at line 3.");
+  EXPECT_EQ(f.host.bracketJump, 9);
+  TPoint plain = c.PosFromIndex(13);
+  for (int i = 0; i < 2; ++i) f.eval.RichEdit0MouseMove(brace.X + 2, plain.Y + 2);
+  EXPECT_FALSE(f.eval.HintPanel().isVisible());
+  EXPECT_EQ(f.host.bracketJump, 0);
+
+  f.host.State().settings.movbracks = 0;
+  for (int i = 0; i < 2; ++i) f.eval.RichEdit0MouseMove(brace.X + 2, brace.Y + 2);
+  EXPECT_FALSE(f.eval.HintPanel().isVisible());
+}
