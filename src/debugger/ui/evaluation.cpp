@@ -86,6 +86,7 @@ bool TEvaluation::WriteEvalRequest(bool refresh) {
 bool TEvaluation::RefreshWatches() {
   if (!(state_.watchesPresent && watches_.Count() > 0) && !state_.stdActive) return false;
   state_.kind = ekWatch;
+  state_.valueHint = 0;
   state_.resultName.clear();
   state_.exprBuffer.clear();
   return WriteEvalRequest(true);

@@ -130,6 +130,7 @@ bool TFormEval::ArrayShown() const { return !RichEditArray->isHidden(); }
 void TFormEval::Button1Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   TEvalState& s = eval_.State();
+  s.valueHint = 0;
   s.arrayView = 0;
   HideArray();
   s.exprBuffer = Expr();
@@ -149,6 +150,7 @@ void TFormEval::Button1Click() {
 void TFormEval::Button2Click() {
   TEvalState& s = eval_.State();
   s.kind = ekAssign;
+  s.valueHint = 0;
   s.exprBuffer = Expr();
   s.resultName = NewValue();
   eval_.WriteEvalRequest(false);
@@ -157,7 +159,11 @@ void TFormEval::Button2Click() {
 void TFormEval::Button5Click() {
   TEvalState& s = eval_.State();
   s.kind = ekEvaluateWatch;
-  if (EditVal->text().isEmpty()) Button1Click();
+  // Without an evaluation under way no answer will reset the kind: do it here, or the
+  // next Evaluate would add a watch too.
+  const bool evaluating = EditVal->text().isEmpty();
+  if (evaluating) Button1Click();
+  if (!evaluating) s.kind = ekWatch;
   if (s.arrayView) {
     eval_.Prompter().MessageBox({"Quillmate", kNoWatchOnArray, mbOKOnly, mtCustom});
     s.arrayView = 0;

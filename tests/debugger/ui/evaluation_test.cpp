@@ -103,6 +103,17 @@ TEST(Evaluation, DumpsAndTheArrayView) {
   EXPECT_EQ(f.prompter.Messages().size(), 1u);
   EXPECT_TRUE(f.WatchTexts().empty());
 
+  // Add Watch on a scalar: the item at once, its value with the answer; later evaluations
+  // add nothing.
+  e.EditExpr->setText("$x");
+  e.Button5Click();
+  EXPECT_EQ(f.WatchTexts(), std::vector<std::string>{"$x=\"\""});
+  f.Answered();
+  EXPECT_EQ(f.WatchTexts(), std::vector<std::string>{"$x=\"5\""});
+  e.Button5Click();
+  f.Evaluate("$y");
+  EXPECT_EQ(f.WatchTexts(), std::vector<std::string>{"$x=\"5\""});
+
   e.Button4Click();
   EXPECT_EQ(f.help.Requests, std::vector<std::string>{"context 1032"});
   EXPECT_EQ(e.windowTitle(), "Evaluate/Modify/Add Watch");
