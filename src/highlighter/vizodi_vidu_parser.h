@@ -146,7 +146,7 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   // With OnModifyProperties assigned: calls it and answers false. Otherwise runs the
   // options dialog on PAGES; when accepted, updates the editors and, with UseRegistry and a
   // RegistryKey, stores the styles there. Answers the acceptance.
-  bool ModifySelectedProperties(TSM_PropPages pages);
+  bool ModifySelectedProperties(TSM_PropPages pages) override;
   bool ModifyProperties() override { return ModifySelectedProperties(kAllPropPages); }
 
   // ---- The run-time lexer (run_time_lexer.cpp)
@@ -169,6 +169,10 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   bool CustomParse(int32_t parseID, TCustomEdStream& stream, int32_t& kLength, int32_t& kValue);
 
  private:
+  // The options dialog's working copy takes the place of the settings and the editor list
+  // while the dialog runs.
+  friend class TWorkingSettingsScope;
+
   // run_time_lexer.cpp
   struct TTokenScan;
   bool RunHandler(TTokenScan& scan, const THandlerRecord& handler);

@@ -13,7 +13,13 @@ enum StringId : int {
   SDuplicateKeyword = 4202,
   SReadOnlyStreamWrite = 4203,
   SIllegalTabDefault = 4204,
+  SArrayIndexOutOfBounds = 4209,
   SBadKeySpecifier = 4257,
+  SEditorOptions = 4296,      // 4296-4369: captions of the editor options dialog
+  SAddCaption = 4350,
+  SDeleteCaption = 4351,
+  SReplaceCaption = 4352,
+  SNoActiveParser = 4402,
 };
 
 // The text of string number IDENT; an empty text when the table has none.

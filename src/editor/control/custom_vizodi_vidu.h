@@ -30,6 +30,7 @@
 #include "editor/view/tab_expansion.h"
 #include "editor/view/text_measurer.h"
 
+class TPrompter;
 class TStream;
 class TSM_BreakpointData;
 class TSM_CaretControl;
@@ -546,6 +547,11 @@ class TCustomVizodiVidu : public TObject {
   void SetActiveParser(int32_t slot);
   // A highlighter that goes away (opRemove) leaves every slot that holds it.
   virtual void Notification(TObject* component, TOperation operation);
+  // Opens the active highlighter's options dialog on the pages of FVisiblePropEdPages; true
+  // when it was accepted. Without a highlighter: "No active parser" through Prompter.
+  bool ModifyProperties();
+  // Where ModifyProperties reports; none: nothing is shown.
+  TPrompter* Prompter = nullptr;
 
   // ---- Re-highlighting (rehighlight.cpp)
   // Brings the token codes up to date from FPendingParseLine: restarts the lexer at a safe

@@ -39,6 +39,8 @@ class TCustomVizodiViduParser : public TObject {
   virtual void ParseInit(int32_t code) = 0;
   // Opens the editor options dialog; true when it was accepted.
   virtual bool ModifyProperties() = 0;
+  // The same on the pages of PAGES (a set, bit 1 << page).
+  virtual bool ModifySelectedProperties(uint32_t pages) = 0;
 
   // The settings the highlighter gives its editors; none for a highlighter without its own.
   virtual TSM_Settings* EditorSettings() { return nullptr; }
