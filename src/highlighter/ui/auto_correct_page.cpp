@@ -1,0 +1,182 @@
+// The Auto Correct page of the editor options dialog.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+#include "editor/settings/auto_replace.h"
+#include "highlighter/list_button_rules.h"
+#include "highlighter/ui/options_dialog.h"
+#include "highlighter/ui/two_column_item_delegate.h"
+#include "highlighter/working_settings_scope.h"
+#include "platform/string_table.h"
+#include "platform/ui/cp1252.h"
+
+namespace {
+QString Str(int id) { return FromCp1252(LoadStr(id)); }
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+void InsertSorted(std::vector<std::string>& list, const std::string& s) {
+  list.insert(std::lower_bound(list.begin(), list.end(), s), s);
+}
+
+void EraseOne(std::vector<std::string>& list, const std::string& s) {
+  auto it = std::find(list.begin(), list.end(), s);
+  if (it != list.end()) list.erase(it);
+}
+
+QListWidget* TwoColumnList(QWidget* parent, QObject* owner, QRect bounds) {
+  auto* list = new QListWidget(parent);
+  list->setGeometry(bounds);
+  list->setItemDelegate(new TTwoColumnItemDelegate(owner));
+  list->setUniformItemSizes(true);
+  return list;
+}
+}  // namespace
+
+std::vector<std::string> TOptionsDialog::Items(QListWidget* list) const {
+  std::vector<std::string> items;
+  for (int row = 0; row < list->count(); ++row) items.push_back(ToCp1252(list->item(row)->text()));
+  return items;
+}
+
+void TOptionsDialog::AddSorted(QListWidget* list, const QString& item) {
+  int row = 0;
+  while (row < list->count() && list->item(row)->text() < item) ++row;
+  list->insertItem(row, item);
+  updating_ = true;
+  list->setCurrentRow(row);
+  updating_ = false;
+}
+
+void TOptionsDialog::BuildAutoCorrectPage() {
+  QWidget* page = AutoCorrectPage;
+  (new QLabel(Str(4352), page))->move(18, 14);
+  (new QLabel(Str(4353), page))->move(155, 14);
+  AutoReplBox = TwoColumnList(page, this, {16, 32, 401, 213});
+  ReplaceBox = new QLineEdit(page);
+  ReplaceBox->setGeometry(16, 246, 137, 21);
+  WithBox = new QLineEdit(page);
+  WithBox->setGeometry(153, 246, 264, 21);
+  AutoReplButton1 = new QPushButton(Str(4350), page);
+  AutoReplButton1->setGeometry(16, 278, 65, 19);
+  AutoReplButton2 = new QPushButton(Str(4352), page);
+  AutoReplButton2->setGeometry(104, 278, 65, 19);
+  auto* actLabel = new QLabel(Str(4354), page);
+  actLabel->adjustSize();
+  actLabel->move(256 - 4 - actLabel->width(), 280);
+  AutoReplActBox = new QLineEdit(page);
+  AutoReplActBox->setGeometry(256, 277, 161, 21);
+  for (QPushButton* b : {AutoReplButton1, AutoReplButton2}) b->setAutoDefault(false);
+  connect(AutoReplBox, &QListWidget::currentRowChanged, this, [this] {
+    if (!updating_) Guard([this] { AutoReplBoxClick(); });
+  });
+  for (QLineEdit* box : {ReplaceBox, WithBox})
+    connect(box, &QLineEdit::textChanged, this, [this] {
+      if (!updating_) Guard([this] { UpdateAutoReplButtons(); });
+    });
+  connect(AutoReplButton1, &QPushButton::clicked, this, [this] { Guard([this] { AutoReplButton1Click(); }); });
+  connect(AutoReplButton2, &QPushButton::clicked, this, [this] { Guard([this] { AutoReplButton2Click(); }); });
+  connect(AutoReplActBox, &QLineEdit::editingFinished, this, [this] {
+    Guard([this] {
+      if (scope_) Working().AutoReplace().SetActivateKeys(ToCp1252(AutoReplActBox->text()));
+    });
+  });
+}
+
+void TOptionsDialog::FillAutoCorrectPage() {
+  updating_ = true;
+  AutoReplBox->clear();
+  autoReplWords_.clear();
+  TAutoReplace& list = Working().AutoReplace();
+  if (const auto* entries = list.Entries())
+    for (const auto& [name, entry] : *entries) {
+      AutoReplBox->addItem(FromCp1252(ListItemText(entry->Name, entry->Body)));
+      InsertSorted(autoReplWords_, entry->Name);
+    }
+  AutoReplBox->sortItems();
+  AutoReplActBox->setText(FromCp1252(list.ActivationKeysText()));
+  updating_ = false;
+  AutoReplBoxClick();
+}
+
+void TOptionsDialog::AutoReplBoxClick() {
+  std::string word, with;
+  if (const QListWidgetItem* item = AutoReplBox->currentItem()) SplitListItem(ToCp1252(item->text()), word, with);
+  updating_ = true;
+  ReplaceBox->setText(FromCp1252(word));
+  WithBox->setText(FromCp1252(with));
+  updating_ = false;
+  UpdateAutoReplButtons();
+}
+
+void TOptionsDialog::UpdateAutoReplButtons() {
+  const TListButtons b =
+      AutoReplButtons(ToCp1252(ReplaceBox->text()), ToCp1252(WithBox->text()), autoReplWords_, Items(AutoReplBox));
+  if (b.SelectItem >= 0) {
+    updating_ = true;
+    AutoReplBox->setCurrentRow(b.SelectItem);
+    updating_ = false;
+  }
+  AutoReplButton1->setEnabled(b.AddEnabled);
+  AutoReplButton1->setText(Str(SAddCaption));
+  AutoReplButton2->setEnabled(b.SecondEnabled);
+  if (!b.SecondCaption.empty()) AutoReplButton2->setText(FromCp1252(b.SecondCaption));
+}
+
+void TOptionsDialog::AutoReplButton1Click() {
+  if (AutoReplButton1->text() != Str(SAddCaption)) return;
+  const std::string word = Lower(ToCp1252(ReplaceBox->text()));
+  InsertSorted(autoReplWords_, word);
+  AddSorted(AutoReplBox, FromCp1252(ListItemText(word, ToCp1252(WithBox->text()))));
+  UpdateAutoReplaceFromDlg();
+  UpdateAutoReplButtons();
+}
+
+void TOptionsDialog::AutoReplButton2Click() {
+  const int row = AutoReplBox->currentRow();
+  if (AutoReplButton2->text() == Str(SDeleteCaption)) {
+    if (row < 0) return;
+    std::string word, with;
+    SplitListItem(ToCp1252(AutoReplBox->item(row)->text()), word, with);
+    EraseOne(autoReplWords_, word);
+    updating_ = true;
+    delete AutoReplBox->takeItem(row);
+    AutoReplBox->setCurrentRow(std::min(row, AutoReplBox->count() - 1));
+    updating_ = false;
+    UpdateAutoReplaceFromDlg();
+    AutoReplBoxClick();
+    return;
+  }
+  // Replace: the chosen entry goes, the edited one comes.
+  const std::string word = Lower(ToCp1252(ReplaceBox->text()));
+  if (row >= 0) {
+    std::string oldWord, oldWith;
+    SplitListItem(ToCp1252(AutoReplBox->item(row)->text()), oldWord, oldWith);
+    EraseOne(autoReplWords_, oldWord);
+    updating_ = true;
+    delete AutoReplBox->takeItem(row);
+    updating_ = false;
+  }
+  InsertSorted(autoReplWords_, word);
+  AddSorted(AutoReplBox, FromCp1252(ListItemText(word, ToCp1252(WithBox->text()))));
+  UpdateAutoReplaceFromDlg();
+  UpdateAutoReplButtons();
+}
+
+void TOptionsDialog::UpdateAutoReplaceFromDlg() {
+  TAutoReplace& list = Working().AutoReplace();
+  list.Clear();
+  for (const std::string& item : Items(AutoReplBox)) {
+    std::string word, with;
+    SplitListItem(item, word, with);
+    list.AddEntry(word, with);
+  }
+  list.SetActivateKeys(ToCp1252(AutoReplActBox->text()));
+}

@@ -1,0 +1,117 @@
+#include "highlighter/ui/key_assign_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "highlighter/ui/sm_hot_key.h"
+#include "platform/string_table.h"
+#include "platform/ui/cp1252.h"
+
+namespace {
+constexpr int kInfoWidth = 225;
+
+// One step: a bold step label, the information text, the capture box with its Clear button.
+QWidget* StepPanel(int number, QLabel*& info, TSM_HotKey*& key, QPushButton*& clear) {
+  auto* panel = new QWidget;
+  auto* grid = new QGridLayout(panel);
+  auto* title = new QLabel(FromCp1252(LoadStr(4367)) + QString(" %1").arg(number));
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  info = new QLabel;
+  info->setWordWrap(true);
+  info->setFixedWidth(kInfoWidth);
+  info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  key = new TSM_HotKey;
+  key->setMinimumWidth(120);
+  clear = new QPushButton(QStringLiteral("Clear"));
+  grid->addWidget(title, 0, 0, 1, 2);
+  grid->addWidget(info, 1, 0, 3, 1);
+  grid->setColumnMinimumWidth(1, 15);
+  grid->addWidget(key, 1, 2);
+  grid->addWidget(clear, 2, 2, Qt::AlignRight | Qt::AlignTop);
+  grid->setRowStretch(3, 1);
+  return panel;
+}
+}  // namespace
+
+TKeyAssignDialog::TKeyAssignDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("KeyAssignDialog"));
+  auto* root = new QVBoxLayout(this);
+  steps_ = new QStackedLayout;
+  steps_->addWidget(StepPanel(1, info1_, key1_, clear1_));
+  steps_->addWidget(StepPanel(2, info2_, key2_, clear2_));
+  root->addLayout(steps_);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(8);
+  buttons->addStretch();
+  back_ = new QPushButton(QStringLiteral("< Back"));
+  next_ = new QPushButton(QStringLiteral("Next >"));
+  cancel_ = new QPushButton(QStringLiteral("Cancel"));
+  for (QPushButton* b : {back_, next_, cancel_}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  root->addLayout(buttons);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(next_, &QPushButton::clicked, this, &TKeyAssignDialog::NextClick);
+  connect(back_, &QPushButton::clicked, this, [this] { GoToStep(step_ - 1); });
+  connect(clear1_, &QPushButton::clicked, this, [this] {
+    key1_->SetShortCut(0);
+    key1_->setFocus();
+  });
+  connect(clear2_, &QPushButton::clicked, this, [this] {
+    key2_->SetShortCut(0);
+    key2_->setFocus();
+  });
+  connect(key1_, &TSM_HotKey::ShortCutChanged, this, &TKeyAssignDialog::UpdateButtons);
+  connect(key2_, &TSM_HotKey::ShortCutChanged, this, &TKeyAssignDialog::UpdateButtons);
+  GoToStep(1);
+}
+
+void TKeyAssignDialog::UpdateButtons() {
+  next_->setText(step_ == 2 ? QStringLiteral("Finish") : QStringLiteral("Next >"));
+  next_->setEnabled(key1_->ShortCut() != 0);
+  back_->setEnabled(step_ == 2);
+  clear1_->setEnabled(next_->isEnabled());
+  clear2_->setEnabled(key2_->ShortCut() != 0);
+}
+
+void TKeyAssignDialog::GoToStep(int step) {
+  if (step < 1 || step > 2) return;
+  step_ = step;
+  steps_->setCurrentIndex(step - 1);
+  (step == 1 ? key1_ : key2_)->setFocus();
+  UpdateButtons();
+}
+
+void TKeyAssignDialog::NextClick() {
+  if (step_ == 2)
+    accept();
+  else
+    GoToStep(2);
+}
+
+void TKeyAssignDialog::Prepare(TShortCut first, TShortCut second, const std::string& commandName,
+                               const std::string& step1Text, const std::string& step2Text, TKeyPairStyle mode) {
+  setWindowTitle(FromCp1252((mode == kpeEDIT ? "Edit " : "Add new ") + std::string("key pair for: ") + commandName));
+  info1_->setText(FromCp1252(step1Text));
+  info2_->setText(FromCp1252(step2Text));
+  key1_->SetShortCut(mode == kpeADD ? 0 : first);
+  key2_->SetShortCut(mode == kpeADD ? 0 : second);
+  GoToStep(1);
+  adjustSize();
+}
+
+bool TKeyAssignDialog::Execute(TShortCut& first, TShortCut& second, const std::string& commandName,
+                               const std::string& step1Text, const std::string& step2Text, TKeyPairStyle mode) {
+  Prepare(first, second, commandName, step1Text, step2Text, mode);
+  const bool ok = exec() == QDialog::Accepted;
+  first = key1_->ShortCut();
+  second = key2_->ShortCut();
+  return ok;
+}

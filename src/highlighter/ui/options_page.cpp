@@ -1,0 +1,264 @@
+// The Options page of the editor options dialog: option bits, margins, tabs.
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "editor/control/messages.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "highlighter/margin_values.h"
+#include "highlighter/ui/options_dialog.h"
+#include "highlighter/ui/spin_button.h"
+#include "highlighter/working_settings_scope.h"
+#include "platform/string_table.h"
+#include "platform/ui/cp1252.h"
+
+namespace {
+QString Str(int id) { return FromCp1252(LoadStr(id)); }
+
+QLabel* BoldLabel(QWidget* parent, int id, int left, int top) {
+  auto* label = new QLabel(Str(id), parent);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+// A label right-aligned against the box that follows it.
+QLineEdit* LabelledBox(QWidget* parent, int id, int left, int top, int width, QLabel** label = nullptr) {
+  auto* box = new QLineEdit(parent);
+  box->setGeometry(left, top, width, 21);
+  auto* text = new QLabel(Str(id), parent);
+  text->adjustSize();
+  text->move(left - 4 - text->width(), top + (21 - text->height()) / 2);
+  if (label) *label = text;
+  return box;
+}
+
+constexpr const char* kOptionProperty = "optionBit";
+constexpr const char* kFilterProperty = "keyFilter";  // 1: margin boxes, 2: number boxes
+}  // namespace
+
+void TOptionsDialog::BuildOptionsPage() {
+  auto* group = new QGroupBox(Str(4297), OptionsPage);
+  group->setGeometry(8, 8, 417, 171);
+  BoldLabel(group, 4300, 16, 17);
+  BoldLabel(group, 4306, 138, 17);
+  auto* divider = new QFrame(group);
+  divider->setFrameShape(QFrame::VLine);
+  divider->setFrameShadow(QFrame::Sunken);
+  divider->setGeometry(128, 20, 2, 140);
+  auto box = [&](QWidget* parent, int id, uint32_t bit, int left, int top, int width) {
+    auto* b = new QCheckBox(Str(id), parent);
+    b->setGeometry(left, top, width, 17);
+    b->setProperty(kOptionProperty, static_cast<uint>(bit));
+    connect(b, &QCheckBox::clicked, this, [this, b] { Guard([this, b] { SHIFTSelectBoxClick(b); }); });
+    return b;
+  };
+  struct Column {
+    int left, width;
+    std::vector<std::tuple<QCheckBox**, int, uint32_t>> boxes;
+  };
+  const Column columns[] = {
+      {16, 110,
+       {{&WrapLineBox, 4301, smoPrintWrap}, {&LineNosBox, 4302, smoPrintLineNos}, {&FileNamBox, 4303, smoPrintFilename},
+        {&DateBox, 4304, smoPrintDate}, {&PageNosBox, 4305, smoPrintPageNos}}},
+      {138, 130,
+       {{&DispWrapBox, 4307, smoWordWrap}, {&WrapOverrideBox, 4308, smoWrapOverride}, {&AutoIndentBox, 4309, smoAutoIndent},
+        {&TabColBox, 4310, smoTabToColumn}, {&SmartFillBox, 4343, smoSmartFill}, {&UseTabBox, 4344, smoUseTAB},
+        {&EdLineNosBox, 4365, smoLineNumbers}}},
+      {270, 145,
+       {{&MarkWrapBox, 4345, smoShowWrapGlyph}, {&TitleAsFilenameBox, 4335, smoTitleAsFilename},
+        {&BlockCursorBox, 4336, smoBlockOverwriteCursor}, {&WordSelectBox, 4311, smoWordSelect},
+        {&PrnSynHighlightBox, 4312, smoSyntaxHighlight}, {&CursorAfterEOLBox, 4366, smoCaretAfterEOL},
+        {&ShowAllCharsBox, 4369, smoShowAllChars}}},
+  };
+  for (const Column& c : columns) {
+    int top = 35;
+    for (const auto& [field, id, bit] : c.boxes) {
+      *field = box(group, id, bit, c.left, top, c.width);
+      top += 16;
+    }
+  }
+  auto* margins = new QGroupBox(OptionsPage);
+  margins->setGeometry(8, 182, 417, 59);
+  VisRMarginBox = box(margins, 4315, smoShowRMargin, 8, 12, 160);
+  VisGutterBox = box(margins, 4316, smoShowGutter, 172, 12, 160);
+  RightMarginWidthBox = LabelledBox(margins, 4317, 83, 32, 45);
+  LeftBorderWidthBox = LabelledBox(margins, 4318, 247, 32, 45);
+  for (QLineEdit* b : {RightMarginWidthBox, LeftBorderWidthBox}) {
+    b->setMaxLength(3);
+    b->setProperty(kFilterProperty, 1);
+    b->installEventFilter(this);
+    connect(b, &QLineEdit::textChanged, this, [this, b] { Guard([this, b] { MarginBoxChanged(b); }); });
+    connect(b, &QLineEdit::editingFinished, this, [this, b] { Guard([this, b] { MarginBoxLeft(b); }); });
+  }
+  // The spin buttons sit inside the right end of their boxes.
+  auto spin = [&](QLineEdit* edit, int tag) {
+    auto* s = new TSpinButton(OptionsPage);
+    const int width = std::max(8, 15);
+    s->SetBounds(margins->x() + edit->x() + edit->width() - width - 2, margins->y() + edit->y() + 2, 8,
+                 edit->height() - 4);
+    s->raise();
+    s->OnUpClick = [this, tag](QObject*) { Guard([this, tag] { ParaSpinClick(tag, true); }); };
+    s->OnDownClick = [this, tag](QObject*) { Guard([this, tag] { ParaSpinClick(tag, false); }); };
+    return s;
+  };
+  GutterSpin = spin(LeftBorderWidthBox, 1);
+  MarginSpin = spin(RightMarginWidthBox, 2);
+  IndentStepBox = LabelledBox(OptionsPage, 4313, 118, 249, 25);
+  WrapColumnBox = LabelledBox(OptionsPage, 4314, 118, 272, 25);
+  TabColumnsBox = LabelledBox(OptionsPage, 4337, 264, 249, 160);
+  DeftabBox = LabelledBox(OptionsPage, 4338, 264, 272, 25);
+  for (QLineEdit* b : {IndentStepBox, WrapColumnBox}) {
+    b->setProperty(kFilterProperty, 2);
+    b->installEventFilter(this);
+    connect(b, &QLineEdit::editingFinished, this, [this, b] { Guard([this, b] { NumberBoxLeft(b); }); });
+  }
+  connect(TabColumnsBox, &QLineEdit::editingFinished, this, [this] { Guard([this] { TabColumnsBoxExit(); }); });
+  connect(DeftabBox, &QLineEdit::editingFinished, this, [this] { Guard([this] { DeftabBoxExit(); }); });
+  ShowWrapColumnBox = box(OptionsPage, 4346, smoShowWrapColumn, 6, 296, 160);
+  ShowWrapColumnBox->setLayoutDirection(Qt::RightToLeft);
+}
+
+void TOptionsDialog::FillOptionsPage() {
+  updating_ = true;
+  TCustomVizodiVidu& preview = FEditor->Control();
+  LeftBorderWidthBox->setText(QString::number(Working().GutterWidth));
+  RightMarginWidthBox->setText(QString::number(Working().RightMargin));
+  const uint32_t options = preview.FSettings->Options;
+  for (QCheckBox* b : OptionsPage->findChildren<QCheckBox*>())
+    b->setChecked((options & b->property(kOptionProperty).toUInt()) != 0);
+  TabColBox->setEnabled(!(options & smoWordWrap));
+  IndentStepBox->setText(QString::number(preview.GetIndentStep()));
+  WrapColumnBox->setText(QString::number(preview.GetWrapColumn()));
+  TabColumnsBox->setText(FromCp1252(preview.GetTabColumns()));
+  DeftabBox->setText(QString::number(preview.GetTabDefault()));
+  updating_ = false;
+}
+
+void TOptionsDialog::SHIFTSelectBoxClick(QCheckBox* box) {
+  if (updating_) return;
+  TCustomVizodiVidu& preview = FEditor->Control();
+  uint32_t options = preview.FSettings->Options;
+  const uint32_t bit = box->property(kOptionProperty).toUInt();
+  options = box->isChecked() ? options | bit : options & ~bit;
+  Working().Options = options;
+  preview.Perform(SM_OPTIONS, 1, static_cast<intptr_t>(options));
+  TabColBox->setEnabled(!(options & smoWordWrap));
+}
+
+void TOptionsDialog::MarginBoxChanged(QLineEdit* box) {
+  if (updating_ || !scope_) return;
+  const bool typed = box->isModified();
+  TCustomVizodiVidu& preview = FEditor->Control();
+  int32_t value = 1;
+  try {
+    value = MarginValue(box->text().toStdString());
+  } catch (const Exception&) {
+    // "0-199 only": the box restarts from 1.
+    updating_ = true;
+    box->setText(QStringLiteral("1"));
+    box->setModified(typed);
+    updating_ = false;
+  }
+  // Only the preview takes the value: it refuses what it cannot show, and the working copy
+  // (its settings) keeps what it accepted.
+  if (box == LeftBorderWidthBox)
+    preview.SetGutter(value);
+  else
+    preview.SetRightMargin(value);
+  if (!typed) MarginBoxLeft(box);
+}
+
+void TOptionsDialog::MarginBoxLeft(QLineEdit* box) {
+  if (!scope_) return;
+  TCustomVizodiVidu& preview = FEditor->Control();
+  const int32_t held = box == LeftBorderWidthBox ? preview.GetGutter() : preview.GetRightMargin();
+  updating_ = true;
+  box->setText(QString::number(held));
+  box->setModified(false);
+  updating_ = false;
+}
+
+void TOptionsDialog::ParaSpinClick(int tag, bool up) {
+  QLineEdit* box = tag == 1 ? LeftBorderWidthBox : RightMarginWidthBox;
+  box->setText(FromCp1252(SpinMarginText(box->text().toStdString(), up)));
+}
+
+void TOptionsDialog::NumberBoxLeft(QLineEdit* box) {
+  if (!scope_) return;
+  TCustomVizodiVidu& preview = FEditor->Control();
+  const int32_t value = BoxNumber(box->text().toStdString());
+  if (box == WrapColumnBox) {
+    preview.SetWrapColumn(value);
+    box->setText(QString::number(preview.GetWrapColumn()));
+    Working().WordWrapColumn = preview.GetWrapColumn();
+  } else {
+    preview.SetIndentStep(value);
+    box->setText(QString::number(preview.GetIndentStep()));
+    Working().IndentStep = preview.GetIndentStep();
+  }
+}
+
+void TOptionsDialog::TabColumnsBoxExit() {
+  if (!scope_) return;
+  TCustomVizodiVidu& preview = FEditor->Control();
+  const std::string old = preview.GetTabColumns();
+  try {
+    preview.SetTabColumns(ToCp1252(TabColumnsBox->text()));
+  } catch (const EVizodiVidu& e) {
+    preview.SetTabColumns(old);
+    TabColumnsBox->setText(FromCp1252(old));
+    ShowError(e.Message());
+  }
+}
+
+void TOptionsDialog::DeftabBoxExit() {
+  if (!scope_) return;
+  TCustomVizodiVidu& preview = FEditor->Control();
+  const int32_t old = preview.GetTabDefault();
+  try {
+    preview.SetTabDefault(BoxNumber(DeftabBox->text().toStdString()));
+  } catch (const Exception& e) {
+    preview.SetTabDefault(old);
+    DeftabBox->setText(QString::number(old));
+    ShowError(e.Message());
+  }
+}
+
+bool TOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int filter = watched->property(kFilterProperty).toInt();
+    if (filter) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      // Keys that type a character pass (the box checks the text); of the others only
+      // editing and movement keys do.
+      if (!key->text().isEmpty() && key->text()[0].isPrint()) return false;
+      static const int kMargin[] = {Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right, Qt::Key_Insert, Qt::Key_Delete};
+      static const int kNumber[] = {Qt::Key_Backspace, Qt::Key_Tab,   Qt::Key_End,   Qt::Key_Home,
+                                    Qt::Key_Left,      Qt::Key_Right, Qt::Key_Delete, Qt::Key_Return,
+                                    Qt::Key_Enter};
+      bool passes = false;
+      if (filter == 1)
+        for (int k : kMargin) passes = passes || key->key() == k;
+      else
+        for (int k : kNumber) passes = passes || key->key() == k;
+      if (!passes) return true;
+    }
+  }
+  if (watched == CommandKeysListBox && event->type() == QEvent::FocusOut)
+    Guard([this] { CommandKeysListBoxExit(); });
+  if (watched == FEditor->viewport() && event->type() == QEvent::MouseButtonPress) {
+    // After the editor has put its caret there.
+    QMetaObject::invokeMethod(this, [this, p = static_cast<QMouseEvent*>(event)->position().toPoint()] {
+      Guard([this, p] { EditorMouseDown(p); });
+    }, Qt::QueuedConnection);
+  }
+  return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,167 @@
+// The Code Templates page of the editor options dialog.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+#include "editor/control/lines_adapter.h"
+#include "editor/input/drag_drop.h"
+#include "editor/settings/code_templates.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "highlighter/list_button_rules.h"
+#include "highlighter/ui/options_dialog.h"
+#include "highlighter/ui/sm_hot_key.h"
+#include "highlighter/ui/two_column_item_delegate.h"
+#include "highlighter/working_settings_scope.h"
+#include "platform/string_table.h"
+#include "platform/ui/cp1252.h"
+
+namespace {
+QString Str(int id) { return FromCp1252(LoadStr(id)); }
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+}  // namespace
+
+void TOptionsDialog::BuildTemplatesPage() {
+  QWidget* page = TemplatesPage;
+  (new QLabel(Str(4356), page))->move(18, 14);
+  (new QLabel(Str(4357), page))->move(150, 14);
+  cteListBox = new QListWidget(page);
+  cteListBox->setGeometry(16, 32, 401, 73);
+  cteListBox->setItemDelegate(new TTwoColumnItemDelegate(this));
+  cteListBox->setUniformItemSizes(true);
+  cteNameBox = new QLineEdit(page);
+  cteNameBox->setGeometry(16, 106, 131, 21);
+  cteDescBox = new QLineEdit(page);
+  cteDescBox->setGeometry(146, 106, 271, 21);
+  (new QLabel(Str(4342), page))->move(16, 135);
+  VizodiVidu1 = new TVizodiViduWidget(page);
+  VizodiVidu1->setGeometry(16, 151, 401, 129);
+  CodeTemplateButton1 = new QPushButton(Str(4350), page);
+  CodeTemplateButton1->setGeometry(16, 291, 65, 19);
+  CodeTemplateButton2 = new QPushButton(Str(4352), page);
+  CodeTemplateButton2->setGeometry(104, 291, 65, 19);
+  for (QPushButton* b : {CodeTemplateButton1, CodeTemplateButton2}) b->setAutoDefault(false);
+  auto* hotLabel = new QLabel(Str(4355), page);
+  hotLabel->adjustSize();
+  hotLabel->move(296 - 4 - hotLabel->width(), 290);
+  cteHotkey = new TSM_HotKey(page);
+  cteHotkey->setGeometry(296, 288, 121, 19);
+  cteHotkey->AddAltToPlainKeys = true;
+  connect(cteListBox, &QListWidget::currentRowChanged, this, [this] {
+    if (!updating_) Guard([this] { cteListBoxClick(); });
+  });
+  for (QLineEdit* box : {cteNameBox, cteDescBox})
+    connect(box, &QLineEdit::textChanged, this, [this] {
+      if (!updating_) Guard([this] { UpdateTemplateButtons(); });
+    });
+  VizodiVidu1->Control().OnChange = [this](TObject*) {
+    if (!updating_ && scope_) Guard([this] { UpdateTemplateButtons(); });
+  };
+  VizodiVidu1->Control().OnDataDrop = [](TObject*, uint16_t& types) {
+    if (types & stHTML) {
+      types = static_cast<uint16_t>((types & ~stAsText) | stExtractHTML);
+    } else if (types & stFileNames) {
+      types = static_cast<uint16_t>((types & ~stAsText) | stFileDropEvent);
+    }
+  };
+  connect(CodeTemplateButton1, &QPushButton::clicked, this, [this] { Guard([this] { CodeTemplateButton1Click(); }); });
+  connect(CodeTemplateButton2, &QPushButton::clicked, this, [this] { Guard([this] { CodeTemplateButton2Click(); }); });
+  connect(cteHotkey, &TSM_HotKey::ShortCutChanged, this, [this] {
+    if (!updating_ && scope_) Working().Templates().ActivationKey = cteHotkey->ShortCut();
+  });
+}
+
+void TOptionsDialog::FillTemplatesPage() {
+  updating_ = true;
+  cteListBox->clear();
+  templateNames_.clear();
+  TCodeTemplates& templates = Working().Templates();
+  if (const auto* entries = templates.Entries())
+    for (const auto& [name, entry] : *entries) {
+      cteListBox->addItem(FromCp1252(ListItemText(entry->Name, entry->Description)));
+      templateNames_.push_back(entry->Name);
+    }
+  cteListBox->sortItems();
+  std::sort(templateNames_.begin(), templateNames_.end());
+  cteHotkey->SetShortCut(templates.ActivationKey);
+  if (cteListBox->count() > 0) cteListBox->setCurrentRow(0);
+  updating_ = false;
+  cteListBoxClick();
+}
+
+std::string TOptionsDialog::TemplateBody() const {
+  std::string text = VizodiVidu1->Control().Text();
+  std::string body;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    body += text[i] == '\n' ? '\r' : text[i];
+  }
+  return body;
+}
+
+void TOptionsDialog::cteListBoxClick() {
+  std::string name, description, body;
+  if (const QListWidgetItem* item = cteListBox->currentItem()) SplitListItem(ToCp1252(item->text()), name, description);
+  TCustomVizodiVidu& editor = VizodiVidu1->Control();
+  updating_ = true;
+  cteNameBox->setText(FromCp1252(name));
+  cteDescBox->setText(FromCp1252(description));
+  if (!name.empty() && Working().Templates().IsTemplateKnown(name, body))
+    editor.Lines().SetTextStr(body);
+  else
+    editor.Lines().SetTextStr("");
+  editor.SetModified(false);
+  updating_ = false;
+  UpdateTemplateButtons();
+}
+
+void TOptionsDialog::UpdateTemplateButtons() {
+  const std::string name = ToCp1252(cteNameBox->text());
+  std::string stored;
+  const bool bodyChanged = Working().Templates().IsTemplateKnown(name, stored) && stored != TemplateBody();
+  const TListButtons b = TemplateButtons(name, ToCp1252(cteDescBox->text()), bodyChanged, templateNames_, Items(cteListBox));
+  CodeTemplateButton1->setEnabled(b.AddEnabled);
+  CodeTemplateButton1->setText(Str(SAddCaption));
+  CodeTemplateButton2->setEnabled(b.SecondEnabled);
+  if (!b.SecondCaption.empty()) CodeTemplateButton2->setText(FromCp1252(b.SecondCaption));
+}
+
+void TOptionsDialog::CodeTemplateButton1Click() {
+  if (CodeTemplateButton1->text() != Str(SAddCaption)) return;
+  const std::string name = Lower(ToCp1252(cteNameBox->text()));
+  const std::string description = ToCp1252(cteDescBox->text());
+  Working().Templates().Define(name, description, TemplateBody());
+  templateNames_.insert(std::lower_bound(templateNames_.begin(), templateNames_.end(), name), name);
+  AddSorted(cteListBox, FromCp1252(ListItemText(name, description)));
+  cteListBoxClick();
+}
+
+void TOptionsDialog::CodeTemplateButton2Click() {
+  const int row = cteListBox->currentRow();
+  const std::string name = Lower(ToCp1252(cteNameBox->text()));
+  if (CodeTemplateButton2->text() == Str(SDeleteCaption)) {
+    templateNames_.erase(std::remove(templateNames_.begin(), templateNames_.end(), name), templateNames_.end());
+    Working().Templates().Remove(name);
+    updating_ = true;
+    if (row >= 0) delete cteListBox->takeItem(row);
+    cteListBox->setCurrentRow(std::min(row, cteListBox->count() - 1));
+    updating_ = false;
+    cteListBoxClick();
+    return;
+  }
+  const std::string description = ToCp1252(cteDescBox->text());
+  Working().Templates().Define(name, description, TemplateBody());
+  VizodiVidu1->Control().SetModified(false);
+  const QString item = FromCp1252(ListItemText(name, description));
+  updating_ = true;
+  if (row >= 0) delete cteListBox->takeItem(row);
+  updating_ = false;
+  AddSorted(cteListBox, item);
+  cteListBoxClick();
+}
