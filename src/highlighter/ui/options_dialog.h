@@ -106,6 +106,8 @@ class TOptionsDialog : public QDialog {
   void SHIFTSelectBoxClick(QCheckBox* box);
   void MarginBoxChanged(QLineEdit* box);
   void MarginBoxLeft(QLineEdit* box);
+  // Lets BOX handle the key EVENT as typed by the user.
+  bool Typed(QLineEdit* box, QEvent* event);
   void ParaSpinClick(int tag, bool up);
   void NumberBoxLeft(QLineEdit* box);
   void TabColumnsBoxExit();
@@ -159,6 +161,7 @@ class TOptionsDialog : public QDialog {
   TWorkingSettingsScope* scope_ = nullptr;
   TSM_PropPages pages_ = 0;
   bool updating_ = false;
+  QLineEdit* typing_ = nullptr;  // the number box handling a typed key
   QPoint lastMousePoint_{0, 0};
   TKeyPairValue currentPair_{0, 0};
   std::vector<std::unique_ptr<TCommandKeys>> commandKeys_;

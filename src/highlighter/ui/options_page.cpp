@@ -153,9 +153,17 @@ void TOptionsDialog::SHIFTSelectBoxClick(QCheckBox* box) {
   TabColBox->setEnabled(!(options & smoWordWrap));
 }
 
+bool TOptionsDialog::Typed(QLineEdit* box, QEvent* event) {
+  // The box handles the key now, so that its change handler knows the user is typing.
+  typing_ = box;
+  static_cast<QObject*>(box)->event(event);
+  typing_ = nullptr;
+  return true;
+}
+
 void TOptionsDialog::MarginBoxChanged(QLineEdit* box) {
   if (updating_ || !scope_) return;
-  const bool typed = box->isModified();
+  const bool typed = typing_ == box;
   TCustomVizodiVidu& preview = FEditor->Control();
   int32_t value = 1;
   try {
@@ -239,7 +247,7 @@ bool TOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
       auto* key = static_cast<QKeyEvent*>(event);
       // Keys that type a character pass (the box checks the text); of the others only
       // editing and movement keys do.
-      if (!key->text().isEmpty() && key->text()[0].isPrint()) return false;
+      if (!key->text().isEmpty() && key->text()[0].isPrint()) return Typed(static_cast<QLineEdit*>(watched), event);
       static const int kMargin[] = {Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right, Qt::Key_Insert, Qt::Key_Delete};
       static const int kNumber[] = {Qt::Key_Backspace, Qt::Key_Tab,   Qt::Key_End,   Qt::Key_Home,
                                     Qt::Key_Left,      Qt::Key_Right, Qt::Key_Delete, Qt::Key_Return,
@@ -250,6 +258,7 @@ bool TOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
       else
         for (int k : kNumber) passes = passes || key->key() == k;
       if (!passes) return true;
+      return Typed(static_cast<QLineEdit*>(watched), event);
     }
   }
   if (watched == CommandKeysListBox && event->type() == QEvent::FocusOut)
