@@ -58,21 +58,21 @@ void TOptionsDialog::AddSorted(QListWidget* list, const QString& item) {
 void TOptionsDialog::BuildAutoCorrectPage() {
   QWidget* page = AutoCorrectPage;
   (new QLabel(Str(4352), page))->move(18, 14);
-  (new QLabel(Str(4353), page))->move(155, 14);
-  AutoReplBox = TwoColumnList(page, this, {16, 32, 401, 213});
+  (new QLabel(Str(4353), page))->move(180, 14);
+  AutoReplBox = TwoColumnList(page, this, {16, 32, 484, 213});
   ReplaceBox = new QLineEdit(page);
-  ReplaceBox->setGeometry(16, 246, 137, 21);
+  ReplaceBox->setGeometry(16, 246, 161, 21);
   WithBox = new QLineEdit(page);
-  WithBox->setGeometry(153, 246, 264, 21);
+  WithBox->setGeometry(177, 246, 323, 21);
   AutoReplButton1 = new QPushButton(Str(4350), page);
-  AutoReplButton1->setGeometry(16, 278, 65, 19);
+  AutoReplButton1->setGeometry(16, 278, 70, 21);
   AutoReplButton2 = new QPushButton(Str(4352), page);
-  AutoReplButton2->setGeometry(104, 278, 65, 19);
+  AutoReplButton2->setGeometry(104, 278, 70, 21);
   auto* actLabel = new QLabel(Str(4354), page);
   actLabel->adjustSize();
-  actLabel->move(256 - 4 - actLabel->width(), 280);
+  actLabel->move(300 - 4 - actLabel->width(), 280);
   AutoReplActBox = new QLineEdit(page);
-  AutoReplActBox->setGeometry(256, 277, 161, 21);
+  AutoReplActBox->setGeometry(300, 277, 200, 21);
   for (QPushButton* b : {AutoReplButton1, AutoReplButton2}) b->setAutoDefault(false);
   connect(AutoReplBox, &QListWidget::currentRowChanged, this, [this] {
     if (!updating_) Guard([this] { AutoReplBoxClick(); });

@@ -76,16 +76,16 @@ void TOptionsDialog::BuildHighlightingPage() {
   QWidget* page = HighlightingPage;
   Label(page, Str(4319), 8, 6);
   LangNameBox = new QLineEdit(page);
-  LangNameBox->setGeometry(120, 3, 297, 21);
+  LangNameBox->setGeometry(160, 3, 340, 21);
   LangNameBox->setReadOnly(true);
   Label(page, Str(4320), 8, 24);
   SynElementsBox = new QListWidget(page);
-  SynElementsBox->setGeometry(8, 38, 121, 99);
+  SynElementsBox->setGeometry(8, 38, 160, 99);
   connect(SynElementsBox, &QListWidget::currentRowChanged, this, [this] {
     if (!updating_) Guard([this] { SynElementsBoxClick(); });
   });
-  QLabel* fg = Label(page, Str(4322), 136, 37);
-  QLabel* bg = Label(page, Str(4324), 136, 88);
+  QLabel* fg = Label(page, Str(4322), 176, 37);
+  QLabel* bg = Label(page, Str(4324), 176, 88);
   ForeButton = new TDFSColorButton(page);
   BackButton = new TDFSColorButton(page);
   ForeButton->setGeometry(fg->x(), fg->y() + fg->height() + 4, 124, 22);
@@ -97,38 +97,38 @@ void TOptionsDialog::BuildHighlightingPage() {
     b->OnColorChange = [this](QObject*) { Guard([this] { DoColorGrid1Change(); }); };
   }
   auto* attributes = new QGroupBox(Str(4328), page);
-  attributes->setGeometry(304, 33, 113, 65);
+  attributes->setGeometry(340, 33, 160, 68);
   UseBoldBox = new QCheckBox(Str(4329), attributes);
   UseItalicBox = new QCheckBox(Str(4330), attributes);
   UseUnderlineBox = new QCheckBox(Str(4331), attributes);
   int tag = 1;
   for (QCheckBox* b : {UseBoldBox, UseItalicBox, UseUnderlineBox}) {
-    b->setGeometry(8, 16 + (tag - 1) * 15, 100, 16);
+    b->setGeometry(8, 16 + (tag - 1) * 16, 140, 16);
     connect(b, &QCheckBox::clicked, this, [this, tag] { Guard([this, tag] { UseBoldBoxClick(tag); }); });
     ++tag;
   }
   auto* defaults = new QGroupBox(Str(4347), page);
-  defaults->setGeometry(304, 110, 114, 56);
+  defaults->setGeometry(340, 110, 160, 56);
   UseDefForeBox = new QCheckBox(Str(4322), defaults);
   UseDefBackBox = new QCheckBox(Str(4324), defaults);
-  UseDefForeBox->setGeometry(8, 16, 100, 16);
-  UseDefBackBox->setGeometry(8, 33, 100, 16);
+  UseDefForeBox->setGeometry(8, 16, 140, 16);
+  UseDefBackBox->setGeometry(8, 33, 140, 16);
   connect(UseDefForeBox, &QCheckBox::clicked, this, [this] { Guard([this] { UseDefForeBoxClick(1); }); });
   connect(UseDefBackBox, &QCheckBox::clicked, this, [this] { Guard([this] { UseDefForeBoxClick(0); }); });
   QLabel* fontLabel = Label(page, Str(4364), 0, 0);
-  fontLabel->move(53 - 4 - fontLabel->width(), 149);
+  fontLabel->move(60 - 4 - fontLabel->width(), 149);
   FontNameBox = new QComboBox(page);
-  FontNameBox->setGeometry(53, 146, 150, 21);
+  FontNameBox->setGeometry(60, 146, 180, 21);
   QLabel* sizeLabel = Label(page, Str(4341), 0, 0);
-  sizeLabel->move(242 - 4 - sizeLabel->width(), 149);
+  sizeLabel->move(290 - 4 - sizeLabel->width(), 149);
   FontSizeBox = new QComboBox(page);
-  FontSizeBox->setGeometry(242, 146, 55, 21);
+  FontSizeBox->setGeometry(290, 146, 55, 21);
   for (const char* size : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "30"})
     FontSizeBox->addItem(QString::fromLatin1(size));
   QLabel* charsetLabel = Label(page, QStringLiteral("Charset"), 0, 0);
-  charsetLabel->move(53 - 4 - charsetLabel->width(), 174);
+  charsetLabel->move(60 - 4 - charsetLabel->width(), 174);
   FontFamilyBox = new QComboBox(page);
-  FontFamilyBox->setGeometry(53, 171, 150, 21);
+  FontFamilyBox->setGeometry(60, 171, 180, 21);
   std::vector<std::pair<std::string, int>> sets;
   for (const TCharSet& c : kCharSets) sets.emplace_back(c.Name, c.Value);
   std::sort(sets.begin(), sets.end());
@@ -143,7 +143,7 @@ void TOptionsDialog::BuildHighlightingPage() {
     if (!updating_) Guard([this] { FontFamilyBoxChange(); });
   });
   FEditor = new TVizodiViduWidget(page);
-  FEditor->setGeometry(8, 204, 417, 113);
+  FEditor->setGeometry(8, 204, 500, 113);
   FEditor->setFocusPolicy(Qt::ClickFocus);
   FEditor->Control().SetReadOnly(true);
   FEditor->viewport()->installEventFilter(this);

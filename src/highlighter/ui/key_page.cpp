@@ -18,19 +18,19 @@ void TOptionsDialog::BuildKeyPage() {
   QWidget* page = KeyMappingsPage;
   (new QLabel(Str(4348), page))->move(16, 14);
   CommandDescListBox = new QListWidget(page);
-  CommandDescListBox->setGeometry(16, 32, 209, 273);
-  (new QLabel(Str(4349), page))->move(241, 14);
+  CommandDescListBox->setGeometry(16, 32, 240, 273);
+  (new QLabel(Str(4349), page))->move(272, 14);
   CommandKeysListBox = new QListWidget(page);
-  CommandKeysListBox->setGeometry(241, 32, 185, 130);
+  CommandKeysListBox->setGeometry(272, 32, 230, 130);
   CommandKeysListBox->installEventFilter(this);
   AddButton = new QPushButton(Str(4350) + "...", page);
   EditButton = new QPushButton(Str(4368) + "...", page);
   DeleteButton = new QPushButton(Str(4351), page);
-  int left = 279;
+  int left = 330;
   for (QPushButton* b : {AddButton, EditButton, DeleteButton}) {
-    b->setGeometry(left, 170, 45, 21);
+    b->setGeometry(left, 170, 52, 21);
     b->setAutoDefault(false);
-    left += 50;
+    left += 58;
   }
   connect(CommandDescListBox, &QListWidget::currentRowChanged, this, [this] {
     if (!updating_) Guard([this] { CommandDescListBoxClick(); });

@@ -14,7 +14,8 @@
 #include "platform/ui/cp1252.h"
 
 namespace {
-constexpr int kClientWidth = 442;
+// Wider than the classic 442 pixels: the captions need it in the fonts found here.
+constexpr int kClientWidth = 520;
 constexpr int kClientHeight = 389;
 constexpr int kBottomPanel = 41;
 }  // namespace
@@ -37,6 +38,7 @@ TOptionsDialog::~TOptionsDialog() = default;
 
 void TOptionsDialog::BuildWindow() {
   Pages = new QTabWidget(this);
+  Pages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 7px; }"));
   Pages->setGeometry(0, 0, kClientWidth, kClientHeight - kBottomPanel);
   OptionsPage = new QWidget;
   HighlightingPage = new QWidget;
@@ -54,10 +56,10 @@ void TOptionsDialog::BuildWindow() {
   BuildAutoCorrectPage();
   BuildTemplatesPage();
   OKButton = new QPushButton(FromCp1252(LoadStr(4358)), this);
-  OKButton->setGeometry(245, kClientHeight - kBottomPanel + 8, 75, 25);
+  OKButton->setGeometry(kClientWidth - 197, kClientHeight - kBottomPanel + 8, 75, 25);
   OKButton->setDefault(true);
   CancelButton = new QPushButton(FromCp1252(LoadStr(4359)), this);
-  CancelButton->setGeometry(333, kClientHeight - kBottomPanel + 8, 75, 25);
+  CancelButton->setGeometry(kClientWidth - 109, kClientHeight - kBottomPanel + 8, 75, 25);
   connect(OKButton, &QPushButton::clicked, this, [this] { Guard([this] { OKButtonClick(); }); });
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   setFixedSize(kClientWidth, kClientHeight);

@@ -46,13 +46,13 @@ constexpr const char* kFilterProperty = "keyFilter";  // 1: margin boxes, 2: num
 
 void TOptionsDialog::BuildOptionsPage() {
   auto* group = new QGroupBox(Str(4297), OptionsPage);
-  group->setGeometry(8, 8, 417, 171);
+  group->setGeometry(8, 8, 500, 171);
   BoldLabel(group, 4300, 16, 17);
-  BoldLabel(group, 4306, 138, 17);
+  BoldLabel(group, 4306, 140, 17);
   auto* divider = new QFrame(group);
   divider->setFrameShape(QFrame::VLine);
   divider->setFrameShadow(QFrame::Sunken);
-  divider->setGeometry(128, 20, 2, 140);
+  divider->setGeometry(130, 20, 2, 140);
   auto box = [&](QWidget* parent, int id, uint32_t bit, int left, int top, int width) {
     auto* b = new QCheckBox(Str(id), parent);
     b->setGeometry(left, top, width, 17);
@@ -65,14 +65,14 @@ void TOptionsDialog::BuildOptionsPage() {
     std::vector<std::tuple<QCheckBox**, int, uint32_t>> boxes;
   };
   const Column columns[] = {
-      {16, 110,
+      {16, 112,
        {{&WrapLineBox, 4301, smoPrintWrap}, {&LineNosBox, 4302, smoPrintLineNos}, {&FileNamBox, 4303, smoPrintFilename},
         {&DateBox, 4304, smoPrintDate}, {&PageNosBox, 4305, smoPrintPageNos}}},
-      {138, 130,
+      {140, 175,
        {{&DispWrapBox, 4307, smoWordWrap}, {&WrapOverrideBox, 4308, smoWrapOverride}, {&AutoIndentBox, 4309, smoAutoIndent},
         {&TabColBox, 4310, smoTabToColumn}, {&SmartFillBox, 4343, smoSmartFill}, {&UseTabBox, 4344, smoUseTAB},
         {&EdLineNosBox, 4365, smoLineNumbers}}},
-      {270, 145,
+      {318, 178,
        {{&MarkWrapBox, 4345, smoShowWrapGlyph}, {&TitleAsFilenameBox, 4335, smoTitleAsFilename},
         {&BlockCursorBox, 4336, smoBlockOverwriteCursor}, {&WordSelectBox, 4311, smoWordSelect},
         {&PrnSynHighlightBox, 4312, smoSyntaxHighlight}, {&CursorAfterEOLBox, 4366, smoCaretAfterEOL},
@@ -86,11 +86,11 @@ void TOptionsDialog::BuildOptionsPage() {
     }
   }
   auto* margins = new QGroupBox(OptionsPage);
-  margins->setGeometry(8, 182, 417, 59);
+  margins->setGeometry(8, 182, 500, 59);
   VisRMarginBox = box(margins, 4315, smoShowRMargin, 8, 12, 160);
-  VisGutterBox = box(margins, 4316, smoShowGutter, 172, 12, 160);
-  RightMarginWidthBox = LabelledBox(margins, 4317, 83, 32, 45);
-  LeftBorderWidthBox = LabelledBox(margins, 4318, 247, 32, 45);
+  VisGutterBox = box(margins, 4316, smoShowGutter, 212, 12, 180);
+  RightMarginWidthBox = LabelledBox(margins, 4317, 100, 32, 45);
+  LeftBorderWidthBox = LabelledBox(margins, 4318, 300, 32, 45);
   for (QLineEdit* b : {RightMarginWidthBox, LeftBorderWidthBox}) {
     b->setMaxLength(3);
     b->setProperty(kFilterProperty, 1);
@@ -111,10 +111,10 @@ void TOptionsDialog::BuildOptionsPage() {
   };
   GutterSpin = spin(LeftBorderWidthBox, 1);
   MarginSpin = spin(RightMarginWidthBox, 2);
-  IndentStepBox = LabelledBox(OptionsPage, 4313, 118, 249, 25);
-  WrapColumnBox = LabelledBox(OptionsPage, 4314, 118, 272, 25);
-  TabColumnsBox = LabelledBox(OptionsPage, 4337, 264, 249, 160);
-  DeftabBox = LabelledBox(OptionsPage, 4338, 264, 272, 25);
+  IndentStepBox = LabelledBox(OptionsPage, 4313, 160, 249, 30);
+  WrapColumnBox = LabelledBox(OptionsPage, 4314, 160, 272, 30);
+  TabColumnsBox = LabelledBox(OptionsPage, 4337, 318, 249, 190);
+  DeftabBox = LabelledBox(OptionsPage, 4338, 318, 272, 30);
   for (QLineEdit* b : {IndentStepBox, WrapColumnBox}) {
     b->setProperty(kFilterProperty, 2);
     b->installEventFilter(this);
@@ -122,7 +122,7 @@ void TOptionsDialog::BuildOptionsPage() {
   }
   connect(TabColumnsBox, &QLineEdit::editingFinished, this, [this] { Guard([this] { TabColumnsBoxExit(); }); });
   connect(DeftabBox, &QLineEdit::editingFinished, this, [this] { Guard([this] { DeftabBoxExit(); }); });
-  ShowWrapColumnBox = box(OptionsPage, 4346, smoShowWrapColumn, 6, 296, 160);
+  ShowWrapColumnBox = box(OptionsPage, 4346, smoShowWrapColumn, 6, 296, 185);
   ShowWrapColumnBox->setLayoutDirection(Qt::RightToLeft);
 }
 

@@ -30,28 +30,28 @@ std::string Lower(std::string s) {
 void TOptionsDialog::BuildTemplatesPage() {
   QWidget* page = TemplatesPage;
   (new QLabel(Str(4356), page))->move(18, 14);
-  (new QLabel(Str(4357), page))->move(150, 14);
+  (new QLabel(Str(4357), page))->move(180, 14);
   cteListBox = new QListWidget(page);
-  cteListBox->setGeometry(16, 32, 401, 73);
+  cteListBox->setGeometry(16, 32, 484, 73);
   cteListBox->setItemDelegate(new TTwoColumnItemDelegate(this));
   cteListBox->setUniformItemSizes(true);
   cteNameBox = new QLineEdit(page);
-  cteNameBox->setGeometry(16, 106, 131, 21);
+  cteNameBox->setGeometry(16, 106, 161, 21);
   cteDescBox = new QLineEdit(page);
-  cteDescBox->setGeometry(146, 106, 271, 21);
+  cteDescBox->setGeometry(177, 106, 323, 21);
   (new QLabel(Str(4342), page))->move(16, 135);
   VizodiVidu1 = new TVizodiViduWidget(page);
-  VizodiVidu1->setGeometry(16, 151, 401, 129);
+  VizodiVidu1->setGeometry(16, 151, 484, 129);
   CodeTemplateButton1 = new QPushButton(Str(4350), page);
-  CodeTemplateButton1->setGeometry(16, 291, 65, 19);
+  CodeTemplateButton1->setGeometry(16, 289, 70, 21);
   CodeTemplateButton2 = new QPushButton(Str(4352), page);
-  CodeTemplateButton2->setGeometry(104, 291, 65, 19);
+  CodeTemplateButton2->setGeometry(104, 289, 70, 21);
   for (QPushButton* b : {CodeTemplateButton1, CodeTemplateButton2}) b->setAutoDefault(false);
   auto* hotLabel = new QLabel(Str(4355), page);
   hotLabel->adjustSize();
-  hotLabel->move(296 - 4 - hotLabel->width(), 290);
+  hotLabel->move(360 - 4 - hotLabel->width(), 290);
   cteHotkey = new TSM_HotKey(page);
-  cteHotkey->setGeometry(296, 288, 121, 19);
+  cteHotkey->setGeometry(360, 288, 140, 21);
   cteHotkey->AddAltToPlainKeys = true;
   connect(cteListBox, &QListWidget::currentRowChanged, this, [this] {
     if (!updating_) Guard([this] { cteListBoxClick(); });
