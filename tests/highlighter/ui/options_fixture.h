@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/control/lines_adapter.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "forms/stored_tables.h"
 #include "highlighter/ui/options_dialog.h"
