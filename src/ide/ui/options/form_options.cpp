@@ -1,0 +1,295 @@
+#include "ide/ui/options/form_options.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
+#include "ide/ide_state.h"
+#include "ide/key_mapping_styles.h"
+#include "ide/settings_file.h"
+#include "ide/ui/options/options_host.h"
+#include "platform/prompter.h"
+#include "platform/ui/cp1252.h"
+
+namespace {
+constexpr int kHelpLocations = 1013, kHelpPreferences = 1033, kHelpCgiWizard = 1014;
+
+QString Q(const std::string& s) { return FromCp1252(s); }
+std::string S(const QLineEdit* edit) { return ToCp1252(edit->text()); }
+
+// A line with an edit and its browse button under a caption.
+QLineEdit* PathRow(QVBoxLayout* page, const QString& caption, const QString& button, QPushButton** browse) {
+  page->addWidget(new QLabel(caption));
+  auto* row = new QHBoxLayout;
+  auto* edit = new QLineEdit;
+  *browse = new QPushButton(button);
+  row->addWidget(edit, 1);
+  row->addWidget(*browse);
+  page->addLayout(row);
+  return edit;
+}
+}  // namespace
+
+TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& prompter, TOptionsHost& host,
+                           QWidget* parent)
+    : QDialog(parent), state_(state), file_(file), prompter_(prompter), host_(host) {
+  setWindowTitle(QStringLiteral("Options"));
+  auto* root = new QVBoxLayout(this);
+  Pages = new QTabWidget;
+  root->addWidget(Pages);
+
+  TabSheet1 = new QWidget;
+  auto* locations = new QVBoxLayout(TabSheet1);
+  EditPerl = PathRow(locations, "Perl Executable (perl.exe) path", "&Browse...", &ButtonPerl);
+  EditEditor = PathRow(locations, "HTML Editor Path", "B&rowse...", &ButtonEditor);
+  auto* browserLabel = new QLabel("Web Browser:");
+  locations->addWidget(browserLabel);
+  EditBrowser = new QLineEdit;
+  ButtonBrowser = new QPushButton("Browse...");
+  locations->addWidget(EditBrowser);
+  locations->addWidget(ButtonBrowser);
+  for (QWidget* hidden : {static_cast<QWidget*>(browserLabel), static_cast<QWidget*>(EditBrowser),
+                          static_cast<QWidget*>(ButtonBrowser)})
+    hidden->hide();
+  EditDocs = PathRow(locations, "Local Location of Perl Documentation (.html or .chm) ", "B&rowse...", &Button2);
+  EditExtEditor = PathRow(locations, "External Text Editor Path", "B&rowse...", &ButtonExtEditor);
+  CheckBoxAutoLoad = new QCheckBox("Automatically &Load Modifed Files on Activation");
+  CheckBoxAutoSave = new QCheckBox("Automatically &Save Modified Files before Deactivating");
+  locations->addWidget(CheckBoxAutoLoad);
+  locations->addWidget(CheckBoxAutoSave);
+  auto* note = new QLabel(
+      "If Quillmate does not start your browser properly, launch your browser manually, leave it running and then "
+      "try again.");
+  note->setWordWrap(true);
+  locations->addWidget(note);
+  locations->addStretch();
+  Pages->addTab(TabSheet1, "Locations");
+
+  TabSheet2 = new QWidget;
+  auto* prefs = new QVBoxLayout(TabSheet2);
+  prefs->addWidget(new QLabel("Debugging Functions Keyboard Mapping Style"));
+  ComboBoxKeys = new QComboBox;
+  for (int style = 0; style < kKeyMappingStyles; ++style) ComboBoxKeys->addItem(Q(KeyMappingStyleText(style)));
+  prefs->addWidget(ComboBoxKeys);
+  CheckBoxDebug = new QCheckBox("&Enable Integrated Debugging");
+  CheckBoxDebug->setChecked(true);
+  prefs->addWidget(CheckBoxDebug);
+  prefs->addWidget(new QLabel("Default directory for scripts"));
+  EditScriptDir = new QLineEdit;
+  prefs->addWidget(EditScriptDir);
+  CheckLowPriority = new QCheckBox("Set Perl &Priority to Low");
+  prefs->addWidget(CheckLowPriority);
+  auto* margin = new QGroupBox("Left Margin Behavior");
+  auto* marginRows = new QVBoxLayout(margin);
+  MarginToggles = new QRadioButton("&Single click toggles breakpoint");
+  MarginSelects = new QRadioButton("Single click selects &line");
+  marginRows->addWidget(MarginToggles);
+  marginRows->addWidget(MarginSelects);
+  prefs->addWidget(margin);
+  CheckBoxUnixSave = new QCheckBox("Save files in &UNIX format (\\n only)");
+  AutoIndentBrackets = new QCheckBox("&AutoIndent based on brackets: {}");
+  CheckBoxMouseBrackets = new QCheckBox("\"&Mouse Over\" bracket matching");
+  CheckBlockIndent = new QCheckBox("&Block Indent with Tab Key ");
+  CheckPrompting = new QCheckBox("Function Prompting");
+  Checkqmpfiles = new QCheckBox("Store .qmp files together ");
+  CheckAutoOpen = new QCheckBox("AutoOpen Last Script");
+  auto* boxes = new QGridLayout;
+  QCheckBox* const grid[] = {CheckBoxUnixSave, AutoIndentBrackets, CheckBoxMouseBrackets, CheckBlockIndent,
+                             CheckPrompting,   Checkqmpfiles,      CheckAutoOpen};
+  for (int i = 0; i < 7; ++i) boxes->addWidget(grid[i], i / 2, i % 2);
+  prefs->addLayout(boxes);
+  Button1 = new QPushButton("E&ditor Settings...");
+  prefs->addWidget(Button1, 0, Qt::AlignLeft);
+  prefs->addStretch();
+  Pages->addTab(TabSheet2, "Preferences");
+
+  TabSheet4 = new QWidget;
+  auto* cgi = new QVBoxLayout(TabSheet4);
+  cgi->addWidget(new QLabel("Header Line"));
+  EditHeaderLine = new QLineEdit;
+  cgi->addWidget(EditHeaderLine);
+  cgi->addWidget(new QLabel("Server Mail Program Path ($mailprog)"));
+  EditMailProg = new QLineEdit;
+  cgi->addWidget(EditMailProg);
+  CheckBoxIntvars = new QCheckBox("Use intermediate variables of the form: ");
+  cgi->addWidget(CheckBoxIntvars);
+  cgi->addWidget(new QLabel("  $myfield = $fields{'myfield'} ;"));
+  cgi->addStretch();
+  Pages->addTab(TabSheet4, "CGI Wizard");
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  ButtonOK = new QPushButton("Ok");
+  ButtonCancel = new QPushButton("Cancel");
+  ButtonHelp = new QPushButton("Help");
+  ButtonOK->setDefault(true);
+  for (QPushButton* b : {ButtonOK, ButtonCancel, ButtonHelp}) buttons->addWidget(b);
+  root->addLayout(buttons);
+
+  connect(ButtonOK, &QPushButton::clicked, this, [this] {
+    try {
+      ButtonOKClick();
+    } catch (const std::exception& e) {
+      MessageDlg(prompter_, e.what(), mtError, mbOKOnly);
+    }
+  });
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ButtonHelp, &QPushButton::clicked, this, [this] { host_.ShowHelp(HelpContext()); });
+  connect(ButtonPerl, &QPushButton::clicked, this, [this] { Browse(EditPerl, false); });
+  connect(ButtonEditor, &QPushButton::clicked, this, [this] { Browse(EditEditor, false); });
+  connect(ButtonBrowser, &QPushButton::clicked, this, [this] { Browse(EditBrowser, false); });
+  connect(ButtonExtEditor, &QPushButton::clicked, this, [this] { Browse(EditExtEditor, false); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Browse(EditDocs, true); });
+  connect(Checkqmpfiles, &QCheckBox::clicked, this, &TFormOptions::CheckqmpfilesClick);
+  connect(Button1, &QPushButton::clicked, this, [this] {
+    try {
+      if (TCustomVizodiVidu* editor = host_.ActiveEditor()) editor->ModifyProperties();
+    } catch (const std::exception& e) {
+      MessageDlg(prompter_, e.what(), mtError, mbOKOnly);
+    }
+  });
+}
+
+int TFormOptions::HelpContext() const {
+  if (Pages->currentWidget() == TabSheet2) return kHelpPreferences;
+  if (Pages->currentWidget() == TabSheet4) return kHelpCgiWizard;
+  return kHelpLocations;
+}
+
+int TFormOptions::Run(bool locations) {
+  FormShow();
+  if (locations) Pages->setCurrentWidget(TabSheet1);
+  return exec();
+}
+
+void TFormOptions::FormShow() {
+  const TSettings& s = state_.settings;
+  EditPerl->setText(Q(s.perl));
+  EditEditor->setText(Q(s.editor));
+  EditHeaderLine->setText(Q(s.headerLine));
+  EditMailProg->setText(Q(s.mailProg));
+  EditBrowser->setText(Q(s.browser));
+  EditDocs->setText(Q(s.docsdir));
+  EditExtEditor->setText(Q(s.exteditor));
+  EditScriptDir->setText(Q(s.defdir));
+  CheckBoxAutoSave->setChecked(s.autosave != 0);
+  CheckBoxAutoLoad->setChecked(s.autoupdate != 0);
+  loading_ = true;
+  Checkqmpfiles->setChecked(s.qmpfiles != 0);
+  loading_ = false;
+  CheckPrompting->setChecked(s.dofpromt != 0);
+  CheckBlockIndent->setChecked(s.tabblki != 0);
+  CheckAutoOpen->setChecked(s.autolastscr != 0);
+  CheckBoxUnixSave->setChecked(s.unixsave != 0);
+  CheckBoxMouseBrackets->setChecked(s.movbracks != 0);
+  CheckBoxIntvars->setChecked(s.intvars != 0);
+  // Read with every other key at start, so a saved choice counts from the start.
+  CheckLowPriority->setChecked(s.lowprio != 0);
+  AutoIndentBrackets->setChecked(s.autoindent == 2);
+  (s.marginstyle == 1 ? MarginSelects : MarginToggles)->setChecked(true);
+  ComboBoxKeys->setCurrentIndex(s.keymap >= 0 && s.keymap < kKeyMappingStyles ? s.keymap : -1);
+}
+
+void TFormOptions::Browse(QLineEdit* edit, bool documentation) {
+  TFileDialogRequest request;
+  request.FileName = S(edit);
+  request.Filter = documentation ? "HTML/CHM Files (*.htm*,*.chm)|*.htm*;*.chm"
+                                 : "Program Files (*.exe)|*.exe|All Files (*)|*";
+  // Programs here have no extension: the whole folder is offered first.
+  request.FilterIndex = documentation ? 1 : 2;
+  if (std::optional<std::string> path = prompter_.OpenFile(request)) edit->setText(Q(*path));
+}
+
+void TFormOptions::CheckqmpfilesClick() {
+  if (loading_) return;
+  TMessageBoxRequest request;
+  request.Caption = "Quillmate";
+  request.Text =
+      "Warning: If you change this setting, you will need to manually move any existing .qmp files if you want to "
+      "retain the settings. See the online help for details. We recommand that most users leave this box CLEARED.";
+  prompter_.MessageBox(request);
+}
+
+void TFormOptions::ApplyKeyMapping(int style, TOptionsHost& host) {
+  for (const TKeyMappingItem& item : KeyMappingFor(style)) host.SetMenuShortCut(item.ItemName, item.Key);
+}
+
+void TFormOptions::ButtonOKClick() {
+  TSettings& s = state_.settings;
+  bool written = true;
+  auto text = [&](TSetting id, const std::string& value) { written = file_.WriteText(id, value) && written; };
+  auto number = [&](TSetting id, int value) { written = file_.WriteInt(id, value) && written; };
+  // 1-3
+  s.perl = S(EditPerl);
+  s.editor = S(EditEditor);
+  s.mailProg = S(EditMailProg);
+  s.browser = S(EditBrowser);
+  s.docsdir = S(EditDocs);
+  s.exteditor = S(EditExtEditor);
+  host_.ShowExtEditButton(!s.exteditor.empty());
+  s.autoupdate = CheckBoxAutoLoad->isChecked();
+  s.autosave = CheckBoxAutoSave->isChecked();
+  s.movbracks = CheckBoxMouseBrackets->isChecked();
+  s.dofpromt = CheckPrompting->isChecked();
+  s.tabblki = CheckBlockIndent->isChecked();
+  s.qmpfiles = Checkqmpfiles->isChecked();
+  s.autolastscr = CheckAutoOpen->isChecked();
+  s.lowprio = CheckLowPriority->isChecked();
+  for (TSetting id : {TSetting::movbracks, TSetting::dofpromt, TSetting::tabblki, TSetting::qmpfiles,
+                      TSetting::autolastscr, TSetting::lowprio})
+    written = file_.Write(id, s) && written;
+  // 4: leaving or entering debugging ends the run and its run copies.
+  if (CheckBoxDebug->isChecked() != host_.IntegratedDebugging()) {
+    host_.ResetRunAndDropRunCopies();
+    host_.SetIntegratedDebugging(CheckBoxDebug->isChecked());
+  }
+  // 5-6: `header` keeps the header line as it was before this dialog.
+  text(TSetting::perl, s.perl);
+  text(TSetting::mailProg, s.mailProg);
+  text(TSetting::header, s.headerLine);
+  text(TSetting::editor, s.editor);
+  text(TSetting::exteditor, s.exteditor);
+  text(TSetting::browser, s.browser);
+  text(TSetting::docsdir, s.docsdir);
+  s.header = s.headerLine;
+  s.headerLine = S(EditHeaderLine);
+  text(TSetting::headerLine, s.headerLine);
+  // 7
+  s.autoindent = AutoIndentBrackets->isChecked() ? 2 : 0;
+  if (s.autoindent == 2)
+    if (TCustomVizodiVidu* editor = host_.ActiveEditor()) {
+      const uint32_t options = (editor->FSettings->Options | smoUseTAB) & ~uint32_t{smoTabToColumn};
+      editor->Perform(SM_OPTIONS, 1, static_cast<intptr_t>(options));
+    }
+  // 8-10
+  s.intvars = CheckBoxIntvars->isChecked();
+  s.unixsave = CheckBoxUnixSave->isChecked();
+  for (TSetting id : {TSetting::unixsave, TSetting::autosave, TSetting::autoupdate, TSetting::autoindent,
+                      TSetting::intvars})
+    written = file_.Write(id, s) && written;
+  s.defdir = S(EditScriptDir);
+  text(TSetting::defdir, s.defdir);
+  s.marginstyle = MarginSelects->isChecked() ? 1 : 0;
+  number(TSetting::marginstyle, s.marginstyle);
+  // 11
+  if (ComboBoxKeys->currentIndex() != s.keymap) {
+    s.keymap = ComboBoxKeys->currentIndex();
+    ApplyKeyMapping(s.keymap, host_);
+    number(TSetting::keymap, s.keymap);
+  }
+  // The values hold until the program ends even when the file refused them; one message.
+  if (!written)
+    MessageDlg(prompter_, "The settings could not be written to " + file_.Path() + ".", mtError, mbOKOnly);
+  accept();
+}

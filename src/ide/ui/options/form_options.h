@@ -1,0 +1,58 @@
+#pragma once
+// The IDE's Options dialog: program locations, editor and debugger preferences, and the CGI
+// wizard's defaults. It shows the current values when opened; "Ok" copies them into the
+// settings, writes them to the settings file and applies those that act at once.
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class TOptionsHost;
+class TPrompter;
+class TSettingsFile;
+struct TIdeState;
+
+class TFormOptions : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& prompter, TOptionsHost& host,
+               QWidget* parent = nullptr);
+
+  // Gives the debugger commands the shortcuts of keyboard STYLE (0 to 2; others change nothing).
+  static void ApplyKeyMapping(int style, TOptionsHost& host);
+  // Shows the dialog modally, on the Locations page when LOCATIONS.
+  int Run(bool locations = false);
+  // Fills the controls from the settings (what showing the dialog does).
+  void FormShow();
+
+  QTabWidget* Pages;
+  QWidget *TabSheet1, *TabSheet2, *TabSheet4;  // Locations, Preferences, CGI Wizard
+  QLineEdit *EditPerl, *EditEditor, *EditBrowser, *EditDocs, *EditExtEditor;
+  QPushButton *ButtonPerl, *ButtonEditor, *ButtonBrowser, *Button2, *ButtonExtEditor;
+  QCheckBox *CheckBoxAutoLoad, *CheckBoxAutoSave;
+  QComboBox* ComboBoxKeys;
+  QCheckBox *CheckBoxDebug, *CheckLowPriority, *CheckBoxUnixSave, *AutoIndentBrackets, *CheckBoxMouseBrackets,
+      *CheckBlockIndent, *CheckPrompting, *Checkqmpfiles, *CheckAutoOpen;
+  QLineEdit* EditScriptDir;
+  QRadioButton *MarginToggles, *MarginSelects;  // RadioGroupMargin
+  QPushButton* Button1;                         // editor settings
+  QLineEdit *EditHeaderLine, *EditMailProg;
+  QCheckBox* CheckBoxIntvars;
+  QPushButton *ButtonOK, *ButtonCancel, *ButtonHelp;
+
+ private:
+  void ButtonOKClick();
+  void Browse(QLineEdit* edit, bool documentation);
+  void CheckqmpfilesClick();
+  int HelpContext() const;
+
+  TIdeState& state_;
+  TSettingsFile& file_;
+  TPrompter& prompter_;
+  TOptionsHost& host_;
+  bool loading_ = false;
+};

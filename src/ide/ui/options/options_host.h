@@ -1,0 +1,27 @@
+#pragma once
+// What the Options dialog asks of the main window: its debugger state, its tool-bar button
+// for the external editor, its menu items' shortcuts, its active editor and its help.
+#include <string>
+
+#include "platform/shortcut.h"
+
+class TCustomVizodiVidu;
+
+class TOptionsHost {
+ public:
+  virtual ~TOptionsHost() = default;
+  // Integrated debugging (not kept in the settings file).
+  virtual bool IntegratedDebugging() const = 0;
+  virtual void SetIntegratedDebugging(bool on) = 0;
+  // Stop/Reset of the run, then every open tab's cached run copy is dropped and marked to be
+  // made again.
+  virtual void ResetRunAndDropRunCopies() = 0;
+  // Shows or hides the tool-bar button of the external editor (SpeedButtonExtEdit).
+  virtual void ShowExtEditButton(bool shown) = 0;
+  // Gives the menu item ITEMNAME the shortcut KEY (the key routing follows it).
+  virtual void SetMenuShortCut(const std::string& itemName, TShortCut key) = 0;
+  // The editor of the active page, or null.
+  virtual TCustomVizodiVidu* ActiveEditor() = 0;
+  // Opens the help page of CONTEXT.
+  virtual void ShowHelp(int context) = 0;
+};

@@ -1,0 +1,169 @@
+// The IDE's Options dialog on a real settings file, with a recording main window.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <map>
+
+#include "ide/ide_state.h"
+#include "ide/key_mapping_styles.h"
+#include "ide/settings_file.h"
+#include "ide/ui/options/form_options.h"
+#include "ide/ui/options/options_host.h"
+#include "platform/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+namespace {
+struct RecordingHost : TOptionsHost {
+  bool debugging = true;
+  int resets = 0;
+  bool extEditShown = true;
+  std::map<std::string, TShortCut> keys;
+  std::vector<int> help;
+  bool IntegratedDebugging() const override { return debugging; }
+  void SetIntegratedDebugging(bool on) override { debugging = on; }
+  void ResetRunAndDropRunCopies() override { ++resets; }
+  void ShowExtEditButton(bool shown) override { extEditShown = shown; }
+  void SetMenuShortCut(const std::string& item, TShortCut key) override { keys[item] = key; }
+  TCustomVizodiVidu* ActiveEditor() override { return nullptr; }
+  void ShowHelp(int context) override { help.push_back(context); }
+};
+
+struct FormOptionsTest : ::testing::Test {
+  TempDir dir;
+  std::string path = dir.write("quillmate2.ini", "[Settings]\nheader_line=#!/usr/bin/perl\nexteditor=/usr/bin/vi\n");
+  TSettingsFile file{path};
+  TIdeState state{{}};
+  TScriptedPrompter prompter;
+  RecordingHost host;
+  TFormOptions form{state, file, prompter, host};
+
+  FormOptionsTest() { state.settings = file.ReadAll("/opt/qm/"); }
+
+  // Opens the dialog and runs SCRIPT in it; a dialog left open is cancelled.
+  int Open(std::function<void()> script) {
+    QTimer::singleShot(0, [this, script] {
+      script();
+      if (form.isVisible()) form.reject();
+    });
+    return form.Run();
+  }
+};
+
+TEST_F(FormOptionsTest, CancelChangesNothing) {
+  const std::string before = dir.read("quillmate2.ini");
+  const TSettings values = state.settings;
+  Open([this] {
+    form.EditPerl->setText("/x/perl");
+    form.AutoIndentBrackets->setChecked(false);
+    form.ComboBoxKeys->setCurrentIndex(0);
+    form.ButtonCancel->click();
+  });
+  EXPECT_EQ(dir.read("quillmate2.ini"), before);
+  EXPECT_EQ(state.settings.perl, values.perl);
+  EXPECT_EQ(state.settings.autoindent, values.autoindent);
+  EXPECT_TRUE(host.keys.empty());
+}
+
+TEST_F(FormOptionsTest, OkWritesEachKeyInItsForm) {
+  EXPECT_EQ(Open([this] {
+              EXPECT_TRUE(form.AutoIndentBrackets->isChecked());
+              form.AutoIndentBrackets->setChecked(false);
+              form.EditHeaderLine->setText("#!/opt/perl");
+              form.CheckLowPriority->setChecked(true);
+              form.MarginSelects->setChecked(true);
+              form.ButtonOK->click();
+            }),
+            QDialog::Accepted);
+  EXPECT_EQ(file.ReadText(TSetting::header), "#!/usr/bin/perl");  // the line before the dialog
+  EXPECT_EQ(file.ReadText(TSetting::headerLine), "#!/opt/perl");
+  EXPECT_EQ(state.settings.headerLine, "#!/opt/perl");
+  const std::string ini = dir.read("quillmate2.ini");
+  for (const char* line : {"autoindent=0", "lowprio=1", "marginstyle=1", "unixsave=1", "intvars=1", "movbracks=1"})
+    EXPECT_NE(ini.find(line), std::string::npos) << line;
+  EXPECT_EQ(ini.find("keymap="), std::string::npos);  // unchanged: not written
+  Open([this] {
+    form.AutoIndentBrackets->setChecked(true);
+    form.ButtonOK->click();
+  });
+  EXPECT_NE(dir.read("quillmate2.ini").find("autoindent=2"), std::string::npos);
+}
+
+TEST_F(FormOptionsTest, KeyboardStylesMoveTheDebuggerKeys) {
+  Open([this] {
+    form.ComboBoxKeys->setCurrentIndex(1);
+    form.ButtonOK->click();
+  });
+  EXPECT_EQ(host.keys["Run1"], VK_F5);
+  EXPECT_EQ(host.keys["RunContinue1"], VK_F5);
+  EXPECT_EQ(host.keys["SetBreakPtatCursor1"], VK_F9);
+  EXPECT_EQ(host.keys["SetBreakPoint1"], VK_F9);
+  EXPECT_EQ(file.ReadInt(TSetting::keymap), 1);
+  form.ComboBoxKeys->setCurrentIndex(0);
+  Open([this] {
+    form.ComboBoxKeys->setCurrentIndex(0);
+    form.ButtonOK->click();
+  });
+  EXPECT_EQ(host.keys["Run1"], VK_F9);
+  EXPECT_EQ(host.keys["SetBreakPoint1"], VK_F5);
+  EXPECT_EQ(host.keys["Reset1"], scCtrl | VK_F2);
+  EXPECT_TRUE(KeyMappingFor(3).empty());
+}
+
+TEST_F(FormOptionsTest, ClearingTheExternalEditorHidesItsButton) {
+  Open([this] {
+    EXPECT_EQ(form.EditExtEditor->text(), "/usr/bin/vi");
+    form.EditExtEditor->clear();
+    form.ButtonOK->click();
+  });
+  EXPECT_FALSE(host.extEditShown);
+}
+
+TEST_F(FormOptionsTest, LeavingIntegratedDebuggingResetsOnce) {
+  Open([this] {
+    form.CheckBoxDebug->setChecked(false);
+    form.ButtonOK->click();
+  });
+  EXPECT_EQ(host.resets, 1);
+  EXPECT_FALSE(host.debugging);
+  Open([this] { form.ButtonOK->click(); });
+  EXPECT_EQ(host.resets, 1);
+}
+
+TEST_F(FormOptionsTest, AnUnwritableFileIsReportedOnceAndTheValuesStay) {
+  const std::string blocker = dir.write("blocker", "");
+  TSettingsFile broken(blocker + "/quillmate2.ini");
+  TFormOptions other(state, broken, prompter, host);
+  prompter.AnswerMessage(mrOk);
+  QTimer::singleShot(0, [&] {
+    other.EditPerl->setText("/x/perl");
+    other.ButtonOK->click();
+  });
+  other.Run();
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_NE(prompter.Messages()[0].Text.find(broken.Path()), std::string::npos);
+  EXPECT_EQ(state.settings.perl, "/x/perl");
+}
+
+TEST_F(FormOptionsTest, TheProjectFileWarningComesOnlyFromTheUser) {
+  prompter.AnswerMessage(mrOk);
+  Open([this] { form.Checkqmpfiles->click(); });
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].Caption, "Quillmate");
+  EXPECT_EQ(prompter.Messages()[0].Text.rfind("Warning: If you change this setting", 0), 0u);
+}
+
+TEST_F(FormOptionsTest, HelpFollowsThePage) {
+  Open([this] {
+    form.Pages->setCurrentWidget(form.TabSheet2);
+    form.ButtonHelp->click();
+    form.Pages->setCurrentWidget(form.TabSheet4);
+    form.ButtonHelp->click();
+  });
+  EXPECT_EQ(host.help, (std::vector<int>{1033, 1014}));
+}
+}  // namespace
