@@ -15,6 +15,7 @@
 #include "ide/ui/options/form_options.h"
 #include "ide/ui/options/options_host.h"
 #include "platform/scripted_prompter.h"
+#include "ide/ui/tools_fixture.h"  // FakeSheet
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,12 +38,19 @@ struct FormOptionsTest : ::testing::Test {
   TempDir dir;
   std::string path = dir.write("quillmate2.ini", "[Settings]\nheader_line=#!/usr/bin/perl\nexteditor=/usr/bin/vi\n");
   TSettingsFile file{path};
-  TIdeState state{{}};
+  std::array<FakeSheet, kMaxDocuments> sheets;
+  TIdeState state{Sheets()};
   TScriptedPrompter prompter;
   RecordingHost host;
   TFormOptions form{state, file, prompter, host};
 
   FormOptionsTest() { state.settings = file.ReadAll("/opt/qm/"); }
+
+  std::array<ITabSheet*, kMaxDocuments> Sheets() {
+    std::array<ITabSheet*, kMaxDocuments> s{};
+    for (int i = 0; i < kMaxDocuments; ++i) s[static_cast<size_t>(i)] = &sheets[static_cast<size_t>(i)];
+    return s;
+  }
 
   // Opens the dialog and runs SCRIPT in it; a dialog left open is cancelled.
   int Open(std::function<void()> script) {
@@ -94,6 +102,15 @@ TEST_F(FormOptionsTest, OkWritesEachKeyInItsForm) {
 }
 
 TEST_F(FormOptionsTest, KeyboardStylesMoveTheDebuggerKeys) {
+  ASSERT_EQ(state.settings.keymap, 1);  // the default
+  Open([this] {
+    form.ComboBoxKeys->setCurrentIndex(0);
+    form.ButtonOK->click();
+  });
+  EXPECT_EQ(host.keys["Run1"], VK_F9);
+  EXPECT_EQ(host.keys["SetBreakPoint1"], VK_F5);
+  EXPECT_EQ(host.keys["Reset1"], scCtrl | VK_F2);
+  EXPECT_EQ(file.ReadInt(TSetting::keymap), 0);
   Open([this] {
     form.ComboBoxKeys->setCurrentIndex(1);
     form.ButtonOK->click();
@@ -102,15 +119,11 @@ TEST_F(FormOptionsTest, KeyboardStylesMoveTheDebuggerKeys) {
   EXPECT_EQ(host.keys["RunContinue1"], VK_F5);
   EXPECT_EQ(host.keys["SetBreakPtatCursor1"], VK_F9);
   EXPECT_EQ(host.keys["SetBreakPoint1"], VK_F9);
+  EXPECT_EQ(host.keys["Step1"], VK_F11);
   EXPECT_EQ(file.ReadInt(TSetting::keymap), 1);
-  form.ComboBoxKeys->setCurrentIndex(0);
-  Open([this] {
-    form.ComboBoxKeys->setCurrentIndex(0);
-    form.ButtonOK->click();
-  });
-  EXPECT_EQ(host.keys["Run1"], VK_F9);
-  EXPECT_EQ(host.keys["SetBreakPoint1"], VK_F5);
-  EXPECT_EQ(host.keys["Reset1"], scCtrl | VK_F2);
+  host.keys.clear();
+  Open([this] { form.ButtonOK->click(); });  // unchanged: nothing applied
+  EXPECT_TRUE(host.keys.empty());
   EXPECT_TRUE(KeyMappingFor(3).empty());
 }
 
