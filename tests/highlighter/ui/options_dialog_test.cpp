@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <filesystem>
 
 #include "editor/control/lines_adapter.h"
 #include "editor/settings/auto_replace.h"
@@ -16,7 +17,9 @@
 #include "highlighter/ui/spin_button.h"
 #include "highlighter/working_settings_scope.h"
 #include "options_fixture.h"
+#include "platform/registry_store.h"
 #include "platform/ui/qt_color.h"
+#include "support/temp_dir.h"
 
 namespace {
 using T = OptionsDialogTest;
@@ -39,6 +42,11 @@ TEST_F(T, AnOwnHandlerTakesThePlaceOfTheDialog) {
 }
 
 TEST_F(T, CancelLeavesSettingsAndEditorsAsTheyWere) {
+  TempDir dir;
+  TRegistryStore registry(dir.file("registry.reg"));
+  parser.Registry = &registry;
+  parser.UseRegistry = true;
+  parser.RegistryKey = "Software\\Quillmate\\Perl";
   TVizodiViduWidget& w = Editor();
   TVizodiViduWidget& other = Editor();
   const std::string before = SettingsBytes();
@@ -47,9 +55,7 @@ TEST_F(T, CancelLeavesSettingsAndEditorsAsTheyWere) {
     d.DispWrapBox->click();
     d.BackButton->SetColor(clRed);
     d.ForeButton->SetColor(0x123456);
-    TCommandKeys* keys = nullptr;
     d.CommandDescListBox->setCurrentRow(0);
-    (void)keys;
     d.DeleteButton->click();
     d.CancelButton->click();
   });
@@ -61,6 +67,11 @@ TEST_F(T, CancelLeavesSettingsAndEditorsAsTheyWere) {
   // Both editors are attached again, and the settings know them.
   EXPECT_EQ(parser.Editors().size(), 2u);
   EXPECT_EQ(parser.Settings().Editors.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("registry.reg")));
+  // OK stores the styles.
+  WhenShown([](TOptionsDialog& d) { d.OKButton->click(); });
+  EXPECT_TRUE(w.Control().ModifyProperties());
+  EXPECT_TRUE(registry.KeyExists(parser.RegistryKey));
 }
 
 TEST_F(T, OkWithWordWrapWrapsEveryEditorOfTheLanguage) {
