@@ -1,0 +1,363 @@
+// quilledit's window: construction, menus, tool bar, status bar, activation and the editor's
+// change handler. Files, closing, printing and help: main_form_files.cpp.
+#include "editwin/ui/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "editor/control/caret_control.h"
+#include "editor/control/messages.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "editwin/window_caption.h"
+#include "forms/stored_tables.h"
+#include "ide/quote_like_lexer.h"
+#include "platform/exceptions.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+#include "platform/registry_store.h"
+#include "platform/stream.h"
+#include "platform/ui/help_window.h"
+#include "platform/ui/qt_prompter.h"
+
+namespace {
+constexpr int kPanelWidths[] = {100, 100, 50};
+
+// A tool-bar picture: the desktop theme's icon when there is one, else GLYPH drawn.
+QIcon ButtonIcon(const char* themeName, const char* glyph) {
+  QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeName));
+  if (!icon.isNull()) return icon;
+  const QString text = QString::fromUtf8(glyph);
+  QPixmap pixmap(24, 24);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  QFont font = painter.font();
+  font.setBold(true);
+  font.setPixelSize(text.size() > 2 ? 9 : 13);
+  painter.setFont(font);
+  painter.setPen(QColor(0x20, 0x40, 0x80));
+  painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
+  return QIcon(pixmap);
+}
+}  // namespace
+
+TMainForm::TMainForm(TEditWindowServices services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)), settingsFile_(services_.settingsPath) {
+  setObjectName("MainForm");
+  setWindowTitle(QString::fromLatin1(kEditWindowCaption));
+  if (!services_.prompter) {
+    ownPrompter_ = std::make_unique<TQtPrompter>(this);
+    services_.prompter = ownPrompter_.get();
+  }
+  registry_ = std::make_unique<TRegistryStore>(services_.registryPath);
+  VizodiViduParser1.Name = "VizodiViduParser1";
+  VizodiViduParser1.Registry = registry_.get();
+  VizodiViduParser1.Prompter = services_.prompter;
+
+  RichEdit1 = new TVizodiViduWidget(this);
+  RichEdit1->setObjectName("RichEdit1");
+  setCentralWidget(RichEdit1);
+  BuildMenus();
+  BuildToolBar();
+  BuildPopupMenu();
+  BuildStatusBar();
+  resize(760, 560);
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  // The editor goes before the highlighter it is attached to.
+  delete RichEdit1;
+  RichEdit1 = nullptr;
+  ownHelp_.reset();
+}
+
+// What the window does at the end of its construction: the highlighter, the settings, the
+// install folder, the editor's look and the registry styles.
+void TMainForm::FormCreate() {
+  try {
+    TReadOnlyMemoryStream property(PerlQuilleditParser());
+    VizodiViduParser1.LoadFromForm(property);
+    VizodiViduParser1.UseRegistry = true;
+    VizodiViduParser1.RegistryKey = kEditWindowRegistryKey;
+    InstallQuoteLikeLexing(VizodiViduParser1);
+  } catch (const Exception& e) {
+    ShowError(e.Message());
+  }
+  TVizodiVidu& c = RichEdit1->Control();
+  c.InstallNewParser(1, &VizodiViduParser1);
+
+  if (std::string problem = settingsFile_.Problem(); !problem.empty()) ShowError(problem);
+  settings_ = ReadEditWindowSettings(settingsFile_);
+  const TInstallFolder install = PrepareInstallFolder(settings_.mainDir);
+  if (!install.seed.problem.empty()) ShowError(install.seed.problem);
+  installFolder_ = install.path;
+  helpFile_ = installFolder_ + "quillmate.hlp>proc1";
+  if (!services_.help) {
+    auto help = std::make_unique<THelpWindow>(installFolder_ + "help/");
+    services_.help = help.get();
+    ownHelp_ = std::move(help);
+  }
+
+  TFontAttributes font = c.GetFont();
+  font.Name = "Courier New";
+  font.Size = 10;
+  c.SetFont(font);
+  c.SetOptions(c.GetOptions() | smoLineNumbers);
+  c.SetIndentStep(4);
+  // A bad value is shown once; the stored styles stay. The store is never written here.
+  VizodiViduParser1.TryStylesFromRegistry();
+  c.SetModified(false);
+  SetStatusPanel(1, {});
+
+  c.OnChange = [this](TObject*) { RichEdit1Change(); };
+  c.OnTextChange = [this](TObject*, int32_t, int32_t) { RichEdit1Change(); };
+}
+
+// ---- Menus, tool bar, status bar -----------------------------------------------------
+
+QAction* TMainForm::AddItem(QMenu* menu, const std::string& name, const char* text, const char* shortcut,
+                            std::function<void()> run) {
+  auto* action = new QAction(QString::fromLatin1(text), menu);
+  action->setObjectName(QString::fromStdString(name));
+  if (shortcut && *shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+  connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+  menu->addAction(action);
+  items_[name] = action;
+  return action;
+}
+
+QAction* TMainForm::AddButton(const std::string& name, const char* hint, const char* iconName, const char* glyph,
+                              std::function<void()> run) {
+  auto* action = new QAction(ButtonIcon(iconName, glyph), QString::fromLatin1(hint), SpeedBar_);
+  action->setObjectName(QString::fromStdString(name));
+  action->setToolTip(QString::fromLatin1(hint));
+  connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+  SpeedBar_->addAction(action);
+  buttons_[name] = action;
+  return action;
+}
+
+QAction* TMainForm::Item(const std::string& name) const {
+  auto it = items_.find(name);
+  return it == items_.end() ? nullptr : it->second;
+}
+
+QAction* TMainForm::Button(const std::string& name) const {
+  auto it = buttons_.find(name);
+  return it == buttons_.end() ? nullptr : it->second;
+}
+
+void TMainForm::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  File1_ = bar->addMenu("&File");
+  File1_->setObjectName("File1");
+  AddItem(File1_, "Save1", "Save", "Ctrl+S", [this] { Save1Click(); });
+  AddItem(File1_, "SaveAs1", "Save As...", nullptr, [this] { SaveAs1Click(); });
+  File1_->addSeparator();
+  AddItem(File1_, "Close1", "Close", nullptr, [this] { Close1Click(); });
+
+  Edit1_ = bar->addMenu("&Edit");
+  Edit1_->setObjectName("Edit1");
+  connect(Edit1_, &QMenu::aboutToShow, this, [this] { EditMenuClick(); });
+  AddItem(Edit1_, "EditUndo", "&Undo", "Ctrl+Z", [this] { EditUndoClick(); });
+  Edit1_->addSeparator();
+  AddItem(Edit1_, "EditCut", "Cu&t", "Ctrl+X", [this] { EditCutClick(); });
+  AddItem(Edit1_, "EditCopy", "&Copy", "Ctrl+C", [this] { EditCopyClick(); });
+  AddItem(Edit1_, "EditPaste", "&Paste", "Ctrl+V", [this] { EditPasteClick(); });
+  // Bound to the editing components (main_form_host.cpp).
+  AddItem(Edit1_, "EditDelete", "&Delete", nullptr, [] {});
+  AddItem(Edit1_, "SelectAll1", "Sel&ect All", "Ctrl+A", [this] { SelectAll1Click(); });
+  Edit1_->addSeparator();
+  AddItem(Edit1_, "Find1", "&Find...", "Ctrl+F", [] {});
+  AddItem(Edit1_, "Replace1", "&Replace...", "Ctrl+H", [] {});
+  AddItem(Edit1_, "FindAgain1", "Find &Again", "F3", [] {});
+  Edit1_->addSeparator();
+  AddItem(Edit1_, "BlockIndent1", "Block &Indent", "Ctrl+Shift+I", [] {});
+  AddItem(Edit1_, "BlockOutdent1", "Block &Outdent", "Ctrl+Shift+U", [] {});
+  AddItem(Edit1_, "ToggleComment1", "Toggle Co&mment", "Ctrl+3", [] {});
+  Edit1_->addSeparator();
+  AddItem(Edit1_, "BookmarkallSubroutines1", "&Subroutine Navigator...", "Ctrl+U", [] {});
+
+  Help1_ = bar->addMenu("&Help");
+  Help1_->setObjectName("Help1");
+  AddItem(Help1_, "HelpContents", "&Help Topics...", nullptr, [this] { HelpTopics1Click(); });
+  AddItem(Help1_, "FAQ1", "&Frequently Asked Questions", nullptr, [this] { Faq1Click(); });
+  AddItem(Help1_, "PerlBuiltinFunctionReference1", "Perl Built-in Function Reference...", nullptr,
+          [this] { PerlReference1Click(); });
+}
+
+void TMainForm::BuildToolBar() {
+  SpeedBar_ = addToolBar("SpeedBar");
+  SpeedBar_->setObjectName("SpeedBar");
+  SpeedBar_->setMovable(false);
+  SpeedBar_->setIconSize(QSize(20, 20));
+  AddButton("SaveButton", "Save", "document-save", "\xF0\x9F\x96\xAB", [this] { Save1Click(); });
+  SpeedBar_->addSeparator();
+  AddButton("CutButton", "Cut|", "edit-cut", "\xE2\x9C\x82", [this] { EditCutClick(); })->setEnabled(false);
+  AddButton("CopyButton", "Copy|", "edit-copy", "\xE2\x8E\x98", [this] { EditCopyClick(); })->setEnabled(false);
+  AddButton("PasteButton", "Paste|", "edit-paste", "\xE2\x8E\x97", [this] { EditPasteClick(); });
+  SpeedBar_->addSeparator();
+  AddButton("SpeedButton6", "Quillmate Help", "help-contents", "?", [this] { HelpTopics1Click(); });
+  AddButton("SpeedButton7", "Find", "edit-find", "\xF0\x9F\x94\x8D", [] {});
+  AddButton("SpeedButton12", "Find Again", "go-next", "F3", [] {});
+  AddButton("SpeedButton18", "Replace", "edit-find-replace", "a\xE2\x86\x92" "b", [] {});
+  SpeedBar_->addSeparator();
+  AddButton("SpeedButton13", "Toggle Comment", "", "#", [] {});
+  AddButton("SpeedButton14", "Block Outdent", "format-indent-less", "\xE2\x87\xA4", [] {});
+  AddButton("SpeedButton15", "Block Indent", "format-indent-more", "\xE2\x87\xA5", [] {});
+  SpeedBar_->addSeparator();
+  AddButton("SpeedButton17", "Perl Function Reference", "", "f()", [this] { PerlReference1Click(); });
+  AddButton("SpeedButtonPod", "pod Viewer", "", "pod", [] {});
+  AddButton("SpeedButton21", "Subroutine Navigator", "", "sub", [] {});
+  SpeedBar_->addSeparator();
+  AddButton("SpeedButton1", "Save", "document-save", "\xF0\x9F\x96\xAB", [this] { Save1Click(); });
+  // The tool tip of "Cut|" and "Copy|" is the text before the bar.
+  for (const char* name : {"CutButton", "CopyButton", "PasteButton"}) {
+    QAction* a = Button(name);
+    a->setToolTip(a->toolTip().section('|', 0, 0));
+  }
+}
+
+void TMainForm::BuildPopupMenu() {
+  PopupMenu1_ = new QMenu(this);
+  PopupMenu1_->setObjectName("PopupMenu1");
+  QMenu* p = PopupMenu1_;
+  AddItem(p, "PopupClose", "C&lose Window", nullptr, [this] { Close1Click(); });
+  AddItem(p, "PopupSave", "&Save", nullptr, [this] { Save1Click(); })->setShortcut(QKeySequence("Ctrl+S"));
+  AddItem(p, "PopupSaveAs", "Save &As", nullptr, [this] { SaveAs1Click(); });
+  p->addSeparator();
+  AddItem(p, "PerlFunctionHelp1", "Perl Function Help", "F1", [] {});
+  AddItem(p, "ListFunctionsKeywords1", "List Perl Functions", "Ctrl+L", [] {});
+  p->addSeparator();
+  AddItem(p, "PopupCut", "Cu&t", nullptr, [this] { EditCutClick(); });
+  AddItem(p, "PopupCopy", "&Copy", nullptr, [this] { EditCopyClick(); });
+  AddItem(p, "PopupPaste", "&Paste", nullptr, [this] { EditPasteClick(); });
+  AddItem(p, "PopupSelectAll", "Se&lect All", nullptr, [this] { SelectAll1Click(); });
+  p->addSeparator();
+  AddItem(p, "PopupFind", "&Find", nullptr, [] {});
+  AddItem(p, "PopupFindAgain", "Find &Again...", nullptr, [] {});
+  AddItem(p, "PopupReplace", "Replace...", nullptr, [] {});
+  AddItem(p, "SubroutineNavigator1", "Su&broutine Navigator...", nullptr, [] {});
+  p->addSeparator();
+  QMenu* toggle = p->addMenu("Toggle Bookmark");
+  toggle->setObjectName("ToggleBookmark");
+  QMenu* go = p->addMenu("Goto Bookmark");
+  go->setObjectName("GotoBookmark");
+  for (int i = 0; i < 10; ++i) {
+    const std::string text = "Bookmark &" + std::to_string(i);
+    AddItem(toggle, "ToggleBookmark" + std::to_string(i), text.c_str(), nullptr, [] {});
+    AddItem(go, "GotoBookmark" + std::to_string(i), text.c_str(), nullptr, [] {});
+  }
+  AddItem(p, "ClearAllBookmarks1", "Clear All Bookmarks", nullptr, [] {});
+  p->addSeparator();
+  AddItem(p, "PopupPrint", "Print...", nullptr, [this] { Print1Click(); });
+  AddItem(p, "PopupPrintSelection", "Print Selection...", nullptr, [this] { PrintSelection1Click(); });
+
+  // The items that repeat a main-menu key show it; the main menu's item takes the key, so
+  // that Qt never sees one key claimed twice.
+  for (const auto& [popup, key] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"PopupSave", "Ctrl+S"},
+           {"PopupSelectAll", "Ctrl+A"},
+           {"PopupFind", "Ctrl+F"},
+           {"PopupFindAgain", "F3"},
+           {"PopupReplace", "Ctrl+H"},
+           {"SubroutineNavigator1", "Ctrl+U"}}) {
+    QAction* a = Item(popup);
+    a->setShortcut(QKeySequence(QString::fromLatin1(key)));
+    a->setShortcutContext(Qt::WidgetShortcut);  // the menu's own widget: never while it is closed
+  }
+  // The pop-up's own keys work in the editor while the menu is closed.
+  for (const char* name : {"PerlFunctionHelp1", "ListFunctionsKeywords1"}) addAction(Item(name));
+
+  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(RichEdit1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu1_->exec(RichEdit1->viewport()->mapToGlobal(at)); });
+}
+
+void TMainForm::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName("StatusBar");
+  bar->setSizeGripEnabled(true);
+  for (int i = 0; i < 3; ++i) {
+    panels_[i] = new QLabel(bar);
+    panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
+    panels_[i]->setMinimumWidth(kPanelWidths[i]);
+    panels_[i]->setFrameShape(QFrame::Panel);
+    panels_[i]->setFrameShadow(QFrame::Sunken);
+    bar->addWidget(panels_[i]);
+  }
+}
+
+void TMainForm::SetStatusPanel(int index, const QString& text) { panels_[index]->setText(text); }
+
+QString TMainForm::StatusPanel(int index) const { return panels_[index]->text(); }
+
+void TMainForm::ShowModified() {
+  SetStatusPanel(1, RichEdit1->Control().GetModified() ? QStringLiteral("MODIFIED") : QString());
+}
+
+// ---- Activation and changes ------------------------------------------------------------
+
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TMainForm::FormActivate() {
+  FocusEditor();
+  ShowModified();
+}
+
+void TMainForm::FocusEditor() {
+  if (RichEdit1->isEnabled() && RichEdit1->isVisible()) RichEdit1->setFocus();
+}
+
+void TMainForm::RichEdit1Change() {
+  TVizodiVidu& c = RichEdit1->Control();
+  if (c.GetTextLen() == 0) return;
+  const bool selected = c.GetSelLength() != 0;
+  Button("CutButton")->setEnabled(selected);
+  Button("CopyButton")->setEnabled(selected);
+  SetStatusPanel(0, QString("Line: %1; Col: %2").arg(c.Caret().GetVisibleRow()).arg(c.Caret().GetVisibleColumn()));
+  ShowModified();
+}
+
+void TMainForm::EditMenuClick() {
+  const bool selected = RichEdit1->Control().GetSelLength() != 0;
+  Item("EditCopy")->setEnabled(selected);
+  Item("EditCut")->setEnabled(selected);
+}
+
+void TMainForm::EditUndoClick() { RichEdit1->Control().Perform(EM_UNDO, 0, 0); }
+
+void TMainForm::EditCutClick() {
+  Button("PasteButton")->setEnabled(true);
+  RichEdit1->Control().CutToClipboard();
+  FocusEditor();
+}
+
+void TMainForm::EditCopyClick() {
+  Button("PasteButton")->setEnabled(true);
+  RichEdit1->Control().CopyToClipboard();
+  FocusEditor();
+}
+
+void TMainForm::EditPasteClick() {
+  RichEdit1->Control().PasteFromClipboard();
+  FocusEditor();
+}
+
+void TMainForm::SelectAll1Click() {
+  RichEdit1->Control().SelectAll();
+  FocusEditor();
+}

@@ -1,0 +1,130 @@
+#pragma once
+// quilledit's window: one Perl editor on one file, its menus, tool bar and status bar, start-up,
+// saving, closing, printing and help. The find, editing, prompt, navigator and POD commands are
+// the shared editing components (ide/ui/edit_components.h); this window is their host.
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "editwin/edit_window_settings.h"
+#include "highlighter/vizodi_vidu_parser.h"
+#include "ide/settings_file.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPrinter;
+class QToolBar;
+class TPrompter;
+class THelpService;
+class TRegistryStore;
+class TVizodiViduWidget;
+
+// The registry key of the Perl styles, shared with quillmate's Perl highlighter.
+inline constexpr const char* kEditWindowRegistryKey = "Software\\Harrowgate\\Quillmate";
+
+// What the window needs from outside; the program passes the real ones, tests fakes.
+struct TEditWindowServices {
+  TPrompter* prompter = nullptr;  // null: message boxes and file dialogs of the window's own
+  THelpService* help = nullptr;   // null: a help window over the install folder's help pages
+  std::string settingsPath;  // quillmate2.ini
+  std::string registryPath;  // registry.reg (read only)
+  std::string path;          // the file to edit; empty: none
+  // Asks for the printer; the program shows the print dialog. False: cancelled.
+  std::function<bool(QPrinter&)> printDialog;
+};
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(TEditWindowServices services, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  TVizodiViduWidget* Editor() const { return RichEdit1; }
+  TVizodiViduParser& Parser() { return VizodiViduParser1; }
+  // The file Save writes; empty: Save asks for a name.
+  const std::string& FilePath() const { return path_; }
+  const TEditWindowSettings& Settings() const { return settings_; }
+  const std::string& InstallFolder() const { return installFolder_; }
+  // The application title ("QM", "name - QM"). Not Qt's applicationDisplayName, which Qt
+  // would add to every caption.
+  const std::string& AppTitle() const { return appTitle_; }
+  // The text of status panel INDEX (0 caret place, 1 "MODIFIED").
+  QString StatusPanel(int index) const;
+  // A main-menu or pop-up item by its name ("Save1", "EditCopy", "PopupPrint", ...).
+  QAction* Item(const std::string& name) const;
+  // A tool-bar button by its name ("SaveButton", "CutButton", ...).
+  QAction* Button(const std::string& name) const;
+  QMenu* EditMenu() const { return Edit1_; }
+  QMenu* PopupMenu() const { return PopupMenu1_; }
+
+  // ---- Commands
+  bool Save1Click();  // true when the text was written
+  bool SaveAs1Click();
+  void Close1Click() { close(); }
+  void EditMenuClick();  // enables Copy and Cut exactly with a selection
+  void EditUndoClick();
+  void EditCutClick();
+  void EditCopyClick();
+  void EditPasteClick();
+  void SelectAll1Click();
+  void Print1Click();
+  void PrintSelection1Click();
+  void HelpTopics1Click();
+  void Faq1Click();
+  void PerlReference1Click();
+  // The editor's change handler: tool-bar buttons and status panels.
+  void RichEdit1Change();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+  void FormActivate();
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildPopupMenu();
+  void BuildStatusBar();
+  QAction* AddItem(QMenu* menu, const std::string& name, const char* text, const char* shortcut,
+                   std::function<void()> run);
+  QAction* AddButton(const std::string& name, const char* hint, const char* iconName, const char* glyph,
+                     std::function<void()> run);
+  void SetStatusPanel(int index, const QString& text);
+  void ShowModified();
+  void ShowFileName();
+  void ShowError(const std::string& text);
+  // Writes the text to PATH as `unixsave` says; the control's message on failure.
+  bool WriteTo(const std::string& path);
+  void PrintEditor(bool selection);
+  void FocusEditor();
+
+  TEditWindowServices services_;
+  TSettingsFile settingsFile_;
+  std::unique_ptr<TRegistryStore> registry_;
+  TEditWindowSettings settings_;
+  std::string installFolder_;
+  std::string helpFile_;
+  std::string path_;
+  std::string appTitle_ = "QM";
+  bool shown_ = false;
+  std::unique_ptr<TPrompter> ownPrompter_;
+  std::unique_ptr<QWidget> ownHelp_;
+
+  TVizodiViduParser VizodiViduParser1;
+  TVizodiViduWidget* RichEdit1 = nullptr;
+  QToolBar* SpeedBar_ = nullptr;
+  QMenu* File1_ = nullptr;
+  QMenu* Edit1_ = nullptr;
+  QMenu* Help1_ = nullptr;
+  QMenu* PopupMenu1_ = nullptr;
+  QLabel* panels_[3] = {};
+  std::map<std::string, QAction*> items_;
+  std::map<std::string, QAction*> buttons_;
+};

@@ -1,0 +1,154 @@
+// quilledit's file commands: loading at the first show, Save, Save As, the question when the
+// window closes with changes, printing and help. Every failure of the control is caught here
+// and shown; none reaches Qt's event loop.
+#include <QCloseEvent>
+#include <QPrinter>
+#include <QShowEvent>
+
+#include "editor/ui/qt_printer.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "editwin/save_as_name.h"
+#include "editwin/ui/main_form.h"
+#include "editwin/window_caption.h"
+#include "platform/help_service.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+
+namespace {
+constexpr const char* kSaveFilter = "Perl Files|*.pl;*.pm;*.cgi;*.plx";
+}  // namespace
+
+void TMainForm::ShowError(const std::string& text) {
+  TMessageBoxRequest request;
+  request.Caption = "Quillmate";
+  request.Text = text;
+  request.Type = mtError;
+  services_.prompter->MessageBox(request);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_ || event->spontaneous()) return;
+  shown_ = true;
+  FormShow();
+}
+
+// First show: the file of the command line. A file that exists but cannot be read is named
+// in a message and the window keeps no path, so no Save can write the empty editor over it.
+void TMainForm::FormShow() {
+  TVizodiVidu& c = RichEdit1->Control();
+  c.Clear();
+  path_ = services_.path;
+  if (!path_.empty() && FileExists(path_)) {
+    try {
+      c.LoadFromFile(path_);
+    } catch (const std::exception& e) {
+      ShowError(e.what());
+      c.Clear();
+      path_.clear();
+    }
+  }
+  if (!path_.empty()) ShowFileName();
+  c.SetModified(false);
+  ShowModified();
+}
+
+void TMainForm::ShowFileName() {
+  setWindowTitle(QString::fromLocal8Bit(EditWindowCaption(path_)));
+  appTitle_ = EditWindowAppTitle(path_);
+}
+
+bool TMainForm::WriteTo(const std::string& path) {
+  TVizodiVidu& c = RichEdit1->Control();
+  // LF unless the user asked for CR LF: a "#!" line ending in CR names no interpreter here.
+  c.FSaveFormat = settingsFile_.ReadInt(TSetting::unixsave) != 0 ? TVizodiVidu::sfUNIX : TVizodiVidu::sfTEXT;
+  try {
+    c.SaveToFile(path);
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+    return false;
+  }
+  ShowModified();
+  return true;
+}
+
+bool TMainForm::Save1Click() {
+  if (path_.empty()) return SaveAs1Click();
+  return WriteTo(path_);
+}
+
+// The overwrite question is asked about the name that is written (".pl" appended), not the
+// name the dialog was given.
+bool TMainForm::SaveAs1Click() {
+  TFileDialogRequest request;
+  request.FileName = path_;
+  request.Filter = kSaveFilter;
+  request.Options = ofHideReadOnly;
+  const std::optional<std::string> chosen = services_.prompter->SaveFile(request);
+  if (!chosen || chosen->empty()) return false;
+  const std::string name = SaveAsFileName(*chosen);
+  if (FileExists(name)) {
+    TMessageBoxRequest ask;
+    ask.Caption = "Confirm Save As";
+    ask.Text = name + " already exists.\nDo you want to replace it?";
+    ask.Buttons = mbYesNo;
+    ask.Type = mtWarning;
+    ask.DefaultResult = mrNo;
+    if (services_.prompter->MessageBox(ask) != mrYes) return false;
+  }
+  if (!WriteTo(name)) return false;
+  path_ = name;
+  ShowFileName();
+  return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!RichEdit1->Control().GetModified()) {
+    event->accept();
+    return;
+  }
+  if (isMinimized() || isMaximized()) showNormal();
+  TMessageBoxRequest ask;
+  ask.Caption = "Quillmate Editor Window";
+  ask.Text = "Save changes to " + (path_.empty() ? std::string("Untitled") : path_) + "?";
+  ask.Buttons = mbYesNoCancel;
+  ask.Type = mtConfirmation;
+  switch (services_.prompter->MessageBox(ask)) {
+    case mrYes:
+      if (Save1Click()) event->accept();
+      else event->ignore();
+      return;
+    case mrNo:
+      event->accept();
+      return;
+    default:
+      event->ignore();
+      return;
+  }
+}
+
+// ---- Printing and help -------------------------------------------------------------------
+
+void TMainForm::PrintEditor(bool selection) {
+  TVizodiVidu& c = RichEdit1->Control();
+  QPrinter printer(QPrinter::HighResolution);
+  if (!services_.printDialog || !services_.printDialog(printer)) return;
+  try {
+    TQtPrinter target(printer);
+    c.SetPrinter(&target);
+    if (selection) c.PrintSelection();
+    else c.Print();
+  } catch (const std::exception& e) {
+    c.SetPrinter(nullptr);
+    ShowError(e.what());
+    return;
+  }
+  c.SetPrinter(nullptr);
+}
+
+void TMainForm::Print1Click() { PrintEditor(false); }
+void TMainForm::PrintSelection1Click() { PrintEditor(true); }
+
+void TMainForm::HelpTopics1Click() { services_.help->ShowContents(); }
+void TMainForm::Faq1Click() { services_.help->ShowFaq(); }
+void TMainForm::PerlReference1Click() { services_.help->ShowPerlFunctionReference(); }
