@@ -31,21 +31,78 @@
 namespace {
 constexpr int kPanelWidths[] = {100, 100, 50};
 
-// A tool-bar picture: the desktop theme's icon when there is one, else GLYPH drawn.
-QIcon ButtonIcon(const char* themeName, const char* glyph) {
-  QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeName));
-  if (!icon.isNull()) return icon;
-  const QString text = QString::fromUtf8(glyph);
+// Tool-bar pictures, drawn: no icon theme is needed.
+enum class TPicture { Save, Cut, Copy, Paste, Help, Find, FindAgain, Replace, Comment, Outdent, Indent, Function, Pod, Sub };
+
+QIcon ButtonIcon(TPicture picture) {
   QPixmap pixmap(24, 24);
   pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  QFont font = painter.font();
-  font.setBold(true);
-  font.setPixelSize(text.size() > 2 ? 9 : 13);
-  painter.setFont(font);
-  painter.setPen(QColor(0x20, 0x40, 0x80));
-  painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink(0x20, 0x40, 0x80);
+  p.setPen(QPen(ink, 1.5));
+  auto text = [&](const char* t, int size) {
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(size);
+    p.setFont(font);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromUtf8(t));
+  };
+  auto page = [&](QRectF r) {
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+  };
+  auto lens = [&](QPointF c) {
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, 5, 5);
+    p.drawLine(c + QPointF(3.5, 3.5), c + QPointF(8, 8));
+  };
+  switch (picture) {
+    case TPicture::Save:
+      p.setBrush(QColor(0x50, 0x70, 0xB0));
+      p.drawRect(QRectF(4, 4, 16, 16));
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(7, 4, 10, 6));
+      p.drawRect(QRectF(7, 13, 10, 7));
+      break;
+    case TPicture::Cut:
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QPointF(8, 17), 3, 3);
+      p.drawEllipse(QPointF(16, 17), 3, 3);
+      p.drawLine(QPointF(9.5, 14.5), QPointF(16, 3));
+      p.drawLine(QPointF(14.5, 14.5), QPointF(8, 3));
+      break;
+    case TPicture::Copy:
+      page(QRectF(4, 3, 11, 13));
+      page(QRectF(9, 8, 11, 13));
+      break;
+    case TPicture::Paste:
+      p.setBrush(QColor(0xC0, 0x90, 0x50));
+      p.drawRect(QRectF(4, 5, 14, 16));
+      p.setBrush(ink);
+      p.drawRect(QRectF(8, 3, 6, 4));
+      page(QRectF(10, 10, 10, 11));
+      break;
+    case TPicture::Help: text("?", 17); break;
+    case TPicture::Find: lens(QPointF(10, 10)); break;
+    case TPicture::FindAgain:
+      lens(QPointF(8, 9));
+      p.drawLine(QPointF(15, 5), QPointF(21, 5));
+      p.drawLine(QPointF(18, 2), QPointF(21, 5));
+      p.drawLine(QPointF(18, 8), QPointF(21, 5));
+      break;
+    case TPicture::Replace: text("a\xE2\x86\x92" "b", 10); break;
+    case TPicture::Comment: text("#", 16); break;
+    case TPicture::Outdent:
+    case TPicture::Indent:
+      for (int y : {5, 10, 15, 20}) p.drawLine(QPointF(picture == TPicture::Indent && y != 5 && y != 20 ? 11 : 4, y), QPointF(21, y));
+      p.drawLine(QPointF(picture == TPicture::Indent ? 4 : 8, 10), QPointF(picture == TPicture::Indent ? 8 : 4, 12.5));
+      p.drawLine(QPointF(picture == TPicture::Indent ? 4 : 8, 15), QPointF(picture == TPicture::Indent ? 8 : 4, 12.5));
+      break;
+    case TPicture::Function: text("f()", 11); break;
+    case TPicture::Pod: text("pod", 9); break;
+    case TPicture::Sub: text("sub", 9); break;
+  }
   return QIcon(pixmap);
 }
 }  // namespace
@@ -112,7 +169,7 @@ void TMainForm::FormCreate() {
   font.Name = "Courier New";
   font.Size = 10;
   c.SetFont(font);
-  c.SetOptions(c.GetOptions() | smoLineNumbers);
+  c.SetOptionBits(static_cast<uint32_t>(c.Perform(SM_OPTIONS, 0, 0)) | smoLineNumbers, false);
   c.SetIndentStep(4);
   // A bad value is shown once; the stored styles stay. The store is never written here.
   VizodiViduParser1.TryStylesFromRegistry();
@@ -136,9 +193,8 @@ QAction* TMainForm::AddItem(QMenu* menu, const std::string& name, const char* te
   return action;
 }
 
-QAction* TMainForm::AddButton(const std::string& name, const char* hint, const char* iconName, const char* glyph,
-                              std::function<void()> run) {
-  auto* action = new QAction(ButtonIcon(iconName, glyph), QString::fromLatin1(hint), SpeedBar_);
+QAction* TMainForm::AddButton(const std::string& name, const char* hint, int picture, std::function<void()> run) {
+  auto* action = new QAction(ButtonIcon(static_cast<TPicture>(picture)), QString::fromLatin1(hint), SpeedBar_);
   action->setObjectName(QString::fromStdString(name));
   action->setToolTip(QString::fromLatin1(hint));
   connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
@@ -201,26 +257,26 @@ void TMainForm::BuildToolBar() {
   SpeedBar_->setObjectName("SpeedBar");
   SpeedBar_->setMovable(false);
   SpeedBar_->setIconSize(QSize(20, 20));
-  AddButton("SaveButton", "Save", "document-save", "\xF0\x9F\x96\xAB", [this] { Save1Click(); });
+  AddButton("SaveButton", "Save", static_cast<int>(TPicture::Save), [this] { Save1Click(); });
   SpeedBar_->addSeparator();
-  AddButton("CutButton", "Cut|", "edit-cut", "\xE2\x9C\x82", [this] { EditCutClick(); })->setEnabled(false);
-  AddButton("CopyButton", "Copy|", "edit-copy", "\xE2\x8E\x98", [this] { EditCopyClick(); })->setEnabled(false);
-  AddButton("PasteButton", "Paste|", "edit-paste", "\xE2\x8E\x97", [this] { EditPasteClick(); });
+  AddButton("CutButton", "Cut|", static_cast<int>(TPicture::Cut), [this] { EditCutClick(); })->setEnabled(false);
+  AddButton("CopyButton", "Copy|", static_cast<int>(TPicture::Copy), [this] { EditCopyClick(); })->setEnabled(false);
+  AddButton("PasteButton", "Paste|", static_cast<int>(TPicture::Paste), [this] { EditPasteClick(); });
   SpeedBar_->addSeparator();
-  AddButton("SpeedButton6", "Quillmate Help", "help-contents", "?", [this] { HelpTopics1Click(); });
-  AddButton("SpeedButton7", "Find", "edit-find", "\xF0\x9F\x94\x8D", [] {});
-  AddButton("SpeedButton12", "Find Again", "go-next", "F3", [] {});
-  AddButton("SpeedButton18", "Replace", "edit-find-replace", "a\xE2\x86\x92" "b", [] {});
+  AddButton("SpeedButton6", "Quillmate Help", static_cast<int>(TPicture::Help), [this] { HelpTopics1Click(); });
+  AddButton("SpeedButton7", "Find", static_cast<int>(TPicture::Find), [] {});
+  AddButton("SpeedButton12", "Find Again", static_cast<int>(TPicture::FindAgain), [] {});
+  AddButton("SpeedButton18", "Replace", static_cast<int>(TPicture::Replace), [] {});
   SpeedBar_->addSeparator();
-  AddButton("SpeedButton13", "Toggle Comment", "", "#", [] {});
-  AddButton("SpeedButton14", "Block Outdent", "format-indent-less", "\xE2\x87\xA4", [] {});
-  AddButton("SpeedButton15", "Block Indent", "format-indent-more", "\xE2\x87\xA5", [] {});
+  AddButton("SpeedButton13", "Toggle Comment", static_cast<int>(TPicture::Comment), [] {});
+  AddButton("SpeedButton14", "Block Outdent", static_cast<int>(TPicture::Outdent), [] {});
+  AddButton("SpeedButton15", "Block Indent", static_cast<int>(TPicture::Indent), [] {});
   SpeedBar_->addSeparator();
-  AddButton("SpeedButton17", "Perl Function Reference", "", "f()", [this] { PerlReference1Click(); });
-  AddButton("SpeedButtonPod", "pod Viewer", "", "pod", [] {});
-  AddButton("SpeedButton21", "Subroutine Navigator", "", "sub", [] {});
+  AddButton("SpeedButton17", "Perl Function Reference", static_cast<int>(TPicture::Function), [this] { PerlReference1Click(); });
+  AddButton("SpeedButtonPod", "pod Viewer", static_cast<int>(TPicture::Pod), [] {});
+  AddButton("SpeedButton21", "Subroutine Navigator", static_cast<int>(TPicture::Sub), [] {});
   SpeedBar_->addSeparator();
-  AddButton("SpeedButton1", "Save", "document-save", "\xF0\x9F\x96\xAB", [this] { Save1Click(); });
+  AddButton("SpeedButton1", "Save", static_cast<int>(TPicture::Save), [this] { Save1Click(); });
   // The tool tip of "Cut|" and "Copy|" is the text before the bar.
   for (const char* name : {"CutButton", "CopyButton", "PasteButton"}) {
     QAction* a = Button(name);

@@ -88,14 +88,15 @@ class TMainForm : public QMainWindow {
   void FormCreate();
   void FormShow();
   void FormActivate();
+  void FormCloseQuery(QCloseEvent* event);
   void BuildMenus();
   void BuildToolBar();
   void BuildPopupMenu();
   void BuildStatusBar();
   QAction* AddItem(QMenu* menu, const std::string& name, const char* text, const char* shortcut,
                    std::function<void()> run);
-  QAction* AddButton(const std::string& name, const char* hint, const char* iconName, const char* glyph,
-                     std::function<void()> run);
+  // PICTURE: which drawn picture the button shows.
+  QAction* AddButton(const std::string& name, const char* hint, int picture, std::function<void()> run);
   void SetStatusPanel(int index, const QString& text);
   void ShowModified();
   void ShowFileName();

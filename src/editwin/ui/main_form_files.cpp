@@ -103,6 +103,12 @@ bool TMainForm::SaveAs1Click() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  FormCloseQuery(event);
+  // The help window goes with the edit window.
+  if (event->isAccepted() && ownHelp_) ownHelp_->close();
+}
+
+void TMainForm::FormCloseQuery(QCloseEvent* event) {
   if (!RichEdit1->Control().GetModified()) {
     event->accept();
     return;
