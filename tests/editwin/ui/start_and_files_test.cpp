@@ -1,0 +1,202 @@
+// Start-up, Save, Save As, closing with changes, unreadable files and failing saves.
+#include <QAction>
+#include <QTimer>
+#include <sys/stat.h>
+
+#include "editwin/ui/quilledit_app.h"
+#include "platform/paths.h"
+#include "editwin/ui/edit_window_fixture.h"
+
+TEST_F(EditWindowTest, NoArgumentsGiveAnEmptyEditorAndTheBareCaption) {
+  TMainForm& w = Open();
+  EXPECT_EQ(Caption(), "Quillmate Edit Window");
+  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(w.FilePath(), "");
+  EXPECT_EQ(w.AppTitle(), "QM");
+  EXPECT_EQ(w.InstallFolder(), install);
+}
+
+TEST_F(EditWindowTest, MissingFileGivesItsCaptionAndSaveCreatesIt) {
+  const std::string path = dir.file("new one.pl");
+  TMainForm& w = Open(path);
+  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(Caption(), "new one.pl - Quillmate Edit Window");
+  EXPECT_EQ(w.AppTitle(), "new one.pl - QM");
+  Insert("print 1;");
+  EXPECT_TRUE(w.Save1Click());
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_EQ(dir.read("new one.pl").substr(0, 8), "print 1;");
+  EXPECT_TRUE(prompter.Asked().empty());
+}
+
+TEST_F(EditWindowTest, SaveWritesLfByDefaultAndCrLfWithUnixsaveOffKeepingPermissions) {
+  const std::string path = dir.write("a.pl", "#!/usr/bin/perl\nprint 1;\n");
+  ::chmod(path.c_str(), 0751);
+  TMainForm& w = Open(path);
+  EXPECT_EQ(Text(), "#!/usr/bin/perl\rprint 1;\r");
+  Control().SetSelStart(0);
+  Insert("#x\r");
+  EXPECT_EQ(w.StatusPanel(1), "MODIFIED");
+  ASSERT_TRUE(w.Save1Click());
+  EXPECT_EQ(dir.read("a.pl"), "#x\n#!/usr/bin/perl\nprint 1;\n");
+  EXPECT_FALSE(Control().GetModified());
+  EXPECT_EQ(w.StatusPanel(1), "");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0751u);
+
+  Setting("unixsave=0");
+  ASSERT_TRUE(w.Save1Click());
+  EXPECT_EQ(dir.read("a.pl"), "#x\r\n#!/usr/bin/perl\r\nprint 1;\r\n");
+}
+
+// The program's own entry, as main runs it: the arguments of a path with a blank.
+TEST_F(EditWindowTest, PathWithBlanksGivenAsTwoArgumentsLoadsThatFile) {
+  const std::string path = dir.write("my script.pl", "print 2;\n");
+  const std::string folder = dir.path().string();
+  setenv("QUILLMATE_INI", ini.c_str(), 1);
+  std::string first = folder + "/my", second = "script.pl";
+  char program[] = "quilledit";
+  char* argv[] = {program, first.data(), second.data(), nullptr};
+  std::string caption, text;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* form = dynamic_cast<TMainForm*>(top); form && form->isVisible()) {
+        caption = ToCp1252(form->windowTitle());
+        text = form->Editor()->Control().Text();
+        form->close();
+      }
+  });
+  EXPECT_EQ(QuilleditMain(3, argv), 0);
+  unsetenv("QUILLMATE_INI");
+  EXPECT_EQ(caption, "my script.pl - Quillmate Edit Window");
+  EXPECT_EQ(text, "print 2;\r");
+}
+
+TEST_F(EditWindowTest, SaveAsAppendsPlOnlyWithoutADot) {
+  const struct {
+    const char* chosen;
+    const char* written;
+  } cases[] = {{"foo", "foo.pl"}, {"x.cgi", "x.cgi"}};
+  for (const auto& c : cases) {
+    TMainForm& w = Open();
+    Insert("1;");
+    prompter.AnswerSave(dir.file(c.chosen));
+    ASSERT_TRUE(w.SaveAs1Click()) << c.chosen;
+    EXPECT_EQ(w.FilePath(), dir.file(c.written));
+    EXPECT_EQ(dir.read(c.written), "1;");
+    EXPECT_EQ(Caption(), std::string(c.written) + " - Quillmate Edit Window");
+    EXPECT_EQ(prompter.Asked().back().Dialog.Filter, "Perl Files|*.pl;*.pm;*.cgi;*.plx");
+  }
+}
+
+TEST_F(EditWindowTest, SaveAsAsksAboutTheNameThatIsWritten) {
+  dir.write("foo.pl", "old");
+  TMainForm& w = Open();
+  Insert("new");
+  prompter.AnswerSave(dir.file("foo")).AnswerMessage(mrNo, dir.file("foo.pl") + " already exists.\nDo you want to replace it?");
+  EXPECT_FALSE(w.SaveAs1Click());
+  EXPECT_EQ(dir.read("foo.pl"), "old");
+  EXPECT_EQ(w.FilePath(), "");
+  EXPECT_TRUE(Control().GetModified());
+  // The dialog itself is not asked to confirm: the question above is the one.
+  EXPECT_EQ(prompter.Asked()[0].Dialog.Options & ofOverwritePrompt, 0u);
+
+  prompter.AnswerSave(dir.file("foo")).AnswerMessage(mrYes);
+  EXPECT_TRUE(w.SaveAs1Click());
+  EXPECT_EQ(dir.read("foo.pl"), "new");
+}
+
+TEST_F(EditWindowTest, CloseWhileModifiedAsksAndCancelOrAFailedSaveKeepsItOpen) {
+  const std::string path = dir.write("c.pl", "1;\n");
+  TMainForm& w = Open(path);
+  Insert("x");
+  const std::string question = "Save changes to " + path + "?";
+  prompter.AnswerMessage(mrCancel, question);
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(Control().GetModified());
+  EXPECT_EQ(prompter.Messages()[0].Caption, "Quillmate Editor Window");
+  EXPECT_EQ(prompter.Messages()[0].Type, mtConfirmation);
+  EXPECT_EQ(prompter.Messages()[0].Buttons, mbYesNoCancel);
+
+  // Yes, and the save fails: the folder is gone.
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  prompter.AnswerMessage(mrYes, question).AnswerMessage(mrOk);
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(Control().GetModified());
+  EXPECT_EQ(Text(), "x1;\r");
+
+  prompter.AnswerMessage(mrNo, question);
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(prompter.Pending(), 0u);
+}
+
+TEST_F(EditWindowTest, YesSavesAndCloses) {
+  const std::string path = dir.write("y.pl", "1;\n");
+  TMainForm& w = Open(path);
+  Insert("x");
+  prompter.AnswerMessage(mrYes);
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(dir.read("y.pl"), "x1;\n");
+}
+
+// A file that cannot be read is named, and the window forgets its path: a Save then asks
+// for a name instead of writing the empty editor over the file.
+TEST_F(EditWindowTest, UnreadableFileIsNamedAndNeverWrittenOver) {
+  const std::string path = dir.file("pipe.pl");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  prompter.AnswerMessage(mrOk);
+  TMainForm& w = Open(path);
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_NE(prompter.Messages()[0].Text.find(path), std::string::npos) << prompter.Messages()[0].Text;
+  EXPECT_EQ(w.FilePath(), "");
+  EXPECT_EQ(Caption(), "Quillmate Edit Window");
+  prompter.AnswerSave(std::nullopt);
+  EXPECT_FALSE(w.Save1Click());
+  EXPECT_EQ(prompter.Asked().back().Kind, TScriptedPrompter::TKind::Save);
+}
+
+TEST_F(EditWindowTest, FailingSaveShowsTheControlsMessageAndKeepsTextAndModified) {
+  const std::string folder = dir.file("gone") + "/";
+  std::filesystem::create_directory(folder);
+  TMainForm& w = Open(folder + "s.pl");
+  Insert("abc");
+  std::filesystem::remove(folder);
+  prompter.AnswerMessage(mrOk);
+  EXPECT_FALSE(w.Save1Click());
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_NE(prompter.Messages()[0].Text.find("s.pl"), std::string::npos) << prompter.Messages()[0].Text;
+  EXPECT_EQ(Text(), "abc");
+  EXPECT_TRUE(Control().GetModified());
+  EXPECT_EQ(w.StatusPanel(1), "MODIFIED");
+}
+
+TEST_F(EditWindowTest, UnusableSettingsFileGivesOneMessageAndTheDefaults) {
+  dir.write("quillmate2.ini", std::string("\0\1\2binary", 9));
+  const std::string data = dir.file("data");
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  prompter.AnswerMessage(mrOk);
+  TMainForm& w = Open();
+  unsetenv("XDG_DATA_HOME");
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_NE(prompter.Messages()[0].Text.find("settings file"), std::string::npos);
+  EXPECT_EQ(w.Settings().movbracks, 1);
+  EXPECT_EQ(w.Settings().dofpromt, 1);
+  EXPECT_EQ(w.Settings().tabblki, 1);
+  EXPECT_EQ(w.InstallFolder(), data + "/quillmate/");
+}
+
+TEST_F(EditWindowTest, PrintAndPrintSelectionWriteThePrinterFile) {
+  const std::string path = dir.write("p.pl", "print 1;\nprint 2;\n");
+  TMainForm& w = Open(path);
+  w.Print1Click();
+  EXPECT_TRUE(FileExists(pdf));
+  std::filesystem::remove(pdf);
+  printOk = false;  // the dialog cancelled
+  w.PrintSelection1Click();
+  EXPECT_FALSE(FileExists(pdf));
+  EXPECT_TRUE(prompter.Asked().empty());
+}
