@@ -20,6 +20,8 @@
 #include "editwin/window_caption.h"
 #include "forms/stored_tables.h"
 #include "ide/quote_like_lexer.h"
+#include "ide/ui/bracket_hint.h"
+#include "ide/ui/edit_components.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -132,7 +134,9 @@ TMainForm::TMainForm(TEditWindowServices services, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
-  // The editor goes before the highlighter it is attached to.
+  // The components' panels and the editor go before the highlighter the editor is attached to.
+  bracketHint_.reset();
+  components_.reset();
   delete RichEdit1;
   RichEdit1 = nullptr;
   ownHelp_.reset();
@@ -178,6 +182,7 @@ void TMainForm::FormCreate() {
 
   c.OnChange = [this](TObject*) { RichEdit1Change(); };
   c.OnTextChange = [this](TObject*, int32_t, int32_t) { RichEdit1Change(); };
+  HostComponents();
 }
 
 // ---- Menus, tool bar, status bar -----------------------------------------------------

@@ -11,6 +11,7 @@
 #include "editwin/edit_window_settings.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "ide/settings_file.h"
+#include "ide/ui/edit_host.h"
 
 class QAction;
 class QLabel;
@@ -21,6 +22,8 @@ class TPrompter;
 class THelpService;
 class TRegistryStore;
 class TVizodiViduWidget;
+class TEditComponents;
+class TBracketHint;
 
 // The registry key of the Perl styles, shared with quillmate's Perl highlighter.
 inline constexpr const char* kEditWindowRegistryKey = "Software\\Harrowgate\\Quillmate";
@@ -36,7 +39,7 @@ struct TEditWindowServices {
   std::function<bool(QPrinter&)> printDialog;
 };
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public TEditHost {
   Q_OBJECT
 
  public:
@@ -47,8 +50,7 @@ class TMainForm : public QMainWindow {
   TVizodiViduParser& Parser() { return VizodiViduParser1; }
   // The file Save writes; empty: Save asks for a name.
   const std::string& FilePath() const { return path_; }
-  const TEditWindowSettings& Settings() const { return settings_; }
-  const std::string& InstallFolder() const { return installFolder_; }
+  const TEditWindowSettings& WindowSettings() const { return settings_; }
   // The application title ("QM", "name - QM"). Not Qt's applicationDisplayName, which Qt
   // would add to every caption.
   const std::string& AppTitle() const { return appTitle_; }
@@ -79,6 +81,29 @@ class TMainForm : public QMainWindow {
   // The editor's change handler: tool-bar buttons and status panels.
   void RichEdit1Change();
 
+  // ---- The shared editing components this window hosts (main_form_host.cpp)
+  TEditComponents& Components() { return *components_; }
+  TBracketHint& BracketHint() { return *bracketHint_; }
+  // TEditHost: one document, no page guards, no Highlight All, no brace indent.
+  TVizodiViduWidget* ActiveEditor() override { return RichEdit1; }
+  std::string DocumentCaption() override;
+  int TabBlockIndent() override { return settings_.tabblki; }
+  int AutoIndent() override { return 0; }
+  int FunctionPrompting() override { return settings_.dofpromt; }
+  TSettingsFile* Settings() override { return &settingsFile_; }
+  std::string InstallFolder() override { return installFolder_; }
+  bool PodViewerStaysOnTop() override { return false; }
+  bool CentreNavigator() override { return true; }
+  TPrompter& Prompter() override { return *services_.prompter; }
+  THelpService& Help() override { return *services_.help; }
+  void Beep() override;
+  QWidget* PanelParent() override { return this; }
+  void HideHintPanel() override;
+  // Shift+Delete, Ctrl+Insert and Shift+Insert go the way of the menu's Cut, Copy and Paste.
+  void Cut() override { EditCutClick(); }
+  void Copy() override { EditCopyClick(); }
+  void Paste() override { EditPasteClick(); }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -105,6 +130,8 @@ class TMainForm : public QMainWindow {
   bool WriteTo(const std::string& path);
   void PrintEditor(bool selection);
   void FocusEditor();
+  void HostComponents();
+  void Connect(const char* item, std::function<void()> run);
 
   TEditWindowServices services_;
   TSettingsFile settingsFile_;
@@ -128,4 +155,6 @@ class TMainForm : public QMainWindow {
   QLabel* panels_[3] = {};
   std::map<std::string, QAction*> items_;
   std::map<std::string, QAction*> buttons_;
+  std::unique_ptr<TEditComponents> components_;
+  std::unique_ptr<TBracketHint> bracketHint_;
 };

@@ -183,9 +183,9 @@ TEST_F(EditWindowTest, UnusableSettingsFileGivesOneMessageAndTheDefaults) {
   unsetenv("XDG_DATA_HOME");
   ASSERT_EQ(prompter.Messages().size(), 1u);
   EXPECT_NE(prompter.Messages()[0].Text.find("settings file"), std::string::npos);
-  EXPECT_EQ(w.Settings().movbracks, 1);
-  EXPECT_EQ(w.Settings().dofpromt, 1);
-  EXPECT_EQ(w.Settings().tabblki, 1);
+  EXPECT_EQ(w.WindowSettings().movbracks, 1);
+  EXPECT_EQ(w.WindowSettings().dofpromt, 1);
+  EXPECT_EQ(w.WindowSettings().tabblki, 1);
   EXPECT_EQ(w.InstallFolder(), data + "/quillmate/");
 }
 
