@@ -1,0 +1,184 @@
+// The shared editing components as quilledit hosts them: the settings it shares with
+// quillmate, one document without brace indent, Delete, the POD caption and the bracket hint.
+#include <QAction>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+
+#include "editor/control/caret_control.h"
+#include "editwin/ui/edit_window_fixture.h"
+#include "ide/settings_file.h"
+#include "ide/ui/bracket_hint.h"
+#include "ide/ui/edit_components.h"
+#include "ide/ui/form_pod.h"
+#include "ide/ui/form_subs.h"
+
+namespace {
+std::string Lines(int n, const std::string& line) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += line + "\n";
+  return text;
+}
+}  // namespace
+
+TEST_F(EditWindowTest, SubsortWrittenHereIsReadByAnotherSettingsFileAndNothingElseIsWritten) {
+  const std::string before = dir.read("quillmate2.ini");
+  const std::string path = dir.write("n.pl", "sub zed {\n}\nsub alpha {\n}\n");
+  TMainForm& w = Open(path);
+  w.Item("BookmarkallSubroutines1")->trigger();
+  TFormSubs& nav = w.Components().Navigator();
+  ASSERT_TRUE(nav.isVisible());
+  ASSERT_EQ(nav.ListView1().topLevelItemCount(), 2);
+  // Centred on the screen.
+  if (QScreen* screen = QApplication::primaryScreen()) {
+    EXPECT_LE((nav.frameGeometry().center() - screen->geometry().center()).manhattanLength(), 30);
+  }
+  nav.ColumnClick(2);
+  nav.Button2().click();
+  TSettingsFile other(ini);
+  EXPECT_EQ(other.ReadInt(TSetting::subsort), 1);
+  window.reset();
+  EXPECT_EQ(dir.read("quillmate2.ini"), before + "submax=0\nsubsort=1\n");
+}
+
+TEST_F(EditWindowTest, DofpromtZeroTurnsThePromptOff) {
+  for (const char* setting : {"dofpromt=1", "dofpromt=0"}) {
+    SetUp();
+    Setting(setting);
+    TMainForm& w = Open();
+    Type("print");
+    SendKey(*w.Editor(), Qt::Key_ParenLeft, Qt::ShiftModifier, "(");
+    EXPECT_EQ(w.Components().PromptPanel().isVisible(), std::string(setting) == "dofpromt=1") << setting;
+    EXPECT_EQ(Text(), "print(");
+  }
+}
+
+TEST_F(EditWindowTest, TabblkiOneMakesTabIndentTwoSelectedLines) {
+  const struct {
+    const char* setting;
+    const char* after;
+  } cases[] = {{"tabblki=1", "    a\r    b\rc\r"}, {"tabblki=0", "\t\rc\r"}};
+  for (const auto& c : cases) {
+    SetUp();
+    Setting(c.setting);
+    const std::string path = dir.write("t.pl", "a\nb\nc\n");
+    TMainForm& w = Open(path);
+    Control().SetSelStart(0);
+    Control().SetSelLength(3);  // "a", its line end and "b"
+    Focus(*w.Editor());
+    SendKey(*w.Editor(), Qt::Key_Tab, Qt::NoModifier, "\t");
+    EXPECT_EQ(Text(), c.after) << c.setting;
+  }
+}
+
+// quillmate's `autoindent` does not reach here: no extra step after "{" Enter.
+TEST_F(EditWindowTest, NoBraceIndent) {
+  Setting("autoindent=2");
+  TMainForm& w = Open();
+  Focus(*w.Editor());
+  SendKey(*w.Editor(), Qt::Key_BraceLeft, Qt::ShiftModifier, "{");
+  SendKey(*w.Editor(), Qt::Key_Return, Qt::NoModifier, "\r");
+  SendText(*w.Editor(), "x");
+  EXPECT_EQ(Text(), "{\rx");
+}
+
+// "&Delete" deletes the selection or the character after the caret as one undo step; it
+// never empties the editor.
+TEST_F(EditWindowTest, DeleteTakesTheCharacterAfterTheCaretAndUndoBringsItBack) {
+  const std::string path = dir.write("d.pl", "abc\ndef\n");
+  TMainForm& w = Open(path);
+  Control().SetSelStart(1);
+  w.Item("EditDelete")->trigger();
+  EXPECT_EQ(Text(), "ac\rdef\r");
+  Control().SetSelStart(3);
+  Control().SetSelLength(2);
+  w.Item("EditDelete")->trigger();
+  EXPECT_EQ(Text(), "ac\rf\r");
+  w.EditUndoClick();
+  EXPECT_EQ(Text(), "ac\rdef\r");
+  w.EditUndoClick();
+  EXPECT_EQ(Text(), "abc\rdef\r");
+}
+
+TEST_F(EditWindowTest, PodCaptionIsCutBeforeTheFirstDashAndTheViewerIsNotOnTop) {
+  const std::string path = dir.write("my-tool.pl", "=head1 NAME\n\nx\n\n=cut\n");
+  TMainForm& w = Open(path);
+  w.Button("SpeedButtonPod")->trigger();
+  TFormPOD& pod = w.Components().PodViewer();
+  ASSERT_TRUE(pod.isVisible());
+  EXPECT_EQ(pod.windowTitle().toStdString(), "pod: my");
+  EXPECT_FALSE(pod.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(EditWindowTest, FindAndReplaceOpenFromMenusAndButtons) {
+  TMainForm& w = Open();
+  w.Item("Find1")->trigger();
+  EXPECT_TRUE(w.Components().FindDialog().isVisible());
+  w.Components().FindDialog().hide();
+  w.Button("SpeedButton18")->trigger();
+  EXPECT_TRUE(w.Components().ReplaceDialog().isVisible());
+}
+
+// The mouse rests on a "{": a second small move (or the rest timer) looks at it.
+TEST_F(EditWindowTest, BracketHintNamesAnOffScreenPartnerAndCtrlBracketJumpsThere) {
+  const std::string text = "sub f {\n" + Lines(78, "  1;") + "}\n";
+  const std::string path = dir.write("b.pl", text);
+  TMainForm& w = Open(path);
+  TVizodiVidu& c = Control();
+  const int32_t brace = 6;
+  const TPoint at = c.PosFromIndex(brace);
+  const QPoint point(at.X + 2, at.Y + 3);
+  TBracketHint& hint = w.BracketHint();
+  hint.MouseMove(*w.Editor(), point);
+  EXPECT_FALSE(hint.HintPanel().isVisible());
+  hint.MouseMove(*w.Editor(), point + QPoint(1, 0));
+  ASSERT_TRUE(hint.HintPanel().isVisible());
+  EXPECT_EQ(hint.HintPanel().text().toStdString(), "Press Ctrl + [ to jump to \nmatching bracket at line 80.");
+  EXPECT_EQ(w.Components().BracketJumpTarget, brace + 1);
+  EXPECT_GT(hint.HintPanel().x(), point.x());
+
+  Focus(*w.Editor());
+  SendKey(*w.Editor(), Qt::Key_BracketLeft, Qt::ControlModifier, "[");
+  const int32_t close = static_cast<int32_t>(text.size()) - 2;
+  EXPECT_EQ(c.GetSelStart(), close);
+  EXPECT_EQ(c.GetSelLength(), 1);
+  EXPECT_EQ(c.Caret().GetVisibleRow(), 80);
+  EXPECT_FALSE(hint.HintPanel().isVisible());
+  EXPECT_EQ(w.Components().BracketJumpTarget, 0);
+}
+
+TEST_F(EditWindowTest, BracketHintWithThePartnerOnScreenShowsOnlyTheMarks) {
+  const std::string path = dir.write("b.pl", "sub f {\n  1;\n}\n");
+  TMainForm& w = Open(path);
+  TVizodiVidu& c = Control();
+  const TPoint at = c.PosFromIndex(6);
+  const QPoint point(at.X + 2, at.Y + 3);
+  TBracketHint& hint = w.BracketHint();
+  hint.MouseMove(*w.Editor(), point);
+  hint.MouseMove(*w.Editor(), point);
+  EXPECT_FALSE(hint.HintPanel().isVisible());
+  ASSERT_NE(hint.HoverMark(), 0);
+  ASSERT_NE(w.Components().BracketMark, 0);
+  EXPECT_EQ(c.GetMarkStartPos(hint.HoverMark()), 6);
+  EXPECT_EQ(c.GetMarkStartPos(w.Components().BracketMark), 13);
+  EXPECT_EQ(w.Components().BracketBarsDrawn, 2);
+  EXPECT_EQ(w.Components().BracketJumpTarget, 0);
+
+  // Off the brace: the marks go.
+  const TPoint word = c.PosFromIndex(1);
+  hint.MouseMove(*w.Editor(), QPoint(word.X + 2, word.Y + 3));
+  hint.MouseMove(*w.Editor(), QPoint(word.X + 2, word.Y + 3));
+  EXPECT_EQ(hint.HoverMark(), 0);
+  EXPECT_FALSE(c.IsMarkIDValid(w.Components().BracketMark));
+}
+
+TEST_F(EditWindowTest, BracketHintIsOffWithMovbracksZero) {
+  Setting("movbracks=0");
+  const std::string path = dir.write("b.pl", "sub f {\n" + Lines(78, "  1;") + "}\n");
+  TMainForm& w = Open(path);
+  const TPoint at = Control().PosFromIndex(6);
+  w.BracketHint().MouseMove(*w.Editor(), QPoint(at.X + 2, at.Y + 3));
+  w.BracketHint().MouseMove(*w.Editor(), QPoint(at.X + 2, at.Y + 3));
+  EXPECT_FALSE(w.BracketHint().HintPanel().isVisible());
+  EXPECT_EQ(w.BracketHint().HoverMark(), 0);
+}
