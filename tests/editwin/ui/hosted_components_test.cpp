@@ -182,3 +182,13 @@ TEST_F(EditWindowTest, BracketHintIsOffWithMovbracksZero) {
   EXPECT_FALSE(w.BracketHint().HintPanel().isVisible());
   EXPECT_EQ(w.BracketHint().HoverMark(), 0);
 }
+
+// The mouse as the window system moves it: the hint watches the editor's viewport.
+TEST_F(EditWindowTest, BracketHintFollowsTheMouseOverTheViewport) {
+  const std::string path = dir.write("b.pl", "sub f {\n" + Lines(78, "  1;") + "}\n");
+  TMainForm& w = Open(path);
+  const TPoint at = Control().PosFromIndex(6);
+  SendMouse(*w.Editor(), QEvent::MouseMove, QPoint(at.X + 2, at.Y + 3), 1000, Qt::NoButton);
+  SendMouse(*w.Editor(), QEvent::MouseMove, QPoint(at.X + 3, at.Y + 3), 1100, Qt::NoButton);
+  EXPECT_TRUE(w.BracketHint().HintPanel().isVisible());
+}
