@@ -96,8 +96,9 @@ std::vector<std::string> TDocumentCommands::ScriptCaptions(int* selected) const 
 void TDocumentCommands::SelectActiveScript(const std::optional<std::string>& caption) {
   if (!caption) return;
   int chosen = -1;
+  // Among the tabs the dialog lists: a module of the same name is never the main script.
   for (int i = 0; i < docs_.DocumentCount() && chosen < 0; ++i)
-    if (docs_.Record(i)->tab->Caption() == *caption) chosen = i;
+    if (docs_.Record(i)->isScript == 1 && docs_.Record(i)->tab->Caption() == *caption) chosen = i;
   if (chosen < 0 || chosen == docs_.mainScriptDocument) return;
 
   hooks_.StopReset();
