@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <array>
+#include <filesystem>
 #include <memory>
 
 #include "../fake_script_editor.h"
@@ -141,6 +142,17 @@ TEST_F(DocumentWidgetTest, SavedTextIsTheEditorsAsLfOrCrLf) {
   EXPECT_EQ(commands->FileSave(), TSaveResult::Saved);
   EXPECT_EQ(dir.read("s.pl"), "xxa\r\nb\r\n");
   EXPECT_FALSE(Control(0).GetModified());
+}
+
+TEST_F(DocumentWidgetTest, AFileTooBigToLoadLeavesNoTab) {
+  Open(dir.write("main.pl", "1;\n"));
+  std::string big = dir.write("big.pl", "");
+  std::filesystem::resize_file(big, int64_t{1} << 31);  // sparse: nothing is written
+  prompter.AnswerMessage(mrOk, std::string(SCannotOpenFile));
+  Open(big);
+  EXPECT_EQ(state->documents.DocumentCount(), 1);
+  EXPECT_EQ(state->documents.activeDocument, 0);
+  EXPECT_EQ(std::filesystem::file_size(big), uint64_t{1} << 31);
 }
 
 TEST_F(DocumentWidgetTest, SelectScriptDialogListsScriptsAndChoosesOne) {
