@@ -20,7 +20,10 @@ TControlWriteMode ParkMode(bool linePaused) {
 void TDocumentCommands::Deactivate(TControlFile& control, bool linePaused) {
   // A control file that cannot be opened means no script waits: nothing is parked, and the
   // autosave runs all the same.
-  if (control.Park(ParkMode(linePaused)) == TParkResult::Parked) st_.SetParkedControlCode(control.Parked());
+  if (!control.Parked().empty())
+    st_.SetParkedControlCode(control.Parked());  // its restore was not done yet: still parked
+  else if (control.Park(ParkMode(linePaused)) == TParkResult::Parked)
+    st_.SetParkedControlCode(control.Parked());
 
   if (st_.settings.autosave == 0) return;
   for (int i = 0; i < docs_.DocumentCount(); ++i) {
