@@ -1,5 +1,8 @@
 // Saving and loading a project of 4000 form fields, against the floor of any design: writing
 // the same bytes to a new file and renaming it over the project, and reading them back once.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -65,11 +68,12 @@ int main() {
 
   const fs::path floorFile = dir / "floor.qmp";
   const fs::path floorTmp = dir / ".floor.qmp.tmp";
+  // Durable like the project write: the bytes reach the disk before the rename.
   const double floorWrite = Best(reps, [&] {
-    {
-      std::ofstream out(floorTmp, std::ios::binary | std::ios::trunc);
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    int fd = ::open(floorTmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
+      std::abort();
+    ::close(fd);
     fs::rename(floorTmp, floorFile);
   });
   const double floorRead = Best(reps, [&] {
@@ -82,7 +86,7 @@ int main() {
   std::printf("project of %d fields, %zu bytes; best of %d\n", kMaxProjectFields, bytes.size(), reps);
   std::printf("  save: TProject::Save (one batch: read, build, one locked write)\n");
   std::printf("  load: TProject::Load (one read, parse, fill the field table)\n");
-  std::printf("  floor: write the same bytes to a temporary, rename it over, read them back\n");
+  std::printf("  floor: write the same bytes to a temporary, fsync, rename it over, read them back\n");
   std::printf("save_ms=%.2f load_ms=%.2f floor_ms=%.2f save_vs_floor=%.1f load_vs_floor=%.1f\n", save * 1e3,
               load * 1e3, floor * 1e3, save / floor, load / floor);
   fs::remove_all(dir);

@@ -51,6 +51,17 @@ TEST_F(ActivationTest, AutosaveKeepsABackupBesideEachFile) {
   EXPECT_EQ(state->parkedControlCode, "");
 }
 
+TEST_F(ActivationTest, AControlFileThatCannotBeOpenedStillAutosaves) {
+  state->settings.autosave = 1;
+  std::filesystem::create_directories(control.Path());  // in the way: cannot be opened
+  OpenPath(Script("a.pl", "old\n"));
+  Ed(1).Type("new");
+  commands->Deactivate(control, true);
+  EXPECT_EQ(dir.read("a.pl"), "old\nnew");
+  EXPECT_EQ(state->parkedControlCode, "");
+  EXPECT_TRUE(prompter.Asked().empty());
+}
+
 TEST_F(ActivationTest, AutosaveOffWritesNothing) {
   OpenPath(Script("a.pl", "old\n"));
   Ed(1).Type("new");
