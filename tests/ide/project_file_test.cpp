@@ -234,6 +234,17 @@ TEST_F(ProjectFixture, ABinaryProjectGivesDefaultsAndIsKeptAsideBeforeTheFirstWr
   EXPECT_EQ(Load(p), "");
 }
 
+TEST_F(ProjectFixture, AnUnreadableProjectGivesDefaultsAndOneMessageNamingIt) {
+  std::string p = dir.file("folder.qmp");
+  std::filesystem::create_directories(p);
+  state->scriptArguments = "before";
+  std::string message = Load(p);
+  EXPECT_NE(message.find(p), std::string::npos);
+  EXPECT_EQ(state->scriptArguments, "");
+  EXPECT_EQ(project.chainTo, "<not specified>");
+  EXPECT_FALSE(project.Save(*state, fields, mails));
+}
+
 TEST(ProjectFilePath, DerivedFromTheScript) {
   TempDir inst;
   struct Case {
