@@ -18,9 +18,9 @@ TEST_F(CloseTest, ClosingAMiddleTabMovesTheLaterOnesWithTheirEditors) {
   OpenTabs(5);
   for (int i = 0; i < 5; ++i) Ed(i).marks = {i};
   Ed(3).Type("typed");  // an undo step that must travel with its tab
-  FakeScriptEditor* e3 = &Ed(3);
-  FakeScriptEditor* e4 = &Ed(4);
-  FakeScriptEditor* closing = &Ed(2);
+  MemoryScriptEditor* e3 = &Ed(3);
+  MemoryScriptEditor* e4 = &Ed(4);
+  MemoryScriptEditor* closing = &Ed(2);
   docs().mainScriptDocument = 4;
   commands->TabShown(2);
   commands->Close();

@@ -19,7 +19,7 @@ class DocumentFixture : public ::testing::Test {
  protected:
   DocumentFixture() {
     for (size_t i = 0; i < kMaxDocuments; ++i) {
-      sheetStore[i] = std::make_unique<FakeTabSheet>(&editors[i]);
+      sheetStore[i] = std::make_unique<MemoryTabSheet>(&editors[i]);
       sheets[i] = sheetStore[i].get();
     }
     state = std::make_unique<TIdeState>(sheets);
@@ -31,7 +31,7 @@ class DocumentFixture : public ::testing::Test {
   }
 
   TDocumentTable& docs() { return state->documents; }
-  FakeScriptEditor& Ed(int tab) { return *static_cast<FakeScriptEditor*>(docs().Record(tab)->editor); }
+  MemoryScriptEditor& Ed(int tab) { return *static_cast<MemoryScriptEditor*>(docs().Record(tab)->editor); }
   std::string Caption(int tab) { return docs().Sheet(tab)->Caption(); }
   // Opens PATH as a recent item or a dropped file does: Open without its dialog.
   void OpenPath(const std::string& path) {
@@ -45,8 +45,8 @@ class DocumentFixture : public ::testing::Test {
   }
 
   TempDir dir;
-  std::array<FakeScriptEditor, kMaxDocuments> editors;
-  std::array<std::unique_ptr<FakeTabSheet>, kMaxDocuments> sheetStore;
+  std::array<MemoryScriptEditor, kMaxDocuments> editors;
+  std::array<std::unique_ptr<MemoryTabSheet>, kMaxDocuments> sheetStore;
   std::array<ITabSheet*, kMaxDocuments> sheets{};
   std::unique_ptr<TIdeState> state;
   std::unique_ptr<TSettingsFile> settingsFile;
@@ -54,6 +54,6 @@ class DocumentFixture : public ::testing::Test {
   TProject project;
   TFormFieldTable fields;
   TMailTable mails;
-  RecordingHooks hooks;
+  RecordingDocumentHooks hooks;
   std::unique_ptr<TDocumentCommands> commands;
 };

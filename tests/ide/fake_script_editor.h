@@ -2,6 +2,8 @@
 // Script editors, sheets and hooks for the document commands' core tests: the editor keeps
 // its text in memory with CR LF line ends and reads and writes real files; the hooks record
 // what the commands asked of the windows.
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 
-class FakeScriptEditor : public IScriptEditor {
+class MemoryScriptEditor : public IScriptEditor {
  public:
   void LoadFromFile(const std::string& path) override {
     TFileContents f = ReadFileNow(path);
@@ -54,9 +56,9 @@ class FakeScriptEditor : public IScriptEditor {
 };
 
 // A sheet that starts with its own editor and takes the ones placed on it.
-class FakeTabSheet : public ITabSheet {
+class MemoryTabSheet : public ITabSheet {
  public:
-  explicit FakeTabSheet(IScriptEditor* editor) : editor_(editor) {}
+  explicit MemoryTabSheet(IScriptEditor* editor) : editor_(editor) {}
   std::string Caption() const override { return caption_; }
   void SetCaption(const std::string& c) override { caption_ = c; }
   bool TabVisible() const override { return visible_; }
@@ -70,7 +72,7 @@ class FakeTabSheet : public ITabSheet {
   bool visible_ = true;
 };
 
-class RecordingHooks : public IDocumentHooks {
+class RecordingDocumentHooks : public IDocumentHooks {
  public:
   void StopReset() override { calls.push_back("StopReset"); }
   void ClearTimers() override { calls.push_back("ClearTimers"); }

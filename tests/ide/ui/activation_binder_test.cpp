@@ -1,5 +1,5 @@
 // Activation and deactivation as the application reports them.
-#include "ide/ui/activation_binder.h"
+#include "ide/ui/documents/activation_binder.h"
 
 #include <gtest/gtest.h>
 

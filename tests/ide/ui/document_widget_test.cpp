@@ -17,8 +17,8 @@
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/document_commands.h"
 #include "ide/settings_file.h"
-#include "ide/ui/select_script_form.h"
-#include "ide/ui/vizodi_script_editor.h"
+#include "ide/ui/documents/select_script_form.h"
+#include "ide/ui/documents/vizodi_script_editor.h"
 #include "platform/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -84,7 +84,7 @@ class DocumentWidgetTest : public ::testing::Test {
   TProject project;
   TFormFieldTable fields;
   TMailTable mails;
-  RecordingHooks hooks;
+  RecordingDocumentHooks hooks;
   std::unique_ptr<TDocumentCommands> commands;
 };
 

@@ -1,4 +1,4 @@
-#include "ide/ui/vizodi_script_editor.h"
+#include "ide/ui/documents/vizodi_script_editor.h"
 
 #include "editor/control/lines_adapter.h"
 #include "editor/ui/vizodi_vidu_widget.h"

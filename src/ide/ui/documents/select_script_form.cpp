@@ -1,4 +1,4 @@
-#include "ide/ui/select_script_form.h"
+#include "ide/ui/documents/select_script_form.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "ide/ui/activation_binder.h"
+#include "ide/ui/documents/activation_binder.h"
 
 #include <QGuiApplication>
 
