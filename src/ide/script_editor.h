@@ -8,6 +8,21 @@
 class IScriptEditor {
  public:
   virtual ~IScriptEditor() = default;
+  // Replaces the text with the file's (line ends normalised) and empties the undo log; raises
+  // an Exception when the file cannot be read, leaving the text as it was.
+  virtual void LoadFromFile(const std::string& path) = 0;
+  // Writes the text with CR LF line ends, replacing the file atomically with its permissions
+  // kept; raises an Exception (the file as it was) when it cannot.
+  virtual void SaveToFile(const std::string& path) = 0;
+  // The whole text, lines joined with CR LF.
+  virtual std::string Text() const = 0;
+  // Empties the text, the undo log, the bookmarks and every mark and glyph, as in a fresh
+  // editor, so that a tab that takes this editor over starts clean.
+  virtual void ClearAll() = 0;
+  virtual bool Modified() const = 0;
+  virtual void SetModified(bool modified) = 0;
+  // Takes the keyboard focus when it can.
+  virtual void Focus() = 0;
 };
 
 // One of the ten script tab sheets of the main window.

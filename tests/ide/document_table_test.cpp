@@ -9,7 +9,16 @@
 
 namespace {
 
-class FakeEditor : public IScriptEditor {};
+class FakeEditor : public IScriptEditor {
+ public:
+  void LoadFromFile(const std::string&) override {}
+  void SaveToFile(const std::string&) override {}
+  std::string Text() const override { return {}; }
+  void ClearAll() override {}
+  bool Modified() const override { return false; }
+  void SetModified(bool) override {}
+  void Focus() override {}
+};
 
 // A sheet that starts with its own editor and records what the table does to it.
 class FakeSheet : public ITabSheet {

@@ -24,7 +24,12 @@ class MainFormFixture {
     std::filesystem::create_directories(dir.path() / "inst");
     install = dir.file("inst") + "/";
   }
-  ~MainFormFixture() { Close(); }
+  ~MainFormFixture() {
+    // A test's edits that it did not save go unasked at its end.
+    if (form)
+      for (int i = 0; i < kMaxDocuments; ++i) form->RichEdit(i)->SetModified(false);
+    Close();
+  }
 
   std::string IniPath() const { return dir.file("config/quillmate2.ini"); }
   std::string Ini() const { return dir.read("config/quillmate2.ini"); }

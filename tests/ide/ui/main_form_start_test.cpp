@@ -64,27 +64,6 @@ TEST_F(MainFormStart, TutorialShownBeforeIsNotShownAgain) {
   EXPECT_TRUE(form.Button("SpeedButtonExtEdit")->isVisible());
 }
 
-TEST_F(MainFormStart, CommandLineOpensThroughTheOpenCommandOnTheStartTimer) {
-  WriteIni();
-  const std::string script = dir.write("My Scripts/Report.PL", "print 1;\n");
-  TMainForm* seen = nullptr;
-  std::string opened;
-  TMainForm& form = Start("\"" + script + "\"");
-  seen = &form;
-  form.Bind("FileOpenClick", [&] {
-    EXPECT_TRUE(seen->State().openWithoutDialog);
-    opened = seen->State().openRequestPath;
-  });
-  ASSERT_TRUE(form.Timer1.isActive());
-  EXPECT_EQ(form.Timer1.interval(), 250);
-  form.Timer1Timer();
-  EXPECT_EQ(opened, script);  // quotes gone, capitals and blanks kept
-  EXPECT_EQ(form.State().mainScriptPath, script);
-  EXPECT_FALSE(form.State().openWithoutDialog);
-  EXPECT_TRUE(form.State().commandLine.empty());
-  EXPECT_FALSE(form.Timer1.isActive());
-}
-
 TEST_F(MainFormStart, BadInputGivesOneMessageEachAndStartGoesOn) {
   dir.write("config/quillmate2.ini", std::string("[Settings]\0\x01\x02\xff binary", 21));
   // With `main dir` unreadable the per-user folder is used; put bad files there.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../fake_script_editor.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/ide_state.h"
 #include "ide/settings_file.h"
@@ -27,7 +28,7 @@
 #include "platform/scripted_prompter.h"
 #include "support/temp_dir.h"
 
-class FakeScriptEditor : public IScriptEditor {};
+using FakeScriptEditor = MemoryScriptEditor;
 
 class FakeSheet : public ITabSheet {
  public:

@@ -1,5 +1,7 @@
 #include "ide/ui/main_window/main_form.h"
 
+#include "ide/ui/main_window/main_form_documents.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -86,9 +88,11 @@ TMainForm::TMainForm(TMainFormServices services, TForm5* splash, QWidget* parent
   });
   qApp->installEventFilter(this);
   FormCreate();
+  BindDocuments();
 }
 
 TMainForm::~TMainForm() {
+  documents_.reset();
   qApp->removeEventFilter(this);
   delete splash_.data();
   // The editors go while the highlighters and the state they call are still there.

@@ -37,6 +37,7 @@ class TLauncher;
 class THelpService;
 class TForm5;
 class TRegistryStore;
+class TMainFormDocuments;
 
 // What the window needs from outside; the program passes the real ones, tests fakes.
 struct TMainFormServices {
@@ -78,6 +79,8 @@ class TMainForm : public QMainWindow {
   QToolBar* SpeedBar() const { return SpeedBar_; }
   void SetHooks(IMainWindowHooks* hooks) { hooks_ = hooks ? hooks : &noHooks_; }
   IMainWindowHooks& Hooks() { return *hooks_; }
+  // The script tabs' commands and the project (main_form_documents.cpp).
+  TMainFormDocuments& Documents() { return *documents_; }
 
   // ---- State and controls
   TIdeState& State() { return *state_; }
@@ -169,7 +172,7 @@ class TMainForm : public QMainWindow {
   void BindOwnHandlers();
   void FormCreate();
   void FormShow();
-  void ReadRecentFiles();
+  void BindDocuments();
   void ApplyWindowSettings();
   void ShowProblem(const std::string& text);
   void SetItemEnabled(const std::string& name, bool enabled);
@@ -209,4 +212,5 @@ class TMainForm : public QMainWindow {
   bool templatesUnreadable_ = false;    // templates.txt failed to load: never written over
   bool autoReplaceUnreadable_ = false;  // autoreplace.txt likewise
   std::vector<std::string> startMessages_;
+  std::unique_ptr<TMainFormDocuments> documents_;
 };

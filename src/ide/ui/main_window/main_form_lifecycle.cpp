@@ -16,6 +16,8 @@
 #include "ide/delete_matching_files.h"
 #include "ide/quote_like_lexer.h"
 #include "ide/ui/main_window/main_form.h"
+
+#include "ide/ui/main_window/main_form_documents.h"
 #include "ide/ui/main_window/splash_form.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
@@ -118,7 +120,6 @@ void TMainForm::FormCreate() {
   active.SetModified(false);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4), false);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), false);
-  ReadRecentFiles();
 
   for (QTextEdit* pane : {RichEditInputData, RichEditOut2, RichEditOut3}) {
     QFont font(FromCp1252(active.GetFont().Name));
@@ -157,19 +158,6 @@ void TMainForm::ApplyWindowSettings() {
       resize(pos.Width, pos.Height);
     }
   }
-}
-
-void TMainForm::ReadRecentFiles() {
-  int shown = 0;
-  for (int i = 1; i <= kRecentMenuItems; ++i) MenuItem("Recent" + std::to_string(i))->setVisible(false);
-  for (const std::string& path : settingsFile_.ReadRecentFiles()) {
-    if (!FileExists(path) || shown >= kRecentMenuItems) continue;
-    QAction* item = MenuItem("Recent" + std::to_string(shown + 1));
-    item->setText("&" + QString::number(shown) + " " + QFile::decodeName(QByteArray::fromStdString(path)));
-    item->setVisible(true);
-    ++shown;
-  }
-  Menu("RecentScripts1")->menuAction()->setEnabled(shown > 0);
 }
 
 void TMainForm::SetCurrentFile(const std::string& path) {
@@ -220,34 +208,13 @@ void TMainForm::FormShow() {
   RetryControlWrite("-1", TControlWriteMode::InPlaceOrCreate);
 
   if (TScriptEditorWidget* e = ActiveEditorWidget(); e && e->isVisible()) e->setFocus();
-  if (!s.commandLine.empty() || s.settings.autolastscr != 0) Timer1.start();
+  if (documents_->Commands().StartTimerWanted()) Timer1.start();
 }
 
 void TMainForm::Timer1Timer() {
   Timer1.stop();
   editors_[0]->repaint();
-  TIdeState& s = *state_;
-  if (!s.commandLine.empty()) {
-    // Paths keep their case here: the file system tells capitals apart.
-    std::string path;
-    for (char c : s.commandLine)
-      if (c != '"') path += c;
-    if (ContainsText(path, ".qmp")) {
-      s.projectFilePath = path;
-      hooks_->LoadProject();
-    } else {
-      s.mainScriptPath = path;
-    }
-    if (!s.mainScriptPath.empty()) {
-      s.openRequestPath = s.mainScriptPath;
-      s.openWithoutDialog = true;
-      Run("FileOpenClick");
-      s.openWithoutDialog = false;
-    }
-    s.commandLine.clear();
-  } else if (MenuItem("Recent1")->isVisible()) {
-    Run("Recent1Click");
-  }
+  documents_->StartTimer();
 }
 
 // ---- Shutdown ---------------------------------------------------------------------------

@@ -15,6 +15,8 @@
 #include "ide/text_change_upkeep.h"
 #include "ide/ui/main_window/about_form.h"
 #include "ide/ui/main_window/main_form.h"
+
+#include "ide/ui/main_window/main_form_documents.h"
 #include "platform/exceptions.h"
 #include "platform/help_service.h"
 #include "platform/prompter.h"
@@ -221,14 +223,10 @@ void TMainForm::PageControl1Change() {
 }
 
 void TMainForm::ScriptTabShow(int i) {
-  editor_rec* rec = state_->documents.Record(i);
-  if (!rec) return;
-  state_->documents.activeDocument = i;
-  state_->documents.ActiveEditor = rec->editor;
+  if (!state_->documents.Record(i)) return;
+  documents_->Commands().TabShown(i);
   hooks_->ShowWatchWindows();
   RichEdit0SelectionChange();
-  if (i > 0) rec->shown = 1;
-  if (TScriptEditorWidget* e = ActiveEditorWidget()) e->setFocus();
 }
 
 void TMainForm::FormActivate() {

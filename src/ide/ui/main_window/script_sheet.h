@@ -7,11 +7,24 @@
 
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/script_editor.h"
+#include "ide/ui/documents/vizodi_script_editor.h"
 
+// The widget is the sheet's editor; the file and text commands are those every script tab uses.
 class TScriptEditorWidget : public TVizodiViduWidget, public IScriptEditor {
   Q_OBJECT
  public:
   using TVizodiViduWidget::TVizodiViduWidget;
+
+  void LoadFromFile(const std::string& path) override { Commands().LoadFromFile(path); }
+  void SaveToFile(const std::string& path) override { Commands().SaveToFile(path); }
+  std::string Text() const override { return Commands().Text(); }
+  void ClearAll() override { Commands().ClearAll(); }
+  bool Modified() const override { return Commands().Modified(); }
+  void SetModified(bool modified) override { Commands().SetModified(modified); }
+  void Focus() override { Commands().Focus(); }
+
+ private:
+  TVizodiScriptEditor Commands() const { return TVizodiScriptEditor(const_cast<TScriptEditorWidget*>(this)); }
 };
 
 class TScriptTabSheet : public QWidget, public ITabSheet {

@@ -1,0 +1,90 @@
+#pragma once
+// The project file of the main script (NAME.qmp): its run settings, module list, watch list,
+// form fields with their rules, the CGI wizard's settings and up to five mails (each body in
+// a side file NAME.m0 ... NAME.m4 beside it). Load and save are each one batch of the ini
+// engine: one read of the file, one write.
+//
+// Every text value goes through WriteProjectValue / ReadProjectValue: a value holding a line
+// break (a default value, a list of options, a simulated input) cannot stand in an ini line
+// as it is, so it is written escaped behind a marker; a value with no line break and not
+// starting with the marker is written exactly as it is.
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TFormFieldTable;
+class TMailTable;
+class TProfileFile;
+struct TIdeState;
+
+inline constexpr const char* kProjectExt = ".qmp";
+inline constexpr const char* kChainNotSpecified = "<not specified>";
+inline constexpr int kMaxProjectFields = 4000;
+inline constexpr size_t kMailBodyMax = 32000;
+inline constexpr const char* kInputsSection = "INPUTS";
+inline constexpr size_t kInputValueMax = 500;
+// Starts every escaped value: "\\", "\r", "\n", "\0" inside it stand for a backslash, CR, LF
+// and NUL, and "\s" for a blank at its end (the ini engine trims values).
+inline constexpr std::string_view kEscapedValueMarker = "\\qm\\";
+
+// The form of VALUE in the file, and back.
+std::string EncodeProjectValue(std::string_view value);
+std::string DecodeProjectValue(std::string_view stored);
+// A text value written (false when the file refuses it) and read: decoded, then cut to
+// MAX - 1 characters as a read into a buffer of MAX is.
+bool WriteProjectValue(TProfileFile& file, std::string_view section, std::string_view key,
+                       std::string_view value);
+std::string ReadProjectValue(const TProfileFile& file, std::string_view section, std::string_view key,
+                             std::string_view def, size_t max);
+
+// The project file of script SCRIPTPATH: beside it, or with QMPFILES in the folder "qmp" of
+// INSTALLFOLDER (created when missing); its name that of the script with its extension (a dot
+// in the file name only) replaced by ".qmp". An empty script path has no project file.
+std::string ProjectFilePathFor(std::string_view scriptPath, bool qmpfiles, std::string_view installFolder);
+// The side file of mail N (0 to 4) of project PROJECTPATH: its extension replaced by "m%d".
+std::string MailBodyPath(std::string_view projectPath, int n);
+
+// The settings of the CGI wizard kept in section `Wizard`.
+struct TWizardSettings {
+  std::string form, errout, dout, rout;
+  int parse = 0;     // item index of the parse choice
+  int out = 0;       // 1: redirect, 0: dynamic output
+  int dolog = 0;
+  int logrepnl = 1;
+  std::string logfile = "log.txt";
+  std::string logrec;
+  std::string nlchar = " ";  // an empty value reads as " "
+  int logdelim = 0;
+  bool operator==(const TWizardSettings&) const = default;
+};
+
+// What a project holds besides the shared paths of TIdeState and the field and mail tables;
+// the windows show and edit these values.
+class TProject {
+ public:
+  std::string chainTo = kChainNotSpecified;  // text of EditChain
+  int itype = 0;        // input mode: 0 form simulation, 1 batch standard input, 2 interactive
+  int brwstest = 0;     // test in the browser
+  std::string brwtstPath = "*.htm";
+  std::vector<std::string> modules;  // the module list, in order
+  std::vector<std::string> watches;  // the watch expressions, in order
+  TWizardSettings wizard;
+  // Watches are written and read only while this is 1 (Select Active Script sets it).
+  int LoadWatches = 0;
+
+  // Whether "Go" of the chain may be pressed.
+  bool ChainGoEnabled() const { return !chainTo.empty() && chainTo != kChainNotSpecified; }
+
+  // Reads the project file at STATE.projectFilePath into STATE (main script path when it is
+  // empty, execution folder, arguments, path info), this project, FIELDS and MAILS. A missing
+  // file, or an empty path, gives every default. A file that cannot be read or is not text
+  // also gives the defaults; the answer is then the message to show (it names the file),
+  // else empty.
+  std::string Load(TIdeState& state, TFormFieldTable& fields, TMailTable& mails);
+
+  // Writes everything back, in one write of the file, when the project file path contains
+  // ".qmp" (any case); otherwise nothing. False with ERROR set when the file or a mail's side
+  // file could not be written (what was written by then stays; nothing else changes).
+  bool Save(const TIdeState& state, const TFormFieldTable& fields, const TMailTable& mails,
+            std::string* error = nullptr) const;
+};

@@ -1,0 +1,188 @@
+// The document commands over ten real editor widgets on real pages, offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "../fake_script_editor.h"
+#include "cgi/email_rec.h"
+#include "cgi/form_field_table.h"
+#include "editor/control/lines_adapter.h"
+#include "editor/control/messages.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "ide/document_commands.h"
+#include "ide/settings_file.h"
+#include "ide/ui/documents/select_script_form.h"
+#include "ide/ui/documents/vizodi_script_editor.h"
+#include "platform/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// A page of the tab widget: it shows whichever editor sits on it.
+class PageSheet : public ITabSheet {
+ public:
+  explicit PageSheet(TVizodiScriptEditor* editor) : editor_(editor) {
+    page.setLayout(new QVBoxLayout);
+    PlaceEditor(editor);
+  }
+  std::string Caption() const override { return caption_; }
+  void SetCaption(const std::string& c) override { caption_ = c; }
+  bool TabVisible() const override { return visible_; }
+  void SetTabVisible(bool v) override { visible_ = v; }
+  IScriptEditor* Editor() const override { return editor_; }
+  void PlaceEditor(IScriptEditor* e) override {
+    editor_ = static_cast<TVizodiScriptEditor*>(e);
+    editor_->Widget()->setParent(&page);
+    page.layout()->addWidget(editor_->Widget());
+  }
+  QWidget page;
+
+ private:
+  TVizodiScriptEditor* editor_;
+  std::string caption_;
+  bool visible_ = true;
+};
+
+class DocumentWidgetTest : public ::testing::Test {
+ protected:
+  DocumentWidgetTest() {
+    for (size_t i = 0; i < kMaxDocuments; ++i) {
+      widgets[i] = new TVizodiViduWidget;
+      editors[i] = std::make_unique<TVizodiScriptEditor>(widgets[i]);
+      sheetStore[i] = std::make_unique<PageSheet>(editors[i].get());
+      sheets[i] = sheetStore[i].get();
+    }
+    state = std::make_unique<TIdeState>(sheets);
+    state->SetInstallFolder(dir.file("inst"));
+    state->settings = DefaultSettings(state->installFolder);
+    settingsFile = std::make_unique<TSettingsFile>(dir.file("quillmate2.ini"));
+    commands = std::make_unique<TDocumentCommands>(*state, *settingsFile, prompter, project, fields, mails, hooks);
+  }
+  TVizodiVidu& Control(int tab) {
+    return static_cast<TVizodiScriptEditor*>(state->documents.Record(tab)->editor)->Widget()->Control();
+  }
+  void Open(const std::string& path) {
+    state->openRequestPath = path;
+    state->openWithoutDialog = true;
+    commands->FileOpen();
+  }
+
+  TempDir dir;
+  std::array<TVizodiViduWidget*, kMaxDocuments> widgets{};  // owned by their pages
+  std::array<std::unique_ptr<TVizodiScriptEditor>, kMaxDocuments> editors;
+  std::array<std::unique_ptr<PageSheet>, kMaxDocuments> sheetStore;
+  std::array<ITabSheet*, kMaxDocuments> sheets{};
+  std::unique_ptr<TIdeState> state;
+  std::unique_ptr<TSettingsFile> settingsFile;
+  TScriptedPrompter prompter;
+  TProject project;
+  TFormFieldTable fields;
+  TMailTable mails;
+  RecordingDocumentHooks hooks;
+  std::unique_ptr<TDocumentCommands> commands;
+};
+
+TEST_F(DocumentWidgetTest, MovedTabsKeepTheirEditorsAndAReusedEditorStartsClean) {
+  for (int i = 0; i < 5; ++i) Open(dir.write("t" + std::to_string(i) + ".pl", "line a " + std::to_string(i) + "\nline b\n"));
+  ASSERT_EQ(state->documents.DocumentCount(), 5);
+  for (int i = 0; i < 5; ++i) {
+    TVizodiVidu& c = Control(i);
+    c.SetBookmark(1, 2, 1);
+    c.AddLineGlyph(11, 1);
+    std::string_view typed = "typed ";
+    c.Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&typed));
+  }
+  TVizodiVidu* third = &Control(3);
+  TVizodiVidu* closing = &Control(2);
+  commands->TabShown(2);
+  prompter.AnswerMessage(mrNo, "Save changes to t2.pl?");
+  commands->Close();
+  ASSERT_EQ(state->documents.DocumentCount(), 4);
+  for (int tab = 2; tab < 4; ++tab) {
+    TVizodiVidu& c = Control(tab);
+    EXPECT_EQ(c.Lines().GetTextStr(), "typed line a " + std::to_string(tab + 1) + "\r\nline b\r\n");
+    int32_t line = 0, column = 0;
+    EXPECT_TRUE(c.IsBookmarkSet(1, line, column));
+    EXPECT_EQ(line, 2);
+    EXPECT_TRUE(c.LineHasGlyph(11, 1));
+    EXPECT_TRUE(c.CanUndo());
+    EXPECT_EQ(static_cast<PageSheet*>(state->documents.Sheet(tab))->page.findChild<TVizodiViduWidget*>(),
+              static_cast<TVizodiScriptEditor*>(state->documents.Record(tab)->editor)->Widget());
+  }
+  EXPECT_EQ(&Control(2), third);
+  Control(2).DoUndo();
+  EXPECT_EQ(Control(2).Lines().GetTextStr(), "line a 3\r\nline b\r\n");
+
+  commands->NewTab();
+  ASSERT_EQ(&Control(4), closing);
+  int32_t line = 0, column = 0;
+  EXPECT_EQ(closing->Lines().GetTextStr(), "");
+  EXPECT_FALSE(closing->CanUndo());
+  EXPECT_FALSE(closing->GetModified());
+  EXPECT_FALSE(closing->IsBookmarkSet(1, line, column));
+  EXPECT_EQ(closing->GetLineGlyph(1), 0);
+}
+
+TEST_F(DocumentWidgetTest, SavedTextIsTheEditorsAsLfOrCrLf) {
+  std::string p = dir.write("s.pl", "a\nb\n");
+  Open(p);
+  std::string_view typed = "x";
+  Control(0).Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&typed));
+  state->settings.unixsave = 1;
+  EXPECT_EQ(commands->FileSave(), TSaveResult::Saved);
+  EXPECT_EQ(dir.read("s.pl"), "xa\nb\n");
+  state->settings.unixsave = 0;
+  Control(0).Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&typed));
+  EXPECT_EQ(commands->FileSave(), TSaveResult::Saved);
+  EXPECT_EQ(dir.read("s.pl"), "xxa\r\nb\r\n");
+  EXPECT_FALSE(Control(0).GetModified());
+}
+
+TEST_F(DocumentWidgetTest, AFileTooBigToLoadLeavesNoTab) {
+  Open(dir.write("main.pl", "1;\n"));
+  std::string big = dir.write("big.pl", "");
+  std::filesystem::resize_file(big, int64_t{1} << 31);  // sparse: nothing is written
+  prompter.AnswerMessage(mrOk, std::string(SCannotOpenFile));
+  Open(big);
+  EXPECT_EQ(state->documents.DocumentCount(), 1);
+  EXPECT_EQ(state->documents.activeDocument, 0);
+  EXPECT_EQ(std::filesystem::file_size(big), uint64_t{1} << 31);
+}
+
+TEST_F(DocumentWidgetTest, SelectScriptDialogListsScriptsAndChoosesOne) {
+  Open(dir.write("main.pl", "1;\n"));
+  Open(dir.write("other.cgi", "2;\n"));
+  commands->OpenModuleLibrary(dir.write("Mod.pm", "3;\n"));
+  TFormSelectScript form(*commands);
+  form.show();
+  ASSERT_EQ(form.ListBox1->count(), 2);
+  EXPECT_EQ(form.ListBox1->item(0)->text(), "main.pl");
+  EXPECT_EQ(form.ListBox1->item(1)->text(), "other.cgi");
+  EXPECT_EQ(form.ListBox1->currentRow(), 0);
+  EXPECT_TRUE(form.Button1->isDefault());
+  EXPECT_EQ(form.windowTitle(), "Select Active Script");
+
+  form.Button2->click();
+  EXPECT_EQ(state->documents.mainScriptDocument, 0);
+  form.show();
+  form.ListBox1->setCurrentRow(1);
+  form.Button1->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(state->documents.mainScriptDocument, 1);
+  EXPECT_EQ(state->mainScriptPath, dir.file("other.cgi"));
+
+  form.show();
+  EXPECT_EQ(form.ListBox1->currentRow(), 1);
+  form.ListBox1->clearSelection();
+  form.Button1->click();
+  EXPECT_EQ(state->documents.mainScriptDocument, 1);
+}
+
+}  // namespace
