@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/parser_client.h"
 #include "highlighter/token_procedures.h"
 #include "highlighter/vizodi_vidu_parser.h"
 
@@ -190,7 +190,7 @@ void TVizodiViduParser::RunStartTable(TTokenScan& scan, const TTokenRecord& reco
 int32_t TVizodiViduParser::ParseStream(TObject* sender, TCustomEdStream& s, int32_t& length) {
   if (sender && sender != lastSender_) {
     // An editor is attached by its first lexing call.
-    AttachEditor(dynamic_cast<TCustomVizodiVidu*>(sender));
+    AttachEditor(dynamic_cast<TParserClient*>(sender));
     lastSender_ = sender;
   }
   // The busy flag follows the bounded flag, also when a handler's exception ends the call.

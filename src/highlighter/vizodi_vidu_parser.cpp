@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/parser_client.h"
 
 TVizodiViduParser::TVizodiViduParser() : settings_(std::make_unique<TSM_Settings>()) {
   compressor_.StreamMode = true;
@@ -13,11 +13,11 @@ TVizodiViduParser::TVizodiViduParser() : settings_(std::make_unique<TSM_Settings
 TVizodiViduParser::~TVizodiViduParser() {
   ComponentState |= csDestroying;
   // Editors that still use the component empty their slots; they hold no reference after.
-  std::vector<TCustomVizodiVidu*> editors;
+  std::vector<TParserClient*> editors;
   editors.swap(editors_);
-  for (TCustomVizodiVidu* editor : editors) {
-    settings_->Release(editor);
-    editor->Notification(this, opRemove);
+  for (TParserClient* editor : editors) {
+    editor->LeaveParserSettings(*settings_);
+    editor->ParserRemoved(this);
   }
 }
 
@@ -31,33 +31,33 @@ void TVizodiViduParser::Reset() {
   ForgetContexts();
 }
 
-void TVizodiViduParser::AttachEditor(TCustomVizodiVidu* control) {
+void TVizodiViduParser::AttachEditor(TParserClient* control) {
   if (!control || std::find(editors_.begin(), editors_.end(), control) != editors_.end()) return;
   editors_.push_back(control);
-  settings_->AddRef(control);
+  control->UseParserSettings(*settings_);
 }
 
-void TVizodiViduParser::DetachEditor(TCustomVizodiVidu* control) {
+void TVizodiViduParser::DetachEditor(TParserClient* control) {
   auto it = std::find(editors_.begin(), editors_.end(), control);
   if (it == editors_.end()) return;
   editors_.erase(it);
-  if (lastSender_ == control) lastSender_ = nullptr;
-  settings_->Release(control);
+  if (lastSender_ && lastSender_ == dynamic_cast<TObject*>(control)) lastSender_ = nullptr;
+  control->LeaveParserSettings(*settings_);
 }
 
 void TVizodiViduParser::Notification(TObject* component, TOperation operation) {
   if (operation != opRemove || (ComponentState & csDestroying)) return;
-  DetachEditor(dynamic_cast<TCustomVizodiVidu*>(component));
+  DetachEditor(dynamic_cast<TParserClient*>(component));
 }
 
 void TVizodiViduParser::UpdateEditors() {
   if (ComponentState & csLoading) return;
   // A copy: an editor may detach itself while it takes up the settings.
-  std::vector<TCustomVizodiVidu*> editors = editors_;
-  for (TCustomVizodiVidu* editor : editors) {
+  std::vector<TParserClient*> editors = editors_;
+  for (TParserClient* editor : editors) {
     if (std::find(editors_.begin(), editors_.end(), editor) == editors_.end()) continue;
     try {
-      editor->SetActiveParser(editor->FActiveParser);
+      editor->ParserSettingsChanged();
     } catch (const std::exception&) {
       // One editor's failure must not keep the others on the old settings.
     }

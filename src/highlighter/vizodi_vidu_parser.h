@@ -17,7 +17,7 @@
 #include "highlighter/rt_stack.h"
 #include "highlighter/script_position.h"
 
-class TCustomVizodiVidu;
+class TParserClient;
 class TPrompter;
 class TRegistryStore;
 
@@ -133,14 +133,14 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
 
   // ---- Editors
   // Adds CONTROL to the editor list (once) and registers it with the settings.
-  void AttachEditor(TCustomVizodiVidu* control) override;
+  void AttachEditor(TParserClient* control) override;
   // Removes CONTROL from the list and releases the settings for it.
-  void DetachEditor(TCustomVizodiVidu* control) override;
+  void DetachEditor(TParserClient* control) override;
   void Notification(TObject* component, TOperation operation) override;
   // Each attached editor takes up the settings again and re-highlights; an exception from
   // one editor does not stop the others.
   void UpdateEditors();
-  const std::vector<TCustomVizodiVidu*>& Editors() const { return editors_; }
+  const std::vector<TParserClient*>& Editors() const { return editors_; }
 
   // ---- Options dialog
   // With OnModifyProperties assigned: calls it and answers false. Otherwise runs the
@@ -188,7 +188,7 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
 
   std::unique_ptr<TSM_Settings> settings_;
   TParserTables tables_;
-  std::vector<TCustomVizodiVidu*> editors_;
+  std::vector<TParserClient*> editors_;
   mutable TCompressor compressor_;  // LZRW1/KH in stream mode, for the stored form
 
   // The lexer's context, shared by every editor that uses the component.

@@ -15,6 +15,7 @@
 
 #include "editor/control/custom_vizodi_vidu_parser.h"
 #include "editor/control/editor_window.h"
+#include "editor/control/parser_client.h"
 #include "editor/document/ed_stream.h"
 #include "editor/document/line.h"
 #include "editor/document/line_tracks.h"
@@ -63,7 +64,7 @@ struct TLineInfo {
   int32_t Start = 0;
 };
 
-class TCustomVizodiVidu : public TObject {
+class TCustomVizodiVidu : public TObject, public TParserClient {
  public:
   using TNotifyEvent = std::function<void(TObject* sender)>;
   using TTextEvent = std::function<void(TObject* sender, int32_t start, int32_t extent)>;
@@ -552,6 +553,11 @@ class TCustomVizodiVidu : public TObject {
   bool ModifyProperties();
   // Where ModifyProperties reports; none: nothing is shown.
   TPrompter* Prompter = nullptr;
+  // What the highlighters in the slots call back (highlighter_slots.cpp).
+  void ParserRemoved(TCustomVizodiViduParser* parser) final;
+  void ParserSettingsChanged() final;
+  void UseParserSettings(TSM_Settings& settings) final;
+  void LeaveParserSettings(TSM_Settings& settings) final;
 
   // ---- Re-highlighting (rehighlight.cpp)
   // Brings the token codes up to date from FPendingParseLine: restarts the lexer at a safe

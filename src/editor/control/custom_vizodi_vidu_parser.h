@@ -10,7 +10,7 @@
 #include "base/set256.h"
 #include "platform/exceptions.h"
 
-class TCustomVizodiVidu;
+class TParserClient;
 class TSM_Settings;
 
 // Component state bits of a highlighter.
@@ -71,8 +71,8 @@ class TCustomVizodiViduParser : public TObject {
   virtual uint64_t ContextEpoch() const = 0;
 
   // An editor that uses the highlighter: it is registered with the highlighter's settings.
-  virtual void AttachEditor(TCustomVizodiVidu* control) = 0;
-  virtual void DetachEditor(TCustomVizodiVidu* control) = 0;
+  virtual void AttachEditor(TParserClient* control) = 0;
+  virtual void DetachEditor(TParserClient* control) = 0;
   // An editor or other component that goes away (opRemove) must be forgotten.
   virtual void Notification(TObject* component, TOperation operation) = 0;
 

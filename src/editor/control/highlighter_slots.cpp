@@ -69,3 +69,11 @@ void TCustomVizodiVidu::Notification(TObject* component, TOperation operation) {
     InstallNewParser(static_cast<int32_t>(i + 1), nullptr);
   }
 }
+
+void TCustomVizodiVidu::ParserRemoved(TCustomVizodiViduParser* parser) { Notification(parser, opRemove); }
+
+void TCustomVizodiVidu::ParserSettingsChanged() { SetActiveParser(FActiveParser); }
+
+void TCustomVizodiVidu::UseParserSettings(TSM_Settings& settings) { settings.AddRef(this); }
+
+void TCustomVizodiVidu::LeaveParserSettings(TSM_Settings& settings) { settings.Release(this); }

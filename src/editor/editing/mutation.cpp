@@ -31,6 +31,13 @@ void TCustomVizodiVidu::DroppingLine(TLine* line) {
   if (FStore->TopLine == line) FStore->TopLine = nullptr;
 }
 
+// Of these flags only one is read where it counts: ParseText starts a run only when the
+// pending segment carries lfReparse or lfParseRequested (the run itself goes on while codes or
+// contexts differ and reads no flag; word wrap reads lfReparse only to decide whether it keeps
+// it). FROM already carries the flag from its new text. The segments after it matter when the
+// pending segment is one of them and lost its flag before a run: set from outside
+// (SM_PARSELINE), or an earlier edit with no run after it whose row was painted since, which
+// clears the flags. Then these flags are what lets the next run start.
 void TCustomVizodiVidu::FlagForReparse(TLine* from) {
   // The re-highlighter looks this far ahead of a change.
   for (int32_t i = 0; from && i < FVisibleRows + 2; ++i, from = from->Next) from->Flags |= lfReparse;
