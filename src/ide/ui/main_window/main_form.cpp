@@ -19,6 +19,8 @@
 #include <QToolButton>
 
 #include "ide/ui/main_window/artwork.h"
+#include "ide/ui/main_window/main_form_editing.h"
+#include "ide/ui/main_window/main_form_tools.h"
 #include "ide/ui/main_window/splash_form.h"
 #include "platform/registry_store.h"
 #include "platform/ui/cp1252.h"
@@ -74,6 +76,8 @@ TMainForm::TMainForm(TMainFormServices services, TForm5* splash, QWidget* parent
   BuildCommands();
   BuildStatusBar();
   BindOwnHandlers();
+  BindEditing();
+  BindTools();
   Timer1.setObjectName("Timer1");
   Timer1.setInterval(kTimer1Interval);
   Timer1.setSingleShot(false);
@@ -95,6 +99,9 @@ TMainForm::~TMainForm() {
   documents_.reset();
   qApp->removeEventFilter(this);
   delete splash_.data();
+  // The tool windows and the editing components go while the window they call is whole.
+  tools_.reset();
+  editing_.reset();
   // The editors go while the highlighters and the state they call are still there.
   PageControl1->disconnect(this);
   for (TScriptEditorWidget* e : editors_) {

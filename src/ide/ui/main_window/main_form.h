@@ -38,6 +38,9 @@ class THelpService;
 class TForm5;
 class TRegistryStore;
 class TMainFormDocuments;
+class TEditComponents;
+struct TMainFormEditing;
+struct TMainFormTools;
 
 // What the window needs from outside; the program passes the real ones, tests fakes.
 struct TMainFormServices {
@@ -155,6 +158,11 @@ class TMainForm : public QMainWindow {
   bool FormCloseQuery();
   void FormClose();
 
+  // The shared editing components (main_form_editing.cpp) and the tool windows
+  // (main_form_tools.cpp) the window hosts.
+  TEditComponents& Editing();
+  TMainFormTools& Tools();
+
   // Messages of start-up and shutdown shown so far (one per problem).
   const std::vector<std::string>& StartMessages() const { return startMessages_; }
 
@@ -186,6 +194,13 @@ class TMainForm : public QMainWindow {
   QWidget* FocusedOutputControl() const;
   bool PrintEditor(TCustomVizodiVidu& editor);
   void SaveTemplatesAndAutoReplace();
+  void BindEditing();
+  // Replace All (false) or a Tab block indent (true) of the editing components is changing text.
+  bool EditingChangesText(bool tabIndent) const;
+  void BindTools();
+  void ToolsFirstShow();
+  bool ScriptManagerModified() const;
+  void ShowScriptManager();
 
   TMainFormServices services_;
   QPointer<TForm5> splash_;
@@ -213,4 +228,6 @@ class TMainForm : public QMainWindow {
   bool autoReplaceUnreadable_ = false;  // autoreplace.txt likewise
   std::vector<std::string> startMessages_;
   std::unique_ptr<TMainFormDocuments> documents_;
+  std::unique_ptr<TMainFormEditing> editing_;
+  std::unique_ptr<TMainFormTools> tools_;
 };

@@ -199,6 +199,7 @@ void TMainForm::FormShow() {
   }
   if (s.settings.keymap > 0) hooks_->ApplyKeyMapping(s.settings.keymap);
   hooks_->BuildScriptMenu();
+  ToolsFirstShow();
   Button("SpeedButtonExtEdit")->setVisible(!s.settings.exteditor.empty());
 
   // Nothing of an earlier start stays in the protocol files; the control file keeps any
@@ -232,7 +233,7 @@ bool TMainForm::FormCloseQuery() {
     hooks_->CloseScript();
     if (s.closeCancelled) return false;
   }
-  if (hooks_->ScriptManagerModified()) {
+  if (hooks_->ScriptManagerModified() || ScriptManagerModified()) {
     TMessageBoxRequest request;
     request.Caption = "Quillmate";
     request.Text = "You have unsaved work in the Editor Script Manager. Review it now?";
@@ -240,7 +241,10 @@ bool TMainForm::FormCloseQuery() {
     request.Type = mtConfirmation;
     const TModalResult answer = services_.prompter->MessageBox(request);
     if (answer == mrCancel) return false;
-    if (answer == mrYes) hooks_->ShowScriptManager();
+    if (answer == mrYes) {
+      hooks_->ShowScriptManager();
+      ShowScriptManager();
+    }
   }
   return true;
 }

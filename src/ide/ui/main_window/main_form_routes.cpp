@@ -284,7 +284,10 @@ void TMainForm::RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int3
   const int tab = ScriptIndexOfEditor(editor);
   editor_rec* rec = state_->documents.Record(tab);
   if (!rec) return;
-  if (!s.replaceRunning) hooks_->DropFindCopy();
+  // Replace All and a Tab block indent of the editing components count as the IDE's own.
+  const bool replacing = s.replaceRunning || EditingChangesText(false);
+  const bool tabIndenting = s.tabIndentRunning || EditingChangesText(true);
+  if (!replacing) hooks_->DropFindCopy();
   rec->FreeRunText();
   rec->dirty = 1;
   TVizodiVidu& c = editor->Control();
@@ -293,7 +296,7 @@ void TMainForm::RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int3
     SetStatusPanel(1, "MODIFIED");
     s.modifiedShown = true;
   }
-  if (s.tabIndentRunning) return;
+  if (tabIndenting) return;
   int& last = lineCounts_[editor];
   // The caret's row once the change is done: where a removal started, or the end of what
   // was inserted (the caret itself moves only after this notification).

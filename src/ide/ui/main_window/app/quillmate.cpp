@@ -1,27 +1,50 @@
 // quillmate: the Perl IDE.
 #include <QApplication>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QTimer>
 
+#include "ide/open_in_browser.h"
 #include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/main_form_tools.h"
 #include "ide/ui/main_window/splash_form.h"
 #include "platform/help_service.h"
 #include "platform/paths.h"
+#include "platform/ui/help_window.h"
 #include "platform/ui/qt_launcher.h"
 #include "platform/ui/qt_prompter.h"
 
 namespace {
-// Until the help window is there, help requests show nothing.
-class TNoHelp : public THelpService {
+// The help window needs the install folder, which the main window finds as it is built;
+// the window gets this service first and the help window behind it right after.
+class TMainHelp : public THelpService {
  public:
-  void ShowContext(int) override {}
-  void ShowContents() override {}
-  void ShowKeywordIndex() override {}
-  void ShowFaq() override {}
-  void ShowPerlFunction(const std::string&) override {}
-  void ShowPerlFunctionReference() override {}
-  void ShowPerlPage(const std::string&) override {}
+  void Set(THelpWindow* window) { window_ = window; }
+  void ShowContext(int context) override {
+    if (window_) window_->ShowContext(context);
+  }
+  void ShowContents() override {
+    if (window_) window_->ShowContents();
+  }
+  void ShowKeywordIndex() override {
+    if (window_) window_->ShowKeywordIndex();
+  }
+  void ShowFaq() override {
+    if (window_) window_->ShowFaq();
+  }
+  void ShowPerlFunction(const std::string& word) override {
+    if (window_) window_->ShowPerlFunction(word);
+  }
+  void ShowPerlFunctionReference() override {
+    if (window_) window_->ShowPerlFunctionReference();
+  }
+  void ShowPerlPage(const std::string& name) override {
+    if (window_) window_->ShowPerlPage(name);
+  }
+
+ private:
+  QPointer<THelpWindow> window_;
 };
 }  // namespace
 
@@ -40,7 +63,7 @@ int main(int argc, char** argv) {
 
   TQtPrompter prompter;
   TQtLauncher launcher;
-  TNoHelp help;
+  TMainHelp help;
   TMainFormServices services;
   services.prompter = &prompter;
   services.launcher = &launcher;
@@ -55,6 +78,12 @@ int main(int argc, char** argv) {
   };
   TMainForm mainForm(std::move(services), splash);
   form = &mainForm;
+  auto* helpWindow = new THelpWindow(mainForm.State().installFolder + "help/", &mainForm);
+  helpWindow->SetKeyboardMapSource([&mainForm] { return KeyboardMapRows(mainForm); });
+  helpWindow->SetWebLinkHandler([&mainForm](const std::string& target) {
+    OpenInBrowser(mainForm.Launcher(), mainForm.State().installFolder, target);
+  });
+  help.Set(helpWindow);
   // The splash stays up for a second with the event loop running.
   QTimer::singleShot(1000, &mainForm, [&mainForm] { mainForm.show(); });
   return app.exec();
