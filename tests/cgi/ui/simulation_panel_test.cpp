@@ -1,0 +1,58 @@
+#include "cgi/ui/simulation_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace {
+void Add(TFormFieldTable& t, const std::string& html, int type, const std::string& value, int selected = 0,
+         int button = bkNone) {
+  std::string name = "$" + html;
+  t.AddFormField(name, type, value, selected, button);
+}
+}  // namespace
+
+TEST(SimulationPanel, ControlsPerTypeAndTheQueryOfWhatWasEntered) {
+  TFormFieldTable t;
+  Add(t, "name", ftText, "", 1);
+  Add(t, "id", ftHidden, "7", 1);
+  Add(t, "notes", ftTextArea, "", 1);
+  Add(t, "subscribe", ftCheckBox, "");
+  Add(t, "color", ftSelect, "red");
+  Add(t, "color", ftSelect, "blue");
+  Add(t, "pick", ftMultiple, "a");
+  Add(t, "pick", ftMultiple, "b@c");
+  Add(t, "go", ftText, "Send", 1, bkSubmit);
+  TSimulationPanel panel;
+  panel.Rebuild(PanelEntriesFor(t, nullptr, true, false));
+  ASSERT_EQ(panel.Count(), 7);
+  EXPECT_EQ(panel.Label(1)->text(), "id (HIDDEN)");
+  EXPECT_EQ(panel.Label(6)->text(), "go (SUBMIT BUTTON)");
+  ASSERT_TRUE(qobject_cast<QLineEdit*>(panel.Input(0)));
+  EXPECT_EQ(qobject_cast<QLineEdit*>(panel.Input(1))->text(), "7");
+  ASSERT_TRUE(qobject_cast<QPlainTextEdit*>(panel.Input(2)));
+  ASSERT_TRUE(qobject_cast<QCheckBox*>(panel.Input(3)));
+  EXPECT_EQ(qobject_cast<QCheckBox*>(panel.Input(3))->text(), "on");
+  auto* combo = qobject_cast<QComboBox*>(panel.Input(4));
+  ASSERT_TRUE(combo);
+  EXPECT_EQ(combo->currentIndex(), -1);  // an empty default selects none
+  auto* list = qobject_cast<QListWidget*>(panel.Input(5));
+  ASSERT_TRUE(list);
+
+  qobject_cast<QLineEdit*>(panel.Input(0))->setText("John Smith & Co");
+  qobject_cast<QPlainTextEdit*>(panel.Input(2))->setPlainText("l1\nl2");
+  qobject_cast<QCheckBox*>(panel.Input(3))->setChecked(true);
+  combo->setCurrentIndex(1);
+  list->item(0)->setSelected(true);
+  list->item(1)->setSelected(true);
+  TSimulatedQuery q = BuildSimulatedQuery(SimQueryInputFrom(panel.Entries(), "", false, ""));
+  EXPECT_EQ(q.raw, "name=John+Smith+%26+Co&id=7&notes=l1%0D%0Al2&subscribe=on&color=blue&pick=a&pick=b%40c&go=Send&");
+
+  panel.Rebuild({});
+  EXPECT_EQ(panel.Count(), 0);
+}
