@@ -16,6 +16,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "debugger/ui/breakpoint_commands.h"
+#include "debugger/ui/evaluation.h"
+#include "debugger/ui/run_controller.h"
 #include "ide/ui/main_window/artwork.h"
 #include "ide/ui/main_window/splash_form.h"
 #include "platform/registry_store.h"
@@ -86,11 +89,18 @@ TMainForm::TMainForm(TMainFormServices services, TForm5* splash, QWidget* parent
   });
   qApp->installEventFilter(this);
   FormCreate();
+  BuildRunCommands();
+  BuildDebugCommands();
 }
 
 TMainForm::~TMainForm() {
   qApp->removeEventFilter(this);
   delete splash_.data();
+  // A run still going ends with its controller; the debugger's windows go before the editors.
+  hooks_ = &noHooks_;
+  eval_.reset();
+  breaks_.reset();
+  run_.reset();
   // The editors go while the highlighters and the state they call are still there.
   PageControl1->disconnect(this);
   for (TScriptEditorWidget* e : editors_) {
