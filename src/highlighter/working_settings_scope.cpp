@@ -1,6 +1,6 @@
 #include "highlighter/working_settings_scope.h"
 
-#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/parser_client.h"
 #include "highlighter/vizodi_vidu_parser.h"
 
 TWorkingSettingsScope::TWorkingSettingsScope(TVizodiViduParser& parser) : parser_(parser) {
@@ -15,10 +15,10 @@ TWorkingSettingsScope::TWorkingSettingsScope(TVizodiViduParser& parser) : parser
 
 TWorkingSettingsScope::~TWorkingSettingsScope() {
   // Editors still attached to the copy (a preview the dialog did not detach) leave it first.
-  std::vector<TCustomVizodiVidu*> previews = parser_.editors_;
-  for (TCustomVizodiVidu* preview : previews) {
+  std::vector<TParserClient*> previews = parser_.editors_;
+  for (TParserClient* preview : previews) {
     parser_.DetachEditor(preview);
-    preview->Notification(&parser_, opRemove);
+    preview->ParserRemoved(&parser_);
   }
   parser_.settings_ = std::move(original_);
   parser_.editors_.swap(editors_);

@@ -9,7 +9,7 @@
 
 #include "editor/settings/editor_settings.h"
 
-class TCustomVizodiVidu;
+class TParserClient;
 class TVizodiViduParser;
 
 class TWorkingSettingsScope {
@@ -28,5 +28,5 @@ class TWorkingSettingsScope {
  private:
   TVizodiViduParser& parser_;
   std::unique_ptr<TSM_Settings> original_;
-  std::vector<TCustomVizodiVidu*> editors_;
+  std::vector<TParserClient*> editors_;
 };

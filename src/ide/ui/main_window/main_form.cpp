@@ -18,6 +18,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "debugger/ui/breakpoint_commands.h"
+#include "debugger/ui/evaluation.h"
+#include "debugger/ui/run_controller.h"
 #include "ide/ui/main_window/artwork.h"
 #include "ide/ui/main_window/main_form_editing.h"
 #include "ide/ui/main_window/main_form_tools.h"
@@ -92,6 +95,8 @@ TMainForm::TMainForm(TMainFormServices services, TForm5* splash, QWidget* parent
   });
   qApp->installEventFilter(this);
   FormCreate();
+  BuildRunCommands();
+  BuildDebugCommands();
   BindDocuments();
 }
 
@@ -99,6 +104,11 @@ TMainForm::~TMainForm() {
   documents_.reset();
   qApp->removeEventFilter(this);
   delete splash_.data();
+  // A run still going ends with its controller; the debugger's windows go before the editors.
+  hooks_ = &noHooks_;
+  eval_.reset();
+  breaks_.reset();
+  run_.reset();
   // The tool windows and the editing components go while the window they call is whole.
   tools_.reset();
   editing_.reset();

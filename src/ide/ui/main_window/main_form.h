@@ -14,9 +14,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "debugger/control_file.h"
 #include "debugger/control_retry.h"
+#include "debugger/ui/debug_host.h"
+#include "debugger/ui/run_host.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "ide/ide_state.h"
 #include "ide/main_window_commands.h"
@@ -36,6 +41,9 @@ class TPrompter;
 class TLauncher;
 class THelpService;
 class TForm5;
+class TBreakpointCommands;
+class TEvaluation;
+class TRunController;
 class TRegistryStore;
 class TMainFormDocuments;
 class TEditComponents;
@@ -54,7 +62,7 @@ struct TMainFormServices {
   std::function<bool(QPrinter&)> printDialog;
 };
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   Q_OBJECT
 
  public:
@@ -80,13 +88,14 @@ class TMainForm : public QMainWindow {
   // keyboard-only items and buttons keep their own state.
   static bool ItemEnabled(const QAction* action);
   QToolBar* SpeedBar() const { return SpeedBar_; }
-  void SetHooks(IMainWindowHooks* hooks) { hooks_ = hooks ? hooks : &noHooks_; }
+  // Without HOOKS the window's own run and debugger hooks act.
+  void SetHooks(IMainWindowHooks* hooks) { hooks_ = hooks ? hooks : debugHooks_ ? debugHooks_.get() : &noHooks_; }
   IMainWindowHooks& Hooks() { return *hooks_; }
   // The script tabs' commands and the project (main_form_documents.cpp).
   TMainFormDocuments& Documents() { return *documents_; }
 
   // ---- State and controls
-  TIdeState& State() { return *state_; }
+  TIdeState& State() override { return *state_; }
   TSettingsFile& SettingsFile() { return settingsFile_; }
   TPrompter& Prompter() { return *services_.prompter; }
   TLauncher& Launcher() { return *services_.launcher; }
@@ -162,6 +171,50 @@ class TMainForm : public QMainWindow {
   // (main_form_tools.cpp) the window hosts.
   TEditComponents& Editing();
   TMainFormTools& Tools();
+  // ---- Runs and the debugger (main_form_run.cpp, main_form_debug.cpp)
+  TRunController& RunController() { return *run_; }
+  TBreakpointCommands& Breakpoints() { return *breaks_; }
+  TEvaluation& Evaluation() { return *eval_; }
+  // IRunHost
+  std::string TabText(int tab) override;
+  std::string TabCaption(int tab) override;
+  TRunQuery SimulatedQuery(int tab) override;
+  int CaretRow() override;
+  bool IntegratedDebugging() override { return integratedDebugging_; }
+  int InputMode() override { return inputMode_; }
+  std::string BatchInput() override;
+  std::vector<TTimerMark> TimerMarks() override;
+  void ClearOutput() override;
+  void AppendOutput(std::string_view text) override;
+  void AppendMail(int page, const std::string& name, std::string_view text) override;
+  bool OutputHasText() override;
+  void SetErrors(const std::vector<std::string>& lines, const std::vector<std::string>& newLines) override;
+  bool ErrorsVisible() override;
+  void HideErrors() override { ShowErrorList(false); }
+  void SetStatus(const std::string& text) override { SetStatusPanel(2, text); }
+  bool OutputPageActive() override { return std::as_const(*this).OutputPageActive(); }
+  void ShowOutputPage() override;
+  bool IOWindowVisible() override { return false; }
+  void ShowPausedLine(int tab, int line) override;
+  void ClearPausedLine(int tab, int line) override;
+  void GoToLine(int tab, int line) override;
+  void BringToFront() override;
+  void ShowPerlNotFound() override;
+  void ShowMessage(const std::string& text) override;
+  bool RefreshWatches() override;
+  void SetInputMode(int mode) { inputMode_ = mode; }
+  void SetIntegratedDebugging(bool on) { integratedDebugging_ = on; }
+  // IDebugHost
+  TVizodiViduWidget* Editor(int tab) override;
+  QWidget* MainWindow() override { return this; }
+  bool ScriptTabShowing() override;
+  int MarginStyle() override;
+  int MatchBracket(int index) override;
+  void SetBracketJump(int target) override { bracketJump_ = target; }
+  int BracketJump() const { return bracketJump_; }
+  // How the debugger's dialogs are shown; tests answer them here.
+  std::function<int(QDialog&)> onModal;
+  int ShowModal(QDialog& dialog) override { return onModal ? onModal(dialog) : dialog.exec(); }
 
   // Messages of start-up and shutdown shown so far (one per problem).
   const std::vector<std::string>& StartMessages() const { return startMessages_; }
@@ -201,6 +254,8 @@ class TMainForm : public QMainWindow {
   void ToolsFirstShow();
   bool ScriptManagerModified() const;
   void ShowScriptManager();
+  void BuildRunCommands();    // main_form_run.cpp
+  void BuildDebugCommands();  // main_form_debug.cpp
 
   TMainFormServices services_;
   QPointer<TForm5> splash_;
@@ -230,4 +285,11 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TMainFormDocuments> documents_;
   std::unique_ptr<TMainFormEditing> editing_;
   std::unique_ptr<TMainFormTools> tools_;
+  std::unique_ptr<TRunController> run_;
+  std::unique_ptr<TBreakpointCommands> breaks_;
+  std::unique_ptr<TEvaluation> eval_;
+  std::unique_ptr<IMainWindowHooks> debugHooks_;
+  int inputMode_ = imFormSimulation;
+  bool integratedDebugging_ = true;
+  int bracketJump_ = 0;
 };

@@ -21,6 +21,7 @@ TMainFormDocuments::TMainFormDocuments(TMainForm& form)
                                                   fields_, mails_, windowHooks_);
   // No run holds a paused line until the run windows exist.
   binder_ = std::make_unique<TActivationBinder>(*commands_, form.ControlFile(), [] { return false; });
+  mainHooks_.next = &form.Hooks();
   form.SetHooks(&mainHooks_);
   form.setAcceptDrops(true);
   form.installEventFilter(this);

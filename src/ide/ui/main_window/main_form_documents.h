@@ -60,16 +60,30 @@ class TMainFormDocuments : public QObject {
    private:
     TMainForm& form_;
   };
-  // The window's calls for closing a tab and for the project of the main script.
+  // The window's calls for closing a tab and for the project of the main script; every
+  // other call goes on to the hooks the window had before (its run and debugger hooks).
   class TCloseAndProjectHooks : public IMainWindowHooks {
    public:
     explicit TCloseAndProjectHooks(TMainFormDocuments& owner) : owner_(owner) {}
     void CloseScript() override;
     void LoadProject() override;
     void SaveProject() override;
+    void StopReset() override { next->StopReset(); }
+    void EndScriptProcess() override { next->EndScriptProcess(); }
+    void ClearAllBreakpoints() override { next->ClearAllBreakpoints(); }
+    void ShowWatchWindows() override { next->ShowWatchWindows(); }
+    void DropFindCopy() override { next->DropFindCopy(); }
+    void HideHintPanels() override { next->HideHintPanels(); }
+    void ApplyKeyMapping(int keymap) override { next->ApplyKeyMapping(keymap); }
+    void BuildScriptMenu() override { next->BuildScriptMenu(); }
+    bool ScriptManagerModified() override { return next->ScriptManagerModified(); }
+    void ShowScriptManager() override { next->ShowScriptManager(); }
+
+    IMainWindowHooks* next = &none_;
 
    private:
     TMainFormDocuments& owner_;
+    IMainWindowHooks none_;
   };
 
   void Bind();

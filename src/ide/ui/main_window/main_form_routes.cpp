@@ -16,6 +16,7 @@
 #include "ide/ui/main_window/about_form.h"
 #include "ide/ui/main_window/main_form.h"
 
+#include "debugger/ui/breakpoint_commands.h"
 #include "ide/ui/main_window/main_form_documents.h"
 #include "platform/exceptions.h"
 #include "platform/help_service.h"
@@ -278,7 +279,8 @@ void TMainForm::RichEdit0SelectionChange() {
 
 void TMainForm::RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int32_t extent) {
   TIdeState& s = *state_;
-  if (s.editorEventsSuppressed) return;
+  // The breakpoint commands mark lines without changing the text.
+  if (s.editorEventsSuppressed || (breaks_ && breaks_->SuppressEditorEvents())) return;
   // The record of the editor that changed, which need not be the active one (a tab
   // reloaded in the background).
   const int tab = ScriptIndexOfEditor(editor);

@@ -1,0 +1,142 @@
+// The run engine in the main window: the run commands forwarded to TRunController and the
+// window's side of a run (IRunHost).
+#include <QApplication>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTextEdit>
+
+#include "cgi/simulated_query.h"
+#include "debugger/ui/breakpoint_commands.h"
+#include "debugger/ui/evaluation.h"
+#include "debugger/ui/run_controller.h"
+#include "editor/control/caret_control.h"
+#include "editor/control/lines_adapter.h"
+#include "ide/ui/main_window/download_form.h"
+#include "ide/ui/main_window/main_form.h"
+
+void TMainForm::BuildRunCommands() {
+  run_ = std::make_unique<TRunController>(static_cast<IRunHost&>(*this), this);
+  TRunController& r = *run_;
+  Bind("RunButtonClick", [&r] { r.RunButtonClick(); });
+  Bind("ButtonStepClick", [&r] { r.ButtonStepClick(); });
+  Bind("ButtonPauseClick", [&r] { r.ButtonPauseClick(); });
+  Bind("SpeedButton10Click", [&r] { r.SpeedButton10Click(); });
+  Bind("RuntoCursor1Click", [&r] { r.RuntoCursor1Click(); });
+  Bind("ButtonResetClick", [&r] { r.ButtonResetClick(); });
+  Bind("RunwithStrict1Click", [&r] { r.RunwithStrict1Click(); });
+  Bind("CheckSyntaxwithwFlag1Click", [&r] { r.CheckSyntaxwithwFlag1Click(); });
+  Bind("RunandTimeScript1Click", [&r] { r.RunandTimeScript1Click(); });
+  Bind("ClearOutputWindow1Click", [&r] { r.ClearOutputWindow1Click(); });
+  connect(ListBoxErrors, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { run_->ListBoxErrorsDblClick(item->text().toStdString()); });
+}
+
+std::string TMainForm::TabText(int tab) {
+  TVizodiViduWidget* e = Editor(tab);
+  if (!e) return {};
+  std::string text = e->Control().Text();  // one CR per line end
+  for (char& c : text)
+    if (c == '\r') c = '\n';
+  return text;
+}
+
+std::string TMainForm::TabCaption(int tab) {
+  return tab >= 0 && tab < kMaxDocuments ? sheets_[tab]->Caption() : std::string();
+}
+
+TRunQuery TMainForm::SimulatedQuery(int) {
+  // No simulation panel entries exist yet: the query is the path info.
+  TSimQueryInput input;
+  input.pathInfo = state_->pathInfo;
+  TSimulatedQuery q = BuildSimulatedQuery(input);
+  return {q.query, q.raw};
+}
+
+int TMainForm::CaretRow() {
+  TScriptEditorWidget* e = ActiveEditorWidget();
+  return e ? e->Control().Caret().GetVisibleRow() : 1;
+}
+
+std::string TMainForm::BatchInput() { return RichEditInputData->toPlainText().toStdString(); }
+
+void TMainForm::ClearOutput() {
+  RichEditOutput->Control().LoadText("");
+  RichEditOut2->clear();
+  RichEditOut3->clear();
+}
+
+void TMainForm::AppendOutput(std::string_view text) {
+  TVizodiVidu& c = RichEditOutput->Control();
+  const int32_t end = c.GetTextLen();
+  c.SetSelectionRange({end, end}, false);
+  c.SetSelText(std::string(text));
+}
+
+void TMainForm::AppendMail(int page, const std::string& name, std::string_view text) {
+  QTextEdit* edit = page == 0 ? RichEditOut2 : RichEditOut3;
+  QWidget* sheet = page == 0 ? TabSheet4 : TabSheet5;
+  const int index = PageControl1->indexOf(sheet);
+  PageControl1->setTabText(index, QString::fromStdString("Output: " + name));
+  PageControl1->setTabVisible(index, true);
+  edit->moveCursor(QTextCursor::End);
+  edit->insertPlainText(QString::fromStdString(std::string(text)));
+}
+
+bool TMainForm::OutputHasText() { return RichEditOutput->Control().GetTextLen() > 0; }
+
+void TMainForm::SetErrors(const std::vector<std::string>& lines, const std::vector<std::string>& newLines) {
+  ListBoxErrors->clear();
+  for (const std::string& l : lines) ListBoxErrors->addItem(QString::fromStdString(l));
+  ShowErrorList(!lines.empty());
+  std::string added;
+  for (const std::string& l : newLines) added += l + "\r";
+  if (!added.empty()) AppendOutput(added);
+}
+
+bool TMainForm::ErrorsVisible() { return !ListBoxErrors->isHidden(); }
+
+void TMainForm::ShowOutputPage() { PageControl1->setCurrentWidget(TabSheet3); }
+
+void TMainForm::ShowPausedLine(int tab, int line) {
+  TVizodiViduWidget* e = Editor(tab);
+  if (!e) return;
+  if (!OutputPageActive()) PageControl1->setCurrentIndex(tab);
+  breaks_->ShowPausedMarks(tab, line);
+  // Ten lines below first, so that the line is not at the window's bottom edge.
+  TVizodiVidu& c = e->Control();
+  c.Caret().SetVisibleRow(std::min<int>(line + 10, c.Lines().GetCount()));
+  c.Caret().SetVisibleRow(line);
+  c.Caret().SetVisibleColumn(1);
+}
+
+void TMainForm::ClearPausedLine(int tab, int line) {
+  if (Editor(tab)) breaks_->ClearPausedMarks(tab, line);
+}
+
+void TMainForm::GoToLine(int tab, int line) {
+  TVizodiViduWidget* e = Editor(tab);
+  if (!e) return;
+  PageControl1->setCurrentIndex(tab);
+  e->Control().Caret().SetVisibleRow(line);
+  e->Control().Caret().SetVisibleColumn(1);
+  e->setFocus();
+}
+
+void TMainForm::BringToFront() {
+  raise();
+  activateWindow();
+}
+
+void TMainForm::ShowPerlNotFound() {
+  TFormDownload form(*state_, settingsFile_, Prompter(), Help(), this);
+  ShowModal(form);
+}
+
+void TMainForm::ShowMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, "Quillmate", QString::fromStdString(text), QMessageBox::Ok, this);
+  ShowModal(box);
+}
+
+bool TMainForm::RefreshWatches() { return eval_->RefreshWatches(); }
+
+std::vector<TTimerMark> TMainForm::TimerMarks() { return breaks_->TimerMarks(); }

@@ -1,0 +1,163 @@
+// Runs and debug runs through the real main window: the real perl on a script file in a
+// temporary folder, the commands as the user gives them (keys, menu items, double clicks).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QThread>
+
+#include "debugger/ui/breakpoint_commands.h"
+#include "debugger/ui/debug_host.h"
+#include "debugger/ui/evaluation.h"
+#include "debugger/ui/form_eval.h"
+#include "debugger/ui/run_controller.h"
+#include "editor/control/caret_control.h"
+#include "ide/ui/main_window/main_form.h"
+#include "main_form_fixture.h"
+
+namespace {
+// Processes events until DONE says so; false when the patience ran out first.
+bool RunUntil(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > 20000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+class MainFormRun : public ::testing::Test, public MainFormFixture {
+ protected:
+  void SetUp() override {
+    WriteIni();
+    // The installation folder holds the debugger module's template, as an installed one does.
+    std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/qm2.dll", install + "qm2.dll");
+    Start();
+    QObject::connect(&form->RunController(), &TRunController::RunFinished, [this] { ++finished; });
+    // No dialog may block a test: each one is recorded and answered at once.
+    form->onModal = [this](QDialog& d) {
+      dialogs.push_back(d.windowTitle().toStdString());
+      if (auto* box = qobject_cast<QMessageBox*>(&d)) dialogs.back() += ": " + box->text().toStdString();
+      return 0;
+    };
+  }
+  TVizodiVidu& Editor() { return form->RichEdit(0)->Control(); }
+  // The main tab holds TEXT, saved as a file of the temporary folder.
+  void Script(const std::string& text) {
+    dir.write("work/script.pl", text);
+    std::string cr = text;
+    for (char& c : cr)
+      if (c == '\n') c = '\r';
+    Editor().LoadText(cr);
+    Editor().SetModified(false);
+    form->State().documents.Record(0)->path = dir.file("work/script.pl");
+    form->PageControl1->setCurrentIndex(0);
+  }
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = form->RichEdit(0);
+    target->setFocus();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+  }
+  void CaretToRow(int row) {
+    Editor().Caret().SetVisibleRow(row);
+    Editor().Caret().SetVisibleColumn(1);
+  }
+  bool Finished() {
+    const int before = finishedSeen;
+    const bool ok = RunUntil([&] { return finished > before; });
+    finishedSeen = finished;
+    return ok;
+  }
+  int PausedRow() const { return form->State().documents.Record(0)->execLine; }
+  bool PausedAt(int row) {
+    return RunUntil([&] {
+      return form->RunController().State().debuggerState == dsIdle && Editor().LineHasGlyph(dgPausedLine, row);
+    });
+  }
+  std::string Output() { return form->RichEditOutput->Control().Text(); }
+  int finished = 0, finishedSeen = 0;
+  std::vector<std::string> dialogs;
+};
+}  // namespace
+
+TEST_F(MainFormRun, RunShowsTheScriptsOutputInTheOutputPage) {
+  Script("print \"hello from perl\\n\";\n");
+  ASSERT_TRUE(TMainForm::ItemEnabled(form->MenuItem("RunContinue1")));
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(Finished()) << ::testing::PrintToString(dialogs);
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+  EXPECT_NE(Output().find("hello from perl"), std::string::npos) << Output();
+  EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet3);
+  EXPECT_EQ(form->StatusPanel(2).find("READY") != std::string::npos, true) << form->StatusPanel(2);
+}
+
+TEST_F(MainFormRun, BreakpointByF5StopsStepOverMovesRunFinishesEvaluateWhilePaused) {
+  Script("my $x = 41;\n$x++;\nmy $y = $x * 2;\nprint \"y=$y\\n\";\n");
+  CaretToRow(3);
+  Key(Qt::Key_F5);
+  ASSERT_EQ(form->State().documents.Record(0)->bpCount, 1);
+  EXPECT_TRUE(Editor().LineHasGlyph(dgBreakpoint, 3));
+
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(PausedAt(3)) << form->StatusPanel(2);
+  EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+  EXPECT_TRUE(Editor().LineHasGlyph(dgBreakOnPaused, 3));
+  EXPECT_EQ(Editor().GetLineColor(3), 0x00FFFF);
+
+  // Evaluate/Modify (Ctrl+F7) of a variable while paused.
+  TFormEval& e = form->Evaluation().FormEval();
+  Key(Qt::Key_F7, Qt::ControlModifier);
+  e.EditExpr->setText("$x");
+  e.Button1Click();
+  ASSERT_TRUE(RunUntil([&] {
+    return form->RunController().State().debuggerState != dsEvaluating && form->RunController().QueuedCodes() == 0 &&
+           !e.Val().empty();
+  }));
+  EXPECT_EQ(e.Val(), "42");
+  e.hide();
+
+  Key(Qt::Key_F8);
+  ASSERT_TRUE(PausedAt(4));
+  EXPECT_FALSE(Editor().LineHasGlyph(dgPausedLine, 3));
+
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(Finished());
+  EXPECT_NE(Output().find("y=84"), std::string::npos) << Output();
+  EXPECT_FALSE(Editor().LineHasGlyph(dgPausedLine, 4));
+  EXPECT_TRUE(Editor().LineHasGlyph(dgBreakpoint, 3));
+}
+
+TEST_F(MainFormRun, AnErrorIsListedAndItsDoubleClickGoesToTheRow) {
+  Script("my $a = 1;\nmy $b = 2;\ndie \"broken here\";\n");
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(Finished());
+  ASSERT_TRUE(RunUntil([&] { return form->ListBoxErrors->count() > 0; }));
+  EXPECT_TRUE(form->ListBoxErrors->isVisible());
+  QListWidgetItem* item = form->ListBoxErrors->item(0);
+  EXPECT_NE(item->text().toStdString().find("broken here"), std::string::npos);
+  CaretToRow(1);
+  form->PageControl1->setCurrentWidget(form->TabSheet3);
+  emit form->ListBoxErrors->itemDoubleClicked(item);
+  QApplication::processEvents();
+  EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+  EXPECT_EQ(Editor().Caret().GetVisibleRow(), 3);
+}
+
+TEST_F(MainFormRun, ClosingTheWindowEndsARunningScript) {
+  Script("$| = 1; print \"started\\n\"; sleep 600;\n");
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(RunUntil([&] { return Output().find("started") != std::string::npos; }));
+  ASSERT_TRUE(form->RunController().PerlRunning());
+  ASSERT_TRUE(Close());
+}
