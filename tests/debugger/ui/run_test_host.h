@@ -25,7 +25,17 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
-class TTestEditor : public IScriptEditor {};
+// The run engine keeps and compares these pointers only; the document commands are not used.
+class TTestEditor : public IScriptEditor {
+ public:
+  void LoadFromFile(const std::string&) override {}
+  void SaveToFile(const std::string&) override {}
+  std::string Text() const override { return {}; }
+  void ClearAll() override {}
+  bool Modified() const override { return false; }
+  void SetModified(bool) override {}
+  void Focus() override {}
+};
 
 class TTestSheet : public ITabSheet {
  public:

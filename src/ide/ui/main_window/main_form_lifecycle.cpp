@@ -135,7 +135,9 @@ void TMainForm::FormCreate() {
     e->Control().SetFont(font);
     e->Control().SetIndentStep(4);
   }
-  active.SetOptions(active.GetOptions() | smoLineNumbers);
+  // GetOptions numbers the published options one by one; the option bits themselves come
+  // from the control's options message.
+  active.SetOptionBits(static_cast<uint32_t>(active.Perform(SM_OPTIONS, 0, 0)) | smoLineNumbers, false);
 
   VizodiViduParser1.TryStylesFromRegistry();
   VizodiViduParser2.TryStylesFromRegistry();
