@@ -91,7 +91,8 @@ TEST(BrowserSession, FollowsASubmissionAndTurnsRedWhenTheBrowserIsKilled) {
   ASSERT_GT(session.BrowserProcessId(), 0);
   ::kill(static_cast<pid_t>(session.BrowserProcessId()), SIGKILL);
   EXPECT_TRUE(WaitUntil([&] { return !states.back(); }, 10000));
-  EXPECT_GT(ticks, 2);
+  // Red may come before the timer's third tick; the loop keeps turning either way.
+  EXPECT_TRUE(WaitUntil([&] { return ticks > 2; }, 2000));
 }
 
 TEST(BrowserSession, APortThatNeverAnswersIsRed) {

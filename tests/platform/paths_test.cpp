@@ -255,8 +255,9 @@ std::string MakeProgram(const TempDir& dir, const std::string& name, bool execut
 TEST(Programs, HelperLookupOrder) {
   TempDir install, onPath;
   std::string inInstall = MakeProgram(install, "qmpro");
-  MakeProgram(install, "qmfields", /*executable=*/false);
-  std::string pathFields = MakeProgram(onPath, "qmfields");
+  // A name no program of the build has, so the folder beside the tests holds none.
+  MakeProgram(install, "qmhelper", /*executable=*/false);
+  std::string pathHelper = MakeProgram(onPath, "qmhelper");
   MakeProgram(onPath, "qmpro");
   ScopedEnv env;
   env.Set("PATH", onPath.path().string());
@@ -264,8 +265,8 @@ TEST(Programs, HelperLookupOrder) {
   EXPECT_EQ(FindHelperProgram("qmpro", install.path().string()), inInstall);
   EXPECT_EQ(FindHelperProgram("qmpro", install.path().string() + "/"), inInstall);
   // A file that cannot be run is passed over.
-  EXPECT_EQ(FindHelperProgram("qmfields", install.path().string()), pathFields);
-  // A name no program of the build has (qmbrowse is now built beside the tests).
+  EXPECT_EQ(FindHelperProgram("qmhelper", install.path().string()), pathHelper);
+  // A name found nowhere.
   EXPECT_EQ(FindHelperProgram("qmabsent", install.path().string()), "");
   EXPECT_EQ(FindHelperProgram("", install.path().string()), "");
 }
