@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "debugger/protocol_files.h"
+#include "editor/control/messages.h"
 #include "editor/settings/auto_replace.h"
 #include "editor/settings/code_templates.h"
 #include "editor/settings/editor_settings.h"
