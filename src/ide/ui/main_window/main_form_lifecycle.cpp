@@ -236,7 +236,9 @@ bool TMainForm::FormCloseQuery() {
     hooks_->CloseScript();
     if (s.closeCancelled) return false;
   }
-  if (hooks_->ScriptManagerModified() || ScriptManagerModified()) {
+  // The manager that holds the unsaved work is the one shown.
+  const bool hookedManagerModified = hooks_->ScriptManagerModified();
+  if (hookedManagerModified || ScriptManagerModified()) {
     TMessageBoxRequest request;
     request.Caption = "Quillmate";
     request.Text = "You have unsaved work in the Editor Script Manager. Review it now?";
@@ -245,8 +247,8 @@ bool TMainForm::FormCloseQuery() {
     const TModalResult answer = services_.prompter->MessageBox(request);
     if (answer == mrCancel) return false;
     if (answer == mrYes) {
-      hooks_->ShowScriptManager();
-      ShowScriptManager();
+      if (hookedManagerModified) hooks_->ShowScriptManager();
+      else ShowScriptManager();
     }
   }
   return true;
