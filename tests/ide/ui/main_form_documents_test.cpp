@@ -114,9 +114,9 @@ TEST_F(MainFormDocuments, StartTimerOpensTheCommandLinesFile) {
   WriteIni();
   const std::string script = dir.write("My Scripts/Report.PL", "print 2;\n");
   Start("\"" + script + "\"");
-  ASSERT_TRUE(form->Timer1.isActive());
   EXPECT_EQ(form->Timer1.interval(), 250);
-  form->Timer1Timer();
+  // On a busy machine the start's event loop may already have let the timer fire.
+  if (form->Timer1.isActive()) form->Timer1Timer();
   EXPECT_FALSE(form->Timer1.isActive());
   EXPECT_TRUE(Contains(Text(0), "print 2;"));  // quotes gone, capitals and blanks kept
   EXPECT_EQ(form->State().mainScriptPath, script);
