@@ -127,7 +127,7 @@ void TEditComponents::ToggleShowAll1Click() {
 void TEditComponents::EditorColorsandSettings1Click() {
   TVizodiViduWidget* e = Editor();
   if (!e) return;
-  if (TCustomVizodiViduParser* parser = e->Control().GetCurrentParser()) parser->ModifyProperties();
+  e->Control().ModifyProperties();
   e->viewport()->repaint();
   if (host_.ActivePage() == TEditHost::TPage::Script) FocusEditor();
 }

@@ -33,8 +33,9 @@ class MainFormFixture {
 
   std::string IniPath() const { return dir.file("config/quillmate2.ini"); }
   std::string Ini() const { return dir.read("config/quillmate2.ini"); }
-  // A settings file naming the install folder, with EXTRA lines in section Settings.
-  void WriteIni(const std::string& extra = "tutor=1\n") {
+  // A settings file naming the install folder, with EXTRA lines in section Settings. By
+  // default the debugger commands keep the keys the menus are built with (keyboard style 0).
+  void WriteIni(const std::string& extra = "tutor=1\nkeymap=0\n") {
     dir.write("config/quillmate2.ini", "[Settings]\nmain dir=" + install + "\n" + extra);
   }
 

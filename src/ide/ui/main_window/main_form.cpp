@@ -23,6 +23,7 @@
 #include "debugger/ui/run_controller.h"
 #include "ide/ui/main_window/artwork.h"
 #include "ide/ui/main_window/main_form_editing.h"
+#include "ide/ui/main_window/main_form_options.h"
 #include "ide/ui/main_window/main_form_tools.h"
 #include "ide/ui/main_window/splash_form.h"
 #include "platform/registry_store.h"
@@ -81,6 +82,7 @@ TMainForm::TMainForm(TMainFormServices services, TForm5* splash, QWidget* parent
   BindOwnHandlers();
   BindEditing();
   BindTools();
+  BindOptions();
   Timer1.setObjectName("Timer1");
   Timer1.setInterval(kTimer1Interval);
   Timer1.setSingleShot(false);
@@ -476,6 +478,28 @@ bool TMainForm::DispatchShortCut(QWidget* target, TShortCut shortCut) {
   return false;
 }
 
+void TMainForm::SetItemShortCut(QAction* item, TShortCut key) {
+  const QVariant handler = item->property(kHandlerProperty);
+  auto apply = [](QAction* a, TShortCut sc) {
+    a->setProperty(kShortCutProperty, int(sc));
+    a->setShortcut(sc == scNone ? QKeySequence() : KeySequenceFromShortCut(sc));
+    a->setShortcutContext(Qt::WidgetShortcut);
+  };
+  if (key != scNone)
+    for (auto* map : {&items_, &popupItems_})
+      for (auto& [name, a] : *map)
+        if (a != item && a->property(kShortCutProperty).toInt() == key && a->property(kHandlerProperty) != handler)
+          apply(a, scNone);
+  apply(item, key);
+}
+
+bool TMainForm::HasItemShortCut(TShortCut key) const {
+  for (auto* map : {&items_, &popupItems_})
+    for (auto& [name, a] : *map)
+      if (a->property(kShortCutProperty).toInt() == key) return true;
+  return false;
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == centralWidget() && event->type() == QEvent::Resize) FormResize();
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
@@ -487,11 +511,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
       // Keep Qt's own shortcuts (the tab bar's Ctrl+Tab among them) from taking our keys.
       if (sc != scNone && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) {
-        for (const TCommandRow& row : MainWindowCommands())
-          if (row.kind == TCommandKind::Item && row.ShortCutValue() == sc) {
-            event->accept();
-            return true;
-          }
+        if (HasItemShortCut(sc)) {
+          event->accept();
+          return true;
+        }
       }
       return false;
     }

@@ -49,6 +49,8 @@ class TMainFormDocuments;
 class TEditComponents;
 struct TMainFormEditing;
 struct TMainFormTools;
+class TFormOptions;
+class TMainFormOptions;
 
 // What the window needs from outside; the program passes the real ones, tests fakes.
 struct TMainFormServices {
@@ -219,6 +221,17 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   // Messages of start-up and shutdown shown so far (one per problem).
   const std::vector<std::string>& StartMessages() const { return startMessages_; }
 
+  // ---- Options dialog (main_form_options.cpp)
+  void Options1Click();
+  // Shows the Options dialog modally, on its Locations page when LOCATIONS.
+  int ShowOptions(bool locations);
+  TFormOptions& FormOptions();
+  // Gives the debugger commands the keys of keyboard STYLE (0 to 2).
+  void ApplyKeyMapping(int style);
+  // Gives ITEM the shortcut KEY; any item of another handler loses that key (one command
+  // per key). The key routing follows.
+  void SetItemShortCut(QAction* item, TShortCut key);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -256,6 +269,9 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   void ShowScriptManager();
   void BuildRunCommands();    // main_form_run.cpp
   void BuildDebugCommands();  // main_form_debug.cpp
+  // Options dialog (main_form_options.cpp)
+  void BindOptions();
+  bool HasItemShortCut(TShortCut key) const;
 
   TMainFormServices services_;
   QPointer<TForm5> splash_;
@@ -292,4 +308,6 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   int inputMode_ = imFormSimulation;
   bool integratedDebugging_ = true;
   int bracketJump_ = 0;
+  // Options dialog (main_form_options.cpp)
+  std::unique_ptr<TMainFormOptions> options_;
 };

@@ -200,7 +200,7 @@ void TMainForm::FormShow() {
     s.settings.tutor = 1;
     settingsFile_.WriteInt(TSetting::tutor, 1);
   }
-  if (s.settings.keymap > 0) hooks_->ApplyKeyMapping(s.settings.keymap);
+  if (s.settings.keymap > 0) ApplyKeyMapping(s.settings.keymap);
   hooks_->BuildScriptMenu();
   ToolsFirstShow();
   Button("SpeedButtonExtEdit")->setVisible(!s.settings.exteditor.empty());

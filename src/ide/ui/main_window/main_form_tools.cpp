@@ -62,7 +62,7 @@ void TMainFormToolsHost::ShowReport(const std::string& text) {
 
 void TMainFormToolsHost::StopReset() { form_.Hooks().StopReset(); }
 
-void TMainFormToolsHost::ShowOptionsOnLocations() { form_.Run("Options1Click"); }
+void TMainFormToolsHost::ShowOptionsOnLocations() { form_.ShowOptions(true); }
 
 void TMainFormToolsHost::OpenModule(const std::string& path) {
   TIdeState& s = form_.State();
