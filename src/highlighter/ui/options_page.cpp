@@ -47,12 +47,6 @@ constexpr const char* kFilterProperty = "keyFilter";  // 1: margin boxes, 2: num
 void TOptionsDialog::BuildOptionsPage() {
   auto* group = new QGroupBox(Str(4297), OptionsPage);
   group->setGeometry(8, 8, 500, 171);
-  BoldLabel(group, 4300, 16, 17);
-  BoldLabel(group, 4306, 140, 17);
-  auto* divider = new QFrame(group);
-  divider->setFrameShape(QFrame::VLine);
-  divider->setFrameShadow(QFrame::Sunken);
-  divider->setGeometry(130, 20, 2, 140);
   auto box = [&](QWidget* parent, int id, uint32_t bit, int left, int top, int width) {
     auto* b = new QCheckBox(Str(id), parent);
     b->setGeometry(left, top, width, 17);
@@ -61,30 +55,41 @@ void TOptionsDialog::BuildOptionsPage() {
     return b;
   };
   struct Column {
-    int left, width;
     std::vector<std::tuple<QCheckBox**, int, uint32_t>> boxes;
   };
   const Column columns[] = {
-      {16, 112,
-       {{&WrapLineBox, 4301, smoPrintWrap}, {&LineNosBox, 4302, smoPrintLineNos}, {&FileNamBox, 4303, smoPrintFilename},
+      {{{&WrapLineBox, 4301, smoPrintWrap}, {&LineNosBox, 4302, smoPrintLineNos}, {&FileNamBox, 4303, smoPrintFilename},
         {&DateBox, 4304, smoPrintDate}, {&PageNosBox, 4305, smoPrintPageNos}}},
-      {140, 175,
-       {{&DispWrapBox, 4307, smoWordWrap}, {&WrapOverrideBox, 4308, smoWrapOverride}, {&AutoIndentBox, 4309, smoAutoIndent},
+      {{{&DispWrapBox, 4307, smoWordWrap}, {&WrapOverrideBox, 4308, smoWrapOverride}, {&AutoIndentBox, 4309, smoAutoIndent},
         {&TabColBox, 4310, smoTabToColumn}, {&SmartFillBox, 4343, smoSmartFill}, {&UseTabBox, 4344, smoUseTAB},
         {&EdLineNosBox, 4365, smoLineNumbers}}},
-      {318, 178,
-       {{&MarkWrapBox, 4345, smoShowWrapGlyph}, {&TitleAsFilenameBox, 4335, smoTitleAsFilename},
+      {{{&MarkWrapBox, 4345, smoShowWrapGlyph}, {&TitleAsFilenameBox, 4335, smoTitleAsFilename},
         {&BlockCursorBox, 4336, smoBlockOverwriteCursor}, {&WordSelectBox, 4311, smoWordSelect},
         {&PrnSynHighlightBox, 4312, smoSyntaxHighlight}, {&CursorAfterEOLBox, 4366, smoCaretAfterEOL},
         {&ShowAllCharsBox, 4369, smoShowAllChars}}},
   };
-  for (const Column& c : columns) {
-    int top = 35;
-    for (const auto& [field, id, bit] : c.boxes) {
-      *field = box(group, id, bit, c.left, top, c.width);
+  // Each column is as wide as its longest caption in the font found here, so none is cut.
+  int left = 16;
+  int lefts[3] = {};
+  for (int c = 0; c < 3; ++c) {
+    lefts[c] = left;
+    int top = 35, width = 0;
+    std::vector<QCheckBox*> made;
+    for (const auto& [field, id, bit] : columns[c].boxes) {
+      *field = box(group, id, bit, left, top, 0);
+      width = std::max(width, (*field)->sizeHint().width());
+      made.push_back(*field);
       top += 16;
     }
+    for (QCheckBox* b : made) b->resize(width, 17);
+    left += width + (c == 0 ? 12 : 6);
   }
+  BoldLabel(group, 4300, lefts[0], 17);
+  BoldLabel(group, 4306, lefts[1], 17);
+  auto* divider = new QFrame(group);
+  divider->setFrameShape(QFrame::VLine);
+  divider->setFrameShadow(QFrame::Sunken);
+  divider->setGeometry(lefts[1] - 8, 20, 2, 140);
   auto* margins = new QGroupBox(OptionsPage);
   margins->setGeometry(8, 182, 500, 59);
   VisRMarginBox = box(margins, 4315, smoShowRMargin, 8, 12, 160);

@@ -5,10 +5,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -413,4 +415,55 @@ TEST_F(MainFormOptions, EditorSettingsReachEveryEditorOfTheLanguage) {
   });
   form->MenuItem("EditorColorsandSettings1")->trigger();
   EXPECT_TRUE(seen);
+}
+
+namespace {
+// Controls of PAGE whose caption does not fit: a label or box narrower than it asks to be, a
+// push button narrower than its caption.
+std::vector<std::string> CutControls(QWidget* page) {
+  std::vector<std::string> cut;
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(page)) continue;
+    QString text;
+    int needed = w->sizeHint().width();
+    if (auto* p = qobject_cast<QPushButton*>(w)) {
+      text = p->text();
+      needed = p->fontMetrics().horizontalAdvance(QString(text).remove('&')) + 6;
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      text = b->text();
+    } else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap()) {
+      text = l->text();
+    }
+    if (!text.isEmpty() && w->width() < needed)
+      cut.push_back(text.toStdString() + " " + std::to_string(w->width()) + "<" + std::to_string(needed));
+  }
+  return cut;
+}
+
+// Saves W as NAME.png in $QM_LOOK_DIR when it is set, for a person to look at.
+void Keep(QWidget& w, const QString& name) {
+  if (const char* out = std::getenv("QM_LOOK_DIR")) w.grab().save(QString(out) + "/" + name + ".png");
+}
+}  // namespace
+
+TEST_F(MainFormOptions, TheDialogsShowEveryCaptionWhole) {
+  StartWith("tutor=1\nkeymap=0\n");
+  Options([](TFormOptions& d) {
+    for (QWidget* page : {d.TabSheet1, d.TabSheet2, d.TabSheet4}) {
+      d.Pages->setCurrentWidget(page);
+      QApplication::processEvents();
+      EXPECT_TRUE(CutControls(page).empty()) << ::testing::PrintToString(CutControls(page));
+      Keep(d, "options_" + d.Pages->tabText(d.Pages->indexOf(page)));
+    }
+    d.Pages->setCurrentWidget(d.TabSheet2);
+    WhenEditorOptionsShow([](TOptionsDialog& e) {
+      for (int i = 0; i < e.Pages->count(); ++i) {
+        e.Pages->setCurrentIndex(i);
+        QApplication::processEvents();
+        EXPECT_TRUE(CutControls(e.Pages->widget(i)).empty()) << ::testing::PrintToString(CutControls(e.Pages->widget(i)));
+        Keep(e, "editor_options_" + QString::number(i));
+      }
+    });
+    d.Button1->click();
+  });
 }
