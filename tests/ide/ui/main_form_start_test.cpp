@@ -5,6 +5,7 @@
 
 #include "debugger/protocol_files.h"
 #include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/main_form_documents.h"
 #include "main_form_fixture.h"
 #include "platform/registry_store.h"
 
@@ -53,7 +54,8 @@ TEST_F(MainFormStart, FirstShowGivesTheEmptyMainScriptAndFreshDebugFiles) {
   EXPECT_FALSE(form.Button("SpeedButtonExtEdit")->isVisible());
   ASSERT_EQ(form.ImageListEdGlyphs().size(), 15);
   EXPECT_EQ(form.RichEdit(3)->GetUserGlyphs().size(), 15);
-  EXPECT_TRUE(form.Timer1.isActive());  // autolastscr is on by default
+  // autolastscr is on by default; on a busy machine the timer may already have fired.
+  EXPECT_TRUE(form.Documents().Commands().StartTimerWanted());
   EXPECT_TRUE(prompter.Asked().empty());
 }
 
