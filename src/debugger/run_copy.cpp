@@ -113,17 +113,3 @@ TModuleInstall InstallModule(const std::string& installFolder, const std::string
   if (marker != std::string::npos) text->replace(marker, 4, debugFolder);
   return WriteProtocolFile(module, *text) ? TModuleInstall::Installed : TModuleInstall::WriteFailed;
 }
-
-std::string WithLfLineEnds(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      out += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}

@@ -67,6 +67,3 @@ enum class TModuleInstall { Installed, AlreadyThere, TemplateMissing, WriteFaile
 // INSTALL_FOLDER, with its first "<<>>" replaced by the debug folder. An existing module is
 // left alone.
 TModuleInstall InstallModule(const std::string& installFolder, const std::string& debugFolder);
-
-// Text with every CR LF and lone CR as LF.
-std::string WithLfLineEnds(std::string_view text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/perl_literal.h"
+#include "base/with_lf_line_ends.h"
 #include "ide/regex_tester.h"
 #include "platform/paths.h"
 
@@ -67,7 +68,7 @@ TEdScriptRunFile BuildEdScriptRunFile(std::string_view script, std::string_view 
 }
 
 std::string EdScriptInput(std::string_view selection) {
-  return selection.empty() ? std::string(" \n") : LfLineEnds(selection);
+  return selection.empty() ? std::string(" \n") : WithLfLineEnds(selection);
 }
 
 std::vector<std::string> EdScriptErrorLines(std::string_view output) {

@@ -59,17 +59,3 @@ int EditorLength(std::string_view output) {
     if (!(output[i] == '\n' && i > 0 && output[i - 1] == '\r')) ++n;
   return n;
 }
-
-std::string LfLineEnds(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      out += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}

@@ -26,9 +26,6 @@ struct TRegexTestRange {
 TRegexTestRange RegexTestRange(TRegexMode mode, int selStart, int selLength, int caret, int findCount,
                                int textLength);
 
-// TEXT (an editor's text, bare CR line ends, or CR LF) with LF line ends, as perl reads it.
-std::string LfLineEnds(std::string_view text);
-
 // True when perl's output is its own error message about the program (it names the file).
 bool IsPerlScriptError(std::string_view output);
 

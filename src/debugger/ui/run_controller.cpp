@@ -7,6 +7,7 @@
 #include <QLockFile>
 #include <QProcess>
 
+#include "base/with_lf_line_ends.h"
 #include "debugger/control_codes.h"
 #include "debugger/error_cleaner.h"
 #include "debugger/perl_switches.h"

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/with_lf_line_ends.h"
 #include "ide/ui/tools/help_key.h"
 #include "ide/ui/tools/perl_run.h"
 #include "ide/ui/tools/tool_files.h"
@@ -120,7 +121,7 @@ void TFormRegEx::Run(TRegexMode mode) {
   std::string script = RegexTesterScript(mode, EditFind->text().toStdString(), EditReplace->text().toStdString(),
                                          textPath, CheckBoxCase->isChecked());
   if (!WriteToolFile(ctx_.prompter, scriptPath, script) ||
-      !WriteToolFile(ctx_.prompter, textPath, LfLineEnds(control.TextRange(range.start, range.end)))) {
+      !WriteToolFile(ctx_.prompter, textPath, WithLfLineEnds(control.TextRange(range.start, range.end)))) {
     DeleteTempFiles(install);
     return;
   }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/with_lf_line_ends.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/ed_script_menu.h"
 #include "ide/regex_tester.h"
@@ -277,7 +278,7 @@ bool TFormScripting::Button2Click() {
   }
   std::string fileName = EdScriptFileName(name);
   std::string path = ScriptsFolder() + fileName;
-  std::string text = LfLineEnds(EditCode->Control().Text());
+  std::string text = WithLfLineEnds(EditCode->Control().Text());
   bool written = ForceDirectories(ScriptsFolder()) &&
                  RewriteFileLocked(path, [&](const TFileContents&, std::string& replacement) {
                    replacement = text;
