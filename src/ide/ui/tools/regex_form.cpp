@@ -13,8 +13,8 @@
 
 #include "base/with_lf_line_ends.h"
 #include "ide/ui/tools/help_key.h"
-#include "ide/ui/tools/perl_run.h"
 #include "ide/ui/tools/tool_files.h"
+#include "ide/ui/tools/tool_script_run.h"
 #include "platform/paths.h"
 
 TFormRegEx::TFormRegEx(TToolsContext context, QWidget* parent)
@@ -117,45 +117,25 @@ void TFormRegEx::Run(TRegexMode mode) {
   TRegexTestRange range =
       RegexTestRange(mode, selStart, selLength, sel.End, findCount_, control.GetNumChars());
   // Character indexes throughout: a line end is one character.
-  std::string scriptPath = TempScriptPath(install), textPath = TempTextPath(install);
   std::string script = RegexTesterScript(mode, EditFind->text().toStdString(), EditReplace->text().toStdString(),
-                                         textPath, CheckBoxCase->isChecked());
-  if (!WriteToolFile(ctx_.prompter, scriptPath, script) ||
-      !WriteToolFile(ctx_.prompter, textPath, WithLfLineEnds(control.TextRange(range.start, range.end)))) {
-    DeleteTempFiles(install);
-    return;
-  }
+                                         TempTextPath(install), CheckBoxCase->isChecked());
   TRunOrigin origin(editor);
-  RunLabel->show();
-  ctx_.state.editorEventsSuppressed = true;
-  TPerlRunResult run = RunPerlWaiting(this, PerlRunProgram(ctx_.state, perl), scriptPath, ExtractFilePath(perl));
-  RunLabel->hide();
-  DeleteTempFiles(install);
-  if (run.status == TPerlRunResult::Cancelled) {
-    ctx_.state.editorEventsSuppressed = false;
-    return;
-  }
-  if (run.status == TPerlRunResult::NotStarted) {
-    ctx_.state.editorEventsSuppressed = false;
-    QuillmateMessage(ctx_.prompter, run.problem);
-    return;
-  }
-  result_ = run.output;
+  std::optional<std::string> output =
+      RunToolScript(this, ctx_, RunLabel, perl, script, WithLfLineEnds(control.TextRange(range.start, range.end)));
+  if (!output) return;
+  result_ = *output;
   if (mode == TRegexMode::Find) ++findCount_;
   if (result_.empty()) {
-    ctx_.state.editorEventsSuppressed = false;
     QuillmateMessage(ctx_.prompter, "No results found.");
     return;
   }
   ButtonFind->setText("&Find Next");
   ButtonCancel->setText("&Close");
   if (IsPerlScriptError(result_)) {
-    ctx_.state.editorEventsSuppressed = false;
     QuillmateMessage(ctx_.prompter, "Syntax error in expression.");
     EditFind->setFocus();
     return;
   }
-  ctx_.state.editorEventsSuppressed = false;
   TVizodiViduWidget* target = origin.Unchanged();
   if (!target) return;  // the text changed while perl ran: its answer no longer fits
   if (mode == TRegexMode::Find) {
@@ -163,7 +143,7 @@ void TFormRegEx::Run(TRegexMode mode) {
     target->setFocus();
     return;
   }
-  target->Control().SetSelText(OutputWithCrLf(result_));
+  ReplaceSelectionWithOutput(target->Control(), result_);
   Select(target->Control(), sel.End, sel.End);
   target->viewport()->repaint();
 }

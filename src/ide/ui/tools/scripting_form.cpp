@@ -17,8 +17,8 @@
 #include "ide/ed_script_menu.h"
 #include "ide/regex_tester.h"
 #include "ide/ui/tools/help_key.h"
-#include "ide/ui/tools/perl_run.h"
 #include "ide/ui/tools/tool_files.h"
+#include "ide/ui/tools/tool_script_run.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
@@ -367,26 +367,12 @@ void TFormScripting::RunScript() {
     return;
   }
   TVizodiVidu& control = editor->Control();
-  std::string scriptPath = TempScriptPath(install), textPath = TempTextPath(install);
-  if (!WriteToolFile(ctx_.prompter, scriptPath, lastRun_.text) ||
-      !WriteToolFile(ctx_.prompter, textPath, EdScriptInput(control.TextRange(selStart, selStart + selLength)))) {
-    DeleteTempFiles(install);
-    return;
-  }
   TRunOrigin origin(editor);
-  RunLabel->show();
-  ctx_.state.editorEventsSuppressed = true;
-  TPerlRunResult run = RunPerlWaiting(this, PerlRunProgram(ctx_.state, perl), scriptPath, ExtractFilePath(perl));
-  RunLabel->hide();
-  DeleteTempFiles(install);
-  ctx_.state.editorEventsSuppressed = false;
-  if (run.status == TPerlRunResult::Cancelled) return;
-  if (run.status == TPerlRunResult::NotStarted) {
-    QuillmateMessage(ctx_.prompter, run.problem);
-    return;
-  }
-  if (IsPerlScriptError(run.output)) {
-    std::vector<std::string> lines = EdScriptErrorLines(run.output);
+  std::optional<std::string> output = RunToolScript(this, ctx_, RunLabel, perl, lastRun_.text,
+                                                    EdScriptInput(control.TextRange(selStart, selStart + selLength)));
+  if (!output) return;
+  if (IsPerlScriptError(*output)) {
+    std::vector<std::string> lines = EdScriptErrorLines(*output);
     ShowErrors(lines);
     // A menu script runs with the manager hidden: its errors must still be seen.
     if (!isVisible()) {
@@ -397,13 +383,12 @@ void TFormScripting::RunScript() {
     return;
   }
   PanelErrors->hide();
-  if (run.output.empty()) return;
+  if (output->empty()) return;
   if (lastRun_.report) {
-    ctx_.host.ShowReport(OutputWithCrLf(run.output));
+    ctx_.host.ShowReport(OutputWithCrLf(*output));
   } else if (TVizodiViduWidget* target = origin.Unchanged()) {
-    std::string output = OutputWithCrLf(run.output);
-    target->Control().SetSelText(output);
-    Select(target->Control(), selStart, selStart + EditorLength(output));
+    int length = ReplaceSelectionWithOutput(target->Control(), *output);
+    Select(target->Control(), selStart, selStart + length);
   }
   if (isVisible()) accept();
 }
