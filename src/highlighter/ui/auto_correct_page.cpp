@@ -55,6 +55,22 @@ void TOptionsDialog::AddSorted(QListWidget* list, const QString& item) {
   updating_ = false;
 }
 
+// Takes ROW (if any) out of LIST and quietly selects the row that moved up into its place,
+// or the new last one.
+void TOptionsDialog::RemoveListRow(QListWidget* list, int row) {
+  updating_ = true;
+  if (row >= 0) delete list->takeItem(row);
+  list->setCurrentRow(std::min(row, list->count() - 1));
+  updating_ = false;
+}
+
+void TOptionsDialog::ShowListButtons(QPushButton* add, QPushButton* second, const TListButtons& buttons) {
+  add->setEnabled(buttons.AddEnabled);
+  add->setText(Str(SAddCaption));
+  second->setEnabled(buttons.SecondEnabled);
+  if (!buttons.SecondCaption.empty()) second->setText(FromCp1252(buttons.SecondCaption));
+}
+
 void TOptionsDialog::BuildAutoCorrectPage() {
   QWidget* page = AutoCorrectPage;
   (new QLabel(Str(4352), page))->move(18, 14);
@@ -124,10 +140,7 @@ void TOptionsDialog::UpdateAutoReplButtons() {
     AutoReplBox->setCurrentRow(b.SelectItem);
     updating_ = false;
   }
-  AutoReplButton1->setEnabled(b.AddEnabled);
-  AutoReplButton1->setText(Str(SAddCaption));
-  AutoReplButton2->setEnabled(b.SecondEnabled);
-  if (!b.SecondCaption.empty()) AutoReplButton2->setText(FromCp1252(b.SecondCaption));
+  ShowListButtons(AutoReplButton1, AutoReplButton2, b);
 }
 
 void TOptionsDialog::AutoReplButton1Click() {
@@ -146,10 +159,7 @@ void TOptionsDialog::AutoReplButton2Click() {
     std::string word, with;
     SplitListItem(ToCp1252(AutoReplBox->item(row)->text()), word, with);
     EraseOne(autoReplWords_, word);
-    updating_ = true;
-    delete AutoReplBox->takeItem(row);
-    AutoReplBox->setCurrentRow(std::min(row, AutoReplBox->count() - 1));
-    updating_ = false;
+    RemoveListRow(AutoReplBox, row);
     UpdateAutoReplaceFromDlg();
     AutoReplBoxClick();
     return;

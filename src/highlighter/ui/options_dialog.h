@@ -23,6 +23,7 @@ class QListWidget;
 class QPushButton;
 class QTabWidget;
 class TDFSColorButton;
+struct TListButtons;
 class TPrompter;
 class TSM_HotKey;
 class TSpinButton;
@@ -147,6 +148,8 @@ class TOptionsDialog : public QDialog {
   void UpdateAutoReplaceFromDlg();
   std::vector<std::string> Items(QListWidget* list) const;
   void AddSorted(QListWidget* list, const QString& item);
+  void RemoveListRow(QListWidget* list, int row);
+  static void ShowListButtons(QPushButton* add, QPushButton* second, const TListButtons& buttons);
   // templates_page.cpp
   void BuildTemplatesPage();
   void FillTemplatesPage();

@@ -126,10 +126,7 @@ void TOptionsDialog::UpdateTemplateButtons() {
   std::string stored;
   const bool bodyChanged = Working().Templates().IsTemplateKnown(name, stored) && stored != TemplateBody();
   const TListButtons b = TemplateButtons(name, ToCp1252(cteDescBox->text()), bodyChanged, templateNames_, Items(cteListBox));
-  CodeTemplateButton1->setEnabled(b.AddEnabled);
-  CodeTemplateButton1->setText(Str(SAddCaption));
-  CodeTemplateButton2->setEnabled(b.SecondEnabled);
-  if (!b.SecondCaption.empty()) CodeTemplateButton2->setText(FromCp1252(b.SecondCaption));
+  ShowListButtons(CodeTemplateButton1, CodeTemplateButton2, b);
 }
 
 void TOptionsDialog::CodeTemplateButton1Click() {
@@ -148,10 +145,7 @@ void TOptionsDialog::CodeTemplateButton2Click() {
   if (CodeTemplateButton2->text() == Str(SDeleteCaption)) {
     templateNames_.erase(std::remove(templateNames_.begin(), templateNames_.end(), name), templateNames_.end());
     Working().Templates().Remove(name);
-    updating_ = true;
-    if (row >= 0) delete cteListBox->takeItem(row);
-    cteListBox->setCurrentRow(std::min(row, cteListBox->count() - 1));
-    updating_ = false;
+    RemoveListRow(cteListBox, row);
     cteListBoxClick();
     return;
   }
