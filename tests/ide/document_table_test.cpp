@@ -5,37 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "ide/fake_script_editor.h"
 #include "ide/ide_state.h"
 
 namespace {
-
-class FakeEditor : public IScriptEditor {
- public:
-  void LoadFromFile(const std::string&) override {}
-  void SaveToFile(const std::string&) override {}
-  std::string Text() const override { return {}; }
-  void ClearAll() override {}
-  bool Modified() const override { return false; }
-  void SetModified(bool) override {}
-  void Focus() override {}
-};
-
-// A sheet that starts with its own editor and records what the table does to it.
-class FakeSheet : public ITabSheet {
- public:
-  explicit FakeSheet(IScriptEditor* editor) : editor_(editor) {}
-  std::string Caption() const override { return caption_; }
-  void SetCaption(const std::string& c) override { caption_ = c; }
-  bool TabVisible() const override { return visible_; }
-  void SetTabVisible(bool v) override { visible_ = v; }
-  IScriptEditor* Editor() const override { return editor_; }
-  void PlaceEditor(IScriptEditor* e) override { editor_ = e; }
-
- private:
-  IScriptEditor* editor_;
-  std::string caption_;
-  bool visible_ = true;
-};
 
 class DocumentTableTest : public ::testing::Test {
  protected:
@@ -47,8 +20,8 @@ class DocumentTableTest : public ::testing::Test {
     editors_.clear();
     sheets_.clear();
     for (int i = 0; i < kMaxDocuments; ++i) {
-      editors_.push_back(std::make_unique<FakeEditor>());
-      sheets_.push_back(std::make_unique<FakeSheet>(editors_.back().get()));
+      editors_.push_back(std::make_unique<MemoryScriptEditor>());
+      sheets_.push_back(std::make_unique<MemoryTabSheet>(editors_.back().get()));
       sheetPtrs_[static_cast<size_t>(i)] = sheets_.back().get();
     }
     table_ = std::make_unique<TDocumentTable>(sheetPtrs_);
@@ -84,8 +57,8 @@ class DocumentTableTest : public ::testing::Test {
     EXPECT_EQ(t.ActiveEditor, t.ActiveRecord()->editor);
   }
 
-  std::vector<std::unique_ptr<FakeEditor>> editors_;
-  std::vector<std::unique_ptr<FakeSheet>> sheets_;
+  std::vector<std::unique_ptr<MemoryScriptEditor>> editors_;
+  std::vector<std::unique_ptr<MemoryTabSheet>> sheets_;
   std::array<ITabSheet*, kMaxDocuments> sheetPtrs_{};
   std::unique_ptr<TDocumentTable> table_;
 };

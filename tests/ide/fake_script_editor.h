@@ -1,7 +1,7 @@
 #pragma once
-// Script editors, sheets and hooks for the document commands' core tests: the editor keeps
-// its text in memory with CR LF line ends and reads and writes real files; the hooks record
-// what the commands asked of the windows.
+// Script editors, sheets and hooks for the core tests of the document table and commands:
+// the editor keeps its text in memory with CR LF line ends and reads and writes real files;
+// the hooks record what the commands asked of the windows.
 #include <algorithm>
 #include <array>
 #include <string>
