@@ -1,5 +1,7 @@
 #include "editor/ui/gutter_glyphs.h"
 
+#include <initializer_list>
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,94 +15,86 @@ QImage Blank(int width = kWidth, int height = kHeight) {
   return image;
 }
 
-// A bookmark: a blue tab with its white digit.
-QImage Bookmark(int digit) {
-  QImage image = Blank();
+// IMAGE (a blank glyph when none is given) with PAINT's antialiased drawing on it.
+template <typename Paint>
+QImage Painted(Paint paint, QImage image = Blank()) {
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath tab;
-  tab.moveTo(1.5, 1.5);
-  tab.lineTo(13.5, 1.5);
-  tab.lineTo(13.5, 14.5);
-  tab.lineTo(7.5, 11.5);
-  tab.lineTo(1.5, 14.5);
-  tab.closeSubpath();
-  p.fillPath(tab, QColor(0x1f, 0x4e, 0xa8));
-  p.setPen(QColor(0x0e, 0x2a, 0x66));
-  p.drawPath(tab);
-  QFont font("DejaVu Sans");
-  font.setPixelSize(9);
-  font.setBold(true);
-  p.setFont(font);
-  p.setPen(Qt::white);
-  p.drawText(QRect(1, 1, 13, 10), Qt::AlignCenter, QString::number(digit));
+  paint(p);
+  p.end();
   return image;
 }
 
+// The closed outline through POINTS.
+QPainterPath Outline(std::initializer_list<QPointF> points) {
+  QPainterPath path;
+  for (const QPointF& point : points) {
+    if (path.elementCount() == 0)
+      path.moveTo(point);
+    else
+      path.lineTo(point);
+  }
+  path.closeSubpath();
+  return path;
+}
+
+// A bookmark: a blue tab with its white digit.
+QImage Bookmark(int digit) {
+  return Painted([digit](QPainter& p) {
+    QPainterPath tab = Outline({{1.5, 1.5}, {13.5, 1.5}, {13.5, 14.5}, {7.5, 11.5}, {1.5, 14.5}});
+    p.fillPath(tab, QColor(0x1f, 0x4e, 0xa8));
+    p.setPen(QColor(0x0e, 0x2a, 0x66));
+    p.drawPath(tab);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(9);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(1, 1, 13, 10), Qt::AlignCenter, QString::number(digit));
+  });
+}
+
 QImage Disc(QColor fill, QColor rim, bool hollow = false) {
-  QImage image = Blank();
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(rim, hollow ? 2 : 1));
-  p.setBrush(hollow ? QBrush(Qt::NoBrush) : QBrush(fill));
-  p.drawEllipse(QRectF(2.5, 3.5, 10, 10));
-  return image;
+  return Painted([&](QPainter& p) {
+    p.setPen(QPen(rim, hollow ? 2 : 1));
+    p.setBrush(hollow ? QBrush(Qt::NoBrush) : QBrush(fill));
+    p.drawEllipse(QRectF(2.5, 3.5, 10, 10));
+  });
 }
 
 // An arrow pointing right, for the line a run stands on.
 QImage Arrow(QColor fill, const QImage& under = QImage()) {
-  QImage image = under.isNull() ? Blank() : under;
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath arrow;
-  arrow.moveTo(1.5, 6);
-  arrow.lineTo(7.5, 6);
-  arrow.lineTo(7.5, 2.5);
-  arrow.lineTo(13.5, 8.5);
-  arrow.lineTo(7.5, 14.5);
-  arrow.lineTo(7.5, 11);
-  arrow.lineTo(1.5, 11);
-  arrow.closeSubpath();
-  p.fillPath(arrow, fill);
-  p.setPen(QColor(0x60, 0x50, 0x00));
-  p.drawPath(arrow);
-  return image;
+  return Painted(
+      [fill](QPainter& p) {
+        QPainterPath arrow =
+            Outline({{1.5, 6}, {7.5, 6}, {7.5, 2.5}, {13.5, 8.5}, {7.5, 14.5}, {7.5, 11}, {1.5, 11}});
+        p.fillPath(arrow, fill);
+        p.setPen(QColor(0x60, 0x50, 0x00));
+        p.drawPath(arrow);
+      },
+      under.isNull() ? Blank() : under);
 }
 
 QImage Diamond(QColor fill) {
-  QImage image = Blank();
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath d;
-  d.moveTo(7.5, 2.5);
-  d.lineTo(12.5, 8.5);
-  d.lineTo(7.5, 14.5);
-  d.lineTo(2.5, 8.5);
-  d.closeSubpath();
-  p.fillPath(d, fill);
-  return image;
+  return Painted(
+      [fill](QPainter& p) { p.fillPath(Outline({{7.5, 2.5}, {12.5, 8.5}, {7.5, 14.5}, {2.5, 8.5}}), fill); });
 }
 }  // namespace
 
 QImage MakeWrappedGlyph() {
   // A hooked arrow: down from the top right, then left to the row's start.
-  QImage image = Blank(12, kHeight);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  QPen pen(QColor(0x20, 0x60, 0x20), 1.6);
-  p.setPen(pen);
-  QPainterPath hook;
-  hook.moveTo(9.5, 2.5);
-  hook.lineTo(9.5, 10.5);
-  hook.lineTo(3.5, 10.5);
-  p.drawPath(hook);
-  QPainterPath head;
-  head.moveTo(1.5, 10.5);
-  head.lineTo(5.0, 7.5);
-  head.lineTo(5.0, 13.5);
-  head.closeSubpath();
-  p.fillPath(head, QColor(0x20, 0x60, 0x20));
-  return image;
+  return Painted(
+      [](QPainter& p) {
+        QPen pen(QColor(0x20, 0x60, 0x20), 1.6);
+        p.setPen(pen);
+        QPainterPath hook;
+        hook.moveTo(9.5, 2.5);
+        hook.lineTo(9.5, 10.5);
+        hook.lineTo(3.5, 10.5);
+        p.drawPath(hook);
+        p.fillPath(Outline({{1.5, 10.5}, {5.0, 7.5}, {5.0, 13.5}}), QColor(0x20, 0x60, 0x20));
+      },
+      Blank(12, kHeight));
 }
 
 QList<QImage> MakeGutterGlyphs() {
