@@ -262,60 +262,50 @@ void ReadLegacy(TStyleFields& f, int version, std::string_view text, size_t pos)
   f.WrapOverride = std::move(wrapOverride);
 }
 
+// The fields the settings and TStyleFields both hold as plain members, copied from FROM to
+// TO: one list for both directions.
+template <typename From, typename To>
+void CopyPlainFields(const From& from, To& to) {
+  to.Options = from.Options;
+  to.GutterWidth = from.GutterWidth;
+  to.GutterColor = from.GutterColor;
+  to.WordWrapColumn = from.WordWrapColumn;
+  to.IndentStep = from.IndentStep;
+  to.WrapOverride = from.WrapOverride;
+  to.FontName = from.FontName;
+  to.FontSize = from.FontSize;
+  to.SelTextColor = from.SelTextColor;
+  to.SelTextBack = from.SelTextBack;
+  to.TabDefault = from.TabDefault;
+  to.GutterUseDefault = from.GutterUseDefault;
+  to.MarginUseDefault = from.MarginUseDefault;
+  to.SelTextUseDefault = from.SelTextUseDefault;
+  to.SelBackUseDefault = from.SelBackUseDefault;
+  to.FontCharSet = from.FontCharSet;
+  to.RightMargin = from.RightMargin;
+  to.MarginColor = from.MarginColor;
+}
+
 }  // namespace
 
 TStyleFields TStyleFields::Of(const TSM_Settings& s) {
   TStyleFields f;
-  f.Options = s.Options;
-  f.GutterWidth = s.GutterWidth;
-  f.GutterColor = s.GutterColor;
-  f.WordWrapColumn = s.WordWrapColumn;
-  f.IndentStep = s.IndentStep;
-  f.WrapOverride = s.WrapOverride;
-  f.FontName = s.FontName;
-  f.FontSize = s.FontSize;
-  f.SelTextColor = s.SelTextColor;
-  f.SelTextBack = s.SelTextBack;
+  CopyPlainFields(s, f);
   f.TabStops = s.GetTabStops();
-  f.TabDefault = s.TabDefault;
   for (int i = 0; i < 256; ++i) f.Formats[i] = s.GetFormatEntry(static_cast<uint8_t>(i));
-  f.GutterUseDefault = s.GutterUseDefault;
-  f.MarginUseDefault = s.MarginUseDefault;
-  f.SelTextUseDefault = s.SelTextUseDefault;
-  f.SelBackUseDefault = s.SelBackUseDefault;
-  f.FontCharSet = s.FontCharSet;
-  f.RightMargin = s.RightMargin;
   f.GutterFont = s.GutterFont;
-  f.MarginColor = s.MarginColor;
   return f;
 }
 
 void TStyleFields::ApplyTo(TSM_Settings& s) const {
-  s.Options = Options;
-  s.GutterWidth = GutterWidth;
-  s.GutterColor = GutterColor;
-  s.WordWrapColumn = WordWrapColumn;
-  s.IndentStep = IndentStep;
-  s.WrapOverride = WrapOverride;
-  s.FontName = FontName;
-  s.FontSize = FontSize;
-  s.SelTextColor = SelTextColor;
-  s.SelTextBack = SelTextBack;
+  CopyPlainFields(*this, s);
   s.SetTabStops(TabStops);
-  s.TabDefault = TabDefault;
   for (int i = 0; i < 256; ++i) {
     TFormatEntry entry = Formats[i];
     entry.Font = s.GetFormatEntry(static_cast<uint8_t>(i)).Font;  // the view's font stays its own
     s.SetFormatEntry(static_cast<uint8_t>(i), entry);
   }
-  s.GutterUseDefault = GutterUseDefault;
-  s.MarginUseDefault = MarginUseDefault;
-  s.SelTextUseDefault = SelTextUseDefault;
-  s.SelBackUseDefault = SelBackUseDefault;
-  s.FontCharSet = FontCharSet;
-  s.RightMargin = RightMargin;
   if (!(s.GutterFont == GutterFont)) s.SetGutterFont(GutterFont);
-  s.MarginColor = MarginColor;
   s.RefreshResources();
 }
 
