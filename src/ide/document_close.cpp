@@ -4,6 +4,17 @@
 #include "platform/exceptions.h"
 #include "platform/paths.h"
 
+bool TDocumentCommands::SaveChangesBeforeClose(const std::string& question) {
+  TModalResult answer = Ask(question, mbYesNoCancel);
+  // Closing discards the text: unless it was written (or No was chosen), the close is
+  // cancelled. A Save As left without a name counts as not written.
+  if (answer == mrCancel || (answer == mrYes && FileSave() != TSaveResult::Saved)) {
+    st_.closeCancelled = true;
+    return false;
+  }
+  return true;
+}
+
 void TDocumentCommands::Close() {
   st_.closeCancelled = false;
   hooks_.ClearReturnHistory();
@@ -22,18 +33,8 @@ void TDocumentCommands::Close() {
 
   const int t = docs_.activeDocument;
   editor_rec* closing = docs_.Record(t);
-  if (docs_.ActiveEditor->Modified()) {
-    TModalResult answer = Ask(Format("Save changes to %s?", closing->tab->Caption()), mbYesNoCancel);
-    if (answer == mrCancel) {
-      st_.closeCancelled = true;
-      return;
-    }
-    // Closing discards the text: unless it was written, the close is cancelled.
-    if (answer == mrYes && FileSave() != TSaveResult::Saved) {
-      st_.closeCancelled = true;
-      return;
-    }
-  }
+  if (docs_.ActiveEditor->Modified() && !SaveChangesBeforeClose(Format("Save changes to %s?", closing->tab->Caption())))
+    return;
   // The project is written while the tab is still whole, so that a failed write leaves
   // everything as it was.
   const bool closingMain = t == docs_.mainScriptDocument;

@@ -192,6 +192,22 @@ void TDocumentCommands::FinishPlace(editor_rec* rec, const std::string& caption)
   Settled(rec->editor);
 }
 
+editor_rec* TDocumentCommands::OpenInNewTab(const std::string& path, int isScript) {
+  const int previous = docs_.activeDocument;
+  editor_rec* rec = PlaceTab(isScript);
+  rec->path = path;
+  std::string caption = ExtractFileName(path);
+  rec->tab->SetCaption(caption.empty() ? "Untitled" : caption);
+  Activate(docs_.activeDocument);
+  // A tab whose file could not be read would write its empty text over the file at the next
+  // Save: it is closed again.
+  if (!Load(rec->editor, path)) {
+    DiscardNewTab(docs_.activeDocument, previous);
+    return nullptr;
+  }
+  return rec;
+}
+
 void TDocumentCommands::FileNew() {
   hooks_.ClearTimers();
   editor_rec* first = docs_.Record(0);
@@ -211,18 +227,7 @@ void TDocumentCommands::ResetFirstTab(bool closeForm) {
     if (closeForm) st_.closeCancelled = true;
     return;
   }
-  if (first->editor->Modified()) {
-    TModalResult answer = Ask("Save changes to script?", mbYesNoCancel);
-    if (answer == mrCancel) {
-      st_.closeCancelled = true;
-      return;
-    }
-    // A Save As left without a name, or a failed write, keeps the text: as Cancel.
-    if (answer == mrYes && FileSave() != TSaveResult::Saved) {
-      st_.closeCancelled = true;
-      return;
-    }
-  }
+  if (first->editor->Modified() && !SaveChangesBeforeClose("Save changes to script?")) return;
   hooks_.StopReset();
   first->tab->SetCaption(kMainScriptCaption);
   SetMainScriptDocument(0);
@@ -326,19 +331,9 @@ void TDocumentCommands::OpenIntoNewTab() {
     Activate(open);
     return;
   }
-  const int previous = docs_.activeDocument;
-  editor_rec* rec = PlaceTab(1);
   AddRecentFile(*path);
-  rec->path = *path;
-  std::string caption = ExtractFileName(*path);
-  rec->tab->SetCaption(caption.empty() ? "Untitled" : caption);
-  Activate(docs_.activeDocument);
-  // A tab whose file could not be read would write its empty text over the file at the next
-  // Save: it is closed again.
-  if (!Load(rec->editor, *path)) {
-    DiscardNewTab(docs_.activeDocument, previous);
-    return;
-  }
+  editor_rec* rec = OpenInNewTab(*path, 1);
+  if (!rec) return;
   rec->debugEnabled = DebugEnabledFor(*path) ? 1 : 0;
   Settled(rec->editor);
   FileTime(*path, rec->lastWrite);
@@ -369,17 +364,9 @@ void TDocumentCommands::OpenModuleLibrary(std::optional<std::string> moduleListP
     Activate(open);
     return;
   }
-  const int previous = docs_.activeDocument;
-  editor_rec* rec = PlaceTab(0);
-  rec->path = *path;
-  std::string caption = ExtractFileName(*path);
-  rec->tab->SetCaption(caption.empty() ? "Untitled" : caption);
   st_.openWithoutDialog = false;
-  Activate(docs_.activeDocument);
-  if (!Load(rec->editor, *path)) {
-    DiscardNewTab(docs_.activeDocument, previous);
-    return;
-  }
+  editor_rec* rec = OpenInNewTab(*path, 0);
+  if (!rec) return;
   bool listed = false;
   for (const std::string& m : project_.modules) listed = listed || SameFileName(m, *path);
   if (!listed) project_.modules.push_back(*path);

@@ -122,10 +122,17 @@ class TDocumentCommands {
   // Places a new tab with CAPTION; nullptr after the ten-tab message.
   editor_rec* PlaceTab(int isScript);
   void FinishPlace(editor_rec* rec, const std::string& caption);
+  // Places a new tab of kind ISSCRIPT for PATH (room for it checked), captioned with the
+  // file's name, shows it and reads the file into it. nullptr when the file could not be
+  // read: the tab is closed again and the tab active before is shown.
+  editor_rec* OpenInNewTab(const std::string& path, int isScript);
   // Closes the tab just placed at INDEX again (its file could not be read) and goes back to
   // tab PREVIOUS.
   void DiscardNewTab(int index, int previous);
   void ResetFirstTab(bool closeForm);
+  // Asks QUESTION (Yes/No/Cancel) about unsaved text before it is discarded: Cancel, or Yes
+  // with a save that did not write it, cancels the close (`closeCancelled`) and answers false.
+  bool SaveChangesBeforeClose(const std::string& question);
   bool WriteTabTo(int index, const std::string& path);
   // After the main script was written: its project saved, `project` and `source` set.
   bool MainScriptSaved();
