@@ -4,6 +4,7 @@
 
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/ui/edit_components.h"
+#include "ide/ui/hint_label.h"
 
 namespace {
 constexpr int kRestDistance = 10;   // pixels the mouse may move and still rest
@@ -11,7 +12,6 @@ constexpr int kRestMs = 300;        // stillness that counts as a rest
 constexpr int kHintWidth = 250;     // the panel's text is measured in this width
 constexpr int kHintRight = 30;      // the panel stands this far right of the mouse
 constexpr size_t kTokenMax = 299;
-const QColor kHintColor(0xFF, 0xFF, 0xB4);  // 0xB4FFFF as a stored colour
 
 bool IsBrace(char c) { return c == '{' || c == '}'; }
 }  // namespace
@@ -19,18 +19,8 @@ bool IsBrace(char c) { return c == '{' || c == '}'; }
 TBracketHint::TBracketHint(TEditComponents& components, QWidget* panelParent, std::function<bool()> enabled,
                            QObject* parent)
     : QObject(parent), components_(components), enabled_(std::move(enabled)) {
-  panel_ = new QLabel(panelParent);
+  panel_ = NewHintLabel(panelParent);
   panel_->setObjectName("HintPanel");
-  panel_->setTextFormat(Qt::PlainText);
-  panel_->setWordWrap(true);
-  panel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  panel_->setAutoFillBackground(true);
-  QPalette palette = panel_->palette();
-  palette.setColor(QPalette::Window, kHintColor);
-  palette.setColor(QPalette::WindowText, Qt::black);
-  panel_->setPalette(palette);
-  panel_->setFrameShape(QFrame::Box);
-  panel_->hide();
   rest_.setSingleShot(true);
   rest_.setInterval(kRestMs);
   connect(&rest_, &QTimer::timeout, this, [this] {

@@ -16,14 +16,12 @@
 #include "ide/ui/form_pod.h"
 #include "ide/ui/form_subs.h"
 #include "ide/ui/goto_line_dialog.h"
+#include "ide/ui/hint_label.h"
 #include "platform/key_scan.h"
 #include "platform/prompter.h"
 #include "platform/ui/cp1252.h"
 
 namespace {
-// The pale yellow of the prompt panel (0xB4FFFF as a stored colour).
-const QColor kPromptColor(0xFF, 0xFF, 0xB4);
-
 // The key that types C on the keyboard layout (its virtual-key code).
 uint16_t KeyOf(char c) { return static_cast<uint16_t>(VkKeyScan(c) & 0xFF); }
 
@@ -68,17 +66,7 @@ TEditComponents::TEditComponents(TEditHost& host, QObject* parent) : QObject(par
     }
   });
 
-  promptPanel_ = new QLabel(owner);
-  promptPanel_->setTextFormat(Qt::PlainText);
-  promptPanel_->setWordWrap(true);
-  promptPanel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  promptPanel_->setAutoFillBackground(true);
-  QPalette palette = promptPanel_->palette();
-  palette.setColor(QPalette::Window, kPromptColor);
-  palette.setColor(QPalette::WindowText, Qt::black);
-  promptPanel_->setPalette(palette);
-  promptPanel_->setFrameShape(QFrame::Box);
-  promptPanel_->hide();
+  promptPanel_ = NewHintLabel(owner);
   promptPanel_->installEventFilter(this);
   promptObject_ = promptPanel_.data();
 
