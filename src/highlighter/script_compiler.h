@@ -97,6 +97,8 @@ class TScriptCompiler {
   uint16_t SingleGroup(const std::string& text);
   TPartB EndGroups(const std::string& text, bool include);
   TPartA CustomStep();
+  TPartA BodyStep();
+  TPartB CustomEnd();
   TStateRecord& StateRecord(uint8_t code, const TStateSet& newValidIn, const TStateSet& addValidIn);
 
   TSYM_Compiler lex_;

@@ -196,12 +196,7 @@ void TScriptCompiler::CompileKeysSection() {
     if (token_ == syLParen) {
       do {
         Fetch();
-        TShiftState shift = 0;
-        if (token_ == syLBracket) {
-          Fetch();
-          shift = ReadModifiers();
-          Accept(syRBracket, SRBracketExpected);
-        }
+        const TShiftState shift = ReadModifiers();
         const uint8_t first = ReadKey();
         TShortCut second = 0;
         if (token_ == syComma) {
@@ -219,16 +214,21 @@ void TScriptCompiler::CompileKeysSection() {
   }
 }
 
+// An optional [shift ctrl alt] list (commas allowed): its modifiers, none without one.
 TShiftState TScriptCompiler::ReadModifiers() {
   TShiftState shift = 0;
+  if (token_ != syLBracket) return shift;
+  Fetch();
   for (;;) {
     if (token_ == syShift) shift |= ssShift;
     else if (token_ == syCtrl) shift |= ssCtrl;
     else if (token_ == syAlt) shift |= ssAlt;
-    else return shift;
+    else break;
     Fetch();
     SkipComma();
   }
+  Accept(syRBracket, SRBracketExpected);
+  return shift;
 }
 
 // A key code 0..255, or a one-character string standing for its upper-case letter's key.
@@ -279,12 +279,7 @@ void TScriptCompiler::CompileTemplatesSection() {
     } else if (token_ == syHotKey) {
       FetchAccept(syEquals, SEqualsExpected);
       Accept(syLParen, SLParenExpected);
-      TShiftState shift = 0;
-      if (token_ == syLBracket) {
-        Fetch();
-        shift = ReadModifiers();
-        Accept(syRBracket, SRBracketExpected);
-      }
+      const TShiftState shift = ReadModifiers();
       const uint8_t key = ReadKey();
       Accept(syRParen, SRParenExpected);
       templates.ActivationKey = ShortCut(key, shift);

@@ -74,6 +74,28 @@ TPartA TScriptCompiler::CustomStep() {
   return ProcedureStep(id, true);
 }
 
+// body: match ( ID ) | 'group' | PROCEDURE
+TPartA TScriptCompiler::BodyStep() {
+  if (token_ == syMatch) return CustomStep();
+  if (token_ == syString) {
+    TPartA step;
+    step.Group = SingleGroup(lex_.DisplayText());
+    Fetch();
+    return step;
+  }
+  return ProcedureStep(Expression(), false);
+}
+
+// end: match ( ID ), before its INCLUDE
+TPartB TScriptCompiler::CustomEnd() {
+  const TPartA step = CustomStep();
+  TPartB end;
+  end.Procedure = 1;
+  end.Custom = 1;
+  end.ProcId = step.ProcId;
+  return end;
+}
+
 // The state record of CODE, made when missing: valid in NEWVALIDIN, keeping the states. An
 // existing one gains ADDVALIDIN.
 TStateRecord& TScriptCompiler::StateRecord(uint8_t code, const TStateSet& newValidIn, const TStateSet& addValidIn) {
@@ -119,26 +141,15 @@ void TScriptCompiler::CompileHandlerSection() {
   while (StartsExpression()) {
     const uint8_t code = TokenCode();
     THandlerRecord handler;
-    bool custom = false;
-    if (token_ == syMatch) {
-      handler.Body = CustomStep();
-      custom = true;
-    } else if (token_ == syString) {
-      handler.Body.Group = SingleGroup(lex_.DisplayText());
-      Fetch();
-    } else {
-      handler.Body = ProcedureStep(Expression(), false);
-    }
+    handler.Body = BodyStep();
+    const bool custom = handler.Body.Custom;
     if (token_ == syStar) {
       handler.Body.EndFirst = 1;
       Fetch();
     }
     if (!custom) {
       if (token_ == syMatch) {
-        TPartA step = CustomStep();
-        handler.End.Procedure = 1;
-        handler.End.Custom = 1;
-        handler.End.ProcId = step.ProcId;
+        handler.End = CustomEnd();
         handler.End.IncludeEnd = Expression() != 0;
       } else if (token_ == syString) {
         const std::string text = StringAsWritten();
@@ -183,27 +194,15 @@ void TScriptCompiler::CompileTokenEntry(int state) {
     record.Start.Group = SingleGroup(lex_.DisplayText());
     first = tables_.Keywords->Groups().GetCharSet(record.Start.Group);
     Fetch();
-    bool custom = false;
-    if (token_ == syMatch) {
-      record.Body = CustomStep();
-      custom = true;
-    } else if (token_ == syString) {
-      record.Body.Group = SingleGroup(lex_.DisplayText());
-      Fetch();
-    } else {
-      record.Body = ProcedureStep(Expression(), false);
-    }
-    if (!custom) {
+    record.Body = BodyStep();
+    if (!record.Body.Custom) {
       if (token_ == syStar) {
         record.Body.EndFirst = 1;
         Fetch();
       }
       std::string groups;
       if (token_ == syMatch) {
-        TPartA step = CustomStep();
-        record.End.Procedure = 1;
-        record.End.Custom = 1;
-        record.End.ProcId = step.ProcId;
+        record.End = CustomEnd();
       } else if (token_ == syString) {
         groups = StringAsWritten();
       } else {
