@@ -41,6 +41,9 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 constexpr const char* kEcho =
     "read(STDIN, my $in, $ENV{'CONTENT_LENGTH'});\n"
     "print \"Content-type: text/html\\n\\nQS=[$ENV{'QUERY_STRING'}] IN=[$in]\\n\";\n";
+// The simulation's own example: an edit and a check box.
+constexpr const char* kExampleForm =
+    "<form action=\"echo.cgi\" method=POST><input type=text name=name><input type=checkbox name=subscribe></form>";
 constexpr const char* kForm =
     "<html><form action=\"echo.cgi\" method=POST>"
     "<input type=text name=name><input type=checkbox name=subscribe>"
@@ -87,25 +90,22 @@ class MainFormCgiTest : public ::testing::Test, public MainFormFixture {
 
 TEST_F(MainFormCgiTest, TheExampleReachesTheScriptAndTypedValuesReturnAfterReopening) {
   const std::string script = dir.write("work/echo.cgi", kEcho);
-  const std::string html = dir.write("work/form.htm", kForm);
+  const std::string html = dir.write("work/form.htm", kExampleForm);
   Open(script);
   SelectForm(html);
-  ASSERT_EQ(Panel().Count(), 3);
+  ASSERT_EQ(Panel().Count(), 2);
   EXPECT_EQ(Panel().Label(0)->text(), "name");
-  EXPECT_EQ(Panel().Label(2)->text(), "go (SUBMIT BUTTON)");
   qobject_cast<QLineEdit*>(Panel().Input(0))->setText("John Smith & Co");
   qobject_cast<QCheckBox*>(Panel().Input(1))->setChecked(true);
-  // The example of the simulation without the submit button's pair.
-  qobject_cast<QLineEdit*>(Panel().Input(2))->setText("");
   ASSERT_TRUE(RunToEnd()) << ::testing::PrintToString(dialogs);
-  EXPECT_TRUE(Contains(Output(), "QS=[name=John+Smith+%26+Co&subscribe=on&go=&]")) << Output();
-  EXPECT_TRUE(Contains(Output(), "IN=[name=John+Smith+%26+Co&subscribe=on&go=&]")) << Output();
+  EXPECT_TRUE(Contains(Output(), "QS=[name=John+Smith+%26+Co&subscribe=on&]")) << Output();
+  EXPECT_TRUE(Contains(Output(), "IN=[name=John+Smith+%26+Co&subscribe=on&]")) << Output();
 
   // Closed and opened again: the values of the last run are offered.
   Trigger("CloseScript1");
   EXPECT_EQ(Panel().Count(), 0);
   Open(script);
-  ASSERT_EQ(Panel().Count(), 3);
+  ASSERT_EQ(Panel().Count(), 2);
   EXPECT_EQ(qobject_cast<QLineEdit*>(Panel().Input(0))->text(), "John Smith & Co");
   EXPECT_TRUE(qobject_cast<QCheckBox*>(Panel().Input(1))->isChecked());
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
@@ -115,6 +115,7 @@ TEST_F(MainFormCgiTest, OtherInputModesAndTheBrowserTestEmptyThePanelAndKeepTheT
   Open(dir.write("work/echo.cgi", kEcho));
   SelectForm(dir.write("work/form.htm", kForm));
   ASSERT_EQ(Panel().Count(), 3);
+  EXPECT_EQ(Panel().Label(2)->text(), "go (SUBMIT BUTTON)");
   const int fields = form->Documents().Fields().Count();
   form->PageControl1->setCurrentWidget(form->TabSheet2);
 
@@ -214,4 +215,15 @@ TEST_F(MainFormCgiTest, DisplayWithoutAFormOrWithAnUnreadableOneIsAMessageAndNot
   EXPECT_EQ(Cgi().Browser(), nullptr);
   EXPECT_FALSE(Cgi().TimerBrowser.isActive());
   EXPECT_TRUE(Contains(dir.read("inst/DEBUG2/res.htm"), "<html>"));  // made at start-up
+}
+
+TEST_F(MainFormCgiTest, ViewInBrowserShowsTheOutputAfterItsHeader) {
+  const std::string qmbrowse = dir.write("inst/qmbrowse", "#!/bin/sh\n");
+  std::filesystem::permissions(qmbrowse, std::filesystem::perms::owner_all);
+  form->RichEditOutput->Control().LoadText("Status: 200\rContent-type: text/html\r\r<p>hi</p>");
+  Cgi().ButtonViewBrowse->click();
+  EXPECT_EQ(dir.read("inst/htmlout.htm"), "\n\n<p>hi</p>");
+  ASSERT_EQ(launcher.Launches.size(), 1u);
+  EXPECT_EQ(launcher.Launches[0].Program, qmbrowse);
+  EXPECT_EQ(launcher.Launches[0].Args, (std::vector<std::string>{install + "htmlout.htm"}));
 }
