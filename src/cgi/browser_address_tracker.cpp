@@ -40,6 +40,9 @@ void TBrowserAddressTracker::SetPrevious(std::string_view address) {
 
 void TBrowserAddressTracker::Observe(std::string_view address) {
   while (!address.empty() && address.back() == ' ') address.remove_suffix(1);
+  // A page that has not loaded yet (a new tab) is no address of its own: the one before it
+  // still decides whether the next address is a submission.
+  if (address.empty() || LowerCopy(address.substr(0, 6)) == "about:") return;
   size_t q = address.rfind('?');
   std::string_view page = address.substr(0, q);
   query_ = q == std::string_view::npos ? std::string() : std::string(address.substr(q));

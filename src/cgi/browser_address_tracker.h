@@ -18,7 +18,8 @@ class TBrowserAddressTracker {
  public:
   // One poll's address. The part before the last "?" is compared, without case, with the
   // previous one: the same address (a reload) changes nothing; a new one sets the form flag
-  // to 1 when the previous contained "qmform.htm", 2 for "qmform2.htm", else 0.
+  // to 1 when the previous contained "qmform.htm", 2 for "qmform2.htm", else 0. An empty
+  // address or an "about:" page (a tab still loading) is passed over.
   void Observe(std::string_view address);
   // Makes the tracker treat ADDRESS as the previous one (a page it opened itself), so that
   // the next address is compared with it.

@@ -57,3 +57,16 @@ TEST(UrlDecodeValue, PlusPercentAndBrokenEscapes) {
   EXPECT_EQ(UrlDecodeValue("100%"), "100%");
   EXPECT_EQ(UrlDecodeValue("%zz"), "%zz");
 }
+
+TEST(BrowserAddressTracker, ATabStillLoadingDoesNotHideTheFormCopy) {
+  // A page opened in the running browser reports an empty address, or about:blank, before
+  // its own; the submission that follows still comes from the form copy.
+  for (const char* between : {"", "about:blank", "ABOUT:blank "}) {
+    TBrowserAddressTracker t;
+    t.Observe("file:///i/DEBUG2/qmform2.htm");
+    t.Observe(between);
+    t.Observe("file:///i/DEBUG2/res.htm?QMINST=2&QMS=t.cgi&a=1");
+    ASSERT_TRUE(t.Submission().has_value()) << '"' << between << '"';
+    EXPECT_EQ(t.Submission()->query, "a=1");
+  }
+}

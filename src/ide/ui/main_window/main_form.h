@@ -51,6 +51,7 @@ struct TMainFormEditing;
 struct TMainFormTools;
 class TFormOptions;
 class TMainFormOptions;
+class TMainFormCgi;
 
 // What the window needs from outside; the program passes the real ones, tests fakes.
 struct TMainFormServices {
@@ -310,4 +311,16 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   int bracketJump_ = 0;
   // Options dialog (main_form_options.cpp)
   std::unique_ptr<TMainFormOptions> options_;
+
+  // ---- Form simulation, browser test, chaining, field palette (main_form_cgi.cpp)
+ public:
+  TMainFormCgi& Cgi();
+  // The project's values into the page's controls; the simulation panel rebuilt.
+  void CgiProjectLoaded();
+  void BuildFormSimulationPanel();
+
+ private:
+  void BuildCgi();
+  TMainFormCgi* cgi_ = nullptr;  // a child of the window
+  std::unique_ptr<IMainWindowHooks> cgiHooks_;
 };

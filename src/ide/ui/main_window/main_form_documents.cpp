@@ -121,6 +121,10 @@ void TMainFormDocuments::TWindowHooks::RecentFilesChanged(const std::vector<std:
   owner->ShowRecentFiles(paths);
 }
 
+void TMainFormDocuments::TWindowHooks::ProjectLoaded() { form_.CgiProjectLoaded(); }
+
+void TMainFormDocuments::TWindowHooks::RebuildFormSimulation() { form_.BuildFormSimulationPanel(); }
+
 // ---- The window's calls ------------------------------------------------------------------
 
 void TMainFormDocuments::TCloseAndProjectHooks::CloseScript() { owner_.commands_->Close(); }

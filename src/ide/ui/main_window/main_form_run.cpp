@@ -44,14 +44,6 @@ std::string TMainForm::TabCaption(int tab) {
   return tab >= 0 && tab < kMaxDocuments ? sheets_[tab]->Caption() : std::string();
 }
 
-TRunQuery TMainForm::SimulatedQuery(int) {
-  // No simulation panel entries exist yet: the query is the path info.
-  TSimQueryInput input;
-  input.pathInfo = state_->pathInfo;
-  TSimulatedQuery q = BuildSimulatedQuery(input);
-  return {q.query, q.raw};
-}
-
 int TMainForm::CaretRow() {
   TScriptEditorWidget* e = ActiveEditorWidget();
   return e ? e->Control().Caret().GetVisibleRow() : 1;

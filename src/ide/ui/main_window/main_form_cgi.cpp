@@ -1,0 +1,559 @@
+// The CGI side of the main window: form simulation, the browser test, chaining, the field
+// palette, and the hand-off between a run and these.
+#include "ide/ui/main_window/main_form_cgi.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QUrl>
+#include <strings.h>
+
+#include "cgi/chain_input.h"
+#include "cgi/field_palette.h"
+#include "cgi/form_rewrite.h"
+#include "cgi/html_form_parser.h"
+#include "cgi/ui/simulation_panel.h"
+#include "debugger/ui/run_controller.h"
+#include "ide/open_in_browser.h"
+#include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/main_form_documents.h"
+#include "platform/atomic_file.h"
+#include "platform/exceptions.h"
+#include "platform/help_service.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/stream.h"
+
+namespace {
+constexpr int kHelpSimulation = 1009;
+constexpr int kHelpBrowserTest = 1063;
+constexpr int kBrowserPollMs = 500;
+constexpr const char* kNoConnection = " No Connection to Browser ";
+constexpr const char* kConnected = " Communicating with Browser ";
+constexpr const char* kHtmlFilter = "HTML Files (*.htm;*.html)|*.htm;*.html";
+constexpr const char* kScriptFilter = "Perl Files (*.pl;*.cgi;*.pm)|*.pl;*.cgi;*.pm|All Files (*.*)|*";
+// Marks a key missing from INPUTS (no saved value) apart from an empty one.
+constexpr const char* kNoSavedValue = "\x01";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+QLabel* WrappedLabel(const char* text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  return label;
+}
+}  // namespace
+
+TMainFormCgi::TMainFormCgi(TMainForm& form) : QObject(&form), form_(form), handOff_(*this) {
+  const TSettings& s = form_.State().settings;
+  browserOptions.browserCommand = s.browser;
+  browserOptions.profileFolder = Debug2() + "browser-profile";
+  BuildInputPage();
+  BuildOutputBar();
+  CheckStopTop->setChecked(s.stopAtFirst != 0);
+  CheckRemoteConnection->setChecked(s.useRemoteUrl != 0);
+  EditRemoteURL->setText(Q(s.remoteUrl));
+  // The settings go back at exit as the controls leave them.
+  connect(CheckStopTop, &QCheckBox::toggled, this, [this](bool on) { form_.State().settings.stopAtFirst = on; });
+  connect(CheckRemoteConnection, &QCheckBox::toggled, this,
+          [this](bool on) { form_.State().settings.useRemoteUrl = on; });
+  connect(EditRemoteURL, &QLineEdit::textChanged, this,
+          [this](const QString& t) { form_.State().settings.remoteUrl = S(t); });
+  TimerBrowser.setObjectName("TimerBrowser");
+  TimerBrowser.setInterval(kBrowserPollMs);
+  connect(&TimerBrowser, &QTimer::timeout, this, &TMainFormCgi::TimerBrowserTimer);
+}
+
+TMainFormCgi::~TMainFormCgi() = default;
+
+// ---- Pages ---------------------------------------------------------------------------------
+
+void TMainFormCgi::BuildInputPage() {
+  InputArea = new QWidget;
+  InputArea->setObjectName("CgiInputArea");
+  auto* row = new QHBoxLayout(InputArea);
+  row->setContentsMargins(6, 6, 6, 6);
+
+  auto* left = new QVBoxLayout;
+  CheckBoxTestInBrowser = new QCheckBox("Test Directly in Browser", InputArea);
+  CheckBoxTestInBrowser->setObjectName("CheckBoxTestInBrowser");
+  left->addWidget(CheckBoxTestInBrowser);
+
+  GroupBox1 = new QGroupBox(InputArea);
+  GroupBox1->setObjectName("GroupBox1");
+  auto* g1 = new QVBoxLayout(GroupBox1);
+  ButtonReadForm = new QPushButton("Select HTML Form", GroupBox1);
+  ButtonReadForm->setObjectName("ButtonReadForm");
+  Button1 = new QPushButton("Help", GroupBox1);
+  Button1->setObjectName("Button1");
+  g1->addWidget(ButtonReadForm);
+  g1->addWidget(Button1);
+  left->addWidget(GroupBox1);
+
+  GroupBox2 = new QGroupBox("Browser-based Testing Options", InputArea);
+  GroupBox2->setObjectName("GroupBox2");
+  auto* g2 = new QVBoxLayout(GroupBox2);
+  CheckStopTop = new QCheckBox("Stop at first breakable line", GroupBox2);
+  CheckStopTop->setObjectName("CheckStopTop");
+  CheckRemoteConnection = new QCheckBox("Use internet/intranet URL:", GroupBox2);
+  CheckRemoteConnection->setObjectName("CheckRemoteConnection");
+  EditRemoteURL = new QLineEdit(GroupBox2);
+  EditRemoteURL->setObjectName("EditRemoteURL");
+  g2->addWidget(CheckStopTop);
+  g2->addWidget(CheckRemoteConnection);
+  g2->addWidget(EditRemoteURL);
+  GroupBox2->hide();
+  left->addWidget(GroupBox2);
+  left->addStretch(1);
+  auto* leftBox = new QWidget(InputArea);
+  leftBox->setLayout(left);
+  leftBox->setFixedWidth(240);
+  left->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(leftBox);
+
+  auto* stack = new QStackedWidget(InputArea);
+  stack->setObjectName("InputStack");
+  ScrollBox1 = new TSimulationPanel(stack);
+  ScrollBox1->setObjectName("ScrollBox1");
+  stack->addWidget(ScrollBox1);
+
+  PanelBrowserTest = new QFrame(stack);
+  PanelBrowserTest->setObjectName("PanelBrowserTest");
+  PanelBrowserTest->setFrameShape(QFrame::StyledPanel);
+  auto* p = new QVBoxLayout(PanelBrowserTest);
+  p->addWidget(WrappedLabel("1. Make sure the script you want to test is open in the Quillmate IDE.", PanelBrowserTest));
+  p->addWidget(WrappedLabel("2. Click the buttons below to select and display an HTML page containing a form that "
+                            "calls your script.",
+                            PanelBrowserTest));
+  p->addWidget(WrappedLabel("3. When the HTML page appears in your browser, fill in the form and click the Submit "
+                            "button.",
+                            PanelBrowserTest));
+  auto* pathRow = new QHBoxLayout;
+  EditBrowserTestPath = new QLineEdit("*.htm*", PanelBrowserTest);
+  EditBrowserTestPath->setObjectName("EditBrowserTestPath");
+  Button3 = new QPushButton("Browse...", PanelBrowserTest);
+  Button3->setObjectName("Button3");
+  pathRow->addWidget(EditBrowserTestPath, 1);
+  pathRow->addWidget(Button3);
+  p->addLayout(pathRow);
+  auto* buttons = new QHBoxLayout;
+  Button5 = new QPushButton("Display", PanelBrowserTest);
+  Button5->setObjectName("Button5");
+  Button4 = new QPushButton("Help", PanelBrowserTest);
+  Button4->setObjectName("Button4");
+  LabelConnect = new QLabel(kNoConnection, PanelBrowserTest);
+  LabelConnect->setObjectName("LabelConnect");
+  LabelConnect->setAutoFillBackground(true);
+  buttons->addWidget(Button5);
+  buttons->addWidget(Button4);
+  buttons->addWidget(LabelConnect);
+  buttons->addStretch(1);
+  p->addLayout(buttons);
+  p->addWidget(WrappedLabel("If your browser does not connect after clicking the Display button, shut down both your "
+                            "browser and Quillmate. Then restart Quillmate and try again. ",
+                            PanelBrowserTest));
+  p->addWidget(WrappedLabel("Once you have a connection, do NOT shut down the browser. Instead, minimize it to the "
+                            "taskbar. ",
+                            PanelBrowserTest));
+  p->addStretch(1);
+  stack->addWidget(PanelBrowserTest);
+  stack->setCurrentWidget(ScrollBox1);
+  row->addWidget(stack, 1);
+
+  // The page's own controls (the input format, the batch input) stay; this area goes first.
+  if (auto* page = qobject_cast<QBoxLayout*>(form_.TabSheet2->layout())) page->insertWidget(0, InputArea, 1);
+
+  connect(ButtonReadForm, &QPushButton::clicked, this, [this] { form_.Run("ButtonReadFormClick"); });
+  connect(Button1, &QPushButton::clicked, this, &TMainFormCgi::Button1Click);
+  connect(Button4, &QPushButton::clicked, this, &TMainFormCgi::Button1Click);
+  connect(CheckBoxTestInBrowser, &QCheckBox::clicked, this, &TMainFormCgi::CheckBoxTestInBrowserClick);
+  connect(Button3, &QPushButton::clicked, this, &TMainFormCgi::Button3Click);
+  connect(Button5, &QPushButton::clicked, this, &TMainFormCgi::Button5Click);
+  connect(EditBrowserTestPath, &QLineEdit::textChanged, this,
+          [this](const QString& t) { form_.Documents().Project().brwtstPath = S(t); });
+}
+
+void TMainFormCgi::BuildOutputBar() {
+  auto* bar = new QWidget;
+  bar->setObjectName("OutputBar");
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(4, 2, 4, 2);
+  ButtonViewBrowse = new QPushButton("View in Browser", bar);
+  ButtonViewBrowse->setObjectName("ButtonViewBrowse");
+  ButtonChain = new QPushButton("Use as input for...", bar);
+  ButtonChain->setObjectName("ButtonChain");
+  EditChain = new QLineEdit(kChainNotSpecified, bar);
+  EditChain->setObjectName("EditChain");
+  EditChain->setReadOnly(true);
+  ButtonChainGo = new QPushButton("Go", bar);
+  ButtonChainGo->setObjectName("ButtonChainGo");
+  ButtonChainGo->setEnabled(false);
+  row->addWidget(ButtonViewBrowse);
+  row->addSpacing(12);
+  row->addWidget(ButtonChain);
+  row->addWidget(EditChain, 1);
+  row->addWidget(ButtonChainGo);
+  if (auto* page = qobject_cast<QBoxLayout*>(form_.TabSheet3->layout())) page->insertWidget(0, bar);
+  connect(ButtonViewBrowse, &QPushButton::clicked, this, &TMainFormCgi::ButtonViewBrowseClick);
+  connect(ButtonChain, &QPushButton::clicked, this, &TMainFormCgi::ButtonChainClick);
+  connect(EditChain, &QLineEdit::textChanged, this, &TMainFormCgi::EditChainChange);
+  connect(ButtonChainGo, &QPushButton::clicked, this, &TMainFormCgi::ButtonChainGoClick);
+}
+
+// ---- State ---------------------------------------------------------------------------------
+
+std::string TMainFormCgi::Debug2() const { return Debug2Folder(form_.State().installFolder); }
+
+bool TMainFormCgi::TestInBrowser() const { return CheckBoxTestInBrowser->isChecked(); }
+
+TBrowserTestOptions TMainFormCgi::Options() const {
+  TBrowserTestOptions o;
+  o.testInBrowser = TestInBrowser();
+  o.stopAtFirst = CheckStopTop->isChecked();
+  o.useRemoteUrl = CheckRemoteConnection->isChecked();
+  o.remoteUrl = S(EditRemoteURL->text());
+  o.debug2Folder = Debug2();
+  return o;
+}
+
+std::string TMainFormCgi::OutputText() const {
+  std::string text = form_.RichEditOutput->Control().Text();  // one CR per line end
+  for (char& c : text)
+    if (c == '\r') c = '\n';
+  return text;
+}
+
+void TMainFormCgi::ProjectLoaded() {
+  TProject& p = form_.Documents().Project();
+  const QSignalBlocker b1(CheckBoxTestInBrowser);
+  CheckBoxTestInBrowser->setChecked(p.brwstest != 0);
+  CheckBoxTestInBrowserClick();
+  EditBrowserTestPath->setText(Q(p.brwtstPath));
+  EditChain->setText(Q(p.chainTo));
+  EditChainChange();
+}
+
+// ---- Form simulation -----------------------------------------------------------------------
+
+void TMainFormCgi::InputPageShown() {
+  if (form_.InputMode() != builtForMode_) BuildFormSimulationPanel();
+}
+
+void TMainFormCgi::BuildFormSimulationPanel() {
+  const TIdeState& st = form_.State();
+  builtForMode_ = form_.InputMode();
+  const bool formSimulation = builtForMode_ == imFormSimulation;
+  if (!formSimulation || TestInBrowser()) {
+    ScrollBox1->Rebuild({});
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TSavedInput saved;
+  std::unique_ptr<TProfileFile> project;
+  if (!st.projectFilePath.empty()) {
+    project = std::make_unique<TProfileFile>(st.projectFilePath);
+    project->BeginBatch();
+    saved = [&](const std::string& name) -> std::optional<std::string> {
+      std::string v = ReadProjectValue(*project, kInputsSection, name, kNoSavedValue, kInputValueMax);
+      if (v == kNoSavedValue) return std::nullopt;
+      return v;
+    };
+  }
+  ScrollBox1->Rebuild(PanelEntriesFor(form_.Documents().Fields(), saved, true, false));
+  if (project) project->EndBatch();
+  QApplication::restoreOverrideCursor();
+}
+
+void TMainFormCgi::ButtonReadFormClick() {
+  // The wizard's form chooser: the open dialog in the main script's folder, then the parse.
+  TIdeState& st = form_.State();
+  TFileDialogRequest request;
+  request.Filter = kHtmlFilter;
+  request.InitialDir = st.mainScriptPath.empty() ? (st.settings.defdir.empty() ? st.installFolder : st.settings.defdir)
+                                                 : ExtractFilePath(st.mainScriptPath);
+  std::optional<std::string> path = form_.Prompter().OpenFile(request);
+  if (path) {
+    try {
+      TFormParseResult r = ParseHtmlForm(*path, form_.Documents().Fields());
+      form_.Documents().Project().wizard.form = *path;
+      if (r.tableFull) ShowMessage(kTooManyFieldsText);
+    } catch (const Exception& e) {
+      ShowMessage(e.Message());
+    }
+  }
+  BuildFormSimulationPanel();
+}
+
+void TMainFormCgi::Button1Click() { form_.Help().ShowContext(TestInBrowser() ? kHelpBrowserTest : kHelpSimulation); }
+
+// ---- Browser test --------------------------------------------------------------------------
+
+void TMainFormCgi::CheckBoxTestInBrowserClick() {
+  const bool on = TestInBrowser();
+  form_.Documents().Project().brwstest = on ? 1 : 0;
+  GroupBox1->setVisible(!on);
+  GroupBox2->setVisible(on);
+  auto* stack = static_cast<QStackedWidget*>(PanelBrowserTest->parentWidget());
+  stack->setCurrentWidget(on ? static_cast<QWidget*>(PanelBrowserTest) : ScrollBox1);
+  // Back to the simulation: an empty panel gets the form's fields.
+  if (!on && ScrollBox1->Count() == 0) BuildFormSimulationPanel();
+}
+
+void TMainFormCgi::Button3Click() {
+  TFileDialogRequest request;
+  request.Filter = kHtmlFilter;
+  std::optional<std::string> path = form_.Prompter().OpenFile(request);
+  if (path) EditBrowserTestPath->setText(Q(*path));
+}
+
+void TMainFormCgi::Button5Click() {
+  TBrowserFormRequest request;
+  request.mode = 0;
+  request.formPath = S(EditBrowserTestPath->text());
+  TBrowserTestOptions o = Options();
+  request.useRemoteUrl = o.useRemoteUrl;
+  request.remoteUrl = o.remoteUrl;
+  request.debug2Folder = o.debug2Folder;
+  TBrowserFormResult r = handOff_.PrepareBrowserForm(request, false);
+  if (!r.done) {
+    if (r.focusFormPath) EditBrowserTestPath->setFocus();
+    return;
+  }
+  form_.Run("ButtonResetClick");
+  OpenInBrowser(r.path);
+  TimerBrowser.start();
+}
+
+TBrowserSession& TMainFormCgi::Session() {
+  if (!browser_) {
+    browser_ = std::make_unique<TBrowserSession>(browserOptions);
+    connect(browser_.get(), &TBrowserSession::addressPolled, this,
+            [this](const QString& url) { handOff_.AddressPolled(S(url)); });
+    connect(browser_.get(), &TBrowserSession::connectionChanged, this, &TMainFormCgi::SetConnected);
+    connect(browser_.get(), &TBrowserSession::failed, this, [this](const QString& m) { ShowMessage(S(m)); });
+  }
+  return *browser_;
+}
+
+void TMainFormCgi::SetConnected(bool connected) {
+  LabelConnect->setText(connected ? kConnected : kNoConnection);
+  QPalette pal = LabelConnect->palette();
+  pal.setColor(QPalette::Window, connected ? Qt::green : Qt::red);
+  pal.setColor(QPalette::WindowText, connected ? Qt::black : Qt::white);
+  LabelConnect->setPalette(pal);
+}
+
+void TMainFormCgi::TimerBrowserTimer() {
+  // A run that never got going (no perl, a copy that could not be written) ends the
+  // browser run as a reset does.
+  if (handOff_.BrowserRunActive()) {
+    const TDebuggerState& d = form_.RunController().State();
+    if ((d.debuggerState == dsReset || d.debuggerState == dsIdle) && !form_.RunController().PerlRunning())
+      handOff_.StopReset();
+    return;
+  }
+  SetConnected(browser_ && browser_->Connected());
+  handOff_.Tick(Options());
+}
+
+void TMainFormCgi::RunFinished() {
+  handOff_.RunEnded(OutputText(), form_.ErrorsVisible(), Options());
+}
+
+void TMainFormCgi::ButtonViewBrowseClick() {
+  const std::string path = form_.State().installFolder + "htmlout.htm";
+  const std::string text = TextAfterContentType(OutputText());
+  try {
+    ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); });
+  } catch (const Exception& e) {
+    ShowMessage(e.Message());
+    return;
+  }
+  if (!::OpenInBrowser(form_.Launcher(), form_.State().installFolder, path))
+    ShowMessage("The browser launcher qmbrowse could not be started.");
+}
+
+// ---- Chaining ------------------------------------------------------------------------------
+
+void TMainFormCgi::ButtonChainClick() {
+  const TIdeState& st = form_.State();
+  TFileDialogRequest request;
+  request.Filter = kScriptFilter;
+  request.FileName = st.mainScriptPath;
+  if (st.mainScriptPath.empty()) request.InitialDir = st.settings.defdir.empty() ? st.installFolder : st.settings.defdir;
+  std::optional<std::string> path = form_.Prompter().OpenFile(request);
+  if (path) EditChain->setText(Q(*path));
+}
+
+void TMainFormCgi::EditChainChange() {
+  const std::string text = S(EditChain->text());
+  form_.Documents().Project().chainTo = text;
+  if (text != kChainNotSpecified) ButtonChainGo->setEnabled(true);
+}
+
+void TMainFormCgi::ButtonChainGoClick() {
+  const std::string target = S(EditChain->text());
+  if (target == kChainNotSpecified || target.empty()) return;
+  TIdeState& st = form_.State();
+  TChainResult chain = WriteChainInput(target, OutputText(), [&st](const std::string& script) {
+    return ProjectFilePathFor(script, st.settings.qmpfiles != 0, st.installFolder);
+  });
+  if (!chain.error.empty()) {
+    ShowMessage(chain.error);
+    return;
+  }
+  st.openRequestPath = target;
+  st.openWithoutDialog = true;
+  form_.Run("FileOpenClick");
+  st.openWithoutDialog = false;
+  // Not opened (the message was shown): the chain stops here.
+  if (FindTab(ExtractFileName(target)) < 0) return;
+  handOff_.RunScriptFromBrowser(ExtractFileName(target), false, {}, Options());
+  try {
+    TFormParseResult r = ParseHtmlForm(chain.chainInputPath, form_.Documents().Fields());
+    if (r.tableFull) ShowMessage(kTooManyFieldsText);
+  } catch (const Exception& e) {
+    ShowMessage(e.Message());
+  }
+  BuildFormSimulationPanel();
+  form_.PageControl1->setCurrentWidget(form_.TabSheet2);
+}
+
+// ---- Field palette -------------------------------------------------------------------------
+
+void TMainFormCgi::FieldPalette1Click() {
+  TSettingsFile& settings = form_.SettingsFile();
+  auto write = [&settings](const std::vector<std::pair<std::string, std::string>>& records) {
+    std::vector<TFieldPaletteEntry> entries;
+    for (const auto& [perlName, comment] : records) entries.push_back({perlName, comment});
+    return settings.WriteFields(entries);
+  };
+  std::string message = RunFieldPalette(form_.Documents().Fields(), write, form_.Launcher(),
+                                        FindHelperProgram("qmfields", form_.State().installFolder));
+  if (!message.empty()) ShowMessage(message);
+}
+
+// ---- IRunHandOffHost -----------------------------------------------------------------------
+
+void TMainFormCgi::WriteInputs(const std::vector<std::pair<std::string, std::string>>& values) {
+  const std::string& path = form_.State().projectFilePath;
+  if (!ContainsText(path, kProjectExt)) return;
+  TProfileFile file(path);
+  file.BeginBatch();
+  for (const auto& [name, value] : values)
+    WriteProjectValue(file, kInputsSection, name, value.substr(0, kInputValueMax - 1));
+  file.EndBatch();
+}
+
+void TMainFormCgi::ShowMessage(const std::string& text) {
+  TMessageBoxRequest request;
+  request.Caption = "Quillmate";
+  request.Text = text;
+  form_.Prompter().MessageBox(request);
+}
+
+int TMainFormCgi::FindTab(const std::string& name) {
+  const int count = form_.State().documents.DocumentCount();
+  for (int t = 0; t < count; ++t)
+    if (strcasecmp(form_.TabCaption(t).c_str(), name.c_str()) == 0) return t;
+  return -1;
+}
+
+int TMainFormCgi::MainTab() { return form_.State().documents.mainScriptDocument; }
+
+void TMainFormCgi::MakeMainScript(int tab) {
+  const bool testInBrowser = TestInBrowser();
+  form_.Documents().Commands().SelectActiveScript(form_.TabCaption(tab));
+  CheckBoxTestInBrowser->setChecked(testInBrowser);
+  CheckBoxTestInBrowserClick();
+}
+
+void TMainFormCgi::StopReset() { form_.Run("ButtonResetClick"); }
+
+void TMainFormCgi::StartRun(bool stepInto) {
+  const int main = std::max(0, MainTab());
+  form_.PageControl1->setCurrentWidget(form_.ScriptSheet(main));
+  form_.Run(stepInto ? "ButtonStepClick" : "RunButtonClick");
+}
+
+void TMainFormCgi::OpenInBrowser(const std::string& path) {
+  Session().Open(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))).toString());
+}
+
+// ---- The window ----------------------------------------------------------------------------
+
+namespace {
+// Every Stop/Reset the window's commands make (New, Open, Close, ...) reaches the hand-off.
+class TCgiHooks : public IMainWindowHooks {
+ public:
+  explicit TCgiHooks(TRunHandOff& handOff) : handOff_(handOff) {}
+  void CloseScript() override { next->CloseScript(); }
+  void StopReset() override {
+    next->StopReset();
+    handOff_.StopReset();
+  }
+  void EndScriptProcess() override { next->EndScriptProcess(); }
+  void ClearAllBreakpoints() override { next->ClearAllBreakpoints(); }
+  void ShowWatchWindows() override { next->ShowWatchWindows(); }
+  void DropFindCopy() override { next->DropFindCopy(); }
+  void HideHintPanels() override { next->HideHintPanels(); }
+  void LoadProject() override { next->LoadProject(); }
+  void SaveProject() override { next->SaveProject(); }
+  void ApplyKeyMapping(int keymap) override { next->ApplyKeyMapping(keymap); }
+  void BuildScriptMenu() override { next->BuildScriptMenu(); }
+  bool ScriptManagerModified() override { return next->ScriptManagerModified(); }
+  void ShowScriptManager() override { next->ShowScriptManager(); }
+  IMainWindowHooks* next = nullptr;
+
+ private:
+  TRunHandOff& handOff_;
+};
+}  // namespace
+
+TMainFormCgi& TMainForm::Cgi() { return *cgi_; }
+
+void TMainForm::BuildCgi() {
+  cgi_ = new TMainFormCgi(*this);
+  TMainFormCgi& c = *cgi_;
+  std::string problem = MakeBrowserTestFolder(Debug2Folder(state_->installFolder));
+  if (!problem.empty()) ShowProblem(problem);
+  Bind("ButtonReadFormClick", [&c] { c.ButtonReadFormClick(); });
+  Bind("FieldPalette1Click", [&c] { c.FieldPalette1Click(); });
+  TRunController& r = *run_;
+  Bind("ButtonResetClick", [&r, &c] {
+    r.ButtonResetClick();
+    c.HandOff().StopReset();
+  });
+  connect(&r, &TRunController::RunFinished, &c, &TMainFormCgi::RunFinished);
+  auto hooks = std::make_unique<TCgiHooks>(c.HandOff());
+  hooks->next = hooks_;
+  hooks_ = hooks.get();
+  cgiHooks_ = std::move(hooks);
+  // The input format may have changed since the panel was built.
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+    if (PageControl1->currentWidget() == TabSheet2) Cgi().InputPageShown();
+  });
+  c.ProjectLoaded();
+  c.BuildFormSimulationPanel();
+}
+
+void TMainForm::CgiProjectLoaded() {
+  if (cgi_) cgi_->ProjectLoaded();
+}
+
+void TMainForm::BuildFormSimulationPanel() {
+  if (cgi_) cgi_->BuildFormSimulationPanel();
+}
+
+TRunQuery TMainForm::SimulatedQuery(int) {
+  TSimulatedQuery q = cgi_->HandOff().RunQuery(cgi_->ScrollBox1->Entries(), cgi_->TestInBrowser(), state_->pathInfo);
+  return {q.query, q.raw};
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The CGI side of the main window: the simulation panel and the browser-test controls of the
+// "Input Values" page, "View in Browser" and the chain controls of the output page, the
+// browser poll, the field palette, and the hand-off between a run and all of these.
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "cgi/run_hand_off.h"
+#include "platform/ui/browser_session.h"
+
+class QCheckBox;
+class QGroupBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TMainForm;
+class TSimulationPanel;
+
+class TMainFormCgi : public QObject, public IRunHandOffHost {
+  Q_OBJECT
+ public:
+  explicit TMainFormCgi(TMainForm& form);
+  ~TMainFormCgi() override;
+
+  TRunHandOff& HandOff() { return handOff_; }
+  // The browser of the browser test, made at its first use with BROWSEROPTIONS (tests make it
+  // headless); null until then.
+  TBrowserSession* Browser() const { return browser_.get(); }
+  TBrowserSession::TOptions browserOptions;
+  TBrowserTestOptions Options() const;
+  bool TestInBrowser() const;
+
+  // Handlers with the window's names.
+  void BuildFormSimulationPanel();
+  // The input page shows: a panel built for another input format is built again.
+  void InputPageShown();
+  void ProjectLoaded();
+  void ButtonReadFormClick();
+  void Button1Click();  // Help of GroupBox1 and of PanelBrowserTest
+  void CheckBoxTestInBrowserClick();
+  void Button3Click();
+  void Button5Click();
+  void TimerBrowserTimer();
+  void ButtonViewBrowseClick();
+  void ButtonChainClick();
+  void EditChainChange();
+  void ButtonChainGoClick();
+  void FieldPalette1Click();
+  // The run has ended (RunFinished of the run controller).
+  void RunFinished();
+
+  // "Input Values" (TabSheet2)
+  QWidget* InputArea = nullptr;  // what this part puts on the page
+  QCheckBox* CheckBoxTestInBrowser = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QPushButton* ButtonReadForm = nullptr;
+  QPushButton* Button1 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QCheckBox* CheckStopTop = nullptr;
+  QCheckBox* CheckRemoteConnection = nullptr;
+  QLineEdit* EditRemoteURL = nullptr;
+  TSimulationPanel* ScrollBox1 = nullptr;
+  QFrame* PanelBrowserTest = nullptr;
+  QLineEdit* EditBrowserTestPath = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPushButton* Button5 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QLabel* LabelConnect = nullptr;
+  // "Output: HTML/Text" (TabSheet3)
+  QPushButton* ButtonViewBrowse = nullptr;
+  QPushButton* ButtonChain = nullptr;
+  QPushButton* ButtonChainGo = nullptr;
+  QLineEdit* EditChain = nullptr;
+  QTimer TimerBrowser;
+
+  // IRunHandOffHost
+  void WriteInputs(const std::vector<std::pair<std::string, std::string>>& values) override;
+  void ShowMessage(const std::string& text) override;
+  int FindTab(const std::string& name) override;
+  int MainTab() override;
+  void MakeMainScript(int tab) override;
+  void StopReset() override;
+  void StartRun(bool stepInto) override;
+  void OpenInBrowser(const std::string& path) override;
+
+ private:
+  void BuildInputPage();
+  void BuildOutputBar();
+  void SetConnected(bool connected);
+  std::string OutputText() const;
+  std::string Debug2() const;
+  TBrowserSession& Session();
+
+  TMainForm& form_;
+  TRunHandOff handOff_;
+  std::unique_ptr<TBrowserSession> browser_;
+  int builtForMode_ = -1;
+};

@@ -1,0 +1,152 @@
+// The browser test through the real main window, against a real headless chromium and the
+// real perl; skipped when no chromium is installed.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QThread>
+#include <QTimer>
+
+#include "debugger/ui/run_controller.h"
+#include "ide/ui/main_form_fixture.h"
+#include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/main_form_cgi.h"
+#include "platform/paths.h"
+
+namespace {
+// A QApplication for the whole run, freed at its end (so that what Qt caches goes with it).
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "main_form_browser_test";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<QApplication>(argc, argv);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> app_;
+};
+[[maybe_unused]] ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+bool HaveChromium() {
+  for (const char* n : {"chromium", "chromium-browser", "google-chrome"})
+    if (!FindOnPath(n).empty()) return true;
+  return false;
+}
+
+bool RunUntil(const std::function<bool()>& done, int limitMs = 30000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > limitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The script answers its first call with a page whose form submits itself at once.
+constexpr const char* kScript =
+    "my $q = $ENV{'QUERY_STRING'};\n"
+    "print \"Content-type: text/html\\n\\n<p>got [$q]</p>\\n\";\n"
+    "print \"<form action=\\\"t.cgi\\\"><input name=second value=yes></form>"
+    "<script>document.forms[0].submit()</script>\\n\" unless $q =~ /second/;\n";
+
+class MainFormBrowser : public ::testing::Test, public MainFormFixture {
+ protected:
+  void SetUp() override {
+    WriteIni();
+    std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/qm2.dll", install + "qm2.dll");
+    Start();
+    form->onModal = [this](QDialog&) { return ++dialogs, 0; };
+    Cgi().browserOptions.headless = true;
+    Cgi().browserOptions.closeBrowserOnDestroy = true;
+    ticker.setInterval(50);
+    QObject::connect(&ticker, &QTimer::timeout, [this] { ++ticks; });
+    ticker.start();
+  }
+  TMainFormCgi& Cgi() { return form->Cgi(); }
+  bool Red() {
+    return Cgi().LabelConnect->text() == " No Connection to Browser " &&
+           Cgi().LabelConnect->palette().color(QPalette::Window) == QColor(Qt::red);
+  }
+  void Display(const std::string& formPath) {
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    if (!Cgi().CheckBoxTestInBrowser->isChecked()) Cgi().CheckBoxTestInBrowser->click();
+    Cgi().EditBrowserTestPath->setText(QString::fromStdString(formPath));
+    Cgi().Button5->click();
+  }
+  bool PausedAtFirstLine() {
+    return RunUntil([&] {
+      return form->RunController().PerlRunning() && form->State().documents.Record(0)->execLine == 1;
+    });
+  }
+  std::string Output() { return form->RichEditOutput->Control().Text(); }
+  int dialogs = 0;
+  int ticks = 0;
+  QTimer ticker;
+};
+}  // namespace
+
+TEST_F(MainFormBrowser, ASubmittedFormRunsTheOpenTabAndItsOutputSubmitsBack) {
+  if (!HaveChromium()) GTEST_SKIP() << "no chromium installed";
+  const std::string script = dir.write("work/t.cgi", kScript);
+  const std::string page = dir.write("work/form.htm",
+                                     "<form action=\"/cgi-bin/T.cgi\" method=POST><input name=a value=\"x y\"></form>"
+                                     "<script>document.forms[0].submit()</script>");
+  prompter.AnswerOpen(script);
+  form->Run("FileOpenClick");
+  ASSERT_TRUE(Cgi().CheckStopTop->isChecked());
+  Display(page);
+  ASSERT_TRUE(Cgi().TimerBrowser.isActive());
+  EXPECT_TRUE(Contains(dir.read("inst/DEBUG2/qmform.htm"), "QMINST"));
+
+  // The copy submits itself: the open tab runs, paused at its first line.
+  ASSERT_TRUE(PausedAtFirstLine()) << form->StatusPanel(2);
+  EXPECT_EQ(Cgi().LabelConnect->text(), " Communicating with Browser ");
+  form->Run("RunButtonClick");
+  ASSERT_TRUE(RunUntil([&] { return Contains(Output(), "got [a=x+y]"); })) << Output();
+
+  // Its output opens as qmform2.htm, whose form submits with QMINST=2: a second run.
+  ASSERT_TRUE(PausedAtFirstLine());
+  EXPECT_TRUE(Contains(dir.read("inst/DEBUG2/qmform2.htm"), "<input name=QMINST type=hidden value=2>"));
+  form->Run("RunButtonClick");
+  ASSERT_TRUE(RunUntil([&] { return Contains(Output(), "got [second=yes]"); })) << Output();
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_TRUE(prompter.Messages().empty());
+
+  // Killing the browser turns the label red; the window's timers keep firing.
+  ASSERT_NE(Cgi().Browser(), nullptr);
+  ASSERT_GT(Cgi().Browser()->BrowserProcessId(), 0);
+  ::kill(static_cast<pid_t>(Cgi().Browser()->BrowserProcessId()), SIGKILL);
+  ASSERT_TRUE(RunUntil([&] { return Red(); }, 10000));
+  const int before = ticks;
+  EXPECT_TRUE(RunUntil([&] { return ticks > before + 2; }, 2000));
+}
+
+TEST_F(MainFormBrowser, APortThatNeverAnswersIsRed) {
+  QTcpServer silent;  // accepts connections and never answers
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  const std::string profile = Cgi().browserOptions.profileFolder;
+  std::string fake = dir.write("fake-browser", "#!/bin/sh\nmkdir -p '" + profile + "'\nprintf '" +
+                                                   std::to_string(silent.serverPort()) +
+                                                   "\\n/devtools/browser/x\\n' > '" + profile +
+                                                   "/DevToolsActivePort'\nexec sleep 30\n");
+  std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
+  Cgi().browserOptions.browserCommand = fake;
+  Cgi().browserOptions.requestTimeoutMs = 500;
+  Display(dir.write("work/form.htm", "<form action=t.cgi><input name=a></form>"));
+  ASSERT_TRUE(RunUntil([&] { return Cgi().Browser() && Cgi().Browser()->Port() > 0; }, 5000));
+  const int before = ticks;
+  EXPECT_TRUE(RunUntil([&] { return Red() && ticks > before + 5; }, 5000));
+}
