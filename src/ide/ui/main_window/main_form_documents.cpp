@@ -121,6 +121,9 @@ void TMainFormDocuments::TWindowHooks::RecentFilesChanged(const std::vector<std:
   owner->ShowRecentFiles(paths);
 }
 
+// The project's input mode shows on the Input Values page.
+void TMainFormDocuments::TWindowHooks::ProjectLoaded() { form_.UpdateInputPage(); }
+
 // ---- The window's calls ------------------------------------------------------------------
 
 void TMainFormDocuments::TCloseAndProjectHooks::CloseScript() { owner_.commands_->Close(); }

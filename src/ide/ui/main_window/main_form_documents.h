@@ -55,6 +55,7 @@ class TMainFormDocuments : public QObject {
     void BeginBusy() override;
     void EndBusy() override;
     void RecentFilesChanged(const std::vector<std::string>& paths) override;
+    void ProjectLoaded() override;
     TMainFormDocuments* owner = nullptr;
 
    private:
