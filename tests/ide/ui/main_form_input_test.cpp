@@ -281,3 +281,23 @@ TEST_F(MainFormInput, AHundredThousandWarningsLeaveTheWindowAnswering) {
   ASSERT_EQ(form->ListBoxErrors->count(), 100'000);
   EXPECT_EQ(form->ListBoxErrors->item(99'999)->text().toStdString(), "w100000");
 }
+
+// The run controller's tests take a 10 MB line; here a shorter one goes through both real
+// panes, which a sanitizer build makes slow.
+TEST_F(MainFormInput, NulBytesAndALongLineLeaveTheWindowAnswering) {
+  StartWindow();
+  Script("print \"a\\0b\\n\";\nprint 'x' x 3_000_000, \"\\n\";\nprint \"end\\n\";\n");
+  Run();
+  int turns = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    ++turns;
+    return finished > finishedSeen;
+  }, 120000));
+  finishedSeen = finished;
+  EXPECT_GT(turns, 3);
+  // Control characters show as "."; every byte arrives once.
+  const std::string out = Output();
+  EXPECT_EQ(out.size(), 4u + 3'000'001u + 4u);
+  EXPECT_EQ(out.substr(0, 4), "a.b\n");
+  EXPECT_EQ(out.substr(out.size() - 4), "end\n");
+}
