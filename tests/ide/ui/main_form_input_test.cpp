@@ -255,13 +255,15 @@ TEST_F(MainFormInput, AFirstStartWithAFreshHomeDebugs) {
   const std::string folder = form->State().installFolder;
   EXPECT_EQ(folder, dir.file("data") + "/quillmate/");
   EXPECT_TRUE(std::filesystem::exists(folder + "qm2.dll"));
+  // The start timer's turn (the last script, when there is one) comes first.
+  ASSERT_TRUE(RunUntil([&] { return !form->Timer1.isActive(); }));
   Script("my $x = 1;\nprint \"x=$x\\n\";\n");
-  form->RichEdit(0)->setFocus();
-  PressKey(form->RichEdit(0), Qt::Key_F7);
+  form->MenuItem("StepInto1")->trigger();
   ASSERT_TRUE(RunUntil([&] {
     return form->RunController().State().debuggerState == dsIdle && Editor().LineHasGlyph(dgPausedLine, 1);
   })) << ::testing::PrintToString(dialogs);
-  Run();
+  // A fresh settings file has keyboard style 1 (Run/Continue on F5): the menu item.
+  form->MenuItem("RunContinue1")->trigger();
   ASSERT_TRUE(Finished());
   EXPECT_EQ(Output(), "x=1\n");
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
