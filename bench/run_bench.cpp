@@ -8,7 +8,9 @@
 //   shown_vs_plain, shown_50_vs_10 (how the shown time grows with the output);
 //   run_vs_bare  perl's processor time under the IDE against the same copy run by a fake
 //              IDE that only starts it;
-//   max_stall_ms the longest the event loop went unserved during the output runs.
+//   max_stall_ms the longest the event loop went unserved during the output runs (the
+//              run click included), with the output going into two real output panes;
+//   idle_stall_ms the same while perl alone writes the file: what the machine's load adds.
 // The output figures are the best of three runs each, interleaved.
 // Usage: run_bench (from a Release build; the module template is share/qm2.dll of the
 // source tree above the program).
@@ -23,6 +25,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <chrono>
 #include <cstdio>
@@ -36,9 +39,14 @@
 #include "debugger/instrumenter.h"
 #include "debugger/protocol_files.h"
 #include "debugger/run_copy.h"
+#include "debugger/ui/form_io.h"
 #include "debugger/ui/run_controller.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "forms/stored_tables.h"
+#include "highlighter/vizodi_vidu_parser.h"
 #include "ide/ide_state.h"
 #include "platform/paths.h"
+#include "platform/stream.h"
 
 namespace fs = std::filesystem;
 extern char** environ;
@@ -64,10 +72,19 @@ class TBenchSheet : public ITabSheet {
   std::string caption;
 };
 
-// The window's side, keeping only counts and times.
+// The window's side: the output goes, as in the main window, into the output page's editor
+// and the I/O window's (both with the output highlighter, shown on the offscreen screen).
 class TBenchHost : public IRunHost {
  public:
-  explicit TBenchHost(std::array<ITabSheet*, kMaxDocuments> sheets) : state(sheets) {}
+  explicit TBenchHost(std::array<ITabSheet*, kMaxDocuments> sheets) : state(sheets) {
+    TReadOnlyMemoryStream stream(HtmlParser());
+    parser.LoadFromForm(stream);
+    pane.Control().InstallNewParser(1, &parser);
+    io.SetParser(&parser);
+    pane.resize(800, 500);
+    pane.show();
+    io.show();
+  }
   TIdeState& State() override { return state; }
   std::string TabText(int) override { return text; }
   std::string TabCaption(int) override { return "Main Script"; }
@@ -77,8 +94,19 @@ class TBenchHost : public IRunHost {
   int InputMode() override { return imFormSimulation; }
   std::string BatchInput() override { return ""; }
   std::vector<TTimerMark> TimerMarks() override { return {}; }
-  void ClearOutput() override { shown = 0; }
-  void AppendOutput(std::string_view t) override { shown += t.size(); }
+  void ClearOutput() override {
+    shown = 0;
+    pane.Control().LoadText("");
+    io.ClearOutput();
+  }
+  void AppendOutput(std::string_view t) override {
+    TVizodiVidu& c = pane.Control();
+    const int32_t end = c.GetTextLen();
+    c.SetSelectionRange({end, end}, false);
+    c.SetSelText(std::string(t));
+    io.AppendOutput(t);
+    shown += t.size();
+  }
   void AppendMail(int, const std::string&, std::string_view) override {}
   bool OutputHasText() override { return shown > 0; }
   void SetErrors(const std::vector<std::string>&, const std::vector<std::string>&) override {}
@@ -96,6 +124,9 @@ class TBenchHost : public IRunHost {
   void ShowMessage(const std::string& m) override { std::fprintf(stderr, "message: %s\n", m.c_str()); }
 
   TIdeState state;
+  TVizodiViduParser parser;
+  TVizodiViduWidget pane;
+  TFormIO io;
   std::string text;
   size_t shown = 0;
   std::vector<double> marks;
@@ -252,13 +283,38 @@ int main(int argc, char** argv) {
   auto script = [](size_t megabytes) {
     return "my $l = ('x' x 79) . \"\\n\";\nprint $l for 1 .. " + std::to_string(megabytes * 1000000 / 80) + ";\n";
   };
+  // The event loop's longest wait for a 5 ms timer while RUNNING, from the first turn.
+  auto heartbeat = [&](const std::function<bool()>& running) {
+    double stall = 0;
+    QElapsedTimer beat;
+    QTimer heart;
+    heart.setTimerType(Qt::PreciseTimer);
+    heart.setInterval(5);
+    QObject::connect(&heart, &QTimer::timeout, [&] {
+      stall = std::max(stall, static_cast<double>(beat.elapsed() - 5));
+      beat.restart();
+    });
+    heart.start();
+    beat.start();
+    Wait([&] { return !running(); });
+    heart.stop();
+    return stall;
+  };
+  // Perl alone; the event loop meanwhile only waits for it: the stalls the machine itself
+  // causes, the baseline of max_stall_ms.
+  double idleStall = 0;
   auto plain = [&](size_t mb) {
     std::string p = (dir / "plain.pl").string();
     WriteProtocolFile(p, script(mb));
     double t0 = Now();
     pid_t id = Spawn(p, (dir / "plain.out").string(), dir.string());
-    waitpid(id, nullptr, 0);
-    return Now() - t0;
+    double took = 0;
+    idleStall = std::max(idleStall, heartbeat([&] {
+      if (waitpid(id, nullptr, WNOHANG) != id) return true;
+      took = Now() - t0;
+      return false;
+    }));
+    return took;
   };
   auto bare = [&](size_t mb) {  // processor seconds of perl on the run copy, nobody polling
     InstallModule(inst, debug);  // the IDE's resets remove it
@@ -274,24 +330,16 @@ int main(int argc, char** argv) {
     host.text = script(mb);
     rec.dirty = 1;
     size_t expected = mb * 1000000 / 80 * 80;
-    QElapsedTimer beat;
-    beat.start();
-    QTimer heart;
-    heart.setInterval(5);
-    QObject::connect(&heart, &QTimer::timeout, [&] {
-      maxStall = std::max(maxStall, static_cast<double>(beat.elapsed() - 5));
-      beat.restart();
-    });
     double c0 = ChildCpu();
     double t0 = Now();
     int before = finished;
     run.RunButtonClick();
-    heart.start();
-    beat.restart();
-    if (!Wait([&] { return host.shown >= expected; })) std::fprintf(stderr, "not all output was shown\n");
-    double took = Now() - t0;
-    Wait([&] { return finished > before; });
-    heart.stop();
+    double took = 0;
+    maxStall = std::max(maxStall, heartbeat([&] {
+      if (host.shown >= expected && took == 0) took = Now() - t0;
+      return finished == before;
+    }));
+    if (host.shown < expected) std::fprintf(stderr, "not all output was shown\n");
     if (cpu) *cpu = ChildCpu() - c0;
     return took;
   };
@@ -306,9 +354,9 @@ int main(int argc, char** argv) {
     runCpu = std::min(runCpu, cpu);
   }
   std::printf("pause_ms=%.1f floor_ms=%.2f pause_over_floor=%.3f plain_s=%.3f shown_10_s=%.3f shown_s=%.3f "
-              "shown_vs_plain=%.2f shown_50_vs_10=%.2f run_vs_bare=%.3f max_stall_ms=%.0f\n",
+              "shown_vs_plain=%.2f shown_50_vs_10=%.2f run_vs_bare=%.3f max_stall_ms=%.0f idle_stall_ms=%.0f\n",
               pauseMs, floorMs, (pauseMs - floorMs) / 100, plain50, shown10, shown50, shown50 / plain50,
-              shown50 / shown10, runCpu / bare50, maxStall);
+              shown50 / shown10, runCpu / bare50, maxStall, idleStall);
   controller.reset();
   fs::remove_all(dir);
   return 0;

@@ -22,11 +22,11 @@ namespace {
 
 constexpr int kPollMs = 100;
 constexpr int kHoldBackMs = 500;
-constexpr size_t kOutputPerTick = 1u << 20;  // bytes shown per read at most
-constexpr size_t kErrorsPerTick = 1u << 20;
+constexpr size_t kOutputChunk = 64u << 10;  // bytes of output per read
+constexpr qint64 kOutputTurnMs = 8;         // reads in one turn of the event loop, about
+constexpr size_t kErrorsPerTick = 256u << 10;
 constexpr qint64 kEndGraceMs = 2000;  // after "999", perl's time to leave
 constexpr int kDrainMs = 10;          // turns while the files of an ended run are read
-constexpr int kCatchUpMs = 10;        // the next read when a read was cut at its bound
 
 const char* const kStatusRunning = "Debugger Status: RUNNING";
 const char* const kStatusStopped = "Debugger Status: STOPPED";
@@ -675,23 +675,30 @@ void TRunController::WriteEvalRequest(const std::string& text) {
 
 void TRunController::ShowRunOutput() {
   if (!files_) return;
-
   splitter_.SetNames(mailNames_.Names());
-  std::string bytes = ReadAddedBytes(files_->Output(), state_.outputSeen, kOutputPerTick);
-  if (bytes.empty()) return;
-  // More is waiting: read on soon, between other events, rather than at the next tick.
-  if (bytes.size() == kOutputPerTick && !catchUp_) {
+  // Small reads, each appended at once, for a few milliseconds at most: the panes take
+  // their time per byte, and a script printing without pause must not hold the window.
+  QElapsedTimer spent;
+  spent.start();
+  for (;;) {
+    std::string bytes = ReadAddedBytes(files_->Output(), state_.outputSeen, kOutputChunk);
+    if (bytes.empty()) return;
+    TSplitOutput split = splitter_.Feed(bytes);
+    for (const TMailBlock& b : split.blocks) host_.AppendMail(b.page, b.name, b.text);
+    if (!split.output.empty()) {
+      host_.AppendOutput(split.output);
+      state_.shownOutputLength += static_cast<long long>(split.output.size());
+    }
+    if (bytes.size() < kOutputChunk) return;
+    if (spent.elapsed() >= kOutputTurnMs) break;
+  }
+  // More is waiting: read on after the events that came meanwhile, not at the next tick.
+  if (!catchUp_) {
     catchUp_ = true;
-    QTimer::singleShot(kCatchUpMs, this, [this] {
+    QTimer::singleShot(0, this, [this] {
       catchUp_ = false;
       ShowRunOutput();
     });
-  }
-  TSplitOutput split = splitter_.Feed(bytes);
-  for (const TMailBlock& b : split.blocks) host_.AppendMail(b.page, b.name, b.text);
-  if (!split.output.empty()) {
-    host_.AppendOutput(split.output);
-    state_.shownOutputLength += static_cast<long long>(split.output.size());
   }
 }
 

@@ -53,17 +53,19 @@ bool TRunProcess::Start(const TStart& start, QString* error) {
     return false;
   }
   pid_ = process_->processId();
+  inputClosed_ = false;
   return true;
 }
 
 bool TRunProcess::Running() const { return process_ && process_->state() != QProcess::NotRunning; }
 
 void TRunProcess::Write(const QByteArray& bytes) {
-  if (Running()) process_->write(bytes);
+  if (InputOpen()) process_->write(bytes);
 }
 
 void TRunProcess::CloseInput() {
   if (process_) process_->closeWriteChannel();
+  inputClosed_ = true;
 }
 
 void TRunProcess::Kill() {

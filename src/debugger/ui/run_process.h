@@ -26,9 +26,11 @@ class TRunProcess : public QObject {
   // Starts perl. False, with ERROR saying why, when it could not be started.
   bool Start(const TStart& start, QString* error);
   bool Running() const;
-  // Queues BYTES for standard input; Qt writes them as the pipe takes them.
+  // Queues BYTES for standard input; Qt writes them as the pipe takes them. Nothing goes
+  // once the input was closed.
   void Write(const QByteArray& bytes);
   void CloseInput();
+  bool InputOpen() const { return Running() && !inputClosed_; }
   // Ends the process group (SIGKILL) and reaps perl.
   void Kill();
   qint64 Pid() const { return pid_; }
@@ -39,4 +41,5 @@ class TRunProcess : public QObject {
  private:
   QProcess* process_ = nullptr;
   qint64 pid_ = 0;
+  bool inputClosed_ = false;
 };

@@ -43,6 +43,9 @@ class THelpService;
 class TForm5;
 class TBreakpointCommands;
 class TEvaluation;
+class TFormIO;
+class QLineEdit;
+class QRadioButton;
 class TRunController;
 class TRegistryStore;
 class TMainFormDocuments;
@@ -184,7 +187,7 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   TRunQuery SimulatedQuery(int tab) override;
   int CaretRow() override;
   bool IntegratedDebugging() override { return integratedDebugging_; }
-  int InputMode() override { return inputMode_; }
+  int InputMode() override;
   std::string BatchInput() override;
   std::vector<TTimerMark> TimerMarks() override;
   void ClearOutput() override;
@@ -197,7 +200,7 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   void SetStatus(const std::string& text) override { SetStatusPanel(2, text); }
   bool OutputPageActive() override { return std::as_const(*this).OutputPageActive(); }
   void ShowOutputPage() override;
-  bool IOWindowVisible() override { return false; }
+  bool IOWindowVisible() override;
   void ShowPausedLine(int tab, int line) override;
   void ClearPausedLine(int tab, int line) override;
   void GoToLine(int tab, int line) override;
@@ -205,7 +208,7 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   void ShowPerlNotFound() override;
   void ShowMessage(const std::string& text) override;
   bool RefreshWatches() override;
-  void SetInputMode(int mode) { inputMode_ = mode; }
+  void SetInputMode(int mode);
   void SetIntegratedDebugging(bool on) { integratedDebugging_ = on; }
   // IDebugHost
   TVizodiViduWidget* Editor(int tab) override;
@@ -219,6 +222,30 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   std::function<int(QDialog&)> onModal;
   int ShowModal(QDialog& dialog) override { return onModal ? onModal(dialog) : dialog.exec(); }
 
+  // ---- Input Values page and the interactive I/O window (main_form_input.cpp)
+  // The mode row, then PanelStdInput; the form simulation's controls follow in the page's
+  // layout. The mode is the project's `itype`.
+  QRadioButton* RadioInputForm = nullptr;    // "HTML Form Simulation (best for CGI)"
+  QRadioButton* RadioInputStd = nullptr;     // "Batch Input (STDIN)"
+  QRadioButton* RadioInteractive = nullptr;  // "Interactive IO (STDIN/STDOUT)"
+  QWidget* PanelStdInput = nullptr;
+  QLineEdit* EditInputFile = nullptr;
+  QPushButton* ButtonSelectInputFile = nullptr;
+  QPushButton* ButtonClear = nullptr;
+  TFormIO* FormIO = nullptr;
+  void RadioInputFormClick();
+  void RadioInputStdClick();
+  void RadioInteractiveClick();
+  void ButtonSelectInputFileClick();
+  void ButtonClearClick();
+  void ShowInteractiveIOWindow1Click();
+  // Shows the page and the I/O window as the mode says (after a click or a project load),
+  // then tells InputModeChanged.
+  void UpdateInputPage();
+ signals:
+  void InputModeChanged(int mode);
+
+ public:
   // Messages of start-up and shutdown shown so far (one per problem).
   const std::vector<std::string>& StartMessages() const { return startMessages_; }
 
@@ -270,6 +297,7 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   void ShowScriptManager();
   void BuildRunCommands();    // main_form_run.cpp
   void BuildDebugCommands();  // main_form_debug.cpp
+  void BuildInputPage();      // main_form_input.cpp
   // Options dialog (main_form_options.cpp)
   void BindOptions();
   bool HasItemShortCut(TShortCut key) const;
@@ -306,7 +334,6 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   std::unique_ptr<TBreakpointCommands> breaks_;
   std::unique_ptr<TEvaluation> eval_;
   std::unique_ptr<IMainWindowHooks> debugHooks_;
-  int inputMode_ = imFormSimulation;
   bool integratedDebugging_ = true;
   int bracketJump_ = 0;
   // Options dialog (main_form_options.cpp)

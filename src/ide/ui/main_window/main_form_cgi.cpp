@@ -168,8 +168,9 @@ void TMainFormCgi::BuildInputPage() {
   stack->setCurrentWidget(ScrollBox1);
   row->addWidget(stack, 1);
 
-  // The page's own controls (the input format, the batch input) stay; this area goes first.
-  if (auto* page = qobject_cast<QBoxLayout*>(form_.TabSheet2->layout())) page->insertWidget(0, InputArea, 1);
+  // Below the input-mode row, above the batch input; shown in form simulation only.
+  if (auto* page = qobject_cast<QBoxLayout*>(form_.TabSheet2->layout())) page->insertWidget(1, InputArea, 1);
+  InputArea->setVisible(form_.InputMode() == imFormSimulation);
 
   connect(ButtonReadForm, &QPushButton::clicked, this, [this] { form_.Run("ButtonReadFormClick"); });
   connect(Button1, &QPushButton::clicked, this, &TMainFormCgi::Button1Click);
@@ -540,6 +541,10 @@ void TMainForm::BuildCgi() {
   // The input format may have changed since the panel was built.
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
     if (PageControl1->currentWidget() == TabSheet2) Cgi().InputPageShown();
+  });
+  connect(this, &TMainForm::InputModeChanged, &c, [&c](int mode) {
+    c.InputArea->setVisible(mode == imFormSimulation);
+    c.InputPageShown();
   });
   c.ProjectLoaded();
   c.BuildFormSimulationPanel();

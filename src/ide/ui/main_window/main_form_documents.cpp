@@ -121,7 +121,11 @@ void TMainFormDocuments::TWindowHooks::RecentFilesChanged(const std::vector<std:
   owner->ShowRecentFiles(paths);
 }
 
-void TMainFormDocuments::TWindowHooks::ProjectLoaded() { form_.CgiProjectLoaded(); }
+// The project's input mode shows on the Input Values page, then its form simulation.
+void TMainFormDocuments::TWindowHooks::ProjectLoaded() {
+  form_.UpdateInputPage();
+  form_.CgiProjectLoaded();
+}
 
 void TMainFormDocuments::TWindowHooks::RebuildFormSimulation() { form_.BuildFormSimulationPanel(); }
 

@@ -8,11 +8,13 @@
 #include "cgi/simulated_query.h"
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
+#include "debugger/ui/form_io.h"
 #include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
 #include "editor/control/lines_adapter.h"
 #include "ide/ui/main_window/download_form.h"
 #include "ide/ui/main_window/main_form.h"
+#include "platform/ui/cp1252.h"
 
 void TMainForm::BuildRunCommands() {
   run_ = std::make_unique<TRunController>(static_cast<IRunHost&>(*this), this);
@@ -29,6 +31,7 @@ void TMainForm::BuildRunCommands() {
   Bind("ClearOutputWindow1Click", [&r] { r.ClearOutputWindow1Click(); });
   connect(ListBoxErrors, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { run_->ListBoxErrorsDblClick(item->text().toStdString()); });
+  BuildInputPage();
 }
 
 std::string TMainForm::TabText(int tab) {
@@ -49,12 +52,13 @@ int TMainForm::CaretRow() {
   return e ? e->Control().Caret().GetVisibleRow() : 1;
 }
 
-std::string TMainForm::BatchInput() { return RichEditInputData->toPlainText().toStdString(); }
+std::string TMainForm::BatchInput() { return ToCp1252(RichEditInputData->toPlainText()); }
 
 void TMainForm::ClearOutput() {
   RichEditOutput->Control().LoadText("");
   RichEditOut2->clear();
   RichEditOut3->clear();
+  FormIO->ClearOutput();
 }
 
 void TMainForm::AppendOutput(std::string_view text) {
@@ -62,6 +66,7 @@ void TMainForm::AppendOutput(std::string_view text) {
   const int32_t end = c.GetTextLen();
   c.SetSelectionRange({end, end}, false);
   c.SetSelText(std::string(text));
+  FormIO->AppendOutput(text);
 }
 
 void TMainForm::AppendMail(int page, const std::string& name, std::string_view text) {
@@ -77,8 +82,18 @@ void TMainForm::AppendMail(int page, const std::string& name, std::string_view t
 bool TMainForm::OutputHasText() { return RichEditOutput->Control().GetTextLen() > 0; }
 
 void TMainForm::SetErrors(const std::vector<std::string>& lines, const std::vector<std::string>& newLines) {
-  ListBoxErrors->clear();
-  for (const std::string& l : lines) ListBoxErrors->addItem(QString::fromStdString(l));
+  // The list grows by the new lines; it is rebuilt only when it no longer matches.
+  const int kept = static_cast<int>(lines.size() - newLines.size());
+  const int selected = ListBoxErrors->currentRow();
+  if (kept < 0 || ListBoxErrors->count() != kept) {
+    ListBoxErrors->clear();
+    for (const std::string& l : lines) ListBoxErrors->addItem(QString::fromStdString(l));
+    if (selected >= 0 && selected < ListBoxErrors->count()) ListBoxErrors->setCurrentRow(selected);
+  } else {
+    QStringList added;
+    for (const std::string& l : newLines) added << QString::fromStdString(l);
+    ListBoxErrors->addItems(added);
+  }
   ShowErrorList(!lines.empty());
   std::string added;
   for (const std::string& l : newLines) added += l + "\r";

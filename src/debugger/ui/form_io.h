@@ -1,0 +1,45 @@
+#pragma once
+// The interactive I/O window: the run's output as it arrives, and a line edit whose text
+// goes to the script's standard input, followed by one LF, when Enter is pressed. It stays
+// on top of the main window so a prompt and its answer are seen together.
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TCustomVizodiViduParser;
+class TVizodiViduWidget;
+
+class TFormIO : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFormIO(QWidget* owner = nullptr);
+
+  // Where a typed line goes (the run's standard input); unset, a line goes nowhere.
+  std::function<void(const std::string&)> OnSendLine;
+
+  // The output pane shows PARSER's colours (the output page's highlighter).
+  void SetParser(TCustomVizodiViduParser* parser);
+  void AppendOutput(std::string_view text);
+  void ClearOutput();
+  // Shows the window centred on its owner (or brings it forward when it shows already).
+  void ShowCentred();
+
+  // Enter: EditInput's text and one LF to the script, then EditInput is emptied.
+  void Button1Click();
+  // A key pressed in EditInput: Return and Enter act as the button.
+  void EditInputKeyDown(int key);
+
+  QLabel* Label1 = nullptr;  // "Output:"
+  TVizodiViduWidget* RichEditOut = nullptr;
+  QLabel* Label2 = nullptr;  // "Enter input below:"
+  QLineEdit* EditInput = nullptr;
+  QPushButton* Button1 = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};

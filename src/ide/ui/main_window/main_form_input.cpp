@@ -1,0 +1,146 @@
+// The Input Values page's input modes and batch input pane, and the interactive I/O window.
+// The mode is the project's `itype`, so a project load brings it back.
+#include <QButtonGroup>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "debugger/ui/form_io.h"
+#include "debugger/ui/run_controller.h"
+#include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/main_form_documents.h"
+#include "platform/prompter.h"
+#include "platform/ui/cp1252.h"
+
+namespace {
+// An input file larger than this is refused: the pane would hold the window for long.
+constexpr long long kMaxInputFile = 16ll << 20;
+}  // namespace
+
+void TMainForm::BuildInputPage() {
+  auto* page = static_cast<QVBoxLayout*>(TabSheet2->layout());
+  page->removeWidget(RichEditInputData);
+
+  auto* modes = new QWidget(TabSheet2);
+  modes->setObjectName("PanelInputMode");
+  modes->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* row = new QHBoxLayout(modes);
+  RadioInputForm = new QRadioButton("HTML Form Simulation (best for CGI)", modes);
+  RadioInputForm->setObjectName("RadioInputForm");
+  RadioInputStd = new QRadioButton("Batch Input (STDIN)", modes);
+  RadioInputStd->setObjectName("RadioInputStd");
+  RadioInteractive = new QRadioButton("Interactive IO (STDIN/STDOUT)", modes);
+  RadioInteractive->setObjectName("RadioInteractive");
+  auto* group = new QButtonGroup(modes);
+  for (QRadioButton* b : {RadioInputForm, RadioInputStd, RadioInteractive}) {
+    group->addButton(b);
+    row->addWidget(b);
+  }
+  row->addStretch(1);
+  RadioInputForm->setChecked(true);
+  connect(RadioInputForm, &QRadioButton::clicked, this, &TMainForm::RadioInputFormClick);
+  connect(RadioInputStd, &QRadioButton::clicked, this, &TMainForm::RadioInputStdClick);
+  connect(RadioInteractive, &QRadioButton::clicked, this, &TMainForm::RadioInteractiveClick);
+
+  PanelStdInput = new QWidget(TabSheet2);
+  PanelStdInput->setObjectName("PanelStdInput");
+  auto* panel = new QVBoxLayout(PanelStdInput);
+  panel->setContentsMargins(6, 0, 6, 6);
+  auto* fileRow = new QHBoxLayout;
+  ButtonSelectInputFile = new QPushButton("Select Input file >>", PanelStdInput);
+  ButtonSelectInputFile->setObjectName("ButtonSelectInputFile");
+  EditInputFile = new QLineEdit(PanelStdInput);
+  EditInputFile->setObjectName("EditInputFile");
+  ButtonClear = new QPushButton("&Clear", PanelStdInput);
+  ButtonClear->setObjectName("ButtonClear");
+  fileRow->addWidget(ButtonSelectInputFile);
+  fileRow->addWidget(EditInputFile, 1);
+  fileRow->addWidget(ButtonClear);
+  panel->addLayout(fileRow);
+  RichEditInputData->setParent(PanelStdInput);
+  panel->addWidget(RichEditInputData, 1);
+  PanelStdInput->hide();
+  connect(ButtonSelectInputFile, &QPushButton::clicked, this, &TMainForm::ButtonSelectInputFileClick);
+  connect(ButtonClear, &QPushButton::clicked, this, &TMainForm::ButtonClearClick);
+
+  page->insertWidget(0, modes);
+  page->insertWidget(1, PanelStdInput, 1);
+  page->setAlignment(modes, Qt::AlignTop);
+
+  FormIO = new TFormIO(this);
+  FormIO->SetParser(&VizodiViduParser2);
+  FormIO->OnSendLine = [this](const std::string& line) { run_->SendInputLine(line); };
+  Bind("ShowInteractiveIOWindow1Click", [this] { ShowInteractiveIOWindow1Click(); });
+}
+
+int TMainForm::InputMode() {
+  const int mode = documents_ ? documents_->Project().itype : imFormSimulation;
+  return mode == imBatch || mode == imInteractive ? mode : imFormSimulation;
+}
+
+void TMainForm::SetInputMode(int mode) {
+  if (documents_) documents_->Project().itype = mode;
+  UpdateInputPage();
+}
+
+bool TMainForm::IOWindowVisible() { return FormIO && FormIO->isVisible(); }
+
+void TMainForm::RadioInputFormClick() { SetInputMode(imFormSimulation); }
+void TMainForm::RadioInputStdClick() { SetInputMode(imBatch); }
+void TMainForm::RadioInteractiveClick() { SetInputMode(imInteractive); }
+
+void TMainForm::UpdateInputPage() {
+  const int mode = InputMode();
+  RadioInputForm->setChecked(mode == imFormSimulation);
+  RadioInputStd->setChecked(mode == imBatch);
+  RadioInteractive->setChecked(mode == imInteractive);
+  PanelStdInput->setVisible(mode == imBatch);
+  if (mode == imBatch) {
+    // The batch pane writes in the script editors' font.
+    const TFontAttributes& f = RichEdit(0)->Control().GetFont();
+    QFont font = RichEditInputData->font();
+    if (font.family() != FromCp1252(f.Name) || font.pointSize() != f.Size) {
+      font.setFamily(FromCp1252(f.Name));
+      font.setPointSize(f.Size);
+      font.setFixedPitch(true);
+      font.setStyleHint(QFont::TypeWriter);
+      RichEditInputData->setFont(font);
+    }
+  }
+  if (mode == imInteractive) {
+    if (shown_) FormIO->ShowCentred();
+  } else {
+    FormIO->hide();
+  }
+  emit InputModeChanged(mode);
+}
+
+void TMainForm::ButtonSelectInputFileClick() {
+  TFileDialogRequest request;
+  request.Filter = "Text Files (*.txt)|*.txt|HTML Files (*htm; *.html)|*.htm;*.html|All Files|*.*";
+  std::optional<std::string> path = Prompter().OpenFile(request);
+  if (!path) return;
+  QFile file(QFile::decodeName(QByteArray::fromStdString(*path)));
+  if (!file.open(QIODevice::ReadOnly)) {
+    ShowMessage("Cannot open file.");
+    return;
+  }
+  if (file.size() > kMaxInputFile) {
+    ShowMessage(*path + " is too large to be used as input.");
+    return;
+  }
+  const QByteArray bytes = file.readAll();
+  EditInputFile->setText(file.fileName());
+  RichEditInputData->setPlainText(FromCp1252(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+}
+
+void TMainForm::ButtonClearClick() {
+  EditInputFile->clear();
+  RichEditInputData->clear();
+}
+
+void TMainForm::ShowInteractiveIOWindow1Click() { FormIO->ShowCentred(); }

@@ -1,0 +1,305 @@
+// The input of a run through the real main window: the Input Values page's modes, batch
+// input, the interactive I/O window, runs without debugging, and a first start with a fresh
+// home folder. Real perl on script files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QThread>
+
+#include "debugger/ui/debug_host.h"
+#include "debugger/ui/form_io.h"
+#include "debugger/ui/run_controller.h"
+#include "editor/control/caret_control.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/main_form_documents.h"
+#include "main_form_fixture.h"
+
+namespace {
+
+bool RunUntil(const std::function<bool()>& done, int patienceMs = 20000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > patienceMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+void PressKey(QWidget* target, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+class MainFormInput : public ::testing::Test, public MainFormFixture {
+ protected:
+  // FRESH: no installation folder named in the settings, as on a first start.
+  void StartWindow(bool fresh = false) {
+    if (fresh) {
+      dir.write("config/quillmate2.ini", "[Settings]\ntutor=1\n");
+    } else {
+      WriteIni();
+      std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/qm2.dll", install + "qm2.dll");
+    }
+    Start();
+    QObject::connect(&form->RunController(), &TRunController::RunFinished, [this] { ++finished; });
+    form->onModal = [this](QDialog& d) {
+      dialogs.push_back(d.windowTitle().toStdString());
+      if (auto* box = qobject_cast<QMessageBox*>(&d)) dialogs.back() += ": " + box->text().toStdString();
+      return 0;
+    };
+  }
+  void SetUp() override {}
+  TVizodiVidu& Editor() { return form->RichEdit(0)->Control(); }
+  void Script(const std::string& text) {
+    dir.write("work/script.pl", text);
+    std::string cr = text;
+    for (char& c : cr)
+      if (c == '\n') c = '\r';
+    Editor().LoadText(cr);
+    Editor().SetModified(false);
+    form->State().documents.Record(0)->path = dir.file("work/script.pl");
+    form->PageControl1->setCurrentIndex(0);
+  }
+  void Run() {
+    form->RichEdit(0)->setFocus();
+    PressKey(form->RichEdit(0), Qt::Key_F9);
+  }
+  bool Finished() {
+    const int before = finishedSeen;
+    const bool ok = RunUntil([&] { return finished > before; });
+    finishedSeen = finished;
+    return ok;
+  }
+  // The panes' texts with LF line ends (an editor keeps CR).
+  static std::string Lf(std::string text) {
+    for (char& c : text)
+      if (c == '\r') c = '\n';
+    return text;
+  }
+  std::string Output() { return Lf(form->RichEditOutput->Control().Text()); }
+  std::string IOOutput() { return Lf(form->FormIO->RichEditOut->Control().Text()); }
+  int finished = 0, finishedSeen = 0;
+  std::vector<std::string> dialogs;
+};
+
+}  // namespace
+
+TEST_F(MainFormInput, TheInputModesShowTheirControlsAndAreKeptInTheProject) {
+  StartWindow();
+  TMainForm& f = *form;
+  EXPECT_EQ(f.RadioInputForm->text(), "HTML Form Simulation (best for CGI)");
+  EXPECT_EQ(f.RadioInputStd->text(), "Batch Input (STDIN)");
+  EXPECT_EQ(f.RadioInteractive->text(), "Interactive IO (STDIN/STDOUT)");
+  EXPECT_EQ(f.ButtonSelectInputFile->text(), "Select Input file >>");
+  EXPECT_EQ(f.ButtonClear->text(), "&Clear");
+  EXPECT_TRUE(f.RadioInputForm->isChecked());
+  EXPECT_FALSE(f.IOWindowVisible());
+  f.PageControl1->setCurrentWidget(f.TabSheet2);
+  EXPECT_FALSE(f.PanelStdInput->isVisible());
+  std::vector<int> changes;
+  QObject listener;  // ends the connection with the test's own variables
+  QObject::connect(&f, &TMainForm::InputModeChanged, &listener, [&changes](int mode) { changes.push_back(mode); });
+
+  struct Case {
+    QRadioButton* button;
+    int mode;
+    bool panel, io;
+  } cases[] = {
+      {f.RadioInputStd, imBatch, true, false},
+      {f.RadioInteractive, imInteractive, false, true},
+      {f.RadioInputForm, imFormSimulation, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    c.button->click();
+    EXPECT_EQ(f.InputMode(), c.mode);
+    EXPECT_EQ(f.Documents().Project().itype, c.mode);
+    EXPECT_EQ(f.PanelStdInput->isVisible(), c.panel);
+    EXPECT_EQ(f.IOWindowVisible(), c.io);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), c.mode);
+  }
+
+  // The project file keeps the mode; loading it shows the page as it was.
+  const std::string project = dir.file("work/keep.qmp");
+  f.State().projectFilePath = project;
+  f.RadioInteractive->click();
+  f.Hooks().SaveProject();
+  EXPECT_NE(dir.read("work/keep.qmp").find("itype=2"), std::string::npos) << dir.read("work/keep.qmp");
+  dir.write("work/keep.qmp", "[Settings]\nitype=1\n");
+  f.Hooks().LoadProject();
+  EXPECT_TRUE(f.RadioInputStd->isChecked());
+  EXPECT_TRUE(f.PanelStdInput->isVisible());
+  EXPECT_FALSE(f.IOWindowVisible());
+}
+
+TEST_F(MainFormInput, AnInputFileFillsThePaneAndClearEmptiesIt) {
+  StartWindow();
+  TMainForm& f = *form;
+  f.RadioInputStd->click();
+  const std::string file = dir.write("work/in.txt", "first\nsecond\n");
+  prompter.AnswerOpen(file);
+  f.ButtonSelectInputFile->click();
+  ASSERT_FALSE(prompter.Asked().empty());
+  EXPECT_EQ(prompter.Asked().back().Dialog.Filter,
+            "Text Files (*.txt)|*.txt|HTML Files (*htm; *.html)|*.htm;*.html|All Files|*.*");
+  EXPECT_EQ(f.EditInputFile->text().toStdString(), file);
+  EXPECT_EQ(f.RichEditInputData->toPlainText().toStdString(), "first\nsecond\n");
+  f.ButtonClear->click();
+  EXPECT_TRUE(f.EditInputFile->text().isEmpty());
+  EXPECT_TRUE(f.RichEditInputData->toPlainText().isEmpty());
+
+  prompter.AnswerOpen(dir.file("work/missing.txt"));
+  f.ButtonSelectInputFile->click();
+  EXPECT_EQ(dialogs, std::vector<std::string>{"Quillmate: Cannot open file."});
+  EXPECT_TRUE(f.EditInputFile->text().isEmpty());
+}
+
+TEST_F(MainFormInput, FormSimulationSendsANineThousandByteQueryAndEndsTheInput) {
+  StartWindow();
+  // Without simulation fields the query is the path info.
+  form->State().pathInfo = "q=" + std::string(8998, 'a');
+  Script("my $in = '';\nwhile (<STDIN>) { $in .= $_ }\nprint length($in), ' ', $ENV{CONTENT_LENGTH};\n");
+  Run();
+  ASSERT_TRUE(Finished()) << ::testing::PrintToString(dialogs);
+  EXPECT_EQ(Output(), "9000 9000");
+}
+
+TEST_F(MainFormInput, BatchInputIsThePaneWithLfLineEndsThenItsEnd) {
+  StartWindow();
+  form->RadioInputStd->click();
+  form->RichEditInputData->setPlainText("one\ntwo\n\x1a" "three");
+  Script("my $n = 0;\nwhile (<STDIN>) { $n++; s/\\x1a/<1A>/; print \"[$_]\" }\nprint \"$n lines\";\n");
+  Run();
+  ASSERT_TRUE(Finished()) << ::testing::PrintToString(dialogs);
+  // 0x1A is data here: the input ends where the pane does.
+  EXPECT_EQ(Output(), "[one\n][two\n][<1A>three]3 lines");
+}
+
+TEST_F(MainFormInput, ATypedLineArrivesWithLfAfterItsPromptShows) {
+  StartWindow();
+  form->RadioInteractive->click();
+  ASSERT_TRUE(form->IOWindowVisible());
+  TFormIO& io = *form->FormIO;
+  EXPECT_EQ(io.windowTitle(), "Interactive I/O");
+  EXPECT_TRUE(io.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(io.Button1->text(), "Enter");
+  Script("print 'Name? ';\nmy $l = <STDIN>;\nprint \"[$l]\";\nmy $m = <STDIN>;\nprint \"[$m]\";\n");
+  Run();
+  // The prompt shows while the script waits for its line, in both panes.
+  ASSERT_TRUE(RunUntil([&] { return IOOutput() == "Name? "; })) << IOOutput();
+  EXPECT_EQ(Output(), "Name? ");
+  io.EditInput->setText("Ann");
+  PressKey(io.EditInput, Qt::Key_Return);
+  EXPECT_TRUE(io.EditInput->text().isEmpty());
+  ASSERT_TRUE(RunUntil([&] { return IOOutput() == "Name? [Ann\n]"; })) << IOOutput();
+  io.EditInput->setText("Bob");
+  io.Button1->click();
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(IOOutput(), "Name? [Ann\n][Bob\n]");
+  EXPECT_EQ(Output(), IOOutput());
+  // The window stays open, so the page in front stays as it was.
+  EXPECT_NE(form->PageControl1->currentWidget(), form->TabSheet3);
+  // With no run, a line goes nowhere.
+  io.EditInput->setText("late");
+  io.Button1->click();
+  EXPECT_TRUE(io.EditInput->text().isEmpty());
+}
+
+TEST_F(MainFormInput, ShowInteractiveIOWindowAndClearOutputWindows) {
+  StartWindow();
+  ASSERT_FALSE(form->IOWindowVisible());
+  ASSERT_TRUE(TMainForm::ItemEnabled(form->MenuItem("ShowInteractiveIOWindow1")));
+  form->MenuItem("ShowInteractiveIOWindow1")->trigger();
+  EXPECT_TRUE(form->IOWindowVisible());
+  Script("print \"shown\\n\";\n");
+  Run();
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(IOOutput(), "shown\n");
+  form->MenuItem("ClearOutputWindow1")->trigger();
+  EXPECT_EQ(IOOutput(), "");
+  EXPECT_EQ(Output(), "");
+}
+
+TEST_F(MainFormInput, WithoutIntegratedDebuggingTheScriptRunsThroughItsBreakpoints) {
+  StartWindow();
+  form->SetIntegratedDebugging(false);
+  Script("my $x = 1;\n$x++;\nprint \"x=$x\\n\";\n");
+  Editor().Caret().SetVisibleRow(2);
+  PressKey(form->RichEdit(0), Qt::Key_F5);
+  ASSERT_EQ(form->State().documents.Record(0)->bpCount, 1);
+  Run();
+  ASSERT_TRUE(Finished()) << ::testing::PrintToString(dialogs);
+  EXPECT_EQ(Output(), "x=2\n");
+  EXPECT_FALSE(Editor().LineHasGlyph(dgPausedLine, 2));
+  EXPECT_EQ(form->ListBoxErrors->count(), 0);
+}
+
+TEST_F(MainFormInput, AFirstStartWithAFreshHomeDebugs) {
+  env.Set("HOME", dir.file("home"));
+  StartWindow(true);
+  const std::string folder = form->State().installFolder;
+  EXPECT_EQ(folder, dir.file("data") + "/quillmate/");
+  EXPECT_TRUE(std::filesystem::exists(folder + "qm2.dll"));
+  // The start timer's turn (the last script, when there is one) comes first.
+  ASSERT_TRUE(RunUntil([&] { return !form->Timer1.isActive(); }));
+  Script("my $x = 1;\nprint \"x=$x\\n\";\n");
+  form->MenuItem("StepInto1")->trigger();
+  ASSERT_TRUE(RunUntil([&] {
+    return form->RunController().State().debuggerState == dsIdle && Editor().LineHasGlyph(dgPausedLine, 1);
+  })) << ::testing::PrintToString(dialogs);
+  // A fresh settings file has keyboard style 1 (Run/Continue on F5): the menu item.
+  form->MenuItem("RunContinue1")->trigger();
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(Output(), "x=1\n");
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+}
+
+TEST_F(MainFormInput, AHundredThousandWarningsLeaveTheWindowAnswering) {
+  StartWindow();
+  Script("warn \"w$_\\n\" for 1 .. 100_000;\nprint \"end\\n\";\n");
+  Run();
+  int turns = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    ++turns;
+    return finished > finishedSeen;
+  }, 90000));
+  finishedSeen = finished;
+  EXPECT_GT(turns, 3);
+  ASSERT_EQ(form->ListBoxErrors->count(), 100'000);
+  EXPECT_EQ(form->ListBoxErrors->item(99'999)->text().toStdString(), "w100000");
+}
+
+// The run controller's tests take a 10 MB line; here a shorter one goes through both real
+// panes, which a sanitizer build makes slow.
+TEST_F(MainFormInput, NulBytesAndALongLineLeaveTheWindowAnswering) {
+  StartWindow();
+  Script("print \"a\\0b\\n\";\nprint 'x' x 3_000_000, \"\\n\";\nprint \"end\\n\";\n");
+  Run();
+  int turns = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    ++turns;
+    return finished > finishedSeen;
+  }, 120000));
+  finishedSeen = finished;
+  EXPECT_GT(turns, 3);
+  // Control characters show as "."; every byte arrives once.
+  const std::string out = Output();
+  EXPECT_EQ(out.size(), 4u + 3'000'001u + 4u);
+  EXPECT_EQ(out.substr(0, 4), "a.b\n");
+  EXPECT_EQ(out.substr(out.size() - 4), "end\n");
+}
