@@ -100,6 +100,7 @@ TMainForm::TMainForm(TMainFormServices services, TForm5* splash, QWidget* parent
   BuildRunCommands();
   BuildDebugCommands();
   BindDocuments();
+  BindCgiWizard();
 }
 
 TMainForm::~TMainForm() {

@@ -43,6 +43,7 @@ class THelpService;
 class TForm5;
 class TBreakpointCommands;
 class TEvaluation;
+class TForm1;
 class TRunController;
 class TRegistryStore;
 class TMainFormDocuments;
@@ -232,6 +233,11 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   // per key). The key routing follows.
   void SetItemShortCut(QAction* item, TShortCut key);
 
+  // ---- CGI wizard (main_form_cgi_wizard.cpp)
+  TForm1& CgiWizard() { return *cgiWizard_; }
+  // The wizard, modal, on the main script; only a beep while an input or output page shows.
+  void ButtonWizardClick();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -310,4 +316,7 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   int bracketJump_ = 0;
   // Options dialog (main_form_options.cpp)
   std::unique_ptr<TMainFormOptions> options_;
+  // ---- CGI wizard (main_form_cgi_wizard.cpp)
+  void BindCgiWizard();
+  TForm1* cgiWizard_ = nullptr;  // a child of the window, made at its construction
 };
