@@ -77,6 +77,7 @@ TFormEmail::TFormEmail(TFormFieldTable& fields, TMailTable& mails, TPrompter& pr
   RichEditBody->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEditBody->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   const int column = QFontMetrics(mono).horizontalAdvance('0');
+  RichEditBody->setTabStopDistance(column * 8);
   RichEditBody->setMinimumSize(column * 82 + 30, 220);
   auto* ruler1 = new QLabel("0         1         2         3         4         5         6         7         8", this);
   auto* ruler2 =
@@ -131,14 +132,16 @@ TFormEmail::TFormEmail(TFormFieldTable& fields, TMailTable& mails, TPrompter& pr
   buttons->addWidget(Button1);
   buttons->addWidget(Button2);
   buttons->addWidget(Button3);
+  // The ruler sits on the body with no gap, so its columns read as the body's.
+  auto* body = new QVBoxLayout;
+  body->setSpacing(0);
+  body->addWidget(ruler1);
+  body->addWidget(ruler2);
+  body->addWidget(RichEditBody, 1);
   auto* l = new QVBoxLayout(this);
   l->addLayout(head);
   l->addLayout(tools);
-  l->addSpacing(4);
-  l->addWidget(ruler1);
-  l->addWidget(ruler2);
-  l->setSpacing(6);
-  l->addWidget(RichEditBody, 1);
+  l->addLayout(body, 1);
   l->addWidget(tip);
   l->addLayout(buttons);
 

@@ -325,3 +325,15 @@ TEST_F(CgiWizard, FinishReplacesTheMainScriptAndAGenerationErrorChangesNothing) 
   EXPECT_TRUE(Contains(script.text.substr(script.text.rfind("ENDAUTOGEN:PARSE")), "print 1;"));
   EXPECT_FALSE(state->scriptGenerationRunning);
 }
+
+TEST_F(CgiWizard, AFormThatCannotBeReadIsNamedAndTheTableStays) {
+  ReadForm({"a", "b"});
+  const std::string missing = dir.file("no such form.htm");
+  prompter.AnswerMessage(mrOk);
+  wizard->ParseHtmlForm(missing);
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_TRUE(Contains(prompter.Messages()[0].Text, missing)) << prompter.Messages()[0].Text;
+  EXPECT_EQ(fields.Count(), 2);
+  EXPECT_EQ(wizard->ListBoxInputs->count(), 2);
+  EXPECT_EQ(wizard->ComboBox1->count(), 2);
+}
