@@ -34,3 +34,5 @@ std::string CheckMailEntry(std::string_view to, std::string_view from, bool useC
   if (useCondition && condition.empty()) return "You must fill in the \"Condition\" field";
   return {};
 }
+
+std::string MailSummary(const email_rec& mail) { return "To: " + mail.to + "    From: " + mail.from; }

@@ -26,6 +26,10 @@ class email_rec {
   int priority = 2;                 // index into kMailPriorities; lives only in memory
 };
 
+// The record fields' sizes; the dialog's controls hold no more.
+inline constexpr size_t kMaxMailAddressChars = 99;  // to, from, cc, bcc
+inline constexpr size_t kMaxMailLineChars = 259;    // subject, condition
+
 class TMailTable {
  public:
   static constexpr int kMaxMails = 5;
@@ -52,6 +56,9 @@ class TMailTable {
   std::array<std::unique_ptr<email_rec>, kMaxMails> slots_;
   int count_ = 0;
 };
+
+// The wizard's summary of a mail: "To: %s    From: %s".
+std::string MailSummary(const email_rec& mail);
 
 // What the mail dialog's OK checks before it stores anything: the message for the first
 // required text that is missing, in the order To, From, Condition; empty when all are there.

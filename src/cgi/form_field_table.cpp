@@ -56,11 +56,13 @@ void TFormFieldTable::Clear() {
   byPerlName_.clear();
   nextSuffix_.clear();
   lastFieldIndex = -1;
+  ++generation_;
 }
 
 void TFormFieldTable::BeginParse() {
   tableFull = false;
   ++round_;
+  ++generation_;
   for (auto& r : records_) r->type = ftGone;
 }
 

@@ -51,6 +51,10 @@ class TFormFieldTable {
   // starts a new round, so that each record starts afresh at its first occurrence.
   void BeginParse();
 
+  // Changes whenever the table is emptied or a parse starts, so that a window that remembers
+  // a field by name can tell that the record it meant may be gone or be another field's.
+  unsigned Generation() const { return generation_; }
+
   // PERLNAME itself when no record has it and it is not a script variable; otherwise the
   // first of PERLNAME_2, PERLNAME_3, ... that is free.
   std::string UniquePerlName(const std::string& perlName);
@@ -64,7 +68,8 @@ class TFormFieldTable {
 
   std::vector<std::unique_ptr<validate_rec>> records_;
   std::vector<unsigned> metInRound_;  // the parse round in which each record was last met
-  unsigned round_ = 1;                // records from Append count as not met in any round
+  unsigned round_ = 1;
+  unsigned generation_ = 0;                // records from Append count as not met in any round
   std::unordered_map<std::string, int> byFieldName_;
   std::unordered_map<std::string, int> byPerlName_;
   std::unordered_map<std::string, int> nextSuffix_;  // next number to try after a clash

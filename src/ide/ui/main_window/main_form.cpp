@@ -101,6 +101,7 @@ TMainForm::TMainForm(TMainFormServices services, TForm5* splash, QWidget* parent
   BuildDebugCommands();
   BindDocuments();
   BuildCgi();
+  BindCgiWizard();
 }
 
 TMainForm::~TMainForm() {

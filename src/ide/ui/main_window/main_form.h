@@ -46,6 +46,7 @@ class TEvaluation;
 class TFormIO;
 class QLineEdit;
 class QRadioButton;
+class TForm1;
 class TRunController;
 class TRegistryStore;
 class TMainFormDocuments;
@@ -260,6 +261,11 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   // per key). The key routing follows.
   void SetItemShortCut(QAction* item, TShortCut key);
 
+  // ---- CGI wizard (main_form_cgi_wizard.cpp)
+  TForm1& CgiWizard() { return *cgiWizard_; }
+  // The wizard, modal, on the main script; only a beep while an input or output page shows.
+  void ButtonWizardClick();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -350,4 +356,8 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   void BuildCgi();
   TMainFormCgi* cgi_ = nullptr;  // a child of the window
   std::unique_ptr<IMainWindowHooks> cgiHooks_;
+
+  // ---- CGI wizard (main_form_cgi_wizard.cpp)
+  void BindCgiWizard();
+  TForm1* cgiWizard_ = nullptr;  // a child of the window, made at its construction
 };

@@ -19,6 +19,7 @@
 #include "cgi/field_palette.h"
 #include "cgi/form_rewrite.h"
 #include "cgi/html_form_parser.h"
+#include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/simulation_panel.h"
 #include "debugger/ui/run_controller.h"
 #include "ide/open_in_browser.h"
@@ -274,22 +275,8 @@ void TMainFormCgi::BuildFormSimulationPanel() {
 }
 
 void TMainFormCgi::ButtonReadFormClick() {
-  // The wizard's form chooser: the open dialog in the main script's folder, then the parse.
-  TIdeState& st = form_.State();
-  TFileDialogRequest request;
-  request.Filter = kHtmlFilter;
-  request.InitialDir = st.mainScriptPath.empty() ? (st.settings.defdir.empty() ? st.installFolder : st.settings.defdir)
-                                                 : ExtractFilePath(st.mainScriptPath);
-  std::optional<std::string> path = form_.Prompter().OpenFile(request);
-  if (path) {
-    try {
-      TFormParseResult r = ParseHtmlForm(*path, form_.Documents().Fields());
-      form_.Documents().Project().wizard.form = *path;
-      if (r.tableFull) ShowMessage(kTooManyFieldsText);
-    } catch (const Exception& e) {
-      ShowMessage(e.Message());
-    }
-  }
+  // The wizard's form chooser (open dialog, parse); the panel is rebuilt even after a Cancel.
+  form_.CgiWizard().ButtonSelectFormClick();
   BuildFormSimulationPanel();
 }
 

@@ -1,0 +1,92 @@
+// The wizard's file choosers and the View and Edit buttons beside them.
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+
+#include "cgi/ui/cgi_wizard_form.h"
+#include "ide/ide_state.h"
+#include "ide/open_in_browser.h"
+#include "platform/launcher.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+
+namespace {
+std::string PathOf(const QLineEdit* e) { return QFile::encodeName(e->text()).toStdString(); }
+void SetPath(QLineEdit* e, const std::string& path) { e->setText(QFile::decodeName(QByteArray::fromStdString(path))); }
+}  // namespace
+
+void TForm1::ShowMessage(const std::string& text) {
+  TMessageBoxRequest request;
+  request.Caption = "Quillmate";
+  request.Text = text;
+  s_.prompter->MessageBox(request);
+}
+
+std::string TForm1::ScriptFolder() const {
+  const TIdeState& s = *s_.state;
+  if (!s.mainScriptPath.empty()) return ExtractFilePath(s.mainScriptPath);
+  return !s.settings.defdir.empty() ? s.settings.defdir : s.installFolder;
+}
+
+std::string TForm1::ChooseHtmlFile() const {
+  TFileDialogRequest request;
+  request.InitialDir = ScriptFolder();
+  request.Filter = "HTML Files (*.htm;*.html)|*.htm;*.html";
+  return s_.prompter->OpenFile(request).value_or(std::string());
+}
+
+void TForm1::ButtonSelectFormClick() {
+  Refresh();
+  const std::string path = ChooseHtmlFile();
+  if (path.empty()) return;
+  SetPath(FormEdit, path);
+  ParseHtmlForm(path);
+}
+
+void TForm1::ButtonErrorHTMLClick() {
+  const std::string path = ChooseHtmlFile();
+  if (!path.empty()) SetPath(ErrorHTMLEdit, path);
+}
+
+void TForm1::ButtonHTMLOuputClick() {
+  const std::string path = ChooseHtmlFile();
+  if (!path.empty()) SetPath(EditHTMLOutput, path);
+}
+
+void TForm1::ViewFile(const QLineEdit* edit) {
+  const std::string path = PathOf(edit);
+  if (path.empty()) return;
+  if (!OpenInBrowser(*s_.launcher, s_.state->installFolder, path))
+    ShowMessage("Cannot start the browser launcher qmbrowse to show \"" + path + "\".");
+}
+
+void TForm1::EditFile(const QLineEdit* edit) {
+  const std::string path = PathOf(edit);
+  if (path.empty()) return;
+  // The setting is a program with its own arguments; the file is one more argument. The
+  // default names a program this system does not have: the edit window stands in for it.
+  const std::string& editor = s_.state->settings.editor;
+  std::string program;
+  std::vector<std::string> args;
+  if (editor.empty() || SameText(editor, "notepad.exe")) {
+    program = FindHelperProgram("quilledit", s_.state->installFolder);
+    if (program.empty()) {
+      ShowMessage("Cannot find the edit window program quilledit.");
+      return;
+    }
+  } else {
+    QStringList words = QProcess::splitCommand(QString::fromLocal8Bit(editor));
+    if (words.isEmpty()) return;
+    program = words.takeFirst().toLocal8Bit().toStdString();
+    for (const QString& w : words) args.push_back(w.toLocal8Bit().toStdString());
+  }
+  args.push_back(path);
+  if (!s_.launcher->StartDetached(program, args)) ShowMessage("Cannot start the text editor " + program + ".");
+}
+
+void TForm1::ButtonViewFormClick() { ViewFile(FormEdit); }
+void TForm1::ButtonErrorViewClick() { ViewFile(ErrorHTMLEdit); }
+void TForm1::ButtonViewOutputClick() { ViewFile(EditHTMLOutput); }
+void TForm1::Button2Click() { EditFile(FormEdit); }
+void TForm1::ButtonErrorEditClick() { EditFile(ErrorHTMLEdit); }
+void TForm1::Button4Click() { EditFile(EditHTMLOutput); }

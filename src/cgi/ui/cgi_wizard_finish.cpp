@@ -1,0 +1,68 @@
+// Finish: the CGI script from the tables and the pages, into the main script's editor.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include "cgi/cgi_generator.h"
+#include "cgi/form_field_table.h"
+#include "cgi/ui/cgi_wizard_form.h"
+#include "ide/ide_state.h"
+#include "ide/settings_file.h"
+#include "platform/exceptions.h"
+#include "platform/prompter.h"
+#include "platform/ui/cp1252.h"
+
+namespace {
+std::string Text(const QLineEdit* e) { return ToCp1252(e->text()); }
+std::string PathOf(const QLineEdit* e) { return QFile::encodeName(e->text()).toStdString(); }
+}  // namespace
+
+void TForm1::ButtonFinishClick() {
+  Refresh();
+  StorePageValues();
+  if (ListBoxInputs->currentItem()) StoreComment();
+  TIdeState& st = *s_.state;
+  if (CheckWriteLog->isChecked()) st.settings.intvars = 1;  // stays on in memory
+
+  TCgiWizardOptions o;
+  o.headerLine = st.settings.headerLine;
+  o.mailProg = st.settings.mailProg;
+  o.intvars = st.settings.intvars != 0;
+  o.emailCommandLine = s_.settingsFile->ReadInt(TSetting::emailCommandline) != 0;
+  o.mainDir = st.installFolder;
+  o.parseMethod = ParseMethod();
+  o.errorHtmlPath = PathOf(ErrorHTMLEdit);
+  o.writeLog = CheckWriteLog->isChecked();
+  o.logFile = Text(EditLogFile);
+  o.replaceNewLines = CheckReplaceNewLines->isChecked();
+  o.newLineChar = Text(EditNewLineChar);
+  o.commaDelimiter = RadioComma->isChecked();
+  o.recordFormat = Text(EditRecordFormat);
+  o.redirect = RadioRedirect->isChecked();
+  o.redirectAddress = Text(EditRedirect);
+  o.htmlOutputPath = PathOf(EditHTMLOutput);
+
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::string script;
+  try {
+    script = GenerateCgiScript(o, *s_.fields, *s_.mails, s_.host->MainScriptText());
+  } catch (const Exception& e) {
+    // Nothing is written and the wizard stays open, so the user can mend the cause.
+    QApplication::restoreOverrideCursor();
+    TMessageBoxRequest request;
+    request.Caption = "Quillmate";
+    request.Text = e.Message();
+    request.Type = mtError;
+    s_.prompter->MessageBox(request);
+    return;
+  }
+  st.scriptGenerationRunning = true;
+  s_.host->ReplaceMainScriptText(script);
+  st.scriptGenerationRunning = false;
+  s_.host->ScriptGenerated();
+  QApplication::restoreOverrideCursor();
+  accept();
+}

@@ -1,0 +1,67 @@
+// The wizard's values in the project of the main script.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "cgi/form_field_table.h"
+#include "cgi/ui/cgi_wizard_form.h"
+#include "ide/project_file.h"
+#include "platform/ui/cp1252.h"
+
+namespace {
+std::string Text(const QLineEdit* e) { return ToCp1252(e->text()); }
+void SetText(QLineEdit* e, const std::string& text) { e->setText(FromCp1252(text)); }
+std::string PathOf(const QLineEdit* e) { return QFile::encodeName(e->text()).toStdString(); }
+void SetPath(QLineEdit* e, const std::string& path) { e->setText(QFile::decodeName(QByteArray::fromStdString(path))); }
+}  // namespace
+
+int TForm1::ParseMethod() const { return std::max(0, parseGroup_->checkedId()); }
+
+void TForm1::SetParseMethod(int index) {
+  QAbstractButton* b = parseGroup_->button(index);
+  if (!b) b = parseGroup_->button(0);
+  b->setChecked(true);
+}
+
+void TForm1::LoadProject() {
+  const TWizardSettings& w = s_.project->wizard;
+  SetPath(FormEdit, w.form);
+  SetPath(ErrorHTMLEdit, w.errout);
+  SetPath(EditHTMLOutput, w.dout);
+  SetText(EditRedirect, w.rout);
+  SetParseMethod(w.parse);
+  (w.out != 0 ? RadioRedirect : RadioDynamic)->setChecked(true);
+  CheckWriteLog->setChecked(w.dolog != 0);
+  CheckReplaceNewLines->setChecked(w.logrepnl != 0);
+  SetText(EditLogFile, w.logfile);
+  SetText(EditRecordFormat, w.logrec);
+  SetText(EditNewLineChar, w.nlchar);
+  (w.logdelim != 0 ? RadioComma : RadioTab)->setChecked(true);
+  // The records the page and the comment showed are gone.
+  ForgetFields();
+  FillFieldLists();
+  ShowMailPage();
+  seenGeneration_ = s_.fields->Generation();
+}
+
+void TForm1::SaveProject() {
+  TWizardSettings& w = s_.project->wizard;
+  w.form = PathOf(FormEdit);
+  w.errout = PathOf(ErrorHTMLEdit);
+  w.dout = PathOf(EditHTMLOutput);
+  w.rout = Text(EditRedirect);
+  w.parse = ParseMethod();
+  w.out = RadioDynamic->isChecked() ? 0 : 1;
+  w.dolog = CheckWriteLog->isChecked() ? 1 : 0;
+  w.logrepnl = CheckReplaceNewLines->isChecked() ? 1 : 0;
+  w.logfile = Text(EditLogFile);
+  w.logrec = Text(EditRecordFormat);
+  w.nlchar = Text(EditNewLineChar);
+  w.logdelim = RadioComma->isChecked() ? 1 : 0;
+}
+
+void TForm1::Refresh() {
+  if (s_.fields->Generation() != seenGeneration_) LoadProject();
+}

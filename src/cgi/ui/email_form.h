@@ -1,0 +1,49 @@
+#pragma once
+// "Compose Email": the dialog in which the wizard's page 4 edits one mail of the mail table
+// (the table's current mail). The field references of the form are offered in the lists.
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class TFormFieldTable;
+class TMailTable;
+class TPrompter;
+class THelpService;
+
+class TFormEmail : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kHelpContext = 1022;
+
+  TFormEmail(TFormFieldTable& fields, TMailTable& mails, TPrompter& prompter, THelpService& help,
+             QWidget* parent = nullptr);
+
+  QComboBox *ComboBoxTo = nullptr, *ComboBoxFrom = nullptr, *ComboBoxPriority = nullptr;
+  QLabel* LabelPriority = nullptr;
+  QLineEdit* EditSubject = nullptr;
+  QCheckBox* CheckCondition = nullptr;
+  QLineEdit* EditCondition = nullptr;
+  QPlainTextEdit* RichEditBody = nullptr;
+  QToolButton *CutButton = nullptr, *CopyButton = nullptr, *PasteButton = nullptr;
+  QComboBox* ComboBoxFields = nullptr;
+  QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr;  // OK, Cancel, Help
+
+  // Fills the lists from the field table and the controls from the current mail; the caller
+  // runs it before it shows the dialog.
+  void FormShow();
+  // OK: checks To, From and Condition in that order; stores and closes when all are there.
+  void Button1Click();
+  void ComboBoxFieldsChange();
+  void Button3Click();
+
+ private:
+  TFormFieldTable& fields_;
+  TMailTable& mails_;
+  TPrompter& prompter_;
+  THelpService& help_;
+};
