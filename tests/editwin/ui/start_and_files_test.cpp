@@ -1,5 +1,6 @@
 // Start-up, Save, Save As, closing with changes, unreadable files and failing saves.
 #include <QAction>
+#include <QKeyEvent>
 #include <QTimer>
 #include <sys/stat.h>
 
@@ -199,4 +200,26 @@ TEST_F(EditWindowTest, PrintAndPrintSelectionWriteThePrinterFile) {
   w.PrintSelection1Click();
   EXPECT_FALSE(FileExists(pdf));
   EXPECT_TRUE(prompter.Asked().empty());
+}
+
+// The window takes the focus at its first show; and keys that reach its editor while another
+// window is the active one (X11 without a window manager hands them to the window under the
+// pointer) still run its items.
+TEST_F(EditWindowTest, TheWindowTakesTheKeysAndItsKeysWorkWhileItIsInactive) {
+  const std::string path = dir.write("k.pl", "1;\n");
+  TMainForm& w = Open(path);
+  EXPECT_EQ(QApplication::activeWindow(), &w);
+  EXPECT_EQ(QApplication::focusWidget(), w.Editor());
+
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QApplication::processEvents();
+  ASSERT_NE(QApplication::activeWindow(), &w);
+  ASSERT_EQ(w.focusWidget(), w.Editor());
+  Insert("2;");
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+  QApplication::sendEvent(w.focusWidget(), &press);
+  EXPECT_EQ(dir.read("k.pl"), "2;1;\n");
+  EXPECT_FALSE(Control().GetModified());
 }
