@@ -12,6 +12,7 @@
 
 #include "debugger/protocol_files.h"
 #include "editor/control/messages.h"
+#include "editor/input/drag_drop.h"
 #include "editor/settings/auto_replace.h"
 #include "editor/settings/code_templates.h"
 #include "editor/settings/editor_settings.h"
@@ -101,7 +102,17 @@ void TMainForm::FormCreate() {
   } catch (const Exception& e) {
     ShowProblem(e.Message());
   }
-  for (TScriptEditorWidget* e : editors_) e->Control().InstallNewParser(1, &VizodiViduParser1);
+  for (TScriptEditorWidget* e : editors_) {
+    e->Control().InstallNewParser(1, &VizodiViduParser1);
+    // Files dropped on a script editor open; their names are not also typed into the editor
+    // that received them, which is no longer the page shown.
+    e->Control().OnDataDrop = [](TObject*, uint16_t& types) {
+      if (types & stFileNames) types &= static_cast<uint16_t>(~stAsText);
+    };
+    e->Control().OnFilesDropped = [this](TObject*, std::vector<std::string>& files, TPoint) {
+      if (documents_) documents_->Commands().FilesDropped(files);
+    };
+  }
   RichEditOutput->Control().InstallNewParser(1, &VizodiViduParser2);
 
   s.CurrentFileName.clear();
