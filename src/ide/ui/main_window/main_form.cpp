@@ -509,7 +509,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     // The key's first receiver only: the window's own focus widget, which gets the keys even
     // while the window is not the active one (the pointer's window under X11 without a window
     // manager, focus-follows-mouse desktops).
-    if (w != (focusWidget() ? focusWidget() : this)) return false;
+    if (w != (focusWidget() ? focusWidget() : this) && !(QApplication::focusWidget() == nullptr && w == this))
+      return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const TShortCut sc = ShortCutFromEvent(*key);
     if (event->type() == QEvent::ShortcutOverride) {
