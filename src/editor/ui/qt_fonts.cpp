@@ -39,6 +39,7 @@ TTextMetrics TQtFontCache::Metrics(const TFontAttributes& font) {
   m.Height = fm.height();
   m.ExternalLeading = std::max(fm.leading(), 0);
   m.AveCharWidth = fm.averageCharWidth();
+  m.Ascent = fm.ascent();
   return m;
 }
 

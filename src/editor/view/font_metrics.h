@@ -10,6 +10,7 @@ struct TTextMetrics {
   int32_t ExternalLeading = 0;  // the font's recommended gap between rows
   int32_t AveCharWidth = 0;
   int32_t Overhang = 0;  // extra width of synthesised bold or italic
+  int32_t Ascent = 0;    // baseline below the cell's top (0: not known)
 };
 
 class TFontMetrics {

@@ -74,6 +74,7 @@ class TPainter {
   bool enabled_ = true;
   TChRange selection_;
   TColor gutterColor_ = 0;
+  int32_t numberTop_ = 0;  // the line number's offset in its row
   TColor marginColor_ = 0;
   TFormatEntry format0_;
   int fontStyle_ = -1;
@@ -99,6 +100,15 @@ void TPainter::Setup() {
   format0_ = settings_.GetFormatEntry(0);
   // A zero margin still shows the gutter in its colour.
   gutterColor_ = Rgb(settings_.GutterUseDefault ? SysColor(COLOR_SCROLLBAR) : settings_.GutterColor);
+  // The line number stands on its row's baseline whatever the two fonts' sizes; without
+  // measured fonts, an 8-pixel number is centred in the row.
+  numberTop_ = lineHeight_ < 9 ? 0 : (lineHeight_ - 8) / 2;
+  if (showGutter_ && settings_.Has(smoLineNumbers) && c_.FWindow) {
+    TFontMetrics& metrics = c_.FWindow->FontMetrics();
+    const int32_t text = metrics.Metrics(c_.FFont).Ascent;
+    const int32_t number = metrics.Metrics(settings_.GutterFont).Ascent;
+    if (text > 0 && number > 0) numberTop_ = std::max(text - number, 0);
+  }
   if (settings_.MarginUseDefault)
     marginColor_ = Rgb(format0_.UseDefaultBack ? SysColor(COLOR_WINDOW) : format0_.BackColor);
   else
@@ -219,8 +229,7 @@ void TPainter::PaintGutter(const TRowState& row, int32_t lineNumber) {
   if (line && settings_.Has(smoLineNumbers) && !line->GlyphBits && !line->MarkBits) {
     std::string number = std::to_string(lineNumber).substr(0, 7);
     s_.SetFont(settings_.GutterFont);
-    const int32_t top = lineHeight_ < 9 ? 0 : (lineHeight_ - 8) / 2;
-    s_.TextOut({2, y, gutter, y + lineHeight_}, 2, y + top, number, Rgb(settings_.GutterFont.Color), 0, false,
+    s_.TextOut({2, y, gutter, y + lineHeight_}, 2, y + numberTop_, number, Rgb(settings_.GutterFont.Color), 0, false,
                nullptr);
     fontStyle_ = -1;
   }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -125,6 +126,7 @@ TMainForm::TMainForm(TEditWindowServices services, QWidget* parent)
   RichEdit1 = new TVizodiViduWidget(this);
   RichEdit1->setObjectName("RichEdit1");
   setCentralWidget(RichEdit1);
+  RichEdit1->installEventFilter(this);
   BuildMenus();
   BuildToolBar();
   BuildPopupMenu();
@@ -372,6 +374,21 @@ void TMainForm::ShowModified() {
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+// Qt's shortcuts work in the active window only, but the window's focus widget gets the keys
+// even while the window is not active (the pointer's window under X11 without a window
+// manager): there the window's keys run their items themselves.
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == RichEdit1 && event->type() == QEvent::KeyPress && !isActiveWindow()) {
+    const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const auto& [name, action] : items_)
+      if (action->shortcutContext() != Qt::WidgetShortcut && action->isEnabled() && action->shortcut() == key) {
+        action->trigger();
+        return true;
+      }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::FormActivate() {

@@ -51,6 +51,9 @@ void TMainForm::FormShow() {
   if (!path_.empty()) ShowFileName();
   c.SetModified(false);
   ShowModified();
+  // The started program's window takes the keys, even where no window manager hands them on.
+  FocusEditor();
+  activateWindow();
 }
 
 void TMainForm::ShowFileName() {

@@ -263,3 +263,34 @@ TEST_F(PaintingTest, ACustomMarkShowsARedZigzagOrItsOwnDrawing) {
   EXPECT_EQ(drawn[0].second, (TRect{CellX(4), 0, CellX(7), bottom}));
 }
 }  // namespace
+
+// A gutter number stands on its row's baseline: the foot of the number "1" and of a typed "1"
+// are on the same pixel row, whatever the sizes of the text and gutter fonts.
+TEST_F(PaintingTest, GutterNumbersStandOnTheirRowsBaseline) {
+  struct Case {
+    int32_t textSize, gutterSize;
+  };
+  for (const Case& k : {Case{10, 8}, Case{20, 8}, Case{14, 10}}) {
+    SCOPED_TRACE(std::to_string(k.textSize) + "/" + std::to_string(k.gutterSize));
+    c.SetFont({"Courier New", k.textSize, 1, clWindowText, 0});
+    c.FSettings->GutterFont.Size = k.gutterSize;
+    c.FSettings->Options |= smoLineNumbers;
+    SetText("1\r1\r1");
+    c.FScreenInvalid = true;
+    Paint();
+    const QRgb face = Rgb(c.FSettings->GutterColor);
+    const QRgb back = CellBack(0, 1);
+    // The lowest pixel row of RECT (within ROW) that is not BACKGROUND.
+    auto foot = [&](int x, int width, int row, QRgb background) {
+      for (int y = RowY(row) + c.FLineHeight - 1; y >= RowY(row); --y)
+        for (int xx = x; xx < x + width; ++xx)
+          if (Pixel(xx, y) != background) return y;
+      return -1;
+    };
+    const int number = foot(2, c.FSettings->GutterWidth - 5, 1, face);
+    const int text = foot(CellX(0), c.FCharWidth, 1, back);
+    ASSERT_GE(number, 0);
+    ASSERT_GE(text, 0);
+    EXPECT_EQ(number, text);
+  }
+}

@@ -183,12 +183,41 @@ TEST_F(EditWindowTest, BracketHintIsOffWithMovbracksZero) {
   EXPECT_EQ(w.BracketHint().HoverMark(), 0);
 }
 
-// The mouse as the window system moves it: the hint watches the editor's viewport.
+// The mouse as the window system moves it: the hint watches the editor's viewport, and any
+// pixel of the brace's cell counts, its right half too (where the nearest boundary between
+// characters is the one after the brace).
 TEST_F(EditWindowTest, BracketHintFollowsTheMouseOverTheViewport) {
+  struct Case {
+    const char* first;  // the line with the "{"
+    int32_t brace;      // its index
+  };
+  for (const Case& k : {Case{"sub f {", 6}, Case{"if (1) { f();", 7}}) {
+    for (const double across : {0.0, 0.5, 0.95}) {
+      SCOPED_TRACE(std::string(k.first) + " at " + std::to_string(across));
+      const std::string path = dir.write("b.pl", std::string(k.first) + "\n" + Lines(78, "  1;") + "}\n");
+      TMainForm& w = Open(path);
+      const TPoint at = Control().PosFromIndex(k.brace);
+      const int width = Control().PosFromIndex(k.brace + 1).X - at.X;
+      ASSERT_GT(width, 2);
+      const QPoint point(at.X + static_cast<int>(across * width), at.Y + 3);
+      SendMouse(*w.Editor(), QEvent::MouseMove, point, 1000, Qt::NoButton);
+      SendMouse(*w.Editor(), QEvent::MouseMove, point, 1100, Qt::NoButton);
+      EXPECT_TRUE(w.BracketHint().HintPanel().isVisible());
+      EXPECT_EQ(w.Components().BracketJumpTarget, k.brace + 1);
+      EXPECT_EQ(Control().GetMarkStartPos(w.BracketHint().HoverMark()), k.brace);
+    }
+  }
+}
+
+// One move that comes to rest on the brace: the rest timer looks.
+TEST_F(EditWindowTest, BracketHintShowsWhenTheMouseRests) {
   const std::string path = dir.write("b.pl", "sub f {\n" + Lines(78, "  1;") + "}\n");
   TMainForm& w = Open(path);
   const TPoint at = Control().PosFromIndex(6);
-  SendMouse(*w.Editor(), QEvent::MouseMove, QPoint(at.X + 2, at.Y + 3), 1000, Qt::NoButton);
-  SendMouse(*w.Editor(), QEvent::MouseMove, QPoint(at.X + 3, at.Y + 3), 1100, Qt::NoButton);
+  SendMouse(*w.Editor(), QEvent::MouseMove, QPoint(at.X + 5, at.Y + 3), 1000, Qt::NoButton);
+  EXPECT_FALSE(w.BracketHint().HintPanel().isVisible());
+  QElapsedTimer clock;
+  clock.start();
+  while (!w.BracketHint().HintPanel().isVisible() && clock.elapsed() < 5000) RunEvents(20);
   EXPECT_TRUE(w.BracketHint().HintPanel().isVisible());
 }

@@ -1,8 +1,13 @@
 // Start-up, Save, Save As, closing with changes, unreadable files and failing saves.
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QTimer>
 #include <sys/stat.h>
 
+#include "editor/control/messages.h"
 #include "editwin/ui/quilledit_app.h"
 #include "platform/paths.h"
 #include "editwin/ui/edit_window_fixture.h"
@@ -199,4 +204,51 @@ TEST_F(EditWindowTest, PrintAndPrintSelectionWriteThePrinterFile) {
   w.PrintSelection1Click();
   EXPECT_FALSE(FileExists(pdf));
   EXPECT_TRUE(prompter.Asked().empty());
+}
+
+// The window takes the focus at its first show; and keys that reach its editor while another
+// window is the active one (X11 without a window manager hands them to the window under the
+// pointer) still run its items.
+TEST_F(EditWindowTest, TheWindowTakesTheKeysAndItsKeysWorkWhileItIsInactive) {
+  const std::string path = dir.write("k.pl", "1;\n");
+  TMainForm& w = Open(path);
+  EXPECT_EQ(QApplication::activeWindow(), &w);
+  EXPECT_EQ(QApplication::focusWidget(), w.Editor());
+
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QApplication::processEvents();
+  ASSERT_NE(QApplication::activeWindow(), &w);
+  ASSERT_EQ(w.focusWidget(), w.Editor());
+  Insert("2;");
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+  QApplication::sendEvent(w.focusWidget(), &press);
+  EXPECT_EQ(dir.read("k.pl"), "2;1;\n");
+  EXPECT_FALSE(Control().GetModified());
+}
+
+// A file dragged from a file manager onto the editor: the window has no handler for dropped
+// files, so the editor takes the file's name as dropped text at the drop point, one undo step;
+// the window's own file stays.
+TEST_F(EditWindowTest, AFileDroppedOnTheEditorGivesItsNameAtTheDropPoint) {
+  const std::string path = dir.write("d.pl", "1;\n");
+  const std::string other = dir.write("other file.pl", "2;\n");
+  TMainForm& w = Open(path);
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(other))});
+  const TPoint at = Control().PosFromIndex(0);
+  const QPoint point(at.X + 1, at.Y + 2);
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  QDragEnterEvent enter(point, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.Editor()->viewport(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(point), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.Editor()->viewport(), &drop);
+  EXPECT_EQ(drop.dropAction(), Qt::CopyAction);  // the file stays where it is
+  EXPECT_EQ(Text(), other + "\r1;\r");
+  EXPECT_EQ(Caption(), "d.pl - Quillmate Edit Window");
+  Control().Perform(EM_UNDO, 0, 0);
+  EXPECT_EQ(Text(), "1;\r");
+  EXPECT_EQ(dir.read("other file.pl"), "2;\n");
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -234,4 +235,41 @@ TEST_F(MainFormRoutes, TheErrorListSitsBetweenTabsAndStatusBarAfterAResize) {
   EXPECT_EQ(form->ButtonClosePane->x(), tabs.width() - form->ButtonClosePane->width() - 5);
   form->ShowErrorList(false);
   EXPECT_EQ(form->PageControl1->height(), form->centralWidget()->height() - 2);
+}
+
+// Keys go to the window's own focus widget even while another window is the active one (X11
+// without a window manager hands them to the window under the pointer): they still run the
+// window's commands.
+TEST_F(MainFormRoutes, KeysReachingTheFocusedEditorOfAnInactiveWindowRunTheirCommands) {
+  ASSERT_TRUE(Close());
+  const std::string script = dir.write("keys.pl", "1;\n");
+  Start("\"" + script + "\"");
+  if (form->Timer1.isActive()) form->Timer1Timer();
+  std::vector<std::string> runs;
+  for (const char* h : {"FileNewClick", "FileOpenClick", "RunButtonClick"})
+    form->Bind(h, [&runs, h] { runs.push_back(h); });
+  form->RichEdit(0)->setFocus();
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QApplication::processEvents();
+  ASSERT_NE(QApplication::activeWindow(), form.get());
+  QWidget* target = form->focusWidget();
+  ASSERT_EQ(target, form->RichEdit(0));
+  auto key = [&](int code, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, code, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers);
+    QApplication::sendEvent(target, &release);
+  };
+  Editor().SetSelStart(0);
+  Editor().SetSelText("2;");
+  key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(dir.read("keys.pl"), "2;1;\n");
+  EXPECT_FALSE(Editor().GetModified());
+  key(Qt::Key_N, Qt::ControlModifier);
+  key(Qt::Key_O, Qt::ControlModifier);
+  key(Qt::Key_F9, Qt::NoModifier);
+  EXPECT_EQ(runs, (std::vector<std::string>{"FileNewClick", "FileOpenClick", "RunButtonClick"}));
+  EXPECT_TRUE(prompter.Asked().empty());
 }

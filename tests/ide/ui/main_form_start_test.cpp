@@ -1,6 +1,8 @@
 // Start-up and first show of the main window.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QScreen>
 #include <QTabWidget>
 
 #include "debugger/protocol_files.h"
@@ -8,6 +10,7 @@
 #include "ide/ui/main_window/main_form_documents.h"
 #include "main_form_fixture.h"
 #include "platform/registry_store.h"
+#include "platform/ui/help_window.h"
 
 namespace {
 class MainFormStart : public ::testing::Test, public MainFormFixture {};
@@ -93,4 +96,41 @@ TEST_F(MainFormStart, WinposThatIsNoPositionKeepsTheLayoutsGeometry) {
   WriteIni("tutor=1\nwinpos=abc\n");
   TMainForm& form = Start();
   EXPECT_EQ(form.size(), QSize(960, 640));
+}
+
+// The help window is made after the main window (it needs the install folder), as quillmate
+// makes it: the service the main window gets hands requests on to it.
+class TLateHelpWindow : public TRecordingHelpService {
+ public:
+  void ShowContext(int context) override {
+    TRecordingHelpService::ShowContext(context);
+    if (Window) Window->ShowContext(context);
+  }
+  QPointer<THelpWindow> Window;
+};
+
+// At the first start the tutorial stands beside the window, which keeps the keys.
+TEST_F(MainFormStart, FirstStartTutorialStandsBesideTheWindowWhichKeepsTheFocus) {
+  WriteIni("winpos=0 400 0 400\n");  // tutor absent; a window that leaves room on the screen
+  TLateHelpWindow lateHelp;
+  TMainFormServices services;
+  services.prompter = &prompter;
+  services.launcher = &launcher;
+  services.help = &lateHelp;
+  services.settingsPath = IniPath();
+  services.registryPath = dir.file("config/registry.reg");
+  form = std::make_unique<TMainForm>(std::move(services));
+  auto* helpWindow = new THelpWindow(install + "help/", form.get());
+  lateHelp.Window = helpWindow;
+  form->show();
+  QApplication::processEvents();
+
+  EXPECT_EQ(lateHelp.Requests, (std::vector<std::string>{"context 1024"}));
+  ASSERT_TRUE(helpWindow->isVisible());
+  const QRect area = form->screen()->availableGeometry();
+  EXPECT_FALSE(helpWindow->frameGeometry().intersects(form->frameGeometry()));
+  EXPECT_TRUE(area.contains(helpWindow->frameGeometry()));
+  EXPECT_GE(helpWindow->width(), 320);
+  EXPECT_EQ(QApplication::activeWindow(), form.get());
+  EXPECT_EQ(QApplication::focusWidget(), form->RichEdit(0));
 }

@@ -507,7 +507,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this) return false;
-    if (w != QApplication::focusWidget() && !(QApplication::focusWidget() == nullptr && w == this)) return false;
+    // The key's first receiver only: the window's own focus widget, which gets the keys even
+    // while the window is not the active one (the pointer's window under X11 without a window
+    // manager, focus-follows-mouse desktops).
+    if (w != (focusWidget() ? focusWidget() : this) && !(QApplication::focusWidget() == nullptr && w == this))
+      return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const TShortCut sc = ShortCutFromEvent(*key);
     if (event->type() == QEvent::ShortcutOverride) {

@@ -4,12 +4,15 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <filesystem>
 
 #include "debugger/protocol_files.h"
 #include "editor/control/messages.h"
+#include "editor/input/drag_drop.h"
 #include "editor/settings/auto_replace.h"
 #include "editor/settings/code_templates.h"
 #include "editor/settings/editor_settings.h"
@@ -39,6 +42,44 @@ void LoadParser(TVizodiViduParser& parser, std::string_view property, const char
   parser.UseRegistry = true;
   parser.RegistryKey = key;
 }
+
+// The windows of MAIN's own that are shown now (help, tool windows).
+QList<QWidget*> ShownOwnWindows(const QWidget& main) {
+  QList<QWidget*> out;
+  for (QWidget* w : main.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isWindow() && w->isVisible()) out << w;
+  return out;
+}
+
+// Puts WINDOW beside MAIN so that both can be seen and used: right of it, else left of it,
+// narrowed to the room there when that leaves it readable; only a screen with no such room
+// gets it at its right edge over MAIN.
+void PlaceBeside(QWidget& window, const QWidget& main) {
+  constexpr int kReadableWidth = 320;
+  const QScreen* screen = main.screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect frame = main.frameGeometry();
+  const QRect inner = window.geometry();
+  const QRect outer = window.frameGeometry();
+  const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+  const int wanted = outer.width();
+  const int rightRoom = area.right() - frame.right();
+  const int leftRoom = frame.left() - area.left();
+  int width = std::min(wanted, area.width());
+  int left = area.right() + 1 - width;
+  if (rightRoom >= std::min(wanted, kReadableWidth) && rightRoom >= leftRoom) {
+    width = std::min(wanted, rightRoom);
+    left = frame.right() + 1;
+  } else if (leftRoom >= std::min(wanted, kReadableWidth)) {
+    width = std::min(wanted, leftRoom);
+    left = frame.left() - width;
+  }
+  const int height = std::min(std::max(outer.height(), frame.height()), area.height());
+  const int top = std::clamp(frame.top(), area.top(), area.bottom() + 1 - height);
+  window.setGeometry(QRect(left, top, width, height).marginsRemoved(margins));
+}
 }  // namespace
 
 void TMainForm::ShowProblem(const std::string& text) {
@@ -61,7 +102,17 @@ void TMainForm::FormCreate() {
   } catch (const Exception& e) {
     ShowProblem(e.Message());
   }
-  for (TScriptEditorWidget* e : editors_) e->Control().InstallNewParser(1, &VizodiViduParser1);
+  for (TScriptEditorWidget* e : editors_) {
+    e->Control().InstallNewParser(1, &VizodiViduParser1);
+    // Files dropped on a script editor open; their names are not also typed into the editor
+    // that received them, which is no longer the page shown.
+    e->Control().OnDataDrop = [](TObject*, uint16_t& types) {
+      if (types & stFileNames) types &= static_cast<uint16_t>(~stAsText);
+    };
+    e->Control().OnFilesDropped = [this](TObject*, std::vector<std::string>& files, TPoint) {
+      if (documents_) documents_->Commands().FilesDropped(files);
+    };
+  }
   RichEditOutput->Control().InstallNewParser(1, &VizodiViduParser2);
 
   s.CurrentFileName.clear();
@@ -196,7 +247,16 @@ void TMainForm::FormShow() {
   SetTabImage(TabSheet4, 3);
   for (TScriptEditorWidget* e : editors_) e->SetUserGlyphs(glyphs_);
   if (s.settings.tutor == 0) {
+    // The tutorial stands beside the window, which keeps the focus, so that its steps can be
+    // followed there.
+    const QList<QWidget*> before = ShownOwnWindows(*this);
     services_.help->ShowContext(kTutorialContext);
+    for (QWidget* w : ShownOwnWindows(*this)) {
+      if (before.contains(w)) continue;
+      PlaceBeside(*w, *this);
+      // Again once both windows have their frames, which the desktop adds after the show.
+      QTimer::singleShot(0, w, [w, this] { PlaceBeside(*w, *this); });
+    }
     s.settings.tutor = 1;
     settingsFile_.WriteInt(TSetting::tutor, 1);
   }
@@ -212,6 +272,8 @@ void TMainForm::FormShow() {
   RetryControlWrite("-1", TControlWriteMode::InPlaceOrCreate);
 
   if (TScriptEditorWidget* e = ActiveEditorWidget(); e && e->isVisible()) e->setFocus();
+  // The started program's window takes the keys, even where no window manager hands them on.
+  activateWindow();
   if (documents_->Commands().StartTimerWanted()) Timer1.start();
 }
 
