@@ -234,6 +234,13 @@ void TEvaluation::HideWatchWindows(bool forget) {
   state_.stdShown = forget ? 0 : std;
 }
 
+void TEvaluation::ClearWatches() {
+  watches_.SetExpressions({});
+  formWatch_->Reload();
+  state_.watchesPresent = 0;
+  formWatchStd_->ClearWatchValues();
+}
+
 void TEvaluation::ShowWatchWindows() {
   if (state_.watchShown) formWatch_->show();
   if (state_.stdShown) formWatchStd_->show();
@@ -291,19 +298,23 @@ void TEvaluation::ShowHint(const std::string& found) {
 void TEvaluation::BracketHint(TVizodiViduWidget& editor, int x, int y) {
   TVizodiVidu& c = editor.Control();
   const int32_t at = c.IndexFromPos({x, y});
-  const char ch = c.CharAt(at);
-  const int row = ch == '{' || ch == '}' ? host_.MatchBracket(at) : 0;
-  if (row <= 0) {
-    if (state_.bracketHint) {
-      hintPanel_->hide();
-      state_.bracketHint = 0;
-      host_.SetBracketJump(0);
-    }
+  // The brace under the mouse (its token holds it, so asking the token adds nothing).
+  const char ch = at >= 0 ? c.CharAt(at) : 0;
+  const bool brace = ch == '{' || ch == '}';
+  const IDebugHost::TBracketMatch match = host_.MatchBracket(brace ? at : -1);
+  // A partner in view needs no hint; one out of view is named with its line.
+  if (match.row > 0 && !match.onScreen) {
+    if (state_.bracketHint && hintPanel_->isVisible() && state_.bracketAt == at) return;
+    QPoint p = editor.viewport()->mapTo(host_.MainWindow(), QPoint(x + 30, y));
+    hintPanel_->ShowText(p, "Press Ctrl + [ to jump to \nmatching bracket at line " + std::to_string(match.row) + ".", true);
+    state_.bracketHint = 1;
+    state_.bracketAt = at;
+    host_.SetBracketJump(at + 1);
     return;
   }
-  if (state_.bracketHint && hintPanel_->isVisible()) return;
-  QPoint p = editor.viewport()->mapTo(host_.MainWindow(), QPoint(x + 30, y));
-  hintPanel_->ShowText(p, "Press Ctrl + [ to jump to \nmatching bracket at line " + std::to_string(row) + ".", true);
-  state_.bracketHint = 1;
-  host_.SetBracketJump(at + 1);
+  if (state_.bracketHint) {
+    hintPanel_->hide();
+    state_.bracketHint = 0;
+    host_.SetBracketJump(0);
+  }
 }

@@ -37,6 +37,7 @@ struct TEvalState {
   int hintX = -1000, hintY = -1000;
   int moveCount = 0;
   int bracketHint = 0;  // the panel shows the bracket jump hint
+  int bracketAt = -1;   // for the brace at this character
 };
 
 class TEvaluation : public QObject {
@@ -74,6 +75,8 @@ class TEvaluation : public QObject {
   // Page rules: the output pages hide the watch windows (keeping whether they showed), the
   // input page hides them for good, a script tab brings back the ones that showed.
   void HideWatchWindows(bool forget);
+  // A new main script: the watch list is emptied and the standard variables lose their values.
+  void ClearWatches();
   void ShowWatchWindows();
   void FocusEditor();
 

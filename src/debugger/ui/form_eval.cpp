@@ -105,7 +105,7 @@ void TFormEval::FormShow() {
 
 void TFormEval::FormHide() {
   eval_.State().arrayView = 0;
-  if (RichEditArray->isVisible()) arraySize_ = size();
+  if (!RichEditArray->isHidden()) RecordArrayGeometry();
   HideArray();
   if (normalSize_.width() > 0) resize(normalSize_);
 }
@@ -119,9 +119,17 @@ void TFormEval::ShowArray(const std::string& text) {
   RichEditArray->Control().SetReadOnly(false);
   RichEditArray->Control().LoadText(text);
   RichEditArray->Control().SetReadOnly(true);
+  const bool shown = !RichEditArray->isHidden();
   RichEditArray->show();
   ButtonCloseArray->show();
-  if (size() != arraySize_) resize(arraySize_);
+  if (shown) return;
+  resize(arraySize_);
+  if (arrayPos_.x() >= 0) move(arrayPos_);
+}
+
+void TFormEval::RecordArrayGeometry() {
+  arraySize_ = size();
+  arrayPos_ = pos();
 }
 
 std::string TFormEval::ArrayText() { return RichEditArray->Control().Text(); }
@@ -182,7 +190,7 @@ void TFormEval::Button6Click() {
 }
 
 void TFormEval::ButtonCloseArrayClick() {
-  arraySize_ = size();
+  RecordArrayGeometry();
   HideArray();
   eval_.State().arrayView = 0;
   if (normalSize_.width() > 0) resize(normalSize_);
