@@ -247,7 +247,11 @@ void TEvaluation::ShowWatchWindows() {
 }
 
 void TEvaluation::FocusEditor() {
-  if (TVizodiViduWidget* e = host_.Editor(host_.State().documents.activeDocument)) e->setFocus();
+  TVizodiViduWidget* e = host_.Editor(host_.State().documents.activeDocument);
+  if (!e) return;
+  // A window manager may still have handed the activation to a watch window.
+  if (!e->window()->isActiveWindow() && !QApplication::activeModalWidget()) e->window()->activateWindow();
+  e->setFocus();
 }
 
 void TEvaluation::RichEdit0MouseMove(int x, int y) {
@@ -258,7 +262,10 @@ void TEvaluation::RichEdit0MouseMove(int x, int y) {
   }
   TVizodiViduWidget* editor = host_.Editor(host_.State().documents.activeDocument);
   if (!editor) return;
-  if (run_.State().pausedLine <= 0 || !run_.State().runActive) {
+  // Values only while the script waits at a line: a request while it runs would stop it.
+  const TDebuggerState& rs = run_.State();
+  const bool waits = rs.runActive && rs.pausedLine > 0 && (rs.debuggerState == dsIdle || rs.debuggerState == dsEvaluating);
+  if (!waits) {
     if (host_.State().settings.movbracks) BracketHint(*editor, x, y);
     return;
   }

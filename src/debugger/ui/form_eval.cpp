@@ -113,6 +113,9 @@ void TFormEval::FormHide() {
 void TFormEval::HideArray() {
   RichEditArray->hide();
   ButtonCloseArray->hide();
+  // The smaller minimum now, not at the next layout pass: the normal size may be below
+  // the one the array view needed.
+  layout()->activate();
 }
 
 void TFormEval::ShowArray(const std::string& text) {

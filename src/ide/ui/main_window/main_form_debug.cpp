@@ -89,8 +89,8 @@ bool TMainForm::ScriptTabShowing() { return !OutputPageActive(); }
 
 int TMainForm::MarginStyle() { return state_->settings.marginstyle; }
 
-// The editing components' bracket matching in hover mode: the same partner Ctrl+[ finds
-// (strings, comments and quote-like texts skipped), marked with the same bars.
+// The editing components' bracket matching in hover mode: the same partner Ctrl+[ finds,
+// marked with the same bars.
 IDebugHost::TBracketMatch TMainForm::MatchBracket(int index) {
   TBracketMatch match;
   TScriptEditorWidget* e = ActiveEditorWidget();
@@ -113,6 +113,7 @@ IDebugHost::TBracketMatch TMainForm::MatchBracket(int index) {
     components.MatchBracket(1, bracket, index, 0);
   }
   // At once: the bars drawn tell whether the partner is in view.
+  components.BracketBarsDrawn = 0;
   e->PaintBackBuffer();
   e->viewport()->update();
   int32_t row = 0, column = 0, endRow = 0, endColumn = 0;
