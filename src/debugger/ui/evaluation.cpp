@@ -57,8 +57,29 @@ TEvaluation::TEvaluation(IDebugHost& host, TRunController& run, TPrompter& promp
 
 TEvaluation::~TEvaluation() = default;
 
+TEvaluation::TEvalAsk TEvaluation::Ask() const {
+  return {state_.kind, state_.exprBuffer, state_.resultName, state_.valueHint};
+}
+
+void TEvaluation::Restore(const TEvalAsk& ask) {
+  state_.kind = ask.kind;
+  state_.exprBuffer = ask.exprBuffer;
+  state_.resultName = ask.resultName;
+  state_.valueHint = ask.valueHint;
+}
+
 bool TEvaluation::WriteEvalRequest(bool refresh) {
-  if (!run_.State().runActive) return false;
+  if (!run_.State().runActive) {
+    outstanding_ = false;
+    deferred_.reset();
+    return false;
+  }
+  // One request at a time: a second one written now would replace the request file under
+  // the module and its answer be read as the first one's. It goes out after that answer.
+  if (outstanding_ && (run_.State().debuggerState == dsEvaluating || run_.QueuedCodes() > 0)) {
+    deferred_ = TDeferred{Ask(), refresh};
+    return true;
+  }
   std::vector<std::string> items;
   if (!refresh && state_.exprBuffer.size() > 1) {
     const std::string& expr = state_.exprBuffer;
@@ -80,6 +101,8 @@ bool TEvaluation::WriteEvalRequest(bool refresh) {
       for (std::string& item : standard_.RequestItems(true)) items.push_back(std::move(item));
   }
   run_.WriteEvalRequest(JoinItems(items));
+  asked_ = Ask();
+  outstanding_ = true;
   return true;
 }
 
@@ -93,6 +116,19 @@ bool TEvaluation::RefreshWatches() {
 }
 
 void TEvaluation::EvaluationAnswered(const std::string& result) {
+  // The answer is read as its request asked, whatever was asked since.
+  outstanding_ = false;
+  Restore(asked_);
+  Dispatch(result);
+  if (deferred_ && !outstanding_) {
+    const TDeferred next = *deferred_;
+    deferred_.reset();
+    Restore(next.ask);
+    WriteEvalRequest(next.refresh);
+  }
+}
+
+void TEvaluation::Dispatch(const std::string& result) {
   const int kind = state_.kind;
   if (kind == ekWatch && (result.size() < 3 || result.find('=') == std::string::npos)) return;
   switch (kind) {
@@ -138,6 +174,11 @@ void TEvaluation::EvaluationAnswered(const std::string& result) {
   if (state_.valueHint) {
     ShowHint(found);
     state_.valueHint = 0;
+    return;
+  }
+  // The expression was changed since it was asked for: the value is not the one shown.
+  if (formEval_->Expr() != state_.exprBuffer) {
+    state_.kind = ekWatch;
     return;
   }
   std::string value = ValueOf(found);

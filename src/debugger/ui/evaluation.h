@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "debugger/eval_request.h"
@@ -81,6 +82,19 @@ class TEvaluation : public QObject {
   void FocusEditor();
 
  private:
+  // What a request asked: the dispatch of its answer reads it.
+  struct TEvalAsk {
+    int kind = ekWatch;
+    std::string exprBuffer, resultName;
+    int valueHint = 0;
+  };
+  struct TDeferred {
+    TEvalAsk ask;
+    bool refresh = false;
+  };
+  TEvalAsk Ask() const;
+  void Restore(const TEvalAsk& ask);
+  void Dispatch(const std::string& result);
   void ShowEvalWindow();
   void ShowHint(const std::string& found);
   void BracketHint(TVizodiViduWidget& editor, int x, int y);
@@ -97,6 +111,9 @@ class TEvaluation : public QObject {
   std::unique_ptr<TFormWatchStd> formWatchStd_;
   std::unique_ptr<TFormInspect> formInspect_;
   THintPanel* hintPanel_;  // a child of the main window
+  bool outstanding_ = false;            // a request's answer is awaited
+  TEvalAsk asked_;                      // what it asked
+  std::optional<TDeferred> deferred_;   // the newest request made meanwhile
 };
 
 // "You cannot set a watch on an array."

@@ -142,8 +142,9 @@ void TFormEval::Button1Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   TEvalState& s = eval_.State();
   s.valueHint = 0;
+  // A shown array view closes as with its button: the window takes its normal size again.
+  if (ArrayShown()) ButtonCloseArrayClick();
   s.arrayView = 0;
-  HideArray();
   s.exprBuffer = Expr();
   s.resultName = "$hgqm_eval";
   const std::string expr = s.exprBuffer;

@@ -483,3 +483,50 @@ TEST_F(MainFormDebug, EvaluateWindowArrayViewHighlightsAndKeepsItsGeometry) {
   EXPECT_EQ(e.size(), normal) << "closing restores the normal size";
   Reset();
 }
+
+TEST_F(MainFormDebug, SetNewValueAndEvaluationsInQuickSuccession) {
+  Script("my $s = 'old';\nmy @list = (7, 8);\nuse constant PI => 3;\nprint \"$s\\n\";\n");
+  CaretTo(4);
+  Key(Qt::Key_F5);
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(PausedAt(4));
+  ASSERT_TRUE(Settled());
+  TFormEval& e = Eval().FormEval();
+  answer = [&](QDialog& d) {
+    if (&d != &e) return 0;
+    // Two evaluations without waiting: each answer is read as its own request asked.
+    e.EditExpr->setText("$s");
+    e.Button1Click();
+    e.EditExpr->setText("@list");
+    e.Button1Click();
+    Settled();
+    EXPECT_EQ(e.ArrayText(), "[0]: 7\r[1]: 8\r");
+    EXPECT_EQ(e.Val(), "");
+    // Set New Value: the value arrives exactly and the window shows what the script holds.
+    for (std::string value : {"it's", "a\\b", "\"q\"", "@x"}) {
+      e.EditExpr->setText("$s");
+      e.EditNew->setText(QString::fromStdString(value));
+      e.Button2Click();
+      Settled();
+      EXPECT_EQ(e.Val(), value);
+    }
+    // A constant keeps its value; perl says why.
+    prompter.AnswerMessage(mrOk);
+    e.EditExpr->setText("PI");
+    e.Button1Click();
+    Settled();
+    EXPECT_EQ(e.Val(), "3");
+    e.EditNew->setText("4");
+    e.Button2Click();
+    Settled();
+    EXPECT_EQ(e.Val(), "3");
+    return 0;
+  };
+  Key(Qt::Key_F7, Qt::ControlModifier);
+  answer = nullptr;
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_NE(prompter.Messages()[0].Text.find("Can't modify constant item"), std::string::npos);
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(Finished());
+  EXPECT_NE(form->RichEditOutput->Control().Text().find("@x"), std::string::npos);
+}

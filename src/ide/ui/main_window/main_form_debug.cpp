@@ -50,7 +50,6 @@ void TMainForm::BuildDebugCommands() {
   TBreakpointCommands& b = *breaks_;
   TEvaluation& v = *eval_;
   TRunController& r = *run_;
-  connect(&r, &TRunController::EvaluationAnswered, &v, &TEvaluation::EvaluationAnswered);
   Bind("ToggleBreakButtonClick", [&b] { b.ToggleBreakButtonClick(); });
   Bind("SetConditionalBreakpoint1Click", [&b] { b.SetConditionalBreakpoint1Click(); });
   Bind("ClearallBreakpoints1Click", [&b] { b.ClearallBreakpoints1Click(); });
