@@ -52,31 +52,6 @@ void TBreakpointTable::Clear() {
   condCount = 0;
 }
 
-int TTimerMarkPair::Find(int tabIndex, int r) const {
-  for (int i = 0; i < count && i < 2; ++i)
-    if (tab[i] == tabIndex && row[i] == r) return i;
-  return -1;
-}
-
-std::string TTimerMarkPair::Add(int tabIndex, int r) {
-  if (count >= 2) return kTwoTimersSet;
-  tab[count] = tabIndex;
-  row[count] = r;
-  ++count;
-  return "";
-}
-
-void TTimerMarkPair::Remove(int index) {
-  if (index < 0 || index >= count) return;
-  if (index == 0) {
-    tab[0] = tab[1];
-    row[0] = row[1];
-  }
-  tab[1] = row[1] = -1;
-  if (count == 1) tab[0] = row[0] = -1;
-  --count;
-}
-
 bool FindBreakStatement(const std::string& text, size_t caretOffset, size_t& statementOffset) {
   // The scanner wants LF line ends; the editor's CR count the same.
   std::string scan = text;

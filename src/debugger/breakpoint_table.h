@@ -34,21 +34,6 @@ struct TBreakpointTable {
   void Clear();
 };
 
-// The two timer marks of Execute and Time: (tab, row) pairs, -1 when unset.
-struct TTimerMarkPair {
-  int count = 0;
-  int tab[2] = {-1, -1};
-  int row[2] = {-1, -1};
-
-  // The mark on TAB's ROW, -1 when none.
-  int Find(int tabIndex, int r) const;
-  // Answers "" when the mark was added, else the message that refuses it.
-  std::string Add(int tabIndex, int r);
-  // Removes mark INDEX; the second moves into the first.
-  void Remove(int index);
-  void Clear() { *this = TTimerMarkPair(); }
-};
-
 // Where a breakpoint for a caret at CARET_OFFSET goes: the start of the first breakable
 // statement whose line starts at or after the caret's line. TEXT has one character per line
 // end (as the editor counts). False when there is none.

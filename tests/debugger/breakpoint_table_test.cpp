@@ -54,18 +54,6 @@ TEST(BreakpointTable, ThreeHundredBreakpointsThenRefused) {
   EXPECT_EQ(tab.bpCount, 300);
 }
 
-TEST(TimerMarks, TwoAtMostAndTheSecondMovesUp) {
-  TTimerMarkPair m;
-  EXPECT_EQ(m.Add(0, 3), "");
-  EXPECT_EQ(m.Add(1, 7), "");
-  EXPECT_EQ(m.Add(0, 9), kTwoTimersSet);
-  m.Remove(m.Find(0, 3));
-  EXPECT_EQ(m.count, 1);
-  EXPECT_EQ(m.tab[0], 1);
-  EXPECT_EQ(m.row[0], 7);
-  EXPECT_EQ(m.row[1], -1);
-}
-
 TEST(FindBreakStatement, Placement) {
   struct {
     const char* name;

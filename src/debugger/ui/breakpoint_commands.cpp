@@ -1,7 +1,5 @@
 #include "debugger/ui/breakpoint_commands.h"
 
-#include <algorithm>
-
 #include "debugger/ui/form_break.h"
 #include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
@@ -63,8 +61,9 @@ void TBreakpointCommands::SetBreakButtonClick() {
   c.Caret().SetVisibleRow(row);
   c.Caret().SetVisibleColumn(1);
   if (timerMode_) {
-    std::string refused = timers_.Add(host_.State().documents.activeDocument, row);
-    if (!refused.empty()) return Message(refused);
+    TTimerMarks& marks = host_.State().timerMarks;
+    if (marks.count >= 2) return Message(kTwoTimersSet);
+    marks.mark[static_cast<size_t>(marks.count++)] = {host_.State().documents.activeDocument, row};
     c.AddLineGlyph(dgTimerMark, row);
     return;
   }
@@ -87,10 +86,11 @@ void TBreakpointCommands::ToggleBreakButtonClick() {
     const int row = c.Caret().GetVisibleRow();
     const int tab = host_.State().documents.activeDocument;
     if (timerMode_) {
-      int index = timers_.Find(tab, row);
-      if (index >= 0) {
+      TTimerMarks& marks = host_.State().timerMarks;
+      for (int i = 0; i < marks.count; ++i) {
+        if (marks.mark[static_cast<size_t>(i)] != TTimerMarkPlace{tab, row}) continue;
         c.RemoveLineGlyph(dgTimerMark, row);
-        timers_.Remove(index);
+        marks.Remove(i);
         return;
       }
     } else {
@@ -163,21 +163,20 @@ void TBreakpointCommands::ToggleTimer1Click() {
 }
 
 void TBreakpointCommands::ClearTimers1Click() {
-  for (int i = timers_.count - 1; i >= 0; --i) {
-    const int tab = timers_.tab[i];
-    const bool closed = std::find(closedTabs_.begin(), closedTabs_.end(), tab) != closedTabs_.end();
-    if (TVizodiViduWidget* e = closed ? nullptr : host_.Editor(tab)) e->Control().RemoveLineGlyph(dgTimerMark, timers_.row[i]);
+  // Marks of a tab closed since are dropped with the rest; only open tabs have glyphs.
+  TTimerMarks& marks = host_.State().timerMarks;
+  for (int i = marks.count - 1; i >= 0; --i) {
+    const TTimerMarkPlace& m = marks.mark[static_cast<size_t>(i)];
+    if (TVizodiViduWidget* e = host_.Editor(m.tab)) e->Control().RemoveLineGlyph(dgTimerMark, m.line);
   }
-  timers_.Clear();
-  closedTabs_.clear();
+  marks.Clear();
 }
 
-void TBreakpointCommands::TabClosed(int tab) { closedTabs_.push_back(tab); }
-
 std::vector<TTimerMark> TBreakpointCommands::TimerMarks() const {
-  std::vector<TTimerMark> marks;
-  for (int i = 0; i < timers_.count; ++i) marks.push_back({timers_.tab[i], timers_.row[i]});
-  return marks;
+  const TTimerMarks& marks = host_.State().timerMarks;
+  std::vector<TTimerMark> result;
+  for (int i = 0; i < marks.count; ++i) result.push_back({marks.mark[static_cast<size_t>(i)].tab, marks.mark[static_cast<size_t>(i)].line});
+  return result;
 }
 
 void TBreakpointCommands::ShowPausedMarks(int tab, int row) {

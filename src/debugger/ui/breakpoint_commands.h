@@ -2,7 +2,8 @@
 // Toggle Breakpoint, Set Conditional Breakpoint, Clear all Breakpoints, the gutter click and
 // the two timer marks. The handlers carry the main window's names; TMainForm forwards its
 // menu items, buttons and the editors' gutter clicks to them, and reads
-// SuppressEditorEvents() in its editor change handler.
+// SuppressEditorEvents() in its editor change handler. The timer marks live in the IDE
+// state (TIdeState::timerMarks); these commands set and clear them there.
 #include <QObject>
 
 #include <memory>
@@ -41,12 +42,9 @@ class TBreakpointCommands : public QObject {
 
   bool SuppressEditorEvents() const { return suppress_ > 0; }
   TFormBreak& FormBreak() { return *formBreak_; }
-  const TTimerMarkPair& TimerMarkPair() const { return timers_; }
-  // For IRunHost::TimerMarks.
+  // For IRunHost::TimerMarks: the marks the IDE state holds (TIdeState::timerMarks, which
+  // the editor change handler moves with the lines).
   std::vector<TTimerMark> TimerMarks() const;
-  // The tab TAB is closing: its timer marks stay (Clear Timers resets them) but are no
-  // longer drawn.
-  void TabClosed(int tab);
 
  private:
   TBreakpointTable Table(editor_rec& rec);
@@ -57,8 +55,6 @@ class TBreakpointCommands : public QObject {
   TRunController& run_;
   TPrompter& prompter_;
   std::unique_ptr<TFormBreak> formBreak_;
-  TTimerMarkPair timers_;
-  std::vector<int> closedTabs_;
   int timerMode_ = 0;
   int suppress_ = 0;
   std::string condBuffer_;

@@ -18,9 +18,14 @@ class IDebugHost {
   virtual bool ScriptTabShowing() = 0;
   // The setting `marginstyle`.
   virtual int MarginStyle() = 0;
-  // TMainForm::MatchBracket for the brace at character INDEX of the active editor: marks
-  // the matching bracket and answers its row (1-based), 0 when there is none.
-  virtual int MatchBracket(int index) = 0;
+  // The bracket hint's marks, made by the editor's own bracket matching: the marks of the
+  // previous call go; then, for a brace at character INDEX of the active editor (-1: none),
+  // the brace and its partner are marked and the editor repainted at once.
+  struct TBracketMatch {
+    int row = 0;            // the partner's row (1-based), 0 when there is none
+    bool onScreen = false;  // both marks were drawn: the partner is in view
+  };
+  virtual TBracketMatch MatchBracket(int index) = 0;
   // The bracket jump target of Ctrl+[ (a character position + 1; 0 none).
   virtual void SetBracketJump(int target) = 0;
   // Shows DIALOG modally; its modal result.

@@ -57,8 +57,29 @@ TEvaluation::TEvaluation(IDebugHost& host, TRunController& run, TPrompter& promp
 
 TEvaluation::~TEvaluation() = default;
 
+TEvaluation::TEvalAsk TEvaluation::Ask() const {
+  return {state_.kind, state_.exprBuffer, state_.resultName, state_.valueHint};
+}
+
+void TEvaluation::Restore(const TEvalAsk& ask) {
+  state_.kind = ask.kind;
+  state_.exprBuffer = ask.exprBuffer;
+  state_.resultName = ask.resultName;
+  state_.valueHint = ask.valueHint;
+}
+
 bool TEvaluation::WriteEvalRequest(bool refresh) {
-  if (!run_.State().runActive) return false;
+  if (!run_.State().runActive) {
+    outstanding_ = false;
+    deferred_.reset();
+    return false;
+  }
+  // One request at a time: a second one written now would replace the request file under
+  // the module and its answer be read as the first one's. It goes out after that answer.
+  if (outstanding_ && (run_.State().debuggerState == dsEvaluating || run_.QueuedCodes() > 0)) {
+    deferred_ = TDeferred{Ask(), refresh};
+    return true;
+  }
   std::vector<std::string> items;
   if (!refresh && state_.exprBuffer.size() > 1) {
     const std::string& expr = state_.exprBuffer;
@@ -80,6 +101,8 @@ bool TEvaluation::WriteEvalRequest(bool refresh) {
       for (std::string& item : standard_.RequestItems(true)) items.push_back(std::move(item));
   }
   run_.WriteEvalRequest(JoinItems(items));
+  asked_ = Ask();
+  outstanding_ = true;
   return true;
 }
 
@@ -93,6 +116,19 @@ bool TEvaluation::RefreshWatches() {
 }
 
 void TEvaluation::EvaluationAnswered(const std::string& result) {
+  // The answer is read as its request asked, whatever was asked since.
+  outstanding_ = false;
+  Restore(asked_);
+  Dispatch(result);
+  if (deferred_ && !outstanding_) {
+    const TDeferred next = *deferred_;
+    deferred_.reset();
+    Restore(next.ask);
+    WriteEvalRequest(next.refresh);
+  }
+}
+
+void TEvaluation::Dispatch(const std::string& result) {
   const int kind = state_.kind;
   if (kind == ekWatch && (result.size() < 3 || result.find('=') == std::string::npos)) return;
   switch (kind) {
@@ -138,6 +174,11 @@ void TEvaluation::EvaluationAnswered(const std::string& result) {
   if (state_.valueHint) {
     ShowHint(found);
     state_.valueHint = 0;
+    return;
+  }
+  // The expression was changed since it was asked for: the value is not the one shown.
+  if (formEval_->Expr() != state_.exprBuffer) {
+    state_.kind = ekWatch;
     return;
   }
   std::string value = ValueOf(found);
@@ -234,13 +275,24 @@ void TEvaluation::HideWatchWindows(bool forget) {
   state_.stdShown = forget ? 0 : std;
 }
 
+void TEvaluation::ClearWatches() {
+  watches_.SetExpressions({});
+  formWatch_->Reload();
+  state_.watchesPresent = 0;
+  formWatchStd_->ClearWatchValues();
+}
+
 void TEvaluation::ShowWatchWindows() {
   if (state_.watchShown) formWatch_->show();
   if (state_.stdShown) formWatchStd_->show();
 }
 
 void TEvaluation::FocusEditor() {
-  if (TVizodiViduWidget* e = host_.Editor(host_.State().documents.activeDocument)) e->setFocus();
+  TVizodiViduWidget* e = host_.Editor(host_.State().documents.activeDocument);
+  if (!e) return;
+  // A window manager may still have handed the activation to a watch window.
+  if (!e->window()->isActiveWindow() && !QApplication::activeModalWidget()) e->window()->activateWindow();
+  e->setFocus();
 }
 
 void TEvaluation::RichEdit0MouseMove(int x, int y) {
@@ -251,7 +303,10 @@ void TEvaluation::RichEdit0MouseMove(int x, int y) {
   }
   TVizodiViduWidget* editor = host_.Editor(host_.State().documents.activeDocument);
   if (!editor) return;
-  if (run_.State().pausedLine <= 0 || !run_.State().runActive) {
+  // Values only while the script waits at a line: a request while it runs would stop it.
+  const TDebuggerState& rs = run_.State();
+  const bool waits = rs.runActive && rs.pausedLine > 0 && (rs.debuggerState == dsIdle || rs.debuggerState == dsEvaluating);
+  if (!waits) {
     if (host_.State().settings.movbracks) BracketHint(*editor, x, y);
     return;
   }
@@ -291,19 +346,23 @@ void TEvaluation::ShowHint(const std::string& found) {
 void TEvaluation::BracketHint(TVizodiViduWidget& editor, int x, int y) {
   TVizodiVidu& c = editor.Control();
   const int32_t at = c.IndexFromPos({x, y});
-  const char ch = c.CharAt(at);
-  const int row = ch == '{' || ch == '}' ? host_.MatchBracket(at) : 0;
-  if (row <= 0) {
-    if (state_.bracketHint) {
-      hintPanel_->hide();
-      state_.bracketHint = 0;
-      host_.SetBracketJump(0);
-    }
+  // The brace under the mouse (its token holds it, so asking the token adds nothing).
+  const char ch = at >= 0 ? c.CharAt(at) : 0;
+  const bool brace = ch == '{' || ch == '}';
+  const IDebugHost::TBracketMatch match = host_.MatchBracket(brace ? at : -1);
+  // A partner in view needs no hint; one out of view is named with its line.
+  if (match.row > 0 && !match.onScreen) {
+    if (state_.bracketHint && hintPanel_->isVisible() && state_.bracketAt == at) return;
+    QPoint p = editor.viewport()->mapTo(host_.MainWindow(), QPoint(x + 30, y));
+    hintPanel_->ShowText(p, "Press Ctrl + [ to jump to \nmatching bracket at line " + std::to_string(match.row) + ".", true);
+    state_.bracketHint = 1;
+    state_.bracketAt = at;
+    host_.SetBracketJump(at + 1);
     return;
   }
-  if (state_.bracketHint && hintPanel_->isVisible()) return;
-  QPoint p = editor.viewport()->mapTo(host_.MainWindow(), QPoint(x + 30, y));
-  hintPanel_->ShowText(p, "Press Ctrl + [ to jump to \nmatching bracket at line " + std::to_string(row) + ".", true);
-  state_.bracketHint = 1;
-  host_.SetBracketJump(at + 1);
+  if (state_.bracketHint) {
+    hintPanel_->hide();
+    state_.bracketHint = 0;
+    host_.SetBracketJump(0);
+  }
 }

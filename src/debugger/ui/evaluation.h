@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "debugger/eval_request.h"
@@ -37,6 +38,7 @@ struct TEvalState {
   int hintX = -1000, hintY = -1000;
   int moveCount = 0;
   int bracketHint = 0;  // the panel shows the bracket jump hint
+  int bracketAt = -1;   // for the brace at this character
 };
 
 class TEvaluation : public QObject {
@@ -74,10 +76,25 @@ class TEvaluation : public QObject {
   // Page rules: the output pages hide the watch windows (keeping whether they showed), the
   // input page hides them for good, a script tab brings back the ones that showed.
   void HideWatchWindows(bool forget);
+  // A new main script: the watch list is emptied and the standard variables lose their values.
+  void ClearWatches();
   void ShowWatchWindows();
   void FocusEditor();
 
  private:
+  // What a request asked: the dispatch of its answer reads it.
+  struct TEvalAsk {
+    int kind = ekWatch;
+    std::string exprBuffer, resultName;
+    int valueHint = 0;
+  };
+  struct TDeferred {
+    TEvalAsk ask;
+    bool refresh = false;
+  };
+  TEvalAsk Ask() const;
+  void Restore(const TEvalAsk& ask);
+  void Dispatch(const std::string& result);
   void ShowEvalWindow();
   void ShowHint(const std::string& found);
   void BracketHint(TVizodiViduWidget& editor, int x, int y);
@@ -94,6 +111,9 @@ class TEvaluation : public QObject {
   std::unique_ptr<TFormWatchStd> formWatchStd_;
   std::unique_ptr<TFormInspect> formInspect_;
   THintPanel* hintPanel_;  // a child of the main window
+  bool outstanding_ = false;            // a request's answer is awaited
+  TEvalAsk asked_;                      // what it asked
+  std::optional<TDeferred> deferred_;   // the newest request made meanwhile
 };
 
 // "You cannot set a watch on an array."

@@ -105,7 +105,7 @@ void TFormEval::FormShow() {
 
 void TFormEval::FormHide() {
   eval_.State().arrayView = 0;
-  if (RichEditArray->isVisible()) arraySize_ = size();
+  if (!RichEditArray->isHidden()) RecordArrayGeometry();
   HideArray();
   if (normalSize_.width() > 0) resize(normalSize_);
 }
@@ -113,15 +113,26 @@ void TFormEval::FormHide() {
 void TFormEval::HideArray() {
   RichEditArray->hide();
   ButtonCloseArray->hide();
+  // The smaller minimum now, not at the next layout pass: the normal size may be below
+  // the one the array view needed.
+  layout()->activate();
 }
 
 void TFormEval::ShowArray(const std::string& text) {
   RichEditArray->Control().SetReadOnly(false);
   RichEditArray->Control().LoadText(text);
   RichEditArray->Control().SetReadOnly(true);
+  const bool shown = !RichEditArray->isHidden();
   RichEditArray->show();
   ButtonCloseArray->show();
-  if (size() != arraySize_) resize(arraySize_);
+  if (shown) return;
+  resize(arraySize_);
+  if (arrayPos_.x() >= 0) move(arrayPos_);
+}
+
+void TFormEval::RecordArrayGeometry() {
+  arraySize_ = size();
+  arrayPos_ = pos();
 }
 
 std::string TFormEval::ArrayText() { return RichEditArray->Control().Text(); }
@@ -131,8 +142,9 @@ void TFormEval::Button1Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   TEvalState& s = eval_.State();
   s.valueHint = 0;
+  // A shown array view closes as with its button: the window takes its normal size again.
+  if (ArrayShown()) ButtonCloseArrayClick();
   s.arrayView = 0;
-  HideArray();
   s.exprBuffer = Expr();
   s.resultName = "$hgqm_eval";
   const std::string expr = s.exprBuffer;
@@ -182,7 +194,7 @@ void TFormEval::Button6Click() {
 }
 
 void TFormEval::ButtonCloseArrayClick() {
-  arraySize_ = size();
+  RecordArrayGeometry();
   HideArray();
   eval_.State().arrayView = 0;
   if (normalSize_.width() > 0) resize(normalSize_);

@@ -40,10 +40,14 @@ class TFormEval : public QDialog {
   void EditExprChange();
   void Button4Click();
 
-  // The array view: shows TEXT (a dump or a long value) with its close button.
+  // The array view: shows TEXT (a dump or a long value) with its close button; the window
+  // takes the array view's size and, once recorded, its place.
   void ShowArray(const std::string& text);
   std::string ArrayText();
   bool ArrayShown() const;
+  QSize NormalSize() const { return normalSize_; }
+  QSize ArraySize() const { return arraySize_; }
+  QPoint ArrayPos() const { return arrayPos_; }
 
   std::string Expr() const;
   std::string Val() const;
@@ -58,7 +62,11 @@ class TFormEval : public QDialog {
   void HideArray();
   TEvaluation& eval_;
   THelpService& help_;
+  void RecordArrayGeometry();
+  // The window's size without the array view (recorded at the first show) and with it (700
+  // by 400 and its place unknown until the user has had it).
   QSize normalSize_{-1, -1};
   QSize arraySize_{700, 400};
+  QPoint arrayPos_{-1, -1};
   bool dump_ = false;
 };

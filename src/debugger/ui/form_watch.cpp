@@ -1,14 +1,16 @@
 #include "debugger/ui/form_watch.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QListWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/ui/cp1252.h"
 
 TFormWatchBase::TFormWatchBase(TWatchList& model, const char* objectName, const char* caption, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), model_(model) {
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus), model_(model) {
   setObjectName(objectName);
   setWindowTitle(caption);
   setAttribute(Qt::WA_ShowWithoutActivating);
@@ -59,6 +61,16 @@ void TFormWatchBase::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   raise();
   if (onShown) onShown();
+}
+
+// The window never keeps the activation a window system gave it: typing goes on in the
+// editor. Clicks on the list and the buttons work all the same.
+void TFormWatchBase::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  QTimer::singleShot(0, this, [this] {
+    if (isActiveWindow() && onFocusEditor) onFocusEditor();
+  });
 }
 
 void TFormWatchBase::hideEvent(QHideEvent* event) {

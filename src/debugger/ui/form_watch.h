@@ -38,6 +38,7 @@ class TFormWatchBase : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
   TWatchList& model_;
 };

@@ -158,8 +158,21 @@ TEST(BreakpointCommands, TimerMarks) {
   ASSERT_EQ(f.breaks.TimerMarks().size(), 2u);
   EXPECT_EQ(f.breaks.TimerMarks()[1].tab, 1);
 
+  // The marks live in the IDE state, where the editor change handler moves them.
+  EXPECT_EQ(f.host.State().timerMarks.count, 2);
+  EXPECT_EQ(f.host.State().timerMarks.mark[1], (TTimerMarkPlace{1, 5}));
+  // Toggling the first mark off moves the second up.
+  f.host.CaretTo(0, 2);
+  f.breaks.ToggleTimer1Click();
+  EXPECT_FALSE(f.host.Ctl(0).LineHasGlyph(dgTimerMark, 2));
+  ASSERT_EQ(f.breaks.TimerMarks().size(), 1u);
+  EXPECT_EQ(f.breaks.TimerMarks()[0].tab, 1);
+  EXPECT_EQ(f.breaks.TimerMarks()[0].line, 5);
+  f.host.CaretTo(0, 2);
+  f.breaks.ToggleTimer1Click();
+
   // The second tab closes; Clear Timers still resets both marks.
-  f.breaks.TabClosed(1);
+  f.host.State().documents.RemoveRecord(1);
   f.breaks.ClearTimers1Click();
   EXPECT_TRUE(f.breaks.TimerMarks().empty());
   EXPECT_FALSE(f.host.Ctl(0).LineHasGlyph(dgTimerMark, 2));

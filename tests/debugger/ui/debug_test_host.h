@@ -65,17 +65,19 @@ class TDebugTestHost : public TTestRunHost, public IDebugHost {
   QWidget* MainWindow() override { return &window; }
   bool ScriptTabShowing() override { return true; }
   int MarginStyle() override { return marginStyle; }
-  // A plain brace match standing in for the main window's: marks nothing, answers the row.
-  int MatchBracket(int index) override {
+  // A plain brace match standing in for the main window's: marks nothing, answers the row
+  // (the partner counts as out of view).
+  TBracketMatch MatchBracket(int index) override {
+    if (index < 0) return {};
     std::string text = Ctl(state.documents.activeDocument).Text();
     const int step = text[static_cast<size_t>(index)] == '{' ? 1 : -1;
     int depth = 0;
     for (int i = index; i >= 0 && i < static_cast<int>(text.size()); i += step) {
       if (text[static_cast<size_t>(i)] == '{') depth += 1;
       if (text[static_cast<size_t>(i)] == '}') depth -= 1;
-      if (depth == 0) return 1 + static_cast<int>(std::count(text.begin(), text.begin() + i, '\r'));
+      if (depth == 0) return {1 + static_cast<int>(std::count(text.begin(), text.begin() + i, '\r')), false};
     }
-    return 0;
+    return {};
   }
   void SetBracketJump(int target) override { bracketJump = target; }
   int ShowModal(QDialog& dialog) override {

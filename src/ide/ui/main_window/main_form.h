@@ -216,9 +216,8 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   QWidget* MainWindow() override { return this; }
   bool ScriptTabShowing() override;
   int MarginStyle() override;
-  int MatchBracket(int index) override;
-  void SetBracketJump(int target) override { bracketJump_ = target; }
-  int BracketJump() const { return bracketJump_; }
+  TBracketMatch MatchBracket(int index) override;
+  void SetBracketJump(int target) override;
   // How the debugger's dialogs are shown; tests answer them here.
   std::function<int(QDialog&)> onModal;
   int ShowModal(QDialog& dialog) override { return onModal ? onModal(dialog) : dialog.exec(); }
@@ -341,7 +340,8 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   std::unique_ptr<TEvaluation> eval_;
   std::unique_ptr<IMainWindowHooks> debugHooks_;
   bool integratedDebugging_ = true;
-  int bracketJump_ = 0;
+  int32_t bracketHoverMark_ = 0;  // the bracket hint's mark on the brace under the mouse
+  TScriptEditorWidget* bracketMarkEditor_ = nullptr;  // the editor that carries the hint's marks
   // Options dialog (main_form_options.cpp)
   std::unique_ptr<TMainFormOptions> options_;
 

@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "debugger/ui/breakpoint_commands.h"
+#include "debugger/ui/evaluation.h"
 #include "ide/ui/documents/activation_binder.h"
 #include "ide/ui/documents/select_script_form.h"
 #include "ide/ui/main_window/main_form.h"
@@ -95,6 +97,10 @@ bool TMainFormDocuments::eventFilter(QObject* watched, QEvent* event) {
 // ---- What the commands ask of the window ------------------------------------------------
 
 void TMainFormDocuments::TWindowHooks::StopReset() { form_.Hooks().StopReset(); }
+
+void TMainFormDocuments::TWindowHooks::ClearTimers() { form_.Breakpoints().ClearTimers1Click(); }
+
+void TMainFormDocuments::TWindowHooks::ClearWatches() { form_.Evaluation().ClearWatches(); }
 
 void TMainFormDocuments::TWindowHooks::SetCurrentFile(const std::string& path) { form_.SetCurrentFile(path); }
 

@@ -47,6 +47,8 @@ class TMainFormDocuments : public QObject {
    public:
     explicit TWindowHooks(TMainForm& form) : form_(form) {}
     void StopReset() override;
+    void ClearTimers() override;
+    void ClearWatches() override;
     void SetCurrentFile(const std::string& path) override;
     void ShowPage(int tab) override;
     void SetTabImage(int tab, int image) override;
