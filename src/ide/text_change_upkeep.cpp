@@ -10,18 +10,19 @@ void TTimerMarks::Remove(int index) {
 namespace {
 enum class TMove { Keep, Remove, Shift };
 
-TMove MoveOf(int line, int caretRow, int d) {
+TMove MoveOf(int line, TChangeStart at, int d) {
+  // The first row whose text the change touches beyond what stays on row r.
+  const int first = at.beforeText ? at.row : at.row + 1;
   if (d < 0) {
-    if (line >= caretRow && line < caretRow - d) return TMove::Remove;
-    if (line >= caretRow - d) return TMove::Shift;
-    return TMove::Keep;
+    if (line >= first && line < first - d) return TMove::Remove;
+    return line >= first - d ? TMove::Shift : TMove::Keep;
   }
-  return line > caretRow ? TMove::Shift : TMove::Keep;
+  return line >= first ? TMove::Shift : TMove::Keep;
 }
 }  // namespace
 
 TLineCountChange FollowLineCount(editor_rec& rec, int tab, TTimerMarks& marks, int& lastCount, int newCount,
-                                 int caretRow) {
+                                 TChangeStart at) {
   TLineCountChange result;
   if (newCount == lastCount) return result;
   result.unchanged = false;
@@ -36,7 +37,7 @@ TLineCountChange FollowLineCount(editor_rec& rec, int tab, TTimerMarks& marks, i
       ++i;
       continue;
     }
-    switch (MoveOf(m.line, caretRow, d)) {
+    switch (MoveOf(m.line, at, d)) {
       case TMove::Remove: marks.Remove(i); continue;
       case TMove::Shift: m.line += d; break;
       case TMove::Keep: break;
@@ -45,7 +46,7 @@ TLineCountChange FollowLineCount(editor_rec& rec, int tab, TTimerMarks& marks, i
   }
 
   for (int i = 0; i < rec.bpCount;) {
-    switch (MoveOf(rec.bpLine[i], caretRow, d)) {
+    switch (MoveOf(rec.bpLine[i], at, d)) {
       case TMove::Remove:
         for (int j = i; j + 1 < rec.bpCount; ++j) {
           rec.bpLine[j] = rec.bpLine[j + 1];

@@ -13,11 +13,25 @@ struct TLineCountChange {
   bool clearAll = false;      // the text is empty: every breakpoint of every tab goes
 };
 
-// The editor of tab TAB (record REC) now has NEWCOUNT lines, the caret on row CARETROW
-// (the numbering of bpLine); LASTCOUNT is its count after its previous change and becomes
-// NEWCOUNT. With d = NEWCOUNT - LASTCOUNT:
-//  - d < 0: a mark on CARETROW or inside the removed block (up to CARETROW - d - 1) is
-//    removed; a mark after the block moves up by -d;
-//  - d > 0: a mark after CARETROW moves down by d.
+// Where a change that added or removed lines started, in the numbering of bpLine.
+struct TChangeStart {
+  int row = 1;
+  // Only blanks lay before the change on its row: the row's own text is moved by an
+  // insertion (it follows the new lines) and gone after a removal (the row then shows what
+  // followed the removed text, the last removed row's remainder).
+  bool beforeText = false;
+};
+
+// The editor of tab TAB (record REC) now has NEWCOUNT lines after a change that started at
+// AT; LASTCOUNT is its count after its previous change and becomes NEWCOUNT. Each mark
+// follows its line's text, so it stays with the statement it was set on. With
+// d = NEWCOUNT - LASTCOUNT and r = AT.row:
+//  - d > 0: a mark after r moves down by d, and one on r too when AT.beforeText;
+//  - d < 0, AT.beforeText: rows r to r - d - 1 are gone, a mark there is removed and a mark
+//    from row r - d on moves up by -d;
+//  - d < 0 otherwise: row r keeps its mark, the rows joined into it (r + 1 to r - d) lose
+//    theirs, later marks move up by -d.
+// The rows r to r + max(d, 0) afterwards are the ones whose glyphs the editor may have left
+// elsewhere; the caller paints them again from the marks.
 TLineCountChange FollowLineCount(editor_rec& rec, int tab, TTimerMarks& marks, int& lastCount, int newCount,
-                                 int caretRow);
+                                 TChangeStart at);

@@ -24,6 +24,7 @@
 #include "debugger/ui/hint_panel.h"
 #include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
+#include "editor/control/lines_adapter.h"
 #include "editor/settings/command_action.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/main_form_fixture.h"
@@ -531,4 +532,84 @@ TEST_F(MainFormDebug, SetNewValueAndEvaluationsInQuickSuccession) {
   Key(Qt::Key_F9);
   ASSERT_TRUE(Finished());
   EXPECT_NE(form->RichEditOutput->Control().Text().find("@x"), std::string::npos);
+}
+
+namespace {
+// The rows of the active tab that carry GLYPH.
+std::vector<int> GlyphRows(TVizodiVidu& c, unsigned short glyph) {
+  std::vector<int> rows;
+  for (int row = 1; row <= c.Lines().GetCount(); ++row)
+    if (c.LineHasGlyph(glyph, row)) rows.push_back(row);
+  return rows;
+}
+}  // namespace
+
+TEST_F(MainFormDebug, MarksAndTheirGlyphsFollowTheTextOfEditedLines) {
+  struct TEdit {
+    const char* what;
+    std::vector<int> breaks;  // rows given a breakpoint first; a timer mark goes on row 5
+    int row, column, length;  // the selection the edit replaces (LENGTH characters)
+    const char* text;         // typed with Return or Backspace, else put in place of it
+    std::vector<int> expected, timer;
+  };
+  const TEdit edits[] = {
+      {"Return at the start of a marked line", {3}, 3, 1, 0, "\r", {4}, {6}},
+      {"Return at the end of the line above", {3}, 2, 11, 0, "\r", {4}, {6}},
+      {"Return inside the marked line's indent", {3}, 3, 3, 0, "\r", {4}, {6}},
+      {"two lines pasted above", {3}, 2, 1, 0, "my $p = 1;\rmy $q = 2;\r", {5}, {7}},
+      {"two lines deleted above", {3}, 1, 1, 22, "", {1}, {3}},
+      {"the marked line deleted", {3, 4}, 3, 1, 8, "", {3}, {4}},
+      {"Backspace joins a marked line into the one above", {3, 4}, 3, 1, 0, "\b", {3}, {4}},
+      {"a joined line keeps the mark of the line it joins", {2, 3}, 2, 11, 1, "", {2}, {4}},
+  };
+  for (const TEdit& e : edits) {
+    SCOPED_TRACE(e.what);
+    Script("my $a = 1;\nmy $b = 2;\n  $a++;\n  $b++;\nprint $a;\nprint $b;\n");
+    for (int row : e.breaks) {
+      CaretTo(row);
+      form->Run("ToggleBreakButtonClick");
+    }
+    CaretTo(5);
+    form->Run("ToggleTimer1Click");
+    ASSERT_EQ(GlyphRows(Editor(), dgBreakpoint), e.breaks);
+    int32_t start = 0, reached = 0;
+    Editor().LineFromLineIndex(e.row - 1, start, reached);
+    Editor().SetSelStart(start + e.column - 1);
+    Editor().SetSelLength(e.length);
+    if (std::string(e.text) == "\r")
+      Key(Qt::Key_Return, Qt::NoModifier, "\r");
+    else if (std::string(e.text) == "\b")
+      Key(Qt::Key_Backspace);
+    else
+      Editor().SetSelText(e.text);
+    const editor_rec& rec = *form->State().documents.Record(0);
+    std::vector<int> rows(rec.bpLine.begin(), rec.bpLine.begin() + rec.bpCount);
+    EXPECT_EQ(rows, e.expected);
+    EXPECT_EQ(GlyphRows(Editor(), dgBreakpoint), e.expected);
+    std::vector<int> timer;
+    for (const TTimerMark& m : form->Breakpoints().TimerMarks()) timer.push_back(m.line);
+    EXPECT_EQ(timer, e.timer);
+    EXPECT_EQ(GlyphRows(Editor(), dgTimerMark), e.timer);
+    form->Run("ClearallBreakpoints1Click");
+    form->Run("ClearTimers1Click");
+  }
+}
+
+TEST_F(MainFormDebug, ARunStopsAtTheMarkedStatementAfterALineIsTypedAboveIt) {
+  Script(kLoop);
+  CaretTo(4);
+  Key(Qt::Key_F5);
+  // A new line typed at the end of the loop's head: the breakpoint moves down with its
+  // statement, and the run stops there.
+  CaretTo(3, 19);
+  Key(Qt::Key_Return, Qt::NoModifier, "\r");
+  EXPECT_TRUE(Editor().LineHasGlyph(dgBreakpoint, 5));
+  EXPECT_FALSE(Editor().LineHasGlyph(dgBreakpoint, 4));
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(PausedAt(5));
+  CaretTo(5, 3);
+  Key(Qt::Key_F5, Qt::ControlModifier);
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(Watches(), std::vector<std::string>{"$x=\"1\""});
+  Reset();
 }
