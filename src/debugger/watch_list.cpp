@@ -25,6 +25,7 @@ int TWatchList::AddWatch(const std::string& expr, const std::string& value) {
     }
   items_.push_back({expr, ""});
   SetWatchValue(Count() - 1, value);
+  if (onExpressionsChanged) onExpressionsChanged();
   return Count() - 1;
 }
 
@@ -45,12 +46,21 @@ bool TWatchList::GetWatch(int index, std::string& expr, std::string& name) const
 }
 
 void TWatchList::Delete(int index) {
-  if (index >= 0 && index < Count()) items_.erase(items_.begin() + index);
+  if (index < 0 || index >= Count()) return;
+  items_.erase(items_.begin() + index);
+  if (onExpressionsChanged) onExpressionsChanged();
 }
 
 void TWatchList::SetExpressions(const std::vector<std::string>& exprs) {
   items_.clear();
   for (const std::string& e : exprs) items_.push_back({e, ""});
+  if (onExpressionsChanged) onExpressionsChanged();
+}
+
+std::vector<std::string> TWatchList::Expressions() const {
+  std::vector<std::string> exprs;
+  for (const TWatchItem& item : items_) exprs.push_back(item.expr);
+  return exprs;
 }
 
 std::vector<std::string> TWatchList::Texts() const {

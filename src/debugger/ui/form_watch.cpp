@@ -117,6 +117,13 @@ void TFormWatch::AddWatch(const std::string& expr, const std::string& value) {
   if (onFocusEditor) onFocusEditor();
 }
 
+void TFormWatch::SetWatches(std::vector<std::string> exprs) {
+  model_.SetExpressions({});
+  Reload();
+  if (onWatchesChanged) onWatchesChanged();
+  for (const std::string& expr : exprs) AddWatch(expr, "");
+}
+
 void TFormWatch::SpeedButton1Click() {
   int i = Selected();
   if (i < 0 || i >= model_.Count()) return;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "debugger/watch_list.h"
 
@@ -51,6 +52,9 @@ class TFormWatch : public TFormWatchBase {
   // Adds EXPR (or gives the item with that very expression VALUE); selects it; shows the
   // window.
   void AddWatch(const std::string& expr, const std::string& value);
+  // The watches of a loaded project: the list emptied, then each expression added with an
+  // empty value as Add Watch does (so the window shows when there is any).
+  void SetWatches(std::vector<std::string> exprs);
 
   QToolButton* SpeedButton1;  // Delete Watch
   QToolButton* SpeedButton2;  // Add Watch

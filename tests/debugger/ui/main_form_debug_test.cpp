@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QThread>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -27,7 +28,9 @@
 #include "editor/control/lines_adapter.h"
 #include "editor/settings/command_action.h"
 #include "ide/ui/edit_components.h"
+#include "ide/ui/documents/select_script_form.h"
 #include "ide/ui/main_form_fixture.h"
+#include "platform/profile.h"
 #include "platform/ui/qt_color.h"
 
 namespace {
@@ -612,4 +615,71 @@ TEST_F(MainFormDebug, ARunStopsAtTheMarkedStatementAfterALineIsTypedAboveIt) {
   ASSERT_TRUE(Settled());
   EXPECT_EQ(Watches(), std::vector<std::string>{"$x=\"1\""});
   Reset();
+
+// Select Active Script saves the old main script's watch expressions into its project and
+// shows those of the new one's project; the other project loads leave the list empty.
+TEST_F(MainFormDebug, SelectActiveScriptKeepsEachScriptsWatchesInItsProject) {
+  const std::string a = dir.write("work/a.pl", "my $x = 1;\n");
+  const std::string b = dir.write("work/b.pl", "my $y = 2;\n");
+  auto open = [this](const std::string& path) {
+    prompter.AnswerOpen(path);
+    form->MenuItem("OpenScript1")->trigger();
+  };
+  // The menu's dialog, with CAPTION chosen and Ok pressed.
+  auto select = [this](const std::string& caption) {
+    QTimer::singleShot(0, form.get(), [caption] {
+      auto* d = qobject_cast<TFormSelectScript*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      const auto found = d->ListBox1->findItems(QString::fromStdString(caption), Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1);
+      d->ListBox1->setCurrentItem(found[0]);
+      d->Button1Click();
+    });
+    form->MenuItem("SelectActiveScript1")->trigger();
+    QApplication::processEvents();
+  };
+  auto saved = [this](const std::string& project) {
+    std::vector<std::string> out;
+    TProfileFile f(dir.file(project));
+    for (const std::string& key : f.ReadKeys("Watches")) out.push_back(key + "=" + f.ReadString("Watches", key, "", 300));
+    return out;
+  };
+  open(a);
+  open(b);
+  ASSERT_EQ(form->State().mainScriptPath, a);
+  form->PageControl1->setCurrentIndex(0);
+
+  // Set Watch at Cursor on $x, and a watch holding "=" whose value shows.
+  CaretTo(1, 5);
+  Key(Qt::Key_F5, Qt::ControlModifier);
+  TFormWatch& watch = Eval().FormWatch();
+  watch.AddWatch("$x == 1", "1");
+  ASSERT_EQ(Shown(watch), (std::vector<std::string>{"$x=\"\"", "$x == 1=\"1\""}));
+
+  select("b.pl");
+  ASSERT_EQ(form->State().mainScriptPath, b);
+  EXPECT_EQ(saved("work/a.qmp"), (std::vector<std::string>{"1=$x", "2=$x == 1"}));
+  EXPECT_TRUE(Shown(watch).empty());  // b's project has none
+  EXPECT_EQ(Eval().State().watchesPresent, 0);
+
+  watch.AddWatch("$y", "");
+  select("a.pl");
+  ASSERT_EQ(form->State().mainScriptPath, a);
+  EXPECT_EQ(saved("work/b.qmp"), std::vector<std::string>{"1=$y"});
+  // a's watches are back, with empty values until the next stop, in the window that shows.
+  EXPECT_EQ(Shown(watch), (std::vector<std::string>{"$x=\"\"", "$x == 1=\"\""}));
+  EXPECT_EQ(Eval().Watches().Item(1).expr, "$x == 1");
+  EXPECT_EQ(Eval().State().watchesPresent, 1);
+  EXPECT_TRUE(watch.isVisible());
+  EXPECT_EQ(Eval().State().watchShown, 1);
+
+  // Saving the main script writes no watches (only Select Active Script does); opening
+  // into the first tab empties the list and reads none.
+  form->Button("SaveButton")->trigger();
+  EXPECT_TRUE(saved("work/a.qmp").empty());
+  form->Run("CloseAll1Click");
+  open(b);
+  ASSERT_EQ(form->State().mainScriptPath, b);
+  EXPECT_TRUE(Shown(watch).empty());
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }

@@ -11,6 +11,7 @@
 
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
+#include "debugger/ui/form_watch.h"
 #include "ide/ui/documents/activation_binder.h"
 #include "ide/ui/documents/select_script_form.h"
 #include "ide/ui/main_window/main_form.h"
@@ -28,10 +29,12 @@ TMainFormDocuments::TMainFormDocuments(TMainForm& form)
   form.setAcceptDrops(true);
   form.installEventFilter(this);
   Bind();
+  BindWatches();
   commands_->LoadRecentFiles();
 }
 
 TMainFormDocuments::~TMainFormDocuments() {
+  form_.Evaluation().Watches().onExpressionsChanged = nullptr;
   form_.removeEventFilter(this);
   if (&form_.Hooks() == &mainHooks_) form_.SetHooks(nullptr);
 }
@@ -50,6 +53,24 @@ void TMainFormDocuments::Bind() {
   form_.Bind("Saveall1Click", [&c] { c.SaveAll(); });
   for (int i = 1; i <= kRecentMenuItems; ++i)
     form_.Bind("Recent" + std::to_string(i) + "Click", [&c, i] { c.RecentClick(i - 1); });
+}
+
+void TMainFormDocuments::BindWatches() {
+  TWatchList& watches = form_.Evaluation().Watches();
+  watches.onExpressionsChanged = [this, &watches] { project_.watches = watches.Expressions(); };
+  project_.watches = watches.Expressions();
+}
+
+void TMainFormDocuments::WatchesLoaded() {
+  TEvaluation& eval = form_.Evaluation();
+  if (project_.LoadWatches != 1) {
+    // Such a load reads none and leaves the project's list empty: it follows the window again.
+    project_.watches = eval.Watches().Expressions();
+    return;
+  }
+  eval.FormWatch().SetWatches(project_.watches);
+  // Shown, it comes back like one the user opened when a script tab shows again.
+  if (eval.Watches().Count() > 0) eval.State().watchShown = 1;
 }
 
 void TMainFormDocuments::ShowRecentFiles(const std::vector<std::string>& paths) {
@@ -127,8 +148,10 @@ void TMainFormDocuments::TWindowHooks::RecentFilesChanged(const std::vector<std:
   owner->ShowRecentFiles(paths);
 }
 
-// The project's input mode shows on the Input Values page, then its form simulation.
+// The project's watches show in the Watch List window, its input mode on the Input Values
+// page, then its form simulation.
 void TMainFormDocuments::TWindowHooks::ProjectLoaded() {
+  owner->WatchesLoaded();
   form_.UpdateInputPage();
   form_.CgiProjectLoaded();
 }

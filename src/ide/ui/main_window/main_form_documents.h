@@ -91,6 +91,10 @@ class TMainFormDocuments : public QObject {
   };
 
   void Bind();
+  // The project's watch expressions are those of the Watch List window: kept equal while the
+  // window's list changes, and shown in it when a load read them (LoadWatches set).
+  void BindWatches();
+  void WatchesLoaded();
 
   TMainForm& form_;
   TProject project_;
