@@ -615,6 +615,7 @@ TEST_F(MainFormDebug, ARunStopsAtTheMarkedStatementAfterALineIsTypedAboveIt) {
   ASSERT_TRUE(Settled());
   EXPECT_EQ(Watches(), std::vector<std::string>{"$x=\"1\""});
   Reset();
+}
 
 // Select Active Script saves the old main script's watch expressions into its project and
 // shows those of the new one's project; the other project loads leave the list empty.
