@@ -1,7 +1,6 @@
 #include "editor/document/line_index.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 #include "editor/document/line.h"
@@ -54,6 +53,14 @@ void PlaceChild(TLineIndexInner* inner, int at, TLineIndexNode* child) {
   Renumber(inner, at);
 }
 
+// Each segment of LEAF from FROM on knows its place.
+void RenumberItems(TLineLeaf* leaf, int from) {
+  for (int i = from; i < leaf->Count; ++i) {
+    leaf->Items[i]->Leaf = leaf;
+    leaf->Items[i]->Slot = static_cast<uint8_t>(i);
+  }
+}
+
 void PlaceItem(TLineLeaf* leaf, int at, TLine* line) {
   OpenGap(leaf->Items, at, leaf->Count);
   OpenGap(leaf->Lens, at, leaf->Count);
@@ -63,7 +70,15 @@ void PlaceItem(TLineLeaf* leaf, int at, TLine* line) {
   leaf->Ends[at] = line->EndsWithCR();
   leaf->Total.Add(CountsOf(line));
   ++leaf->Count;
-  line->Leaf = leaf;
+  RenumberItems(leaf, at);
+}
+
+// Puts the new leaf RIGHT after LEFT in the chain of leaves.
+void ChainAfter(TLineLeaf* left, TLineLeaf* right) {
+  right->PrevLeaf = left;
+  right->NextLeaf = left->NextLeaf;
+  if (left->NextLeaf) left->NextLeaf->PrevLeaf = right;
+  left->NextLeaf = right;
 }
 
 // Moves the entries from HALF on of a full node into the empty node UPPER.
@@ -72,10 +87,8 @@ void MoveUpperHalf(TLineLeaf* leaf, TLineLeaf* upper, int half) {
   std::memcpy(upper->Items, &leaf->Items[half], upper->Count * sizeof(leaf->Items[0]));
   std::memcpy(upper->Lens, &leaf->Lens[half], upper->Count * sizeof(leaf->Lens[0]));
   std::memcpy(upper->Ends, &leaf->Ends[half], upper->Count * sizeof(leaf->Ends[0]));
-  for (int i = 0; i < upper->Count; ++i) {
-    upper->Items[i]->Leaf = upper;
-    upper->Total.Add(CountsOf(upper->Items[i]));
-  }
+  for (int i = 0; i < upper->Count; ++i) upper->Total.Add(CountsOf(upper->Items[i]));
+  RenumberItems(upper, 0);
   leaf->Count = half;
   leaf->Total.Add(upper->Total, -1);
 }
@@ -97,14 +110,6 @@ void TLineIndex::Clear() {
 }
 
 TLineCounts TLineIndex::Totals() const { return root_ ? NodeTotals(root_) : TLineCounts{}; }
-
-int TLineIndex::SlotOf(const TLineLeaf* leaf, const TLine* line) {
-  if (leaf->Count > 0 && leaf->Items[leaf->Count - 1] == line) return leaf->Count - 1;
-  for (int i = 0; i < leaf->Count; ++i)
-    if (leaf->Items[i] == line) return i;
-  assert(false && "segment not in its leaf");
-  return -1;
-}
 
 void TLineIndex::Propagate(TLineIndexNode* node, const TLineCounts& delta, int sign) {
   for (TLineIndexInner* p = node->Parent; p; node = p, p = p->Parent) p->Sum[node->Slot].Add(delta, sign);
@@ -155,7 +160,7 @@ void TLineIndex::InsertAfter(TLine* prev, TLine* line) {
     at = 0;
   } else {
     leaf = prev->Leaf;
-    at = SlotOf(leaf, prev) + 1;
+    at = prev->Slot + 1;
   }
   if (leaf->Count < kLineLeafCap) {
     PlaceItem(leaf, at, line);
@@ -163,6 +168,7 @@ void TLineIndex::InsertAfter(TLine* prev, TLine* line) {
     return;
   }
   auto* right = new TLineLeaf;
+  ChainAfter(leaf, right);
   if (at == leaf->Count) {
     // Appending (a load, typing at the end): start a fresh leaf so that leaves stay full.
     PlaceItem(right, 0, line);
@@ -185,6 +191,11 @@ void TLineIndex::RemoveNode(TLineIndexNode* node) {
     return;
   }
   int at = node->Slot;
+  if (node->IsLeaf) {
+    auto* leaf = static_cast<TLineLeaf*>(node);
+    if (leaf->PrevLeaf) leaf->PrevLeaf->NextLeaf = leaf->NextLeaf;
+    if (leaf->NextLeaf) leaf->NextLeaf->PrevLeaf = leaf->PrevLeaf;
+  }
   FreeNode(node);
   CloseGap(parent->Child, at, parent->Count);
   CloseGap(parent->Sum, at, parent->Count);
@@ -205,21 +216,23 @@ void TLineIndex::RemoveNode(TLineIndexNode* node) {
 
 void TLineIndex::Remove(TLine* line) {
   TLineLeaf* leaf = line->Leaf;
-  int at = SlotOf(leaf, line);
+  int at = line->Slot;
   TLineCounts gone{1, leaf->Lens[at], leaf->Ends[at] ? 1 : 0};
   CloseGap(leaf->Items, at, leaf->Count);
   CloseGap(leaf->Lens, at, leaf->Count);
   CloseGap(leaf->Ends, at, leaf->Count);
   --leaf->Count;
+  RenumberItems(leaf, at);
   leaf->Total.Add(gone, -1);
   line->Leaf = nullptr;
+  line->Slot = 0;
   Propagate(leaf, gone, -1);
   if (leaf->Count == 0) RemoveNode(leaf);
 }
 
 void TLineIndex::Changed(TLine* line) {
   TLineLeaf* leaf = line->Leaf;
-  int at = SlotOf(leaf, line);
+  int at = line->Slot;
   TLineCounts delta{0, int32_t{line->Len} - leaf->Lens[at], (line->EndsWithCR() ? 1 : 0) - (leaf->Ends[at] ? 1 : 0)};
   leaf->Lens[at] = line->Len;
   leaf->Ends[at] = line->EndsWithCR();
@@ -290,7 +303,7 @@ TLine* TLineIndex::AtBreak(int32_t k) const {
 
 TLineCounts TLineIndex::Before(const TLine* line) const {
   const TLineLeaf* leaf = line->Leaf;
-  int at = SlotOf(leaf, line);
+  int at = line->Slot;
   TLineCounts before{at, 0, 0};
   for (int i = 0; i < at; ++i) {
     before.Chars += leaf->Lens[i];

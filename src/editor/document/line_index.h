@@ -2,7 +2,8 @@
 // The position index of a document: a B+ tree over its segments, in text order, that
 // counts rows and characters, so that row -> segment, character index -> segment and
 // segment -> row and start index all cost O(log n) however long the document is. The
-// segments stay linked by Next/Prev as well; the index only adds the counting.
+// segments are not linked otherwise: a segment knows its leaf and its place in it, and the
+// leaves are linked, so that the next and the previous segment cost a step.
 #include <cstdint>
 
 struct TLine;
@@ -29,9 +30,14 @@ struct TLineIndexNode {
 
 constexpr int kLineLeafCap = 64;
 constexpr int kLineInnerCap = 64;
+static_assert(kLineLeafCap <= 256, "a segment keeps its place in its leaf in a byte");
 
 struct TLineLeaf : TLineIndexNode {
   TLineCounts Total;
+  // The leaves before and after this one: the segments' order runs on through them
+  // (TLine::Next, TLine::Prev).
+  TLineLeaf* PrevLeaf = nullptr;
+  TLineLeaf* NextLeaf = nullptr;
   TLine* Items[kLineLeafCap];
   uint16_t Lens[kLineLeafCap];
   bool Ends[kLineLeafCap];  // the segment ends with CR
@@ -77,7 +83,6 @@ class TLineIndex {
   void Propagate(TLineIndexNode* node, const TLineCounts& delta, int sign = 1);
   void AddSibling(TLineIndexNode* left, TLineIndexNode* right);
   void RemoveNode(TLineIndexNode* node);
-  static int SlotOf(const TLineLeaf* leaf, const TLine* line);
 
   TLineIndexNode* root_ = nullptr;
 };

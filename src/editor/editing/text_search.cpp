@@ -59,22 +59,22 @@ struct TPlace {
   int32_t Base;  // start index of Line
 
   int32_t Index() const { return Base + Offset; }
-  uint8_t Char() const { return static_cast<uint8_t>(Line->Data[Offset]); }
+  uint8_t Char() const { return static_cast<uint8_t>(Line->Data()[Offset]); }
   // Moves COUNT (>= 0) characters on; false when that leaves the text.
   bool Forward(int32_t count) {
     Offset += count;
     while (Offset >= Line->Len) {
-      if (!Line->Next) return false;
+      if (!Line->Next()) return false;
       Offset -= Line->Len;
       Base += Line->Len;
-      Line = Line->Next;
+      Line = Line->Next();
     }
     return true;
   }
   // Moves one character back; the caller knows the place is not the first of the text.
   void Back() {
     while (Offset == 0) {
-      Line = Line->Prev;
+      Line = Line->Prev();
       Offset = Line->Len;
       Base -= Line->Len;
     }
@@ -105,15 +105,15 @@ bool Scan(TPlace& end, TPlace& first, int32_t lastIndex, std::string_view key,
       int32_t off = end.Offset;
       int32_t base = end.Base;
       for (;;) {
-        const auto* data = reinterpret_cast<const uint8_t*>(line->Data);
+        const auto* data = reinterpret_cast<const uint8_t*>(line->Data());
         const int32_t len = line->Len;
         uint8_t skip;
         while (off < len && (skip = skipByChar[data[off]]) != 0) off += skip;
         if (off < len) break;
-        if (!line->Next) return false;
+        if (!line->Next()) return false;
         off -= len;
         base += len;
-        line = line->Next;
+        line = line->Next();
         if (base > lastIndex) return false;
       }
       end = {line, off, base};
@@ -178,7 +178,7 @@ bool ScanShort(TPlace& first, TPlace& end, int32_t lastIndex, const TShortKey& k
   int32_t hit = -1;
   for (;;) {
     if (base + s + n - 1 > lastIndex) return false;
-    const auto* d = reinterpret_cast<const uint8_t*>(line->Data);
+    const auto* d = reinterpret_cast<const uint8_t*>(line->Data());
     const int32_t len = line->Len;
 #if defined(__SSE2__)
     if (s + 15 + n - 1 < len) {
@@ -230,8 +230,8 @@ bool ScanShort(TPlace& first, TPlace& end, int32_t lastIndex, const TShortKey& k
       if (!key.FirstMatches(d[s])) continue;
       uint8_t window[kShortKey];
       int32_t got = 0;
-      for (const TLine* l = line; l && got < n; l = l->Next)
-        for (int32_t i = l == line ? s : 0; i < l->Len && got < n; ++i) window[got++] = static_cast<uint8_t>(l->Data[i]);
+      for (const TLine* l = line; l && got < n; l = l->Next())
+        for (int32_t i = l == line ? s : 0; i < l->Len && got < n; ++i) window[got++] = static_cast<uint8_t>(l->Data()[i]);
       if (got < n) return false;  // the text ends inside the window
       if (key.Matches(window)) {
         hit = s;
@@ -239,9 +239,9 @@ bool ScanShort(TPlace& first, TPlace& end, int32_t lastIndex, const TShortKey& k
       }
     }
     if (hit >= 0) break;
-    if (!line->Next) return false;
+    if (!line->Next()) return false;
     base += len;
-    line = line->Next;
+    line = line->Next();
     s = 0;
   }
   if (base + hit + n - 1 > lastIndex) return false;
