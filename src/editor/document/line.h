@@ -58,6 +58,10 @@ struct TLine {
   const uint8_t* Formats() const { return const_cast<TLine*>(this)->Formats(); }
   // Bytes for the characters and their terminating zero where they are now.
   int32_t TextRoom() const { return Capacity ? Capacity : Room / 2; }
+  // Bytes that may be read from Data() on: the characters' room and the highlight bytes'
+  // room after it, set or not (a scan may load whole blocks and mask off what lies beyond
+  // the characters).
+  int32_t Readable() const { return 2 * TextRoom(); }
   // The segments before and after this one in its document; null at the ends and while
   // unlinked.
   TLine* Next() const {
@@ -87,6 +91,41 @@ struct TLine {
     std::memcpy(&data, this + 1, sizeof data);
     return data;
   }
+};
+
+// A walk over the linked segments of a document in text order, through the position index
+// leaves: the next segment's address does not wait for the current segment's record, and
+// the records a few steps ahead are fetched early, so a scan over a long text overlaps its
+// memory loads.
+class TSegmentWalk {
+ public:
+  explicit TSegmentWalk(const TLine* line) : leaf_(line->Leaf), slot_(line->Slot) {}
+  TLine* Line() const { return leaf_->Items[slot_]; }
+  // Moves to the next segment; false (staying put) after the last.
+  bool Step() {
+    if (slot_ + 1 < leaf_->Count) {
+      ++slot_;
+    } else {
+      if (!leaf_->NextLeaf) return false;
+      leaf_ = leaf_->NextLeaf;
+      slot_ = 0;
+    }
+    const int ahead = slot_ + kAhead;
+    if (ahead < leaf_->Count) Fetch(leaf_->Items[ahead]);
+    else if (leaf_->NextLeaf && ahead - leaf_->Count < leaf_->NextLeaf->Count)
+      Fetch(leaf_->NextLeaf->Items[ahead - leaf_->Count]);
+    return true;
+  }
+
+ private:
+  static constexpr int kAhead = 16;
+  // The record and the characters after it (a short row's whole block).
+  static void Fetch(const TLine* line) {
+    __builtin_prefetch(line);
+    __builtin_prefetch(reinterpret_cast<const char*>(line) + 64);
+  }
+  TLineLeaf* leaf_;
+  int slot_;
 };
 
 // A new unlinked segment holding TEXT (at most kMaxSegmentLen characters), with the

@@ -2,20 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "editor/document/line.h"
+#include "editor/document/line_pool.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define QM_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define QM_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace {
-void FreeNode(TLineIndexNode* node) {
-  if (!node) return;
-  if (node->IsLeaf) {
-    delete static_cast<TLineLeaf*>(node);
-    return;
-  }
-  auto* inner = static_cast<TLineIndexInner*>(node);
-  for (int i = 0; i < inner->Count; ++i) FreeNode(inner->Child[i]);
-  delete inner;
-}
+static_assert(sizeof(TLineIndexInner) <= TLinePool::kMaxBlock && sizeof(TLineLeaf) <= TLinePool::kMaxBlock,
+              "index nodes come from the segments' pool");
 
 TLineCounts CountsOf(const TLine* line) { return {1, line->Len, line->EndsWithCR() ? 1 : 0}; }
 
@@ -104,6 +105,30 @@ void MoveUpperHalf(TLineIndexInner* inner, TLineIndexInner* upper, int half) {
 
 TLineIndex::~TLineIndex() { Clear(); }
 
+template <typename T>
+T* TLineIndex::NewNode() {
+  void* block = pool_ ? pool_->Allocate(sizeof(T)) : ::operator new(sizeof(T));
+  QM_UNPOISON(block, sizeof(T));
+  return new (block) T;
+}
+
+void TLineIndex::FreeNode(TLineIndexNode* node) {
+  if (!node) return;
+  size_t size = sizeof(TLineLeaf);
+  if (node->IsLeaf) {
+    static_cast<TLineLeaf*>(node)->~TLineLeaf();
+  } else {
+    auto* inner = static_cast<TLineIndexInner*>(node);
+    for (int i = 0; i < inner->Count; ++i) FreeNode(inner->Child[i]);
+    inner->~TLineIndexInner();
+    size = sizeof(TLineIndexInner);
+  }
+  if (pool_)
+    pool_->Release(node, size);
+  else
+    ::operator delete(node);
+}
+
 void TLineIndex::Clear() {
   FreeNode(root_);
   root_ = nullptr;
@@ -120,7 +145,7 @@ void TLineIndex::Propagate(TLineIndexNode* node, const TLineCounts& delta, int s
 void TLineIndex::AddSibling(TLineIndexNode* left, TLineIndexNode* right) {
   TLineIndexInner* parent = left->Parent;
   if (!parent) {
-    auto* root = new TLineIndexInner;
+    auto* root = NewNode<TLineIndexInner>();
     root->IsLeaf = false;
     PlaceChild(root, 0, left);
     PlaceChild(root, 1, right);
@@ -139,7 +164,7 @@ void TLineIndex::AddSibling(TLineIndexNode* left, TLineIndexNode* right) {
   // The parent is full: move its upper half into a new node, then place RIGHT. The
   // parent's own entry above still holds the totals from before this insertion; the
   // call one level up works out the difference.
-  auto* upper = new TLineIndexInner;
+  auto* upper = NewNode<TLineIndexInner>();
   upper->IsLeaf = false;
   MoveUpperHalf(parent, upper, parent->Count / 2);
   PlaceChild(left->Parent, left->Slot + 1, right);
@@ -150,7 +175,7 @@ void TLineIndex::InsertAfter(TLine* prev, TLine* line) {
   TLineLeaf* leaf;
   int at;
   if (!root_) {
-    leaf = new TLineLeaf;
+    leaf = NewNode<TLineLeaf>();
     root_ = leaf;
     at = 0;
   } else if (!prev) {
@@ -167,7 +192,7 @@ void TLineIndex::InsertAfter(TLine* prev, TLine* line) {
     Propagate(leaf, CountsOf(line));
     return;
   }
-  auto* right = new TLineLeaf;
+  auto* right = NewNode<TLineLeaf>();
   ChainAfter(leaf, right);
   if (at == leaf->Count) {
     // Appending (a load, typing at the end): start a fresh leaf so that leaves stay full.
@@ -207,7 +232,7 @@ void TLineIndex::RemoveNode(TLineIndexNode* node) {
     // A root with one child is a level too many.
     TLineIndexNode* only = parent->Child[0];
     parent->Count = 0;
-    delete parent;
+    FreeNode(parent);
     only->Parent = nullptr;
     only->Slot = 0;
     root_ = only;

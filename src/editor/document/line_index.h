@@ -8,6 +8,7 @@
 
 struct TLine;
 struct TLineIndexInner;
+class TLinePool;
 
 // What a part of the document holds: segments, characters, segments ending with CR.
 struct TLineCounts {
@@ -50,7 +51,9 @@ struct TLineIndexInner : TLineIndexNode {
 
 class TLineIndex {
  public:
-  TLineIndex() = default;
+  // Nodes come from POOL when one is given (it must outlive the index), so that a long load
+  // takes them with its segments instead of from the system allocator one by one.
+  explicit TLineIndex(TLinePool* pool = nullptr) : pool_(pool) {}
   ~TLineIndex();
   TLineIndex(const TLineIndex&) = delete;
   TLineIndex& operator=(const TLineIndex&) = delete;
@@ -83,6 +86,10 @@ class TLineIndex {
   void Propagate(TLineIndexNode* node, const TLineCounts& delta, int sign = 1);
   void AddSibling(TLineIndexNode* left, TLineIndexNode* right);
   void RemoveNode(TLineIndexNode* node);
+  template <typename T>
+  T* NewNode();
+  void FreeNode(TLineIndexNode* node);
 
   TLineIndexNode* root_ = nullptr;
+  TLinePool* pool_ = nullptr;
 };

@@ -156,10 +156,10 @@ void TTextStore::EraseAll() {
     if (line->Capacity) DisposeLine(line, &pool_);
     line = next;
   }
-  // Nothing else lives in the pool: the next text starts on fresh slabs, in order, instead of
-  // on the old text's scattered blocks.
-  pool_.Clear();
+  // Only the segments and the index live in the pool: the next text starts on fresh slabs, in
+  // order, instead of on the old text's scattered blocks.
   index_.Clear();
+  pool_.Clear();
   Buffer = TopLine = last_ = nullptr;
   NumLines = 0;
   lenCount_.fill(0);

@@ -145,7 +145,7 @@ class TTextStore : public TObject {
 
  private:
   TLinePool pool_;  // before the index and the segments: it outlives them
-  TLineIndex index_;
+  TLineIndex index_{&pool_};
   TLine* last_ = nullptr;
   std::array<int32_t, kMaxSegmentLen + 1> lenCount_{};
   struct TLineColors {
