@@ -202,6 +202,7 @@ bool ScanShort(TPlace& first, TPlace& end, int32_t lastIndex, const TShortKey& k
     // is readable (TLine::Readable): most segments are shorter than two blocks of windows,
     // and the windows past the last one inside the segment are masked off.
     const int32_t readable = line->Readable();
+    const int32_t from = s;
     for (; s < windows && s + 15 + n - 1 < readable; s += 16) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + s));
       const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + s + n - 1));
@@ -221,7 +222,9 @@ bool ScanShort(TPlace& first, TPlace& end, int32_t lastIndex, const TShortKey& k
       }
       if (hit >= 0) break;
     }
-    if (hit < 0) s = std::min(s, std::max(windows, 0));
+    // A block may have stepped past the windows inside the segment; those that run on into
+    // the next segments start at the first window outside it (or where the scan began).
+    if (hit < 0 && s > windows) s = std::max(windows, from);
 #endif
     // Windows inside the segment, one at a time.
     for (; hit < 0 && s < windows; ++s)
