@@ -9,8 +9,10 @@
 //  - find, find2, find4: the find message for NEEDLE (default: a long text Perl does not
 //    hold), NEEDLE2 and NEEDLE4 (absent texts of 2 and 4 characters) from the start, any
 //    case, each the best of five;
-//  - type1000: 1,000 characters typed one after the other in the middle, each followed by
-//    the re-highlighting a view needs;
+//  - type1000: 1,000 characters typed one after the other at character 1,000,000 (the middle
+//    of the 2 MB file, which is the first 2 MB of the 20 MB one, so that both type into the
+//    same text) or the middle of a shorter file, each followed by the re-highlighting a view
+//    needs;
 //  - rss_delta_MB: the growth of resident memory from before the load to the end.
 // Without arguments it writes a 20 MB and a 2 MB Perl file (from the Perl library on this
 // machine) and runs itself on both, and the reference editor (editor_bench_qsci: QScintilla
@@ -85,7 +87,8 @@ int RunOne(const char* path, const char* needle, const char* needle2, const char
   const intptr_t hit = find(needle, r.findMs);
   if (needle2 && find(needle2, r.find2Ms) >= 0) std::fprintf(stderr, "editor_bench: %s occurs\n", needle2);
   if (needle4 && find(needle4, r.find4Ms) >= 0) std::fprintf(stderr, "editor_bench: %s occurs\n", needle4);
-  const int32_t middle = c.FStore->NumChars / 2;
+  // The same text in the 2 MB and the 20 MB file: only the size of the document differs.
+  const int32_t middle = std::min(c.FStore->NumChars / 2, int32_t{1'000'000});
   r.type1000Ms = MsOf([&] {
     for (int32_t i = 0; i < 1000; ++i) TypeAt(c, middle + i);
   });

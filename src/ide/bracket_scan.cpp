@@ -29,7 +29,7 @@ int32_t ScanBracketPartner(const TTextStore& store, int32_t pos, char bracket) {
   if (IsOpeningBracket(bracket)) {
     ++offset;
     for (;;) {
-      const char* data = line->Data;
+      const char* data = line->Data();
       for (int32_t i = offset; i < line->Len; ++i) {
         if (data[i] == bracket) {
           ++depth;
@@ -38,13 +38,13 @@ int32_t ScanBracketPartner(const TTextStore& store, int32_t pos, char bracket) {
         }
       }
       start += line->Len;
-      line = line->Next;
+      line = line->Next();
       if (!line) break;
       offset = 0;
     }
   } else {
     for (;;) {
-      const char* data = line->Data;
+      const char* data = line->Data();
       for (int32_t i = offset - 1; i >= 0; --i) {
         if (data[i] == bracket) {
           ++depth;
@@ -52,7 +52,7 @@ int32_t ScanBracketPartner(const TTextStore& store, int32_t pos, char bracket) {
           return start + i;
         }
       }
-      line = line->Prev;
+      line = line->Prev();
       if (!line) break;
       start -= line->Len;
       offset = line->Len;

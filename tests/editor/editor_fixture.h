@@ -48,7 +48,7 @@ class EditorTestWith : public ::testing::Test {
   }
   std::vector<std::string> Segments() const {
     std::vector<std::string> rows;
-    for (TLine* l = c.FStore->Buffer; l; l = l->Next) rows.emplace_back(l->Text());
+    for (TLine* l = c.FStore->Buffer; l; l = l->Next()) rows.emplace_back(l->Text());
     return rows;
   }
   TLine* Row(int32_t row) const {

@@ -60,19 +60,19 @@ class RehighlightTest : public EditorTest {
 
   std::string Codes(int32_t row) const {
     TLine* line = Row(row);
-    if (!line->Formats) return "(none)";
+    if (!line->Formats()) return "(none)";
     std::string s;
-    for (int i = 0; i < line->Len; ++i) s += Sym(line->Formats[i]);
+    for (int i = 0; i < line->Len; ++i) s += Sym(line->Formats()[i]);
     return s;
   }
   int32_t RowStart(int32_t row) const { return c.FStore->LineStart(Row(row)); }
   void ClearRepaint() {
-    for (TLine* l = c.FStore->Buffer; l; l = l->Next) l->Flags &= ~uint32_t{lfRepaint};
+    for (TLine* l = c.FStore->Buffer; l; l = l->Next()) l->Flags &= ~uint32_t{lfRepaint};
   }
   std::vector<int32_t> RepaintedRows() const {
     std::vector<int32_t> rows;
     int32_t row = 0;
-    for (TLine* l = c.FStore->Buffer; l; l = l->Next, ++row)
+    for (TLine* l = c.FStore->Buffer; l; l = l->Next(), ++row)
       if (l->Flags & lfRepaint) rows.push_back(row);
     return rows;
   }
@@ -130,7 +130,7 @@ TEST_F(RehighlightTest, LoadingHighlightsEveryLine) {
   EXPECT_EQ(Codes(kRows - 1), "ii.nn..");
   ExpectTokensWithin(0, kRows * kLineLen);
   EXPECT_EQ(c.FPendingParseLine, nullptr);
-  for (TLine* l = c.FStore->Buffer; l; l = l->Next) EXPECT_FALSE(l->Flags & (lfReparse | lfParseRequested));
+  for (TLine* l = c.FStore->Buffer; l; l = l->Next()) EXPECT_FALSE(l->Flags & (lfReparse | lfParseRequested));
 }
 
 // A highlighter whose settings bring another font: the font change on the way must not

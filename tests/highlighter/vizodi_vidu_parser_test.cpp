@@ -14,8 +14,8 @@ void Identifiers(TVizodiViduParser& p, uint8_t code) {
 
 std::string Codes(const TCustomVizodiVidu& c) {
   std::string s;
-  for (TLine* l = c.FStore->Buffer; l; l = l->Next)
-    for (int i = 0; i < l->Len; ++i) s += l->Formats ? static_cast<char>('0' + l->Formats[i]) : '-';
+  for (TLine* l = c.FStore->Buffer; l; l = l->Next())
+    for (int i = 0; i < l->Len; ++i) s += l->Formats() ? static_cast<char>('0' + l->Formats()[i]) : '-';
   return s;
 }
 

@@ -25,15 +25,15 @@ std::unique_ptr<TVizodiViduParser> StoredParser(std::string_view table) {
 
 std::string TextOf(const TCustomVizodiVidu& control) {
   std::string text;
-  for (TLine* l = control.FStore->Buffer; l; l = l->Next) text += l->Text();
+  for (TLine* l = control.FStore->Buffer; l; l = l->Next()) text += l->Text();
   return text;
 }
 
 // The codes of every character, as the rows hold them (a row without codes counts as -1s).
 std::basic_string<int> CodesOf(const TCustomVizodiVidu& control) {
   std::basic_string<int> codes;
-  for (TLine* l = control.FStore->Buffer; l; l = l->Next)
-    for (int i = 0; i < l->Len; ++i) codes += l->Formats ? l->Formats[i] : -1;
+  for (TLine* l = control.FStore->Buffer; l; l = l->Next())
+    for (int i = 0; i < l->Len; ++i) codes += l->Formats() ? l->Formats()[i] : -1;
   return codes;
 }
 

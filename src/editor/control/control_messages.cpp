@@ -120,10 +120,10 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
       const TRowSpan span = SpanOf(*FStore, wParam);
       auto* bytes = reinterpret_cast<uint8_t*>(lParam);
       int32_t left = span.Count;
-      for (TLine* line = span.First; line && left != 0; line = line->Next, --left) {
+      for (TLine* line = span.First; line && left != 0; line = line->Next(), --left) {
         if (msg == SM_GETFORMATS) {
-          if (line->Formats)
-            std::memcpy(bytes, line->Formats, line->Len);
+          if (line->Formats())
+            std::memcpy(bytes, line->Formats(), line->Len);
           else
             std::memset(bytes, 0, line->Len);
         } else {

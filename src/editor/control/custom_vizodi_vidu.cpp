@@ -231,7 +231,7 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
         buffer[0] = '\0';
         return 0;
       }
-      std::memcpy(buffer, line->Data, count);
+      std::memcpy(buffer, line->Data(), count);
       return count;
     }
     case EM_CANUNDO:

@@ -716,6 +716,7 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   // answers the run's width.
   int32_t AdjustCells(int32_t count);
   const TExpandedRow& ExpandTabs(const TLine* line, TChRange selection, int32_t start);
+  const TExpandedRow& ExpandTabs(const TRowText* row, TChRange selection, int32_t start);
   // Marks the segment at the top of the view and the following ones for repainting.
   void ScreenInvalid();
   int32_t GetNumChars() const { return FStore ? FStore->NumChars : 0; }

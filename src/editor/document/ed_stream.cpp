@@ -10,7 +10,7 @@
 TEdStream::TEdStream(TCustomVizodiVidu* control)
     : control_(control), count_(control ? control->FStore->NumChars : 0) {}
 
-int32_t TEdStream::Offset() const { return segment_ ? static_cast<int32_t>(cur_ - segment_->Data) : 0; }
+int32_t TEdStream::Offset() const { return segment_ ? static_cast<int32_t>(cur_ - segment_->Data()) : 0; }
 
 void TEdStream::Place(TLine* segment, int32_t offset, int32_t overshoot) {
   segment_ = segment;
@@ -19,14 +19,14 @@ void TEdStream::Place(TLine* segment, int32_t offset, int32_t overshoot) {
     cur_ = first_ = last_ = nullptr;
     return;
   }
-  cur_ = segment->Data + offset;
+  cur_ = segment->Data() + offset;
   if (overshoot != 0) {
     // An empty window: every move goes through the virtual operations.
     first_ = cur_ + 1;
     last_ = cur_ - 1;
   } else {
-    first_ = segment->Data;
-    last_ = segment->Data + std::max(segment->Len - 1, 0);
+    first_ = segment->Data();
+    last_ = segment->Data() + std::max(segment->Len - 1, 0);
   }
 }
 
@@ -41,8 +41,8 @@ void TEdStream::yyadvance() {
   if (!segment_) return;
   const int32_t offset = Offset();
   if (offset >= segment_->Len - 1) {
-    if (segment_->Next) {
-      Place(segment_->Next, 0, overshoot_);
+    if (segment_->Next()) {
+      Place(segment_->Next(), 0, overshoot_);
       ++pos_;
     } else {
       // Past the last character the position stays where the text ends.
@@ -60,8 +60,8 @@ void TEdStream::yyretard() {
   if (const int32_t offset = Offset(); offset > 0) {
     Place(segment_, offset - 1, overshoot_);
     --pos_;
-  } else if (segment_->Prev) {
-    Place(segment_->Prev, segment_->Prev->Len - 1, overshoot_);
+  } else if (segment_->Prev()) {
+    Place(segment_->Prev(), segment_->Prev()->Len - 1, overshoot_);
     --pos_;
   }
 }
@@ -75,13 +75,13 @@ void TEdStream::SetYYpos(int32_t position) {
     if (-move <= offset) {
       offset += static_cast<int32_t>(move);
       move = 0;
-    } else if (!segment->Prev) {
+    } else if (!segment->Prev()) {
       move += offset;
       offset = 0;
       break;
     } else {
       move += offset;
-      segment = segment->Prev;
+      segment = segment->Prev();
       offset = segment->Len;
     }
   }
@@ -89,13 +89,13 @@ void TEdStream::SetYYpos(int32_t position) {
     if (offset + move < segment->Len) {
       offset += static_cast<int32_t>(move);
       move = 0;
-    } else if (!segment->Next) {
+    } else if (!segment->Next()) {
       move -= segment->Len - offset;
       offset = segment->Len;
       break;
     } else {
       move -= segment->Len - offset;
-      segment = segment->Next;
+      segment = segment->Next();
       offset = 0;
     }
   }
@@ -109,11 +109,11 @@ int64_t TEdStream::Read(void* buffer, int64_t count) {
   while (segment_ && count > done && pos_ - overshoot_ < count_ && Offset() < segment_->Len) {
     const int32_t offset = Offset();
     const int64_t n = std::min<int64_t>({count - done, segment_->Len - offset, count_ - (pos_ - overshoot_)});
-    std::memcpy(out + done, segment_->Data + offset, static_cast<size_t>(n));
+    std::memcpy(out + done, segment_->Data() + offset, static_cast<size_t>(n));
     done += n;
     pos_ += static_cast<int32_t>(n);
     // At the text's end the stream is left without a segment.
-    if (offset + n == segment_->Len) Place(segment_->Next, 0, overshoot_);
+    if (offset + n == segment_->Len) Place(segment_->Next(), 0, overshoot_);
     else Place(segment_, static_cast<int32_t>(offset + n), overshoot_);
   }
   return done;

@@ -6,7 +6,6 @@
 #include <new>
 
 #include "editor/document/line_pool.h"
-#include "editor/document/line_tracks.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -18,41 +17,48 @@
 #endif
 
 namespace {
-// Data grows in steps of 16 bytes so that typing into a line rarely reallocates.
+// A buffer of its own grows in steps of 16 bytes so that typing into a long line rarely
+// reallocates.
 uint16_t CapacityFor(size_t len) { return static_cast<uint16_t>((len + 1 + 15) & ~size_t{15}); }
 
-// A new segment's characters and its highlight bytes live in the same allocation as the
-// record (one allocation per row, exactly as large as the row needs); they move to buffers
-// of their own when the text outgrows its room.
-char* InlineData(TLine* line) { return reinterpret_cast<char*>(line + 1); }
-uint8_t* InlineFormats(TLine* line) { return reinterpret_cast<uint8_t*>(InlineData(line) + line->InlineCap); }
-size_t BlockSize(const TLine* line) { return sizeof(TLine) + line->InlineCap + line->FormatCap; }
+char* InBlock(TLine* line) { return reinterpret_cast<char*>(line + 1); }
+size_t BlockSize(const TLine* line) { return sizeof(TLine) + line->Room; }
 
-static_assert(sizeof(TLine) == 64, "a row's record stays at 64 bytes");
+// The block's first bytes hold the address of the characters' own buffer (Room is at least 8).
+void SetOutside(TLine* line, char* buffer) { std::memcpy(InBlock(line), &buffer, sizeof buffer); }
+
+static_assert(sizeof(TLine) == 24, "a row's record stays at 24 bytes");
+static_assert(sizeof(TLine) % TLinePool::kGranule == 0, "the room after the record is a whole number of granules");
 static_assert(sizeof(TLine) + 2 * kMaxSegmentLen + 1 + TLinePool::kGranule <= TLinePool::kMaxBlock,
               "the longest segment's block must come from the pool");
 
 void Store(TLine* line, std::string_view text) {
-  uint16_t need = CapacityFor(text.size());
-  bool inlined = line->Data == InlineData(line);
-  if (text.size() + 1 <= line->InlineCap) {
-    // The record's own block holds the text: shrinking needs no allocation, and a buffer
-    // of its own is given up.
-    if (!inlined) std::free(line->Data);
-    line->Data = InlineData(line);
-    line->Capacity = line->InlineCap;
-  } else if (line->Capacity < text.size() + 1 || line->Capacity > need + 64) {
-    char* data = static_cast<char*>(inlined ? std::malloc(need) : std::realloc(line->Data, need));
-    if (!data) throw std::bad_alloc();
-    line->Data = data;
-    line->Capacity = need;
-  }
-  std::memcpy(line->Data, text.data(), text.size());
-  line->Data[text.size()] = '\0';
-  line->Len = static_cast<uint16_t>(text.size());
+  const size_t n = text.size();
   FreeFormats(line);
+  if (n + 1 <= line->Room / 2u) {
+    // The block holds the text: shrinking needs no allocation, and a buffer of its own is
+    // given up.
+    if (line->Capacity) {
+      std::free(line->Data());
+      line->Capacity = 0;
+    }
+  } else {
+    // Characters and highlight bytes move out together, Capacity bytes each.
+    const uint16_t need = CapacityFor(n);
+    if (!line->Capacity || line->Capacity < n + 1 || line->Capacity > need + 64) {
+      char* old = line->Capacity ? line->Data() : nullptr;
+      auto* buffer = static_cast<char*>(std::realloc(old, 2 * size_t{need}));
+      if (!buffer) throw std::bad_alloc();
+      SetOutside(line, buffer);
+      line->Capacity = need;
+    }
+  }
+  char* data = line->Data();
+  std::memcpy(data, text.data(), n);
+  data[n] = '\0';
+  line->Len = static_cast<uint16_t>(n);
   line->Flags |= lfRepaint | lfReparse;
-  if (std::memchr(text.data(), '\t', text.size()))
+  if (std::memchr(text.data(), '\t', n))
     line->Flags |= lfHasTab;
   else
     line->Flags &= ~uint32_t{lfHasTab};
@@ -61,18 +67,15 @@ void Store(TLine* line, std::string_view text) {
 
 TLine* NewLine(std::string_view text, TLinePool* pool) {
   // Room for the characters, their terminating zero and their highlight bytes, rounded up to
-  // the pool's granule; what the rounding adds is shared out so that a character or two
-  // typed into the row still fits.
-  const size_t room = 2 * text.size() + 1;
-  const size_t size = (sizeof(TLine) + room + TLinePool::kGranule - 1) & ~(TLinePool::kGranule - 1);
-  const size_t spare = size - sizeof(TLine) - room;
+  // the pool's granule and split in halves: what the rounding adds lets a character or two
+  // typed into the row still fit.
+  const size_t room = (2 * text.size() + 2 + TLinePool::kGranule - 1) & ~(TLinePool::kGranule - 1);
+  const size_t size = sizeof(TLine) + room;
   void* block = pool ? pool->Allocate(size) : std::malloc(size);
   if (!block) throw std::bad_alloc();
   QM_UNPOISON(block, size);
   auto* line = new (block) TLine;
-  line->Data = InlineData(line);
-  line->Capacity = line->InlineCap = static_cast<uint16_t>(text.size() + 1 + (spare + 1) / 2);
-  line->FormatCap = static_cast<uint16_t>(text.size() + spare / 2);
+  line->Room = static_cast<uint16_t>(room);
   Store(line, text);
   return line;
 }
@@ -80,28 +83,18 @@ TLine* NewLine(std::string_view text, TLinePool* pool) {
 void SetLineText(TLine* line, std::string_view text) { Store(line, text); }
 
 uint8_t* AllocFormats(TLine* line) {
-  if (!line->Formats) {
-    if (line->Len <= line->FormatCap) {
-      line->Formats = InlineFormats(line);
-    } else {
-      line->Formats = static_cast<uint8_t*>(std::malloc(std::max<size_t>(line->Len, 1)));
-      if (!line->Formats) throw std::bad_alloc();
-    }
-  }
-  return line->Formats;
+  line->Storage |= TLine::lsFormats;
+  return line->Formats();
 }
 
 void FreeFormats(TLine* line) {
-  if (line->Formats != InlineFormats(line)) std::free(line->Formats);
-  line->Formats = nullptr;
+  line->Storage &= static_cast<uint8_t>(~TLine::lsFormats);
   line->EndContext = 0;
 }
 
 void DisposeLine(TLine* line, TLinePool* pool) {
   if (!line) return;
-  if (line->Data != InlineData(line)) std::free(line->Data);
-  FreeFormats(line);
-  delete line->Track;
+  if (line->Capacity) std::free(line->Data());
   size_t size = BlockSize(line);
   line->~TLine();
   if (pool) {
@@ -109,14 +102,6 @@ void DisposeLine(TLine* line, TLinePool* pool) {
     QM_POISON(reinterpret_cast<char*>(line) + sizeof(void*), size - sizeof(void*));  // the free list link stays readable
   } else {
     std::free(line);
-  }
-}
-
-void EraseFromLine(TLine* line, TLinePool* pool) {
-  while (line) {
-    TLine* next = line->Next;
-    DisposeLine(line, pool);
-    line = next;
   }
 }
 

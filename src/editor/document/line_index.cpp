@@ -1,22 +1,22 @@
 #include "editor/document/line_index.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
+#include <new>
 
 #include "editor/document/line.h"
+#include "editor/document/line_pool.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define QM_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define QM_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace {
-void FreeNode(TLineIndexNode* node) {
-  if (!node) return;
-  if (node->IsLeaf) {
-    delete static_cast<TLineLeaf*>(node);
-    return;
-  }
-  auto* inner = static_cast<TLineIndexInner*>(node);
-  for (int i = 0; i < inner->Count; ++i) FreeNode(inner->Child[i]);
-  delete inner;
-}
+static_assert(sizeof(TLineIndexInner) <= TLinePool::kMaxBlock && sizeof(TLineLeaf) <= TLinePool::kMaxBlock,
+              "index nodes come from the segments' pool");
 
 TLineCounts CountsOf(const TLine* line) { return {1, line->Len, line->EndsWithCR() ? 1 : 0}; }
 
@@ -54,6 +54,14 @@ void PlaceChild(TLineIndexInner* inner, int at, TLineIndexNode* child) {
   Renumber(inner, at);
 }
 
+// Each segment of LEAF from FROM on knows its place.
+void RenumberItems(TLineLeaf* leaf, int from) {
+  for (int i = from; i < leaf->Count; ++i) {
+    leaf->Items[i]->Leaf = leaf;
+    leaf->Items[i]->Slot = static_cast<uint8_t>(i);
+  }
+}
+
 void PlaceItem(TLineLeaf* leaf, int at, TLine* line) {
   OpenGap(leaf->Items, at, leaf->Count);
   OpenGap(leaf->Lens, at, leaf->Count);
@@ -63,7 +71,15 @@ void PlaceItem(TLineLeaf* leaf, int at, TLine* line) {
   leaf->Ends[at] = line->EndsWithCR();
   leaf->Total.Add(CountsOf(line));
   ++leaf->Count;
-  line->Leaf = leaf;
+  RenumberItems(leaf, at);
+}
+
+// Puts the new leaf RIGHT after LEFT in the chain of leaves.
+void ChainAfter(TLineLeaf* left, TLineLeaf* right) {
+  right->PrevLeaf = left;
+  right->NextLeaf = left->NextLeaf;
+  if (left->NextLeaf) left->NextLeaf->PrevLeaf = right;
+  left->NextLeaf = right;
 }
 
 // Moves the entries from HALF on of a full node into the empty node UPPER.
@@ -72,10 +88,8 @@ void MoveUpperHalf(TLineLeaf* leaf, TLineLeaf* upper, int half) {
   std::memcpy(upper->Items, &leaf->Items[half], upper->Count * sizeof(leaf->Items[0]));
   std::memcpy(upper->Lens, &leaf->Lens[half], upper->Count * sizeof(leaf->Lens[0]));
   std::memcpy(upper->Ends, &leaf->Ends[half], upper->Count * sizeof(leaf->Ends[0]));
-  for (int i = 0; i < upper->Count; ++i) {
-    upper->Items[i]->Leaf = upper;
-    upper->Total.Add(CountsOf(upper->Items[i]));
-  }
+  for (int i = 0; i < upper->Count; ++i) upper->Total.Add(CountsOf(upper->Items[i]));
+  RenumberItems(upper, 0);
   leaf->Count = half;
   leaf->Total.Add(upper->Total, -1);
 }
@@ -91,20 +105,36 @@ void MoveUpperHalf(TLineIndexInner* inner, TLineIndexInner* upper, int half) {
 
 TLineIndex::~TLineIndex() { Clear(); }
 
+template <typename T>
+T* TLineIndex::NewNode() {
+  void* block = pool_ ? pool_->Allocate(sizeof(T)) : ::operator new(sizeof(T));
+  QM_UNPOISON(block, sizeof(T));
+  return new (block) T;
+}
+
+void TLineIndex::FreeNode(TLineIndexNode* node) {
+  if (!node) return;
+  size_t size = sizeof(TLineLeaf);
+  if (node->IsLeaf) {
+    static_cast<TLineLeaf*>(node)->~TLineLeaf();
+  } else {
+    auto* inner = static_cast<TLineIndexInner*>(node);
+    for (int i = 0; i < inner->Count; ++i) FreeNode(inner->Child[i]);
+    inner->~TLineIndexInner();
+    size = sizeof(TLineIndexInner);
+  }
+  if (pool_)
+    pool_->Release(node, size);
+  else
+    ::operator delete(node);
+}
+
 void TLineIndex::Clear() {
   FreeNode(root_);
   root_ = nullptr;
 }
 
 TLineCounts TLineIndex::Totals() const { return root_ ? NodeTotals(root_) : TLineCounts{}; }
-
-int TLineIndex::SlotOf(const TLineLeaf* leaf, const TLine* line) {
-  if (leaf->Count > 0 && leaf->Items[leaf->Count - 1] == line) return leaf->Count - 1;
-  for (int i = 0; i < leaf->Count; ++i)
-    if (leaf->Items[i] == line) return i;
-  assert(false && "segment not in its leaf");
-  return -1;
-}
 
 void TLineIndex::Propagate(TLineIndexNode* node, const TLineCounts& delta, int sign) {
   for (TLineIndexInner* p = node->Parent; p; node = p, p = p->Parent) p->Sum[node->Slot].Add(delta, sign);
@@ -115,7 +145,7 @@ void TLineIndex::Propagate(TLineIndexNode* node, const TLineCounts& delta, int s
 void TLineIndex::AddSibling(TLineIndexNode* left, TLineIndexNode* right) {
   TLineIndexInner* parent = left->Parent;
   if (!parent) {
-    auto* root = new TLineIndexInner;
+    auto* root = NewNode<TLineIndexInner>();
     root->IsLeaf = false;
     PlaceChild(root, 0, left);
     PlaceChild(root, 1, right);
@@ -134,7 +164,7 @@ void TLineIndex::AddSibling(TLineIndexNode* left, TLineIndexNode* right) {
   // The parent is full: move its upper half into a new node, then place RIGHT. The
   // parent's own entry above still holds the totals from before this insertion; the
   // call one level up works out the difference.
-  auto* upper = new TLineIndexInner;
+  auto* upper = NewNode<TLineIndexInner>();
   upper->IsLeaf = false;
   MoveUpperHalf(parent, upper, parent->Count / 2);
   PlaceChild(left->Parent, left->Slot + 1, right);
@@ -145,7 +175,7 @@ void TLineIndex::InsertAfter(TLine* prev, TLine* line) {
   TLineLeaf* leaf;
   int at;
   if (!root_) {
-    leaf = new TLineLeaf;
+    leaf = NewNode<TLineLeaf>();
     root_ = leaf;
     at = 0;
   } else if (!prev) {
@@ -155,14 +185,15 @@ void TLineIndex::InsertAfter(TLine* prev, TLine* line) {
     at = 0;
   } else {
     leaf = prev->Leaf;
-    at = SlotOf(leaf, prev) + 1;
+    at = prev->Slot + 1;
   }
   if (leaf->Count < kLineLeafCap) {
     PlaceItem(leaf, at, line);
     Propagate(leaf, CountsOf(line));
     return;
   }
-  auto* right = new TLineLeaf;
+  auto* right = NewNode<TLineLeaf>();
+  ChainAfter(leaf, right);
   if (at == leaf->Count) {
     // Appending (a load, typing at the end): start a fresh leaf so that leaves stay full.
     PlaceItem(right, 0, line);
@@ -185,6 +216,11 @@ void TLineIndex::RemoveNode(TLineIndexNode* node) {
     return;
   }
   int at = node->Slot;
+  if (node->IsLeaf) {
+    auto* leaf = static_cast<TLineLeaf*>(node);
+    if (leaf->PrevLeaf) leaf->PrevLeaf->NextLeaf = leaf->NextLeaf;
+    if (leaf->NextLeaf) leaf->NextLeaf->PrevLeaf = leaf->PrevLeaf;
+  }
   FreeNode(node);
   CloseGap(parent->Child, at, parent->Count);
   CloseGap(parent->Sum, at, parent->Count);
@@ -196,7 +232,7 @@ void TLineIndex::RemoveNode(TLineIndexNode* node) {
     // A root with one child is a level too many.
     TLineIndexNode* only = parent->Child[0];
     parent->Count = 0;
-    delete parent;
+    FreeNode(parent);
     only->Parent = nullptr;
     only->Slot = 0;
     root_ = only;
@@ -205,21 +241,23 @@ void TLineIndex::RemoveNode(TLineIndexNode* node) {
 
 void TLineIndex::Remove(TLine* line) {
   TLineLeaf* leaf = line->Leaf;
-  int at = SlotOf(leaf, line);
+  int at = line->Slot;
   TLineCounts gone{1, leaf->Lens[at], leaf->Ends[at] ? 1 : 0};
   CloseGap(leaf->Items, at, leaf->Count);
   CloseGap(leaf->Lens, at, leaf->Count);
   CloseGap(leaf->Ends, at, leaf->Count);
   --leaf->Count;
+  RenumberItems(leaf, at);
   leaf->Total.Add(gone, -1);
   line->Leaf = nullptr;
+  line->Slot = 0;
   Propagate(leaf, gone, -1);
   if (leaf->Count == 0) RemoveNode(leaf);
 }
 
 void TLineIndex::Changed(TLine* line) {
   TLineLeaf* leaf = line->Leaf;
-  int at = SlotOf(leaf, line);
+  int at = line->Slot;
   TLineCounts delta{0, int32_t{line->Len} - leaf->Lens[at], (line->EndsWithCR() ? 1 : 0) - (leaf->Ends[at] ? 1 : 0)};
   leaf->Lens[at] = line->Len;
   leaf->Ends[at] = line->EndsWithCR();
@@ -290,7 +328,7 @@ TLine* TLineIndex::AtBreak(int32_t k) const {
 
 TLineCounts TLineIndex::Before(const TLine* line) const {
   const TLineLeaf* leaf = line->Leaf;
-  int at = SlotOf(leaf, line);
+  int at = line->Slot;
   TLineCounts before{at, 0, 0};
   for (int i = 0; i < at; ++i) {
     before.Chars += leaf->Lens[i];

@@ -2,11 +2,13 @@
 // The position index of a document: a B+ tree over its segments, in text order, that
 // counts rows and characters, so that row -> segment, character index -> segment and
 // segment -> row and start index all cost O(log n) however long the document is. The
-// segments stay linked by Next/Prev as well; the index only adds the counting.
+// segments are not linked otherwise: a segment knows its leaf and its place in it, and the
+// leaves are linked, so that the next and the previous segment cost a step.
 #include <cstdint>
 
 struct TLine;
 struct TLineIndexInner;
+class TLinePool;
 
 // What a part of the document holds: segments, characters, segments ending with CR.
 struct TLineCounts {
@@ -29,9 +31,14 @@ struct TLineIndexNode {
 
 constexpr int kLineLeafCap = 64;
 constexpr int kLineInnerCap = 64;
+static_assert(kLineLeafCap <= 256, "a segment keeps its place in its leaf in a byte");
 
 struct TLineLeaf : TLineIndexNode {
   TLineCounts Total;
+  // The leaves before and after this one: the segments' order runs on through them
+  // (TLine::Next, TLine::Prev).
+  TLineLeaf* PrevLeaf = nullptr;
+  TLineLeaf* NextLeaf = nullptr;
   TLine* Items[kLineLeafCap];
   uint16_t Lens[kLineLeafCap];
   bool Ends[kLineLeafCap];  // the segment ends with CR
@@ -44,7 +51,9 @@ struct TLineIndexInner : TLineIndexNode {
 
 class TLineIndex {
  public:
-  TLineIndex() = default;
+  // Nodes come from POOL when one is given (it must outlive the index), so that a long load
+  // takes them with its segments instead of from the system allocator one by one.
+  explicit TLineIndex(TLinePool* pool = nullptr) : pool_(pool) {}
   ~TLineIndex();
   TLineIndex(const TLineIndex&) = delete;
   TLineIndex& operator=(const TLineIndex&) = delete;
@@ -77,7 +86,10 @@ class TLineIndex {
   void Propagate(TLineIndexNode* node, const TLineCounts& delta, int sign = 1);
   void AddSibling(TLineIndexNode* left, TLineIndexNode* right);
   void RemoveNode(TLineIndexNode* node);
-  static int SlotOf(const TLineLeaf* leaf, const TLine* line);
+  template <typename T>
+  T* NewNode();
+  void FreeNode(TLineIndexNode* node);
 
   TLineIndexNode* root_ = nullptr;
+  TLinePool* pool_ = nullptr;
 };

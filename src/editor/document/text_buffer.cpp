@@ -26,13 +26,12 @@ void BindDocument(TCustomVizodiVidu* control, TTextStore* store) {
 
 // Every track of the document reports to HEIR (null: to nobody).
 void HandOverTracks(TTextStore* store, TCustomVizodiVidu* heir) {
-  for (TLine* line = store->Buffer; line; line = line->Next) {
-    if (!line->Track) continue;
+  store->ForEachTrack([heir](const TLine*, TLineTrack* track) {
     if (heir)
-      line->Track->OnFree = [heir](TLineTrack* sender, int32_t id) { heir->DoTrackRemove(sender, id); };
+      track->OnFree = [heir](TLineTrack* sender, int32_t id) { heir->DoTrackRemove(sender, id); };
     else
-      line->Track->OnFree = nullptr;
-  }
+      track->OnFree = nullptr;
+  });
 }
 }  // namespace
 

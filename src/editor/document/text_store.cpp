@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/document/breakpoints.h"
+#include "editor/document/line_tracks.h"
 #include "editor/document/undo_stack.h"
 #include "platform/exceptions.h"
 
@@ -46,36 +47,21 @@ void TTextStore::TextChanged(int32_t start, int32_t extent, TDeletedRows rows) {
 }
 
 void TTextStore::LinkAfter(TLine* prev, TLine* line) {
-  line->Prev = prev;
-  line->Next = prev ? prev->Next : Buffer;
-  if (line->Next)
-    line->Next->Prev = line;
-  else
-    last_ = line;
-  if (prev)
-    prev->Next = line;
-  else
-    Buffer = line;
   index_.InsertAfter(prev, line);
+  if (!prev) Buffer = line;
+  if (prev == last_) last_ = line;
   ++lenCount_[line->Len];
   ++NumLines;
   if (line->Len > MaxLength) MaxLength = line->Len;
 }
 
 void TTextStore::Unlink(TLine* line) {
-  if (line->Prev)
-    line->Prev->Next = line->Next;
-  else
-    Buffer = line->Next;
-  if (line->Next)
-    line->Next->Prev = line->Prev;
-  else
-    last_ = line->Prev;
+  if (line == Buffer) Buffer = line->Next();
+  if (line == last_) last_ = line->Prev();
   index_.Remove(line);
   --lenCount_[line->Len];
   --NumLines;
   if (TopLine == line) TopLine = nullptr;
-  line->Next = line->Prev = nullptr;
 }
 
 void TTextStore::ReplaceText(TLine* line, std::string_view text) {
@@ -88,13 +74,14 @@ void TTextStore::ReplaceText(TLine* line, std::string_view text) {
 
 void TTextStore::InsertCharAt(TLine* line, int32_t offset, char c) {
   --lenCount_[line->Len];
-  if (line->Capacity < line->Len + 2) {
+  if (line->TextRoom() < line->Len + 2) {
     std::string text(line->Text());
     text.insert(text.begin() + offset, c);
     SetLineText(line, text);
   } else {
-    std::memmove(line->Data + offset + 1, line->Data + offset, line->Len - offset + 1);
-    line->Data[offset] = c;
+    char* data = line->Data();
+    std::memmove(data + offset + 1, data + offset, line->Len - offset + 1);
+    data[offset] = c;
     ++line->Len;
     FreeFormats(line);
     line->Flags |= lfRepaint | lfReparse | (c == '\t' ? uint32_t{lfHasTab} : 0u);
@@ -107,15 +94,35 @@ void TTextStore::InsertCharAt(TLine* line, int32_t offset, char c) {
 TLine* TTextStore::LogicalLineStart(int32_t k) const {
   if (k <= 0) return Buffer;
   TLine* end = index_.AtBreak(k - 1);
-  if (end && end->Next) return end->Next;
+  if (end && end->Next()) return end->Next();
   TLine* line = last_;
-  while (line && line->IsContinuation() && line->Prev) line = line->Prev;
+  while (line && line->IsContinuation() && line->Prev()) line = line->Prev();
   return line;
 }
 
 void TTextStore::DisposeSegment(TLine* line) {
   if (!lineColors_.empty()) lineColors_.erase(line);
+  SetTrack(line, nullptr);
   DisposeLine(line, &pool_);
+}
+
+TLineTrack* TTextStore::Track(const TLine* line) const {
+  if (!(line->Storage & TLine::lsTrack)) return nullptr;
+  auto it = tracks_.find(line);
+  return it == tracks_.end() ? nullptr : it->second;
+}
+
+void TTextStore::SetTrack(TLine* line, TLineTrack* track) {
+  TLineTrack* old = Track(line);
+  if (old == track) return;
+  if (track) {
+    tracks_[line] = track;
+    line->Storage |= TLine::lsTrack;
+  } else {
+    tracks_.erase(line);
+    line->Storage &= static_cast<uint8_t>(~TLine::lsTrack);
+  }
+  delete old;  // its items report that they go
 }
 
 int32_t TTextStore::LineColor(const TLine* line) const {
@@ -141,11 +148,18 @@ void TTextStore::SetLineTextColor(const TLine* line, int32_t color) { SetColors(
 
 void TTextStore::EraseAll() {
   lineColors_.clear();
-  EraseFromLine(Buffer, &pool_);
-  // Nothing else lives in the pool: the next text starts on fresh slabs, in order, instead of
-  // on the old text's scattered blocks.
-  pool_.Clear();
+  // What rows hold outside the pool goes row by row: buffers of their own, and tracks,
+  // whose items report in text order that they go.
+  for (TLine* line = Buffer; line;) {
+    TLine* next = line->Next();
+    if (line->Storage & TLine::lsTrack) SetTrack(line, nullptr);
+    if (line->Capacity) DisposeLine(line, &pool_);
+    line = next;
+  }
+  // Only the segments and the index live in the pool: the next text starts on fresh slabs, in
+  // order, instead of on the old text's scattered blocks.
   index_.Clear();
+  pool_.Clear();
   Buffer = TopLine = last_ = nullptr;
   NumLines = 0;
   lenCount_.fill(0);
@@ -181,12 +195,13 @@ std::string TTextStore::CheckInvariants() const {
   int32_t lines = 0, chars = 0, breaks = 0;
   std::array<int32_t, kMaxSegmentLen + 1> lens{};
   const TLine* prev = nullptr;
-  for (const TLine* l = Buffer; l; prev = l, l = l->Next) {
-    if (l->Prev != prev) return Format("segment %d: Prev link broken", lines);
+  for (const TLine* l = Buffer; l; prev = l, l = l->Next()) {
+    if (l->Prev() != prev) return Format("segment %d: Prev link broken", lines);
     if (l->Len == 0 || l->Len > kMaxSegmentLen) return Format("segment %d: Len %d", lines, int{l->Len});
-    if (l->Data[l->Len] != '\0') return Format("segment %d: Data not terminated", lines);
+    if (l->Data()[l->Len] != '\0') return Format("segment %d: Data not terminated", lines);
+    if (l->Len + 1 > l->TextRoom()) return Format("segment %d: characters beyond their room", lines);
     for (int i = 0; i < l->Len; ++i) {
-      unsigned char c = static_cast<unsigned char>(l->Data[i]);
+      unsigned char c = static_cast<unsigned char>(l->Data()[i]);
       if (c == '\r' && i != l->Len - 1) return Format("segment %d: CR inside", lines);
       if (c < 32 && c != '\t' && c != '\r') return Format("segment %d: control character %d", lines, int{c});
     }

@@ -19,6 +19,7 @@ class TCustomVizodiVidu;
 class TUndoStack;
 class TSM_Breakpoints;
 class TSM_CodeBreak;
+class TLineTrack;
 
 enum TSelLineStyle : uint8_t { lsCRLF = 0, lsLF = 1 };
 
@@ -116,6 +117,15 @@ class TTextStore : public TObject {
   // none; a segment that replaces an edited one keeps its own). Few rows have any, so they
   // are kept here rather than in every record.
   int32_t LineColor(const TLine* line) const;
+  // The line track of a segment (null for none), kept here for the few rows that have one.
+  TLineTrack* Track(const TLine* line) const;
+  // Gives LINE the track TRACK (null: none), owned from now on; the one it had is freed.
+  void SetTrack(TLine* line, TLineTrack* track);
+  // F(line, track) for every segment with a track, in no particular order.
+  template <typename F>
+  void ForEachTrack(F f) const {
+    for (const auto& [line, track] : tracks_) f(line, track);
+  }
   int32_t LineTextColor(const TLine* line) const;
   void SetLineColor(const TLine* line, int32_t color);
   void SetLineTextColor(const TLine* line, int32_t color);
@@ -135,7 +145,7 @@ class TTextStore : public TObject {
 
  private:
   TLinePool pool_;  // before the index and the segments: it outlives them
-  TLineIndex index_;
+  TLineIndex index_{&pool_};
   TLine* last_ = nullptr;
   std::array<int32_t, kMaxSegmentLen + 1> lenCount_{};
   struct TLineColors {
@@ -143,5 +153,6 @@ class TTextStore : public TObject {
     int32_t Text = -1;
   };
   std::unordered_map<const TLine*, TLineColors> lineColors_;
+  std::unordered_map<const TLine*, TLineTrack*> tracks_;
   void SetColors(const TLine* line, TLineColors colors);
 };

@@ -110,9 +110,9 @@ void TCustomVizodiVidu::DoUndent(int32_t count) {
     TLine* line = shift.Line(k, start);
     // Leading blanks and tabs of the logical line, which may span its rows.
     int32_t n = 0;
-    for (TLine* l = line; l && n < count; l = l->EndsWithCR() ? nullptr : l->Next) {
+    for (TLine* l = line; l && n < count; l = l->EndsWithCR() ? nullptr : l->Next()) {
       int32_t i = 0;
-      while (i < l->Len && n < count && IsIndentChar(l->Data[i])) ++i, ++n;
+      while (i < l->Len && n < count && IsIndentChar(l->Data()[i])) ++i, ++n;
       if (i < l->Len) break;
     }
     if (n == 0) continue;

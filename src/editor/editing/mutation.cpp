@@ -40,7 +40,7 @@ void TCustomVizodiVidu::DroppingLine(TLine* line) {
 // clears the flags. Then these flags are what lets the next run start.
 void TCustomVizodiVidu::FlagForReparse(TLine* from) {
   // The re-highlighter looks this far ahead of a change.
-  for (int32_t i = 0; from && i < FVisibleRows + 2; ++i, from = from->Next) from->Flags |= lfReparse;
+  for (int32_t i = 0; from && i < FVisibleRows + 2; ++i, from = from->Next()) from->Flags |= lfReparse;
 }
 
 std::string TCustomVizodiVidu::FormPadding(int32_t fromColumn, int32_t toColumn, bool keep) {
@@ -147,9 +147,9 @@ int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk)
   // reuses the segment (keeping its bookmarks, glyphs, colours and track).
   std::string& built = FBuildBuffer;  // kept between calls: no allocation per chunk
   built.clear();
-  if (line) built.append(line->Data, offset);
+  if (line) built.append(line->Data(), offset);
   built.append(chunk);
-  if (line) built.append(line->Data + offset, line->Len - offset);
+  if (line) built.append(line->Data() + offset, line->Len - offset);
 
   std::string_view rest = built;
   size_t len = NextPieceLen(rest);
@@ -212,28 +212,25 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
   DropRefPointIfBefore(start);
 
   std::string& joined = FBuildBuffer;
-  joined.assign(line->Data, start - lineStart);
+  joined.assign(line->Data(), start - lineStart);
   bool keepTrack = !joined.empty() || line == tailLine;
-  if (tailLine) joined.append(tailLine->Data + (end - tailStart), tailLine->Len - (end - tailStart));
+  if (tailLine) joined.append(tailLine->Data() + (end - tailStart), tailLine->Len - (end - tailStart));
   TDeletedRows rows{true, tailLine && tailStart >= start ? tailStart : -1, lineStart};
 
   // Free the segments after the first one up to the one holding the end.
-  TLine* stop = tailLine ? tailLine->Next : nullptr;
-  for (TLine* l = line->Next; l != stop;) {
-    TLine* next = l->Next;
+  TLine* stop = tailLine ? tailLine->Next() : nullptr;
+  for (TLine* l = line->Next(); l != stop;) {
+    TLine* next = l->Next();
     DroppingLine(l);
     FStore->Unlink(l);
     FStore->DisposeSegment(l);
     l = next;
   }
-  if (!keepTrack && line->Track) {
-    delete line->Track;
-    line->Track = nullptr;
-  }
+  if (!keepTrack) FStore->SetTrack(line, nullptr);
   TLine* first = nullptr;
   TLine* last = nullptr;
   // With nothing joined the text now ends in the logical line before the deletion.
-  TLine* before = line->Prev;
+  TLine* before = line->Prev();
   if (joined.empty()) {
     DroppingLine(line);
     FStore->Unlink(line);

@@ -62,11 +62,11 @@ int32_t TCustomVizodiVidu::CharOffsetToColumn(int32_t offset, const TLine* line)
   if (!line) return 0;
   if (!(line->Flags & lfHasTab)) {
     if (offset < line->Len) return std::max(offset, 0);
-    return line->EndsWithCR() && line->Next ? line->Len - 1 : line->Len;
+    return line->EndsWithCR() && line->Next() ? line->Len - 1 : line->Len;
   }
   int32_t column = 0;
   int32_t n = std::clamp<int32_t>(offset, 0, line->Len);
-  for (int32_t i = 0; i < n; ++i) column = line->Data[i] == '\t' ? NextTabStop(column) : column + 1;
+  for (int32_t i = 0; i < n; ++i) column = line->Data()[i] == '\t' ? NextTabStop(column) : column + 1;
   return column;
 }
 
@@ -74,12 +74,12 @@ int32_t TCustomVizodiVidu::ColumnToCharOffset(int32_t column, const TLine* line)
   if (!line) return 0;
   // The caret never stands after a CR; only the end of a text without one lies past the
   // last character.
-  int32_t endOffset = !line->Next && !line->EndsWithCR() ? line->Len : line->Len - 1;
+  int32_t endOffset = !line->Next() && !line->EndsWithCR() ? line->Len : line->Len - 1;
   if (!(line->Flags & lfHasTab)) return column < line->Len ? std::max(column, 0) : endOffset;
   int32_t at = 0;
   for (int32_t i = 0; i < line->Len; ++i) {
     if (at >= column) return std::min(i, endOffset);
-    int32_t next = line->Data[i] == '\t' ? NextTabStop(at) : at + 1;
+    int32_t next = line->Data()[i] == '\t' ? NextTabStop(at) : at + 1;
     if (column < next) return std::min(i + 1, endOffset);  // inside a tab's span
     at = next;
   }
@@ -127,11 +127,11 @@ TCells Expand(const TCustomVizodiVidu& control, const TLine* line) {
   TCells cells;
   int32_t len = line->TextLen();
   for (int32_t i = 0; i < len; ++i) {
-    uint8_t format = line->Formats ? line->Formats[i] : 0;
+    uint8_t format = line->Formats() ? line->Formats()[i] : 0;
     int32_t width = 1;
-    if (line->Data[i] == '\t') width = control.NextTabStop(static_cast<int32_t>(cells.Chars.size())) -
+    if (line->Data()[i] == '\t') width = control.NextTabStop(static_cast<int32_t>(cells.Chars.size())) -
                                        static_cast<int32_t>(cells.Chars.size());
-    cells.Chars.append(width, line->Data[i] == '\t' ? ' ' : line->Data[i]);
+    cells.Chars.append(width, line->Data()[i] == '\t' ? ' ' : line->Data()[i]);
     cells.Formats.append(width, format);
   }
   return cells;
@@ -197,7 +197,7 @@ TPoint TCustomVizodiVidu::CurrentViewToUnwrapped(TPoint rowColumn) {
   if (!line) return {1, 1};
   int32_t logical = FStore->BreaksBefore(line);
   int32_t position = 0;
-  for (TLine* l = line; l->IsContinuation() && l->Prev; l = l->Prev) position += l->Prev->Len;
+  for (TLine* l = line; l->IsContinuation() && l->Prev(); l = l->Prev()) position += l->Prev()->Len;
   position += ColumnToCharOffset(rowColumn.Y - 1, line);
   return {logical + 1, position + 1};
 }
@@ -206,9 +206,9 @@ TPoint TCustomVizodiVidu::UnwrappedToCurrentView(TPoint linePosition) {
   TLine* line = FStore->LogicalLineStart(std::max(linePosition.X - 1, 0));
   if (!line) return {1, 1};
   int32_t position = std::max(linePosition.Y - 1, 0);
-  while (line->Next && line->Next->IsContinuation() && position >= line->Len) {
+  while (line->Next() && line->Next()->IsContinuation() && position >= line->Len) {
     position -= line->Len;
-    line = line->Next;
+    line = line->Next();
   }
   return {FStore->LineRow(line) + 1, CharOffsetToColumn(position, line) + 1};
 }

@@ -33,25 +33,25 @@ class TRehighlightRun {
     contextsKnown_ = c_.FStore->ContextEpoch == p_.ContextEpoch();
     TLine* line = c_.FPendingParseLine;
     counter_ = 0;
-    if (line->Prev) {
-      line = line->Prev;
+    if (line->Prev()) {
+      line = line->Prev();
       counter_ = -1;
     }
     // Back to a row after which the lexer's context is known, so that lexing from there
     // gives what lexing from the top would. Inside a token over many rows no row ends in a
     // known context, and the walk goes back to the token's first row.
-    while (line->Prev && !(contextsKnown_ && line->Prev->Formats && line->Prev->EndContext)) {
-      line = line->Prev;
+    while (line->Prev() && !(contextsKnown_ && line->Prev()->Formats() && line->Prev()->EndContext)) {
+      line = line->Prev();
       --counter_;
     }
-    fromTop_ = !line->Prev;
+    fromTop_ = !line->Prev();
 
     c_.FLinesRewritten = 0;
     TokenSeen(-1, -1, -1);
     s_.UseBuffer(line, 0, c_.FStore->LineStart(line));
     Open(line, 0);
     if (fromTop_) p_.ParseInit(0);
-    else p_.RestoreContext(line->Prev->EndContext);
+    else p_.RestoreContext(line->Prev()->EndContext);
     // Tables that call a custom procedure nobody answers would lex every such token wrong.
     const bool lexes = !p_.CustomProceduresMissing();
     if (lexes) Lex();
@@ -130,7 +130,7 @@ class TRehighlightRun {
     cur_ = line;
     writeIndex_ = offset;
     open_ = true;
-    if (line->Formats) std::memcpy(scratch_.data(), line->Formats, line->Len);
+    if (line->Formats()) std::memcpy(scratch_.data(), line->Formats(), line->Len);
     else std::memset(scratch_.data(), 0, line->Len);
   }
 
@@ -146,10 +146,10 @@ class TRehighlightRun {
     const uint16_t context = lexed && pending_ == 0 && !p_.Bounded() ? p_.SaveContext() : 0;
     if (p_.Bounded()) {
       stop_ = false;
-    } else if (cur_->Formats) {
+    } else if (cur_->Formats()) {
       stop_ = contextsKnown_ && context != 0 && context == cur_->EndContext &&
-              std::memcmp(scratch_.data(), cur_->Formats, cur_->Len) == 0 && !(cur_->Flags & lfParseRequested) &&
-              counter_ > 0 && (!cur_->Next || cur_->Next->Formats) && !p_.InBoundState();
+              std::memcmp(scratch_.data(), cur_->Formats(), cur_->Len) == 0 && !(cur_->Flags & lfParseRequested) &&
+              counter_ > 0 && (!cur_->Next() || cur_->Next()->Formats()) && !p_.InBoundState();
     }
     if (stop_ && pending_ == 0) {
       open_ = false;  // unchanged: it keeps its codes
@@ -160,9 +160,9 @@ class TRehighlightRun {
     Commit();
     cur_->EndContext = context;
     cur_->Flags = static_cast<uint16_t>((cur_->Flags & ~uint32_t{lfReparse | lfParseRequested}) | lfRepaint);
-    if (cur_->Next) {
+    if (cur_->Next()) {
       ++counter_;
-      Open(cur_->Next, 0);
+      Open(cur_->Next(), 0);
     } else {
       stop_ = true;
       open_ = false;

@@ -20,7 +20,7 @@ void TCustomVizodiVidu::MarkVisibleForRepaint() {
   FScreenInvalid = true;
   FixRefPoint();
   TLine* line = FStore->TopLine;
-  for (int32_t i = 0; line && i <= FVisibleRows; ++i, line = line->Next) line->Flags |= lfRepaint;
+  for (int32_t i = 0; line && i <= FVisibleRows; ++i, line = line->Next()) line->Flags |= lfRepaint;
 }
 
 namespace {
@@ -30,7 +30,7 @@ void MarkRangeForRepaint(TCustomVizodiVidu& c, TChRange range) {
   int32_t row, start;
   TLine* line = c.FStore->LineAtChar(range.Start, row, start);
   int32_t lastRow = c.FTopRow + c.FVisibleRows;
-  for (; line && row <= lastRow && start <= range.End; start += line->Len, line = line->Next, ++row)
+  for (; line && row <= lastRow && start <= range.End; start += line->Len, line = line->Next(), ++row)
     if (row >= c.FTopRow) line->Flags |= lfRepaint;
 }
 }  // namespace
@@ -82,7 +82,7 @@ int32_t TCustomVizodiVidu::GetSelLength() {
   // Every CR inside the selection leaves the control as CR LF.
   int32_t row, start;
   TLine* line = FStore->LineAtChar(range.Start, row, start);
-  for (; line && start < range.End; start += line->Len, line = line->Next)
+  for (; line && start < range.End; start += line->Len, line = line->Next())
     if (line->EndsWithCR() && start + line->Len <= range.End) ++length;
   return length;
 }
@@ -142,10 +142,10 @@ void WalkRange(const TTextStore& store, int32_t start, int32_t end, Emit emit) {
   if (start == end) return;
   int32_t row, lineStart;
   TLine* line = store.LineAtChar(start, row, lineStart);
-  for (; line && lineStart < end; lineStart += line->Len, line = line->Next) {
+  for (; line && lineStart < end; lineStart += line->Len, line = line->Next()) {
     int32_t from = std::max(start - lineStart, 0);
     int32_t to = std::min<int32_t>(end - lineStart, line->Len);
-    emit(std::string_view(line->Data + from, to - from));
+    emit(std::string_view(line->Data() + from, to - from));
   }
 }
 }  // namespace
@@ -171,14 +171,14 @@ std::string TCustomVizodiVidu::GetLineText(int32_t row) {
   if (row < 0 || row >= FStore->NumLines) return {};
   int32_t start;
   TLine* line = FStore->LineAtRow(row, start);
-  return std::string(line->Data, line->TextLen());
+  return std::string(line->Data(), line->TextLen());
 }
 
 char TCustomVizodiVidu::CharAt(int32_t index) const {
   if (index < 0 || index >= FStore->NumChars) return '\0';
   int32_t row, start;
   TLine* line = FStore->LineAtChar(index, row, start);
-  return line->Data[index - start];
+  return line->Data()[index - start];
 }
 
 bool TCustomVizodiVidu::IsWordStart(char c) const {

@@ -59,22 +59,22 @@ struct TPlace {
   int32_t Base;  // start index of Line
 
   int32_t Index() const { return Base + Offset; }
-  uint8_t Char() const { return static_cast<uint8_t>(Line->Data[Offset]); }
+  uint8_t Char() const { return static_cast<uint8_t>(Line->Data()[Offset]); }
   // Moves COUNT (>= 0) characters on; false when that leaves the text.
   bool Forward(int32_t count) {
     Offset += count;
     while (Offset >= Line->Len) {
-      if (!Line->Next) return false;
+      if (!Line->Next()) return false;
       Offset -= Line->Len;
       Base += Line->Len;
-      Line = Line->Next;
+      Line = Line->Next();
     }
     return true;
   }
   // Moves one character back; the caller knows the place is not the first of the text.
   void Back() {
     while (Offset == 0) {
-      Line = Line->Prev;
+      Line = Line->Prev();
       Offset = Line->Len;
       Base -= Line->Len;
     }
@@ -101,19 +101,20 @@ bool Scan(TPlace& end, TPlace& first, int32_t lastIndex, std::string_view key,
     // Skip along while the character under the window's end does not end the key: its
     // skip entry is then above zero (the key's own last character has the entry zero).
     {
+      TSegmentWalk walk(end.Line);
       TLine* line = end.Line;
       int32_t off = end.Offset;
       int32_t base = end.Base;
       for (;;) {
-        const auto* data = reinterpret_cast<const uint8_t*>(line->Data);
+        const auto* data = reinterpret_cast<const uint8_t*>(line->Data());
         const int32_t len = line->Len;
         uint8_t skip;
         while (off < len && (skip = skipByChar[data[off]]) != 0) off += skip;
         if (off < len) break;
-        if (!line->Next) return false;
+        if (!walk.Step()) return false;
         off -= len;
         base += len;
-        line = line->Next;
+        line = walk.Line();
         if (base > lastIndex) return false;
       }
       end = {line, off, base};
@@ -176,62 +177,67 @@ bool ScanShort(TPlace& first, TPlace& end, int32_t lastIndex, const TShortKey& k
   int32_t s = first.Offset;
   int32_t base = first.Base;
   int32_t hit = -1;
+  TSegmentWalk walk(line);
+  // A window that holds a segment's final CR matches only a key that holds one.
+  bool keyHasCR = false;
+  for (int32_t i = 0; i < n; ++i) keyHasCR = keyHasCR || key.Want[i] == '\r';
+#if defined(__SSE2__)
+  const __m128i orFirst = _mm_set1_epi8(static_cast<char>(key.Or[0]));
+  const __m128i wantFirst = _mm_set1_epi8(static_cast<char>(key.Want[0]));
+  const __m128i orLast = _mm_set1_epi8(static_cast<char>(key.Or[n - 1]));
+  const __m128i wantLast = _mm_set1_epi8(static_cast<char>(key.Want[n - 1]));
+  // A key of three or more characters has its second compared at once too: two common
+  // letters often stand at the right distance, three much less often.
+  const int32_t m = n > 2 ? 1 : 0;
+  const __m128i orSecond = _mm_set1_epi8(static_cast<char>(key.Or[m]));
+  const __m128i wantSecond = _mm_set1_epi8(static_cast<char>(key.Want[m]));
+#endif
   for (;;) {
     if (base + s + n - 1 > lastIndex) return false;
-    const auto* d = reinterpret_cast<const uint8_t*>(line->Data);
+    const auto* d = reinterpret_cast<const uint8_t*>(line->Data());
     const int32_t len = line->Len;
+    const int32_t windows = len - n + 1;  // windows that lie inside the segment start before this
 #if defined(__SSE2__)
-    if (s + 15 + n - 1 < len) {
-      const __m128i orFirst = _mm_set1_epi8(static_cast<char>(key.Or[0]));
-      const __m128i wantFirst = _mm_set1_epi8(static_cast<char>(key.Want[0]));
-      const __m128i orLast = _mm_set1_epi8(static_cast<char>(key.Or[n - 1]));
-      const __m128i wantLast = _mm_set1_epi8(static_cast<char>(key.Want[n - 1]));
-      // A key of three or more characters has its second compared at once too: two common
-      // letters often stand at the right distance, three much less often.
-      const int32_t m = n > 2 ? 1 : 0;
-      const __m128i orSecond = _mm_set1_epi8(static_cast<char>(key.Or[m]));
-      const __m128i wantSecond = _mm_set1_epi8(static_cast<char>(key.Want[m]));
-      // Both loads stay inside the segment's characters; the last block may overlap the one
-      // before it, so that no window inside the segment is left to the loop below.
-      const int32_t lastBlock = len - n - 15;
-      for (;;) {
-        // The windows of the last block before S were compared by the block before it.
-        const bool last = s >= lastBlock;
-        const int32_t seen = last ? s - lastBlock : 0;
-        if (last) s = lastBlock;
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + s));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + s + n - 1));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + s + m));
-        auto mask = static_cast<uint32_t>(_mm_movemask_epi8(
-            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, orFirst), wantFirst),
-                                        _mm_cmpeq_epi8(_mm_or_si128(b, orLast), wantLast)),
-                          _mm_cmpeq_epi8(_mm_or_si128(c, orSecond), wantSecond))));
-        mask &= ~((1u << seen) - 1);
-        while (mask) {
-          const int32_t at = s + std::countr_zero(mask);
-          if (key.Matches(d + at)) {
-            hit = at;
-            break;
-          }
-          mask &= mask - 1;
+    // The loads may reach past the characters into the room of the highlight bytes, which
+    // is readable (TLine::Readable): most segments are shorter than two blocks of windows,
+    // and the windows past the last one inside the segment are masked off.
+    const int32_t readable = line->Readable();
+    const int32_t from = s;
+    for (; s < windows && s + 15 + n - 1 < readable; s += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + s));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + s + n - 1));
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + s + m));
+      auto mask = static_cast<uint32_t>(_mm_movemask_epi8(
+          _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, orFirst), wantFirst),
+                                      _mm_cmpeq_epi8(_mm_or_si128(b, orLast), wantLast)),
+                        _mm_cmpeq_epi8(_mm_or_si128(c, orSecond), wantSecond))));
+      if (windows - s < 16) mask &= (1u << (windows - s)) - 1;
+      while (mask) {
+        const int32_t at = s + std::countr_zero(mask);
+        if (key.Matches(d + at)) {
+          hit = at;
+          break;
         }
-        if (hit >= 0 || last) break;
-        s += 16;
+        mask &= mask - 1;
       }
-      if (hit < 0) s = len - n + 1;
+      if (hit >= 0) break;
     }
+    // A block may have stepped past the windows inside the segment; those that run on into
+    // the next segments start at the first window outside it (or where the scan began).
+    if (hit < 0 && s > windows) s = std::max(windows, from);
 #endif
     // Windows inside the segment, one at a time.
-    for (; hit < 0 && s + n <= len; ++s)
+    for (; hit < 0 && s < windows; ++s)
       if (key.EndsMatch(d + s) && key.Matches(d + s)) hit = s;
     if (hit >= 0) break;
     // Windows that run on into the segments after this one.
+    if (len > 0 && d[len - 1] == '\r' && !keyHasCR) s = len;
     for (; s < len; ++s) {
       if (!key.FirstMatches(d[s])) continue;
       uint8_t window[kShortKey];
       int32_t got = 0;
-      for (const TLine* l = line; l && got < n; l = l->Next)
-        for (int32_t i = l == line ? s : 0; i < l->Len && got < n; ++i) window[got++] = static_cast<uint8_t>(l->Data[i]);
+      for (const TLine* l = line; l && got < n; l = l->Next())
+        for (int32_t i = l == line ? s : 0; i < l->Len && got < n; ++i) window[got++] = static_cast<uint8_t>(l->Data()[i]);
       if (got < n) return false;  // the text ends inside the window
       if (key.Matches(window)) {
         hit = s;
@@ -239,9 +245,9 @@ bool ScanShort(TPlace& first, TPlace& end, int32_t lastIndex, const TShortKey& k
       }
     }
     if (hit >= 0) break;
-    if (!line->Next) return false;
+    if (!walk.Step()) return false;
     base += len;
-    line = line->Next;
+    line = walk.Line();
     s = 0;
   }
   if (base + hit + n - 1 > lastIndex) return false;

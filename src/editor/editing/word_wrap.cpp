@@ -154,17 +154,17 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
   // The rows of the logical line and its text J.
   std::vector<TLine*>& rows = FWrapRows;
   rows.clear();
-  for (TLine* l = first;; l = l->Next) {
+  for (TLine* l = first;; l = l->Next()) {
     rows.push_back(l);
-    if (l->EndsWithCR() || !l->Next) break;
+    if (l->EndsWithCR() || !l->Next()) break;
   }
-  TLine* after = rows.back()->Next;
+  TLine* after = rows.back()->Next();
   std::string& j = FWrapBuffer;
   j.clear();
   bool formats = true, reparse = false;
   for (TLine* l : rows) {
-    j.append(l->Data, l->Len);
-    formats = formats && l->Formats;
+    j.append(l->Data(), l->Len);
+    formats = formats && l->Formats();
     reparse = reparse || (l->Flags & lfReparse);
   }
   std::vector<int32_t>& ends = FWrapEnds;
@@ -190,7 +190,7 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
   std::basic_string<uint8_t>& jFormats = FWrapFormats;
   jFormats.clear();
   if (formats) {
-    for (TLine* l : rows) jFormats.append(l->Formats, l->Len);
+    for (TLine* l : rows) jFormats.append(l->Formats(), l->Len);
   }
   // Bookmarks go with the first row; one from a continuation row that goes away moves there
   // when the first row has none.
@@ -210,8 +210,7 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
     row->GlyphBits = first->GlyphBits;
     FStore->SetLineColor(row, FStore->LineColor(first));
     FStore->SetLineTextColor(row, FStore->LineTextColor(first));
-    delete row->Track;  // only the first row carries the line's track
-    row->Track = nullptr;
+    FStore->SetTrack(row, nullptr);  // only the first row carries the line's track
   };
   TLine* firstRebuilt = nullptr;
   TLine* prev = front > 0 ? rows[front - 1] : nullptr;
@@ -240,18 +239,18 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
     FStore->Unlink(rows[i]);
     FStore->DisposeSegment(rows[i]);
   }
-  if ((!FPendingParseLine || pendingLost) && firstRebuilt && !firstRebuilt->Formats) FPendingParseLine = firstRebuilt;
+  if ((!FPendingParseLine || pendingLost) && firstRebuilt && !firstRebuilt->Formats()) FPendingParseLine = firstRebuilt;
   return after;
 }
 
 void TCustomVizodiVidu::UpdateFormat(TLine* first, TLine* last) {
   if (!FStore->Buffer) return;
   TLine* line = first ? first : FStore->Buffer;
-  while (line->IsContinuation() && line->Prev) line = line->Prev;
+  while (line->IsContinuation() && line->Prev()) line = line->Prev();
   TLine* stop = nullptr;
   if (last) {
-    while (!last->EndsWithCR() && last->Next) last = last->Next;
-    stop = last->Next;
+    while (!last->EndsWithCR() && last->Next()) last = last->Next();
+    stop = last->Next();
   }
   TWrapCutter cutter(*this);
   bool rowsChanged = false;
@@ -285,7 +284,7 @@ void TCustomVizodiVidu::SetWROverrideMarks(std::string_view marks) {
 }
 
 void TCustomVizodiVidu::InvalidateFormats() {
-  for (TLine* l = FStore->Buffer; l; l = l->Next) {
+  for (TLine* l = FStore->Buffer; l; l = l->Next()) {
     FreeFormats(l);
     l->Flags |= lfReparse;
   }

@@ -115,7 +115,7 @@ void CommandLineEnd(TCustomVizodiVidu& c, bool extend) {
   c.FBeyondEOL = false;
   // Trailing blanks and tabs are passed over: the caret stops after the last other character.
   int32_t offset = place.Line->TextLen();
-  while (offset > 0 && IsBlankOrTab(place.Line->Data[offset - 1])) --offset;
+  while (offset > 0 && IsBlankOrTab(place.Line->Data()[offset - 1])) --offset;
   c.FCaretColumn = c.CharOffsetToColumn(offset, place.Line);
   c.FVerticalMove = false;
   MoveCaret(c, place.Start + offset, extend);
@@ -131,7 +131,7 @@ void CommandUp(TCustomVizodiVidu& c, bool extend) {
     c.FTrackColumn = 0;
     return;
   }
-  TLine* target = place.Line->Prev;
+  TLine* target = place.Line->Prev();
   if (!target) return;
   MoveVertically(c, place, target, place.Start - target->Len, extend);
 }
@@ -139,7 +139,7 @@ void CommandUp(TCustomVizodiVidu& c, bool extend) {
 void CommandDown(TCustomVizodiVidu& c, bool extend) {
   const TCaretPlace place = PlaceOf(c, c.FSelection.End);
   if (!place.Line || place.AfterFinalBreak) return;
-  TLine* target = place.Line->Next;
+  TLine* target = place.Line->Next();
   if (target) {
     MoveVertically(c, place, target, place.Start + place.Line->Len, extend);
   } else if (place.Line->EndsWithCR()) {

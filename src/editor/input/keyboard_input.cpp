@@ -15,16 +15,16 @@ namespace {
 int32_t LeadingBlanks(const TLine* line) {
   const int32_t end = line->TextLen();
   int32_t n = 0;
-  while (n < end && IsBlankOrTab(line->Data[n])) ++n;
+  while (n < end && IsBlankOrTab(line->Data()[n])) ++n;
   return n;
 }
 
 // The indent column of the nearest line from FROM upwards that holds something other than
 // blanks and tabs; 0 when there is none. A wrapped line's indent is that of its first row.
 int32_t NonBlankIndent(const TCustomVizodiVidu& c, const TLine* from) {
-  for (const TLine* l = from; l; l = l->Prev) {
+  for (const TLine* l = from; l; l = l->Prev()) {
     if (LeadingBlanks(l) == l->TextLen()) continue;
-    while (l->IsContinuation() && l->Prev) l = l->Prev;
+    while (l->IsContinuation() && l->Prev()) l = l->Prev();
     return c.CharOffsetToColumn(LeadingBlanks(l), l);
   }
   return 0;
@@ -36,12 +36,12 @@ int32_t NextWordColumn(const TCustomVizodiVidu& c, const TLine* line, int32_t co
   const int32_t end = line->TextLen();
   int32_t i = 0;
   for (int32_t at = 0; i < end; ++i) {
-    const int32_t next = line->Data[i] == '\t' ? c.NextTabStop(at) : at + 1;
+    const int32_t next = line->Data()[i] == '\t' ? c.NextTabStop(at) : at + 1;
     if (column < next) break;  // the character that covers the column
     at = next;
   }
-  while (i < end && !IsBlankOrTab(line->Data[i])) ++i;
-  while (i < end && IsBlankOrTab(line->Data[i])) ++i;
+  while (i < end && !IsBlankOrTab(line->Data()[i])) ++i;
+  while (i < end && IsBlankOrTab(line->Data()[i])) ++i;
   return c.CharOffsetToColumn(i, line);
 }
 }  // namespace
@@ -150,7 +150,7 @@ void TCustomVizodiVidu::TypeChar(char c) {
       indentColumn = NonBlankIndent(*this, info.Line);
     } else if (info.Line->TextLen() == 0) {
       indent = true;
-      indentColumn = NonBlankIndent(*this, info.Line->Prev);
+      indentColumn = NonBlankIndent(*this, info.Line->Prev());
     } else if (const int32_t blanks = std::min(LeadingBlanks(info.Line), at - info.Start); blanks > 0) {
       indent = true;
       indentColumn = CharOffsetToColumn(blanks, info.Line);
@@ -183,12 +183,12 @@ void TCustomVizodiVidu::TabToColumn() {
     above = info.Line;  // the empty row after a final line break
     column = 0;
   } else if (info.Line) {
-    above = info.Line->Prev;
+    above = info.Line->Prev();
   }
   int32_t target = NextTabStop(column);
   if (above && HasOption(smoTabToColumn)) {
     // Under the next word of the nearest line above that reaches past the column.
-    for (const TLine* l = above; l; l = l->Prev) {
+    for (const TLine* l = above; l; l = l->Prev()) {
       if (CharOffsetToColumn(l->TextLen(), l) <= column) continue;
       target = NextWordColumn(*this, l, column);
       break;

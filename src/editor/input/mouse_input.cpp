@@ -37,8 +37,8 @@ int32_t FormatAt(TCustomVizodiVidu& c, int32_t index) {
   if (index < 0 || index >= c.FStore->NumChars) return -1;
   int32_t row = 0, start = 0;
   const TLine* line = c.FStore->LineAtChar(index, row, start);
-  if (!line || !line->Formats || index - start >= line->Len) return -1;
-  return line->Formats[index - start];
+  if (!line || !line->Formats() || index - start >= line->Len) return -1;
+  return line->Formats()[index - start];
 }
 
 // The run of characters around INDEX whose highlight bytes equal the byte at INDEX, crossing
@@ -50,23 +50,23 @@ int32_t TokenRun(TCustomVizodiVidu& c, int32_t index, size_t limit, std::string&
   int32_t row = 0, start = 0;
   const TLine* line = c.FStore->LineAtChar(index, row, start);
   int32_t offset = index - start;
-  if (!line || !line->Formats || offset >= line->Len) return index;
-  const uint8_t t = line->Formats[offset];
+  if (!line || !line->Formats() || offset >= line->Len) return index;
+  const uint8_t t = line->Formats()[offset];
   for (;;) {
     if (offset > 0) {
-      if (line->Formats[offset - 1] != t) break;
+      if (line->Formats()[offset - 1] != t) break;
       --offset;
       --index;
       continue;
     }
-    const TLine* prev = line->Prev;
-    if (!prev || !prev->Formats || prev->Len == 0 || prev->Formats[prev->Len - 1] != t) break;
+    const TLine* prev = line->Prev();
+    if (!prev || !prev->Formats() || prev->Len == 0 || prev->Formats()[prev->Len - 1] != t) break;
     line = prev;
     offset = prev->Len - 1;
     --index;
   }
-  for (const TLine* l = line; l && l->Formats && text.size() < limit; l = l->Next, offset = 0) {
-    while (offset < l->Len && l->Formats[offset] == t && text.size() < limit) text.push_back(l->Data[offset++]);
+  for (const TLine* l = line; l && l->Formats() && text.size() < limit; l = l->Next(), offset = 0) {
+    while (offset < l->Len && l->Formats()[offset] == t && text.size() < limit) text.push_back(l->Data()[offset++]);
     if (offset < l->Len) break;
   }
   return index;
@@ -112,7 +112,7 @@ void TCustomVizodiVidu::MouseDown(TMouseButton button, TShiftState shift, int32_
     const TLineInfo info = InfoFromIndex(index);
     int32_t row = info.Row;
     if (OnOwnRow(info, index) && HasOption(smoWordWrap) && OnGutterClick)
-      for (const TLine* l = info.Line; l->IsContinuation() && l->Prev; l = l->Prev) --row;
+      for (const TLine* l = info.Line; l->IsContinuation() && l->Prev(); l = l->Prev()) --row;
     if (OnGutterClick) OnGutterClick(this, row + 1);
     return;
   }
@@ -315,7 +315,7 @@ void TCustomVizodiVidu::DoSelectWord() {
   const TLine* line = info.Line;
   const int32_t end = line->TextLen();
   auto word = [&](int32_t p) {
-    return p < end && (IsWordChar(line->Data[p]) || IsWordStart(line->Data[p]));
+    return p < end && (IsWordChar(line->Data()[p]) || IsWordStart(line->Data()[p]));
   };
   auto forward = [&](int32_t p) {
     while (word(p)) ++p;

@@ -16,7 +16,7 @@ uint16_t Bit(int32_t index) { return static_cast<uint16_t>(1u << index); }
 
 // The caret positions of ROW: after its last character only when it is the last row of a
 // text without a final line break.
-int32_t RowPositions(const TLine* row) { return row->EndsWithCR() || row->Next ? row->Len : row->Len + 1; }
+int32_t RowPositions(const TLine* row) { return row->EndsWithCR() || row->Next() ? row->Len : row->Len + 1; }
 }  // namespace
 
 TLine* TCustomVizodiVidu::BookmarkLine(int32_t index, int32_t& row, int32_t& start) const {
@@ -24,7 +24,7 @@ TLine* TCustomVizodiVidu::BookmarkLine(int32_t index, int32_t& row, int32_t& sta
   start = 0;
   // The bits live in the rows only, so finding one walks the rows; it happens on a
   // bookmark command, never per keystroke.
-  for (TLine* l = FStore->Buffer; l; start += l->Len, l = l->Next, ++row)
+  for (TLine* l = FStore->Buffer; l; start += l->Len, l = l->Next(), ++row)
     if (l->MarkBits & Bit(index)) return l;
   return nullptr;
 }
@@ -54,7 +54,7 @@ void TCustomVizodiVidu::SetBookmark(int32_t index, int32_t line, int32_t column)
     return;
   }
   if (target && HasOption(smoWordWrap))
-    while (target->IsContinuation() && target->Prev) target = target->Prev;
+    while (target->IsContinuation() && target->Prev()) target = target->Prev();
   bool set = target && target != old;
   if (set) {
     target->MarkBits = static_cast<uint16_t>((target->MarkBits & ~mbBookmarks) | Bit(index));

@@ -9,7 +9,7 @@ namespace {
 // The first segment of the logical line of LINE when word wrap is on.
 TLine* TrackLine(const TCustomVizodiVidu& c, TLine* line) {
   if (c.HasOption(smoWordWrap))
-    while (line->IsContinuation() && line->Prev) line = line->Prev;
+    while (line->IsContinuation() && line->Prev()) line = line->Prev();
   return line;
 }
 }  // namespace
@@ -18,12 +18,15 @@ int32_t TCustomVizodiVidu::AddLineTrack(int32_t row, int32_t value) {
   if (row <= 0 || row > FStore->NumLines) return -1;
   int32_t start;
   TLine* line = TrackLine(*this, FStore->LineAtRow(row - 1, start));
-  if (!line->Track)
-    line->Track = new TLineTrack(line, [this](TLineTrack* sender, int32_t id) { DoTrackRemove(sender, id); });
+  TLineTrack* track = FStore->Track(line);
+  if (!track) {
+    track = new TLineTrack(line, [this](TLineTrack* sender, int32_t id) { DoTrackRemove(sender, id); });
+    FStore->SetTrack(line, track);
+  }
   int32_t id = FTrackManager.NewID();
-  TTrackItem* item = line->Track->AddTrack(value, id);
+  TTrackItem* item = track->AddTrack(value, id);
   FTrackManager.AddTrackID(id, item);
-  DoTrackAdd(line->Track, id);
+  DoTrackAdd(track, id);
   return id;
 }
 
@@ -88,7 +91,8 @@ int32_t TCustomVizodiVidu::GetFirstTrackIDOnLine(int32_t row) {
   if (row <= 0 || row > FStore->NumLines) return -1;
   int32_t start;
   TLine* line = TrackLine(*this, FStore->LineAtRow(row - 1, start));
-  return line->Track && line->Track->First ? line->Track->First->ID : -1;
+  const TLineTrack* track = FStore->Track(line);
+  return track && track->First ? track->First->ID : -1;
 }
 
 int32_t TCustomVizodiVidu::LineTrackIDToLineNo(int32_t id) const {
@@ -96,9 +100,5 @@ int32_t TCustomVizodiVidu::LineTrackIDToLineNo(int32_t id) const {
 }
 
 void TCustomVizodiVidu::ClearLineTracks() {
-  for (TLineTrack* track : LiveTracks()) {
-    TLine* line = track->Line;
-    line->Track = nullptr;
-    delete track;
-  }
+  for (TLineTrack* track : LiveTracks()) FStore->SetTrack(track->Line, nullptr);
 }

@@ -58,11 +58,11 @@ void WalkParts(const TTextStore& store, TChRange range, Emit emit) {
   if (range.Start == range.End) return;
   int32_t row, start;
   const TLine* line = store.LineAtChar(range.Start, row, start);
-  for (; line && start < range.End; start += line->Len, line = line->Next) {
+  for (; line && start < range.End; start += line->Len, line = line->Next()) {
     const int32_t from = std::max(range.Start - start, 0);
     const int32_t to = std::min<int32_t>(range.End - start, line->Len);
-    emit(TPart{line, std::string_view(line->Data + from, static_cast<size_t>(to - from)),
-               line->Formats ? line->Formats + from : nullptr});
+    emit(TPart{line, std::string_view(line->Data() + from, static_cast<size_t>(to - from)),
+               line->Formats() ? line->Formats() + from : nullptr});
   }
 }
 

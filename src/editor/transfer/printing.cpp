@@ -30,7 +30,7 @@ void CutPieces(const TCustomVizodiVidu& c, const TLine* line, int32_t columns, b
   columns = std::max(columns, 1);
   const bool tabs = (line->Flags & lfHasTab) != 0;
   for (int32_t p = 0; p < len;) {
-    if (!out.empty() && line->Data[p] == '\r') break;
+    if (!out.empty() && line->Data()[p] == '\r') break;
     const int32_t rest = len - p;
     int32_t take = rest;
     if (tabs) {
@@ -38,19 +38,19 @@ void CutPieces(const TCustomVizodiVidu& c, const TLine* line, int32_t columns, b
       const int32_t limit = std::max(columns - c.GetTabDefault(), 1);
       int32_t q = p;
       for (int32_t column = 0; q < len; ++q) {
-        column = line->Data[q] == '\t' ? c.NextTabStop(column) : column + 1;
+        column = line->Data()[q] == '\t' ? c.NextTabStop(column) : column + 1;
         if (column > limit) break;
       }
       if (q < len) {
         int32_t blank = q;
-        while (blank > p && static_cast<unsigned char>(line->Data[blank - 1]) > 32) --blank;
+        while (blank > p && static_cast<unsigned char>(line->Data()[blank - 1]) > 32) --blank;
         take = blank > p ? blank - p : q - p;
       }
     } else if (rest > columns) {
       int32_t b = p + columns - 1;
-      while (b >= p && static_cast<unsigned char>(line->Data[b]) > 32) --b;
+      while (b >= p && static_cast<unsigned char>(line->Data()[b]) > 32) --b;
       if (b >= p) {
-        while (b + 1 < len && line->Data[b + 1] == ' ') ++b;
+        while (b + 1 < len && line->Data()[b + 1] == ' ') ++b;
         take = b + 1 - p;
       } else {
         take = columns;
@@ -194,11 +194,9 @@ void TPrintPainter::RunColors(const TFormatEntry& f, const TLine* line, TColor& 
 
 void TPrintPainter::DrawPiece(const TLine* line, const TPiece& piece) {
   if (!Drawing()) return;
-  TLine part;
-  part.Data = line->Data + piece.Start;
-  part.Formats = line->Formats ? line->Formats + piece.Start : nullptr;
-  part.Len = static_cast<uint16_t>(piece.Len);
-  if (std::find(part.Data, part.Data + part.Len, '\t') != part.Data + part.Len) part.Flags = lfHasTab;
+  TRowText part(line->Data() + piece.Start, line->Formats() ? line->Formats() + piece.Start : nullptr, piece.Len,
+                false);
+  part.HasTab = std::find(part.Data, part.Data + part.Len, '\t') != part.Data + part.Len;
   const TExpandedRow& cells = c_.ExpandTabs(&part, {-1, -1}, 0);
   int32_t count = cells.Length;
   const bool endsWithCR = count > 0 && cells.Text[count - 1] == '\r';
@@ -274,7 +272,7 @@ void TPrintPainter::Run() {
       DrawPiece(line, pieces[i]);
       const bool lastPiece = i + 1 == pieces.size();
       const bool lastRow = d_.LineRange && row + 1 >= d_.Last;
-      if (lastPiece && (!line->Next || lastRow)) {
+      if (lastPiece && (!line->Next() || lastRow)) {
         d_.Y = y_ + lineHeight_;
         if (d_.OnePage) d_.Page = -1;
         return;
@@ -291,7 +289,7 @@ void TPrintPainter::Run() {
       }
     }
     if (line->EndsWithCR()) ++lineNumber;
-    line = line->Next;
+    line = line->Next();
     ++row;
     pieces.clear();
   }
@@ -337,7 +335,7 @@ struct TPrinting {
     if (ownJob && c.FPrinter) c.FPrinter->EndDoc();
     c.FPrinting = false;
     c.FontChanged();
-    for (TLine* line = c.FStore->Buffer; line; line = line->Next) line->Flags |= lfRepaint;
+    for (TLine* line = c.FStore->Buffer; line; line = line->Next()) line->Flags |= lfRepaint;
     c.FScreenInvalid = true;
     c.DoChange();
     c.Invalidate();

@@ -86,9 +86,13 @@ const TExpandedRow& TCustomVizodiVidu::ExpandTabs(const TLine* line, TChRange se
   return FDisplay.ExpandTabs(line, selection, start, FSettings->GetTabStops(), FSettings->TabDefault);
 }
 
+const TExpandedRow& TCustomVizodiVidu::ExpandTabs(const TRowText* row, TChRange selection, int32_t start) {
+  return FDisplay.ExpandTabs(row, selection, start, FSettings->GetTabStops(), FSettings->TabDefault);
+}
+
 void TCustomVizodiVidu::ScreenInvalid() {
   FixRefPoint();
   TLine* line = FStore->TopLine;
-  for (int32_t i = 0; line && i < FVisibleRows + 3; ++i, line = line->Next) line->Flags |= lfRepaint;
+  for (int32_t i = 0; line && i < FVisibleRows + 3; ++i, line = line->Next()) line->Flags |= lfRepaint;
 }
 

@@ -167,7 +167,7 @@ void TPainter::Run() {
     if (!line) continue;
     start += line->Len;
     line->Flags &= ~uint32_t{lfRepaint | lfReparse | lfParseRequested};
-    line = line->Next;
+    line = line->Next();
     if (line && !line->IsContinuation()) ++lineNumber;
   }
 }
@@ -403,7 +403,7 @@ void TPainter::ShowAllChars(int32_t first, int32_t count, const TRect& rect, TCo
   };
   const TColor inverse = back ^ 0xFFFFFF;
   for (int32_t cell = first; cell < first + count;) {
-    const char ch = line->Data[cellToChar[cell]];
+    const char ch = line->Data()[cellToChar[cell]];
     int32_t next = cell + 1;
     if (ch == '\t') {
       while (next < first + count && cellToChar[next] == cellToChar[cell]) ++next;

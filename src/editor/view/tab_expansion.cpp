@@ -19,7 +19,7 @@ void TDisplayBuffers::Grow() {
   std::iota(identity_.begin(), identity_.end(), 0);
 }
 
-const TExpandedRow& TDisplayBuffers::ExpandTabs(const TLine* line, TChRange selection, int32_t start,
+const TExpandedRow& TDisplayBuffers::ExpandTabs(const TRowText* line, TChRange selection, int32_t start,
                                                 const TTabStops& stops, int32_t tabDefault) {
   TExpandedRow& r = row_;
   r.SelStart = selection.Start - start;
@@ -31,7 +31,7 @@ const TExpandedRow& TDisplayBuffers::ExpandTabs(const TLine* line, TChRange sele
     r.CharToCell = r.CellToChar = identity_.data();
     return r;
   }
-  if (!(line->Flags & lfHasTab)) {
+  if (!line->HasTab) {
     GrowTo(line->Len);
     r.Text = line->Data;
     r.Formats = line->Formats;

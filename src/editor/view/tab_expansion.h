@@ -20,6 +20,20 @@ struct TExpandedRow {
   int32_t SelEnd = 0;
 };
 
+// The characters and highlight bytes of a row, or of a piece of one.
+struct TRowText {
+  const char* Data = nullptr;
+  const uint8_t* Formats = nullptr;  // null when not highlighted
+  int32_t Len = 0;
+  bool HasTab = false;
+
+  TRowText() = default;
+  TRowText(const char* data, const uint8_t* formats, int32_t len, bool hasTab)
+      : Data(data), Formats(formats), Len(len), HasTab(hasTab) {}
+  explicit TRowText(const TLine& line)
+      : Data(line.Data()), Formats(line.Formats()), Len(line.Len), HasTab((line.Flags & lfHasTab) != 0) {}
+};
+
 class TDisplayBuffers {
  public:
   static constexpr int32_t kInitialCells = 2049;
@@ -28,10 +42,16 @@ class TDisplayBuffers {
   TDisplayBuffers();
   int32_t Cells() const { return cells_; }
 
-  // Expands LINE (null: an empty row) whose first character has index START; SELECTION is
+  // Expands ROW (null: an empty row) whose first character has index START; SELECTION is
   // translated into the row's cells.
-  const TExpandedRow& ExpandTabs(const TLine* line, TChRange selection, int32_t start, const TTabStops& stops,
+  const TExpandedRow& ExpandTabs(const TRowText* row, TChRange selection, int32_t start, const TTabStops& stops,
                                  int32_t tabDefault);
+  const TExpandedRow& ExpandTabs(const TLine* line, TChRange selection, int32_t start, const TTabStops& stops,
+                                 int32_t tabDefault) {
+    if (!line) return ExpandTabs(static_cast<const TRowText*>(nullptr), selection, start, stops, tabDefault);
+    const TRowText row(*line);
+    return ExpandTabs(&row, selection, start, stops, tabDefault);
+  }
 
  private:
   void Grow();

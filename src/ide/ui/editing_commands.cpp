@@ -34,8 +34,8 @@ int32_t LogicalLineStart(TVizodiVidu& c, int32_t index) {
   const TLine* line = c.FStore->LineAtChar(index, row, start);
   if (!line) return 0;
   if (index >= start + line->Len && line->EndsWithCR()) return index;  // just after a final CR
-  while (line->IsContinuation() && line->Prev) {
-    line = line->Prev;
+  while (line->IsContinuation() && line->Prev()) {
+    line = line->Prev();
     start -= line->Len;
   }
   return start;

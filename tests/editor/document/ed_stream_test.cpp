@@ -27,7 +27,7 @@ TEST_F(EdStreamTest, TwoLines) {
   s.UseBuffer(c.FStore->Buffer, 0, 0);
   for (int i = 0; i < 3; ++i) s.yyadvance();
   EXPECT_EQ(s.GetYYpos(), 3);
-  EXPECT_EQ(s.Segment(), c.FStore->Buffer->Next);
+  EXPECT_EQ(s.Segment(), c.FStore->Buffer->Next());
   EXPECT_EQ(s.GetYYchar(), 'c');
   EXPECT_FALSE(s.yyeof());
   s.yyadvance();
@@ -47,7 +47,7 @@ TEST_F(EdStreamTest, TwoLines) {
   EXPECT_EQ(s.GetYYpos(), 100);
   EXPECT_TRUE(s.yyeof());
   EXPECT_EQ(s.GetYYchar(), '\0');  // past the end of "c"
-  EXPECT_EQ(s.Segment(), c.FStore->Buffer->Next);
+  EXPECT_EQ(s.Segment(), c.FStore->Buffer->Next());
 
   EXPECT_EQ(s.Seek(1, TSeekOrigin::soEnd), 3);
   EXPECT_EQ(s.GetYYchar(), 'c');

@@ -38,6 +38,11 @@ void CheckAgainst(const TLineIndex& index, const TModel& m, std::mt19937& rng) {
   }
   ASSERT_EQ(total.Chars, chars);
   ASSERT_EQ(total.Breaks, breaks);
+  // The segments' neighbours come from the leaves, across leaf ends too.
+  for (size_t i = 0; i < m.lines.size(); ++i) {
+    ASSERT_EQ(m.lines[i]->Next(), i + 1 < m.lines.size() ? m.lines[i + 1] : nullptr) << i;
+    ASSERT_EQ(m.lines[i]->Prev(), i > 0 ? m.lines[i - 1] : nullptr) << i;
+  }
   if (m.lines.empty()) return;
   for (int q = 0; q < 50; ++q) {
     int32_t row = std::uniform_int_distribution<int32_t>(0, static_cast<int32_t>(m.lines.size()) - 1)(rng);

@@ -115,7 +115,7 @@ TEST(LineHelpers, SegmentsFromAPoolAreRecycled) {
   TLinePool pool;
   TLine* a = NewLine("hello", &pool);
   EXPECT_EQ(a->Text(), "hello");
-  EXPECT_EQ(a->Data[a->Len], '\0');
+  EXPECT_EQ(a->Data()[a->Len], '\0');
   EXPECT_EQ(a->Flags & (lfRepaint | lfReparse), lfRepaint | lfReparse);
   // Growing past the record's own room moves the characters out.
   SetLineText(a, std::string(300, 'x'));
@@ -124,8 +124,8 @@ TEST(LineHelpers, SegmentsFromAPoolAreRecycled) {
   TLine* b = NewLine("hullo", &pool);
   EXPECT_EQ(static_cast<void*>(a), static_cast<void*>(b));
   TLine* c = NewLine("x", nullptr);
-  c->Next = nullptr;
-  EraseFromLine(c);
+  EXPECT_EQ(c->Next(), nullptr);
+  DisposeLine(c);
   DisposeLine(nullptr);
   DisposeLine(b, &pool);
 }
@@ -147,9 +147,9 @@ TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
     for (size_t i = 0; i < lines.size(); ++i) {
       TLine* l = lines[i];
       ASSERT_EQ(l->Text(), texts[i]);
-      ASSERT_EQ(l->Data[l->Len], '\0');
-      ASSERT_NE(l->Formats, nullptr);
-      for (int k = 0; k < l->Len; ++k) ASSERT_EQ(l->Formats[k], code) << texts[i].size();
+      ASSERT_EQ(l->Data()[l->Len], '\0');
+      ASSERT_NE(l->Formats(), nullptr);
+      for (int k = 0; k < l->Len; ++k) ASSERT_EQ(l->Formats()[k], code) << texts[i].size();
     }
   };
   paint(0xAB);
@@ -159,12 +159,12 @@ TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
     texts[i] = i % 2 ? texts[i] + "xy" : texts[i].substr(0, texts[i].size() / 2);
     if (texts[i].size() > kMaxSegmentLen) texts[i].resize(kMaxSegmentLen);
     SetLineText(lines[i], texts[i]);
-    EXPECT_EQ(lines[i]->Formats, nullptr);
+    EXPECT_EQ(lines[i]->Formats(), nullptr);
   }
   paint(0x5C);
   check(0x5C);
   FreeFormats(lines[0]);
-  EXPECT_EQ(lines[0]->Formats, nullptr);
+  EXPECT_EQ(lines[0]->Formats(), nullptr);
   for (TLine* l : lines) DisposeLine(l, &pool);
 }
 

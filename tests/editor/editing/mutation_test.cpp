@@ -169,14 +169,14 @@ TEST_F(MutationTest, DeletingAWholeRowPassesItsDecorationToTheNextRowButNotItsTr
   EXPECT_EQ(Row(1)->MarkBits, 0x2);
   EXPECT_EQ(Row(1)->GlyphBits, 0x1);
   EXPECT_EQ(c.FStore->LineColor(Row(1)), 7);
-  EXPECT_EQ(Row(1)->Track, nullptr);
+  EXPECT_EQ(c.FStore->Track(Row(1)), nullptr);
   EXPECT_FALSE(c.IsLineTrackIDValid(track));
   ExpectSound();
 }
 
 TEST_F(MutationTest, TypingInsideALineTouchesOnlyThatSegment) {
   SetText("alpha\rbeta\rgamma\r");
-  for (TLine* l = c.FStore->Buffer; l; l = l->Next) l->Flags = 0;
+  for (TLine* l = c.FStore->Buffer; l; l = l->Next()) l->Flags = 0;
   TLine* before[3] = {Row(0), Row(1), Row(2)};
   Select(7, 7);
   Type('X');

@@ -331,7 +331,7 @@ TEST_F(TextSearchTest, RandomTextsAndKeysGiveThePlainSearchesAnswers) {
     ASSERT_EQ(c.Text(), text);
     std::vector<int32_t> segmentEnds;
     int32_t end = 0;
-    for (TLine* l = c.FStore->Buffer; l; l = l->Next) segmentEnds.push_back(end += l->Len);
+    for (TLine* l = c.FStore->Buffer; l; l = l->Next()) segmentEnds.push_back(end += l->Len);
 
     // A few searches on each text, sharing the control's skip tables.
     std::string key = rnd.Key(text);

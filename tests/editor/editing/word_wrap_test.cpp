@@ -180,18 +180,18 @@ TEST_F(WordWrapTest, EditsReWrapTheirLinesAndKeepTheRest) {
 TEST_F(WordWrapTest, HighlightBytesTravelWithTheirCharacters) {
   SetText("aaaa bbbb cccc\r");
   TLine* line = Row(0);
-  line->Formats = static_cast<uint8_t*>(std::malloc(line->Len));
-  for (int i = 0; i < line->Len; ++i) line->Formats[i] = static_cast<uint8_t>(i);
+  uint8_t* formats = AllocFormats(line);
+  for (int i = 0; i < line->Len; ++i) formats[i] = static_cast<uint8_t>(i);
   line->Flags &= ~uint32_t{lfReparse};
   WrapAt(10);
   ASSERT_EQ(Segments(), (Rows{"aaaa bbbb ", "cccc\r"}));
   TLine* second = Row(1);
-  ASSERT_NE(second->Formats, nullptr);
-  EXPECT_EQ(second->Formats[0], 10);
-  EXPECT_EQ(second->Formats[4], 14);
+  ASSERT_NE(second->Formats(), nullptr);
+  EXPECT_EQ(second->Formats()[0], 10);
+  EXPECT_EQ(second->Formats()[4], 14);
   EXPECT_EQ(second->Flags & lfReparse, 0u);
   c.InvalidateFormats();
-  EXPECT_EQ(Row(0)->Formats, nullptr);
+  EXPECT_EQ(Row(0)->Formats(), nullptr);
   EXPECT_NE(Row(1)->Flags & lfReparse, 0u);
   EXPECT_EQ(c.FPendingParseLine, Row(0));
 }
@@ -208,7 +208,7 @@ TEST_F(WordWrapTest, GlyphsColoursAndTrackGoWithTheLine) {
     EXPECT_EQ(c.GetLineColor(row), 0xFFFF) << row;
   }
   EXPECT_EQ(c.GetFirstTrackIDOnLine(1), track);
-  EXPECT_EQ(Row(1)->Track, nullptr);
+  EXPECT_EQ(c.FStore->Track(Row(1)), nullptr);
 }
 
 TEST_F(WordWrapTest, AWordBreakProcedureReplacesTheRule) {

@@ -33,11 +33,8 @@ class MouseTest : public KeyboardTest {
     for (int32_t i = start; i < start + count; ++i) {
       int32_t row = 0, lineStart = 0;
       TLine* line = c.FStore->LineAtChar(i, row, lineStart);
-      if (!line->Formats) {
-        line->Formats = static_cast<uint8_t*>(std::malloc(line->Len));
-        std::memset(line->Formats, 0, line->Len);
-      }
-      line->Formats[i - lineStart] = format;
+      if (!line->Formats()) std::memset(AllocFormats(line), 0, line->Len);
+      line->Formats()[i - lineStart] = format;
     }
   }
 };

@@ -80,7 +80,7 @@ TEST_F(LineTracksTest, RemovingAndClearing) {
   // Each segment's items go last first.
   EXPECT_EQ(freed, (std::vector<int32_t>{a, b2, b}));
   EXPECT_EQ(c.GetFirstLineTrackID(), -1);
-  EXPECT_EQ(Row(1)->Track, nullptr);
+  EXPECT_EQ(c.FStore->Track(Row(1)), nullptr);
 }
 
 TEST_F(LineTracksTest, ClosingTheDocumentFreesEveryTrack) {

@@ -15,8 +15,8 @@ class ExportTest : public EditorTest {
   void Highlight(int32_t row, std::string_view codes) {
     TLine* line = Row(row);
     ASSERT_EQ(codes.size(), line->Len);
-    line->Formats = static_cast<uint8_t*>(std::malloc(line->Len));
-    for (size_t i = 0; i < codes.size(); ++i) line->Formats[i] = static_cast<uint8_t>(codes[i] - '0');
+    uint8_t* formats = AllocFormats(line);
+    for (size_t i = 0; i < codes.size(); ++i) formats[i] = static_cast<uint8_t>(codes[i] - '0');
   }
   // Three display formats: 0 plain, 1 bold blue, 2 italic underlined green on yellow, reached
   // through the token codes 1 and 2.

@@ -85,7 +85,7 @@ TEST_F(MouseWidgetTest, SelectingBelowTheViewScrollsWhileTheButtonIsHeld) {
   const int32_t top = c.FTopRow;
   EXPECT_GE(top, 4);
   EXPECT_GE(ticks, 5);
-  EXPECT_EQ(c.FSelection.Start, c.FStore->LineStart(c.FStore->Buffer->Next) + 2);
+  EXPECT_EQ(c.FSelection.Start, c.FStore->LineStart(c.FStore->Buffer->Next()) + 2);
   EXPECT_EQ(c.InfoFromIndex(c.FSelection.End).Row, top + c.FVisibleRows - 1);  // at the view's edge
   SendMouse(w, QEvent::MouseButtonRelease, below, 500, Qt::NoButton);
   RunEvents(200);

@@ -33,7 +33,7 @@ TEST_F(LineDecorationsTest, GlyphsByRow) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    for (TLine* l = c.FStore->Buffer; l; l = l->Next) l->Flags &= ~uint32_t{lfRepaint};
+    for (TLine* l = c.FStore->Buffer; l; l = l->Next()) l->Flags &= ~uint32_t{lfRepaint};
     c.AddLineGlyph(k.glyph, k.row);
     uint16_t bit = k.glyph >= 1 && k.glyph <= 16 ? static_cast<uint16_t>(1u << (k.glyph - 1)) : 0;
     for (int32_t s = 0; s < 10; ++s) EXPECT_EQ((Row(s)->GlyphBits & bit) != 0, s == k.segment && bit) << s;
