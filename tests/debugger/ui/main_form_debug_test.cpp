@@ -35,17 +35,6 @@
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 20000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
-
 class MainFormDebug : public ::testing::Test, public MainFormFixture {
  protected:
   void SetUp() override {

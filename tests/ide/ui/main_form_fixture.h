@@ -2,8 +2,11 @@
 // A main window on temporary settings and install folders, with a scripted prompter, a
 // recording launcher and a recording help service.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QPrinter>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +16,18 @@
 #include "platform/scripted_prompter.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+
+// Processes events until DONE says so; false when the patience ran out first.
+inline bool RunUntil(const std::function<bool()>& done, int patienceMs = 20000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > patienceMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
 
 class MainFormFixture {
  public:

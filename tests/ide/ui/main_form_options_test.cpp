@@ -33,17 +33,6 @@
 #include "platform/ui/qt_keys.h"
 
 namespace {
-bool RunUntil(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 20000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
-
 class MainFormOptions : public ::testing::Test, public MainFormFixture {
  protected:
   void StartWith(const std::string& extra) {

@@ -21,18 +21,6 @@
 #include "main_form_fixture.h"
 
 namespace {
-// Processes events until DONE says so; false when the patience ran out first.
-bool RunUntil(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 20000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
-
 class MainFormRun : public ::testing::Test, public MainFormFixture {
  protected:
   void SetUp() override {
