@@ -20,6 +20,8 @@
 #include "platform/paths.h"
 
 namespace {
+// A browser starts slowly: more patience than the fixture's default.
+bool RunUntilSlow(const std::function<bool()>& done, int limitMs = 30000) { return RunUntil(done, limitMs); }
 // A QApplication for the whole run, freed at its end (so that what Qt caches goes with it).
 class QtEnvironment : public ::testing::Environment {
  public:
@@ -42,16 +44,6 @@ bool HaveChromium() {
   return false;
 }
 
-bool RunUntil(const std::function<bool()>& done, int limitMs = 30000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > limitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -87,7 +79,7 @@ class MainFormBrowser : public ::testing::Test, public MainFormFixture {
     Cgi().Button5->click();
   }
   bool PausedAtFirstLine() {
-    return RunUntil([&] {
+    return RunUntilSlow([&] {
       return form->RunController().PerlRunning() && form->State().documents.Record(0)->execLine == 1;
     });
   }
@@ -115,13 +107,13 @@ TEST_F(MainFormBrowser, ASubmittedFormRunsTheOpenTabAndItsOutputSubmitsBack) {
   ASSERT_TRUE(PausedAtFirstLine()) << form->StatusPanel(2);
   EXPECT_EQ(Cgi().LabelConnect->text(), " Communicating with Browser ");
   form->Run("RunButtonClick");
-  ASSERT_TRUE(RunUntil([&] { return Contains(Output(), "got [a=x+y]"); })) << Output();
+  ASSERT_TRUE(RunUntilSlow([&] { return Contains(Output(), "got [a=x+y]"); })) << Output();
 
   // Its output opens as qmform2.htm, whose form submits with QMINST=2: a second run.
   ASSERT_TRUE(PausedAtFirstLine());
   EXPECT_TRUE(Contains(dir.read("inst/DEBUG2/qmform2.htm"), "<input name=QMINST type=hidden value=2>"));
   form->Run("RunButtonClick");
-  ASSERT_TRUE(RunUntil([&] { return Contains(Output(), "got [second=yes]"); })) << Output();
+  ASSERT_TRUE(RunUntilSlow([&] { return Contains(Output(), "got [second=yes]"); })) << Output();
   EXPECT_EQ(dialogs, 0);
   EXPECT_TRUE(prompter.Messages().empty());
 
@@ -129,9 +121,9 @@ TEST_F(MainFormBrowser, ASubmittedFormRunsTheOpenTabAndItsOutputSubmitsBack) {
   ASSERT_NE(Cgi().Browser(), nullptr);
   ASSERT_GT(Cgi().Browser()->BrowserProcessId(), 0);
   ::kill(static_cast<pid_t>(Cgi().Browser()->BrowserProcessId()), SIGKILL);
-  ASSERT_TRUE(RunUntil([&] { return Red(); }, 10000));
+  ASSERT_TRUE(RunUntilSlow([&] { return Red(); }, 10000));
   const int before = ticks;
-  EXPECT_TRUE(RunUntil([&] { return ticks > before + 2; }, 2000));
+  EXPECT_TRUE(RunUntilSlow([&] { return ticks > before + 2; }, 2000));
 }
 
 TEST_F(MainFormBrowser, APortThatNeverAnswersIsRed) {
@@ -146,7 +138,7 @@ TEST_F(MainFormBrowser, APortThatNeverAnswersIsRed) {
   Cgi().browserOptions.browserCommand = fake;
   Cgi().browserOptions.requestTimeoutMs = 500;
   Display(dir.write("work/form.htm", "<form action=t.cgi><input name=a></form>"));
-  ASSERT_TRUE(RunUntil([&] { return Cgi().Browser() && Cgi().Browser()->Port() > 0; }, 5000));
+  ASSERT_TRUE(RunUntilSlow([&] { return Cgi().Browser() && Cgi().Browser()->Port() > 0; }, 5000));
   const int before = ticks;
-  EXPECT_TRUE(RunUntil([&] { return Red() && ticks > before + 5; }, 5000));
+  EXPECT_TRUE(RunUntilSlow([&] { return Red() && ticks > before + 5; }, 5000));
 }
