@@ -41,23 +41,11 @@ constexpr const char* kForm =
 class MainFormCgiTest : public ::testing::Test, public MainFormFixture {
  protected:
   void SetUp() override {
-    WriteIni();
-    std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/qm2.dll", install + "qm2.dll");
-    Start();
-    QObject::connect(&form->RunController(), &TRunController::RunFinished, [this] { ++finished; });
-    form->onModal = [this](QDialog& d) {
-      if (auto* box = qobject_cast<QMessageBox*>(&d)) dialogs.push_back(box->text().toStdString());
-      return 0;
-    };
+    StartForRuns();
+    RecordDialogs();
   }
   TMainFormCgi& Cgi() { return form->Cgi(); }
   TSimulationPanel& Panel() { return *Cgi().ScrollBox1; }
-  void Trigger(const std::string& item) {
-    QAction* a = form->MenuItem(item);
-    ASSERT_NE(a, nullptr) << item;
-    ASSERT_TRUE(TMainForm::ItemEnabled(a)) << item;
-    a->trigger();
-  }
   void Open(const std::string& path) {
     prompter.AnswerOpen(path);
     Trigger("OpenScript1");
@@ -71,9 +59,6 @@ class MainFormCgiTest : public ::testing::Test, public MainFormFixture {
     form->Run("RunButtonClick");
     return RunUntil([&] { return finished > before; });
   }
-  std::string Output() { return form->RichEditOutput->Control().Text(); }
-  int finished = 0;
-  std::vector<std::string> dialogs;
 };
 }  // namespace
 

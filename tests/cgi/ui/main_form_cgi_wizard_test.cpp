@@ -17,12 +17,6 @@
 namespace {
 class MainFormCgiWizard : public ::testing::Test, public MainFormFixture {
  protected:
-  void Trigger(const std::string& item) {
-    QAction* a = form->MenuItem(item);
-    ASSERT_NE(a, nullptr) << item;
-    ASSERT_TRUE(TMainForm::ItemEnabled(a)) << item;
-    a->trigger();
-  }
   // Runs the wizard command; WITHWIZARD is what the user does in the window.
   void RunWizard(const std::function<void(TForm1&)>& withWizard) {
     shown = 0;

@@ -38,49 +38,16 @@ namespace {
 class MainFormDebug : public ::testing::Test, public MainFormFixture {
  protected:
   void SetUp() override {
-    WriteIni();
-    std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/qm2.dll", install + "qm2.dll");
-    Start();
+    StartForRuns();
     form->resize(900, 600);
-    QObject::connect(&form->RunController(), &TRunController::RunFinished, [this] { ++finished; });
-    // Dialogs are answered by the test's ANSWER, else closed at once; each is recorded.
-    form->onModal = [this](QDialog& d) {
-      dialogs.push_back(d.windowTitle().toStdString());
-      if (auto* box = qobject_cast<QMessageBox*>(&d)) dialogs.back() += ": " + box->text().toStdString();
-      if (!answer) return 0;
-      d.show();
-      const int result = answer(d);
-      d.hide();
-      return result;
-    };
+    RecordDialogs();
   }
-  TVizodiVidu& Editor() { return form->RichEdit(0)->Control(); }
   TRunController& Run() { return form->RunController(); }
   TEvaluation& Eval() { return form->Evaluation(); }
-  void Script(const std::string& text) {
-    dir.write("work/script.pl", text);
-    std::string cr = text;
-    for (char& c : cr)
-      if (c == '\n') c = '\r';
-    Editor().LoadText(cr);
-    Editor().SetModified(false);
-    form->State().documents.Record(0)->path = dir.file("work/script.pl");
-    form->PageControl1->setCurrentIndex(0);
-  }
   void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
     // A watch window the platform activated on show hands the activation back by itself.
     EXPECT_TRUE(RunUntil([&] { return QApplication::activeWindow() == form.get(); }));
-    QWidget* target = form->RichEdit(0);
-    target->setFocus();
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(target, &release);
-    QApplication::processEvents();
-  }
-  void CaretTo(int row, int column = 1) {
-    Editor().Caret().SetVisibleRow(row);
-    Editor().Caret().SetVisibleColumn(column);
+    MainFormFixture::Key(key, modifiers, text);
   }
   // The middle of the character at ROW, COLUMN in the editor's viewport.
   QPoint PointAt(int row, int column) {
@@ -112,12 +79,6 @@ class MainFormDebug : public ::testing::Test, public MainFormFixture {
   bool PausedSomewhere() {
     return RunUntil([&] { return Run().State().debuggerState == dsIdle && Run().State().pausedLine > 0; });
   }
-  bool Finished() {
-    const int before = finishedSeen;
-    const bool ok = RunUntil([&] { return finished > before; });
-    finishedSeen = finished;
-    return ok;
-  }
   void Reset() {
     form->Run("ButtonResetClick");
     RunUntil([&] { return !Run().PerlRunning(); });
@@ -129,10 +90,6 @@ class MainFormDebug : public ::testing::Test, public MainFormFixture {
     return texts;
   }
   std::string DebugFile(const char* name) { return install + "debug/" + name; }
-
-  int finished = 0, finishedSeen = 0;
-  std::vector<std::string> dialogs;
-  std::function<int(QDialog&)> answer;
 };
 
 const char* kLoop =

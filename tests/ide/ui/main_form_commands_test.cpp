@@ -23,14 +23,6 @@ class MainFormCommands : public ::testing::Test, public MainFormFixture {
     WriteIni();
     Start();
   }
-  void Key(int key, Qt::KeyboardModifiers modifiers) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(target, &release);
-    QApplication::processEvents();
-  }
   QString CurrentTab() const { return form->PageControl1->tabText(form->PageControl1->currentIndex()); }
 };
 }  // namespace
@@ -90,12 +82,12 @@ TEST_F(MainFormCommands, ABoundHandlerEnablesItsItemsAndButtons) {
   EXPECT_TRUE(form->Button("SpeedButtonFind")->isEnabled());
   form->Button("SpeedButtonFind")->trigger();
   form->RichEdit(0)->setFocus();
-  Key(Qt::Key_F, Qt::ControlModifier);
+  FocusKey(Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(runs, 2);
   // On an output page the Edit menu disables Find, and its key does nothing.
   form->PageControl1->setCurrentWidget(form->TabSheet3);
   form->RichEditOutput->setFocus();
-  Key(Qt::Key_F, Qt::ControlModifier);
+  FocusKey(Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(runs, 2);
   EXPECT_FALSE(form->MenuItem("Find1")->isEnabled());
 }
@@ -104,16 +96,16 @@ TEST_F(MainFormCommands, CtrlTabAndCtrlShiftTabCycleTheVisiblePagesFromAnEditor)
   form->RichEdit(0)->setFocus();
   QApplication::processEvents();
   ASSERT_EQ(QApplication::focusWidget(), form->RichEdit(0));
-  Key(Qt::Key_Tab, Qt::ControlModifier);
+  FocusKey(Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(CurrentTab(), "Input Values");
-  Key(Qt::Key_Tab, Qt::ControlModifier);
+  FocusKey(Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(CurrentTab(), "Output: HTML/Text");
-  Key(Qt::Key_Tab, Qt::ControlModifier);
+  FocusKey(Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(CurrentTab(), "Main Script");
   EXPECT_EQ(QApplication::focusWidget(), form->RichEdit(0));
-  Key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  FocusKey(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(CurrentTab(), "Output: HTML/Text");
-  Key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  FocusKey(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(CurrentTab(), "Input Values");
   // The editor's text never got a tab.
   EXPECT_EQ(form->RichEdit(0)->Control().GetTextLen(), 0);
@@ -126,13 +118,13 @@ TEST_F(MainFormCommands, CtrlXCutsASelectionWithoutTheEditMenuEverOpened) {
   QApplication::clipboard()->clear();
   c.SetSelStart(0);
   c.SetSelLength(5);
-  Key(Qt::Key_X, Qt::ControlModifier);
+  FocusKey(Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(c.Text(), "\rbeta\r");
   EXPECT_EQ(QApplication::clipboard()->text(), "alpha");
   // Without a selection Cut is disabled and the key changes nothing.
   c.SetSelStart(2);
   c.SetSelLength(0);
-  Key(Qt::Key_X, Qt::ControlModifier);
+  FocusKey(Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(c.Text(), "\rbeta\r");
   EXPECT_EQ(QApplication::clipboard()->text(), "alpha");
 }
@@ -142,11 +134,11 @@ TEST_F(MainFormCommands, PopupItemsOfTheFocusedEditorComeBeforeTheMainMenu) {
   form->Bind("SubroutineNavigator1Click", [&] { runs.push_back("popup"); });
   form->Bind("BookmarkallSubroutines1Click", [&] { runs.push_back("menu"); });
   form->RichEdit(0)->setFocus();
-  Key(Qt::Key_U, Qt::ControlModifier);
+  FocusKey(Qt::Key_U, Qt::ControlModifier);
   // From an output page only the main menu's item is there (and disabled there).
   form->PageControl1->setCurrentWidget(form->TabSheet2);
   form->RichEditInputData->setFocus();
-  Key(Qt::Key_U, Qt::ControlModifier);
+  FocusKey(Qt::Key_U, Qt::ControlModifier);
   form->PageControl1->setCurrentWidget(form->ScriptSheet(0));
   form->Button("SpeedButtonSubs")->trigger();
   EXPECT_EQ(runs, (std::vector<std::string>{"popup", "menu"}));

@@ -13,12 +13,6 @@
 namespace {
 class MainFormDocuments : public ::testing::Test, public MainFormFixture {
  protected:
-  void Trigger(const std::string& item) {
-    QAction* a = form->MenuItem(item);
-    ASSERT_NE(a, nullptr) << item;
-    ASSERT_TRUE(TMainForm::ItemEnabled(a)) << item;
-    a->trigger();
-  }
   void OpenFromMenu(const std::string& path) {
     prompter.AnswerOpen(path);
     Trigger("OpenScript1");

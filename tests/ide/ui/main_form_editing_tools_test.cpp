@@ -37,14 +37,6 @@ class MainFormEditingTools : public ::testing::Test, public MainFormFixture {
     C().SetSelLength(length);
   }
   std::string Selected() { return C().GetSelText(); }
-  void Key(int key, Qt::KeyboardModifiers modifiers) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(target, &release);
-    QApplication::processEvents();
-  }
   // Opens the item's menu the way the user does (its enabling handler runs), then clicks it.
   void Click(const std::string& name) {
     form->Run("EditMenuClick");
@@ -102,11 +94,11 @@ TEST_F(MainFormEditingTools, FindThroughTheMenuThenFindAgainAndCtrlF3) {
   EXPECT_EQ(Selected(), "beta");
   find.hide();
   Editor().setFocus();
-  Key(Qt::Key_F3, Qt::NoModifier);
+  FocusKey(Qt::Key_F3, Qt::NoModifier);
   EXPECT_EQ(C().GetSelStart(), 11);
   // Ctrl+F3 looks for the word at the caret.
   Select(7, 0);
-  Key(Qt::Key_F3, Qt::ControlModifier);
+  FocusKey(Qt::Key_F3, Qt::ControlModifier);
   EXPECT_GT(C().GetSelStart(), 6);
   EXPECT_EQ(Selected(), "beta");
 }
@@ -123,9 +115,9 @@ TEST_F(MainFormEditingTools, GoToLineAndToggleComment) {
   EXPECT_EQ(C().GetSelStart(), 8);
 
   Editor().setFocus();
-  Key(Qt::Key_3, Qt::ControlModifier);
+  FocusKey(Qt::Key_3, Qt::ControlModifier);
   EXPECT_EQ(C().Text(), "one\rtwo\r#three\r");
-  Key(Qt::Key_3, Qt::ControlModifier);
+  FocusKey(Qt::Key_3, Qt::ControlModifier);
   EXPECT_EQ(C().Text(), "one\rtwo\rthree\r");
 }
 
@@ -157,7 +149,7 @@ TEST_F(MainFormEditingTools, HelpCommandsReachTheHelpService) {
   SetText("print 'x';\n");
   Select(2, 0);
   Editor().setFocus();
-  Key(Qt::Key_F1, Qt::NoModifier);
+  FocusKey(Qt::Key_F1, Qt::NoModifier);
   EXPECT_EQ(help.Requests, (std::vector<std::string>{"contents", "context 1055", "perl reference", "perl print"}));
   // The keyboard map lists the live keys.
   const auto rows = KeyboardMapRows(*form);

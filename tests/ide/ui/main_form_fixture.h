@@ -1,15 +1,25 @@
 #pragma once
 // A main window on temporary settings and install folders, with a scripted prompter, a
-// recording launcher and a recording help service.
+// recording launcher and a recording help service, and what the tests that run scripts in it
+// share: the installed debugger module, the count of finished runs, the recorded dialogs.
+#include <gtest/gtest.h>
+
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QThread>
 #include <QPrinter>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "debugger/ui/run_controller.h"
+#include "editor/control/caret_control.h"
 #include "ide/ui/main_window/main_form.h"
 #include "platform/help_service.h"
 #include "platform/recording_launcher.h"
@@ -31,6 +41,10 @@ inline bool RunUntil(const std::function<bool()>& done, int patienceMs = 20000) 
 
 class MainFormFixture {
  public:
+  // The lines of section Settings a window starts on by default: no tutorial, and the debugger
+  // commands keep the keys the menus are built with (keyboard style 0).
+  static constexpr const char* kSettings = "tutor=1\nkeymap=0\n";
+
   MainFormFixture() {
     env.Set("QUILLMATE_INI", dir.file("config/quillmate2.ini"))
         .Set("XDG_CONFIG_HOME", dir.file("config"))
@@ -48,13 +62,17 @@ class MainFormFixture {
 
   std::string IniPath() const { return dir.file("config/quillmate2.ini"); }
   std::string Ini() const { return dir.read("config/quillmate2.ini"); }
-  // A settings file naming the install folder, with EXTRA lines in section Settings. By
-  // default the debugger commands keep the keys the menus are built with (keyboard style 0).
-  void WriteIni(const std::string& extra = "tutor=1\nkeymap=0\n") {
+  // A settings file naming the install folder, with EXTRA lines in section Settings.
+  void WriteIni(const std::string& extra = kSettings) {
     dir.write("config/quillmate2.ini", "[Settings]\nmain dir=" + install + "\n" + extra);
   }
+  // The installation folder holds the debugger module's template, as an installed one does.
+  void InstallDebuggerModule() {
+    std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/qm2.dll", install + "qm2.dll");
+  }
 
-  TMainForm& Start(const std::string& commandLine = "") {
+  // The services the window is made with: this fixture's fakes and files.
+  TMainFormServices Services(const std::string& commandLine = "") {
     TMainFormServices services;
     services.prompter = &prompter;
     services.launcher = &launcher;
@@ -71,11 +89,41 @@ class MainFormFixture {
       printer.setOutputFileName(QString::fromStdString(*path));
       return true;
     };
-    form = std::make_unique<TMainForm>(std::move(services));
+    return services;
+  }
+
+  TMainForm& Start(const std::string& commandLine = "") {
+    form = std::make_unique<TMainForm>(Services(commandLine));
     form->show();
     QApplication::setActiveWindow(form.get());
     QApplication::processEvents();
     return *form;
+  }
+
+  // A window that runs scripts: settings with EXTRA, the debugger module installed, the ends of
+  // runs counted.
+  TMainForm& StartForRuns(const std::string& extra = kSettings) {
+    WriteIni(extra);
+    InstallDebuggerModule();
+    Start();
+    CountRuns();
+    return *form;
+  }
+  void CountRuns() {
+    QObject::connect(&form->RunController(), &TRunController::RunFinished, [this] { ++finished; });
+  }
+  // No dialog may block a test: each one is recorded (its title, and a message box's text) and
+  // answered by ANSWER, else closed at once.
+  void RecordDialogs() {
+    form->onModal = [this](QDialog& d) {
+      dialogs.push_back(d.windowTitle().toStdString());
+      if (auto* box = qobject_cast<QMessageBox*>(&d)) dialogs.back() += ": " + box->text().toStdString();
+      if (!answer) return 0;
+      d.show();
+      const int result = answer(d);
+      d.hide();
+      return result;
+    };
   }
 
   // Closes the window as the user does; true when it closed.
@@ -87,11 +135,72 @@ class MainFormFixture {
     return closed;
   }
 
+  TVizodiVidu& Editor(int tab = 0) { return form->RichEdit(tab)->Control(); }
+  // The main tab holds TEXT, saved as a file of the temporary folder.
+  void Script(const std::string& text) {
+    dir.write("work/script.pl", text);
+    std::string cr = text;
+    for (char& c : cr)
+      if (c == '\n') c = '\r';
+    Editor().LoadText(cr);
+    Editor().SetModified(false);
+    form->State().documents.Record(0)->path = dir.file("work/script.pl");
+    form->PageControl1->setCurrentIndex(0);
+  }
+  void CaretTo(int row, int column = 1) {
+    Editor().Caret().SetVisibleRow(row);
+    Editor().Caret().SetVisibleColumn(column);
+  }
+
+  // KEY pressed and released in TARGET.
+  static void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                      const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+  }
+  // KEY typed in the main tab's editor.
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+    QWidget* target = form->RichEdit(0);
+    target->setFocus();
+    SendKey(target, key, modifiers, text);
+    QApplication::processEvents();
+  }
+  // KEY typed where the focus is (the window when nothing has it).
+  void FocusKey(int key, Qt::KeyboardModifiers modifiers) {
+    SendKey(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), key, modifiers);
+    QApplication::processEvents();
+  }
+  void Trigger(const std::string& item) {
+    QAction* a = form->MenuItem(item);
+    ASSERT_NE(a, nullptr) << item;
+    ASSERT_TRUE(TMainForm::ItemEnabled(a)) << item;
+    a->trigger();
+  }
+
+  // Waits for the next end of a run.
+  bool Finished() {
+    const int before = finishedSeen;
+    const bool ok = RunUntil([&] { return finished > before; });
+    finishedSeen = finished;
+    return ok;
+  }
+  bool PausedAt(int row) {
+    return RunUntil([&] {
+      return form->RunController().State().debuggerState == dsIdle && Editor().LineHasGlyph(dgPausedLine, row);
+    });
+  }
+  std::string Output() { return form->RichEditOutput->Control().Text(); }
+
   TempDir dir;
   ScopedEnv env;
   std::string install;
   TScriptedPrompter prompter;
   TRecordingLauncher launcher;
   TRecordingHelpService help;
+  int finished = 0, finishedSeen = 0;  // ends of runs, and those Finished has seen
+  std::vector<std::string> dialogs;
+  std::function<int(QDialog&)> answer;
   std::unique_ptr<TMainForm> form;
 };

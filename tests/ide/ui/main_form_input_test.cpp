@@ -26,52 +26,22 @@
 
 namespace {
 
-void PressKey(QWidget* target, int key) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-  QApplication::sendEvent(target, &release);
-}
-
 class MainFormInput : public ::testing::Test, public MainFormFixture {
  protected:
   // FRESH: no installation folder named in the settings, as on a first start.
   void StartWindow(bool fresh = false) {
     if (fresh) {
       dir.write("config/quillmate2.ini", "[Settings]\ntutor=1\n");
+      Start();
+      CountRuns();
     } else {
-      WriteIni();
-      std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/qm2.dll", install + "qm2.dll");
+      StartForRuns();
     }
-    Start();
-    QObject::connect(&form->RunController(), &TRunController::RunFinished, [this] { ++finished; });
-    form->onModal = [this](QDialog& d) {
-      dialogs.push_back(d.windowTitle().toStdString());
-      if (auto* box = qobject_cast<QMessageBox*>(&d)) dialogs.back() += ": " + box->text().toStdString();
-      return 0;
-    };
-  }
-  void SetUp() override {}
-  TVizodiVidu& Editor() { return form->RichEdit(0)->Control(); }
-  void Script(const std::string& text) {
-    dir.write("work/script.pl", text);
-    std::string cr = text;
-    for (char& c : cr)
-      if (c == '\n') c = '\r';
-    Editor().LoadText(cr);
-    Editor().SetModified(false);
-    form->State().documents.Record(0)->path = dir.file("work/script.pl");
-    form->PageControl1->setCurrentIndex(0);
+    RecordDialogs();
   }
   void Run() {
     form->RichEdit(0)->setFocus();
-    PressKey(form->RichEdit(0), Qt::Key_F9);
-  }
-  bool Finished() {
-    const int before = finishedSeen;
-    const bool ok = RunUntil([&] { return finished > before; });
-    finishedSeen = finished;
-    return ok;
+    SendKey(form->RichEdit(0), Qt::Key_F9);
   }
   // The panes' texts with LF line ends (an editor keeps CR).
   static std::string Lf(std::string text) {
@@ -81,8 +51,6 @@ class MainFormInput : public ::testing::Test, public MainFormFixture {
   }
   std::string Output() { return Lf(form->RichEditOutput->Control().Text()); }
   std::string IOOutput() { return Lf(form->FormIO->RichEditOut->Control().Text()); }
-  int finished = 0, finishedSeen = 0;
-  std::vector<std::string> dialogs;
 };
 
 }  // namespace
@@ -193,7 +161,7 @@ TEST_F(MainFormInput, ATypedLineArrivesWithLfAfterItsPromptShows) {
   ASSERT_TRUE(RunUntil([&] { return IOOutput() == "Name? "; })) << IOOutput();
   EXPECT_EQ(Output(), "Name? ");
   io.EditInput->setText("Ann");
-  PressKey(io.EditInput, Qt::Key_Return);
+  SendKey(io.EditInput, Qt::Key_Return);
   EXPECT_TRUE(io.EditInput->text().isEmpty());
   ASSERT_TRUE(RunUntil([&] { return IOOutput() == "Name? [Ann\n]"; })) << IOOutput();
   io.EditInput->setText("Bob");
@@ -229,7 +197,7 @@ TEST_F(MainFormInput, WithoutIntegratedDebuggingTheScriptRunsThroughItsBreakpoin
   form->SetIntegratedDebugging(false);
   Script("my $x = 1;\n$x++;\nprint \"x=$x\\n\";\n");
   Editor().Caret().SetVisibleRow(2);
-  PressKey(form->RichEdit(0), Qt::Key_F5);
+  SendKey(form->RichEdit(0), Qt::Key_F5);
   ASSERT_EQ(form->State().documents.Record(0)->bpCount, 1);
   Run();
   ASSERT_TRUE(Finished()) << ::testing::PrintToString(dialogs);

@@ -35,13 +35,6 @@
 namespace {
 class MainFormOptions : public ::testing::Test, public MainFormFixture {
  protected:
-  void StartWith(const std::string& extra) {
-    WriteIni(extra);
-    // The installation folder holds the debugger module's template, as an installed one does.
-    std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/qm2.dll", install + "qm2.dll");
-    Start();
-    QObject::connect(&form->RunController(), &TRunController::RunFinished, [this] { ++finished; });
-  }
   TFormOptions& Dialog() { return form->FormOptions(); }
   // Opens Tools | Options and runs SCRIPT in it; a dialog the script leaves open is cancelled.
   void Options(const std::function<void(TFormOptions&)>& script, const char* item = "Options1") {
@@ -69,43 +62,6 @@ class MainFormOptions : public ::testing::Test, public MainFormFixture {
       d.ButtonOK->click();
     });
   }
-  TVizodiVidu& Editor() { return form->RichEdit(0)->Control(); }
-  // The main tab holds TEXT, saved as a file of the temporary folder.
-  void Script(const std::string& text) {
-    dir.write("work/script.pl", text);
-    std::string cr = text;
-    for (char& c : cr)
-      if (c == '\n') c = '\r';
-    Editor().LoadText(cr);
-    Editor().SetModified(false);
-    form->State().documents.Record(0)->path = dir.file("work/script.pl");
-    form->PageControl1->setCurrentIndex(0);
-  }
-  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = form->RichEdit(0);
-    target->setFocus();
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(target, &release);
-    QApplication::processEvents();
-  }
-  void CaretToRow(int row) {
-    Editor().Caret().SetVisibleRow(row);
-    Editor().Caret().SetVisibleColumn(1);
-  }
-  bool Finished() {
-    const int before = finishedSeen;
-    const bool ok = RunUntil([&] { return finished > before; });
-    finishedSeen = finished;
-    return ok;
-  }
-  bool PausedAt(int row) {
-    return RunUntil([&] {
-      return form->RunController().State().debuggerState == dsIdle && Editor().LineHasGlyph(dgPausedLine, row);
-    });
-  }
-  std::string Output() { return form->RichEditOutput->Control().Text(); }
   QAction* Item(const TCommandRow& row) const {
     return row.place == TCommandPlace::MainMenu ? form->MenuItem(row.name) : form->PopupItem(row.name);
   }
@@ -137,8 +93,6 @@ class MainFormOptions : public ::testing::Test, public MainFormFixture {
     const size_t from = at + line.size();
     return ini.substr(from, ini.find('\n', from) - from);
   }
-
-  int finished = 0, finishedSeen = 0;
 };
 
 bool SameSettings(const TSettings& a, const TSettings& b) {
@@ -149,7 +103,7 @@ bool SameSettings(const TSettings& a, const TSettings& b) {
 }  // namespace
 
 TEST_F(MainFormOptions, CancelChangesNeitherTheFileNorAVariable) {
-  StartWith("tutor=1\nkeymap=0\nheader_line=#!/usr/bin/perl\nexteditor=gvim\n");
+  StartForRuns("tutor=1\nkeymap=0\nheader_line=#!/usr/bin/perl\nexteditor=gvim\n");
   const std::string before = Ini();
   const TSettings values = form->State().settings;
   const auto keys = Shortcuts();
@@ -172,7 +126,7 @@ TEST_F(MainFormOptions, CancelChangesNeitherTheFileNorAVariable) {
 }
 
 TEST_F(MainFormOptions, OkWritesEachKeyInItsForm) {
-  StartWith("tutor=1\nkeymap=0\nheader_line=#!/usr/bin/perl\nautoindent=2\n");
+  StartForRuns("tutor=1\nkeymap=0\nheader_line=#!/usr/bin/perl\nautoindent=2\n");
   Options([](TFormOptions& d) {
     EXPECT_TRUE(d.AutoIndentBrackets->isChecked());
     d.AutoIndentBrackets->setChecked(false);
@@ -212,7 +166,7 @@ TEST_F(MainFormOptions, OkWritesEachKeyInItsForm) {
 }
 
 TEST_F(MainFormOptions, StyleOneMovesRunToF5AndTheBreakpointToF9AndStyleZeroRestores) {
-  StartWith("tutor=1\nkeymap=0\n");
+  StartForRuns("tutor=1\nkeymap=0\n");
   const auto table = Shortcuts();
   ChooseStyle(1);
   EXPECT_EQ(IniValue("keymap"), "1");
@@ -225,7 +179,7 @@ TEST_F(MainFormOptions, StyleOneMovesRunToF5AndTheBreakpointToF9AndStyleZeroRest
 
   // F9 toggles the breakpoint, F5 runs to it and on to the end.
   Script("my $x = 20;\n$x++;\nprint \"x=$x\\n\";\n");
-  CaretToRow(2);
+  CaretTo(2);
   Key(Qt::Key_F9);
   ASSERT_EQ(form->State().documents.Record(0)->bpCount, 1);
   EXPECT_TRUE(Editor().LineHasGlyph(dgBreakpoint, 2));
@@ -240,7 +194,7 @@ TEST_F(MainFormOptions, StyleOneMovesRunToF5AndTheBreakpointToF9AndStyleZeroRest
   EXPECT_EQ(IniValue("keymap"), "0");
   EXPECT_EQ(Shortcuts(), table);
   form->PageControl1->setCurrentIndex(0);
-  CaretToRow(2);
+  CaretTo(2);
   Key(Qt::Key_F5);
   EXPECT_EQ(form->State().documents.Record(0)->bpCount, 0);
   Key(Qt::Key_F9);
@@ -277,7 +231,7 @@ TEST_F(MainFormOptions, FirstShowGivesTheSavedStyleAndTheKeyRoutingFollows) {
 }
 
 TEST_F(MainFormOptions, ClearingTheExternalEditorHidesItsButtonAtOnce) {
-  StartWith("tutor=1\nkeymap=0\nexteditor=gvim -f\n");
+  StartForRuns("tutor=1\nkeymap=0\nexteditor=gvim -f\n");
   ASSERT_TRUE(form->Button("SpeedButtonExtEdit")->isVisible());
   Options([](TFormOptions& d) {
     EXPECT_EQ(d.EditExtEditor->text(), "gvim -f");
@@ -294,9 +248,9 @@ TEST_F(MainFormOptions, ClearingTheExternalEditorHidesItsButtonAtOnce) {
 }
 
 TEST_F(MainFormOptions, UntickingIntegratedDebuggingWhilePausedResetsOnce) {
-  StartWith("tutor=1\nkeymap=0\n");
+  StartForRuns("tutor=1\nkeymap=0\n");
   Script("my $x = 1;\n$x++;\nprint \"x=$x\\n\";\n");
-  CaretToRow(2);
+  CaretTo(2);
   Key(Qt::Key_F5);
   Key(Qt::Key_F9);
   ASSERT_TRUE(PausedAt(2)) << form->StatusPanel(2);
@@ -329,7 +283,7 @@ TEST_F(MainFormOptions, UntickingIntegratedDebuggingWhilePausedResetsOnce) {
 }
 
 TEST_F(MainFormOptions, AnUnwritableSettingsFileIsNamedOnceAndTheValuesStay) {
-  StartWith("tutor=1\nkeymap=0\n");
+  StartForRuns("tutor=1\nkeymap=0\n");
   // The settings folder becomes a plain file: no write can succeed.
   const std::string kept = Ini();
   std::filesystem::rename(dir.file("config"), dir.file("config.away"));
@@ -355,7 +309,7 @@ TEST_F(MainFormOptions, AnUnwritableSettingsFileIsNamedOnceAndTheValuesStay) {
 }
 
 TEST_F(MainFormOptions, MissingPerlDocumentationOpensTheLocationsPage) {
-  StartWith("tutor=1\nkeymap=0\ndocsdir=" + dir.file("nodocs") + "\n");
+  StartForRuns("tutor=1\nkeymap=0\ndocsdir=" + dir.file("nodocs") + "\n");
   Dialog().Pages->setCurrentWidget(Dialog().TabSheet2);
   prompter.AnswerMessage(mrOk, SNoPerlDocumentation);
   QWidget* shown = nullptr;
@@ -365,7 +319,7 @@ TEST_F(MainFormOptions, MissingPerlDocumentationOpensTheLocationsPage) {
 }
 
 TEST_F(MainFormOptions, EditorSettingsReachEveryEditorOfTheLanguage) {
-  StartWith("tutor=1\nkeymap=0\n");
+  StartForRuns("tutor=1\nkeymap=0\n");
   const std::string registryBefore = dir.read("config/registry.reg");
   // From the Options dialog: the active editor's dialog; Cancel changes nothing.
   Options([](TFormOptions& d) {
@@ -436,7 +390,7 @@ void Keep(QWidget& w, const QString& name) {
 }  // namespace
 
 TEST_F(MainFormOptions, TheDialogsShowEveryCaptionWhole) {
-  StartWith("tutor=1\nkeymap=0\n");
+  StartForRuns("tutor=1\nkeymap=0\n");
   Options([](TFormOptions& d) {
     for (QWidget* page : {d.TabSheet1, d.TabSheet2, d.TabSheet4}) {
       d.Pages->setCurrentWidget(page);

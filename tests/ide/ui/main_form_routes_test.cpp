@@ -27,7 +27,6 @@ class MainFormRoutes : public ::testing::Test, public MainFormFixture {
     // Stand-ins for commands other parts bind, so their enabling shows.
     for (const char* h : {"Find1Click", "EditDeleteClick", "BlockIndent1Click"}) form->Bind(h, [] {});
   }
-  TVizodiVidu& Editor(int i = 0) { return form->RichEdit(i)->Control(); }
   bool Enabled(const char* item) { return TMainForm::ItemEnabled(form->MenuItem(item)); }
   void ShowPage(QWidget* page) {
     form->PageControl1->setTabVisible(form->PageControl1->indexOf(page), true);

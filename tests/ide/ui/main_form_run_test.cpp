@@ -24,58 +24,9 @@ namespace {
 class MainFormRun : public ::testing::Test, public MainFormFixture {
  protected:
   void SetUp() override {
-    WriteIni();
-    // The installation folder holds the debugger module's template, as an installed one does.
-    std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/qm2.dll", install + "qm2.dll");
-    Start();
-    QObject::connect(&form->RunController(), &TRunController::RunFinished, [this] { ++finished; });
-    // No dialog may block a test: each one is recorded and answered at once.
-    form->onModal = [this](QDialog& d) {
-      dialogs.push_back(d.windowTitle().toStdString());
-      if (auto* box = qobject_cast<QMessageBox*>(&d)) dialogs.back() += ": " + box->text().toStdString();
-      return 0;
-    };
+    StartForRuns();
+    RecordDialogs();
   }
-  TVizodiVidu& Editor() { return form->RichEdit(0)->Control(); }
-  // The main tab holds TEXT, saved as a file of the temporary folder.
-  void Script(const std::string& text) {
-    dir.write("work/script.pl", text);
-    std::string cr = text;
-    for (char& c : cr)
-      if (c == '\n') c = '\r';
-    Editor().LoadText(cr);
-    Editor().SetModified(false);
-    form->State().documents.Record(0)->path = dir.file("work/script.pl");
-    form->PageControl1->setCurrentIndex(0);
-  }
-  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = form->RichEdit(0);
-    target->setFocus();
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(target, &release);
-    QApplication::processEvents();
-  }
-  void CaretToRow(int row) {
-    Editor().Caret().SetVisibleRow(row);
-    Editor().Caret().SetVisibleColumn(1);
-  }
-  bool Finished() {
-    const int before = finishedSeen;
-    const bool ok = RunUntil([&] { return finished > before; });
-    finishedSeen = finished;
-    return ok;
-  }
-  int PausedRow() const { return form->State().documents.Record(0)->execLine; }
-  bool PausedAt(int row) {
-    return RunUntil([&] {
-      return form->RunController().State().debuggerState == dsIdle && Editor().LineHasGlyph(dgPausedLine, row);
-    });
-  }
-  std::string Output() { return form->RichEditOutput->Control().Text(); }
-  int finished = 0, finishedSeen = 0;
-  std::vector<std::string> dialogs;
 };
 }  // namespace
 
@@ -92,7 +43,7 @@ TEST_F(MainFormRun, RunShowsTheScriptsOutputInTheOutputPage) {
 
 TEST_F(MainFormRun, BreakpointByF5StopsStepOverMovesRunFinishesEvaluateWhilePaused) {
   Script("my $x = 41;\n$x++;\nmy $y = $x * 2;\nprint \"y=$y\\n\";\n");
-  CaretToRow(3);
+  CaretTo(3);
   Key(Qt::Key_F5);
   ASSERT_EQ(form->State().documents.Record(0)->bpCount, 1);
   EXPECT_TRUE(Editor().LineHasGlyph(dgBreakpoint, 3));
@@ -134,7 +85,7 @@ TEST_F(MainFormRun, AnErrorIsListedAndItsDoubleClickGoesToTheRow) {
   EXPECT_TRUE(form->ListBoxErrors->isVisible());
   QListWidgetItem* item = form->ListBoxErrors->item(0);
   EXPECT_NE(item->text().toStdString().find("broken here"), std::string::npos);
-  CaretToRow(1);
+  CaretTo(1);
   form->PageControl1->setCurrentWidget(form->TabSheet3);
   emit form->ListBoxErrors->itemDoubleClicked(item);
   QApplication::processEvents();

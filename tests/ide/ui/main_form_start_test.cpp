@@ -113,12 +113,8 @@ class TLateHelpWindow : public TRecordingHelpService {
 TEST_F(MainFormStart, FirstStartTutorialStandsBesideTheWindowWhichKeepsTheFocus) {
   WriteIni("winpos=0 400 0 400\n");  // tutor absent; a window that leaves room on the screen
   TLateHelpWindow lateHelp;
-  TMainFormServices services;
-  services.prompter = &prompter;
-  services.launcher = &launcher;
+  TMainFormServices services = Services();
   services.help = &lateHelp;
-  services.settingsPath = IniPath();
-  services.registryPath = dir.file("config/registry.reg");
   form = std::make_unique<TMainForm>(std::move(services));
   auto* helpWindow = new THelpWindow(install + "help/", form.get());
   lateHelp.Window = helpWindow;
