@@ -71,6 +71,21 @@ void TOptionsDialog::ShowListButtons(QPushButton* add, QPushButton* second, cons
   if (!buttons.SecondCaption.empty()) second->setText(FromCp1252(buttons.SecondCaption));
 }
 
+// Lists the ENTRIES in LIST, a row each of its name and its SECOND text, sorted, and keeps
+// their names sorted in NAMES. The caller holds updating_, so the list's signals stay quiet.
+void TOptionsDialog::FillEntryList(QListWidget* list, std::vector<std::string>& names, const TCodeTemplates& entries,
+                                   std::string TTemplateEntry::*second) {
+  list->clear();
+  names.clear();
+  if (const auto* all = entries.Entries())
+    for (const auto& [name, entry] : *all) {
+      list->addItem(FromCp1252(ListItemText(entry->Name, (*entry).*second)));
+      names.push_back(entry->Name);
+    }
+  list->sortItems();
+  std::sort(names.begin(), names.end());
+}
+
 void TOptionsDialog::BuildAutoCorrectPage() {
   QWidget* page = AutoCorrectPage;
   (new QLabel(Str(4352), page))->move(18, 14);
@@ -108,15 +123,8 @@ void TOptionsDialog::BuildAutoCorrectPage() {
 
 void TOptionsDialog::FillAutoCorrectPage() {
   updating_ = true;
-  AutoReplBox->clear();
-  autoReplWords_.clear();
   TAutoReplace& list = Working().AutoReplace();
-  if (const auto* entries = list.Entries())
-    for (const auto& [name, entry] : *entries) {
-      AutoReplBox->addItem(FromCp1252(ListItemText(entry->Name, entry->Body)));
-      InsertSorted(autoReplWords_, entry->Name);
-    }
-  AutoReplBox->sortItems();
+  FillEntryList(AutoReplBox, autoReplWords_, list, &TTemplateEntry::Body);
   AutoReplActBox->setText(FromCp1252(list.ActivationKeysText()));
   updating_ = false;
   AutoReplBoxClick();

@@ -22,11 +22,13 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+class TCodeTemplates;
 class TDFSColorButton;
 struct TListButtons;
 class TPrompter;
 class TSM_HotKey;
 class TSpinButton;
+struct TTemplateEntry;
 class TVizodiViduWidget;
 class TWorkingSettingsScope;
 
@@ -150,6 +152,8 @@ class TOptionsDialog : public QDialog {
   void AddSorted(QListWidget* list, const QString& item);
   void RemoveListRow(QListWidget* list, int row);
   static void ShowListButtons(QPushButton* add, QPushButton* second, const TListButtons& buttons);
+  static void FillEntryList(QListWidget* list, std::vector<std::string>& names, const TCodeTemplates& entries,
+                            std::string TTemplateEntry::*second);
   // templates_page.cpp
   void BuildTemplatesPage();
   void FillTemplatesPage();

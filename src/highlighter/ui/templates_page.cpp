@@ -79,16 +79,8 @@ void TOptionsDialog::BuildTemplatesPage() {
 
 void TOptionsDialog::FillTemplatesPage() {
   updating_ = true;
-  cteListBox->clear();
-  templateNames_.clear();
   TCodeTemplates& templates = Working().Templates();
-  if (const auto* entries = templates.Entries())
-    for (const auto& [name, entry] : *entries) {
-      cteListBox->addItem(FromCp1252(ListItemText(entry->Name, entry->Description)));
-      templateNames_.push_back(entry->Name);
-    }
-  cteListBox->sortItems();
-  std::sort(templateNames_.begin(), templateNames_.end());
+  FillEntryList(cteListBox, templateNames_, templates, &TTemplateEntry::Description);
   cteHotkey->SetShortCut(templates.ActivationKey);
   if (cteListBox->count() > 0) cteListBox->setCurrentRow(0);
   updating_ = false;
