@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <strings.h>
 
+#include <algorithm>
+
 #include "cgi/chain_input.h"
 #include "cgi/field_palette.h"
 #include "cgi/form_rewrite.h"
@@ -116,7 +118,9 @@ void TMainFormCgi::BuildInputPage() {
   left->addStretch(1);
   auto* leftBox = new QWidget(InputArea);
   leftBox->setLayout(left);
-  leftBox->setFixedWidth(240);
+  // One width for both group boxes, so that the column keeps its place when they swap.
+  leftBox->setFixedWidth(std::max({240, CheckBoxTestInBrowser->sizeHint().width(), GroupBox1->sizeHint().width(),
+                                   GroupBox2->sizeHint().width()}));
   left->setContentsMargins(0, 0, 0, 0);
   row->addWidget(leftBox);
 
@@ -170,7 +174,7 @@ void TMainFormCgi::BuildInputPage() {
   row->addWidget(stack, 1);
 
   // Below the input-mode row, above the batch input; shown in form simulation only.
-  if (auto* page = qobject_cast<QBoxLayout*>(form_.TabSheet2->layout())) page->insertWidget(1, InputArea, 1);
+  if (auto* page = qobject_cast<QBoxLayout*>(form_.InputPage->layout())) page->insertWidget(1, InputArea, 1);
   InputArea->setVisible(form_.InputMode() == imFormSimulation);
 
   connect(ButtonReadForm, &QPushButton::clicked, this, [this] { form_.Run("ButtonReadFormClick"); });
