@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -63,8 +64,8 @@ void TSimulationPanel::Rebuild(std::vector<TPanelEntry> entries) {
         input = new QLineEdit(Q(e.value.text), content);
         break;
     }
-    row.label->setFixedWidth(kControlWidth);
-    row.label->setWordWrap(true);
+    // A field name has no blank to wrap at: the label is as wide as its text needs.
+    row.label->setFixedWidth(std::max(kControlWidth, row.label->sizeHint().width()));
     input->setFixedWidth(kControlWidth);
     layout->addWidget(row.label);
     layout->addWidget(input);

@@ -13,10 +13,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include "cgi/ui/field_palette_window.h"
 #include "cgi/ui/simulation_panel.h"
 #include "debugger/ui/run_controller.h"
+#include "highlighter/ui/options_dialog.h"
+#include "ide/ui/layout_faults.h"
 #include "ide/ui/main_form_fixture.h"
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/main_form_cgi.h"
@@ -200,4 +203,37 @@ TEST_F(MainFormCgiTest, ViewInBrowserShowsTheOutputAfterItsHeader) {
   ASSERT_EQ(launcher.Launches.size(), 1u);
   EXPECT_EQ(launcher.Launches[0].Program, qmbrowse);
   EXPECT_EQ(launcher.Launches[0].Args, (std::vector<std::string>{install + "htmlout.htm"}));
+}
+
+// The output page's bar in a small and a large window: every control whole, the hint
+// wrapped beside the buttons, the chain field showing the start of its text.
+TEST_F(MainFormCgiTest, TheOutputBarShowsWholeAndOptionsOpensTheOutputPanesSettings) {
+  form->PageControl1->setCurrentWidget(form->TabSheet3);
+  EXPECT_EQ(Cgi().Button2->text(), "Options...");
+  EXPECT_EQ(Cgi().Label17->text(),
+            "To view your output without having to switch to this tab, choose Show Interactive I/O Window from the "
+            "Run/Debug Menu.");
+  for (const QSize size : {QSize(420, 320), QSize(1200, 850)}) {
+    SCOPED_TRACE(size.width());
+    form->resize(size);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const std::vector<std::string> faults = layout_faults::Find(form->TabSheet3);
+    EXPECT_TRUE(faults.empty()) << layout_faults::Join(faults);
+    EXPECT_TRUE(Cgi().Label17->isVisible());
+    EXPECT_EQ(Cgi().EditChain->cursorPosition(), 0);
+  }
+  Cgi().EditChain->setText(QString::fromStdString(dir.file("work/a/long/way/down/to/the/target.cgi")));
+  EXPECT_EQ(Cgi().EditChain->cursorPosition(), 0);
+
+  bool seen = false;
+  QTimer::singleShot(0, [this, &seen] {
+    auto* dialog = qobject_cast<TOptionsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    EXPECT_EQ(dialog->LangNameBox->text().toStdString(), form->VizodiViduParser2.Settings().LanguageName);
+    dialog->reject();
+  });
+  Cgi().Button2->click();
+  EXPECT_TRUE(seen);
 }

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include "ide/ui/layout_faults.h"
 
 namespace {
 void Add(TFormFieldTable& t, const std::string& html, int type, const std::string& value, int selected = 0,
@@ -55,4 +59,32 @@ TEST(SimulationPanel, ControlsPerTypeAndTheQueryOfWhatWasEntered) {
 
   panel.Rebuild({});
   EXPECT_EQ(panel.Count(), 0);
+}
+
+// A field name wider than the column, with and without a suffix, shows whole: its label
+// grows, nothing overlaps, and the panel scrolls sideways to it in a narrow window.
+TEST(SimulationPanel, ALongFieldNameShowsWholeAndThePanelScrollsToIt) {
+  TFormFieldTable t;
+  Add(t, "customer_full_name_for_the_delivery_address_label", ftText, "", 1);
+  Add(t, "a_very_long_name_of_a_submit_button_on_the_order_form", ftText, "Send", 1, bkSubmit);
+  Add(t, "notes", ftTextArea, "", 1);
+  Add(t, "id", ftHidden, "7", 1);
+  TSimulationPanel panel;
+  panel.Rebuild(PanelEntriesFor(t, nullptr, true, false));
+  ASSERT_EQ(panel.Count(), 4);
+  for (const QSize size : {QSize(300, 200), QSize(900, 700)}) {
+    SCOPED_TRACE(size.width());
+    panel.resize(size);
+    panel.show();
+    QApplication::processEvents();
+    const std::vector<std::string> faults = layout_faults::Find(panel.widget());
+    EXPECT_TRUE(faults.empty()) << layout_faults::Join(faults);
+    for (int i = 0; i < panel.Count(); ++i) {
+      QLabel* label = panel.Label(i);
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+          << label->text().toStdString();
+      EXPECT_EQ(label->x(), panel.Input(i)->x());  // one column
+    }
+    EXPECT_EQ(panel.horizontalScrollBar()->maximum() > 0, size.width() < 600);
+  }
 }

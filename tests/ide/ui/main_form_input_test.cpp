@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,7 +24,10 @@
 #include "editor/control/caret_control.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/ui/main_window/main_form.h"
+#include "cgi/ui/simulation_panel.h"
+#include "ide/ui/main_window/main_form_cgi.h"
 #include "ide/ui/main_window/main_form_documents.h"
+#include "layout_faults.h"
 #include "main_form_fixture.h"
 
 namespace {
@@ -102,6 +108,57 @@ TEST_F(MainFormInput, TheInputModesShowTheirControlsAndAreKeptInTheProject) {
   EXPECT_TRUE(f.RadioInputStd->isChecked());
   EXPECT_TRUE(f.PanelStdInput->isVisible());
   EXPECT_FALSE(f.IOWindowVisible());
+}
+
+// The page as the user sees it in each mode, in a small window and a large one: only the
+// mode's controls show, none overlaps or is cut off, every caption fits, and the mode's main
+// pane fills what the window gives it.
+TEST_F(MainFormInput, EachModeShowsItsControlsWholeInASmallAndALargeWindow) {
+  StartWindow();
+  TMainForm& f = *form;
+  TMainFormCgi& cgi = f.Cgi();
+  f.PageControl1->setCurrentWidget(f.TabSheet2);
+  struct Mode {
+    const char* name;
+    QRadioButton* radio;
+    bool browser;
+    QWidget* pane;  // fills the page's room; none in interactive mode (its window is apart)
+  } modes[] = {
+      {"form", f.RadioInputForm, false, cgi.ScrollBox1},
+      {"browser test", f.RadioInputForm, true, cgi.PanelBrowserTest},
+      {"batch", f.RadioInputStd, false, f.RichEditInputData},
+      {"interactive", f.RadioInteractive, false, nullptr},
+  };
+  const QSize sizes[] = {{420, 320}, {640, 480}, {1200, 850}};
+  for (const Mode& m : modes) {
+    m.radio->click();
+    if (cgi.CheckBoxTestInBrowser->isChecked() != m.browser) cgi.CheckBoxTestInBrowser->click();
+    for (const QSize& size : sizes) {
+      SCOPED_TRACE(std::string(m.name) + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+      f.resize(size);
+      QApplication::processEvents();
+      QApplication::processEvents();
+      const bool form = m.radio == f.RadioInputForm;
+      EXPECT_TRUE(f.RadioInputForm->isVisible() && f.RadioInputStd->isVisible() && f.RadioInteractive->isVisible());
+      EXPECT_EQ(cgi.InputArea->isVisible(), form);
+      EXPECT_EQ(cgi.CheckBoxTestInBrowser->isVisible(), form);
+      EXPECT_EQ(cgi.GroupBox1->isVisible(), form && !m.browser);
+      EXPECT_EQ(cgi.ScrollBox1->isVisible(), form && !m.browser);
+      EXPECT_EQ(cgi.GroupBox2->isVisible(), form && m.browser);
+      EXPECT_EQ(cgi.PanelBrowserTest->isVisible(), form && m.browser);
+      EXPECT_EQ(cgi.LabelConnect->isVisible(), form && m.browser);
+      EXPECT_EQ(f.PanelStdInput->isVisible(), m.radio == f.RadioInputStd);
+      EXPECT_EQ(f.IOWindowVisible(), m.radio == f.RadioInteractive);
+      const std::vector<std::string> faults = layout_faults::Find(f.TabSheet2);
+      EXPECT_TRUE(faults.empty()) << layout_faults::Join(faults);
+      if (m.pane && size.width() > 1000) {
+        const QRect pane(m.pane->mapTo(f.TabSheet2, QPoint(0, 0)), m.pane->size());
+        EXPECT_GE(pane.right(), f.TabSheet2->width() - 20);
+        EXPECT_GE(pane.bottom(), f.TabSheet2->height() - 20);
+        EXPECT_GE(pane.width(), f.TabSheet2->width() / 2);
+      }
+    }
+  }
 }
 
 TEST_F(MainFormInput, AnInputFileFillsThePaneAndClearEmptiesIt) {

@@ -230,6 +230,7 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   QRadioButton* RadioInputForm = nullptr;    // "HTML Form Simulation (best for CGI)"
   QRadioButton* RadioInputStd = nullptr;     // "Batch Input (STDIN)"
   QRadioButton* RadioInteractive = nullptr;  // "Interactive IO (STDIN/STDOUT)"
+  QWidget* InputPage = nullptr;  // the page's controls (TabSheet2 scrolls it)
   QWidget* PanelStdInput = nullptr;
   QLineEdit* EditInputFile = nullptr;
   QPushButton* ButtonSelectInputFile = nullptr;

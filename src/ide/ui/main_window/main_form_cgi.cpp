@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <strings.h>
 
+#include <algorithm>
+
 #include "cgi/chain_input.h"
 #include "cgi/field_palette.h"
 #include "cgi/form_rewrite.h"
@@ -116,7 +118,9 @@ void TMainFormCgi::BuildInputPage() {
   left->addStretch(1);
   auto* leftBox = new QWidget(InputArea);
   leftBox->setLayout(left);
-  leftBox->setFixedWidth(240);
+  // One width for both group boxes, so that the column keeps its place when they swap.
+  leftBox->setFixedWidth(std::max({240, CheckBoxTestInBrowser->sizeHint().width(), GroupBox1->sizeHint().width(),
+                                   GroupBox2->sizeHint().width()}));
   left->setContentsMargins(0, 0, 0, 0);
   row->addWidget(leftBox);
 
@@ -170,7 +174,7 @@ void TMainFormCgi::BuildInputPage() {
   row->addWidget(stack, 1);
 
   // Below the input-mode row, above the batch input; shown in form simulation only.
-  if (auto* page = qobject_cast<QBoxLayout*>(form_.TabSheet2->layout())) page->insertWidget(1, InputArea, 1);
+  if (auto* page = qobject_cast<QBoxLayout*>(form_.InputPage->layout())) page->insertWidget(1, InputArea, 1);
   InputArea->setVisible(form_.InputMode() == imFormSimulation);
 
   connect(ButtonReadForm, &QPushButton::clicked, this, [this] { form_.Run("ButtonReadFormClick"); });
@@ -186,10 +190,24 @@ void TMainFormCgi::BuildInputPage() {
 void TMainFormCgi::BuildOutputBar() {
   auto* bar = new QWidget;
   bar->setObjectName("OutputBar");
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 2, 4, 2);
+  auto* rows = new QVBoxLayout(bar);
+  rows->setContentsMargins(4, 2, 4, 2);
+  auto* top = new QHBoxLayout;
+  auto* row = new QHBoxLayout;
+  rows->addLayout(top);
+  rows->addLayout(row);
   ButtonViewBrowse = new QPushButton("View in Browser", bar);
   ButtonViewBrowse->setObjectName("ButtonViewBrowse");
+  Button2 = new QPushButton("Options...", bar);
+  Button2->setObjectName("Button2");
+  Label17 = WrappedLabel("To view your output without having to switch to this tab, choose Show Interactive I/O "
+                         "Window from the Run/Debug Menu.",
+                         bar);
+  Label17->setObjectName("Label17");
+  top->addWidget(ButtonViewBrowse, 0, Qt::AlignTop);
+  top->addWidget(Button2, 0, Qt::AlignTop);
+  top->addSpacing(12);
+  top->addWidget(Label17, 1);
   ButtonChain = new QPushButton("Use as input for...", bar);
   ButtonChain->setObjectName("ButtonChain");
   EditChain = new QLineEdit(kChainNotSpecified, bar);
@@ -198,13 +216,12 @@ void TMainFormCgi::BuildOutputBar() {
   ButtonChainGo = new QPushButton("Go", bar);
   ButtonChainGo->setObjectName("ButtonChainGo");
   ButtonChainGo->setEnabled(false);
-  row->addWidget(ButtonViewBrowse);
-  row->addSpacing(12);
   row->addWidget(ButtonChain);
   row->addWidget(EditChain, 1);
   row->addWidget(ButtonChainGo);
   if (auto* page = qobject_cast<QBoxLayout*>(form_.TabSheet3->layout())) page->insertWidget(0, bar);
   connect(ButtonViewBrowse, &QPushButton::clicked, this, &TMainFormCgi::ButtonViewBrowseClick);
+  connect(Button2, &QPushButton::clicked, this, &TMainFormCgi::Button2Click);
   connect(ButtonChain, &QPushButton::clicked, this, &TMainFormCgi::ButtonChainClick);
   connect(EditChain, &QLineEdit::textChanged, this, &TMainFormCgi::EditChainChange);
   connect(ButtonChainGo, &QPushButton::clicked, this, &TMainFormCgi::ButtonChainGoClick);
@@ -381,8 +398,15 @@ void TMainFormCgi::ButtonChainClick() {
   if (path) EditChain->setText(Q(*path));
 }
 
+void TMainFormCgi::Button2Click() {
+  form_.RichEditOutput->Control().ModifyProperties();
+  form_.RichEditOutput->viewport()->update();
+}
+
 void TMainFormCgi::EditChainChange() {
   const std::string text = S(EditChain->text());
+  // The field is read-only: it shows the start of what it holds, even when narrow.
+  EditChain->setCursorPosition(0);
   form_.Documents().Project().chainTo = text;
   if (text != kChainNotSpecified) ButtonChainGo->setEnabled(true);
 }

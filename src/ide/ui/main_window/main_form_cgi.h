@@ -1,7 +1,8 @@
 #pragma once
 // The CGI side of the main window: the simulation panel and the browser-test controls of the
-// "Input Values" page, "View in Browser" and the chain controls of the output page, the
-// browser poll, the field palette, and the hand-off between a run and all of these.
+// "Input Values" page, the output page's bar ("View in Browser", "Options...", its hint and
+// the chain controls), the browser poll, the field palette, and the hand-off between a run
+// and all of these.
 #include <QObject>
 #include <QTimer>
 #include <memory>
@@ -45,6 +46,7 @@ class TMainFormCgi : public QObject, public IRunHandOffHost {
   void Button5Click();
   void TimerBrowserTimer();
   void ButtonViewBrowseClick();
+  void Button2Click();
   void ButtonChainClick();
   void EditChainChange();
   void ButtonChainGoClick();
@@ -71,6 +73,8 @@ class TMainFormCgi : public QObject, public IRunHandOffHost {
   QLabel* LabelConnect = nullptr;
   // "Output: HTML/Text" (TabSheet3)
   QPushButton* ButtonViewBrowse = nullptr;
+  QPushButton* Button2 = nullptr;  // "Options...": the output pane's editor options
+  QLabel* Label17 = nullptr;
   QPushButton* ButtonChain = nullptr;
   QPushButton* ButtonChainGo = nullptr;
   QLineEdit* EditChain = nullptr;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -22,10 +23,22 @@ constexpr long long kMaxInputFile = 16ll << 20;
 }  // namespace
 
 void TMainForm::BuildInputPage() {
-  auto* page = static_cast<QVBoxLayout*>(TabSheet2->layout());
-  page->removeWidget(RichEditInputData);
+  auto* sheet = static_cast<QVBoxLayout*>(TabSheet2->layout());
+  sheet->removeWidget(RichEditInputData);
+  // A window smaller than the page's controls need scrolls the page rather than squeezing
+  // the controls over each other.
+  auto* scroller = new QScrollArea(TabSheet2);
+  scroller->setObjectName("InputPageScroller");
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  InputPage = new QWidget;
+  InputPage->setObjectName("InputPage");
+  auto* page = new QVBoxLayout(InputPage);
+  page->setContentsMargins(0, 0, 0, 0);
+  scroller->setWidget(InputPage);
+  sheet->addWidget(scroller);
 
-  auto* modes = new QWidget(TabSheet2);
+  auto* modes = new QWidget(InputPage);
   modes->setObjectName("PanelInputMode");
   modes->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(modes);
@@ -46,7 +59,7 @@ void TMainForm::BuildInputPage() {
   connect(RadioInputStd, &QRadioButton::clicked, this, &TMainForm::RadioInputStdClick);
   connect(RadioInteractive, &QRadioButton::clicked, this, &TMainForm::RadioInteractiveClick);
 
-  PanelStdInput = new QWidget(TabSheet2);
+  PanelStdInput = new QWidget(InputPage);
   PanelStdInput->setObjectName("PanelStdInput");
   auto* panel = new QVBoxLayout(PanelStdInput);
   panel->setContentsMargins(6, 0, 6, 6);
@@ -67,8 +80,8 @@ void TMainForm::BuildInputPage() {
   connect(ButtonSelectInputFile, &QPushButton::clicked, this, &TMainForm::ButtonSelectInputFileClick);
   connect(ButtonClear, &QPushButton::clicked, this, &TMainForm::ButtonClearClick);
 
-  page->insertWidget(0, modes);
-  page->insertWidget(1, PanelStdInput, 1);
+  page->addWidget(modes);
+  page->addWidget(PanelStdInput, 1);
   page->setAlignment(modes, Qt::AlignTop);
 
   FormIO = new TFormIO(this);
