@@ -68,6 +68,23 @@ class TCustomEdStream : public TStream {
     }
     return Pos() - from;
   }
+  // Advances over the characters for which PRED holds without leaving the published buffer:
+  // it never steps off the buffer's last character, so the stream stays where a step needs no
+  // virtual call. Answers by how many positions the stream moved (0 without a buffer).
+  template <class TPred>
+  int32_t AdvanceWhileInBuffer(TPred pred) {
+    if (!cur_) return 0;
+    const char* p = cur_;
+    int32_t pos = pos_;
+    while (p < last_ && pos <= lastIndex_ && pred(*p)) {
+      ++p;
+      ++pos;
+    }
+    const int32_t moved = pos - pos_;
+    cur_ = p;
+    pos_ = pos;
+    return moved;
+  }
   void SetPos(int32_t position) {
     const int64_t move = static_cast<int64_t>(position) - pos_;
     if (cur_ && move >= first_ - cur_ && move <= last_ - cur_) {

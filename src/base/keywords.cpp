@@ -121,6 +121,10 @@ TKeywordPayload* TKeywords::MatchStream(TCustomEdStream& s, bool caseSensitive, 
   return nullptr;
 }
 
+bool TKeywords::AnyWordStartsWith(uint8_t c, bool caseSensitive) const {
+  return index_[caseSensitive ? c : static_cast<uint8_t>(lower(static_cast<char>(c)))] != nullptr;
+}
+
 TKeywordNode* TKeywords::MatchKeyword(const std::string& word, int&, bool caseSensitive) const {
   const std::string w = caseSensitive ? word : Lowered(word);
   if (w.empty()) return nullptr;

@@ -62,6 +62,8 @@ class TKeywords : public TSM_Base {
   TKeywordNode* MatchKeyword(const std::string& word, int& unused, bool caseSensitive) const;
 
   bool CaseSensitive() const { return caseSensitive_; }
+  // Whether any word begins with C (compared as MatchStream compares it with CASESENSITIVE).
+  bool AnyWordStartsWith(uint8_t c, bool caseSensitive) const;
   const TKeywordNode* Root() const { return root_; }
 
   // The owner keeps this equal to the lexer's state set.

@@ -335,6 +335,7 @@ void TVizodiViduParser::ReadParserData(TStream& stream) {
     tables_ = std::move(loaded);
     currentTable_ = &tables_.StartTable;
     ForgetContexts();
+    ForgetPlainChars();
   } catch (const std::exception& e) {
     // Nothing of a damaged body stays: no tables, default settings.
     Reset();

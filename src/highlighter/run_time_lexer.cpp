@@ -48,20 +48,41 @@ void TVizodiViduParser::SetCurrentStates(const TStateSet& states) {
 
 void TVizodiViduParser::GetLowestState() {
   currentTable_ = &tables_.StartTable;
-  if (tables_.NoStateTables) return;
-  const TStateSet& current = CurrentStates();
-  for (size_t i = 0; i < current.bits.size(); ++i) {
-    uint8_t both = current.bits[i] & tables_.StatesWithTables.bits[i];
-    if (!both) continue;
-    const auto state = static_cast<size_t>(i * 8 + static_cast<size_t>(std::countr_zero(both)));
-    if (tables_.StateTables[state]) currentTable_ = &tables_.StateTables[state]->Entries;
-    return;
+  if (!tables_.NoStateTables) {
+    const TStateSet& current = CurrentStates();
+    for (size_t i = 0; i < current.bits.size(); ++i) {
+      uint8_t both = current.bits[i] & tables_.StatesWithTables.bits[i];
+      if (!both) continue;
+      const auto state = static_cast<size_t>(i * 8 + static_cast<size_t>(std::countr_zero(both)));
+      if (tables_.StateTables[state]) currentTable_ = &tables_.StateTables[state]->Entries;
+      break;
+    }
   }
+  plainChars_ = &PlainCharsOf(*currentTable_);
+}
+
+const std::bitset<256>& TVizodiViduParser::PlainCharsOf(const TTokenTable& table) {
+  auto [it, fresh] = plainCharsByTable_.try_emplace(&table);
+  std::bitset<256>& plain = it->second;
+  if (!fresh || tables_.Handlers[0] || tables_.StateRecords[0]) return plain;
+  const TKeywords* settingsTrie = settings_->KeywordTrie();
+  for (unsigned c = 0; c < 256; ++c) {
+    const auto ch = static_cast<uint8_t>(c);
+    plain[c] = !table[c] && !tables_.Keywords->AnyWordStartsWith(ch, tables_.Keywords->CaseSensitive()) &&
+               !(settingsTrie && settingsTrie->AnyWordStartsWith(ch, tables_.TableCase != 0));
+  }
+  return plain;
+}
+
+void TVizodiViduParser::ForgetPlainChars() {
+  plainCharsByTable_.clear();
+  plainChars_ = nullptr;
 }
 
 void TVizodiViduParser::ParseInit(int32_t code) {
   const TStateSet& own = tables_.DefaultStateSets[static_cast<uint8_t>(code)];
   SetCurrentStates(own.IsEmpty() ? tables_.DefaultSet : own);
+  ForgetPlainChars();
   bounded_ = busy_ = false;
   boundEnd_ = 0;
   stack_->Clear();
@@ -114,6 +135,17 @@ bool TVizodiViduParser::EndMatches(TTokenScan& scan, const TPartB& end) {
   return true;
 }
 
+// Where the body takes a character group and the end begins with one, the characters the
+// body takes and the end cannot begin at are taken in one sweep: for each of them a step at a
+// time would try the end, fail at its first character, and take the character. Answers how
+// many were taken.
+int32_t TVizodiViduParser::SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end) const {
+  if (body.Procedure || end.Procedure || end.Count == 0) return 0;
+  const TSM_CharGroup& taken = tables_.Group(body.Group);
+  const TSM_CharGroup& ending = tables_.Group(end.Groups[0]);
+  return s.AdvanceWhile([&](char c) { return taken.ContainsChar(c) && !ending.ContainsChar(c); });
+}
+
 // One body step. TOKENENDS is set when the step read the rest of the token (a token
 // procedure). Answers false when the step refuses the character.
 bool TVizodiViduParser::BodyStep(TTokenScan& scan, const TPartA& body, bool& tokenEnds) {
@@ -136,7 +168,14 @@ bool TVizodiViduParser::RunHandler(TTokenScan& scan, const THandlerRecord& handl
   bool tryEnd = handler.Body.EndFirst && endDefined;
   bool stalled = false;
   while (!s.Eof()) {
-    if (tryEnd && EndMatches(scan, handler.End)) return true;
+    if (tryEnd) {
+      if (const int32_t swept = SweepBody(s, handler.Body, handler.End)) {
+        scan.Length += swept;
+        stalled = false;
+        continue;
+      }
+      if (EndMatches(scan, handler.End)) return true;
+    }
     // A step that took nothing and no end after it would repeat for ever.
     if (stalled) return true;
     tryEnd = endDefined;
@@ -172,7 +211,15 @@ void TVizodiViduParser::RunStartTable(TTokenScan& scan, const TTokenRecord& reco
   bool tryEnd = record.Body.EndFirst;
   bool stalled = false;
   for (;;) {
-    if (tryEnd && EndMatches(scan, record.End)) return;
+    if (tryEnd) {
+      if (const int32_t swept = SweepBody(s, record.Body, record.End)) {
+        scan.Length += swept;
+        if (s.Eof()) return;
+        stalled = false;
+        continue;
+      }
+      if (EndMatches(scan, record.End)) return;
+    }
     if (stalled) return;
     tryEnd = true;
     const int32_t before = s.Pos();
@@ -199,8 +246,20 @@ int32_t TVizodiViduParser::ParseStream(TObject* sender, TCustomEdStream& s, int3
     ~TBusy() { p.busy_ = p.bounded_; }
   } busy{*this};
 
-  TTokenScan scan{s, s.Pos(), length};
   const auto c0 = static_cast<uint8_t>(s.Ch());
+  if (!bounded_ && plainChars_ && plainChars_->test(c0) && !s.Eof()) {
+    // A run of plain characters, up to the end of the stream's segment: a token that ends
+    // exactly where a segment ends keeps the segment's end context known.
+    const auto plain = [this](char c) { return plainChars_->test(static_cast<uint8_t>(c)); };
+    length = s.AdvanceWhileInBuffer(plain);
+    if (length == 0) {
+      s.Advance();
+      length = 1;
+    }
+    savedStates_ = CurrentStates();
+    return 0;
+  }
+  TTokenScan scan{s, s.Pos(), length};
 
   // Keywords: the language's trie, then the keyword tables of the settings.
   int32_t segOffset = 0, at = 0;
@@ -320,6 +379,7 @@ void TVizodiViduParser::RestoreContext(uint16_t id) {
     stack_->PushState(item);
   }
   SetCurrentStates(states);
+  ForgetPlainChars();
   bounded_ = busy_ = false;
   boundEnd_ = 0;
   GetLowestState();

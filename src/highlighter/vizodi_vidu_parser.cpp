@@ -29,6 +29,7 @@ void TVizodiViduParser::Reset() {
   stack_ = std::make_unique<TRTStack>();
   settings_->Reset();
   ForgetContexts();
+  ForgetPlainChars();
 }
 
 void TVizodiViduParser::AttachEditor(TParserClient* control) {

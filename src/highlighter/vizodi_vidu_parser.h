@@ -3,6 +3,7 @@
 // run-time lexer that cuts an editor's text into tokens with them, the language's editor
 // settings (shared by reference with every attached editor), and the stored form of both,
 // the "Parser" property.
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -156,8 +157,6 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   // start table.
   void GetLowestState();
   bool InBoundState() const override { return CurrentStates().Meets(tables_.BoundedSet); }
-  bool Busy() const override { return busy_; }
-  bool Bounded() const override { return bounded_; }
   TStateSet GetAnchor() const override { return tables_.AnchorSet; }
   bool CustomProceduresMissing() const override;
   uint16_t SaveContext() override;
@@ -179,6 +178,7 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   void RunStartTable(TTokenScan& scan, const TTokenRecord& record);
   bool BodyStep(TTokenScan& scan, const TPartA& body, bool& tokenEnds);
   bool EndMatches(TTokenScan& scan, const TPartB& end);
+  int32_t SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end) const;
   void ChangeStates(const TStateRecord& record);
   void SetCurrentStates(const TStateSet& states);
   void PopInto(TStateSet& states);
@@ -192,14 +192,23 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   mutable TCompressor compressor_;  // LZRW1/KH in stream mode, for the stored form
 
   // The lexer's context, shared by every editor that uses the component.
-  const std::array<std::unique_ptr<TTokenRecord>, 256>* currentTable_ = &tables_.StartTable;
-  bool bounded_ = false;
-  bool busy_ = false;
+  using TTokenTable = std::array<std::unique_ptr<TTokenRecord>, 256>;
+  const TTokenTable* currentTable_ = &tables_.StartTable;
   int32_t boundEnd_ = 0;
   uint8_t boundToken_ = 0;
   TStateSet savedStates_;
   std::unique_ptr<TRTStack> stack_;
   TObject* lastSender_ = nullptr;  // the last ParseStream sender, known to be attached
+
+  // Plain characters: with TABLE current and outside a bounded region, each makes a token of
+  // one character, code 0, that changes no state (no keyword and no entry of the table begins
+  // with it; code 0 has neither handler nor state record). A run of them is lexed as one
+  // token, which gives the same codes and states. Worked out once per table and forgotten
+  // when a run starts or the tables change, as the keyword tries may have changed meanwhile.
+  const std::bitset<256>& PlainCharsOf(const TTokenTable& table);
+  void ForgetPlainChars();
+  const std::bitset<256>* plainChars_ = nullptr;  // those of currentTable_; null: none known
+  std::unordered_map<const TTokenTable*, std::bitset<256>> plainCharsByTable_;
 
   // Lexer contexts numbered by SaveContext: the current set, then the stack's sets from its
   // top down, as bytes. Number n is contexts_[n - 1].

@@ -15,7 +15,7 @@ struct Seen {
 };
 
 // The codes of the tables below as letters: . nothing, c comment, i identifier, n number,
-// x number of state 4, T tag, A tag name, o and e the "(*" and "*)" markers.
+// w name of state 4, b blanks of state 4, T tag, A tag name, o and e the "(*" and "*)" markers.
 char Sym(uint8_t code) {
   switch (code) {
     case 0: return '.';
@@ -23,6 +23,7 @@ char Sym(uint8_t code) {
     case 3: return 'i';
     case 5: return 'n';
     case 6: return 'w';
+    case 7: return 'b';
     case 10: return 'T';
     case 20: return 'o';
     case 21: return 'e';
@@ -333,6 +334,83 @@ TEST_F(RehighlightTest, EqualCodesInAnotherStateDoNotStopTheRun) {
   }
 }
 
+TEST_F(RehighlightTest, CharactersThatBeginNothingAreLexedAsOneTokenWithinTheirRow) {
+  CommentTable();
+  Attach();
+  seen.clear();
+  SetText("a   ;;  1  \r  \r/*x*/ \r");
+  EXPECT_EQ(Codes(0), "i.......n...");
+  EXPECT_EQ(Codes(2), "ccccc..");
+  // Blanks and semicolons begin no keyword and no token: one token each run, which stops
+  // before its row's last character so that the row ends between two tokens.
+  auto runs = Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  const std::vector<Seen> tokens(runs[0].begin() + 1, runs[0].end() - 1);
+  EXPECT_EQ(tokens, (std::vector<Seen>{{3, 0, 1},
+                                       {0, 1, 8},
+                                       {5, 8, 9},
+                                       {0, 9, 11},
+                                       {0, 11, 12},
+                                       {0, 12, 14},
+                                       {0, 14, 15},
+                                       {2, 15, 20},
+                                       {0, 20, 21},
+                                       {0, 21, 22}}));
+  for (int32_t row = 0; row < 3; ++row) EXPECT_NE(Row(row)->EndContext, 0) << row;
+}
+
+TEST_F(RehighlightTest, WhatBeginsNothingDependsOnTheTableOfTheCurrentState) {
+  // Blanks begin nothing in state 0; inside "(*" ... "*)" (state 4) they are a token.
+  b.Keyword("(*", 20);
+  b.Change(20, TStateSet::Of({4}), TStateSet::Of({0}));
+  b.Keyword("*)", 21, "", TStateSet::Of({4}));
+  b.Change(21, TStateSet::Of({0}), TStateSet::Of({4}));
+  b.ProcToken("[a-z]", 3, piSTD_IDENTIFIER);
+  b.ProcToken("[a-z]", 6, piSTD_IDENTIFIER, 4);
+  b.Token("[ ]", 7, b.Step("[ ]"), b.Step("[ ]", true), b.End({"[^ ]"}, false), 4);
+  b.Tables().Complete();
+  Attach();
+  SetText("a  b (*  x  *)  c\r");
+  EXPECT_EQ(Codes(0), "i..i.oobbwbbee..i.");
+  // Typing into the region lexes it in its state again.
+  Select(8, 8);
+  Type(' ');
+  EXPECT_EQ(Codes(0), "i..i.oobbbwbbee..i.");
+}
+
+TEST_F(RehighlightTest, HighlightingAfreshKeepsNoCodeOfTheHighlighterBefore) {
+  CommentTable();
+  Attach();
+  SetText(Lines(5));
+  // A highlighter that matches nothing: every row is rewritten, all zeros, its context known.
+  TVizodiViduParser plain;
+  TTableBuilder(plain).Tables().Complete();
+  c.InstallNewParser(1, &plain);
+  EXPECT_EQ(c.FLinesRewritten, 5);
+  for (int32_t row = 0; row < 5; ++row) {
+    EXPECT_EQ(Codes(row), ".......") << row;
+    EXPECT_NE(Row(row)->EndContext, 0) << row;
+  }
+  // One that cannot lex (a custom procedure nobody answers) leaves the text without codes.
+  TVizodiViduParser custom;
+  TTableBuilder(custom).Tables().Complete();
+  custom.Tables().UsesCustomProcedures = 1;
+  c.InstallNewParser(1, &custom);
+  EXPECT_EQ(Codes(4), "(none)");
+  // A run that fails half-way leaves the rows it did not reach without codes, not with those
+  // of the highlighter before.
+  c.InstallNewParser(1, &parser);
+  EXPECT_EQ(Codes(4), "ii.nn..");
+  c.InstallNewParser(1, &plain);
+  onToken = [this](int32_t& code) {
+    if (code >= 0 && c.FLinesRewritten >= 2) throw Exception("token handler failed");
+  };
+  EXPECT_THROW(c.InstallNewParser(1, &parser), Exception);
+  onToken = nullptr;
+  EXPECT_EQ(Codes(4), "(none)");
+  EXPECT_FALSE(parser.InRun);
+}
+
 TEST_F(RehighlightTest, AnExceptionEndsTheRunAndTheNextEditStartsAfresh) {
   CommentTable();
   Attach();
@@ -374,7 +452,11 @@ TEST_F(RehighlightTest, ARunStartedInsideARunIsAProgrammingError) {
   // A highlighter found busy between two tokens of a run was entered by someone else: the
   // run does not wait for it.
   struct TBusyParser : TVizodiViduParser {
-    bool Busy() const override { return true; }
+    int32_t ParseStream(TObject* sender, TCustomEdStream& s, int32_t& length) override {
+      const int32_t code = TVizodiViduParser::ParseStream(sender, s, length);
+      busy_ = true;  // as another run would leave it
+      return code;
+    }
   } busy;
   EXPECT_THROW(c.InstallNewParser(1, &busy), std::logic_error);
   EXPECT_FALSE(busy.InRun);

@@ -186,11 +186,7 @@ void TCustomVizodiVidu::ApplySettings() {
   }
   FScreenInvalid = true;
   FSettings->RefreshResources();
-  if (reHighlight && FStore->Buffer) {
-    InvalidateFormats();
-    FStore->Buffer->Flags |= lfParseRequested;
-    ParseText();
-  }
+  if (reHighlight && FStore->Buffer) HighlightAfresh();
   if (FWrapChanged) {
     UpdateFormat(nullptr, nullptr);
     FWrapChanged = false;

@@ -569,6 +569,9 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   void ParseRequired(TLine* segment);
   // Re-highlights the whole text.
   void ParseAllRequired();
+  // Highlights the whole text afresh (another highlighter, or other settings): every row gets
+  // new codes and end contexts. One pass over the rows: the run writes each as it goes.
+  void HighlightAfresh();
   // Called at the end of every run.
   virtual void PostProcess() {}
 
@@ -596,6 +599,7 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   TTextMeasurer* FMeasurer;  // never null
   TChRange FSelection;
   TLine* FPendingParseLine = nullptr;
+  bool FRewriteAll = false;  // the next run rewrites every row, taking none of its old codes
   std::array<TCustomVizodiViduParser*, 6> FParsers{};  // Parser1 .. Parser6
   int32_t FActiveParser = 1;
   int32_t FLinesRewritten = 0;          // segments whose codes the last run rewrote

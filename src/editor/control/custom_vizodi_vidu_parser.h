@@ -50,11 +50,11 @@ class TCustomVizodiViduParser : public TObject {
   virtual TStateSet GetAnchor() const = 0;
   // The busy flag: the last ParseStream call left the lexer inside a bounded region. A run
   // of the re-highlighter never finds it set between its own tokens; if it does, another
-  // run has entered the lexer in the middle of this one.
-  virtual bool Busy() const = 0;
+  // run has entered the lexer in the middle of this one. (Asked after every token: no call.)
+  bool Busy() const { return busy_; }
   // The bounded flag: the lexer is inside a bounded region, which the re-highlighter lexes
   // twice (the opening token alone, then its characters in the new states).
-  virtual bool Bounded() const = 0;
+  bool Bounded() const { return bounded_; }
   // True when the current states meet the bounded set: re-highlighting must not stop here.
   virtual bool InBoundState() const = 0;
   // True when the tables call OnCustomParse and no handler can answer: nothing is lexed.
@@ -82,4 +82,9 @@ class TCustomVizodiViduParser : public TObject {
   std::string Name;             // the component's name, shown in the messages of its errors
   uint32_t ComponentState = 0;  // csLoading | csReading | csDesigning | csDestroying
   TNotifyEvent OnModifyProperties;
+
+ protected:
+  // Kept by the lexer.
+  bool bounded_ = false;
+  bool busy_ = false;
 };

@@ -4,6 +4,7 @@
 // work follows the extent of the change, not the size of the text, and the codes always equal
 // those of a highlight of the whole text.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 #include <array>
@@ -31,6 +32,7 @@ class TRehighlightRun {
     // The rows' end contexts count only when this highlighter numbered them; otherwise the
     // run starts at the top and goes to the end, which numbers them all afresh.
     contextsKnown_ = c_.FStore->ContextEpoch == p_.ContextEpoch();
+    rewriteAll_ = c_.FRewriteAll;
     TLine* line = c_.FPendingParseLine;
     counter_ = 0;
     if (line->Prev()) {
@@ -130,12 +132,17 @@ class TRehighlightRun {
     cur_ = line;
     writeIndex_ = offset;
     open_ = true;
-    if (line->Formats()) std::memcpy(scratch_.data(), line->Formats(), line->Len);
+    // When every row is rewritten, a row this run has not written yet has no codes to keep.
+    const bool fresh = rewriteAll_ && counter_ > written_;
+    if (line->Formats() && !fresh) std::memcpy(scratch_.data(), line->Formats(), line->Len);
     else std::memset(scratch_.data(), 0, line->Len);
   }
 
   // The segment's new codes replace its old ones.
-  void Commit() { std::memcpy(AllocFormats(cur_), scratch_.data(), cur_->Len); }
+  void Commit() {
+    std::memcpy(AllocFormats(cur_), scratch_.data(), cur_->Len);
+    written_ = std::max(written_, counter_);
+  }
 
   // The segment is written: keep its codes and go on, or stop when it came out as before
   // after the segment where the change began and the next one starts in the lexer context
@@ -146,7 +153,7 @@ class TRehighlightRun {
     const uint16_t context = lexed && pending_ == 0 && !p_.Bounded() ? p_.SaveContext() : 0;
     if (p_.Bounded()) {
       stop_ = false;
-    } else if (cur_->Formats()) {
+    } else if (cur_->Formats() && !rewriteAll_) {
       stop_ = contextsKnown_ && context != 0 && context == cur_->EndContext &&
               std::memcmp(scratch_.data(), cur_->Formats(), cur_->Len) == 0 && !(cur_->Flags & lfParseRequested) &&
               counter_ > 0 && (!cur_->Next() || cur_->Next()->Formats()) && !p_.InBoundState();
@@ -177,11 +184,13 @@ class TRehighlightRun {
   int32_t writeIndex_ = 0;
   int32_t pending_ = 0;   // characters of the last token not yet written
   int32_t counter_ = 0;   // position of the open segment relative to the pending one
+  int32_t written_ = INT32_MIN;  // the counter of the furthest segment written by this run
   bool open_ = false;
   bool stop_ = false;
   bool stoppedEarly_ = false;     // the run stopped on an unchanged segment
   bool contextsKnown_ = false;  // the rows' end contexts are this highlighter's
   bool fromTop_ = false;        // the run began at the start of the text
+  bool rewriteAll_ = false;     // every row is rewritten from the top (HighlightAfresh)
 };
 }  // namespace
 
@@ -214,6 +223,30 @@ void TCustomVizodiVidu::ParseText() {
   FPendingParseLine = nullptr;
   PostProcess();
   run.TokenSeen(-2, -2, -2);
+}
+
+void TCustomVizodiVidu::HighlightAfresh() {
+  TCustomVizodiViduParser* parser = GetCurrentParser();
+  // Without a run that lexes, the old codes go: the text shows plain.
+  if (!parser || parser->CustomProceduresMissing() || FParsing || parser->InRun) {
+    InvalidateFormats();
+    FStore->Buffer->Flags |= lfParseRequested;
+    ParseText();
+    return;
+  }
+  FPendingParseLine = FStore->Buffer;
+  FStore->Buffer->Flags |= lfParseRequested;
+  FRewriteAll = true;
+  try {
+    ParseText();
+  } catch (...) {
+    // Rows the run did not reach would keep codes of another highlighter.
+    FRewriteAll = false;
+    InvalidateFormats();
+    FPendingParseLine = nullptr;
+    throw;
+  }
+  FRewriteAll = false;
 }
 
 void TCustomVizodiVidu::ParseRequired(TLine* segment) {
