@@ -287,12 +287,12 @@ void TCustomVizodiVidu::MouseUp(TMouseButton button, TShiftState shift, int32_t 
   if (FMarginDrag) {
     FMarginDrag = false;
     FMarginDragX = -1;
-    // A right margin dragged off to the left of the text is not set; the wrap column is a
-    // 16-bit property and takes the column's low 16 bits.
-    if (!FMarginDragIsRightMargin)
-      SetWrapColumn(FMarginDragColumn & 0xFFFF);
-    else if (FMarginDragColumn >= 0)
-      SetRightMargin(FMarginDragColumn);
+    // A line dragged off to the left of the text sets nothing: a negative column would wrap
+    // at the far end of the 16-bit property's range.
+    if (FMarginDragColumn >= 0) {
+      if (FMarginDragIsRightMargin) SetRightMargin(FMarginDragColumn);
+      else SetWrapColumn(FMarginDragColumn);
+    }
     Invalidate();
   }
 }

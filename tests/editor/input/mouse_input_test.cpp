@@ -236,12 +236,12 @@ TEST_F(MouseTest, SelectingBeyondTheViewGoesToThePlaceUnderThePointer) {
 }
 
 // The wrap-column line dragged and released: the wrap column is the column under the
-// pointer, as a 16-bit number; a right margin dragged off the text is not set.
+// pointer; dragged off to the left of the text it stays as it was (40).
 TEST_F(MouseTest, DraggingTheWrapColumnLine) {
   struct Case {
     int32_t column;
     int32_t wrapColumn;
-  } cases[] = {{30, 30}, {55, 55}, {0, 0}, {-4, 65532}};
+  } cases[] = {{30, 30}, {55, 55}, {0, 0}, {-4, 40}};
   uint32_t time = 0;
   for (const auto& k : cases) {
     SetText("short");
