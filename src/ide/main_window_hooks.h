@@ -24,8 +24,7 @@ class IMainWindowHooks {
   // The project file of the main script.
   virtual void LoadProject() {}
   virtual void SaveProject() {}
-  // First show: the keyboard mapping of the Options window and the editor-script menu.
-  virtual void ApplyKeyMapping(int /*keymap*/) {}
+  // First show: the editor-script menu.
   virtual void BuildScriptMenu() {}
   // The code editor of the editor-script manager holds unsaved work.
   virtual bool ScriptManagerModified() { return false; }

@@ -519,7 +519,6 @@ class TCgiHooks : public IMainWindowHooks {
   void HideHintPanels() override { next->HideHintPanels(); }
   void LoadProject() override { next->LoadProject(); }
   void SaveProject() override { next->SaveProject(); }
-  void ApplyKeyMapping(int keymap) override { next->ApplyKeyMapping(keymap); }
   void BuildScriptMenu() override { next->BuildScriptMenu(); }
   bool ScriptManagerModified() override { return next->ScriptManagerModified(); }
   void ShowScriptManager() override { next->ShowScriptManager(); }

@@ -78,7 +78,6 @@ class TMainFormDocuments : public QObject {
     void ShowWatchWindows() override { next->ShowWatchWindows(); }
     void DropFindCopy() override { next->DropFindCopy(); }
     void HideHintPanels() override { next->HideHintPanels(); }
-    void ApplyKeyMapping(int keymap) override { next->ApplyKeyMapping(keymap); }
     void BuildScriptMenu() override { next->BuildScriptMenu(); }
     bool ScriptManagerModified() override { return next->ScriptManagerModified(); }
     void ShowScriptManager() override { next->ShowScriptManager(); }
