@@ -20,7 +20,7 @@
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "forms/stored_tables.h"
 #include "highlighter/vizodi_vidu_parser.h"
-#include "ide/quote_like_lexer.h"
+#include "ide/editing/quote_like_lexer.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/edit_host.h"
 #include "ide/ui/find_dialogs.h"

@@ -44,7 +44,7 @@
 #include "editor_typing.h"
 #include "forms/stored_tables.h"
 #include "highlighter/vizodi_vidu_parser.h"
-#include "ide/quote_like_lexer.h"
+#include "ide/editing/quote_like_lexer.h"
 
 extern char** environ;
 

@@ -12,8 +12,8 @@
 #include "bench_support.h"
 #include "cgi/email_rec.h"
 #include "cgi/form_field_table.h"
-#include "ide/ide_state.h"
-#include "ide/project_file.h"
+#include "ide/state/ide_state.h"
+#include "ide/documents/project_file.h"
 
 namespace {
 class Sheet : public ITabSheet {

@@ -44,7 +44,7 @@
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "forms/stored_tables.h"
 #include "highlighter/vizodi_vidu_parser.h"
-#include "ide/ide_state.h"
+#include "ide/state/ide_state.h"
 #include "platform/paths.h"
 #include "platform/stream.h"
 

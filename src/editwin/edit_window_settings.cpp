@@ -1,6 +1,6 @@
 #include "editwin/edit_window_settings.h"
 
-#include "ide/settings_file.h"
+#include "ide/state/settings_file.h"
 
 TEditWindowSettings ReadEditWindowSettings(const TSettingsFile& file) {
   TEditWindowSettings s;

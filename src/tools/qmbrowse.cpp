@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ide/open_in_browser.h"
-#include "ide/settings_file.h"
+#include "ide/help/open_in_browser.h"
+#include "ide/state/settings_file.h"
 #include "platform/paths.h"
 
 namespace {

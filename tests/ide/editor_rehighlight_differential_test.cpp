@@ -11,7 +11,7 @@
 #include "editor/editor_fixture.h"
 #include "forms/stored_tables.h"
 #include "highlighter/vizodi_vidu_parser.h"
-#include "ide/quote_like_lexer.h"
+#include "ide/editing/quote_like_lexer.h"
 #include "platform/stream.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ide/document_hooks.h"
-#include "ide/script_editor.h"
+#include "ide/documents/document_hooks.h"
+#include "ide/state/script_editor.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/stream.h"

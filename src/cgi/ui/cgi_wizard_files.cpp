@@ -4,8 +4,8 @@
 #include <QProcess>
 
 #include "cgi/ui/cgi_wizard_form.h"
-#include "ide/ide_state.h"
-#include "ide/open_in_browser.h"
+#include "ide/state/ide_state.h"
+#include "ide/help/open_in_browser.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"

@@ -7,7 +7,7 @@
 
 #include "cgi/form_field_table.h"
 #include "cgi/ui/cgi_wizard_form.h"
-#include "ide/project_file.h"
+#include "ide/documents/project_file.h"
 #include "platform/ui/cp1252.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "editor/control/caret_control.h"
 #include "editor/settings/command_action.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "ide/ide_state.h"
+#include "ide/state/ide_state.h"
 #include "platform/prompter.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "debugger/ui/run_controller.h"
 #include "debugger/variable_at_position.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "ide/ide_state.h"
+#include "ide/state/ide_state.h"
 #include "platform/prompter.h"
 
 const char* const kNoWatchOnArray = "You cannot set a watch on an array.";

@@ -14,7 +14,7 @@
 #include "debugger/poll_tick.h"
 #include "debugger/run_copy.h"
 #include "debugger/ui/run_process.h"
-#include "ide/ide_state.h"
+#include "ide/state/ide_state.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 

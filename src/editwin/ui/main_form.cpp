@@ -20,7 +20,7 @@
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "editwin/window_caption.h"
 #include "forms/stored_tables.h"
-#include "ide/quote_like_lexer.h"
+#include "ide/editing/quote_like_lexer.h"
 #include "ide/ui/bracket_hint.h"
 #include "ide/ui/edit_components.h"
 #include "platform/exceptions.h"

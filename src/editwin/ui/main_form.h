@@ -10,7 +10,7 @@
 
 #include "editwin/edit_window_settings.h"
 #include "highlighter/vizodi_vidu_parser.h"
-#include "ide/settings_file.h"
+#include "ide/state/settings_file.h"
 #include "ide/ui/edit_host.h"
 
 class QAction;

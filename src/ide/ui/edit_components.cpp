@@ -9,7 +9,7 @@
 #include "editor/control/caret_control.h"
 #include "editor/settings/command_action.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "ide/perl_functions.h"
+#include "ide/help/perl_functions.h"
 #include "ide/ui/edit_host.h"
 #include "ide/ui/edit_selection.h"
 #include "ide/ui/find_dialogs.h"

@@ -18,7 +18,7 @@
 #include "ide/ui/form_subs.h"
 #include "ide/ui/goto_line_dialog.h"
 #include "platform/key_codes.h"
-#include "ide/return_history.h"
+#include "ide/editing/return_history.h"
 
 class TEditHost;
 class TVizodiViduWidget;

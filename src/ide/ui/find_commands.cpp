@@ -12,7 +12,7 @@
 #include "ide/ui/edit_selection.h"
 #include "ide/ui/find_dialogs.h"
 #include "ide/ui/goto_line_dialog.h"
-#include "ide/word_at_caret.h"
+#include "ide/editing/word_at_caret.h"
 
 namespace {
 constexpr size_t kSelectionAsFindText = 40;  // a selection shorter than this becomes the find text

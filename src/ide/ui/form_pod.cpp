@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "ide/logical_lines.h"
-#include "ide/pod_rtf.h"
+#include "ide/editing/logical_lines.h"
+#include "ide/help/pod_rtf.h"
 #include "ide/ui/edit_host.h"
 #include "platform/exceptions.h"
 #include "platform/prompter.h"

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "ide/pod_document.h"
+#include "ide/help/pod_document.h"
 
 class QComboBox;
 class QPrinter;

@@ -11,8 +11,8 @@
 
 #include "editor/control/caret_control.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "ide/logical_lines.h"
-#include "ide/settings_file.h"
+#include "ide/editing/logical_lines.h"
+#include "ide/state/settings_file.h"
 #include "ide/ui/edit_host.h"
 #include "platform/prompter.h"
 #include "platform/ui/cp1252.h"

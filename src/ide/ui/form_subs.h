@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "ide/sub_scan.h"
+#include "ide/editing/sub_scan.h"
 
 class QCheckBox;
 class QPushButton;

@@ -6,7 +6,7 @@
 #include <QListWidget>
 
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "ide/perl_functions.h"
+#include "ide/help/perl_functions.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/edit_host.h"
 #include "ide/ui/edit_selection.h"

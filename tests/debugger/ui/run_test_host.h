@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "debugger/ui/run_controller.h"
-#include "ide/ide_state.h"
+#include "ide/state/ide_state.h"
 #include "platform/paths.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"

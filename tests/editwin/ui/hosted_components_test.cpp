@@ -7,7 +7,7 @@
 
 #include "editor/control/caret_control.h"
 #include "editwin/ui/edit_window_fixture.h"
-#include "ide/settings_file.h"
+#include "ide/state/settings_file.h"
 #include "ide/ui/bracket_hint.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/form_pod.h"

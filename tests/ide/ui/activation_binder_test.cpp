@@ -11,7 +11,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "../document_fixture.h"
+#include "ide/documents/document_fixture.h"
 #include "debugger/control_file.h"
 
 namespace {

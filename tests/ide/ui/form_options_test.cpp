@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <map>
 
-#include "ide/ide_state.h"
-#include "ide/key_mapping_styles.h"
-#include "ide/settings_file.h"
+#include "ide/state/ide_state.h"
+#include "ide/state/key_mapping_styles.h"
+#include "ide/state/settings_file.h"
 #include "ide/ui/options/form_options.h"
 #include "ide/ui/options/options_host.h"
 #include "platform/scripted_prompter.h"

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "ide/perl_documentation.h"
+#include "ide/help/perl_documentation.h"
 #include "support/scoped_env.h"
 #include "tools_fixture.h"
 

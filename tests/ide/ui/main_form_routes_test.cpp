@@ -14,7 +14,7 @@
 
 #include "editor/control/caret_control.h"
 #include "editor/settings/editor_settings.h"
-#include "ide/caret_text_offset.h"
+#include "ide/editing/caret_text_offset.h"
 #include "ide/ui/main_window/main_form.h"
 #include "main_form_fixture.h"
 

@@ -17,8 +17,8 @@
 
 #include "../fake_script_editor.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "ide/ide_state.h"
-#include "ide/settings_file.h"
+#include "ide/state/ide_state.h"
+#include "ide/state/settings_file.h"
 #include "ide/ui/tools/perl_run.h"
 #include "ide/ui/tools/tool_files.h"
 #include "ide/ui/tools/tools_host.h"

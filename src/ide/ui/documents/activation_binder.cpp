@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "ide/document_commands.h"
+#include "ide/documents/document_commands.h"
 
 TActivationBinder::TActivationBinder(TDocumentCommands& commands, TControlFile& control,
                                      std::function<bool()> linePaused, QObject* parent)

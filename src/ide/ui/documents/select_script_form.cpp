@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ide/document_commands.h"
+#include "ide/documents/document_commands.h"
 #include "platform/ui/cp1252.h"
 
 TFormSelectScript::TFormSelectScript(TDocumentCommands& commands, QWidget* parent)

@@ -2,7 +2,7 @@
 // A script tab's editor as the document commands see it, over an editor widget. The main
 // window keeps one per script sheet; a tab that takes a cleared editor over starts like a
 // fresh one.
-#include "ide/script_editor.h"
+#include "ide/state/script_editor.h"
 
 class TVizodiViduWidget;
 

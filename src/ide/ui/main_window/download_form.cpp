@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ide/ide_state.h"
-#include "ide/settings_file.h"
+#include "ide/state/ide_state.h"
+#include "ide/state/settings_file.h"
 #include "platform/help_service.h"
 #include "platform/prompter.h"
 

@@ -23,10 +23,10 @@
 #include "debugger/ui/debug_host.h"
 #include "debugger/ui/run_host.h"
 #include "highlighter/vizodi_vidu_parser.h"
-#include "ide/ide_state.h"
+#include "ide/state/ide_state.h"
 #include "ide/main_window_commands.h"
 #include "ide/main_window_hooks.h"
-#include "ide/settings_file.h"
+#include "ide/state/settings_file.h"
 #include "ide/ui/main_window/script_sheet.h"
 
 class QAction;

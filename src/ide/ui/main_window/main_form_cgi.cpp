@@ -24,7 +24,7 @@
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/simulation_panel.h"
 #include "debugger/ui/run_controller.h"
-#include "ide/open_in_browser.h"
+#include "ide/help/open_in_browser.h"
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/main_form_documents.h"
 #include "platform/atomic_file.h"

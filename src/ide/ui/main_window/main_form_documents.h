@@ -11,10 +11,10 @@
 
 #include "cgi/email_rec.h"
 #include "cgi/form_field_table.h"
-#include "ide/document_commands.h"
-#include "ide/document_hooks.h"
+#include "ide/documents/document_commands.h"
+#include "ide/documents/document_hooks.h"
 #include "ide/main_window_hooks.h"
-#include "ide/project_file.h"
+#include "ide/documents/project_file.h"
 
 class TActivationBinder;
 class TMainForm;

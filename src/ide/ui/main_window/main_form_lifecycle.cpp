@@ -17,8 +17,8 @@
 #include "editor/settings/code_templates.h"
 #include "editor/settings/editor_settings.h"
 #include "forms/stored_tables.h"
-#include "ide/delete_matching_files.h"
-#include "ide/quote_like_lexer.h"
+#include "ide/state/delete_matching_files.h"
+#include "ide/editing/quote_like_lexer.h"
 #include "ide/ui/main_window/main_form.h"
 
 #include "ide/ui/main_window/main_form_documents.h"

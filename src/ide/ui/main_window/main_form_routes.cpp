@@ -12,7 +12,7 @@
 #include "editor/control/caret_control.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/ui/qt_printer.h"
-#include "ide/text_change_upkeep.h"
+#include "ide/editing/text_change_upkeep.h"
 #include "ide/ui/main_window/about_form.h"
 #include "ide/ui/main_window/main_form.h"
 

@@ -10,7 +10,7 @@
 
 #include "editor/control/lines_adapter.h"
 #include "ide/main_window_commands.h"
-#include "ide/open_in_browser.h"
+#include "ide/help/open_in_browser.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/main_window/download_form.h"
 #include "ide/ui/main_window/main_form.h"

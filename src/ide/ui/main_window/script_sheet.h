@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "ide/script_editor.h"
+#include "ide/state/script_editor.h"
 #include "ide/ui/documents/vizodi_script_editor.h"
 
 // The widget is the sheet's editor; the file and text commands are those every script tab uses.

@@ -15,9 +15,9 @@
 
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
-#include "ide/ide_state.h"
-#include "ide/key_mapping_styles.h"
-#include "ide/settings_file.h"
+#include "ide/state/ide_state.h"
+#include "ide/state/key_mapping_styles.h"
+#include "ide/state/settings_file.h"
 #include "ide/ui/options/options_host.h"
 #include "platform/prompter.h"
 #include "platform/ui/cp1252.h"

@@ -2,8 +2,8 @@
 
 #include <QProcess>
 
-#include "ide/open_in_browser.h"
-#include "ide/perl_documentation.h"
+#include "ide/help/open_in_browser.h"
+#include "ide/help/perl_documentation.h"
 #include "ide/ui/tools/tool_files.h"
 
 THelpCommands::THelpCommands(TToolsContext context, QObject* parent) : QObject(parent), ctx_(context) {}

@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <string>
 
-#include "ide/ide_state.h"
+#include "ide/state/ide_state.h"
 
 class QLabel;
 class QPushButton;

@@ -5,7 +5,7 @@
 // (Replace, Replace All).
 #include <QDialog>
 
-#include "ide/regex_tester.h"
+#include "ide/tools/regex_tester.h"
 #include "ide/ui/tools/tools_host.h"
 
 class QCheckBox;

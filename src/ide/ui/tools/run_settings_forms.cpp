@@ -12,8 +12,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "ide/execution_folder.h"
-#include "ide/module_list.h"
+#include "ide/state/execution_folder.h"
+#include "ide/tools/module_list.h"
 #include "ide/ui/tools/help_key.h"
 #include "ide/ui/tools/tool_files.h"
 #include "platform/paths.h"

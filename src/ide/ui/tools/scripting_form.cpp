@@ -14,8 +14,8 @@
 
 #include "base/with_lf_line_ends.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "ide/ed_script_menu.h"
-#include "ide/regex_tester.h"
+#include "ide/tools/ed_script_menu.h"
+#include "ide/tools/regex_tester.h"
 #include "ide/ui/tools/help_key.h"
 #include "ide/ui/tools/tool_files.h"
 #include "ide/ui/tools/tool_script_run.h"

@@ -4,7 +4,7 @@
 // (the main window's items s1 to s15) with an optional shortcut.
 #include <QDialog>
 
-#include "ide/editor_script.h"
+#include "ide/tools/editor_script.h"
 #include "ide/ui/tools/tools_host.h"
 
 class QCheckBox;

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "editor/control/vizodi_vidu.h"
-#include "ide/regex_tester.h"
+#include "ide/tools/regex_tester.h"
 #include "ide/ui/tools/perl_run.h"
 #include "ide/ui/tools/tool_files.h"
 #include "platform/paths.h"

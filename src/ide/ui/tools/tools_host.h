@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ide/ide_state.h"
-#include "ide/settings_file.h"
+#include "ide/state/ide_state.h"
+#include "ide/state/settings_file.h"
 #include "platform/help_service.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"

@@ -5,7 +5,7 @@
 #include <QPrinter>
 #include <QTimer>
 
-#include "ide/open_in_browser.h"
+#include "ide/help/open_in_browser.h"
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/main_form_tools.h"
 #include "ide/ui/main_window/splash_form.h"

@@ -1,0 +1,415 @@
+// The document commands' shared helpers, opening files and the start timer.
+#include "ide/documents/document_commands.h"
+
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "platform/exceptions.h"
+#include "platform/paths.h"
+
+std::string RecentItemCaption(int n, const std::string& path) {
+  std::string caption = "&" + std::to_string(n) + " ";
+  for (char c : path) {
+    if (c == '&') caption += '&';
+    caption += c;
+  }
+  return caption;
+}
+
+std::string SaveAsName(const std::string& name) {
+  return name.find('.') == std::string::npos ? name + ".pl" : name;
+}
+
+std::string BackupPath(const std::string& path) {
+  if (LastDotInFileName(path) == std::string::npos) return path;
+  return ChangeFileExt(path, ".bak");
+}
+
+bool DebugEnabledFor(const std::string& path) {
+  for (const char* ext : {".pl", ".cgi", ".pm", ".plx"})
+    if (ContainsText(path, ext)) return true;
+  return false;
+}
+
+std::string CommandLinePath(const std::string& commandLine) {
+  std::string path;
+  for (char c : commandLine)
+    if (c != '"') path += c;
+  if (path.empty() || path.front() == '/') return path;
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.string();
+}
+
+TDocumentCommands::TDocumentCommands(TIdeState& state, TSettingsFile& settingsFile, TPrompter& prompter,
+                                     TProject& project, TFormFieldTable& fields, TMailTable& mails,
+                                     IDocumentHooks& hooks)
+    : st_(state),
+      docs_(state.documents),
+      settingsFile_(settingsFile),
+      prompter_(prompter),
+      project_(project),
+      fields_(fields),
+      mails_(mails),
+      hooks_(hooks) {}
+
+// ---- Helpers -------------------------------------------------------------------------------
+
+TModalResult TDocumentCommands::Ask(const std::string& text, TMsgDlgButtons buttons, TModalResult defaultResult) {
+  TMessageBoxRequest r;
+  r.Caption = kAppTitle;
+  r.Text = text;
+  r.Buttons = buttons;
+  r.Type = mtConfirmation;
+  r.DefaultResult = defaultResult;
+  return prompter_.MessageBox(r);
+}
+
+void TDocumentCommands::ShowMessage(const std::string& text, TMsgDlgType type) {
+  TMessageBoxRequest r;
+  r.Caption = kAppTitle;
+  r.Text = text;
+  r.Buttons = mbOKOnly;
+  r.Type = type;
+  prompter_.MessageBox(r);
+}
+
+void TDocumentCommands::ShowError(const std::string& text) { ShowMessage(text, mtError); }
+
+void TDocumentCommands::TenFilesOpen() { ShowMessage(STenFilesOpen, mtWarning); }
+
+void TDocumentCommands::Settled(IScriptEditor* editor) {
+  editor->SetModified(false);
+  hooks_.ClearStatusPanel1();
+  st_.modifiedShown = false;
+}
+
+bool TDocumentCommands::Load(IScriptEditor* editor, const std::string& path) {
+  hooks_.BeginBusy();
+  bool ok = true;
+  try {
+    editor->LoadFromFile(path);
+  } catch (const Exception&) {
+    ok = false;
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  hooks_.EndBusy();
+  if (!ok) ShowMessage(SCannotOpenFile, mtError);
+  return ok;
+}
+
+bool TDocumentCommands::FileTime(const std::string& path, TFileTime& time) {
+  std::error_code ec;
+  TFileTime t = std::filesystem::last_write_time(path, ec);
+  st_.fileTimeUnavailable = static_cast<bool>(ec);
+  if (ec) return false;
+  time = t;
+  return true;
+}
+
+void TDocumentCommands::SetCurrentFile(const std::string& path) {
+  // An untitled main script is named so in the caption.
+  st_.CurrentFileName = path.empty() ? "Untitled" : path;
+  hooks_.SetCurrentFile(st_.CurrentFileName);
+}
+
+void TDocumentCommands::SetMainScriptDocument(int index) {
+  if (docs_.mainScriptDocument >= 0 && docs_.mainScriptDocument != index)
+    hooks_.SetTabImage(docs_.mainScriptDocument, -1);
+  docs_.mainScriptDocument = index;
+  if (index >= 0) hooks_.SetTabImage(index, 0);
+}
+
+void TDocumentCommands::Activate(int index) {
+  hooks_.ShowPage(index);
+  TabShown(index);
+}
+
+void TDocumentCommands::TabShown(int index) {
+  editor_rec* rec = docs_.Record(index);
+  if (!rec) return;
+  docs_.activeDocument = index;
+  docs_.ActiveEditor = rec->editor;
+  if (index > 0) rec->shown = 1;
+  rec->editor->Focus();
+}
+
+void TDocumentCommands::FocusUnlessOutput() {
+  if (!hooks_.OutputPageActive() && docs_.ActiveEditor) docs_.ActiveEditor->Focus();
+}
+
+int TDocumentCommands::FindOpenTab(const std::string& path) const {
+  for (int i = 0; i < docs_.DocumentCount(); ++i)
+    if (!docs_.Record(i)->path.empty() && SameFileName(docs_.Record(i)->path, path)) return i;
+  return -1;
+}
+
+std::string TDocumentCommands::DefaultFolder() const {
+  return st_.settings.defdir.empty() ? st_.installFolder : st_.settings.defdir;
+}
+
+std::optional<std::string> TDocumentCommands::TakeOpenPath(const TFileDialogRequest& request) {
+  std::optional<std::string> path;
+  if (st_.openWithoutDialog) path = st_.openRequestPath;
+  else path = prompter_.OpenFile(request);
+  // Cleared whatever happens next, so that no later Open takes this path without asking.
+  st_.openWithoutDialog = false;
+  if (path && path->empty()) path.reset();
+  return path;
+}
+
+void TDocumentCommands::LoadProject() {
+  std::string problem = project_.Load(st_, fields_, mails_);
+  hooks_.ProjectLoaded();
+  if (!problem.empty()) ShowError(problem);
+}
+
+bool TDocumentCommands::SaveProject() {
+  std::string error;
+  if (project_.Save(st_, fields_, mails_, &error)) return true;
+  ShowError(error);
+  return false;
+}
+
+// ---- New -----------------------------------------------------------------------------------
+
+editor_rec* TDocumentCommands::PlaceTab(int isScript) {
+  if (docs_.DocumentCount() >= kMaxDocuments) {
+    TenFilesOpen();
+    return nullptr;
+  }
+  hooks_.StopReset();
+  editor_rec* rec = docs_.PlaceNewRecord();
+  rec->isScript = isScript;
+  return rec;
+}
+
+void TDocumentCommands::FinishPlace(editor_rec* rec, const std::string& caption) {
+  rec->tab->SetCaption(caption);
+  Activate(docs_.activeDocument);
+  Settled(rec->editor);
+}
+
+editor_rec* TDocumentCommands::OpenInNewTab(const std::string& path, int isScript) {
+  const int previous = docs_.activeDocument;
+  editor_rec* rec = PlaceTab(isScript);
+  rec->path = path;
+  std::string caption = ExtractFileName(path);
+  rec->tab->SetCaption(caption.empty() ? "Untitled" : caption);
+  Activate(docs_.activeDocument);
+  // A tab whose file could not be read would write its empty text over the file at the next
+  // Save: it is closed again.
+  if (!Load(rec->editor, path)) {
+    DiscardNewTab(docs_.activeDocument, previous);
+    return nullptr;
+  }
+  return rec;
+}
+
+void TDocumentCommands::FileNew() {
+  hooks_.ClearTimers();
+  editor_rec* first = docs_.Record(0);
+  if (!first->path.empty() || first->editor->Modified()) {
+    NewTab();
+    return;
+  }
+  ResetFirstTab(false);
+}
+
+void TDocumentCommands::ResetFirstTab(bool closeForm) {
+  editor_rec* first = docs_.Record(0);
+  docs_.ActiveEditor = first->editor;
+  docs_.activeDocument = 0;
+  hooks_.ShowPage(0);
+  if (!st_.projectFilePath.empty() && !SaveProject()) {
+    if (closeForm) st_.closeCancelled = true;
+    return;
+  }
+  if (first->editor->Modified() && !SaveChangesBeforeClose("Save changes to script?")) return;
+  hooks_.StopReset();
+  first->tab->SetCaption(kMainScriptCaption);
+  SetMainScriptDocument(0);
+  SetCurrentFile("");
+  first->editor->ClearAll();
+  Settled(first->editor);
+  hooks_.DebuggerReady();
+  first->path.clear();
+  first->lastWrite = {};
+  st_.projectFilePath.clear();
+  st_.mainScriptPath.clear();
+  LoadProject();
+  st_.mainScriptPath.clear();
+  hooks_.ClearWatches();
+  first->isScript = 1;
+  hooks_.RebuildFormSimulation();
+  first->editor->Focus();
+}
+
+void TDocumentCommands::NewTab() {
+  editor_rec* rec = PlaceTab(1);
+  if (!rec) return;
+  FinishPlace(rec, docs_.UntitledCaption(docs_.activeDocument));
+}
+
+void TDocumentCommands::NewModuleLibrary() {
+  if (docs_.DocumentCount() >= kMaxDocuments) {
+    TenFilesOpen();
+    return;
+  }
+  hooks_.ClearTimers();
+  editor_rec* rec = PlaceTab(0);
+  FinishPlace(rec, docs_.UntitledCaption(docs_.activeDocument));
+}
+
+// ---- Open ----------------------------------------------------------------------------------
+
+void TDocumentCommands::FileOpen() {
+  editor_rec* first = docs_.Record(0);
+  if (!first->path.empty() || first->editor->Modified()) {
+    hooks_.ClearTimers();
+    OpenIntoNewTab();
+    return;
+  }
+  docs_.activeDocument = 0;
+  hooks_.ClearTimers();
+  hooks_.ShowPage(0);
+  first->editor = first->tab->Editor();
+  docs_.ActiveEditor = first->editor;
+
+  TFileDialogRequest request;
+  request.FileName = st_.mainScriptPath;
+  if (st_.mainScriptPath.empty()) request.InitialDir = DefaultFolder();
+  std::optional<std::string> path = TakeOpenPath(request);
+  if (!path) {
+    FocusUnlessOutput();
+    return;
+  }
+  if (!Load(first->editor, *path)) return;
+
+  st_.mainScriptPath = *path;
+  SetCurrentFile(*path);
+  st_.projectFilePath = ProjectFilePathFor(*path, st_.settings.qmpfiles != 0, st_.installFolder);
+  AddRecentFile(*path);
+  Settled(first->editor);
+  first->path = *path;
+  first->tab->SetCaption(ExtractFileName(*path));
+  FileTime(*path, first->lastWrite);
+  SetMainScriptDocument(0);
+  hooks_.ClearWatches();
+  LoadProject();
+  first->bpCount = 0;
+  first->condCount = 0;
+  hooks_.StopReset();
+  hooks_.RebuildFormSimulation();
+  first->isScript = 1;
+  FocusUnlessOutput();
+}
+
+void TDocumentCommands::DiscardNewTab(int index, int previous) {
+  docs_.Record(index)->editor->ClearAll();
+  docs_.RemoveRecord(index);
+  Activate(previous);
+}
+
+void TDocumentCommands::OpenIntoNewTab() {
+  if (docs_.DocumentCount() >= kMaxDocuments) {
+    st_.openWithoutDialog = false;
+    TenFilesOpen();
+    return;
+  }
+  TFileDialogRequest request;
+  if (editor_rec* main = docs_.Record(docs_.mainScriptDocument)) request.FileName = main->path;
+  if (request.FileName.empty()) request.InitialDir = DefaultFolder();
+  std::optional<std::string> path = TakeOpenPath(request);
+  if (!path) {
+    FocusUnlessOutput();
+    return;
+  }
+  if (int open = FindOpenTab(*path); open >= 0) {
+    Activate(open);
+    return;
+  }
+  AddRecentFile(*path);
+  editor_rec* rec = OpenInNewTab(*path, 1);
+  if (!rec) return;
+  rec->debugEnabled = DebugEnabledFor(*path) ? 1 : 0;
+  Settled(rec->editor);
+  FileTime(*path, rec->lastWrite);
+  FocusUnlessOutput();
+}
+
+void TDocumentCommands::OpenModuleLibrary(std::optional<std::string> moduleListPath) {
+  if (docs_.DocumentCount() >= kMaxDocuments) {
+    TenFilesOpen();
+    return;
+  }
+  hooks_.ClearTimers();
+  std::optional<std::string> path = std::move(moduleListPath);
+  if (!path) {
+    TFileDialogRequest request;
+    request.Title = "Open Module/Library";
+    request.FileName = moduleDialogFile_;
+    if (moduleDialogFile_.empty()) request.InitialDir = DefaultFolder();
+    request.Filter = "Perl Modules (*.pm)|*.pm|Perl Files (*.pl;*.cgi;*.pm)|*.pl;*.cgi;*.pm|All Files (*.*)|*";
+    path = prompter_.OpenFile(request);
+    if (path) moduleDialogFile_ = *path;
+  }
+  if (!path || path->empty()) {
+    FocusUnlessOutput();
+    return;
+  }
+  if (int open = FindOpenTab(*path); open >= 0) {
+    Activate(open);
+    return;
+  }
+  st_.openWithoutDialog = false;
+  editor_rec* rec = OpenInNewTab(*path, 0);
+  if (!rec) return;
+  bool listed = false;
+  for (const std::string& m : project_.modules) listed = listed || SameFileName(m, *path);
+  if (!listed) project_.modules.push_back(*path);
+  rec->debugEnabled = DebugEnabledFor(*path) ? 1 : 0;
+  hooks_.OpenListAdd(*path, rec->debugEnabled == 1);
+  Settled(rec->editor);
+  FileTime(*path, rec->lastWrite);
+  FocusUnlessOutput();
+}
+
+void TDocumentCommands::FilesDropped(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  st_.openRequestPath = paths.front();
+  st_.openWithoutDialog = true;
+  FileOpen();
+}
+
+// ---- Start ---------------------------------------------------------------------------------
+
+bool TDocumentCommands::StartTimerWanted() const {
+  return !st_.commandLine.empty() || st_.settings.autolastscr != 0;
+}
+
+void TDocumentCommands::StartTimer() {
+  if (!st_.commandLine.empty()) {
+    std::string path = CommandLinePath(st_.commandLine);
+    st_.commandLine.clear();
+    // A project is known by its extension; a folder named x.qmp.d does not make one.
+    if (SameText(path.substr(std::min(path.size(), LastDotInFileName(path))), kProjectExt)) {
+      st_.projectFilePath = path;
+      LoadProject();
+    } else {
+      st_.mainScriptPath = path;
+    }
+    if (!st_.mainScriptPath.empty()) {
+      st_.openRequestPath = st_.mainScriptPath;
+      st_.openWithoutDialog = true;
+      FileOpen();
+      st_.openWithoutDialog = false;
+      // A file that could not be opened does not stay the main script.
+      if (docs_.Record(0)->path.empty() && docs_.mainScriptDocument == 0) st_.mainScriptPath.clear();
+    }
+    return;
+  }
+  if (st_.settings.autolastscr != 0 && !recent_.empty()) RecentClick(0);
+}

@@ -1,0 +1,151 @@
+#pragma once
+// The commands of the script tabs: New, Open (into the first tab, a new tab, a module), Close,
+// Close All, Select Active Script, Save, Save As, Save All, the recent files, dropped files,
+// the start timer's first file, and what activation and deactivation of the program do.
+// They work on TIdeState and its TDocumentTable; questions go through the prompter, what
+// other windows show through IDocumentHooks. The main window binds its items to them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ide/documents/document_hooks.h"
+#include "ide/state/ide_state.h"
+#include "ide/documents/project_file.h"
+#include "platform/prompter.h"
+
+class TControlFile;
+class TControlRetry;
+class TFormFieldTable;
+class TMailTable;
+class TPrompter;
+class TSettingsFile;
+
+inline constexpr const char* kAppTitle = "Quillmate";
+inline constexpr const char* kMainScriptCaption = "Main Script";
+inline constexpr const char* SCannotOpenFile = "Cannot open file.";
+
+// How a save ended.
+enum class TSaveResult { Saved, Cancelled, Failed };
+
+// The caption of recent-file item N (0-based) for PATH: "&N path", every "&" of the path
+// doubled so that the menu shows it as written.
+std::string RecentItemCaption(int n, const std::string& path);
+// The name Save As gives a script: NAME with ".pl" appended when it has no "." at all.
+std::string SaveAsName(const std::string& name);
+// The backup copy autosave keeps: PATH with its extension replaced by ".bak"; PATH itself
+// when its file name has no "." (then no copy is made).
+std::string BackupPath(const std::string& path);
+// Whether a tab of PATH gets step calls in its run copy: the path contains ".pl", ".cgi",
+// ".pm" or ".plx" in any letter case.
+bool DebugEnabledFor(const std::string& path);
+// The command line as a path: double quotes removed, made absolute against the current
+// folder when relative; letter case and blanks kept.
+std::string CommandLinePath(const std::string& commandLine);
+
+class TDocumentCommands {
+ public:
+  TDocumentCommands(TIdeState& state, TSettingsFile& settingsFile, TPrompter& prompter, TProject& project,
+                    TFormFieldTable& fields, TMailTable& mails, IDocumentHooks& hooks);
+
+  // ---- Opening and switching
+  void FileNew();
+  void NewTab();
+  void FileOpen();
+  void OpenIntoNewTab();
+  // From the File menu (no path: the module dialog) or from the module list window (PATH).
+  void OpenModuleLibrary(std::optional<std::string> moduleListPath = std::nullopt);
+  void NewModuleLibrary();
+  // The show handler of script tab INDEX: it becomes the active document.
+  void TabShown(int index);
+  // Opens the first dropped file as Open does; the others are ignored.
+  void FilesDropped(const std::vector<std::string>& paths);
+
+  // ---- Closing and the main script (their result: state.closeCancelled)
+  void Close();
+  void CloseAll();
+  // The captions the Select Active Script dialog lists (tabs that may be the main script, in
+  // order) and the index of the one to select first.
+  std::vector<std::string> ScriptCaptions(int* selected) const;
+  // The dialog's Ok with the caption chosen (nothing: no selection).
+  void SelectActiveScript(const std::optional<std::string>& caption);
+
+  // ---- Saving and recent files
+  TSaveResult FileSave();
+  TSaveResult FileSaveAs();
+  void SaveAll();
+  // Writes tab INDEX to its path (LF line ends when `unixsave` is on); false, with the error
+  // shown and the tab left modified, when it could not be written.
+  bool WriteTab(int index);
+  // At start-up: the recent files that still exist.
+  void LoadRecentFiles();
+  void AddRecentFile(const std::string& path);
+  const std::vector<std::string>& RecentFiles() const { return recent_; }
+  // Recent item N (0-based) clicked.
+  void RecentClick(int n);
+
+  // ---- Start
+  // Whether the start timer has anything to do: a command line, or `autolastscr`.
+  bool StartTimerWanted() const;
+  void StartTimer();
+
+  // ---- Activation (the window calls these from the application's state changes)
+  // Parks a waiting script's control code and autosaves. LINEPAUSED: the debugger holds a
+  // paused line (the control file is then written in place).
+  void Deactivate(TControlFile& control, bool linePaused);
+  // Writes a parked code back: the first try is made here; when it answers Again the window
+  // calls Attempt on the returned retry every kDelayMs until it is finished.
+  std::optional<TControlRetry> RestoreParked(TControlFile& control, bool linePaused);
+  // Offers to reload every file changed by another program. Does nothing while a question of
+  // an earlier check is still open.
+  void CheckReloads();
+
+  // The project of the main script, loaded and saved (errors shown; false on a failed save).
+  void LoadProject();
+  bool SaveProject();
+
+ private:
+  TModalResult Ask(const std::string& text, TMsgDlgButtons buttons, TModalResult defaultResult = mrNone);
+  void ShowMessage(const std::string& text, TMsgDlgType type = mtInformation);
+  void ShowError(const std::string& text);
+  void TenFilesOpen();
+  // Marks EDITOR not modified and empties status panel 1, as after every load or save.
+  void Settled(IScriptEditor* editor);
+  bool Load(IScriptEditor* editor, const std::string& path);
+  bool FileTime(const std::string& path, TFileTime& time);
+  void SetCurrentFile(const std::string& path);
+  void SetMainScriptDocument(int index);
+  void Activate(int index);
+  void FocusUnlessOutput();
+  int FindOpenTab(const std::string& path) const;
+  std::string DefaultFolder() const;
+  std::optional<std::string> TakeOpenPath(const TFileDialogRequest& request);
+  // Places a new tab with CAPTION; nullptr after the ten-tab message.
+  editor_rec* PlaceTab(int isScript);
+  void FinishPlace(editor_rec* rec, const std::string& caption);
+  // Places a new tab of kind ISSCRIPT for PATH (room for it checked), captioned with the
+  // file's name, shows it and reads the file into it. nullptr when the file could not be
+  // read: the tab is closed again and the tab active before is shown.
+  editor_rec* OpenInNewTab(const std::string& path, int isScript);
+  // Closes the tab just placed at INDEX again (its file could not be read) and goes back to
+  // tab PREVIOUS.
+  void DiscardNewTab(int index, int previous);
+  void ResetFirstTab(bool closeForm);
+  // Asks QUESTION (Yes/No/Cancel) about unsaved text before it is discarded: Cancel, or Yes
+  // with a save that did not write it, cancels the close (`closeCancelled`) and answers false.
+  bool SaveChangesBeforeClose(const std::string& question);
+  bool WriteTabTo(int index, const std::string& path);
+  // After the main script was written: its project saved, `project` and `source` set.
+  bool MainScriptSaved();
+
+  TIdeState& st_;
+  TDocumentTable& docs_;
+  TSettingsFile& settingsFile_;
+  TPrompter& prompter_;
+  TProject& project_;
+  TFormFieldTable& fields_;
+  TMailTable& mails_;
+  IDocumentHooks& hooks_;
+  std::vector<std::string> recent_;
+  std::string moduleDialogFile_;  // the module dialog's file name, kept between uses
+  bool checkingReloads_ = false;
+};

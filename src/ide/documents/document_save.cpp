@@ -1,0 +1,123 @@
+// Saving script tabs and the recent files.
+#include "ide/documents/document_commands.h"
+
+#include "ide/state/settings_file.h"
+#include "platform/atomic_file.h"
+#include "platform/exceptions.h"
+#include "platform/paths.h"
+#include "platform/stream.h"
+
+namespace {
+// TEXT with every CR LF pair made a single LF.
+std::string UnixText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+}  // namespace
+
+bool TDocumentCommands::WriteTabTo(int index, const std::string& path) {
+  editor_rec* rec = docs_.Record(index);
+  try {
+    if (st_.settings.unixsave != 0) {
+      const std::string text = UnixText(rec->editor->Text());
+      ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); });
+    } else {
+      rec->editor->SaveToFile(path);
+    }
+  } catch (const Exception& e) {
+    ShowError(e.Message());
+    return false;
+  }
+  Settled(rec->editor);
+  FileTime(path, rec->lastWrite);
+  return true;
+}
+
+bool TDocumentCommands::WriteTab(int index) { return WriteTabTo(index, docs_.Record(index)->path); }
+
+bool TDocumentCommands::MainScriptSaved() {
+  st_.projectFilePath = ProjectFilePathFor(st_.mainScriptPath, st_.settings.qmpfiles != 0, st_.installFolder);
+  const bool saved = SaveProject();
+  settingsFile_.WriteText(TSetting::project, st_.projectFilePath);
+  settingsFile_.WriteText(TSetting::source, st_.mainScriptPath);
+  return saved;
+}
+
+TSaveResult TDocumentCommands::FileSave() {
+  const int index = docs_.activeDocument;
+  editor_rec* rec = docs_.Record(index);
+  if (rec->path.empty()) return FileSaveAs();
+  if (!WriteTab(index)) return TSaveResult::Failed;
+  if (index == docs_.mainScriptDocument && !MainScriptSaved()) return TSaveResult::Failed;
+  return TSaveResult::Saved;
+}
+
+TSaveResult TDocumentCommands::FileSaveAs() {
+  const int index = docs_.activeDocument;
+  editor_rec* rec = docs_.Record(index);
+  TFileDialogRequest request;
+  request.FileName = rec->path;
+  if (rec->path.empty()) request.InitialDir = DefaultFolder();
+  request.Filter = "Perl Files (*.pl;*.cgi;*.pm)|*.pl;*.cgi;*.pm|All Files (*.*)|*";
+  request.Options = ofHideReadOnly | ofOverwritePrompt | ofPathMustExist;
+  std::optional<std::string> chosen = prompter_.SaveFile(request);
+  if (!chosen || chosen->empty()) {
+    FocusUnlessOutput();
+    return TSaveResult::Cancelled;
+  }
+  const std::string path = SaveAsName(*chosen);
+  // Nothing changes unless the file was written.
+  if (!WriteTabTo(index, path)) return TSaveResult::Failed;
+  rec->path = path;
+  if (index == docs_.mainScriptDocument) {
+    st_.mainScriptPath = path;
+    const bool projectSaved = MainScriptSaved();
+    AddRecentFile(path);
+    rec->tab->SetCaption(ExtractFileName(*chosen));
+    SetCurrentFile(path);
+    FocusUnlessOutput();
+    return projectSaved ? TSaveResult::Saved : TSaveResult::Failed;
+  }
+  rec->tab->SetCaption(ExtractFileName(path));
+  FocusUnlessOutput();
+  return TSaveResult::Saved;
+}
+
+void TDocumentCommands::SaveAll() {
+  const int active = docs_.activeDocument;
+  const int n = docs_.DocumentCount();
+  for (int k = 1; k <= n; ++k) {
+    const int i = k % n;  // tabs 1 to n-1, then tab 0
+    docs_.activeDocument = i;
+    docs_.ActiveEditor = docs_.Record(i)->editor;
+    if (FileSave() == TSaveResult::Failed) break;
+  }
+  docs_.activeDocument = active;
+  docs_.ActiveEditor = docs_.Record(active)->editor;
+}
+
+void TDocumentCommands::LoadRecentFiles() {
+  recent_.clear();
+  for (const std::string& path : settingsFile_.ReadRecentFiles())
+    if (FileExists(path)) recent_.push_back(path);
+  hooks_.RecentFilesChanged(recent_);
+}
+
+void TDocumentCommands::AddRecentFile(const std::string& path) {
+  PushRecentFile(recent_, path);
+  settingsFile_.WriteRecentFiles(recent_);
+  hooks_.RecentFilesChanged(recent_);
+}
+
+void TDocumentCommands::RecentClick(int n) {
+  if (n < 0 || n >= static_cast<int>(recent_.size())) return;
+  st_.openRequestPath = recent_[static_cast<size_t>(n)];
+  st_.openWithoutDialog = true;
+  if (!st_.openRequestPath.empty()) FileOpen();
+  st_.openWithoutDialog = false;
+}

@@ -1,9 +1,0 @@
-#include "ide/ide_state.h"
-
-#include "platform/paths.h"
-
-void TIdeState::SetInstallFolder(std::string_view folder) {
-  installFolder = IncludeTrailingPathDelimiter(folder);
-  mainRunCopyPath = DebugFolder(installFolder) + "sqmdtest.cgi";
-  debugUseLibLine = DebugUseLibLine(installFolder);
-}

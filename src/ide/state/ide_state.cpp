@@ -1,0 +1,9 @@
+#include "ide/state/ide_state.h"
+
+#include "platform/paths.h"
+
+void TIdeState::SetInstallFolder(std::string_view folder) {
+  installFolder = IncludeTrailingPathDelimiter(folder);
+  mainRunCopyPath = DebugFolder(installFolder) + "sqmdtest.cgi";
+  debugUseLibLine = DebugUseLibLine(installFolder);
+}

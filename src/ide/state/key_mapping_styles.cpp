@@ -1,0 +1,34 @@
+#include "ide/state/key_mapping_styles.h"
+
+#include "platform/key_codes.h"
+
+std::vector<TKeyMappingItem> KeyMappingFor(int style) {
+  if (style < 0 || style >= kKeyMappingStyles) return {};
+  struct TRow {
+    const char* items[2];
+    TShortCut keys[kKeyMappingStyles];
+  };
+  static const TRow kRows[] = {
+      {{"SetBreakPtatCursor1", "SetBreakPoint1"}, {VK_F5, VK_F9, VK_F9}},
+      {{"EvaluateModify1", "EvaluateModify2"}, {scCtrl | VK_F7, scShift | VK_F9, scShift | VK_F9}},
+      {{"Run1", "RunContinue1"}, {VK_F9, VK_F5, VK_F5}},
+      {{"Step1", nullptr}, {VK_F7, VK_F11, VK_F8}},
+      {{"StepOver1", nullptr}, {VK_F8, VK_F10, scShift | VK_F8}},
+      {{"Reset1", nullptr}, {scCtrl | VK_F2, scShift | VK_F5, scShift | VK_F6}},
+      {{"RuntoCursor2", "RuntoCursor1"}, {VK_F4, scCtrl | VK_F10, scCtrl | VK_F8}},
+  };
+  std::vector<TKeyMappingItem> out;
+  for (const TRow& row : kRows)
+    for (const char* item : row.items)
+      if (item) out.push_back({item, row.keys[style]});
+  return out;
+}
+
+std::string KeyMappingStyleText(int style) {
+  static const char* const kTexts[kKeyMappingStyles] = {
+      "Run F9, step F7 and F8, breakpoint F5",
+      "Run F5, step F11 and F10, breakpoint F9",
+      "Run F5, step F8 and Shift+F8, breakpoint F9",
+  };
+  return style >= 0 && style < kKeyMappingStyles ? kTexts[style] : std::string();
+}

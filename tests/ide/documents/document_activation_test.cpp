@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "debugger/control_file.h"
+#include "debugger/control_retry.h"
+#include "ide/documents/document_fixture.h"
+#include "platform/profile.h"
+
+namespace {
+
+class ActivationTest : public DocumentFixture {
+ protected:
+  ActivationTest() : control(dir.file("inst/debug/qmcntr.qmt")) {
+    std::filesystem::create_directories(dir.file("inst/debug"));
+    Ed(0).Type("busy");  // every file goes into a tab of its own
+  }
+  // Changes PATH behind the program's back, with a write time that surely differs.
+  void ChangeOutside(const std::string& name, const std::string& text) {
+    std::string p = dir.write(name, text);
+    std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(5));
+  }
+  TControlFile control;
+};
+
+TEST_F(ActivationTest, AutosaveKeepsABackupBesideEachFile) {
+  state->settings.autosave = 1;
+  OpenPath(Script("one/a.pl", "a old\n"));
+  OpenPath(Script("two/b.cgi", "b old\n"));
+  OpenPath(Script("x.y/tool", "tool old\n"));
+  commands->NewTab();
+  Ed(1).Type("a new\r\n");
+  Ed(2).Type("b new\r\n");
+  Ed(3).Type("tool new\r\n");
+  Ed(4).Type("untitled");
+  commands->Deactivate(control, false);
+  EXPECT_EQ(dir.read("one/a.bak"), "a old\n");
+  EXPECT_EQ(dir.read("two/b.bak"), "b old\n");
+  EXPECT_EQ(dir.read("one/a.pl"), "a old\na new\n");
+  EXPECT_EQ(dir.read("two/b.cgi"), "b old\nb new\n");
+  EXPECT_EQ(dir.read("x.y/tool"), "tool old\ntool new\n");
+  // No copy of a name without a dot in it, inside or outside its folder.
+  EXPECT_FALSE(std::filesystem::exists(dir.file("x.bak")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("x.y/tool.bak")));
+  for (int i = 1; i <= 3; ++i) EXPECT_FALSE(Ed(i).Modified());
+  EXPECT_TRUE(Ed(4).Modified());
+  EXPECT_TRUE(Ed(0).Modified());  // untitled: nothing written
+  EXPECT_EQ(docs().Record(1)->lastWrite, std::filesystem::last_write_time(dir.file("one/a.pl")));
+  // No control file: nothing parked, nothing said.
+  EXPECT_TRUE(prompter.Asked().empty());
+  EXPECT_EQ(state->parkedControlCode, "");
+}
+
+TEST_F(ActivationTest, AControlFileThatCannotBeOpenedStillAutosaves) {
+  state->settings.autosave = 1;
+  std::filesystem::create_directories(control.Path());  // in the way: cannot be opened
+  OpenPath(Script("a.pl", "old\n"));
+  Ed(1).Type("new");
+  commands->Deactivate(control, true);
+  EXPECT_EQ(dir.read("a.pl"), "old\nnew");
+  EXPECT_EQ(state->parkedControlCode, "");
+  EXPECT_TRUE(prompter.Asked().empty());
+}
+
+TEST_F(ActivationTest, AutosaveOffWritesNothing) {
+  OpenPath(Script("a.pl", "old\n"));
+  Ed(1).Type("new");
+  commands->Deactivate(control, false);
+  EXPECT_EQ(dir.read("a.pl"), "old\n");
+  EXPECT_TRUE(Ed(1).Modified());
+}
+
+TEST_F(ActivationTest, AWaitingScriptIsParkedAndRestored) {
+  struct Case {
+    bool linePaused;
+    std::string parked;
+    std::string restored;
+  };
+  const Case cases[] = {{true, "S >0-5", "1 >0-5"}, {false, "S", "1 >"}};
+  for (const Case& c : cases) {
+    WriteFileBytes(control.Path(), "1 >0-5");
+    TControlFile file(control.Path());
+    commands->Deactivate(file, c.linePaused);
+    EXPECT_EQ(state->parkedControlCode, "1 >");
+    EXPECT_EQ(ReadFileBytes(control.Path()), c.parked);
+    std::optional<TControlRetry> retry = commands->RestoreParked(file, c.linePaused);
+    EXPECT_FALSE(retry.has_value());
+    EXPECT_EQ(state->parkedControlCode, "");
+    EXPECT_EQ(ReadFileBytes(control.Path()), c.restored);
+  }
+  WriteFileBytes(control.Path(), "2");
+  commands->Deactivate(control, false);
+  EXPECT_EQ(state->parkedControlCode, "");
+  EXPECT_EQ(ReadFileBytes(control.Path()), "2");
+}
+
+TEST_F(ActivationTest, ReloadAsksByTheTabsState) {
+  OpenPath(Script("clean.pl", "v1\n"));
+  OpenPath(Script("dirty.pl", "v1\n"));
+  Ed(2).Type("mine");
+  ChangeOutside("clean.pl", "v2\n");
+  ChangeOutside("dirty.pl", "v2\n");
+
+  const std::string dirtyQuestion =
+      "dirty.pl has been modified by another application. Do you want reload this file from disk? YOU WILL LOSE "
+      "ANY CHANGES YOU HAVE MADE IN QUILLMATE.";
+  prompter.AnswerMessage(mrNo, "clean.pl has been modified by another application. Do you want reload this file from disk?")
+      .AnswerMessage(mrNo, dirtyQuestion);
+  commands->CheckReloads();
+  EXPECT_EQ(prompter.Messages()[1].DefaultResult, mrNo);
+  EXPECT_EQ(Ed(1).text, "v1\r\n");
+  // No: the same questions at the next activation.
+  prompter.AnswerMessage(mrYes).AnswerMessage(mrNo, dirtyQuestion);
+  commands->CheckReloads();
+  EXPECT_EQ(Ed(1).text, "v2\r\n");
+  EXPECT_EQ(Ed(2).text, "v1\r\nmine");
+  EXPECT_EQ(docs().Record(1)->lastWrite, std::filesystem::last_write_time(dir.file("clean.pl")));
+  prompter.AnswerMessage(mrYes, dirtyQuestion);
+  commands->CheckReloads();
+  EXPECT_EQ(Ed(2).text, "v2\r\n");
+  EXPECT_FALSE(Ed(2).Modified());
+  commands->CheckReloads();  // nothing changed since: no question
+  EXPECT_EQ(prompter.Pending(), 0u);
+}
+
+TEST_F(ActivationTest, AutoupdateReloadsUnchangedTabsSilently) {
+  state->settings.autoupdate = 1;
+  OpenPath(Script("a.pl", "v1\n"));
+  ChangeOutside("a.pl", "v2\n");
+  commands->CheckReloads();
+  EXPECT_EQ(Ed(1).text, "v2\r\n");
+  EXPECT_TRUE(prompter.Asked().empty());
+}
+
+TEST_F(ActivationTest, NoModifyCheckAndDeletedFilesAskNothing) {
+  OpenPath(Script("a.pl", "v1\n"));
+  OpenPath(Script("gone.pl", "v1\n"));
+  ChangeOutside("a.pl", "v2\n");
+  std::filesystem::remove(dir.file("gone.pl"));
+  settingsFile->WriteInt(TSetting::noModifyCheck, 1);
+  commands->CheckReloads();
+  EXPECT_EQ(Ed(1).text, "v1\r\n");
+  settingsFile->WriteInt(TSetting::noModifyCheck, 0);
+  prompter.AnswerMessage(mrYes);
+  commands->CheckReloads();
+  EXPECT_EQ(Ed(1).text, "v2\r\n");
+  EXPECT_EQ(Ed(2).text, "v1\r\n");
+  EXPECT_EQ(prompter.Pending(), 0u);
+}
+
+TEST_F(ActivationTest, AFailedReloadKeepsTheChanges) {
+  OpenPath(Script("a.pl", "v1\n"));
+  Ed(1).Type("mine");
+  // Replaced by something that has a time but cannot be read.
+  std::filesystem::remove(dir.file("a.pl"));
+  std::filesystem::create_directories(dir.file("a.pl"));
+  std::filesystem::last_write_time(dir.file("a.pl"), docs().Record(1)->lastWrite + std::chrono::seconds(5));
+  prompter.AnswerMessage(mrYes).AnswerMessage(mrOk, std::string(SCannotOpenFile));
+  commands->CheckReloads();
+  EXPECT_EQ(Ed(1).text, "v1\r\nmine");
+  EXPECT_TRUE(Ed(1).Modified());
+}
+
+// The question runs a nested event loop in the program: an activation meanwhile does nothing.
+class ReenteringPrompter : public TScriptedPrompter {
+ public:
+  TModalResult MessageBox(const TMessageBoxRequest& request) override {
+    if (reenter) {
+      auto again = std::move(reenter);
+      again();
+    }
+    return TScriptedPrompter::MessageBox(request);
+  }
+  std::function<void()> reenter;
+};
+
+TEST_F(ActivationTest, TheCheckDoesNotReenterWhileItsQuestionIsOpen) {
+  ReenteringPrompter asking;
+  TDocumentCommands cmds(*state, *settingsFile, asking, project, fields, mails, hooks);
+  OpenPath(Script("a.pl", "v1\n"));
+  ChangeOutside("a.pl", "v2\n");
+  asking.reenter = [&] { cmds.CheckReloads(); };
+  asking.AnswerMessage(mrNo);
+  cmds.CheckReloads();
+  EXPECT_EQ(asking.Messages().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// The document commands over ten fake editors, real files in a temporary folder, a settings
+// file there, and a scripted prompter.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "cgi/email_rec.h"
+#include "cgi/form_field_table.h"
+#include "ide/fake_script_editor.h"
+#include "ide/documents/document_commands.h"
+#include "ide/state/settings_file.h"
+#include "platform/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+class DocumentFixture : public ::testing::Test {
+ protected:
+  DocumentFixture() {
+    for (size_t i = 0; i < kMaxDocuments; ++i) {
+      sheetStore[i] = std::make_unique<MemoryTabSheet>(&editors[i]);
+      sheets[i] = sheetStore[i].get();
+    }
+    state = std::make_unique<TIdeState>(sheets);
+    state->SetInstallFolder(dir.file("inst"));
+    state->settings = DefaultSettings(state->installFolder);
+    state->documents.Sheet(0)->SetCaption("Main Script");
+    settingsFile = std::make_unique<TSettingsFile>(dir.file("quillmate2.ini"));
+    commands = std::make_unique<TDocumentCommands>(*state, *settingsFile, prompter, project, fields, mails, hooks);
+  }
+
+  TDocumentTable& docs() { return state->documents; }
+  MemoryScriptEditor& Ed(int tab) { return *static_cast<MemoryScriptEditor*>(docs().Record(tab)->editor); }
+  std::string Caption(int tab) { return docs().Sheet(tab)->Caption(); }
+  // Opens PATH as a recent item or a dropped file does: Open without its dialog.
+  void OpenPath(const std::string& path) {
+    state->openRequestPath = path;
+    state->openWithoutDialog = true;
+    commands->FileOpen();
+  }
+  std::string Script(const std::string& name, const std::string& text = "print 1;\n") {
+    std::filesystem::create_directories(std::filesystem::path(dir.file(name)).parent_path());
+    return dir.write(name, text);
+  }
+
+  TempDir dir;
+  std::array<MemoryScriptEditor, kMaxDocuments> editors;
+  std::array<std::unique_ptr<MemoryTabSheet>, kMaxDocuments> sheetStore;
+  std::array<ITabSheet*, kMaxDocuments> sheets{};
+  std::unique_ptr<TIdeState> state;
+  std::unique_ptr<TSettingsFile> settingsFile;
+  TScriptedPrompter prompter;
+  TProject project;
+  TFormFieldTable fields;
+  TMailTable mails;
+  RecordingDocumentHooks hooks;
+  std::unique_ptr<TDocumentCommands> commands;
+};

@@ -1,0 +1,287 @@
+#include "ide/documents/project_file.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "cgi/email_rec.h"
+#include "cgi/form_field_table.h"
+#include "ide/state/ide_state.h"
+#include "platform/profile.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class NoSheet : public ITabSheet {
+ public:
+  std::string Caption() const override { return caption; }
+  void SetCaption(const std::string& c) override { caption = c; }
+  bool TabVisible() const override { return visible; }
+  void SetTabVisible(bool v) override { visible = v; }
+  IScriptEditor* Editor() const override { return nullptr; }
+  void PlaceEditor(IScriptEditor*) override {}
+  std::string caption;
+  bool visible = false;
+};
+
+struct ProjectFixture : ::testing::Test {
+  std::array<NoSheet, kMaxDocuments> sheetStore;
+  std::array<ITabSheet*, kMaxDocuments> sheets{};
+  std::unique_ptr<TIdeState> state;
+  TFormFieldTable fields;
+  TMailTable mails;
+  TProject project;
+  TempDir dir;
+
+  ProjectFixture() {
+    for (size_t i = 0; i < sheets.size(); ++i) sheets[i] = &sheetStore[i];
+    state = std::make_unique<TIdeState>(sheets);
+  }
+  std::string Load(const std::string& path) {
+    state->projectFilePath = path;
+    return project.Load(*state, fields, mails);
+  }
+};
+
+// Every section and key of a project, as the ini engine reads them back.
+using Dump = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
+Dump DumpProject(const std::string& path) {
+  TProfileFile f(path);
+  Dump d;
+  for (const std::string& s : f.ReadSections()) {
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const std::string& k : f.ReadKeys(s)) keys.emplace_back(k, f.ReadString(s, k, "", 100000));
+    std::sort(keys.begin(), keys.end());
+    d.emplace_back(s, keys);
+  }
+  std::sort(d.begin(), d.end());
+  return d;
+}
+
+const char* const kEverySection =
+    "[Settings]\nscript=/w/main.pl\nexec_dir=/w/run\nargs=-v x\npathinfo=/a/b\nchainto=/w/next.cgi\n"
+    "itype=2\nbrwstest=1\nbrwtst_path=/w/form.htm\n"
+    "[Modules]\n0=/w/lib/A.pm\n1=/w/lib/B.pm\n"
+    "[Watches]\n1=$x\n2=@list\n"
+    "[Fields]\n0=$name\n1=$mail\n"
+    "[$name]\nc=1\nl=2\nmxl=20\nfname=name\nb1=a\nb2=z\ne=Name missing\ndef=Joe\ncom=who\nopts=a!#!b!#!\n"
+    "type=0\nvalid=1\nbok=0\n"
+    "[$mail]\nc=2\nl=0\nmxl=0\nfname=mail\nb1=\nb2=\ne=\ndef=\ncom=\nopts=\ntype=-2\nvalid=1\nbok=1\n"
+    "[Wizard]\nform=/w/f.htm\nerrout=/w/e.htm\ndout=/w/d.htm\nrout=http://x/\nparse=1\nout=1\ndolog=1\n"
+    "logrepnl=0\nlogfile=my.log\nlogrec=[$name]\nnlchar=|\nlogdelim=1\n"
+    "[m0]\nto=a@x\nfrom=b@x\ncc=c@x\nbc=d@x\nsub=Hi\nc=$x > 1\nuc=1\nen=1\n"
+    "[m1]\nto=[$mail]\nfrom=me@x\ncc=\nbc=\nsub=\nc=\nuc=0\nen=0\n";
+
+TEST_F(ProjectFixture, EverySectionRoundTripsKeyForKey) {
+  std::string in = dir.write("in.qmp", kEverySection);
+  dir.write("in.m0", "Dear $name,\r\nthanks.");
+  project.LoadWatches = 1;
+  EXPECT_EQ(Load(in), "");
+  EXPECT_EQ(state->mainScriptPath, "/w/main.pl");
+  EXPECT_EQ(project.modules, (std::vector<std::string>{"/w/lib/A.pm", "/w/lib/B.pm"}));
+  EXPECT_EQ(project.watches, (std::vector<std::string>{"$x", "@list"}));
+  ASSERT_EQ(fields.Count(), 2);
+  EXPECT_EQ(fields.At(1).type, ftHidden);
+  ASSERT_EQ(mails.Count(), 2);
+  EXPECT_EQ(mails.At(0).body, std::string("Dear $name,\r\nthanks."));
+  EXPECT_FALSE(mails.At(1).body.has_value());
+  EXPECT_TRUE(project.ChainGoEnabled());
+
+  state->projectFilePath = dir.file("out.qmp");
+  ASSERT_TRUE(project.Save(*state, fields, mails));
+  EXPECT_EQ(DumpProject(dir.file("out.qmp")), DumpProject(in));
+  EXPECT_EQ(dir.read("out.m0"), "Dear $name,\r\nthanks.");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.m1")));
+}
+
+TEST_F(ProjectFixture, MissingKeysTakeTheirDefaults) {
+  EXPECT_EQ(Load(dir.file("none.qmp")), "");
+  EXPECT_EQ(project.chainTo, "<not specified>");
+  EXPECT_FALSE(project.ChainGoEnabled());
+  EXPECT_EQ(project.brwtstPath, "*.htm");
+  EXPECT_EQ(project.wizard, TWizardSettings());
+  EXPECT_EQ(project.wizard.logfile, "log.txt");
+  EXPECT_EQ(project.wizard.nlchar, " ");
+  EXPECT_EQ(project.wizard.logrepnl, 1);
+  EXPECT_EQ(fields.Count(), 0);
+  EXPECT_EQ(mails.Count(), 0);
+}
+
+TEST_F(ProjectFixture, ListsEndAtTheFirstGap) {
+  std::string p = dir.write("gap.qmp",
+                            "[Fields]\n0=$a\n2=$c\n[$a]\ntype=0\n[$c]\ntype=0\n"
+                            "[m0]\nto=x@y\n[m2]\nto=z@y\n[Modules]\n0=/m.pm\n2=/n.pm\n");
+  Load(p);
+  EXPECT_EQ(fields.Count(), 1);
+  EXPECT_EQ(mails.Count(), 1);
+  EXPECT_EQ(project.modules.size(), 1u);
+}
+
+TEST_F(ProjectFixture, FieldRulesOfTheSection) {
+  std::string p = dir.write("r.qmp", "[Fields]\n0=$first_name\n[$first_name]\nl=3\ntype=0\n");
+  Load(p);
+  ASSERT_EQ(fields.Count(), 1);
+  EXPECT_EQ(fields.At(0).maxLength, 3);  // mxl missing (-1): the value of l
+  EXPECT_EQ(fields.At(0).fieldName, "first_name");  // empty fname: perlName without "$"
+}
+
+TEST_F(ProjectFixture, WatchesOnlyWhileLoadWatchesIsSet) {
+  std::string p = dir.write("w.qmp", "[Watches]\n1=$x\n");
+  Load(p);
+  EXPECT_TRUE(project.watches.empty());
+  project.watches = {"$y"};
+  ASSERT_TRUE(project.Save(*state, fields, mails));
+  EXPECT_FALSE(TProfileFile(p).SectionExists("Watches"));
+
+  project.LoadWatches = 1;
+  project.watches = {"$y", "%h"};
+  ASSERT_TRUE(project.Save(*state, fields, mails));
+  project.watches.clear();
+  Load(p);
+  EXPECT_EQ(project.watches, (std::vector<std::string>{"$y", "%h"}));
+}
+
+TEST_F(ProjectFixture, SaveWithoutAProjectPathWritesNothing) {
+  state->projectFilePath = "";
+  EXPECT_TRUE(project.Save(*state, fields, mails));
+  state->projectFilePath = dir.file("script.txt");
+  EXPECT_TRUE(project.Save(*state, fields, mails));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  state->projectFilePath = dir.file("UPPER.QMP");
+  EXPECT_TRUE(project.Save(*state, fields, mails));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("UPPER.QMP")));
+}
+
+TEST_F(ProjectFixture, FourThousandFieldsAndAHiddenOneComeBack) {
+  for (int i = 0; i < kMaxProjectFields; ++i) {
+    auto r = std::make_unique<validate_rec>("$f" + std::to_string(i));
+    r->type = i == 7 ? ftHidden : ftText;
+    fields.Append(std::move(r));
+  }
+  auto gone = std::make_unique<validate_rec>("$gone");
+  gone->type = ftGone;
+  fields.Append(std::move(gone));  // the table is full: refused anyway
+  fields.At(5).type = ftGone;
+  state->projectFilePath = dir.file("big.qmp");
+  ASSERT_TRUE(project.Save(*state, fields, mails));
+  Load(dir.file("big.qmp"));
+  ASSERT_EQ(fields.Count(), kMaxProjectFields - 1);
+  EXPECT_EQ(fields.At(5).perlName, "$f6");
+  EXPECT_EQ(fields.At(6).perlName, "$f7");
+  EXPECT_EQ(fields.At(6).type, ftHidden);
+  EXPECT_EQ(fields.At(kMaxProjectFields - 2).perlName, "$f3999");
+}
+
+TEST_F(ProjectFixture, AnEmptiedMailBodyDoesNotComeBack) {
+  state->projectFilePath = dir.file("m.qmp");
+  auto m = std::make_unique<email_rec>();
+  m->to = "a@b";
+  m->body = "Hello";
+  mails.Append(std::move(m));
+  ASSERT_TRUE(project.Save(*state, fields, mails));
+  EXPECT_EQ(dir.read("m.m0"), "Hello");
+  mails.At(0).body = "";
+  ASSERT_TRUE(project.Save(*state, fields, mails));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("m.m0")));
+  Load(dir.file("m.qmp"));
+  ASSERT_EQ(mails.Count(), 1);
+  EXPECT_FALSE(mails.At(0).body.has_value());
+}
+
+TEST_F(ProjectFixture, ValuesWithLineBreaksRoundTripWithoutARawBreak) {
+  state->projectFilePath = dir.file("v.qmp");
+  auto r = std::make_unique<validate_rec>("$text");
+  r->type = ftTextArea;
+  r->defaultValue = "line 1\r\nline 2 ";
+  r->options = "a\r\nb!#!c\\n!#!";
+  fields.Append(std::move(r));
+  state->scriptArguments = "\\qm\\ starts like the marker";
+  ASSERT_TRUE(project.Save(*state, fields, mails));
+  {
+    TProfileFile f(state->projectFilePath);
+    ASSERT_TRUE(WriteProjectValue(f, kInputsSection, "text", "typed\r\ntwo lines\r\n"));
+    ASSERT_TRUE(WriteProjectValue(f, kInputsSection, "plain", "as it is"));
+  }
+  std::string bytes = dir.read("v.qmp");
+  EXPECT_EQ(bytes.find('\r'), std::string::npos);
+  EXPECT_NE(bytes.find("plain=as it is\n"), std::string::npos);
+
+  Load(state->projectFilePath);
+  ASSERT_EQ(fields.Count(), 1);
+  EXPECT_EQ(fields.At(0).defaultValue, "line 1\r\nline 2 ");
+  EXPECT_EQ(fields.At(0).options, std::string("a\r\nb!#!c\\n!#!"));
+  EXPECT_EQ(state->scriptArguments, "\\qm\\ starts like the marker");
+  TProfileFile f(state->projectFilePath);
+  EXPECT_EQ(ReadProjectValue(f, kInputsSection, "text", "", kInputValueMax), "typed\r\ntwo lines\r\n");
+}
+
+TEST_F(ProjectFixture, ValuesAreCutToTheirBuffers) {
+  std::string p = dir.write("cut.qmp", "[Settings]\npathinfo=" + std::string(250, 'p') + "\n");
+  Load(p);
+  EXPECT_EQ(state->pathInfo.size(), 199u);
+}
+
+TEST_F(ProjectFixture, ABinaryProjectGivesDefaultsAndIsKeptAsideBeforeTheFirstWrite) {
+  std::string bin("[Settings]\nargs=x\n\0\1\2", 21);
+  std::string p = dir.write("b.qmp", bin);
+  std::string message = Load(p);
+  EXPECT_NE(message.find(p), std::string::npos);
+  EXPECT_EQ(state->scriptArguments, "");
+  ASSERT_TRUE(project.Save(*state, fields, mails));
+  EXPECT_EQ(dir.read("b.qmp.bad"), bin);
+  EXPECT_EQ(Load(p), "");
+}
+
+TEST_F(ProjectFixture, AnUnreadableProjectGivesDefaultsAndOneMessageNamingIt) {
+  std::string p = dir.file("folder.qmp");
+  std::filesystem::create_directories(p);
+  state->scriptArguments = "before";
+  std::string message = Load(p);
+  EXPECT_NE(message.find(p), std::string::npos);
+  EXPECT_EQ(state->scriptArguments, "");
+  EXPECT_EQ(project.chainTo, "<not specified>");
+  EXPECT_FALSE(project.Save(*state, fields, mails));
+}
+
+TEST(ProjectFilePath, DerivedFromTheScript) {
+  TempDir inst;
+  struct Case {
+    const char* script;
+    bool qmpfiles;
+    std::string expected;
+  };
+  const std::string q = inst.file("qmp") + "/";
+  const Case cases[] = {
+      {"/w/F/test.cgi", false, "/w/F/test.qmp"},
+      {"/home/j.doe/bin/tool", false, "/home/j.doe/bin/tool.qmp"},
+      {"/w/Report.PL", false, "/w/Report.qmp"},
+      {"/w/a.b.pl", false, "/w/a.b.qmp"},
+      {"", false, ""},
+      {"", true, ""},
+      {"/w/F/test.cgi", true, q + "test.qmp"},
+      {"/home/j.doe/bin/tool", true, q + "tool.qmp"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ProjectFilePathFor(c.script, c.qmpfiles, inst.path().string()), c.expected) << c.script;
+  EXPECT_TRUE(std::filesystem::is_directory(inst.file("qmp")));
+  EXPECT_EQ(MailBodyPath("/w/F/test.qmp", 0), "/w/F/test.m0");
+  EXPECT_EQ(MailBodyPath("/w/F/test.qmp", 4), "/w/F/test.m4");
+}
+
+TEST(ProjectValue, EncodedOnlyWhenItMustBe) {
+  const std::pair<std::string, bool> cases[] = {
+      {"plain text", false}, {"back\\slash", false}, {"", false},
+      {"a\nb", true},        {"a\r\n", true},         {"\\qm\\x", true},
+      {std::string("nul\0", 4), true}, {"ends with blanks\n  ", true},
+  };
+  for (const auto& [value, encoded] : cases) {
+    std::string stored = EncodeProjectValue(value);
+    EXPECT_EQ(stored != value, encoded) << value;
+    EXPECT_EQ(stored.find_first_of(std::string("\r\n\0", 3)), std::string::npos);
+    EXPECT_EQ(DecodeProjectValue(stored), value);
+  }
+}
+
+}  // namespace
