@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "highlighter/compressor.h"
+#include "highlighter/storage/compressor.h"
 
 namespace {
 constexpr size_t kTextSize = 4 << 20;

@@ -13,7 +13,7 @@
 
 #include "editor/control/custom_vizodi_vidu_parser.h"
 #include "editor/settings/editor_settings.h"
-#include "highlighter/compressor.h"
+#include "highlighter/storage/compressor.h"
 #include "highlighter/lexer_tables.h"
 #include "highlighter/rt_stack.h"
 #include "highlighter/script_position.h"

@@ -1,8 +1,8 @@
 // The highlighter component's script compilation and its styles in the registry.
 #include <gtest/gtest.h>
 
-#include "highlighter/registry_styles.h"
-#include "highlighter/style_string.h"
+#include "highlighter/storage/registry_styles.h"
+#include "highlighter/storage/style_string.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "platform/registry_store.h"
 #include "platform/scripted_prompter.h"

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "editor/settings/default_key_map.h"
-#include "highlighter/style_string.h"
+#include "highlighter/storage/style_string.h"
 #include "platform/string_table.h"
 #include "support/compile_script.h"
 #include "support/lexer_table_builder.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "highlighter/script_compiler.h"
+#include "highlighter/script/script_compiler.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "platform/stream.h"
 

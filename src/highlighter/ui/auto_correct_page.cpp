@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "editor/settings/auto_replace.h"
-#include "highlighter/list_button_rules.h"
+#include "highlighter/options/list_button_rules.h"
 #include "highlighter/ui/options_dialog.h"
 #include "highlighter/ui/two_column_item_delegate.h"
-#include "highlighter/working_settings_scope.h"
+#include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
 #include "platform/ui/cp1252.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "highlighter/color_array.h"
+#include "highlighter/options/color_array.h"
 
 // Runs the colour dialog with COLOR and the 16 custom colours as texts "ColorA=00BBGGRR" to
 // "ColorP=..."; on OK answers true with the chosen COLOR and the texts as the dialog left them.

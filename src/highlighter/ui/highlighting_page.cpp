@@ -14,7 +14,7 @@
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "highlighter/ui/color_button.h"
 #include "highlighter/ui/options_dialog.h"
-#include "highlighter/working_settings_scope.h"
+#include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
 #include "platform/ui/cp1252.h"
 

@@ -6,7 +6,7 @@
 
 #include "editor/settings/key_map.h"
 #include "highlighter/ui/options_dialog.h"
-#include "highlighter/working_settings_scope.h"
+#include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
 #include "platform/ui/cp1252.h"
 

@@ -8,7 +8,7 @@
 
 #include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "highlighter/working_settings_scope.h"
+#include "highlighter/options/working_settings_scope.h"
 #include "platform/prompter.h"
 #include "platform/string_table.h"
 #include "platform/ui/cp1252.h"

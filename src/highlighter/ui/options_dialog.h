@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "highlighter/command_key_lists.h"
+#include "highlighter/options/command_key_lists.h"
 #include "highlighter/ui/color_palette.h"
 #include "highlighter/ui/key_assign_dialog.h"
 #include "highlighter/vizodi_vidu_parser.h"

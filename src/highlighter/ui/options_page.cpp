@@ -9,10 +9,10 @@
 
 #include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "highlighter/margin_values.h"
+#include "highlighter/options/margin_values.h"
 #include "highlighter/ui/options_dialog.h"
 #include "highlighter/ui/spin_button.h"
-#include "highlighter/working_settings_scope.h"
+#include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
 #include "platform/ui/cp1252.h"
 

@@ -7,7 +7,7 @@
 #include "editor/settings/editor_settings.h"
 #include "editwin/ui/edit_window_fixture.h"
 #include "forms/stored_tables.h"
-#include "highlighter/registry_styles.h"
+#include "highlighter/storage/registry_styles.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "platform/registry_store.h"
 #include "platform/stream.h"

@@ -15,7 +15,7 @@
 #include "highlighter/ui/color_button.h"
 #include "highlighter/ui/sm_hot_key.h"
 #include "highlighter/ui/spin_button.h"
-#include "highlighter/working_settings_scope.h"
+#include "highlighter/options/working_settings_scope.h"
 #include "options_fixture.h"
 #include "platform/registry_store.h"
 #include "platform/ui/qt_color.h"

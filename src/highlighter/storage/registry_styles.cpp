@@ -1,0 +1,106 @@
+#include "highlighter/storage/registry_styles.h"
+
+#include <optional>
+
+#include "editor/settings/editor_settings.h"
+#include "highlighter/storage/style_string.h"
+#include "highlighter/vizodi_vidu_parser.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+#include "platform/registry_store.h"
+#include "platform/string_table.h"
+
+namespace {
+// The short string "Tavren6:": its length byte, then its characters.
+constexpr std::string_view kKeyMapPrefix{"\x08Tavren6:", 9};
+}  // namespace
+
+std::string HighlightingValueName(std::string_view language) { return "Highlighting - " + std::string(language); }
+std::string KeyAssignmentsValueName(std::string_view language) {
+  return "Key Assignments - " + std::string(language);
+}
+
+std::string KeyMapToRegistryBinary(const TKeyboardActionContoller& map) {
+  TMemoryStream stream;
+  stream.WriteBuffer(kKeyMapPrefix);
+  map.SaveToStream(stream);
+  return stream.TakeBytes();
+}
+
+bool KeyMapFromRegistryBinary(TKeyboardActionContoller& map, std::string_view bytes) {
+  if (bytes.substr(0, kKeyMapPrefix.size()) != kKeyMapPrefix) return false;
+  TReadOnlyMemoryStream stream(bytes.substr(kKeyMapPrefix.size()));
+  map.LoadFromStream(stream);
+  return true;
+}
+
+bool WriteStylesToRegistry(TRegistryStore& registry, std::string_view key, const TSM_Settings& settings) {
+  return registry.WriteString(key, HighlightingValueName(settings.LanguageName), StylesAsString(settings)) &&
+         registry.WriteBinary(key, KeyAssignmentsValueName(settings.LanguageName),
+                              KeyMapToRegistryBinary(settings.KeyMap()));
+}
+
+std::string InvalidRegistryEntryText(std::string_view key, std::string_view language) {
+  return LoadStr(SInvalidRegistryData) + " \"" + std::string(key) + "\\" + HighlightingValueName(language) + "\"";
+}
+
+bool ReadStylesFromRegistry(const TRegistryStore& registry, std::string_view key, TSM_Settings& settings) {
+  std::optional<std::string> styles = registry.ReadString(key, HighlightingValueName(settings.LanguageName));
+  if (!styles) return false;
+  std::optional<std::string> keys = registry.ReadBinary(key, KeyAssignmentsValueName(settings.LanguageName));
+  TStyleFields fields;
+  TKeyboardActionContoller keyMap;
+  bool haveKeys = false;
+  try {
+    fields = ParseStyleString(settings, *styles);
+    if (keys) haveKeys = KeyMapFromRegistryBinary(keyMap, *keys);
+  } catch (const std::exception&) {
+    throw EVizodiVidu(InvalidRegistryEntryText(key, settings.LanguageName));
+  }
+  fields.ApplyTo(settings);
+  if (haveKeys) settings.KeyMap().Assign(keyMap);
+  return true;
+}
+
+// ---- The component's side
+
+namespace {
+TRegistryStore& StoreOf(TRegistryStore* registry, std::optional<TRegistryStore>& fallback) {
+  if (registry) return *registry;
+  return fallback.emplace(RegistryFilePath());
+}
+}  // namespace
+
+void TVizodiViduParser::StylesToRegistry() {
+  if (RegistryKey.empty() || !UseRegistry) throw EVizodiVidu("Registry interface disabled in: " + Name);
+  std::optional<TRegistryStore> fallback;
+  TRegistryStore& registry = StoreOf(Registry, fallback);
+  if (!WriteStylesToRegistry(registry, RegistryKey, *settings_))
+    throw EVizodiVidu("Cannot write the styles of " + settings_->LanguageName + " to " + registry.Path());
+}
+
+void TVizodiViduParser::StylesFromRegistry(bool useOwnKey, const std::string& key) {
+  if (useOwnKey && (RegistryKey.empty() || !UseRegistry))
+    throw EVizodiVidu("Registry interface disabled in: " + Name);
+  std::optional<TRegistryStore> fallback;
+  if (ReadStylesFromRegistry(StoreOf(Registry, fallback), useOwnKey ? RegistryKey : key, *settings_))
+    UpdateEditors();
+}
+
+bool TVizodiViduParser::TryStylesFromRegistry() {
+  if (RegistryKey.empty() || !UseRegistry) return true;  // nothing kept there
+  try {
+    StylesFromRegistry(true);
+    return true;
+  } catch (const EVizodiVidu& e) {
+    if (Prompter) MessageDlg(*Prompter, e.Message(), mtWarning, mbOKOnly);
+    return false;
+  }
+}
+
+std::string TVizodiViduParser::StylesAsString() const { return ::StylesAsString(*settings_); }
+
+void TVizodiViduParser::StylesFromString(const std::string& text) {
+  ::StylesFromString(*settings_, text);
+  UpdateEditors();
+}
