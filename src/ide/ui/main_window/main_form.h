@@ -6,6 +6,7 @@
 // Commands run by handler name. Other parts of the IDE bind their handlers with Bind(); an
 // item or button whose handler is not bound stays disabled. What the window calls into
 // those parts outside the menus goes through IMainWindowHooks.
+#include <QFont>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -306,6 +307,8 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   void BuildRunCommands();    // main_form_run.cpp
   void BuildDebugCommands();  // main_form_debug.cpp
   void BuildInputPage();      // main_form_input.cpp
+  // The font of the plain text panes (input data, output copies): the script editors' face.
+  static QFont TextPaneFont(const TFontAttributes& editorFont);
   // Options dialog (main_form_options.cpp)
   void BindOptions();
   bool HasItemShortCut(TShortCut key) const;

@@ -114,15 +114,8 @@ void TMainForm::UpdateInputPage() {
   PanelStdInput->setVisible(mode == imBatch);
   if (mode == imBatch) {
     // The batch pane writes in the script editors' font.
-    const TFontAttributes& f = RichEdit(0)->Control().GetFont();
-    QFont font = RichEditInputData->font();
-    if (font.family() != FromCp1252(f.Name) || font.pointSize() != f.Size) {
-      font.setFamily(FromCp1252(f.Name));
-      font.setPointSize(f.Size);
-      font.setFixedPitch(true);
-      font.setStyleHint(QFont::TypeWriter);
-      RichEditInputData->setFont(font);
-    }
+    const QFont font = TextPaneFont(RichEdit(0)->Control().GetFont());
+    if (RichEditInputData->font() != font) RichEditInputData->setFont(font);
   }
   if (mode == imInteractive) {
     if (shown_) FormIO->ShowCentred();
@@ -130,6 +123,14 @@ void TMainForm::UpdateInputPage() {
     FormIO->hide();
   }
   emit InputModeChanged(mode);
+}
+
+QFont TMainForm::TextPaneFont(const TFontAttributes& editorFont) {
+  QFont font(FromCp1252(editorFont.Name));
+  font.setPointSize(editorFont.Size);
+  font.setFixedPitch(true);
+  font.setStyleHint(QFont::TypeWriter);
+  return font;
 }
 
 void TMainForm::ButtonSelectInputFileClick() {

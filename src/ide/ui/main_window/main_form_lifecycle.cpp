@@ -173,13 +173,7 @@ void TMainForm::FormCreate() {
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4), false);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), false);
 
-  for (QTextEdit* pane : {RichEditInputData, RichEditOut2, RichEditOut3}) {
-    QFont font(FromCp1252(active.GetFont().Name));
-    font.setPointSize(active.GetFont().Size);
-    font.setFixedPitch(true);
-    font.setStyleHint(QFont::TypeWriter);
-    pane->setFont(font);
-  }
+  for (QTextEdit* pane : {RichEditInputData, RichEditOut2, RichEditOut3}) pane->setFont(TextPaneFont(active.GetFont()));
   TFontAttributes font = active.GetFont();
   font.Name = "Courier New";
   font.Size = 10;
