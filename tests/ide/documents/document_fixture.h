@@ -15,38 +15,25 @@
 #include "platform/scripted_prompter.h"
 #include "support/temp_dir.h"
 
-class DocumentFixture : public ::testing::Test {
+// What the document commands run over once a fixture has made its ten sheets: the state, a
+// settings file in a temporary folder, a scripted prompter, the project, fields and mails.
+class DocumentCommandsRig : public ::testing::Test {
  protected:
-  DocumentFixture() {
-    for (size_t i = 0; i < kMaxDocuments; ++i) {
-      sheetStore[i] = std::make_unique<MemoryTabSheet>(&editors[i]);
-      sheets[i] = sheetStore[i].get();
-    }
+  void Wire() {
     state = std::make_unique<TIdeState>(sheets);
     state->SetInstallFolder(dir.file("inst"));
     state->settings = DefaultSettings(state->installFolder);
-    state->documents.Sheet(0)->SetCaption("Main Script");
     settingsFile = std::make_unique<TSettingsFile>(dir.file("quillmate2.ini"));
     commands = std::make_unique<TDocumentCommands>(*state, *settingsFile, prompter, project, fields, mails, hooks);
   }
-
-  TDocumentTable& docs() { return state->documents; }
-  MemoryScriptEditor& Ed(int tab) { return *static_cast<MemoryScriptEditor*>(docs().Record(tab)->editor); }
-  std::string Caption(int tab) { return docs().Sheet(tab)->Caption(); }
   // Opens PATH as a recent item or a dropped file does: Open without its dialog.
   void OpenPath(const std::string& path) {
     state->openRequestPath = path;
     state->openWithoutDialog = true;
     commands->FileOpen();
   }
-  std::string Script(const std::string& name, const std::string& text = "print 1;\n") {
-    std::filesystem::create_directories(std::filesystem::path(dir.file(name)).parent_path());
-    return dir.write(name, text);
-  }
 
   TempDir dir;
-  std::array<MemoryScriptEditor, kMaxDocuments> editors;
-  std::array<std::unique_ptr<MemoryTabSheet>, kMaxDocuments> sheetStore;
   std::array<ITabSheet*, kMaxDocuments> sheets{};
   std::unique_ptr<TIdeState> state;
   std::unique_ptr<TSettingsFile> settingsFile;
@@ -56,4 +43,27 @@ class DocumentFixture : public ::testing::Test {
   TMailTable mails;
   RecordingDocumentHooks hooks;
   std::unique_ptr<TDocumentCommands> commands;
+};
+
+class DocumentFixture : public DocumentCommandsRig {
+ protected:
+  DocumentFixture() {
+    for (size_t i = 0; i < kMaxDocuments; ++i) {
+      sheetStore[i] = std::make_unique<MemoryTabSheet>(&editors[i]);
+      sheets[i] = sheetStore[i].get();
+    }
+    Wire();
+    state->documents.Sheet(0)->SetCaption("Main Script");
+  }
+
+  TDocumentTable& docs() { return state->documents; }
+  MemoryScriptEditor& Ed(int tab) { return *static_cast<MemoryScriptEditor*>(docs().Record(tab)->editor); }
+  std::string Caption(int tab) { return docs().Sheet(tab)->Caption(); }
+  std::string Script(const std::string& name, const std::string& text = "print 1;\n") {
+    std::filesystem::create_directories(std::filesystem::path(dir.file(name)).parent_path());
+    return dir.write(name, text);
+  }
+
+  std::array<MemoryScriptEditor, kMaxDocuments> editors;
+  std::array<std::unique_ptr<MemoryTabSheet>, kMaxDocuments> sheetStore;
 };

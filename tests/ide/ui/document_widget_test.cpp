@@ -9,18 +9,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "../fake_script_editor.h"
-#include "cgi/email_rec.h"
-#include "cgi/form_field_table.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "ide/documents/document_commands.h"
-#include "ide/state/settings_file.h"
+#include "ide/documents/document_fixture.h"
 #include "ide/ui/documents/select_script_form.h"
 #include "ide/ui/documents/vizodi_script_editor.h"
-#include "platform/scripted_prompter.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -49,7 +43,7 @@ class PageSheet : public ITabSheet {
   bool visible_ = true;
 };
 
-class DocumentWidgetTest : public ::testing::Test {
+class DocumentWidgetTest : public DocumentCommandsRig {
  protected:
   DocumentWidgetTest() {
     for (size_t i = 0; i < kMaxDocuments; ++i) {
@@ -58,38 +52,19 @@ class DocumentWidgetTest : public ::testing::Test {
       sheetStore[i] = std::make_unique<PageSheet>(editors[i].get());
       sheets[i] = sheetStore[i].get();
     }
-    state = std::make_unique<TIdeState>(sheets);
-    state->SetInstallFolder(dir.file("inst"));
-    state->settings = DefaultSettings(state->installFolder);
-    settingsFile = std::make_unique<TSettingsFile>(dir.file("quillmate2.ini"));
-    commands = std::make_unique<TDocumentCommands>(*state, *settingsFile, prompter, project, fields, mails, hooks);
+    Wire();
   }
   TVizodiVidu& Control(int tab) {
     return static_cast<TVizodiScriptEditor*>(state->documents.Record(tab)->editor)->Widget()->Control();
   }
-  void Open(const std::string& path) {
-    state->openRequestPath = path;
-    state->openWithoutDialog = true;
-    commands->FileOpen();
-  }
 
-  TempDir dir;
   std::array<TVizodiViduWidget*, kMaxDocuments> widgets{};  // owned by their pages
   std::array<std::unique_ptr<TVizodiScriptEditor>, kMaxDocuments> editors;
   std::array<std::unique_ptr<PageSheet>, kMaxDocuments> sheetStore;
-  std::array<ITabSheet*, kMaxDocuments> sheets{};
-  std::unique_ptr<TIdeState> state;
-  std::unique_ptr<TSettingsFile> settingsFile;
-  TScriptedPrompter prompter;
-  TProject project;
-  TFormFieldTable fields;
-  TMailTable mails;
-  RecordingDocumentHooks hooks;
-  std::unique_ptr<TDocumentCommands> commands;
 };
 
 TEST_F(DocumentWidgetTest, MovedTabsKeepTheirEditorsAndAReusedEditorStartsClean) {
-  for (int i = 0; i < 5; ++i) Open(dir.write("t" + std::to_string(i) + ".pl", "line a " + std::to_string(i) + "\nline b\n"));
+  for (int i = 0; i < 5; ++i) OpenPath(dir.write("t" + std::to_string(i) + ".pl", "line a " + std::to_string(i) + "\nline b\n"));
   ASSERT_EQ(state->documents.DocumentCount(), 5);
   for (int i = 0; i < 5; ++i) {
     TVizodiVidu& c = Control(i);
@@ -131,7 +106,7 @@ TEST_F(DocumentWidgetTest, MovedTabsKeepTheirEditorsAndAReusedEditorStartsClean)
 
 TEST_F(DocumentWidgetTest, SavedTextIsTheEditorsAsLfOrCrLf) {
   std::string p = dir.write("s.pl", "a\nb\n");
-  Open(p);
+  OpenPath(p);
   std::string_view typed = "x";
   Control(0).Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&typed));
   state->settings.unixsave = 1;
@@ -145,19 +120,19 @@ TEST_F(DocumentWidgetTest, SavedTextIsTheEditorsAsLfOrCrLf) {
 }
 
 TEST_F(DocumentWidgetTest, AFileTooBigToLoadLeavesNoTab) {
-  Open(dir.write("main.pl", "1;\n"));
+  OpenPath(dir.write("main.pl", "1;\n"));
   std::string big = dir.write("big.pl", "");
   std::filesystem::resize_file(big, int64_t{1} << 31);  // sparse: nothing is written
   prompter.AnswerMessage(mrOk, std::string(SCannotOpenFile));
-  Open(big);
+  OpenPath(big);
   EXPECT_EQ(state->documents.DocumentCount(), 1);
   EXPECT_EQ(state->documents.activeDocument, 0);
   EXPECT_EQ(std::filesystem::file_size(big), uint64_t{1} << 31);
 }
 
 TEST_F(DocumentWidgetTest, SelectScriptDialogListsScriptsAndChoosesOne) {
-  Open(dir.write("main.pl", "1;\n"));
-  Open(dir.write("other.cgi", "2;\n"));
+  OpenPath(dir.write("main.pl", "1;\n"));
+  OpenPath(dir.write("other.cgi", "2;\n"));
   commands->OpenModuleLibrary(dir.write("Mod.pm", "3;\n"));
   TFormSelectScript form(*commands);
   form.show();
