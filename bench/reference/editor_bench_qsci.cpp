@@ -5,7 +5,8 @@
 //  - lex: the Perl lexer set and the whole text styled;
 //  - find, find2, find4: a search for NEEDLE, NEEDLE2 and NEEDLE4 over the whole text (case
 //    ignored, as editor_bench's), each the best of five;
-//  - type1000: 1,000 characters inserted one after the other in the middle, each followed by
+//  - type1000: 1,000 characters inserted one after the other at the middle (at most at
+//    character 1,000,000, where editor_bench types), each followed by
 //    the styling a view needs (from the line of the change to a screenful below it);
 //  - rss_delta_MB: the growth of resident memory from before the load to the end.
 // Runs on Qt's offscreen platform; the editor is never shown.
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     r.find2Ms = find(argv[3]).first;
     r.find4Ms = find(argv[4]).first;
   }
-  const long middle = length / 2;
+  const long middle = std::min(length / 2, 1'000'000L);
   r.type1000Ms = MsOf([&] {
     for (long i = 0; i < 1000; ++i) {
       const long at = middle + i;
