@@ -345,7 +345,7 @@ void TEvaluation::ShowHint(const std::string& found) {
 
 void TEvaluation::BracketHint(TVizodiViduWidget& editor, int x, int y) {
   TVizodiVidu& c = editor.Control();
-  const int32_t at = c.IndexFromPos({x, y});
+  const int32_t at = c.CharIndexAtPos({x, y});
   // The brace under the mouse (its token holds it, so asking the token adds nothing).
   const char ch = at >= 0 ? c.CharAt(at) : 0;
   const bool brace = ch == '{' || ch == '}';

@@ -116,6 +116,9 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   int32_t XCoordToColumn(int32_t x, const TLine* line) const;
   int32_t ColumnToXCoord(int32_t column, const TLine* line) const;
   int32_t IndexFromPos(TPoint point);
+  // The character whose cell holds POINT. IndexFromPos answers the nearest boundary between
+  // characters, which on the right half of a character is the one after it.
+  int32_t CharIndexAtPos(TPoint point);
   TPoint PosFromIndex(int32_t index);
   // 1-based (row, column) of the view to 1-based (logical line, character position).
   TPoint CurrentViewToUnwrapped(TPoint rowColumn);

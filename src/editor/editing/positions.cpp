@@ -180,6 +180,15 @@ int32_t TCustomVizodiVidu::IndexFromPos(TPoint point) {
   return start + ColumnToCharOffset(XCoordToColumn(point.X, line), line);
 }
 
+int32_t TCustomVizodiVidu::CharIndexAtPos(TPoint point) {
+  const int32_t index = IndexFromPos(point);
+  if (index <= 0) return index;
+  const TPoint at = PosFromIndex(index);
+  if (at.X <= point.X) return index;
+  const TPoint before = PosFromIndex(index - 1);
+  return before.Y == at.Y && before.X <= point.X ? index - 1 : index;
+}
+
 TPoint TCustomVizodiVidu::PosFromIndex(int32_t index) {
   FixRefPoint();
   if (index < FTopIndex) return {-1, -1};

@@ -14,17 +14,6 @@ constexpr int kHintRight = 30;      // the panel stands this far right of the mo
 constexpr size_t kTokenMax = 299;
 
 bool IsBrace(char c) { return c == '{' || c == '}'; }
-
-// The character whose cell holds POINT. The control's point-to-index answers the nearest
-// boundary between characters, which on the right half of a character is the one after it.
-int32_t CharUnderPoint(TVizodiVidu& c, QPoint point) {
-  const int32_t index = c.IndexFromPos({point.x(), point.y()});
-  if (index <= 0) return index;
-  const TPoint at = c.PosFromIndex(index);
-  if (at.X <= point.x()) return index;
-  const TPoint before = c.PosFromIndex(index - 1);
-  return before.Y == at.Y && before.X <= point.x() ? index - 1 : index;
-}
 }  // namespace
 
 TBracketHint::TBracketHint(TEditComponents& components, QWidget* panelParent, std::function<bool()> enabled,
@@ -82,7 +71,7 @@ void TBracketHint::Look(TVizodiViduWidget& editor, QPoint point) {
   components_.BracketBarsDrawn = 0;
   TVizodiVidu& c = editor.Control();
   RemoveMarks(editor);
-  const int32_t index = CharUnderPoint(c, point);
+  const int32_t index = c.CharIndexAtPos({point.x(), point.y()});
   int32_t start = 0;
   std::string token;
   if (index >= 0) c.TokenTextAtPos(index, start, token);

@@ -375,6 +375,11 @@ TEST_F(MainFormDebug, BracketHintUsesTheEditorsMatcher) {
   ASSERT_TRUE(hint.isVisible());
   EXPECT_EQ(hint.Text(), "Press Ctrl + [ to jump to \nmatching bracket at line 122.");
   EXPECT_EQ(form->Editing().BracketJumpTarget, 9);
+  // On the right half of the brace's cell it is still the brace under the mouse.
+  hint.hide();
+  Hover(brace + QPoint(Editor().PosFromIndex(9).X - Editor().PosFromIndex(8).X - 5, 0), 2);
+  ASSERT_TRUE(hint.isVisible());
+  EXPECT_EQ(form->Editing().BracketJumpTarget, 9);
   // Ctrl+[ jumps to the partner and the hint goes.
   Key(Qt::Key_BracketLeft, Qt::ControlModifier);
   EXPECT_FALSE(hint.isVisible());

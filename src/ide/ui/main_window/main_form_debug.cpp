@@ -95,19 +95,22 @@ IDebugHost::TBracketMatch TMainForm::MatchBracket(int index) {
   TScriptEditorWidget* e = ActiveEditorWidget();
   if (!e) return match;
   TEditComponents& components = Editing();
+  TVizodiVidu& c = e->Control();
+  const char bracket = index >= 0 ? c.CharAt(index) : 0;
+  const bool brace = bracket == '{' || bracket == '}';
+  // The mouse moves over text with no marks to take away: nothing to paint.
+  if (!brace && !bracketHoverMark_ && !components.BracketMark) return match;
   // The marks go from the editor they were put on (the active tab may have changed since).
   if (TScriptEditorWidget* marked = bracketMarkEditor_) {
     if (bracketHoverMark_) marked->Control().RemoveMark(bracketHoverMark_);
     if (components.BracketMark) marked->Control().RemoveMark(components.BracketMark);
     if (marked != e) marked->viewport()->update();
   }
-  TVizodiVidu& c = e->Control();
   bracketMarkEditor_ = e;
   bracketHoverMark_ = 0;
   components.BracketMark = 0;
   components.BracketBarsDrawn = 0;
-  const char bracket = index >= 0 ? c.CharAt(index) : 0;
-  if (bracket == '{' || bracket == '}') {
+  if (brace) {
     bracketHoverMark_ = c.AddMark(index, 1, 0);
     components.MatchBracket(1, bracket, index, 0);
   }
