@@ -100,7 +100,8 @@ bool TEvaluation::WriteEvalRequest(bool refresh) {
     if (state_.stdActive)
       for (std::string& item : standard_.RequestItems(true)) items.push_back(std::move(item));
   }
-  run_.WriteEvalRequest(JoinItems(items));
+  // A request that could not be written gets no answer: nothing waits for one.
+  if (!run_.WriteEvalRequest(JoinItems(items))) return false;
   asked_ = Ask();
   outstanding_ = true;
   return true;

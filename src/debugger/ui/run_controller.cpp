@@ -665,10 +665,11 @@ void TRunController::RunandTimeScript1Click() {
   FreeRunTexts(ide);
 }
 
-void TRunController::WriteEvalRequest(const std::string& text) {
-  if (!files_ || !WriteRequestFile(*files_, text)) return;
+bool TRunController::WriteEvalRequest(const std::string& text) {
+  if (!files_ || !WriteRequestFile(*files_, text)) return false;
   if (state_.debuggerState == dsRunning || state_.debuggerState == dsStepping) evalStops_ = true;
   Queue({kCodeEvaluate, TControlWriteMode::InPlace, TCodeKind::Eval, dsEvaluating});
+  return true;
 }
 
 // ---- output, errors, input -------------------------------------------------------------------

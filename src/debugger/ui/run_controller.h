@@ -64,7 +64,8 @@ class TRunController : public QObject {
   void SendInputLine(const std::string& text);
 
   // An evaluation request: TEXT into the request file, then "2" (state 6 with the write).
-  void WriteEvalRequest(const std::string& text);
+  // False when the request file could not be written (nothing is asked).
+  bool WriteEvalRequest(const std::string& text);
   // Codes waiting to be written, and whether a write is being retried.
   size_t QueuedCodes() const { return queue_.size(); }
 
