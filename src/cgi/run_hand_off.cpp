@@ -68,6 +68,12 @@ bool TRunHandOff::RunScriptFromBrowser(const std::string& scriptName, bool run, 
   // run's output: the old run ends first.
   if (run) host_.StopReset();
   if (tab != host_.MainTab()) host_.MakeMainScript(tab);
+  // A script that could not become the main script (the old one's project not saved, which
+  // the user was told) is not run, the run would be another script's; its submission goes.
+  if (tab != host_.MainTab()) {
+    tracker_.ClearFormFlag();
+    return false;
+  }
   if (!run) return true;
   tracker_.ClearFormFlag();
   pendingFields_ = std::move(fields);

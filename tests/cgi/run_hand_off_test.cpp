@@ -14,6 +14,7 @@ class RecordingHost : public IRunHandOffHost {
   std::vector<std::string> log;
   std::vector<std::vector<std::pair<std::string, std::string>>> inputs;
   TRunHandOff* handOff = nullptr;
+  bool mainRefused = false;
   // What the run's start read (the query of its first tab).
   std::vector<std::string> runQueries;
 
@@ -27,6 +28,7 @@ class RecordingHost : public IRunHandOffHost {
   int MainTab() override { return mainTab; }
   void MakeMainScript(int tab) override {
     log.push_back("main " + tabs[static_cast<size_t>(tab)]);
+    if (mainRefused) return;  // as when the old main script's project cannot be saved
     mainTab = tab;
     StopReset();  // as Select Active Script does
   }
@@ -113,6 +115,22 @@ TEST(RunHandOff, AScriptNotOpenIsOneMessageThenRunsOnceOpened) {
   EXPECT_EQ(host.log.back(), "step");
   EXPECT_EQ(host.runQueries.front(), "f=1");
   EXPECT_EQ(host.mainTab, 1);
+}
+
+TEST(RunHandOff, AScriptThatDoesNotBecomeTheMainScriptIsNotRun) {
+  RecordingHost host;
+  host.tabs = {"main.cgi", "form.cgi"};
+  host.mainRefused = true;
+  TRunHandOff h(host);
+  host.handOff = &h;
+  h.AddressPolled("file:///i/DEBUG2/qmform.htm");
+  h.AddressPolled("file:///i/DEBUG2/res.htm?QMINST=1&QMS=form.cgi&a=1");
+  h.Tick(BrowserOn());
+  EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "main form.cgi"}));
+  EXPECT_FALSE(h.BrowserRunActive());
+  // The submission is not tried again at every tick.
+  h.Tick(BrowserOn());
+  EXPECT_EQ(host.log.size(), 2u);
 }
 
 TEST(RunHandOff, SubmittedFieldsOutliveAResetUntilTheirRunStarts) {
