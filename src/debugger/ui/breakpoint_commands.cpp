@@ -87,8 +87,7 @@ void TBreakpointCommands::ToggleBreakButtonClick() {
     const int tab = host_.State().documents.activeDocument;
     if (timerMode_) {
       TTimerMarks& marks = host_.State().timerMarks;
-      for (int i = 0; i < marks.count; ++i) {
-        if (marks.mark[static_cast<size_t>(i)] != TTimerMarkPlace{tab, row}) continue;
+      if (const int i = marks.Find({tab, row}); i >= 0) {
         c.RemoveLineGlyph(dgTimerMark, row);
         marks.Remove(i);
         return;

@@ -46,8 +46,10 @@ class TBreakpointCommands : public QObject {
   // the editor change handler moves with the lines).
   std::vector<TTimerMark> TimerMarks() const;
 
+ // The breakpoint table over the fields of REC.
+  static TBreakpointTable Table(editor_rec& rec);
+
  private:
-  TBreakpointTable Table(editor_rec& rec);
   void Message(const std::string& text);
   TVizodiViduWidget* ActiveEditor();
 

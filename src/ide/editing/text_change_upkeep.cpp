@@ -1,12 +1,5 @@
 #include "ide/editing/text_change_upkeep.h"
 
-void TTimerMarks::Remove(int index) {
-  if (index < 0 || index >= count) return;
-  for (int i = index; i + 1 < count; ++i) mark[i] = mark[i + 1];
-  --count;
-  mark[count] = TTimerMarkPlace{};
-}
-
 namespace {
 enum class TMove { Keep, Remove, Shift };
 

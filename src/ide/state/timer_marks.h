@@ -15,6 +15,17 @@ struct TTimerMarks {
   int count = 0;  // 0 to 2
 
   void Clear() { *this = TTimerMarks{}; }
+  // The index of the mark at PLACE, -1 when none.
+  int Find(TTimerMarkPlace place) const {
+    for (int i = 0; i < count; ++i)
+      if (mark[static_cast<size_t>(i)] == place) return i;
+    return -1;
+  }
   // Removes mark INDEX; a later mark moves up into its place.
-  void Remove(int index);
+  void Remove(int index) {
+    if (index < 0 || index >= count) return;
+    for (int i = index; i + 1 < count; ++i) mark[static_cast<size_t>(i)] = mark[static_cast<size_t>(i) + 1];
+    --count;
+    mark[static_cast<size_t>(count)] = TTimerMarkPlace{};
+  }
 };

@@ -166,7 +166,7 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   // EDITOR's text changed at START by EXTENT characters (negative: removed).
   void RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int32_t extent);
   // Marks following edited lines: the glyphs of the rows a change touched, from the marks.
-  void RepaintMarkGlyphs(TVizodiVidu& c, const editor_rec& rec, int tab, int from, int to);
+  void RepaintMarkGlyphs(TVizodiVidu& c, editor_rec& rec, int tab, int from, int to);
   void RichEdit0KeyUp();
   void FormActivate();
   void FormResize();

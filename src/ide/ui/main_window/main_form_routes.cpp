@@ -279,18 +279,13 @@ void TMainForm::RichEdit0SelectionChange() {
 
 // The editor keeps a row's glyphs with the segment it reuses, which is not always the one
 // the text went to: rows FROM to TO show exactly the breakpoints and timer marks kept.
-void TMainForm::RepaintMarkGlyphs(TVizodiVidu& c, const editor_rec& rec, int tab, int from, int to) {
-  const TTimerMarks& marks = state_->timerMarks;
+void TMainForm::RepaintMarkGlyphs(TVizodiVidu& c, editor_rec& rec, int tab, int from, int to) {
+  const TBreakpointTable breaks = TBreakpointCommands::Table(rec);
   for (int row = from; row <= to && row <= c.Lines().GetCount(); ++row) {
     for (unsigned short g : {dgBreakpoint, dgConditional, dgTimerMark}) c.RemoveLineGlyph(g, row);
-    for (int i = 0; i < rec.bpCount; ++i) {
-      if (rec.bpLine[static_cast<size_t>(i)] != row) continue;
-      const int k = rec.bpCond[static_cast<size_t>(i)];
-      const bool conditional = k >= 0 && k < editor_rec::kMaxConditions && !rec.cond[static_cast<size_t>(k)].empty();
-      c.AddLineGlyph(conditional ? dgConditional : dgBreakpoint, row);
-    }
-    for (int i = 0; i < marks.count; ++i)
-      if (marks.mark[static_cast<size_t>(i)] == TTimerMarkPlace{tab, row}) c.AddLineGlyph(dgTimerMark, row);
+    if (const int i = breaks.Find(row); i >= 0)
+      c.AddLineGlyph(breaks.Condition(i).empty() ? dgBreakpoint : dgConditional, row);
+    if (state_->timerMarks.Find({tab, row}) >= 0) c.AddLineGlyph(dgTimerMark, row);
   }
 }
 
@@ -317,18 +312,23 @@ void TMainForm::RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int3
   }
   if (tabIndenting) return;
   int& last = lineCounts_[editor];
-  // Measured from where the change started: the caret ends after inserted text, which
-  // would leave a mark on a new empty row while its line's text moved below.
-  const TLineInfo info = c.InfoFromIndex(start);
-  TChangeStart at{info.Row + 1, !info.Line || !info.Line->IsContinuation()};
-  if (info.Line && at.beforeText) {
-    const std::string_view text = info.Line->Text();
-    for (int32_t i = 0; i < start - info.Start && i < static_cast<int32_t>(text.size()); ++i)
-      if (text[static_cast<size_t>(i)] != ' ' && text[static_cast<size_t>(i)] != '\t') at.beforeText = false;
+  const int count = c.Lines().GetCount();
+  TLineCountChange change;
+  if (count != last) {
+    // Marks move only when lines come or go. Measured from where the change started: the
+    // caret ends after inserted text, which would leave a mark on a new empty row while its
+    // line's text moved below.
+    const TLineInfo info = c.InfoFromIndex(start);
+    TChangeStart at{info.Row + 1, !info.Line || !info.Line->IsContinuation()};
+    if (info.Line && at.beforeText) {
+      const std::string_view text = info.Line->Text();
+      for (int32_t i = 0; i < start - info.Start && i < static_cast<int32_t>(text.size()); ++i)
+        if (text[static_cast<size_t>(i)] != ' ' && text[static_cast<size_t>(i)] != '\t') at.beforeText = false;
+    }
+    const int before = last;
+    change = FollowLineCount(*rec, tab, s.timerMarks, last, count, at);
+    if (!change.clearAll) RepaintMarkGlyphs(c, *rec, tab, at.row, at.row + std::max(last - before, 0));
   }
-  const int before = last;
-  const TLineCountChange change = FollowLineCount(*rec, tab, s.timerMarks, last, c.Lines().GetCount(), at);
-  if (!change.unchanged && !change.clearAll) RepaintMarkGlyphs(c, *rec, tab, at.row, at.row + std::max(last - before, 0));
   if (editor == ActiveEditorWidget()) s.lineCountAtLastChange = last;
   if (change.clearAll) hooks_->ClearAllBreakpoints();
 }
