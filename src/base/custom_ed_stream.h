@@ -50,16 +50,7 @@ class TCustomEdStream : public TStream {
   int32_t AdvanceWhile(TPred pred) {
     const int32_t from = Pos();
     for (;;) {
-      if (cur_) {
-        const char* p = cur_;
-        int32_t pos = pos_;
-        while (p < last_ && pos <= lastIndex_ && pred(*p)) {
-          ++p;
-          ++pos;
-        }
-        cur_ = p;
-        pos_ = pos;
-      }
+      AdvanceWhileInBuffer(pred);
       // At the buffer's edge (or without one) a step goes the ordinary way.
       if (Eof() || !pred(Ch())) break;
       const int32_t before = Pos();

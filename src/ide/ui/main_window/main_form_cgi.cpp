@@ -13,10 +13,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QUrl>
-#include <strings.h>
 
 #include <algorithm>
 
+#include "base/with_lf_line_ends.h"
 #include "cgi/chain_input.h"
 #include "cgi/field_palette.h"
 #include "cgi/form_rewrite.h"
@@ -244,10 +244,7 @@ TBrowserTestOptions TMainFormCgi::Options() const {
 }
 
 std::string TMainFormCgi::OutputText() const {
-  std::string text = form_.RichEditOutput->Control().Text();  // one CR per line end
-  for (char& c : text)
-    if (c == '\r') c = '\n';
-  return text;
+  return WithLfLineEnds(form_.RichEditOutput->Control().Text());
 }
 
 void TMainFormCgi::ProjectLoaded() {
@@ -475,7 +472,7 @@ void TMainFormCgi::ShowMessage(const std::string& text) {
 int TMainFormCgi::FindTab(const std::string& name) {
   const int count = form_.State().documents.DocumentCount();
   for (int t = 0; t < count; ++t)
-    if (strcasecmp(form_.TabCaption(t).c_str(), name.c_str()) == 0) return t;
+    if (SameText(form_.TabCaption(t), name)) return t;
   return -1;
 }
 

@@ -37,10 +37,7 @@ void TMainForm::BuildRunCommands() {
 std::string TMainForm::TabText(int tab) {
   TVizodiViduWidget* e = Editor(tab);
   if (!e) return {};
-  std::string text = e->Control().Text();  // one CR per line end
-  for (char& c : text)
-    if (c == '\r') c = '\n';
-  return text;
+  return e->Control().Text();  // one CR per line end; the run copy makes them LF
 }
 
 std::string TMainForm::TabCaption(int tab) {
