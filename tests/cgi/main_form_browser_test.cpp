@@ -21,7 +21,9 @@
 
 namespace {
 // A browser starts slowly: more patience than the fixture's default.
-bool RunUntilSlow(const std::function<bool()>& done, int limitMs = 30000) { return RunUntil(done, limitMs); }
+bool RunUntilSlow(const std::function<bool()>& done, int limitMs = 30000) {
+  return RunUntil(done, std::chrono::milliseconds(limitMs));
+}
 // A QApplication for the whole run, freed at its end (so that what Qt caches goes with it).
 class QtEnvironment : public ::testing::Environment {
  public:
@@ -44,7 +46,6 @@ bool HaveChromium() {
   return false;
 }
 
-
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The script answers its first call with a page whose form submits itself at once.
@@ -58,9 +59,9 @@ class MainFormBrowser : public ::testing::Test, public MainFormFixture {
  protected:
   void SetUp() override {
     WriteIni();
-    std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/qm2.dll", install + "qm2.dll");
+    InstallDebuggerModule();
     Start();
-    form->onModal = [this](QDialog&) { return ++dialogs, 0; };
+    RecordDialogs();
     Cgi().browserOptions.headless = true;
     Cgi().browserOptions.closeBrowserOnDestroy = true;
     ticker.setInterval(50);
@@ -83,8 +84,6 @@ class MainFormBrowser : public ::testing::Test, public MainFormFixture {
       return form->RunController().PerlRunning() && form->State().documents.Record(0)->execLine == 1;
     });
   }
-  std::string Output() { return form->RichEditOutput->Control().Text(); }
-  int dialogs = 0;
   int ticks = 0;
   QTimer ticker;
 };
@@ -114,7 +113,7 @@ TEST_F(MainFormBrowser, ASubmittedFormRunsTheOpenTabAndItsOutputSubmitsBack) {
   EXPECT_TRUE(Contains(dir.read("inst/DEBUG2/qmform2.htm"), "<input name=QMINST type=hidden value=2>"));
   form->Run("RunButtonClick");
   ASSERT_TRUE(RunUntilSlow([&] { return Contains(Output(), "got [second=yes]"); })) << Output();
-  EXPECT_EQ(dialogs, 0);
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
   EXPECT_TRUE(prompter.Messages().empty());
 
   // Killing the browser turns the label red; the window's timers keep firing.

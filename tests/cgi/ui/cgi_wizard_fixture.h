@@ -1,6 +1,7 @@
 #pragma once
-// A CGI wizard on real tables, a real project and settings file in a temporary folder, with a
-// scripted prompter, a recording launcher and help, and a main script kept in memory.
+// A CGI wizard on real tables, a real project and settings file in a temporary folder (the
+// document commands' fixture), with a recording launcher and help, and a main script kept in
+// memory.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -8,22 +9,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "cgi/email_rec.h"
-#include "cgi/form_field_table.h"
 #include "cgi/ui/cgi_wizard_form.h"
-#include "ide/fake_script_editor.h"
-#include "ide/state/ide_state.h"
-#include "ide/documents/project_file.h"
-#include "ide/state/settings_file.h"
+#include "ide/documents/document_fixture.h"
 #include "platform/help_service.h"
 #include "platform/recording_launcher.h"
-#include "platform/scripted_prompter.h"
-#include "support/temp_dir.h"
 
 class MemoryMainScript : public ICgiWizardHost {
  public:
@@ -38,20 +31,14 @@ class MemoryMainScript : public ICgiWizardHost {
   int generated = 0;
 };
 
-class CgiWizardFixture {
+class CgiWizardFixture : public DocumentFixture {
  public:
-  CgiWizardFixture() : settingsFile(dir.file("quillmate2.ini")) {
-    for (size_t i = 0; i < sheets.size(); ++i) {
-      sheetStore[i] = std::make_unique<MemoryTabSheet>(&editors[i]);
-      sheets[i] = sheetStore[i].get();
-    }
-    state = std::make_unique<TIdeState>(sheets);
+  CgiWizardFixture() {
     std::filesystem::create_directories(dir.path() / "inst");
-    state->SetInstallFolder(dir.file("inst") + "/");
     dir.write("inst/parse.dat", "sub GetFormInput { }\n");
     TCgiWizardServices s;
     s.state = state.get();
-    s.settingsFile = &settingsFile;
+    s.settingsFile = settingsFile.get();
     s.project = &project;
     s.fields = &fields;
     s.mails = &mails;
@@ -86,16 +73,6 @@ class CgiWizardFixture {
     project.Load(*state, fields, mails);
   }
 
-  TempDir dir;
-  std::array<MemoryScriptEditor, kMaxDocuments> editors;
-  std::array<std::unique_ptr<MemoryTabSheet>, kMaxDocuments> sheetStore;
-  std::array<ITabSheet*, kMaxDocuments> sheets{};
-  std::unique_ptr<TIdeState> state;
-  TSettingsFile settingsFile;
-  TProject project;
-  TFormFieldTable fields;
-  TMailTable mails;
-  TScriptedPrompter prompter;
   TRecordingLauncher launcher;
   TRecordingHelpService help;
   MemoryMainScript script;

@@ -9,7 +9,7 @@
 #include "cgi_wizard_fixture.h"
 
 namespace {
-class CgiWizard : public ::testing::Test, public CgiWizardFixture {};
+using CgiWizard = CgiWizardFixture;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 }  // namespace
@@ -321,7 +321,7 @@ TEST_F(CgiWizard, FinishReplacesTheMainScriptAndAGenerationErrorChangesNothing) 
   EXPECT_EQ(script.generated, 1);
   EXPECT_EQ(w.result(), QDialog::Accepted);
   EXPECT_TRUE(Contains(script.text, "***ENDAUTOGEN:HEADER***"));
-  EXPECT_TRUE(Contains(script.text, "($field{'age'} < 1)") || Contains(script.text, "($age < 1)"));
+  EXPECT_TRUE(Contains(script.text, "($age < 1)")) << script.text;  // intermediate variables are on by default
   EXPECT_TRUE(Contains(script.text.substr(script.text.rfind("ENDAUTOGEN:PARSE")), "print 1;"));
   EXPECT_FALSE(state->scriptGenerationRunning);
 }

@@ -183,7 +183,7 @@ TEST_F(MainFormCgiTest, DisplayWithoutAFormOrWithAnUnreadableOneIsAMessageAndNot
   Cgi().CheckBoxTestInBrowser->click();
   prompter.AnswerMessage(mrOk, "You must select an HTML form.");
   Cgi().Button5->click();
-  EXPECT_TRUE(Cgi().EditBrowserTestPath->hasFocus() || !form->isActiveWindow());
+  EXPECT_EQ(form->focusWidget(), Cgi().EditBrowserTestPath);
   Cgi().EditBrowserTestPath->setText(QString::fromStdString(dir.file("work/none.htm")));
   prompter.AnswerMessage(mrOk);
   Cgi().Button5->click();

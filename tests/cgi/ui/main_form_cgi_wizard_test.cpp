@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <filesystem>
 
 #include "cgi/ui/cgi_wizard_form.h"
 #include "ide/ui/main_form_fixture.h"
@@ -39,7 +40,8 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 
 TEST_F(MainFormCgiWizard, FinishWritesTheMainScriptAsOneUndoStep) {
   WriteIni("tutor=1\n");
-  dir.write("inst/parse.dat", "sub GetFormInput { }\n");
+  // The parse code the generator copies into the script, as installed.
+  std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/parse.dat", install + "parse.dat");
   const std::string script = dir.write("work/order.cgi", "print 1;\n");
   const std::string formFile = dir.write("work/order.htm", "<form><input name=qty><input name=mail></form>");
   Start();
@@ -75,6 +77,7 @@ TEST_F(MainFormCgiWizard, FinishWritesTheMainScriptAsOneUndoStep) {
     w.EditMin->setText("1");
     w.ButtonFinish->click();
   });
+  ASSERT_EQ(shown, 1);
   const std::string generated = Text(0);
   EXPECT_TRUE(Contains(generated, "***ENDAUTOGEN:HEADER***"));
   EXPECT_TRUE(Contains(generated.substr(generated.rfind("ENDAUTOGEN:PARSE")), "print 1;"));
@@ -110,6 +113,7 @@ TEST_F(MainFormCgiWizard, OpeningAScriptShowsItsProjectInTheWizard) {
     w.ComboBox1Change();
     w.RadioEmail->click();
   });
+  ASSERT_EQ(shown, 1);
   // Another script becomes the main script: its project replaces what the wizard showed.
   Trigger("CloseScript1");
   prompter.AnswerOpen(other);
@@ -126,6 +130,7 @@ TEST_F(MainFormCgiWizard, OpeningAScriptShowsItsProjectInTheWizard) {
     w.ListBoxInputs->setCurrentRow(0);
     EXPECT_EQ(w.EditComment->text().toStdString(), "who");
   });
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(MainFormCgiWizard, OnAnOutputPageTheCommandOnlyBeeps) {

@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QThread>
 #include <QTimer>
 
 #include <filesystem>
@@ -182,7 +181,8 @@ TEST_F(MainFormDebug, WatchesRefreshAtEachStopAndKeepTheirExpressions) {
 }
 
 TEST_F(MainFormDebug, SetWatchAtCursorWhileRunningStopsThereAndRunGoesOn) {
-  Script("my $n = 0;\nwhile (1) {\n  $n++;\n  select(undef, undef, undef, 0.01);\n}\n");
+  // Each round prints its count, so that the test sees the loop go on.
+  Script("my $n = 0; $| = 1;\nwhile (1) {\n  $n++; print \"$n\\n\";\n  select(undef, undef, undef, 0.01);\n}\n");
   Key(Qt::Key_F9);
   ASSERT_TRUE(RunUntil([&] { return Run().State().debuggerState == dsRunning && Run().QueuedCodes() == 0; }));
   CaretTo(3, 4);
@@ -203,7 +203,13 @@ TEST_F(MainFormDebug, SetWatchAtCursorWhileRunningStopsThereAndRunGoesOn) {
   Key(Qt::Key_F9);
   ASSERT_TRUE(RunUntil([&] { return Run().State().debuggerState == dsRunning; }));
   EXPECT_FALSE(Editor().LineHasGlyph(dgPausedLine, row));
-  QThread::msleep(100);
+  ASSERT_TRUE(RunUntil([&] {
+    const std::string out = Output();
+    const size_t end = out.find_last_not_of("\r\n");
+    if (end == std::string::npos) return false;
+    const size_t start = out.find_last_of("\r\n", end);
+    return std::stoi(out.substr(start == std::string::npos ? 0 : start + 1)) > before;
+  })) << Output();
   form->Run("ButtonPauseClick");
   ASSERT_TRUE(PausedSomewhere());
   ASSERT_TRUE(Settled());
@@ -284,7 +290,6 @@ TEST_F(MainFormDebug, StepIntoPauseAndRunToCursor) {
   // Run, then Pause stops the running loop where it is.
   Key(Qt::Key_F9);
   ASSERT_TRUE(RunUntil([&] { return Run().State().debuggerState == dsRunning && Run().QueuedCodes() == 0; }));
-  QThread::msleep(50);
   ASSERT_TRUE(TMainForm::ItemEnabled(form->Button("ButtonPause")));
   form->Button("ButtonPause")->trigger();
   ASSERT_TRUE(PausedSomewhere());
@@ -580,10 +585,18 @@ TEST_F(MainFormDebug, SelectActiveScriptKeepsEachScriptsWatchesInItsProject) {
   // The menu's dialog, with CAPTION chosen and Ok pressed.
   auto select = [this](const std::string& caption) {
     QTimer::singleShot(0, form.get(), [caption] {
-      auto* d = qobject_cast<TFormSelectScript*>(QApplication::activeModalWidget());
-      ASSERT_NE(d, nullptr);
+      // A failed check closes the dialog, so that the menu command returns.
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* d = qobject_cast<TFormSelectScript*>(modal);
+      if (!d) {
+        if (modal) modal->close();
+        FAIL() << "no Select Active Script dialog";
+      }
       const auto found = d->ListBox1->findItems(QString::fromStdString(caption), Qt::MatchExactly);
-      ASSERT_EQ(found.size(), 1);
+      if (found.size() != 1) {
+        d->reject();
+        FAIL() << caption << " is listed " << found.size() << " times";
+      }
       d->ListBox1->setCurrentItem(found[0]);
       d->Button1Click();
     });

@@ -22,6 +22,7 @@
 #include "debugger/ui/run_controller.h"
 #include "ide/state/ide_state.h"
 #include "platform/paths.h"
+#include "support/run_until.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -162,18 +163,6 @@ class TTestRunHost : public IRunHost {
   std::vector<std::string> messages;
   std::function<bool()> refresh;  // the watch refresh after each stop, when set
 };
-
-// Processes events until DONE says so; false when PATIENCE ran out first.
-inline bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = std::chrono::seconds(20)) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > patience.count()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 // A fresh installation folder with a host and a controller on it.
 struct TRunFixture {

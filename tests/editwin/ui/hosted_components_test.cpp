@@ -12,6 +12,7 @@
 #include "ide/ui/edit_components.h"
 #include "ide/ui/form_pod.h"
 #include "ide/ui/form_subs.h"
+#include "support/run_until.h"
 
 namespace {
 std::string Lines(int n, const std::string& line) {
@@ -216,8 +217,5 @@ TEST_F(EditWindowTest, BracketHintShowsWhenTheMouseRests) {
   const TPoint at = Control().PosFromIndex(6);
   SendMouse(*w.Editor(), QEvent::MouseMove, QPoint(at.X + 5, at.Y + 3), 1000, Qt::NoButton);
   EXPECT_FALSE(w.BracketHint().HintPanel().isVisible());
-  QElapsedTimer clock;
-  clock.start();
-  while (!w.BracketHint().HintPanel().isVisible() && clock.elapsed() < 5000) RunEvents(20);
-  EXPECT_TRUE(w.BracketHint().HintPanel().isVisible());
+  EXPECT_TRUE(RunUntil([&] { return w.BracketHint().HintPanel().isVisible(); }, std::chrono::seconds(5)));
 }

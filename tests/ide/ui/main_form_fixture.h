@@ -26,18 +26,7 @@
 #include "platform/scripted_prompter.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
-
-// Processes events until DONE says so; false when the patience ran out first.
-inline bool RunUntil(const std::function<bool()>& done, int patienceMs = 20000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > patienceMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
+#include "support/run_until.h"
 
 class MainFormFixture {
  public:

@@ -291,7 +291,7 @@ TEST_F(MainFormInput, AHundredThousandWarningsLeaveTheWindowAnswering) {
   ASSERT_TRUE(RunUntil([&] {
     ++turns;
     return finished > finishedSeen;
-  }, 90000));
+  }, std::chrono::seconds(90)));
   finishedSeen = finished;
   EXPECT_GT(turns, 3);
   ASSERT_EQ(form->ListBoxErrors->count(), 100'000);
@@ -308,7 +308,7 @@ TEST_F(MainFormInput, NulBytesAndALongLineLeaveTheWindowAnswering) {
   ASSERT_TRUE(RunUntil([&] {
     ++turns;
     return finished > finishedSeen;
-  }, 120000));
+  }, std::chrono::seconds(120)));
   finishedSeen = finished;
   EXPECT_GT(turns, 3);
   // Control characters show as "."; every byte arrives once.

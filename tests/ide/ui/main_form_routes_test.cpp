@@ -255,12 +255,7 @@ TEST_F(MainFormRoutes, KeysReachingTheFocusedEditorOfAnInactiveWindowRunTheirCom
   ASSERT_NE(QApplication::activeWindow(), form.get());
   QWidget* target = form->focusWidget();
   ASSERT_EQ(target, form->RichEdit(0));
-  auto key = [&](int code, Qt::KeyboardModifiers modifiers) {
-    QKeyEvent press(QEvent::KeyPress, code, modifiers);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, code, modifiers);
-    QApplication::sendEvent(target, &release);
-  };
+  auto key = [&](int code, Qt::KeyboardModifiers modifiers) { SendKey(target, code, modifiers); };
   Editor().SetSelStart(0);
   Editor().SetSelText("2;");
   key(Qt::Key_S, Qt::ControlModifier);
