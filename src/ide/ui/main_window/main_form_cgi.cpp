@@ -535,12 +535,7 @@ void TMainForm::BuildCgi() {
   if (!problem.empty()) ShowProblem(problem);
   Bind("ButtonReadFormClick", [&c] { c.ButtonReadFormClick(); });
   Bind("FieldPalette1Click", [&c] { c.FieldPalette1Click(); });
-  TRunController& r = *run_;
-  Bind("ButtonResetClick", [&r, &c] {
-    r.ButtonResetClick();
-    c.HandOff().StopReset();
-  });
-  connect(&r, &TRunController::RunFinished, &c, &TMainFormCgi::RunFinished);
+  connect(run_.get(), &TRunController::RunFinished, &c, &TMainFormCgi::RunFinished);
   auto hooks = std::make_unique<TCgiHooks>(c.HandOff());
   hooks->next = hooks_;
   hooks_ = hooks.get();

@@ -24,7 +24,9 @@ void TMainForm::BuildRunCommands() {
   Bind("ButtonPauseClick", [&r] { r.ButtonPauseClick(); });
   Bind("SpeedButton10Click", [&r] { r.SpeedButton10Click(); });
   Bind("RuntoCursor1Click", [&r] { r.RuntoCursor1Click(); });
-  Bind("ButtonResetClick", [&r] { r.ButtonResetClick(); });
+  // Through the hooks: the parts of the window that keep run state (the browser test's hand-off)
+  // reset with the run.
+  Bind("ButtonResetClick", [this] { hooks_->StopReset(); });
   Bind("RunwithStrict1Click", [&r] { r.RunwithStrict1Click(); });
   Bind("CheckSyntaxwithwFlag1Click", [&r] { r.CheckSyntaxwithwFlag1Click(); });
   Bind("RunandTimeScript1Click", [&r] { r.RunandTimeScript1Click(); });
