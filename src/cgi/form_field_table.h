@@ -68,8 +68,8 @@ class TFormFieldTable {
 
   std::vector<std::unique_ptr<validate_rec>> records_;
   std::vector<unsigned> metInRound_;  // the parse round in which each record was last met
-  unsigned round_ = 1;
-  unsigned generation_ = 0;                // records from Append count as not met in any round
+  unsigned round_ = 1;  // records from Append count as not met in any round
+  unsigned generation_ = 0;
   std::unordered_map<std::string, int> byFieldName_;
   std::unordered_map<std::string, int> byPerlName_;
   std::unordered_map<std::string, int> nextSuffix_;  // next number to try after a clash

@@ -11,12 +11,11 @@
 #include "cgi/html_form_parser.h"
 #include "cgi/log_record_format.h"
 #include "cgi/ui/cgi_wizard_form.h"
+#include "cgi/ui/line_edit_values.h"
 #include "platform/exceptions.h"
 #include "platform/ui/cp1252.h"
 
 namespace {
-std::string Text(const QLineEdit* e) { return ToCp1252(e->text()); }
-void SetText(QLineEdit* e, const std::string& text) { e->setText(FromCp1252(text)); }
 constexpr std::string_view kRuleSuffix = " (v)";
 }  // namespace
 

@@ -4,16 +4,12 @@
 #include <QProcess>
 
 #include "cgi/ui/cgi_wizard_form.h"
+#include "cgi/ui/line_edit_values.h"
 #include "ide/state/ide_state.h"
 #include "ide/help/open_in_browser.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
-
-namespace {
-std::string PathOf(const QLineEdit* e) { return QFile::encodeName(e->text()).toStdString(); }
-void SetPath(QLineEdit* e, const std::string& path) { e->setText(QFile::decodeName(QByteArray::fromStdString(path))); }
-}  // namespace
 
 void TForm1::ShowMessage(const std::string& text) {
   TMessageBoxRequest request;

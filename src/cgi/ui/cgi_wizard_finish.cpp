@@ -9,16 +9,12 @@
 #include "cgi/cgi_generator.h"
 #include "cgi/form_field_table.h"
 #include "cgi/ui/cgi_wizard_form.h"
+#include "cgi/ui/line_edit_values.h"
 #include "ide/state/ide_state.h"
 #include "ide/state/settings_file.h"
 #include "platform/exceptions.h"
 #include "platform/prompter.h"
 #include "platform/ui/cp1252.h"
-
-namespace {
-std::string Text(const QLineEdit* e) { return ToCp1252(e->text()); }
-std::string PathOf(const QLineEdit* e) { return QFile::encodeName(e->text()).toStdString(); }
-}  // namespace
 
 void TForm1::ButtonFinishClick() {
   Refresh();

@@ -7,15 +7,9 @@
 
 #include "cgi/form_field_table.h"
 #include "cgi/ui/cgi_wizard_form.h"
+#include "cgi/ui/line_edit_values.h"
 #include "ide/documents/project_file.h"
 #include "platform/ui/cp1252.h"
-
-namespace {
-std::string Text(const QLineEdit* e) { return ToCp1252(e->text()); }
-void SetText(QLineEdit* e, const std::string& text) { e->setText(FromCp1252(text)); }
-std::string PathOf(const QLineEdit* e) { return QFile::encodeName(e->text()).toStdString(); }
-void SetPath(QLineEdit* e, const std::string& path) { e->setText(QFile::decodeName(QByteArray::fromStdString(path))); }
-}  // namespace
 
 int TForm1::ParseMethod() const { return std::max(0, parseGroup_->checkedId()); }
 

@@ -13,13 +13,13 @@
 
 #include "cgi/email_rec.h"
 #include "cgi/form_field_table.h"
+#include "cgi/ui/line_edit_values.h"
 #include "platform/help_service.h"
 #include "platform/prompter.h"
 #include "platform/ui/cp1252.h"
 
 namespace {
 std::string Text(const QComboBox* c) { return ToCp1252(c->currentText()); }
-std::string Text(const QLineEdit* e) { return ToCp1252(e->text()); }
 
 QComboBox* NewEditableCombo(QWidget* parent) {
   auto* c = new QComboBox(parent);

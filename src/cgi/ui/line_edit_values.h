@@ -1,0 +1,16 @@
+#pragma once
+// The wizard's edit boxes as the tables hold them: texts in the stored code page, paths in the
+// file system's encoding.
+#include <QByteArray>
+#include <QFile>
+#include <QLineEdit>
+#include <string>
+
+#include "platform/ui/cp1252.h"
+
+inline std::string Text(const QLineEdit* e) { return ToCp1252(e->text()); }
+inline void SetText(QLineEdit* e, const std::string& text) { e->setText(FromCp1252(text)); }
+inline std::string PathOf(const QLineEdit* e) { return QFile::encodeName(e->text()).toStdString(); }
+inline void SetPath(QLineEdit* e, const std::string& path) {
+  e->setText(QFile::decodeName(QByteArray::fromStdString(path)));
+}
