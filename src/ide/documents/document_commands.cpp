@@ -205,6 +205,9 @@ editor_rec* TDocumentCommands::OpenInNewTab(const std::string& path, int isScrip
     DiscardNewTab(docs_.activeDocument, previous);
     return nullptr;
   }
+  rec->debugEnabled = DebugEnabledFor(path) ? 1 : 0;
+  Settled(rec->editor);
+  FileTime(path, rec->lastWrite);
   return rec;
 }
 
@@ -332,11 +335,7 @@ void TDocumentCommands::OpenIntoNewTab() {
     return;
   }
   AddRecentFile(*path);
-  editor_rec* rec = OpenInNewTab(*path, 1);
-  if (!rec) return;
-  rec->debugEnabled = DebugEnabledFor(*path) ? 1 : 0;
-  Settled(rec->editor);
-  FileTime(*path, rec->lastWrite);
+  if (!OpenInNewTab(*path, 1)) return;
   FocusUnlessOutput();
 }
 
@@ -370,10 +369,7 @@ void TDocumentCommands::OpenModuleLibrary(std::optional<std::string> moduleListP
   bool listed = false;
   for (const std::string& m : project_.modules) listed = listed || SameFileName(m, *path);
   if (!listed) project_.modules.push_back(*path);
-  rec->debugEnabled = DebugEnabledFor(*path) ? 1 : 0;
   hooks_.OpenListAdd(*path, rec->debugEnabled == 1);
-  Settled(rec->editor);
-  FileTime(*path, rec->lastWrite);
   FocusUnlessOutput();
 }
 

@@ -123,8 +123,9 @@ class TDocumentCommands {
   editor_rec* PlaceTab(int isScript);
   void FinishPlace(editor_rec* rec, const std::string& caption);
   // Places a new tab of kind ISSCRIPT for PATH (room for it checked), captioned with the
-  // file's name, shows it and reads the file into it. nullptr when the file could not be
-  // read: the tab is closed again and the tab active before is shown.
+  // file's name, shows it and reads the file into it (unmodified, its debugging flag and file
+  // time taken). nullptr when the file could not be read: the tab is closed again and the tab
+  // active before is shown.
   editor_rec* OpenInNewTab(const std::string& path, int isScript);
   // Closes the tab just placed at INDEX again (its file could not be read) and goes back to
   // tab PREVIOUS.
