@@ -127,7 +127,7 @@ void TFormEval::ShowArray(const std::string& text) {
   ButtonCloseArray->show();
   if (shown) return;
   resize(arraySize_);
-  if (arrayPos_.x() >= 0) move(arrayPos_);
+  if (arrayPos_) move(*arrayPos_);
 }
 
 void TFormEval::RecordArrayGeometry() {

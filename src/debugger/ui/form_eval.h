@@ -4,6 +4,7 @@
 // TEvaluation.
 #include <QDialog>
 
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -47,7 +48,6 @@ class TFormEval : public QDialog {
   bool ArrayShown() const;
   QSize NormalSize() const { return normalSize_; }
   QSize ArraySize() const { return arraySize_; }
-  QPoint ArrayPos() const { return arrayPos_; }
 
   std::string Expr() const;
   std::string Val() const;
@@ -67,6 +67,6 @@ class TFormEval : public QDialog {
   // by 400 and its place unknown until the user has had it).
   QSize normalSize_{-1, -1};
   QSize arraySize_{700, 400};
-  QPoint arrayPos_{-1, -1};
+  std::optional<QPoint> arrayPos_;  // on any screen, left of the first one too
   bool dump_ = false;
 };
