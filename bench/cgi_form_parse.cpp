@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "cgi/cgi_generator.h"
-#include "cgi/html_form_parser.h"
+#include "cgi/generator/cgi_generator.h"
+#include "cgi/form/html_form_parser.h"
 
 namespace {
 constexpr double kMaxRatio = 12.0;

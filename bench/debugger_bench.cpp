@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "debugger/control_codes.h"
-#include "debugger/control_file.h"
-#include "debugger/instrumenter.h"
-#include "debugger/protocol_files.h"
+#include "debugger/protocol/control_codes.h"
+#include "debugger/protocol/control_file.h"
+#include "debugger/perl/instrumenter.h"
+#include "debugger/protocol/protocol_files.h"
 
 namespace fs = std::filesystem;
 extern char** environ;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "debugger/instrumenter.h"
+#include "debugger/perl/instrumenter.h"
 
 extern char** environ;
 namespace fs = std::filesystem;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bench_support.h"
-#include "cgi/email_rec.h"
-#include "cgi/form_field_table.h"
+#include "cgi/mail/email_rec.h"
+#include "cgi/form/form_field_table.h"
 #include "ide/state/ide_state.h"
 #include "ide/documents/project_file.h"
 

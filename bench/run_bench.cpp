@@ -34,11 +34,11 @@
 #include <thread>
 #include <vector>
 
-#include "debugger/control_codes.h"
-#include "debugger/control_file.h"
-#include "debugger/instrumenter.h"
-#include "debugger/protocol_files.h"
-#include "debugger/run_copy.h"
+#include "debugger/protocol/control_codes.h"
+#include "debugger/protocol/control_file.h"
+#include "debugger/perl/instrumenter.h"
+#include "debugger/protocol/protocol_files.h"
+#include "debugger/run/run_copy.h"
 #include "debugger/ui/form_io.h"
 #include "debugger/ui/run_controller.h"
 #include "editor/ui/vizodi_vidu_widget.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/perl_literal.h"
-#include "debugger/instrumenter.h"
+#include "debugger/perl/instrumenter.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"

@@ -1,11 +1,11 @@
 // qmpro: the timing program of Execute and Time. A timed run's copy calls it at each of its
 // two timer marks; after the second call the setting `telapse` holds the milliseconds
-// between them (see debugger/block_timer.h). No arguments; the settings file is the one
+// between them (see debugger/run/block_timer.h). No arguments; the settings file is the one
 // both programs use ($QUILLMATE_INI, else ~/.config/quillmate/quillmate2.ini).
 #include <chrono>
 #include <cstdio>
 
-#include "debugger/block_timer.h"
+#include "debugger/run/block_timer.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 

@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "debugger/control_codes.h"
-#include "debugger/control_file.h"
-#include "debugger/instrumenter.h"
-#include "debugger/protocol_files.h"
+#include "debugger/protocol/control_codes.h"
+#include "debugger/protocol/control_file.h"
+#include "debugger/perl/instrumenter.h"
+#include "debugger/protocol/protocol_files.h"
 #include "support/temp_dir.h"
 
 extern char** environ;

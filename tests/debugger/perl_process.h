@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "debugger/instrumenter.h"
+#include "debugger/perl/instrumenter.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 

@@ -7,9 +7,9 @@
 #include <QListWidget>
 #include <QRadioButton>
 
-#include "cgi/form_field_table.h"
-#include "cgi/html_form_parser.h"
-#include "cgi/log_record_format.h"
+#include "cgi/form/form_field_table.h"
+#include "cgi/form/html_form_parser.h"
+#include "cgi/generator/log_record_format.h"
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
 #include "platform/exceptions.h"

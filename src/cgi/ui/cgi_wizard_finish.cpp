@@ -6,8 +6,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 
-#include "cgi/cgi_generator.h"
-#include "cgi/form_field_table.h"
+#include "cgi/generator/cgi_generator.h"
+#include "cgi/form/form_field_table.h"
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
 #include "ide/state/ide_state.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "cgi/page2_transfer.h"
+#include "cgi/generator/page2_transfer.h"
 #include "cgi/ui/cgi_wizard_host.h"
 
 class QButtonGroup;

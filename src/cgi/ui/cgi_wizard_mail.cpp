@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "cgi/email_rec.h"
+#include "cgi/mail/email_rec.h"
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/email_form.h"
 #include "platform/ui/cp1252.h"

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "cgi/form_field_table.h"
+#include "cgi/form/form_field_table.h"
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
 #include "ide/documents/project_file.h"

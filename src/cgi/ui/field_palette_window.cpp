@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "cgi/field_palette.h"
+#include "cgi/form/field_palette.h"
 #include "platform/profile.h"
 
 TFieldPaletteWindow::TFieldPaletteWindow(QWidget* parent) : QWidget(parent), list_(new QListWidget(this)) {

@@ -4,7 +4,7 @@
 #include <QScrollArea>
 #include <vector>
 
-#include "cgi/simulation_panel_model.h"
+#include "cgi/simulation/simulation_panel_model.h"
 
 class QLabel;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "debugger/breakpoint_table.h"
-#include "debugger/instrumenter.h"
+#include "debugger/inspect/breakpoint_table.h"
+#include "debugger/perl/instrumenter.h"
 #include "debugger/ui/debug_host.h"
 
 class TFormBreak;

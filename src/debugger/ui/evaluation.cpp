@@ -5,13 +5,13 @@
 
 #include <cstdlib>
 
-#include "debugger/debug_value.h"
+#include "debugger/inspect/debug_value.h"
 #include "debugger/ui/form_eval.h"
 #include "debugger/ui/form_inspect.h"
 #include "debugger/ui/form_watch.h"
 #include "debugger/ui/hint_panel.h"
 #include "debugger/ui/run_controller.h"
-#include "debugger/variable_at_position.h"
+#include "debugger/perl/variable_at_position.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/state/ide_state.h"
 #include "platform/prompter.h"

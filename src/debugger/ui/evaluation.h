@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "debugger/eval_request.h"
+#include "debugger/inspect/eval_request.h"
 #include "debugger/ui/debug_host.h"
-#include "debugger/watch_list.h"
+#include "debugger/inspect/watch_list.h"
 
 class TFormEval;
 class TFormInspect;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "debugger/breakpoint_table.h"
+#include "debugger/inspect/breakpoint_table.h"
 #include "platform/help_service.h"
 #include "platform/modal_result.h"
 #include "platform/ui/cp1252.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "debugger/watch_list.h"
+#include "debugger/inspect/watch_list.h"
 
 class QListWidget;
 class QToolButton;

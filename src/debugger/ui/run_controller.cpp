@@ -8,11 +8,11 @@
 #include <QProcess>
 
 #include "base/with_lf_line_ends.h"
-#include "debugger/control_codes.h"
-#include "debugger/error_cleaner.h"
-#include "debugger/perl_switches.h"
-#include "debugger/poll_tick.h"
-#include "debugger/run_copy.h"
+#include "debugger/protocol/control_codes.h"
+#include "debugger/run/error_cleaner.h"
+#include "debugger/run/perl_switches.h"
+#include "debugger/protocol/poll_tick.h"
+#include "debugger/run/run_copy.h"
 #include "debugger/ui/run_process.h"
 #include "ide/state/ide_state.h"
 #include "platform/paths.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "debugger/control_file.h"
-#include "debugger/control_retry.h"
-#include "debugger/debugger_state.h"
-#include "debugger/instrumenter.h"
-#include "debugger/protocol_files.h"
-#include "debugger/run_output.h"
+#include "debugger/protocol/control_file.h"
+#include "debugger/protocol/control_retry.h"
+#include "debugger/protocol/debugger_state.h"
+#include "debugger/perl/instrumenter.h"
+#include "debugger/protocol/protocol_files.h"
+#include "debugger/run/run_output.h"
 #include "debugger/ui/run_host.h"
 
 class QLockFile;

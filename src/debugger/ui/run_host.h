@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "debugger/instrumenter.h"
-#include "debugger/run_copy.h"
+#include "debugger/perl/instrumenter.h"
+#include "debugger/run/run_copy.h"
 
 struct TIdeState;
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "debugger/control_file.h"
-#include "debugger/control_retry.h"
+#include "debugger/protocol/control_file.h"
+#include "debugger/protocol/control_retry.h"
 #include "ide/state/settings_file.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"

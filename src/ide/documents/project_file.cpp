@@ -5,8 +5,8 @@
 #include <limits>
 #include <memory>
 
-#include "cgi/email_rec.h"
-#include "cgi/form_field_table.h"
+#include "cgi/mail/email_rec.h"
+#include "cgi/form/form_field_table.h"
 #include "ide/state/ide_state.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"

@@ -9,8 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "cgi/email_rec.h"
-#include "cgi/form_field_table.h"
+#include "cgi/mail/email_rec.h"
+#include "cgi/form/form_field_table.h"
 #include "platform/help_service.h"
 #include "platform/scripted_prompter.h"
 

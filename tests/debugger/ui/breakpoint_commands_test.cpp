@@ -7,7 +7,7 @@
 
 #include "editor/control/caret_control.h"
 
-#include "debugger/protocol_files.h"
+#include "debugger/protocol/protocol_files.h"
 #include "debugger/ui/debug_test_host.h"
 #include "debugger/ui/form_break.h"
 

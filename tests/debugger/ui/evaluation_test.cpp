@@ -10,7 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "debugger/protocol_files.h"
+#include "debugger/protocol/protocol_files.h"
 #include "debugger/ui/debug_test_host.h"
 #include "debugger/ui/form_eval.h"
 #include "debugger/ui/form_watch.h"

@@ -14,8 +14,8 @@
 
 #include <filesystem>
 
-#include "debugger/breakpoint_table.h"
-#include "debugger/protocol_files.h"
+#include "debugger/inspect/breakpoint_table.h"
+#include "debugger/protocol/protocol_files.h"
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
 #include "debugger/ui/form_break.h"

@@ -3,7 +3,7 @@
 // script prints.
 #include <gtest/gtest.h>
 
-#include "debugger/protocol_files.h"
+#include "debugger/protocol/protocol_files.h"
 #include "debugger/ui/run_test_host.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <fstream>
 
-#include "debugger/control_codes.h"
-#include "debugger/protocol_files.h"
+#include "debugger/protocol/control_codes.h"
+#include "debugger/protocol/protocol_files.h"
 #include "debugger/ui/run_test_host.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "debugger/control_file.h"
-#include "debugger/control_retry.h"
+#include "debugger/protocol/control_file.h"
+#include "debugger/protocol/control_retry.h"
 #include "ide/documents/document_fixture.h"
 #include "platform/profile.h"
 

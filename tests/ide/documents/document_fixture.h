@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "cgi/email_rec.h"
-#include "cgi/form_field_table.h"
+#include "cgi/mail/email_rec.h"
+#include "cgi/form/form_field_table.h"
 #include "ide/fake_script_editor.h"
 #include "ide/documents/document_commands.h"
 #include "ide/state/settings_file.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "cgi/email_rec.h"
-#include "cgi/form_field_table.h"
+#include "cgi/mail/email_rec.h"
+#include "cgi/form/form_field_table.h"
 #include "ide/state/ide_state.h"
 #include "platform/profile.h"
 #include "support/temp_dir.h"

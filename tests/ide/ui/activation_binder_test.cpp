@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "ide/documents/document_fixture.h"
-#include "debugger/control_file.h"
+#include "debugger/protocol/control_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QTabWidget>
 
-#include "debugger/protocol_files.h"
+#include "debugger/protocol/protocol_files.h"
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/main_form_documents.h"
 #include "main_form_fixture.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "debugger/control_retry.h"
+#include "debugger/protocol/control_retry.h"
 
 class TControlFile;
 class TDocumentCommands;

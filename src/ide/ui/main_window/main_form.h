@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "debugger/control_file.h"
-#include "debugger/control_retry.h"
+#include "debugger/protocol/control_file.h"
+#include "debugger/protocol/control_retry.h"
 #include "debugger/ui/debug_host.h"
 #include "debugger/ui/run_host.h"
 #include "highlighter/vizodi_vidu_parser.h"

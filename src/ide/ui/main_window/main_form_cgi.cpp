@@ -17,10 +17,10 @@
 #include <algorithm>
 
 #include "base/with_lf_line_ends.h"
-#include "cgi/chain_input.h"
-#include "cgi/field_palette.h"
-#include "cgi/form_rewrite.h"
-#include "cgi/html_form_parser.h"
+#include "cgi/browser/chain_input.h"
+#include "cgi/form/field_palette.h"
+#include "cgi/browser/form_rewrite.h"
+#include "cgi/form/html_form_parser.h"
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/simulation_panel.h"
 #include "debugger/ui/run_controller.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "cgi/run_hand_off.h"
+#include "cgi/browser/run_hand_off.h"
 #include "platform/ui/browser_session.h"
 
 class QCheckBox;

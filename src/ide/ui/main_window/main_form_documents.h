@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cgi/email_rec.h"
-#include "cgi/form_field_table.h"
+#include "cgi/mail/email_rec.h"
+#include "cgi/form/form_field_table.h"
 #include "ide/documents/document_commands.h"
 #include "ide/documents/document_hooks.h"
 #include "ide/main_window_hooks.h"

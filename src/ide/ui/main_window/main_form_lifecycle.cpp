@@ -10,7 +10,7 @@
 #include <QToolBar>
 #include <filesystem>
 
-#include "debugger/protocol_files.h"
+#include "debugger/protocol/protocol_files.h"
 #include "editor/control/messages.h"
 #include "editor/input/drag_drop.h"
 #include "editor/settings/auto_replace.h"

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QTextEdit>
 
-#include "cgi/simulated_query.h"
+#include "cgi/simulation/simulated_query.h"
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
 #include "debugger/ui/form_io.h"

@@ -1,0 +1,60 @@
+#include "cgi/browser/browser_form_files.h"
+
+#include "cgi/browser/form_rewrite.h"
+#include "platform/atomic_file.h"
+#include "platform/exceptions.h"
+#include "platform/paths.h"
+#include "platform/stream.h"
+
+namespace {
+constexpr size_t kShortestFormPath = 7;
+constexpr const char* kDummyPage =
+    "<html><head><title>Quillmate</title></head><body><p>The form was sent to Quillmate.</p></body></html>\n";
+
+// Writes TEXT as PATH; the message naming PATH when it could not be written.
+std::string WritePage(const std::string& path, const std::string& text) {
+  try {
+    ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); });
+  } catch (const Exception& e) {
+    return "Cannot write " + path + ": " + e.Message();
+  }
+  return {};
+}
+}  // namespace
+
+TBrowserFormResult PrepareBrowserForm(const TBrowserFormRequest& request) {
+  TBrowserFormResult r;
+  std::string source;
+  if (request.mode == 0) {
+    if (request.formPath.size() < kShortestFormPath) {
+      r.message = "You must select an HTML form.";
+      r.focusFormPath = true;
+      return r;
+    }
+    TFileContents file = ReadFileNow(request.formPath);
+    if (file.State != TFileState::Read) {
+      r.message = "Cannot open the HTML form " + request.formPath +
+                  (file.Error.empty() ? std::string(".") : ": " + file.Error + ".");
+      return r;
+    }
+    source = std::move(file.Bytes);
+  } else {
+    source = request.outputText;
+  }
+  TFormRewrite rewrite =
+      RewriteFormsForBrowser(source, request.mode, request.useRemoteUrl ? request.remoteUrl : std::string("res.htm"));
+  std::string text = RemoveContentTypeHeader(rewrite.text);
+  ForceDirectories(request.debug2Folder);
+  r.path = request.debug2Folder + BrowserFormFileName(request.mode, rewrite.formsRewritten);
+  r.message = WritePage(r.path, text);
+  r.done = r.message.empty();
+  return r;
+}
+
+std::string MakeBrowserTestFolder(const std::string& debug2Folder) {
+  if (!ForceDirectories(debug2Folder) && !DirectoryExists(debug2Folder))
+    return "Cannot make the folder " + debug2Folder + ".";
+  std::string page = debug2Folder + "res.htm";
+  if (ReadFileNow(page).State == TFileState::Read) return {};
+  return WritePage(page, kDummyPage);
+}

@@ -1,0 +1,205 @@
+#include "cgi/browser/form_rewrite.h"
+
+#include <cctype>
+#include <vector>
+
+namespace {
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+bool MatchesNoCase(std::string_view text, size_t at, std::string_view word) {
+  if (at + word.size() > text.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (Lower(text[at + i]) != word[i]) return false;
+  return true;
+}
+
+// Index of the next "<form" (any case) followed by a blank, "/" or ">", from FROM; or npos.
+size_t FindFormTag(std::string_view text, size_t from) {
+  for (size_t i = text.find('<', from); i != std::string_view::npos; i = text.find('<', i + 1)) {
+    if (!MatchesNoCase(text, i + 1, "form")) continue;
+    size_t after = i + 5;
+    if (after < text.size() && (IsSpace(text[after]) || text[after] == '>' || text[after] == '/')) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The ">" that ends the tag starting at START, outside quoted values; npos when none.
+size_t FindTagEnd(std::string_view text, size_t start) {
+  char quote = 0;
+  for (size_t i = start; i < text.size(); ++i) {
+    char c = text[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      // A quote only opens a value right after "=" (possibly with blanks between).
+      size_t j = i;
+      while (j > start && IsSpace(text[j - 1])) --j;
+      if (j > start && text[j - 1] == '=') quote = c;
+    } else if (c == '>') {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+struct TAttr {
+  std::string name;       // lower-case
+  size_t valueBegin = 0;  // span of the value as written, quotes included
+  size_t valueEnd = 0;
+  bool hasValue = false;
+  std::string value;      // without quotes
+};
+
+// The attributes of the tag TAG (from after "<form" to before ">").
+std::vector<TAttr> ReadAttributes(std::string_view tag) {
+  std::vector<TAttr> attrs;
+  size_t i = 0;
+  while (i < tag.size()) {
+    while (i < tag.size() && (IsSpace(tag[i]) || tag[i] == '/')) ++i;
+    if (i >= tag.size()) break;
+    TAttr a;
+    size_t nameBegin = i;
+    while (i < tag.size() && !IsSpace(tag[i]) && tag[i] != '=' && tag[i] != '/') ++i;
+    for (size_t k = nameBegin; k < i; ++k) a.name += Lower(tag[k]);
+    size_t j = i;
+    while (j < tag.size() && IsSpace(tag[j])) ++j;
+    if (j < tag.size() && tag[j] == '=') {
+      ++j;
+      while (j < tag.size() && IsSpace(tag[j])) ++j;
+      a.hasValue = true;
+      a.valueBegin = j;
+      if (j < tag.size() && (tag[j] == '"' || tag[j] == '\'')) {
+        char q = tag[j];
+        size_t close = tag.find(q, j + 1);
+        if (close == std::string_view::npos) close = tag.size();
+        a.value = std::string(tag.substr(j + 1, close - j - 1));
+        j = close < tag.size() ? close + 1 : close;
+      } else {
+        size_t b = j;
+        while (j < tag.size() && !IsSpace(tag[j])) ++j;
+        a.value = std::string(tag.substr(b, j - b));
+      }
+      a.valueEnd = j;
+      i = j;
+    }
+    if (a.name.empty() && !a.hasValue) {
+      ++i;  // a stray character
+      continue;
+    }
+    attrs.push_back(std::move(a));
+  }
+  return attrs;
+}
+
+std::string HtmlAttributeEscape(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+const TAttr* Find(const std::vector<TAttr>& attrs, std::string_view name) {
+  for (const auto& a : attrs)
+    if (a.name == name && a.hasValue) return &a;
+  return nullptr;
+}
+}  // namespace
+
+std::string ScriptNameOfAction(std::string_view action) {
+  std::string_view v = action;
+  if (size_t p = v.rfind('\\'); p != std::string_view::npos) v = v.substr(p + 1);
+  if (size_t p = v.rfind('/'); p != std::string_view::npos) v = v.substr(p + 1);
+  while (!v.empty() && IsSpace(v.back())) v.remove_suffix(1);
+  return std::string(v);
+}
+
+TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::string_view submitTo) {
+  TFormRewrite r;
+  r.text.reserve(source.size() + 256);
+  size_t copied = 0;
+  size_t pos = 0;
+  while (true) {
+    size_t tagStart = FindFormTag(source, pos);
+    if (tagStart == std::string_view::npos) break;
+    size_t tagEnd = FindTagEnd(source, tagStart + 5);
+    // No ">" after this tag means none after any later one either: the rest stays as it is.
+    if (tagEnd == std::string_view::npos) break;
+    std::string_view inner = source.substr(tagStart + 5, tagEnd - tagStart - 5);
+    std::vector<TAttr> attrs = ReadAttributes(inner);
+    const TAttr* action = Find(attrs, "action");
+    if (!action) {
+      pos = tagEnd + 1;
+      continue;
+    }
+    ++r.formsRewritten;
+    std::string script = ScriptNameOfAction(action->value);
+    const TAttr* method = Find(attrs, "method");
+    // The tag with its action and method values replaced, everything else as written.
+    std::string tag(source.substr(tagStart, 5));
+    size_t at = 0;
+    auto replace = [&](const TAttr& a, const std::string& with) {
+      tag.append(inner.substr(at, a.valueBegin - at));
+      tag += with;
+      at = a.valueEnd;
+    };
+    std::string quotedTarget = "\"" + HtmlAttributeEscape(submitTo) + "\"";
+    if (method && method->valueBegin < action->valueBegin) {
+      replace(*method, "GET");
+      replace(*action, quotedTarget);
+    } else {
+      replace(*action, quotedTarget);
+      if (method) replace(*method, "GET");
+    }
+    tag.append(inner.substr(at));
+    if (!method) {
+      while (!tag.empty() && (IsSpace(tag.back()) || tag.back() == '/')) tag.pop_back();
+      tag += " method=GET";
+    }
+    tag += '>';
+    tag += "<input name=QMINST type=hidden value=";
+    tag += mode == 1 ? "2" : "1";
+    tag += "><input name=QMS type=hidden value=\"" + HtmlAttributeEscape(script) + "\">";
+    r.text.append(source.substr(copied, tagStart - copied));
+    r.text += tag;
+    copied = tagEnd + 1;
+    pos = tagEnd + 1;
+  }
+  r.text.append(source.substr(copied));
+  return r;
+}
+
+namespace {
+size_t FindContentType(std::string_view text) {
+  size_t p = text.find("Content-type: text/html");
+  if (p == std::string_view::npos) p = text.find("Content-Type: text/html");
+  return p;
+}
+constexpr size_t kContentTypeLength = 23;
+}  // namespace
+
+std::string RemoveContentTypeHeader(std::string_view text) {
+  size_t p = FindContentType(text);
+  if (p == std::string_view::npos) return std::string(text);
+  std::string out(text.substr(0, p));
+  out.append(text.substr(p + kContentTypeLength));
+  return out;
+}
+
+std::string TextAfterContentType(std::string_view text) {
+  size_t p = FindContentType(text);
+  if (p == std::string_view::npos) return std::string(text);
+  return std::string(text.substr(p + kContentTypeLength));
+}
+
+std::string BrowserFormFileName(int mode, int formsRewritten) {
+  if (mode == 0) return "qmform.htm";
+  return formsRewritten > 0 ? "qmform2.htm" : "qmout.htm";
+}

@@ -1,0 +1,84 @@
+#include "cgi/browser/run_hand_off.h"
+
+TSimQueryInput TRunHandOff::QueryInput(const std::vector<TPanelEntry>& entries, bool testInBrowser,
+                                       const std::string& pathInfo) {
+  // The first tab of a starting run takes the fields that waited for it.
+  if (testInBrowser && pendingFields_) runFields_ = *std::exchange(pendingFields_, std::nullopt);
+  return SimQueryInputFrom(entries, pathInfo, testInBrowser, runFields_);
+}
+
+TSimulatedQuery TRunHandOff::RunQuery(const std::vector<TPanelEntry>& entries, bool testInBrowser,
+                                      const std::string& pathInfo) {
+  TSimulatedQuery q = BuildSimulatedQuery(QueryInput(entries, testInBrowser, pathInfo));
+  // Every tab of a run rebuilds the same query: the project file is written once.
+  if (!testInBrowser && !q.inputs.empty() && q.inputs != lastInputs_) {
+    host_.WriteInputs(q.inputs);
+    lastInputs_ = q.inputs;
+  }
+  return q;
+}
+
+void TRunHandOff::RunEnded(std::string_view output, bool errorsVisible, const TBrowserTestOptions& options) {
+  StopReset();
+  if (!options.testInBrowser || errorsVisible) return;
+  TBrowserFormRequest request;
+  request.mode = 1;
+  request.outputText = std::string(output);
+  request.useRemoteUrl = options.useRemoteUrl;
+  request.remoteUrl = options.remoteUrl;
+  request.debug2Folder = options.debug2Folder;
+  PrepareBrowserForm(request, true);
+}
+
+void TRunHandOff::StopReset() {
+  browserRunActive_ = false;
+  runFields_.clear();
+  lastInputs_.clear();
+}
+
+TBrowserFormResult TRunHandOff::PrepareBrowserForm(const TBrowserFormRequest& request, bool launch) {
+  messageShown_ = false;
+  TBrowserFormResult r = ::PrepareBrowserForm(request);
+  if (!r.done) {
+    host_.ShowMessage(r.message);
+    return r;
+  }
+  if (launch) host_.OpenInBrowser(r.path);
+  return r;
+}
+
+void TRunHandOff::Tick(const TBrowserTestOptions& options) {
+  if (browserRunActive_) return;
+  std::optional<TBrowserSubmission> s = tracker_.Submission();
+  if (!s) return;
+  RunScriptFromBrowser(s->scriptName, true, std::move(s->query), options);
+}
+
+bool TRunHandOff::RunScriptFromBrowser(const std::string& scriptName, bool run, std::string fields,
+                                       const TBrowserTestOptions& options) {
+  int tab = host_.FindTab(scriptName);
+  if (tab < 0) {
+    if (!messageShown_) {
+      messageShown_ = true;
+      host_.ShowMessage("Please open script " + scriptName + " in the Quillmate IDE.");
+    }
+    return false;
+  }
+  // A line paused from an earlier run would take Run or Step as "go on", and answer with that
+  // run's output: the old run ends first.
+  if (run) host_.StopReset();
+  if (tab != host_.MainTab()) host_.MakeMainScript(tab);
+  // A script that could not become the main script (the old one's project not saved, which
+  // the user was told) is not run, the run would be another script's; its submission goes.
+  if (tab != host_.MainTab()) {
+    tracker_.ClearFormFlag();
+    return false;
+  }
+  if (!run) return true;
+  tracker_.ClearFormFlag();
+  pendingFields_ = std::move(fields);
+  browserRunActive_ = true;
+  host_.StartRun(options.stopAtFirst || !options.testInBrowser);
+  messageShown_ = false;
+  return true;
+}

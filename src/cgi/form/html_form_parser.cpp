@@ -1,0 +1,210 @@
+#include "cgi/form/html_form_parser.h"
+
+#include <array>
+#include <optional>
+#include <unordered_set>
+
+#include "cgi/form/text_index.h"
+#include "platform/paths.h"
+#include "platform/stream.h"
+
+namespace {
+constexpr size_t npos = std::string_view::npos;
+constexpr std::string_view kBlanks = " \t\r\n";
+
+using Spellings = std::array<std::string_view, 5>;
+constexpr Spellings kName = {"name=", "NAME=", "Name=", "name =", "NAME ="};
+constexpr Spellings kValue = {"value=", "VALUE=", "Value=", "value =", "VALUE ="};
+constexpr Spellings kType = {"type=", "TYPE=", "Type=", "type =", "TYPE ="};
+
+std::string_view Cut(std::string_view text) { return text.substr(0, kMaxAttributeText); }
+
+class TFormScanner {
+ public:
+  TFormScanner(std::string_view html, TFormFieldTable& table) : html_(html), index_(html), table_(table) {}
+
+  TFormParseResult Run() {
+    table_.BeginParse();
+    for (size_t p = html_.find('<'); p != npos; p = html_.find('<', p + 1)) {
+      if (html_.compare(p, 3, "<!-") == 0) {
+        size_t end = html_.find("->", p + 3);
+        if (end == npos) break;
+        p = end + 1;  // the next search starts right after the "->"
+        continue;
+      }
+      // The tag runs to its first ">" (or to the end of the text).
+      if (!gtSearched_ || (gt_ != npos && gt_ < p)) {
+        gt_ = html_.find('>', p);
+        gtSearched_ = true;
+      }
+      size_t end = gt_ == npos ? html_.size() : gt_;
+      std::string_view tag = html_.substr(p, end - p);
+      if (StartsText("</form", tag)) break;
+      void (TFormScanner::*handler)(size_t, size_t) = nullptr;
+      if (StartsText("<select", tag))
+        handler = &TFormScanner::Select;
+      else if (StartsText("<option", tag))
+        handler = &TFormScanner::Option;
+      else if (StartsText("<textarea", tag))
+        handler = &TFormScanner::TextArea;
+      else if (StartsText("<input", tag))
+        handler = &TFormScanner::Input;
+      if (!handler) continue;
+      direct_ = p >= directEnd_;
+      if (direct_) directEnd_ = end;
+      (this->*handler)(p, end);
+    }
+    result_.tableFull = table_.tableFull;
+    return std::move(result_);
+  }
+
+ private:
+  // Searches in [FROM, TO) of the current field tag. Tags that do not overlap are searched
+  // directly, so each byte is looked at a bounded number of times; a tag that starts inside
+  // the previous one (a "<" before its ">") goes through the index instead.
+  size_t Find(std::string_view pattern, size_t from, size_t to) {
+    if (!direct_) return index_.Find(pattern, from, to);
+    if (from >= to) return npos;
+    size_t at = html_.substr(from, to - from).find(pattern);
+    return at == npos ? npos : from + at;
+  }
+
+  size_t FindAnyOf(std::string_view chars, size_t from, size_t to) {
+    if (!direct_) return index_.FindAnyOf(chars, from, to);
+    if (from >= to) return npos;
+    size_t at = html_.substr(from, to - from).find_first_of(chars);
+    return at == npos ? npos : from + at;
+  }
+
+  bool Contains(size_t from, size_t to, const std::array<std::string_view, 3>& words) {
+    for (auto w : words)
+      if (Find(w, from, to) != npos) return true;
+    return false;
+  }
+
+  // The value of the first spelling that occurs in the tag [FROM, TO); nothing when none
+  // occurs or when the value's closing quote is missing.
+  std::optional<std::string_view> Attribute(const Spellings& spellings, size_t from, size_t to) {
+    for (auto spelling : spellings) {
+      size_t at = Find(spelling, from, to);
+      if (at == npos) continue;
+      size_t v = at + spelling.size();
+      while (v < to && kBlanks.find(html_[v]) != npos) ++v;
+      if (v >= to) return std::string_view();
+      char quote = html_[v];
+      if (quote == '"' || quote == '\'') {
+        size_t close = Find(std::string_view(&html_[v], 1), v + 1, to);
+        if (close == npos) return std::nullopt;
+        return Cut(html_.substr(v + 1, close - v - 1));
+      }
+      size_t blank = FindAnyOf(kBlanks, v + 1, to);
+      return Cut(html_.substr(v, (blank == npos ? to : blank) - v));
+    }
+    return std::nullopt;
+  }
+
+  // Adds the occurrence under the current field's HTML name; false when it was refused.
+  bool Add(int type, std::string_view value, int selected, int buttonKind) {
+    std::string name = "$" + currentName_;
+    int before = table_.Count();
+    int added = table_.AddFormField(name, type, value, selected, buttonKind);
+    return !(added == 1 && table_.Count() == before);
+  }
+
+  // A named field tag: it becomes the current field and enters the lists.
+  void AddNamed(std::string_view name, int type, std::string_view value, int selected, int buttonKind) {
+    currentName_.assign(name);
+    seenName_ = true;
+    if (!Add(type, value, selected, buttonKind)) return;
+    const validate_rec& r = table_.At(table_.lastFieldIndex);
+    if (listed_.insert(r.perlName).second) result_.fields.push_back({r.perlName, r.HasRule()});
+  }
+
+  void Select(size_t from, size_t to) {
+    currentValue_.clear();
+    currentType_ = Contains(from, to, {"multiple", "MULTIPLE", "Multiple"}) ? ftMultiple : ftSelect;
+    if (auto name = Attribute(kName, from, to)) AddNamed(*name, currentType_, "", selected_, bkNone);
+  }
+
+  void Option(size_t from, size_t to) {
+    selected_ = Contains(from, to, {"selected", "SELECTED", "Selected"}) ? 1 : 0;
+    if (auto value = Attribute(kValue, from, to)) {
+      currentValue_.assign(*value);
+    } else {
+      // The text after the tag, up to the next tag and the end of its line.
+      size_t start = to < html_.size() ? to + 1 : to;
+      size_t lt = Find("<", start, html_.size());
+      size_t stop = lt == npos ? html_.size() : lt;
+      size_t lineEnd = FindAnyOf("\r\n", start, stop);
+      if (lineEnd != npos) stop = lineEnd;
+      currentValue_.assign(Cut(html_.substr(start, stop - start)));
+    }
+    if (!seenName_) return;
+    Add(currentType_, currentValue_, selected_, bkNone);
+  }
+
+  void TextArea(size_t from, size_t to) {
+    currentType_ = ftTextArea;
+    currentValue_.clear();
+    if (auto name = Attribute(kName, from, to)) AddNamed(*name, ftTextArea, "", 0, bkNone);
+  }
+
+  void Input(size_t from, size_t to) {
+    selected_ = Contains(from, to, {"checked", "CHECKED", "Checked"}) ? 1 : 0;
+    int buttonKind = bkNone;
+    currentType_ = ftText;
+    if (auto type = Attribute(kType, from, to)) {
+      struct Kind {
+        std::string_view word;
+        int type, buttonKind;
+        bool selected;  // counts as selected whatever "checked" says
+      };
+      static constexpr Kind kinds[] = {
+          {"submit", ftText, bkSubmit, true}, {"image", ftText, bkImage, true},
+          {"reset", ftText, bkReset, true},   {"button", ftText, bkButton, true},
+          {"text", ftText, bkNone, true},     {"file", ftText, bkNone, true},
+          {"hidden", ftHidden, bkNone, true}, {"checkbox", ftCheckBox, bkNone, false},
+          {"radio", ftRadio, bkNone, false},
+      };
+      for (const Kind& k : kinds) {
+        if (!SameText(*type, k.word)) continue;
+        currentType_ = k.type;
+        buttonKind = k.buttonKind;
+        if (k.selected) selected_ = 1;
+        break;
+      }
+    } else {
+      selected_ = 1;
+    }
+    currentValue_.assign(Attribute(kValue, from, to).value_or(std::string_view()));
+    if (auto name = Attribute(kName, from, to)) AddNamed(*name, currentType_, currentValue_, selected_, buttonKind);
+  }
+
+  std::string_view html_;
+  TTextIndex index_;
+  size_t gt_ = npos;  // the first ">" at or after the current "<"
+  bool gtSearched_ = false;
+  bool direct_ = true;    // the current field tag is searched directly
+  size_t directEnd_ = 0;  // end of the last field tag searched directly
+  TFormFieldTable& table_;
+  TFormParseResult result_;
+  std::unordered_set<std::string> listed_;
+
+  // Scanner state, carried from tag to tag.
+  std::string currentName_;  // HTML name of the most recent named field tag
+  bool seenName_ = false;    // a field tag with a name has been read
+  std::string currentValue_;
+  int currentType_ = ftText;
+  int selected_ = 0;
+};
+}  // namespace
+
+TFormParseResult ParseHtmlFormText(std::string_view html, TFormFieldTable& table) {
+  return TFormScanner(html, table).Run();
+}
+
+TFormParseResult ParseHtmlForm(const std::string& path, TFormFieldTable& table) {
+  TMemoryStream file;
+  file.LoadFromFile(path);  // before the table is touched: a failed read changes nothing
+  return ParseHtmlFormText(file.Bytes(), table);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Reads the fields of an HTML form into the form field table: a single forward pass over
+// the text that finds <select>, <option>, <textarea> and <input> tags up to the first
+// </form, and reads their name, value and type attributes by plain substring search.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cgi/form/form_field_table.h"
+
+// Shown after a parse that had to refuse fields (captioned "Quillmate", OK button).
+inline constexpr const char* kTooManyFieldsText =
+    "Your form contains too many fields. Quillmate will simulate only the first 300.";
+
+// One entry of the wizard's field lists, in the order the fields were first met.
+struct TFieldListEntry {
+  std::string perlName;
+  bool hasRule = false;  // the third list shows the name followed by " (v)"
+};
+
+struct TFormParseResult {
+  std::vector<TFieldListEntry> fields;
+  bool tableFull = false;
+};
+
+// Longest name or value the parser takes from a tag; longer ones are cut.
+inline constexpr size_t kMaxAttributeText = 4999;
+
+// Parses HTML into TABLE: every record first counts as gone, then the fields met are added
+// or merged.
+TFormParseResult ParseHtmlFormText(std::string_view html, TFormFieldTable& table);
+
+// Reads the file at PATH and parses it. A file that cannot be read raises EFOpenError
+// (or EReadError) and leaves the table exactly as it was.
+TFormParseResult ParseHtmlForm(const std::string& path, TFormFieldTable& table);

@@ -1,0 +1,113 @@
+#include "debugger/run/error_cleaner.h"
+
+#include <cctype>
+
+#include "debugger/run/run_copy.h"
+
+namespace {
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// "line" or "near", with or without one blank, directly before a line break: joined with
+// the next line (perl breaks its messages there).
+std::string JoinBrokenLines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      std::string_view before = std::string_view(out).substr(out.size() < 5 ? 0 : out.size() - 5);
+      bool join = false;
+      for (std::string_view key : {"line", "near", "line ", "near "})
+        if (before.size() >= key.size() && before.substr(before.size() - key.size()) == key) join = true;
+      if (join) {
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+  for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size()) s.replace(at, from.size(), to);
+}
+
+// Lowers each "line N" by DROP (only when the result stays above 0), keeping the width.
+void LowerLineNumbers(std::string& line, int drop) {
+  for (size_t at = 0; (at = line.find("line ", at)) != std::string::npos; ++at) {
+    size_t d = at + 5, e = d;
+    while (e < line.size() && IsDigit(line[e])) ++e;
+    if (e == d || e - d > 9) continue;
+    int n = std::stoi(line.substr(d, e - d));
+    if (n - drop <= 0) continue;
+    std::string num = std::to_string(n - drop);
+    while (num.size() < e - d) num += ' ';
+    line.replace(d, e - d, num);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CleanRunErrors(std::string_view text, const TErrorCleaning& how) {
+  std::string joined = JoinBrokenLines(text);
+  std::vector<std::string> out;
+  for (size_t start = 0; start < joined.size();) {
+    size_t end = joined.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = joined.size();
+    std::string line = joined.substr(start, end - start);
+    start = end + 1;
+    if (end < joined.size() && joined[end] == '\r' && start < joined.size() && joined[start] == '\n') ++start;
+    // Which copy the message names decides the prologue lines to take off.
+    int drop = 0;
+    bool mainCopy = line.find(how.debugFolder + how.mainCopyName) != std::string::npos ||
+                    line.find("sqmdtest.cgi") != std::string::npos ||
+                    line.find("SQMDTEST.CGI") != std::string::npos;
+    if (mainCopy)
+      drop = kMainPrologueLines;
+    else if (!how.debugFolder.empty() && line.find(how.debugFolder) != std::string::npos)
+      drop = kOtherPrologueLines;
+    // The main copy's name, path and all, becomes "script".
+    for (std::string_view name : {std::string_view("sqmdtest.cgi"), std::string_view("SQMDTEST.CGI")}) {
+      for (size_t at = 0; (at = line.find(name, at)) != std::string::npos;) {
+        size_t blank = line.rfind(' ', at);
+        if (blank == std::string::npos) {
+          at += name.size();
+          continue;
+        }
+        line.replace(blank + 1, at + name.size() - blank - 1, "script");
+        at = blank + 7;
+      }
+    }
+    // A quoted step call in a syntax error.
+    size_t near = line.find("near \"$hgqm");
+    if (near == std::string::npos) near = line.find("near \"$::hgqm");
+    if (near != std::string::npos) {
+      size_t lastQuote = line.rfind('"');
+      if (lastQuote > near + 5) line.erase(near, lastQuote - near + 1);
+    }
+    // The debug folder's own path in front of a copy's name.
+    if (!how.debugFolder.empty()) ReplaceAll(line, how.debugFolder, "");
+    size_t subO = line.find("near \"sub o_");
+    if (subO != std::string::npos) line = line.substr(0, subO + 5) + "end of script";
+    if (drop) LowerLineNumbers(line, drop);
+    out.push_back(line);
+  }
+  return out;
+}
+
+bool ErrorLineTarget(std::string_view item, int& line) {
+  size_t at = item.find(" line ");
+  size_t d = at == std::string_view::npos ? std::string_view::npos : at + 6;
+  if (d == std::string_view::npos) {
+    at = item.find("line ");
+    if (at == std::string_view::npos) return false;
+    d = at + 5;
+  }
+  size_t e = d;
+  while (e < item.size() && IsDigit(item[e]) && e - d < 9) ++e;
+  if (e == d) return false;
+  line = std::stoi(std::string(item.substr(d, e - d)));
+  return true;
+}

@@ -1,0 +1,109 @@
+#include "debugger/run/run_output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "debugger/perl/instrumenter.h"
+
+namespace {
+constexpr size_t kMaxHeldBlock = 1 << 20;
+}  // namespace
+
+std::string ReadAddedBytes(const std::string& path, long long& offset, size_t maxBytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return "";
+  std::string out;
+  struct stat st{};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > offset) {
+    size_t want = static_cast<size_t>(st.st_size - offset);
+    if (want > maxBytes) want = maxBytes;
+    out.resize(want);
+    size_t got = 0;
+    while (got < want) {
+      ssize_t n = pread(fd, out.data() + got, want - got, offset + static_cast<long long>(got));
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    out.resize(got);
+    offset += static_cast<long long>(got);
+  }
+  ::close(fd);
+  return out;
+}
+
+long long FileSizeOf(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return -1;
+  return st.st_size;
+}
+
+TSplitOutput TMailSplitter::Feed(const std::string& bytes) {
+  if (names_.empty() && held_.empty()) return {bytes, {}};  // no mail handle in any copy
+  held_ += bytes;
+  return Split(false);
+}
+
+TSplitOutput TMailSplitter::Finish() { return Split(true); }
+
+TSplitOutput TMailSplitter::Split(bool final) {
+  TSplitOutput out;
+  const std::string end = kMailBlockEnd;
+  size_t longestKey = 0;
+  for (const std::string& n : names_) longestKey = std::max(longestKey, n.size() + 1);
+  size_t pos = 0;
+  while (pos < held_.size()) {
+    // The first key of any name at or after POS.
+    size_t keyAt = std::string::npos;
+    int which = -1;
+    for (size_t i = 0; i < names_.size(); ++i) {
+      size_t k = held_.find(names_[i] + "~", pos);
+      if (k < keyAt) {
+        keyAt = k;
+        which = static_cast<int>(i);
+      }
+    }
+    if (keyAt == std::string::npos) {
+      // Keep back a tail that may be the start of a key still arriving.
+      size_t keep = final ? 0 : std::min(longestKey, held_.size() - pos);
+      while (keep > 0) {
+        std::string_view tail(held_.data() + held_.size() - keep, keep);
+        bool prefix = false;
+        for (const std::string& n : names_)
+          if ((n + "~").compare(0, keep, tail) == 0) prefix = true;
+        if (prefix) break;
+        --keep;
+      }
+      out.output.append(held_, pos, held_.size() - keep - pos);
+      held_.erase(0, held_.size() - keep);
+      return out;
+    }
+    out.output.append(held_, pos, keyAt - pos);
+    size_t after = keyAt + names_[which].size() + 1;
+    size_t blanks = after;
+    while (blanks < held_.size() && (held_[blanks] == ' ' || held_[blanks] == '\t')) ++blanks;
+    if (blanks == held_.size() && !final) {  // the key's "~" may still come
+      held_.erase(0, keyAt);
+      return out;
+    }
+    std::string lead = held_.substr(after, blanks - after);  // blanks stay in the output
+    size_t body = blanks < held_.size() && held_[blanks] == '~' ? blanks + 1 : blanks;
+    size_t stop = held_.find(end, body);
+    if (stop == std::string::npos) {
+      // A block that never ends must not be held for ever: past 1 MB it is output.
+      if (!final && held_.size() - keyAt < kMaxHeldBlock) {
+        held_.erase(0, keyAt);
+        return out;
+      }
+      out.output += lead;
+      out.output.append(held_, body, std::string::npos);
+      held_.clear();
+      return out;
+    }
+    out.output += lead;
+    if (which < 2) out.blocks.push_back({which, names_[which], held_.substr(body, stop - body)});
+    pos = stop + end.size();
+  }
+  held_.clear();
+  return out;
+}

@@ -1,0 +1,197 @@
+#include "cgi/browser/run_hand_off.h"
+
+#include <gtest/gtest.h>
+#include <strings.h>
+
+#include "support/temp_dir.h"
+
+namespace {
+// The IDE as the hand-off sees it: open tabs by caption, and a log of what was asked.
+class RecordingHost : public IRunHandOffHost {
+ public:
+  std::vector<std::string> tabs{"main.cgi"};
+  int mainTab = 0;
+  std::vector<std::string> log;
+  std::vector<std::vector<std::pair<std::string, std::string>>> inputs;
+  TRunHandOff* handOff = nullptr;
+  bool mainRefused = false;
+  // What the run's start read (the query of its first tab).
+  std::vector<std::string> runQueries;
+
+  void WriteInputs(const std::vector<std::pair<std::string, std::string>>& v) override { inputs.push_back(v); }
+  void ShowMessage(const std::string& text) override { log.push_back("message " + text); }
+  int FindTab(const std::string& name) override {
+    for (size_t i = 0; i < tabs.size(); ++i)
+      if (strcasecmp(tabs[i].c_str(), name.c_str()) == 0) return static_cast<int>(i);
+    return -1;
+  }
+  int MainTab() override { return mainTab; }
+  void MakeMainScript(int tab) override {
+    log.push_back("main " + tabs[static_cast<size_t>(tab)]);
+    if (mainRefused) return;  // as when the old main script's project cannot be saved
+    mainTab = tab;
+    StopReset();  // as Select Active Script does
+  }
+  void StopReset() override {
+    log.push_back("reset");
+    handOff->StopReset();
+  }
+  void StartRun(bool stepInto) override {
+    log.push_back(stepInto ? "step" : "run");
+    // The run start asks once per tab; a reset in between would not lose the fields.
+    runQueries.push_back(handOff->RunQuery({}, true, "").raw);
+    runQueries.push_back(handOff->RunQuery({}, true, "").raw);
+  }
+  void OpenInBrowser(const std::string& path) override { log.push_back("open " + path); }
+};
+
+TBrowserTestOptions BrowserOn(bool stopAtFirst = true) {
+  TBrowserTestOptions o;
+  o.testInBrowser = true;
+  o.stopAtFirst = stopAtFirst;
+  return o;
+}
+}  // namespace
+
+TEST(RunHandOff, ASubmissionResetsFirstThenRunsItsScriptWithTheFields) {
+  RecordingHost host;
+  host.tabs = {"main.cgi", "Form.CGI"};
+  TRunHandOff h(host);
+  host.handOff = &h;
+  h.AddressPolled("file:///i/DEBUG2/qmform.htm");
+  h.AddressPolled("file:///i/DEBUG2/res.htm?QMINST=1&QMS=form.cgi&a=x+y&b=%26");
+  h.Tick(BrowserOn());
+  EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "main Form.CGI", "reset", "step"}));
+  EXPECT_EQ(host.runQueries, (std::vector<std::string>{"a=x+y&b=%26", "a=x+y&b=%26"}));
+  EXPECT_TRUE(h.BrowserRunActive());
+  // While that run goes on, ticks do nothing; its submission is not taken twice.
+  h.Tick(BrowserOn());
+  h.RunEnded("", true, BrowserOn());
+  EXPECT_FALSE(h.BrowserRunActive());
+  host.log.clear();
+  h.Tick(BrowserOn());
+  EXPECT_TRUE(host.log.empty());
+  // The next run (a plain Run in browser-test mode) has no fields left over.
+  EXPECT_EQ(h.RunQuery({}, true, "").raw, "");
+}
+
+TEST(RunHandOff, RunOrStepFollowsStopAtFirstAndTheBrowserBox) {
+  struct Case {
+    bool stopAtFirst, testInBrowser;
+    const char* start;
+  } cases[] = {{true, true, "step"}, {false, true, "run"}, {false, false, "step"}};
+  for (const auto& c : cases) {
+    RecordingHost host;
+    TRunHandOff h(host);
+    host.handOff = &h;
+    TBrowserTestOptions o = BrowserOn(c.stopAtFirst);
+    o.testInBrowser = c.testInBrowser;
+    ASSERT_TRUE(h.RunScriptFromBrowser("main.cgi", true, "a=1&", o));
+    EXPECT_EQ(host.log.back(), c.start);
+  }
+}
+
+TEST(RunHandOff, AReloadIsNoSubmission) {
+  RecordingHost host;
+  TRunHandOff h(host);
+  host.handOff = &h;
+  h.AddressPolled("file:///i/DEBUG2/qmform.htm");
+  h.AddressPolled("file:///i/DEBUG2/QMFORM.htm?x=1");  // the same page, reloaded
+  h.Tick(BrowserOn());
+  EXPECT_TRUE(host.log.empty());
+  EXPECT_EQ(h.Tracker().FormFlag(), 0);
+}
+
+TEST(RunHandOff, AScriptNotOpenIsOneMessageThenRunsOnceOpened) {
+  RecordingHost host;
+  TRunHandOff h(host);
+  host.handOff = &h;
+  h.AddressPolled("file:///i/DEBUG2/qmform2.htm");
+  h.AddressPolled("file:///i/DEBUG2/res.htm?QMINST=2&QMS=other.cgi&f=1");
+  for (int i = 0; i < 3; ++i) h.Tick(BrowserOn());
+  EXPECT_EQ(host.log, (std::vector<std::string>{"message Please open script other.cgi in the Quillmate IDE."}));
+  host.tabs.push_back("other.cgi");
+  h.Tick(BrowserOn());
+  EXPECT_EQ(host.log.back(), "step");
+  EXPECT_EQ(host.runQueries.front(), "f=1");
+  EXPECT_EQ(host.mainTab, 1);
+}
+
+TEST(RunHandOff, AScriptThatDoesNotBecomeTheMainScriptIsNotRun) {
+  RecordingHost host;
+  host.tabs = {"main.cgi", "form.cgi"};
+  host.mainRefused = true;
+  TRunHandOff h(host);
+  host.handOff = &h;
+  h.AddressPolled("file:///i/DEBUG2/qmform.htm");
+  h.AddressPolled("file:///i/DEBUG2/res.htm?QMINST=1&QMS=form.cgi&a=1");
+  h.Tick(BrowserOn());
+  EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "main form.cgi"}));
+  EXPECT_FALSE(h.BrowserRunActive());
+  // The submission is not tried again at every tick.
+  h.Tick(BrowserOn());
+  EXPECT_EQ(host.log.size(), 2u);
+}
+
+TEST(RunHandOff, SubmittedFieldsOutliveAResetUntilTheirRunStarts) {
+  // The run is held back (a command within three ticks): the reset before its replay comes
+  // between the submission and the start.
+  struct HeldBack : RecordingHost {
+    void StartRun(bool stepInto) override { log.push_back(stepInto ? "held step" : "held run"); }
+  } held;
+  TRunHandOff h2(held);
+  held.handOff = &h2;
+  ASSERT_TRUE(h2.RunScriptFromBrowser("main.cgi", true, "n=v&", BrowserOn()));
+  h2.StopReset();
+  EXPECT_FALSE(h2.BrowserRunActive());
+  ASSERT_TRUE(h2.PendingFields().has_value());
+  EXPECT_EQ(h2.RunQuery({}, true, "").raw, "n=v&");
+  EXPECT_FALSE(h2.PendingFields().has_value());
+  // Stop/Reset after the start empties the run's query.
+  h2.StopReset();
+  EXPECT_EQ(h2.RunQuery({}, true, "").raw, "");
+}
+
+TEST(RunHandOff, PanelEntriesAreTheQueryAndTheirValuesGoToInputsOncePerRun) {
+  RecordingHost host;
+  TRunHandOff h(host);
+  host.handOff = &h;
+  std::vector<TPanelEntry> entries(2);
+  entries[0].value = {"name", ftText, "John Smith & Co", false, {}};
+  entries[1].control = TPanelControl::CheckBox;
+  entries[1].value = {"subscribe", ftCheckBox, "on", true, {}};
+  for (int tab = 0; tab < 3; ++tab) EXPECT_EQ(h.RunQuery(entries, false, "/p").raw, "name=John+Smith+%26+Co&subscribe=on&");
+  ASSERT_EQ(host.inputs.size(), 1u);
+  EXPECT_EQ(host.inputs[0], (std::vector<std::pair<std::string, std::string>>{{"name", "John Smith & Co"},
+                                                                             {"subscribe", "on"}}));
+  h.RunEnded("", false, {});
+  h.RunQuery(entries, false, "/p");
+  EXPECT_EQ(host.inputs.size(), 2u);  // the next run writes them again
+  // In a browser test the panel is not the query.
+  EXPECT_EQ(h.RunQuery(entries, true, "/p").raw, "");
+}
+
+TEST(RunHandOff, TheRunEndSendsTheOutputToTheBrowserWithoutErrorList) {
+  TempDir dir;
+  RecordingHost host;
+  TRunHandOff h(host);
+  host.handOff = &h;
+  TBrowserTestOptions o = BrowserOn();
+  o.debug2Folder = dir.file("DEBUG2") + "/";
+  const std::string out = "Content-type: text/html\n\n<form action=\"/cgi-bin/next.cgi\"><input name=a></form>";
+  h.RunEnded(out, true, o);  // the error list shows: nothing
+  EXPECT_TRUE(host.log.empty());
+  h.RunEnded(out, false, o);
+  ASSERT_EQ(host.log.size(), 1u);
+  EXPECT_EQ(host.log[0], "open " + o.debug2Folder + "qmform2.htm");
+  std::string page = dir.read("DEBUG2/qmform2.htm");
+  EXPECT_NE(page.find("QMINST"), std::string::npos);
+  EXPECT_NE(page.find("value=2"), std::string::npos);
+  EXPECT_EQ(page.find("Content-type"), std::string::npos);
+  h.RunEnded("plain text", false, o);
+  EXPECT_EQ(host.log.back(), "open " + o.debug2Folder + "qmout.htm");
+  o.testInBrowser = false;
+  host.log.clear();
+  h.RunEnded(out, false, o);
+  EXPECT_TRUE(host.log.empty());
+}

@@ -1,0 +1,297 @@
+#include "cgi/form/html_form_parser.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/exceptions.h"
+#include "support/temp_dir.h"
+
+namespace {
+std::string Data(const std::string& name) { return std::string(QM_SOURCE_DIR) + "/tests/cgi/data/" + name; }
+
+struct Expect {
+  const char* perlName;
+  const char* fieldName;
+  int type;
+  int buttonKind;
+  const char* options;
+  const char* defaultValue;
+};
+
+void ExpectRecords(const TFormFieldTable& t, const std::vector<Expect>& want, const std::string& what) {
+  ASSERT_EQ(t.Count(), static_cast<int>(want.size())) << what;
+  for (size_t i = 0; i < want.size(); ++i) {
+    const validate_rec& r = t.At(static_cast<int>(i));
+    const Expect& e = want[i];
+    std::string where = what + ": " + e.perlName;
+    EXPECT_EQ(r.perlName, e.perlName) << where;
+    EXPECT_EQ(r.fieldName, e.fieldName) << where;
+    EXPECT_EQ(r.type, e.type) << where;
+    EXPECT_EQ(r.buttonKind, e.buttonKind) << where;
+    EXPECT_EQ(r.options.value_or("<null>"), e.options) << where;
+    EXPECT_EQ(r.defaultValue, e.defaultValue) << where;
+    EXPECT_EQ(r.valid, 1) << where;
+  }
+}
+
+std::vector<std::string> ListedNames(const TFormParseResult& r) {
+  std::vector<std::string> names;
+  for (const auto& f : r.fields) names.push_back(f.perlName);
+  return names;
+}
+}  // namespace
+
+TEST(HtmlFormParser, ExamplesAndEdgeCases) {
+  struct Case {
+    const char* what;
+    const char* html;
+    std::vector<Expect> records;
+  } cases[] = {
+      {"radio group",
+       R"(<input type="radio" name="size" value="S" checked><input type="radio" name="size" value="L">)",
+       {{"$size", "size", ftRadio, bkNone, "S!#!L!#!", "S"}}},
+      {"multiple select",
+       "<select name=\"c\" multiple><option selected>Red\n<option value=\"b\">Blue</select>",
+       {{"$c", "c", ftMultiple, bkNone, "!#!Red!#!b!#!", "Red"}}},
+      {"two submit buttons",
+       R"(<input type="submit" name="go" value="Buy"><input type="submit" name="go" value="Cancel">)",
+       {{"$go", "go", ftRadio, bkSubmit, "Buy!#!Cancel!#!", "Cancel"}}},
+      {"input without a type is text with its value as default",
+       R"(<input name="city" value="Leeds">)",
+       {{"$city", "city", ftText, bkNone, "Leeds!#!", "Leeds"}}},
+      {"a password keeps an empty default",
+       R"(<input type="password" name="pw" value="secret">)",
+       {{"$pw", "pw", ftText, bkNone, "secret!#!", ""}}},
+      {"minus and dot in names",
+       R"(<input name="first-name"><input name="e.mail">)",
+       {{"$first_name", "first-name", ftText, bkNone, "!#!", ""}, {"$e_mail", "e.mail", ftText, bkNone, "!#!", ""}}},
+      {"a tag in a comment is not read; a tag right after one is",
+       R"(<!-- <input name="hidden1"> --><input name="shown">)",
+       {{"$shown", "shown", ftText, bkNone, "!#!", ""}}},
+      {"a comment without an end ends the scan",
+       R"(<input name="a"><!-- <input name="b">)",
+       {{"$a", "a", ftText, bkNone, "!#!", ""}}},
+      {"only fields before the first </form are read, form start or not",
+       R"(<input name="before"><FORM><input name="in"></Form ><form><input name="second"></form>)",
+       {{"$before", "before", ftText, bkNone, "!#!", ""}, {"$in", "in", ftText, bkNone, "!#!", ""}}},
+      {"name= is found inside another attribute",
+       R"(<input username=x name="y">)",
+       {{"$x", "x", ftText, bkNone, "!#!", ""}}},
+      {"check boxes sharing a name",
+       R"(<input type=checkbox name=t value=a checked><input type=checkbox name=t value=b>)",
+       {{"$t", "t", ftMultiple, bkNone, "a!#!b!#!", "a"}}},
+      {"a lone check box",
+       R"(<input type=checkbox name=t value=a>)",
+       {{"$t", "t", ftCheckBox, bkNone, "a!#!", ""}}},
+      {"hidden, file, image, reset, push button",
+       R"(<input type=hidden name=h value=1><input type=file name=f><input type=image name=i value=x>)"
+       R"(<input type=reset name=r value=Clear><input type=button name=b value=Push>)",
+       {{"$h", "h", ftHidden, bkNone, "1!#!", "1"},
+        {"$f", "f", ftText, bkNone, "!#!", ""},
+        {"$i", "i", ftText, bkImage, "x!#!", "x"},
+        {"$r", "r", ftText, bkReset, "Clear!#!", "Clear"},
+        {"$b", "b", ftText, bkButton, "Push!#!", "Push"}}},
+      {"a text area",
+       R"(<textarea name="msg">typed</textarea>)",
+       {{"$msg", "msg", ftTextArea, bkNone, "!#!", ""}}},
+      {"an option before any field name is ignored",
+       R"(<option value="x"><select name="s"><option value="y"></select>)",
+       {{"$s", "s", ftSelect, bkNone, "!#!y!#!", ""}}},
+      {"option text keeps its blanks and stops at the line end",
+       "<select name=s><option> Two words \r\nmore<option>Next</select>",
+       {{"$s", "s", ftSelect, bkNone, "!#! Two words !#!Next!#!", ""}}},
+      {"options of a select with a hyphen in its name stay with it",
+       R"(<select name="pay-by"><option>Card<option>Cash</select>)",
+       {{"$pay_by", "pay-by", ftSelect, bkNone, "!#!Card!#!Cash!#!", ""}}},
+      {"quotes and spellings",
+       R"(<input NAME = "a b" VALUE ='it"s'><input Name='c' Value=d>)",
+       {{"$a_b", "a b", ftText, bkNone, "it\"s!#!", "it\"s"}, {"$c", "c", ftText, bkNone, "d!#!", "d"}}},
+      {"a quoted value without its closing quote is not found",
+       R"(<input name="x><input name="ok" value="v)",
+       {{"$ok", "ok", ftText, bkNone, "!#!", ""}}},
+      {"spellings in other cases are not attributes",
+       R"(<input nAmE="x"><input name=y tYpE=checkbox>)",
+       {{"$y", "y", ftText, bkNone, "!#!", ""}}},
+      {"an empty name and one that starts with a digit",
+       R"(<input name=""><input name="2nd">)",
+       {{"$field", "", ftText, bkNone, "!#!", ""}, {"$_2nd", "2nd", ftText, bkNone, "!#!", ""}}},
+      {"a field named like a script variable",
+       R"(<input name="query"><input name="mail_prog">)",
+       {{"$query_2", "query", ftText, bkNone, "!#!", ""}, {"$mail_prog_2", "mail_prog", ftText, bkNone, "!#!", ""}}},
+  };
+  for (const auto& c : cases) {
+    TFormFieldTable t;
+    ParseHtmlFormText(c.html, t);
+    ExpectRecords(t, c.records, c.what);
+  }
+}
+
+TEST(HtmlFormParser, RealWorldForm) {
+  TFormFieldTable t;
+  TFormParseResult r = ParseHtmlForm(Data("order_form.html"), t);
+  ExpectRecords(t,
+                {
+                    {"$fake", "fake", ftText, bkNone, "!#!", ""},  // "<input" inside a script is a tag too
+                    {"$form_id", "form-id", ftHidden, bkNone, "order-7!#!", "order-7"},
+                    {"$customer_name", "customer.name", ftText, bkNone, "Guest!#!", "Guest"},
+                    {"$email", "email", ftText, bkNone, "you@example.com!#!", ""},
+                    {"$pin", "pin", ftText, bkNone, "1234!#!", ""},
+                    {"$size", "size", ftSelect, bkNone, "!#!s!#!m!#!Large  !#!", "m"},
+                    {"$extras", "extras", ftMultiple, bkNone, "!#!Gift wrap!#!card!#!", "Gift wrap"},
+                    {"$notes", "notes", ftTextArea, bkNone, "!#!", ""},
+                    {"$pay", "pay", ftRadio, bkNone, "card!#!cash!#!", "card"},
+                    {"$terms", "terms", ftCheckBox, bkNone, "agreed!#!", ""},
+                    {"$action", "action", ftRadio, bkSubmit, "Order!#!Save for later!#!", "Save for later"},
+                },
+                "order form");
+  EXPECT_EQ(ListedNames(r), (std::vector<std::string>{"$fake", "$form_id", "$customer_name", "$email", "$pin", "$size",
+                                                      "$extras", "$notes", "$pay", "$terms", "$action"}));
+  EXPECT_FALSE(r.tableFull);
+}
+
+TEST(HtmlFormParser, TemplateMarkupInValues) {
+  TFormFieldTable t;
+  ParseHtmlForm(Data("templated_form.html"), t);
+  // A tag ends at its first ">", so markup holding ">" cuts the tag: the value is then not
+  // found, and a name written after such a value is not found either (nick).
+  ExpectRecords(t,
+                {
+                    {"$csrf_token", "csrf_token", ftHidden, bkNone, "{{ csrf_token() }}!#!", "{{ csrf_token() }}"},
+                    {"$user_name_", "user[name]", ftText, bkNone, "[% user.name %]!#!", "[% user.name %]"},
+                    {"$city", "city", ftText, bkNone, "${city}!#!", "${city}"},
+                    {"$email", "email", ftText, bkNone, "!#!", ""},
+                    {"$plan", "plan", ftSelect, bkNone, "!#!{{ p.id }}!#!", ""},
+                },
+                "templated form");
+}
+
+TEST(HtmlFormParser, ListsShowRulesAndEachNameOnce) {
+  TFormFieldTable t;
+  ParseHtmlFormText(R"(<input name="a"><input name="b">)", t);
+  t.At(1).kind = vkNonBlank;
+  TFormParseResult r = ParseHtmlFormText(R"(<input name="b"><input name="a"><input name="b"><input name="c">)", t);
+  ASSERT_EQ(r.fields.size(), 3u);
+  EXPECT_EQ(r.fields[0].perlName, "$b");
+  EXPECT_TRUE(r.fields[0].hasRule);
+  EXPECT_EQ(r.fields[1].perlName, "$a");
+  EXPECT_FALSE(r.fields[1].hasRule);
+  EXPECT_EQ(r.fields[2].perlName, "$c");
+}
+
+TEST(HtmlFormParser, ReparseMergesAndMarksTheRestGone) {
+  TFormFieldTable t;
+  auto loaded = std::make_unique<validate_rec>("$email");
+  loaded->type = ftText;
+  loaded->kind = vkEmail;
+  loaded->errorMessage = "Bad address";
+  loaded->options = "old@example.com!#!";
+  t.Append(std::move(loaded));
+  auto gone = std::make_unique<validate_rec>("$phone");
+  gone->type = ftText;
+  t.Append(std::move(gone));
+
+  ParseHtmlFormText(R"(<input name="email" value="new@example.com"><input name="zip">)", t);
+  ASSERT_EQ(t.Count(), 3);
+  EXPECT_EQ(t.At(0).type, ftText);
+  EXPECT_EQ(t.At(0).kind, vkEmail);
+  EXPECT_EQ(t.At(0).errorMessage, "Bad address");
+  EXPECT_EQ(*t.At(0).options, "new@example.com!#!");
+  EXPECT_EQ(t.At(1).type, ftGone);
+  EXPECT_EQ(t.At(2).perlName, "$zip");
+
+  // The same form again changes nothing.
+  ParseHtmlFormText(R"(<input name="email" value="new@example.com"><input name="zip">)", t);
+  EXPECT_EQ(*t.At(0).options, "new@example.com!#!");
+  EXPECT_EQ(t.At(2).type, ftText);
+}
+
+TEST(HtmlFormParser, TooManyFields) {
+  std::string html;
+  for (int i = 0; i < 4001; ++i) html += "<input name=\"f" + std::to_string(i) + "\">\n";
+  TFormFieldTable t;
+  TFormParseResult r = ParseHtmlFormText(html, t);
+  EXPECT_EQ(t.Count(), 4000);
+  EXPECT_TRUE(r.tableFull);
+  EXPECT_EQ(r.fields.size(), 4000u) << "a refused field is not listed";
+  EXPECT_EQ(t.At(3999).perlName, "$f3999");
+  EXPECT_STREQ(kTooManyFieldsText, "Your form contains too many fields. Quillmate will simulate only the first 300.");
+  // A later parse that fits clears the flag.
+  EXPECT_FALSE(ParseHtmlFormText("<input name=f1>", t).tableFull);
+}
+
+TEST(HtmlFormParser, AFileThatCannotBeReadLeavesTheTableAlone) {
+  TFormFieldTable t;
+  ParseHtmlFormText(R"(<input name="kept" value="v">)", t);
+  t.At(0).kind = vkNonBlank;
+  TempDir dir;
+  for (const std::string& path : {dir.file("missing.html"), dir.path().string()}) {
+    EXPECT_THROW(ParseHtmlForm(path, t), Exception) << path;
+    ASSERT_EQ(t.Count(), 1);
+    EXPECT_EQ(t.At(0).type, ftText) << "not marked gone";
+    EXPECT_EQ(t.At(0).kind, vkNonBlank);
+  }
+  EXPECT_THROW(ParseHtmlForm(dir.file("missing.html"), t), EFOpenError);
+}
+
+TEST(HtmlFormParser, MalformedInputStaysBounded) {
+  struct Case {
+    const char* what;
+    std::string html;
+    int records;
+  } cases[] = {
+      {"only <", std::string(200000, '<'), 0},
+      {"tags that never close", std::string("<input name=a") + std::string(100000, '<') + "<input name=b", 2},
+      {"overlapping option tags", "<select name=s>" + [] {
+         std::string s;
+         for (int i = 0; i < 20000; ++i) s += "<option";
+         return s + ">" + std::string(100000, 'x') + "<";
+       }(), 1},
+      {"binary bytes", std::string(1, '\0') + "<input name=z>\xff\xfe<", 1},
+      {"unclosed quotes everywhere", std::string(50000, '"') + "<input name=\"q" + std::string(50000, '\''), 0},
+  };
+  for (const auto& c : cases) {
+    TFormFieldTable t;
+    ParseHtmlFormText(c.html, t);
+    EXPECT_EQ(t.Count(), c.records) << c.what;
+    for (int i = 0; i < t.Count(); ++i)
+      EXPECT_LE(t.At(i).options->size(), TFormFieldTable::kMaxOptionsText) << c.what;
+  }
+}
+
+TEST(HtmlFormParser, LongNamesAndValuesAreCut) {
+  TFormFieldTable t;
+  std::string name(6000, 'n');
+  std::string value(7000, 'v');
+  ParseHtmlFormText("<input name=\"" + name + "\" value=\"" + value + "\">", t);
+  ASSERT_EQ(t.Count(), 1);
+  EXPECT_EQ(t.At(0).fieldName.size(), kMaxAttributeText);
+  EXPECT_EQ(t.At(0).defaultValue.size(), kMaxAttributeText);
+}
+
+TEST(HtmlFormParser, ATagInsideAnotherReadsTheSameAttributes) {
+  // A tag that starts inside the previous field tag is searched through the index; it must
+  // read exactly what the direct search reads.
+  const char* tags[] = {
+      R"(<input type="radio" name="size" value="S" checked>)",
+      R"(<input NAME = "a b" VALUE ='it"s' TYPE=Submit>)",
+      "<input type=checkbox name=t value=a>",
+      "<input type=hidden name=h value=1>",
+      "<input username=x name=y>",
+      R"(<input name="unclosed>)",
+      "<select name=s multiple>",
+      "<textarea name=m>",
+      "<input name=\"n\" value=\"a\tb\" type=text>",
+  };
+  for (const char* tag : tags) {
+    TFormFieldTable direct, nested;
+    ParseHtmlFormText(tag, direct);
+    ParseHtmlFormText(std::string("<option ") + tag, nested);  // an option before any name is ignored
+    ASSERT_EQ(nested.Count(), direct.Count()) << tag;
+    for (int i = 0; i < direct.Count(); ++i) {
+      EXPECT_EQ(nested.At(i).perlName, direct.At(i).perlName) << tag;
+      EXPECT_EQ(nested.At(i).type, direct.At(i).type) << tag;
+      EXPECT_EQ(nested.At(i).buttonKind, direct.At(i).buttonKind) << tag;
+      EXPECT_EQ(*nested.At(i).options, *direct.At(i).options) << tag;
+      EXPECT_EQ(nested.At(i).defaultValue, direct.At(i).defaultValue) << tag;
+    }
+  }
+}

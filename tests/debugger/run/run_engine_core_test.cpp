@@ -1,0 +1,242 @@
+// The run engine's pieces without a window: copies' first lines, package folders, the
+// breakpoint file, "#!" switches, the error list's cleaning, following the output with its
+// mail blocks, and the poll tick's decisions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "debugger/run/error_cleaner.h"
+#include "debugger/run/perl_switches.h"
+#include "debugger/protocol/poll_tick.h"
+#include "debugger/run/run_copy.h"
+#include "debugger/run/run_output.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TPrologueInput Input() {
+  TPrologueInput in;
+  in.debugFolder = "/inst/debug/";
+  in.query = {"a=1", "a=1"};
+  return in;
+}
+
+int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+
+}  // namespace
+
+TEST(RunCopy, MainPrologue) {
+  TPrologueInput in = Input();
+  std::string one = MainCopyPrologue(in, "");
+  EXPECT_EQ(Lines(one), kMainPrologueLines + 1) << one;
+  EXPECT_EQ(one.find("use lib"), std::string::npos);
+  EXPECT_NE(one.find("require('/inst/debug/qm2d88.pl');"), std::string::npos);
+  EXPECT_EQ(one.find("QM2DB::qmstep88(0);"), std::string::npos) << "Step Into has no first call";
+  EXPECT_NE(one.find("$ENV{'REQUEST_METHOD'}=\"GET\""), std::string::npos);
+  EXPECT_NE(one.find("$ENV{'CONTENT_LENGTH'}=3;$ENV{'QUERY_STRING'}=\"a=1\"; }\n"), std::string::npos);
+  EXPECT_TRUE(one.ends_with("\n#line 1 \"script\"\n")) << one;
+
+  in.moduleFirstCall = true;
+  in.debugUseLib = "use lib '/inst/debug/' ; ";
+  in.formSimulation = false;
+  in.strictRun = true;
+  in.scriptFolder = "/home/it's me/";
+  in.pathInfo = "/a\"b$x@{[exit]}\\";
+  std::string two = MainCopyPrologue(in, "/home/it's me/shop.pl");
+  EXPECT_TRUE(two.starts_with("push (@INC, '/home/it\\'s me/'); BEGIN { use lib")) << two;
+  EXPECT_NE(two.find("QM2DB::qmstep88(0);"), std::string::npos);
+  EXPECT_NE(two.find("\"POST\""), std::string::npos);
+  EXPECT_NE(two.find("$0 = '/home/it\\'s me/shop.pl';"), std::string::npos);
+  EXPECT_NE(two.find("$ENV{'PATH_INFO'}=\"/a\\\"b\\$x\\@{[exit]}\\\\\"; "), std::string::npos) << two;
+  EXPECT_NE(two.find("; }use strict;\n"), std::string::npos);
+  EXPECT_TRUE(two.ends_with("#line 1 \"/home/it's me/shop.pl\"\n"));
+
+  in.syntaxCheck = true;
+  std::string check = MainCopyPrologue(in, "/s.pl");
+  EXPECT_EQ(check.find("QUERY_STRING"), std::string::npos);
+  EXPECT_EQ(check.find("qmstep88"), std::string::npos);
+}
+
+TEST(RunCopy, OtherPrologueAndReportedName) {
+  TPrologueInput in = Input();
+  EXPECT_EQ(OtherCopyPrologue(in, "/m/Item.pm"), "BEGIN {require('/inst/debug/qm2d88.pl'); } \n#line 1 \"/m/Item.pm\"\n");
+  in.strictRun = true;
+  EXPECT_EQ(OtherCopyPrologue(in, ""), "BEGIN {require('/inst/debug/qm2d88.pl'); }  use strict;\n#line 1 \"script\"\n");
+  EXPECT_EQ(ReportedName("/a/b\"c.pl"), "script") << "a quote cannot stand in #line";
+}
+
+TEST(RunCopy, PackageFolder) {
+  struct Case {
+    const char* text;
+    const char* folder;
+  } cases[] = {
+      {"package Shop::Cart::Item;\n1;\n", "Shop/Cart"},
+      {"# x\n  \tpackage Shop::Item;\n", "Shop"},
+      {"package Item;\n", ""},
+      {"my $package = 1;\npackage A::B;\n", "A"},
+      {"package ../x::y;\n", ""},
+      {"$x = 'package A::B';\n", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PackageFolderOf(c.text), c.folder) << c.text;
+}
+
+TEST(RunCopy, BreakpointFile) {
+  EXPECT_EQ(BreakpointFileText({{{12, ""}, {20, "$x > 3"}}, {}, {{4, ""}}}), "0-12 ;,;0-20  >$x > 3;,;2-4 ");
+  EXPECT_EQ(BreakpointFileText({}), "");
+}
+
+TEST(RunCopy, ShebangSwitches) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> switches;
+  } cases[] = {
+      {"#!/usr/bin/perl -w\n", {"-w"}},
+      {"#!/usr/bin/perl -T -l\nprint 1;\n", {"-T", "-l"}},
+      {"#!/usr/bin/env perl -wT\n", {"-wT"}},
+      {"#!/usr/bin/perl -l012 -0777\n", {"-l012", "-0777"}},
+      {"#!/usr/bin/perl -w -d -e1 -Mstrict -i.bak -x -- -T\n", {"-w"}},
+      {"#!/bin/sh -e\n", {}},
+      {"print 1; # -w\n", {}},
+      {"\n#!/usr/bin/perl -w\n", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShebangSwitches(c.text), c.switches) << c.text;
+}
+
+TEST(ErrorCleaner, Lines) {
+  TErrorCleaning how{"/inst/debug/", "sqmdtest.cgi"};
+  struct Case {
+    const char* in;
+    std::vector<std::string> out;
+  } cases[] = {
+      {"syntax error at DEBUG/sqmdtest.cgi line 14, near \"x\"\n", {"syntax error at script line 12, near \"x\""}},
+      {"Died at /inst/debug/sqmdtest.cgi line 2.\n", {"Died at script line 2."}},
+      {"Died at /inst/debug/Shop/Cart/Item.pm line 9.\n", {"Died at Shop/Cart/Item.pm line 8."}},
+      {"Died at /home/u/shop.pl line 9.\n", {"Died at /home/u/shop.pl line 9."}},
+      {"Died at script line 9.\n", {"Died at script line 9."}},
+      {"syntax error at /home/u/a.pl line 3, near\n\"x y\"\n", {"syntax error at /home/u/a.pl line 3, near\"x y\""}},
+      {"Bad at /inst/debug/sqmdtest.cgi line\r\n14.\r\nnext\r\n", {"Bad at script line14.", "next"}},
+      {"x at /inst/debug/sqmdtest.cgi line 5, near \"$hgqm_lno='0-5'; while (&QM2DB::qmstep88(0)) {}\"\n",
+       {"x at script line 3, "}},
+      {"Missing right curly at /inst/debug/sqmdtest.cgi line 30, near \"sub o_0\"\n",
+       {"Missing right curly at script line 28, near end of script"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CleanRunErrors(c.in, how), c.out) << c.in;
+}
+
+TEST(ErrorCleaner, LineTarget) {
+  int line = 0;
+  EXPECT_TRUE(ErrorLineTarget("syntax error at script line 12, near", line));
+  EXPECT_EQ(line, 12);
+  EXPECT_FALSE(ErrorLineTarget("Bad at script line14.", line));
+  EXPECT_FALSE(ErrorLineTarget("Execution aborted.", line));
+}
+
+TEST(RunOutput, AddedBytesOnlyAndBounded) {
+  TempDir dir;
+  std::string path = dir.write("out", "0123456789");
+  long long offset = 0;
+  EXPECT_EQ(ReadAddedBytes(path, offset, 4), "0123");
+  EXPECT_EQ(ReadAddedBytes(path, offset, 100), "456789");
+  EXPECT_EQ(ReadAddedBytes(path, offset, 100), "");
+  dir.write("out", "0123456789ab");
+  EXPECT_EQ(ReadAddedBytes(path, offset, 100), "ab");
+  EXPECT_EQ(offset, 12);
+  long long none = 0;
+  EXPECT_EQ(ReadAddedBytes(dir.file("missing"), none, 10), "");
+}
+
+TEST(RunOutput, MailBlocksSplitAcrossReads) {
+  // Each case feeds the output in the pieces given; every cut point must give the same.
+  const std::string out = "a\nMAIL~~To: x\n^#~b\nMAIL_2~ ~two^#~MAIL_3~~gone^#~c";
+  for (size_t cut = 0; cut <= out.size(); ++cut) {
+    TMailSplitter s;
+    s.SetNames({"MAIL", "MAIL_2", "MAIL_3"});
+    TSplitOutput first = s.Feed(out.substr(0, cut));
+    TSplitOutput second = s.Feed(out.substr(cut));
+    TSplitOutput last = s.Finish();
+    std::string shown = first.output + second.output + last.output;
+    std::vector<TMailBlock> blocks = first.blocks;
+    blocks.insert(blocks.end(), second.blocks.begin(), second.blocks.end());
+    EXPECT_EQ(shown, "a\nb\n c") << cut;
+    ASSERT_EQ(blocks.size(), 2u) << cut;
+    EXPECT_EQ(blocks[0].page, 0);
+    EXPECT_EQ(blocks[0].text, "To: x\n");
+    EXPECT_EQ(blocks[1].page, 1);
+    EXPECT_EQ(blocks[1].name, "MAIL_2");
+    EXPECT_EQ(blocks[1].text, "two");
+  }
+}
+
+TEST(RunOutput, UnendedMailBlockGoesToTheOutputAtTheEnd) {
+  TMailSplitter s;
+  s.SetNames({"MAIL"});
+  EXPECT_EQ(s.Feed("x MAIL~~body").output, "x ");
+  EXPECT_EQ(s.Finish().output, "body");
+}
+
+TEST(PollTick, BeginTick) {
+  struct Case {
+    int state, pending, ticks;
+    TTickStart start;
+    int replay, ticksAfter;
+  } cases[] = {
+      {dsRunning, pcRun, 1, TTickStart::Replay, pcRun, -1},
+      {dsStepping, pcStepOver, 0, TTickStart::Replay, pcStepOver, -1},
+      {dsIdle, pcNone, 3, TTickStart::Idle, pcNone, 4},
+      {dsRunning, pcNone, -1, TTickStart::Poll, pcNone, 0},
+      {dsEvaluating, pcNone, 5, TTickStart::Poll, pcNone, 6},
+  };
+  for (const Case& c : cases) {
+    TDebuggerState s;
+    s.debuggerState = c.state;
+    s.pendingCommand = c.pending;
+    s.pollTickCount = c.ticks;
+    int replay = -7;
+    EXPECT_EQ(BeginTick(s, replay), c.start);
+    EXPECT_EQ(replay, c.replay);
+    EXPECT_EQ(s.pollTickCount, c.ticksAfter);
+    EXPECT_EQ(s.pendingCommand, pcNone);
+  }
+}
+
+TEST(PollTick, ControlCodes) {
+  struct Case {
+    int state;
+    TModuleCode code;
+    TTickEvent event;
+    int stateAfter, runActiveAfter;
+  } cases[] = {
+      {dsRunning, TModuleCode::Ended, TTickEvent::Ended, dsRunning, 0},
+      {dsRunning, TModuleCode::Output, TTickEvent::Output, dsRunning, 1},
+      {dsRunning, TModuleCode::Waiting, TTickEvent::Stopped, dsIdle, 1},
+      {dsStepping, TModuleCode::Waiting, TTickEvent::Stopped, dsIdle, 1},
+      {dsEvaluating, TModuleCode::Waiting, TTickEvent::Answered, dsIdle, 1},
+      {dsReset, TModuleCode::Waiting, TTickEvent::Waiting, dsReset, 1},
+      {dsRunning, TModuleCode::None, TTickEvent::None, dsRunning, 1},
+  };
+  for (const Case& c : cases) {
+    TDebuggerState s;
+    s.debuggerState = c.state;
+    s.runActive = 1;
+    EXPECT_EQ(OnControlCode(s, c.code), c.event);
+    EXPECT_EQ(s.debuggerState, c.stateAfter);
+    EXPECT_EQ(s.runActive, c.runActiveAfter);
+  }
+}
+
+TEST(PollTick, PausePosition) {
+  struct Case {
+    const char* text;
+    int tab, line;
+  } cases[] = {
+      {">hgqm_lno=1-12\r\n", 1, 12},
+      {">x=3\r\n>hgqm_lno=0-7\r\n", 0, 7},
+      {">hgqm_lno=5\r\n", 0, 0},
+      {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    TPausePosition p = ParsePausePosition(c.text);
+    EXPECT_EQ(p.tab, c.tab) << c.text;
+    EXPECT_EQ(p.line, c.line) << c.text;
+  }
+}
