@@ -16,7 +16,7 @@
 #include "bench_support.h"
 #include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 #ifdef QM_HAVE_QSCINTILLA
 #include <Qsci/qscilexerperl.h>
@@ -91,7 +91,7 @@ struct TTheirs {
     e.setTabWidth(4);
     e.setMarginLineNumbers(0, true);
     e.setMarginWidth(0, 34);
-    e.setText(FromCp1252(text));
+    e.setText(DecodeText(text));
     e.SendScintilla(QsciScintilla::SCI_COLOURISE, 0UL, -1L);
     e.show();
     e.resize(800, 600);

@@ -13,7 +13,7 @@
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
 #include "platform/exceptions.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 constexpr std::string_view kRuleSuffix = " (v)";
@@ -46,10 +46,10 @@ void TForm1::ParseHtmlForm(const std::string& path) {
     return;
   }
   for (const TFieldListEntry& f : result.fields) {
-    const QString name = FromCp1252(f.perlName);
+    const QString name = DecodeText(f.perlName);
     ListBoxInputs->addItem(name);
     ListBoxInputs2->addItem(name);
-    ComboBox1->addItem(f.hasRule ? name + FromCp1252(kRuleSuffix) : name);
+    ComboBox1->addItem(f.hasRule ? name + DecodeText(kRuleSuffix) : name);
   }
   ComboBox1->setCurrentIndex(-1);
   if (result.tableFull) ShowMessage(kTooManyFieldsText);
@@ -63,9 +63,9 @@ void TForm1::FillFieldLists() {
   for (int i = 0; i < t.Count(); ++i) {
     const validate_rec& r = t.At(i);
     if (r.type < 0) continue;
-    ListBoxInputs->addItem(FromCp1252(r.perlName));
-    ListBoxInputs2->addItem(FromCp1252(r.perlName));
-    ComboBox1->addItem(FromCp1252(RuleListEntry(r)));
+    ListBoxInputs->addItem(DecodeText(r.perlName));
+    ListBoxInputs2->addItem(DecodeText(r.perlName));
+    ComboBox1->addItem(DecodeText(RuleListEntry(r)));
   }
   ComboBox1->setCurrentIndex(-1);
 }
@@ -93,7 +93,7 @@ void TForm1::ListBoxInputsClick() {
   EditComment->clear();
   QListWidgetItem* item = ListBoxInputs->currentItem();
   if (!item) return;
-  const std::string name = ToCp1252(item->text());
+  const std::string name = EncodeText(item->text());
   const int i = s_.fields->FindFormField(name);
   if (i < 0) return;
   commentField_ = name;
@@ -141,7 +141,7 @@ void TForm1::ComboBox1Change() {
 }
 
 void TForm1::ShowFieldRule() {
-  std::string name = ToCp1252(ComboBox1->currentText());
+  std::string name = EncodeText(ComboBox1->currentText());
   if (name.size() >= kRuleSuffix.size() && name.compare(name.size() - kRuleSuffix.size(), kRuleSuffix.size(), kRuleSuffix) == 0)
     name.resize(name.size() - kRuleSuffix.size());
   selectedField_ = name;
@@ -161,7 +161,7 @@ void TForm1::StorePageValues() {
   validate_rec& r = s_.fields->At(i);
   ::StorePageValues(RulePage(), r);
   if (selectedPosition_ >= 0 && selectedPosition_ < ComboBox1->count())
-    ComboBox1->setItemText(selectedPosition_, FromCp1252(RuleListEntry(r)));
+    ComboBox1->setItemText(selectedPosition_, DecodeText(RuleListEntry(r)));
 }
 
 void TForm1::DefaultErrorMessage(const char* format) {
@@ -194,7 +194,7 @@ void TForm1::Button1Click() {
     row = 0;
     ListBoxInputs2->setCurrentRow(row);
   }
-  AppendToRecord(ToCp1252(ListBoxInputs2->item(row)->text()));
+  AppendToRecord(EncodeText(ListBoxInputs2->item(row)->text()));
   ListBoxInputs2->setCurrentRow((row + 1) % n);
 }
 

@@ -14,7 +14,7 @@
 #include "ide/state/settings_file.h"
 #include "platform/exceptions.h"
 #include "platform/prompter.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 void TForm1::ButtonFinishClick() {
   Refresh();

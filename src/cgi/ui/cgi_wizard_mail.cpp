@@ -6,7 +6,7 @@
 #include "cgi/mail/email_rec.h"
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/email_form.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 void TForm1::ButtonMailClick(int n) {
   TMailTable& mails = *s_.mails;
@@ -17,7 +17,7 @@ void TForm1::ButtonMailClick(int n) {
     CheckBoxMail[n - 1]->setChecked(mail.enabled != 0);
     return;
   }
-  LabelMail[n - 1]->setText(FromCp1252(MailSummary(mail)));
+  LabelMail[n - 1]->setText(DecodeText(MailSummary(mail)));
   projectLoading_ = true;
   CheckBoxMail[n - 1]->setChecked(true);
   projectLoading_ = false;
@@ -47,7 +47,7 @@ void TForm1::ShowMailPage() {
   const TMailTable& mails = *s_.mails;
   for (int i = 0; i < mails.Count(); ++i) {
     const email_rec& mail = mails.At(i);
-    LabelMail[i]->setText(FromCp1252(MailSummary(mail)));
+    LabelMail[i]->setText(DecodeText(MailSummary(mail)));
     CheckBoxMail[i]->setChecked(mail.enabled != 0);
     if (i + 1 < kMails) {
       ButtonMail[i + 1]->setEnabled(true);

@@ -9,7 +9,7 @@
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
 #include "ide/documents/project_file.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 int TForm1::ParseMethod() const { return std::max(0, parseGroup_->checkedId()); }
 

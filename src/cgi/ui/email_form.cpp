@@ -16,10 +16,10 @@
 #include "cgi/ui/line_edit_values.h"
 #include "platform/help_service.h"
 #include "platform/prompter.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
-std::string Text(const QComboBox* c) { return ToCp1252(c->currentText()); }
+std::string Text(const QComboBox* c) { return EncodeText(c->currentText()); }
 
 QComboBox* NewEditableCombo(QWidget* parent) {
   auto* c = new QComboBox(parent);
@@ -35,13 +35,13 @@ std::optional<std::string> BodyOf(const QString& text) {
   QStringList lines = text.split('\n');
   if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
   std::string body;
-  for (const QString& line : lines) body += ToCp1252(line) + "\r\n";
+  for (const QString& line : lines) body += EncodeText(line) + "\r\n";
   return body;
 }
 
 // The record's body as the editor shows it.
 QString ShownBody(const std::string& body) {
-  QString text = FromCp1252(body);
+  QString text = DecodeText(body);
   text.replace("\r\n", "\n");
   if (text.endsWith('\n')) text.chop(1);
   return text;
@@ -56,7 +56,7 @@ TFormEmail::TFormEmail(TFormFieldTable& fields, TMailTable& mails, TPrompter& pr
   ComboBoxTo = NewEditableCombo(this);
   ComboBoxFrom = NewEditableCombo(this);
   ComboBoxPriority = new QComboBox(this);
-  for (std::string_view p : kMailPriorities) ComboBoxPriority->addItem(FromCp1252(p));
+  for (std::string_view p : kMailPriorities) ComboBoxPriority->addItem(DecodeText(p));
   LabelPriority = new QLabel("Priority:", this);
   // The mail's priority is kept but not written into the script: the choice stays hidden.
   ComboBoxPriority->hide();
@@ -162,7 +162,7 @@ void TFormEmail::FormShow() {
   for (int i = 0; i < fields_.Count(); ++i) {
     const validate_rec& r = fields_.At(i);
     if (!r.valid) continue;
-    const QString ref = FromCp1252("[" + r.perlName + "]");
+    const QString ref = DecodeText("[" + r.perlName + "]");
     ComboBoxTo->addItem(ref);
     ComboBoxFrom->addItem(ref);
     ComboBoxFields->addItem(ref);
@@ -170,10 +170,10 @@ void TFormEmail::FormShow() {
   ComboBoxFields->setCurrentIndex(-1);
   const email_rec& m = mails_.At(mails_.currentIndex);
   CheckCondition->setChecked(m.useCondition != 0);
-  EditCondition->setText(FromCp1252(m.condition));
-  ComboBoxTo->setEditText(FromCp1252(m.to));
-  ComboBoxFrom->setEditText(FromCp1252(m.from));
-  EditSubject->setText(FromCp1252(m.subject));
+  EditCondition->setText(DecodeText(m.condition));
+  ComboBoxTo->setEditText(DecodeText(m.to));
+  ComboBoxFrom->setEditText(DecodeText(m.from));
+  EditSubject->setText(DecodeText(m.subject));
   ComboBoxPriority->setCurrentIndex(m.priority);
   if (m.body) RichEditBody->setPlainText(ShownBody(*m.body));
   ComboBoxTo->setFocus();

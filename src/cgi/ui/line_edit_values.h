@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <string>
 
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
-inline std::string Text(const QLineEdit* e) { return ToCp1252(e->text()); }
-inline void SetText(QLineEdit* e, const std::string& text) { e->setText(FromCp1252(text)); }
+inline std::string Text(const QLineEdit* e) { return EncodeText(e->text()); }
+inline void SetText(QLineEdit* e, const std::string& text) { e->setText(DecodeText(text)); }
 inline std::string PathOf(const QLineEdit* e) { return QFile::encodeName(e->text()).toStdString(); }
 inline void SetPath(QLineEdit* e, const std::string& path) {
   e->setText(QFile::decodeName(QByteArray::fromStdString(path)));

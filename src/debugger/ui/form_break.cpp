@@ -9,7 +9,7 @@
 #include "debugger/inspect/breakpoint_table.h"
 #include "platform/help_service.h"
 #include "platform/modal_result.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 TFormBreak::TFormBreak(THelpService& help, QWidget* parent) : QDialog(parent), help_(help) {
   setObjectName("FormBreak");
@@ -40,12 +40,12 @@ void TFormBreak::showEvent(QShowEvent* event) {
 }
 
 void TFormBreak::FormShow() {
-  EditCondition->setText(FromCp1252(buffer));
+  EditCondition->setText(DecodeText(buffer));
   EditCondition->setFocus();
 }
 
 void TFormBreak::Button1Click() {
-  buffer = ToCp1252(EditCondition->text());
+  buffer = EncodeText(EditCondition->text());
   done(mrOk);
 }
 

@@ -14,7 +14,7 @@
 #include "platform/help_service.h"
 #include "platform/modal_result.h"
 #include "platform/prompter.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 TFormEval::TFormEval(TEvaluation& evaluation, THelpService& help, QWidget* parent)
     : QDialog(parent), eval_(evaluation), help_(help) {
@@ -80,8 +80,8 @@ void TFormEval::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
 }
 
-std::string TFormEval::Expr() const { return ToCp1252(EditExpr->text()); }
-std::string TFormEval::Val() const { return ToCp1252(EditVal->text()); }
+std::string TFormEval::Expr() const { return EncodeText(EditExpr->text()); }
+std::string TFormEval::Val() const { return EncodeText(EditVal->text()); }
 void TFormEval::SetVal(const std::string& value) {
   // A line edit shows one line: line breaks as the watch list shows them.
   std::string shown;
@@ -91,9 +91,9 @@ void TFormEval::SetVal(const std::string& value) {
     else if (c == '\0') shown += "\\0";
     else shown += c;
   }
-  EditVal->setText(FromCp1252(shown));
+  EditVal->setText(DecodeText(shown));
 }
-std::string TFormEval::NewValue() const { return ToCp1252(EditNew->text()); }
+std::string TFormEval::NewValue() const { return EncodeText(EditNew->text()); }
 
 void TFormEval::FormShow() {
   HideArray();

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 TFormInspect::TFormInspect(QWidget* parent) : QDialog(parent) {
   setObjectName("FormInspect");
@@ -22,4 +22,4 @@ TFormInspect::TFormInspect(QWidget* parent) : QDialog(parent) {
   resize(460, 300);
 }
 
-void TFormInspect::SetText(const std::string& text) { Memo1->setPlainText(FromCp1252(text)); }
+void TFormInspect::SetText(const std::string& text) { Memo1->setPlainText(DecodeText(text)); }

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 TFormIO::TFormIO(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName("FormIO");
@@ -69,7 +69,7 @@ void TFormIO::ShowCentred() {
 
 void TFormIO::Button1Click() {
   // One write of the line and its LF; the script's standard input is a pipe.
-  std::string line = ToCp1252(EditInput->text());
+  std::string line = EncodeText(EditInput->text());
   if (OnSendLine) OnSendLine(line);
   EditInput->clear();
 }

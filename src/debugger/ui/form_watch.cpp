@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 TFormWatchBase::TFormWatchBase(TWatchList& model, const char* objectName, const char* caption, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus), model_(model) {
@@ -30,7 +30,7 @@ void TFormWatchBase::Reload() {
   int keep = WatchList->currentRow();
   WatchList->setUpdatesEnabled(false);
   WatchList->clear();
-  for (const std::string& text : model_.Texts()) WatchList->addItem(FromCp1252(text));
+  for (const std::string& text : model_.Texts()) WatchList->addItem(DecodeText(text));
   if (keep >= 0 && keep < WatchList->count()) WatchList->setCurrentRow(keep);
   WatchList->setUpdatesEnabled(true);
 }
@@ -38,7 +38,7 @@ void TFormWatchBase::Reload() {
 void TFormWatchBase::SetWatchValue(int index, const std::string& value) {
   model_.SetWatchValue(index, value);
   if (index >= 0 && index < WatchList->count()) {
-    WatchList->item(index)->setText(FromCp1252(model_.Item(index).Text()));
+    WatchList->item(index)->setText(DecodeText(model_.Item(index).Text()));
     WatchList->setCurrentRow(index);
   }
   if (isVisible() && onFocusEditor) onFocusEditor();
@@ -105,7 +105,7 @@ TFormWatch::TFormWatch(TWatchList& model, QWidget* parent) : TFormWatchBase(mode
 
 void TFormWatch::AddWatch(const std::string& expr, const std::string& value) {
   int index = model_.AddWatch(expr, value);
-  const QString text = FromCp1252(model_.Item(index).Text());
+  const QString text = DecodeText(model_.Item(index).Text());
   if (index < WatchList->count()) WatchList->item(index)->setText(text);
   else WatchList->addItem(text);
   WatchList->setCurrentRow(index);

@@ -4,7 +4,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 #include "platform/ui/qt_color.h"
 
 THintPanel::THintPanel(QWidget* mainWindow) : QFrame(mainWindow) {
@@ -26,7 +26,7 @@ THintPanel::THintPanel(QWidget* mainWindow) : QFrame(mainWindow) {
 }
 
 void THintPanel::ShowText(QPoint pos, const std::string& text, bool show) {
-  const QString q = FromCp1252(text);
+  const QString q = DecodeText(text);
   NewHint->setText(q);
   QRect r = QFontMetrics(NewHint->font())
                 .boundingRect(QRect(0, 0, kWrapWidth, 100000), Qt::TextWordWrap | Qt::AlignLeft, q);
@@ -38,7 +38,7 @@ void THintPanel::ShowText(QPoint pos, const std::string& text, bool show) {
   }
 }
 
-std::string THintPanel::Text() const { return ToCp1252(NewHint->text()); }
+std::string THintPanel::Text() const { return EncodeText(NewHint->text()); }
 
 void THintPanel::newhintMouseMove() { hide(); }
 void THintPanel::newhintClick() { hide(); }

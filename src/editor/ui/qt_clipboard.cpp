@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 const QString kRtf = QStringLiteral("text/rtf");
@@ -16,9 +16,9 @@ void TQtClipboard::SetContents(const std::vector<std::pair<TClipFormat, std::str
   auto* data = new QMimeData;
   for (const auto& [format, bytes] : formats) {
     switch (format) {
-      case TClipFormat::cfText: data->setText(FromCp1252(bytes)); break;
+      case TClipFormat::cfText: data->setText(DecodeText(bytes)); break;
       case TClipFormat::cfRichText: data->setData(kRtf, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))); break;
-      case TClipFormat::cfHTML: data->setHtml(FromCp1252(bytes)); break;
+      case TClipFormat::cfHTML: data->setHtml(DecodeText(bytes)); break;
     }
   }
   Board()->setMimeData(data);  // the clipboard takes it over
@@ -39,12 +39,12 @@ std::optional<std::string> TQtClipboard::GetFormat(TClipFormat format) const {
   if (!HasFormat(format)) return std::nullopt;
   const QMimeData* data = Board()->mimeData();
   switch (format) {
-    case TClipFormat::cfText: return ToCp1252(data->text());
+    case TClipFormat::cfText: return EncodeText(data->text());
     case TClipFormat::cfRichText: {
       const QByteArray bytes = data->data(kRtf);
       return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
     }
-    case TClipFormat::cfHTML: return ToCp1252(data->html());
+    case TClipFormat::cfHTML: return EncodeText(data->html());
   }
   return std::nullopt;
 }

@@ -4,7 +4,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 TDropData DropDataFromMime(const QMimeData& mime) {
   TDropData data;
@@ -20,13 +20,13 @@ TDropData DropDataFromMime(const QMimeData& mime) {
       return data;
     }
   }
-  if (mime.hasHtml()) data.Html = ToCp1252(mime.html());
-  if (mime.hasText()) data.Text = ToCp1252(mime.text());
+  if (mime.hasHtml()) data.Html = EncodeText(mime.html());
+  if (mime.hasText()) data.Text = EncodeText(mime.text());
   return data;
 }
 
 QMimeData* MimeFromSelection(const std::string& text) {
   auto* mime = new QMimeData;
-  mime->setText(FromCp1252(text));
+  mime->setText(DecodeText(text));
   return mime;
 }

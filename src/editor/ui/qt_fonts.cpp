@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 TQtFont::TQtFont(const QFont& font) : Font(font), Metrics(font), Raw(QRawFont::fromFont(font)), Ascent(Metrics.ascent()) {}
 
@@ -44,5 +44,5 @@ TTextMetrics TQtFontCache::Metrics(const TFontAttributes& font) {
 }
 
 int32_t TQtFontCache::TextWidth(const TFontAttributes& font, std::string_view text) {
-  return Get(font).Metrics.horizontalAdvance(FromCp1252(text));
+  return Get(font).Metrics.horizontalAdvance(DecodeText(text));
 }

@@ -5,7 +5,7 @@
 #include <QScreen>
 
 #include "platform/exceptions.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 TQtPrinter::TQtPrinter(QPrinter& printer) : printer_(printer) {}
 
@@ -20,7 +20,7 @@ double TQtPrinter::Scale() const {
 }
 
 void TQtPrinter::BeginDoc(const std::string& title) {
-  printer_.setDocName(FromCp1252(title));
+  printer_.setDocName(DecodeText(title));
   if (!painter_.begin(&printer_)) throw Exception("Cannot start printing");
   painter_.scale(Scale(), Scale());
   surface_ = std::make_unique<TQtRenderSurface>(painter_, fonts_, glyphs_);

@@ -2,7 +2,7 @@
 
 #include <QGlyphRun>
 
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 TQtRenderSurface::TQtRenderSurface(QPainter& painter, TQtFontCache& fonts, const TGlyphImages& glyphs)
     : p_(painter), fonts_(fonts), glyphs_(glyphs) {}
@@ -18,7 +18,7 @@ void TQtRenderSurface::TextOut(const TRect& clip, int32_t x, int32_t y, std::str
   const QRect rect(clip.Left, clip.Top, clip.Width(), clip.Height());
   if (opaque) FillRect(clip, back);
   if (text.empty() || !font_ || rect.isEmpty()) return;
-  text_ = FromCp1252(text);
+  text_ = DecodeText(text);
   p_.save();
   p_.setClipRect(rect);
   p_.setPen(RgbToQColor(color));

@@ -8,7 +8,7 @@
 
 #include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 constexpr int kVisibleRows = 8;
@@ -73,7 +73,7 @@ void TTemplatePopup::Open(TVizodiViduWidget* editor, TMacroKeywords& templates) 
   const QFontMetrics bold(Bold(font()));
   int descriptions = 0, names = 0;
   for (const std::string& item : items_) {
-    const QString text = FromCp1252(item);
+    const QString text = DecodeText(item);
     const qsizetype tab = text.indexOf('\t');
     descriptions = std::max(descriptions, plain.horizontalAdvance(text.left(tab)));
     names = std::max(names, bold.horizontalAdvance(text.mid(tab + 1)));
@@ -131,7 +131,7 @@ void TTemplatePopup::keyPressEvent(QKeyEvent* event) {
   // Typing searches the names; a first character that starts none is the list's own.
   const QString text = event->text();
   if (Templates && !text.isEmpty() && text[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    const std::string ch = ToCp1252(QStringView(text).left(1));
+    const std::string ch = EncodeText(QStringView(text).left(1));
     bool consumed = false;
     const int32_t found = Templates->PopupSearch(items_, ch.empty() ? '?' : ch[0], consumed);
     if (found >= 0) setCurrentRow(found);

@@ -11,7 +11,7 @@
 
 #include "editor/ui/template_popup.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 #include "platform/ui/qt_keys.h"
 
 namespace {
@@ -94,7 +94,7 @@ void TVizodiViduWidget::keyPressEvent(QKeyEvent* event) {
 
 void TVizodiViduWidget::inputMethodEvent(QInputMethodEvent* event) {
   // Composed characters arrive without a key.
-  for (char ch : ToCp1252(event->commitString())) {
+  for (char ch : EncodeText(event->commitString())) {
     control_->FKeyHandled = false;
     control_->KeyPress(ch);
   }

@@ -9,7 +9,7 @@
 #include "editwin/window_caption.h"
 #include "ide/ui/bracket_hint.h"
 #include "ide/ui/edit_components.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 void TMainForm::Connect(const char* name, std::function<void()> run) {
   QAction* action = Item(name);
@@ -45,7 +45,7 @@ void TMainForm::HostComponents() {
   Connect("ClearAllBookmarks1", [&e] { e.ClearallBookmarks1Click(); });
 }
 
-std::string TMainForm::DocumentCaption() { return CaptionBeforeDash(ToCp1252(windowTitle())); }
+std::string TMainForm::DocumentCaption() { return CaptionBeforeDash(EncodeText(windowTitle())); }
 
 void TMainForm::Beep() { QApplication::beep(); }
 

@@ -11,10 +11,10 @@
 #include "highlighter/ui/two_column_item_delegate.h"
 #include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
-QString Str(int id) { return FromCp1252(LoadStr(id)); }
+QString Str(int id) { return DecodeText(LoadStr(id)); }
 
 std::string Lower(std::string s) {
   for (char& c : s)
@@ -42,7 +42,7 @@ QListWidget* TwoColumnList(QWidget* parent, QObject* owner, QRect bounds) {
 
 std::vector<std::string> TOptionsDialog::Items(QListWidget* list) const {
   std::vector<std::string> items;
-  for (int row = 0; row < list->count(); ++row) items.push_back(ToCp1252(list->item(row)->text()));
+  for (int row = 0; row < list->count(); ++row) items.push_back(EncodeText(list->item(row)->text()));
   return items;
 }
 
@@ -68,7 +68,7 @@ void TOptionsDialog::ShowListButtons(QPushButton* add, QPushButton* second, cons
   add->setEnabled(buttons.AddEnabled);
   add->setText(Str(SAddCaption));
   second->setEnabled(buttons.SecondEnabled);
-  if (!buttons.SecondCaption.empty()) second->setText(FromCp1252(buttons.SecondCaption));
+  if (!buttons.SecondCaption.empty()) second->setText(DecodeText(buttons.SecondCaption));
 }
 
 // Lists the ENTRIES in LIST, a row each of its name and its SECOND text, sorted, and keeps
@@ -79,7 +79,7 @@ void TOptionsDialog::FillEntryList(QListWidget* list, std::vector<std::string>& 
   names.clear();
   if (const auto* all = entries.Entries())
     for (const auto& [name, entry] : *all) {
-      list->addItem(FromCp1252(ListItemText(entry->Name, (*entry).*second)));
+      list->addItem(DecodeText(ListItemText(entry->Name, (*entry).*second)));
       names.push_back(entry->Name);
     }
   list->sortItems();
@@ -116,7 +116,7 @@ void TOptionsDialog::BuildAutoCorrectPage() {
   connect(AutoReplButton2, &QPushButton::clicked, this, [this] { Guard([this] { AutoReplButton2Click(); }); });
   connect(AutoReplActBox, &QLineEdit::editingFinished, this, [this] {
     Guard([this] {
-      if (scope_) Working().AutoReplace().SetActivateKeys(ToCp1252(AutoReplActBox->text()));
+      if (scope_) Working().AutoReplace().SetActivateKeys(EncodeText(AutoReplActBox->text()));
     });
   });
 }
@@ -125,24 +125,24 @@ void TOptionsDialog::FillAutoCorrectPage() {
   updating_ = true;
   TAutoReplace& list = Working().AutoReplace();
   FillEntryList(AutoReplBox, autoReplWords_, list, &TTemplateEntry::Body);
-  AutoReplActBox->setText(FromCp1252(list.ActivationKeysText()));
+  AutoReplActBox->setText(DecodeText(list.ActivationKeysText()));
   updating_ = false;
   AutoReplBoxClick();
 }
 
 void TOptionsDialog::AutoReplBoxClick() {
   std::string word, with;
-  if (const QListWidgetItem* item = AutoReplBox->currentItem()) SplitListItem(ToCp1252(item->text()), word, with);
+  if (const QListWidgetItem* item = AutoReplBox->currentItem()) SplitListItem(EncodeText(item->text()), word, with);
   updating_ = true;
-  ReplaceBox->setText(FromCp1252(word));
-  WithBox->setText(FromCp1252(with));
+  ReplaceBox->setText(DecodeText(word));
+  WithBox->setText(DecodeText(with));
   updating_ = false;
   UpdateAutoReplButtons();
 }
 
 void TOptionsDialog::UpdateAutoReplButtons() {
   const TListButtons b =
-      AutoReplButtons(ToCp1252(ReplaceBox->text()), ToCp1252(WithBox->text()), autoReplWords_, Items(AutoReplBox));
+      AutoReplButtons(EncodeText(ReplaceBox->text()), EncodeText(WithBox->text()), autoReplWords_, Items(AutoReplBox));
   if (b.SelectItem >= 0) {
     updating_ = true;
     AutoReplBox->setCurrentRow(b.SelectItem);
@@ -153,9 +153,9 @@ void TOptionsDialog::UpdateAutoReplButtons() {
 
 void TOptionsDialog::AutoReplButton1Click() {
   if (AutoReplButton1->text() != Str(SAddCaption)) return;
-  const std::string word = Lower(ToCp1252(ReplaceBox->text()));
+  const std::string word = Lower(EncodeText(ReplaceBox->text()));
   InsertSorted(autoReplWords_, word);
-  AddSorted(AutoReplBox, FromCp1252(ListItemText(word, ToCp1252(WithBox->text()))));
+  AddSorted(AutoReplBox, DecodeText(ListItemText(word, EncodeText(WithBox->text()))));
   UpdateAutoReplaceFromDlg();
   UpdateAutoReplButtons();
 }
@@ -165,7 +165,7 @@ void TOptionsDialog::AutoReplButton2Click() {
   if (AutoReplButton2->text() == Str(SDeleteCaption)) {
     if (row < 0) return;
     std::string word, with;
-    SplitListItem(ToCp1252(AutoReplBox->item(row)->text()), word, with);
+    SplitListItem(EncodeText(AutoReplBox->item(row)->text()), word, with);
     EraseOne(autoReplWords_, word);
     RemoveListRow(AutoReplBox, row);
     UpdateAutoReplaceFromDlg();
@@ -173,17 +173,17 @@ void TOptionsDialog::AutoReplButton2Click() {
     return;
   }
   // Replace: the chosen entry goes, the edited one comes.
-  const std::string word = Lower(ToCp1252(ReplaceBox->text()));
+  const std::string word = Lower(EncodeText(ReplaceBox->text()));
   if (row >= 0) {
     std::string oldWord, oldWith;
-    SplitListItem(ToCp1252(AutoReplBox->item(row)->text()), oldWord, oldWith);
+    SplitListItem(EncodeText(AutoReplBox->item(row)->text()), oldWord, oldWith);
     EraseOne(autoReplWords_, oldWord);
     updating_ = true;
     delete AutoReplBox->takeItem(row);
     updating_ = false;
   }
   InsertSorted(autoReplWords_, word);
-  AddSorted(AutoReplBox, FromCp1252(ListItemText(word, ToCp1252(WithBox->text()))));
+  AddSorted(AutoReplBox, DecodeText(ListItemText(word, EncodeText(WithBox->text()))));
   UpdateAutoReplaceFromDlg();
   UpdateAutoReplButtons();
 }
@@ -196,5 +196,5 @@ void TOptionsDialog::UpdateAutoReplaceFromDlg() {
     SplitListItem(item, word, with);
     list.AddEntry(word, with);
   }
-  list.SetActivateKeys(ToCp1252(AutoReplActBox->text()));
+  list.SetActivateKeys(EncodeText(AutoReplActBox->text()));
 }

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <cstdio>
 
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 #include "platform/ui/qt_color.h"
 
 namespace {
@@ -68,7 +68,7 @@ TTSM_DFSColorButtonPalette::TTSM_DFSColorButtonPalette(QWidget* parent)
 
 TTSM_DFSColorButtonPalette::~TTSM_DFSColorButtonPalette() { qApp->removeEventFilter(this); }
 
-void TTSM_DFSColorButtonPalette::SetOtherCaption(const std::string& caption) { other_->setText(FromCp1252(caption)); }
+void TTSM_DFSColorButtonPalette::SetOtherCaption(const std::string& caption) { other_->setText(DecodeText(caption)); }
 
 void TTSM_DFSColorButtonPalette::SetStartColor(TColor color) {
   current_ = {-1, -1};

@@ -16,10 +16,10 @@
 #include "highlighter/ui/options_dialog.h"
 #include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
-QString Str(int id) { return FromCp1252(LoadStr(id)); }
+QString Str(int id) { return DecodeText(LoadStr(id)); }
 
 QLabel* Label(QWidget* parent, const QString& text, int left, int top) {
   auto* label = new QLabel(text, parent);
@@ -65,7 +65,7 @@ std::vector<std::string> TOptionsDialog::GetFontFamilies(int charSet) {
     if (c.Value == charSet) system = c.System;
   std::vector<std::string> names;
   for (const QString& family : QFontDatabase::families(system)) {
-    std::string name = ToCp1252(family);
+    std::string name = EncodeText(family);
     if (names.empty() || !SameIgnoringCase(names.back(), name)) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
@@ -151,7 +151,7 @@ void TOptionsDialog::BuildHighlightingPage() {
 
 void TOptionsDialog::FillHighlightingPage() {
   TCustomVizodiVidu& preview = FEditor->Control();
-  LangNameBox->setText(FromCp1252(Working().LanguageName));
+  LangNameBox->setText(DecodeText(Working().LanguageName));
   preview.SetLines({});
   preview.Lines().SetTextStr(Working().ExampleText);
   preview.SetSelStart(0);
@@ -160,7 +160,7 @@ void TOptionsDialog::FillHighlightingPage() {
   for (int n = 1; n <= TSM_Settings::kEditableStyles; ++n) {
     const TEditableEntry entry = Working().GetEditableEntry(n);
     if (entry.Name.empty()) continue;
-    auto* item = new QListWidgetItem(FromCp1252(entry.Name), SynElementsBox);
+    auto* item = new QListWidgetItem(DecodeText(entry.Name), SynElementsBox);
     item->setData(Qt::UserRole, entry.Format);
   }
   const std::pair<int, int> fixed[] = {{4360, kSelectedText}, {4361, kLeftMargin}, {4362, kGutter}};
@@ -301,7 +301,7 @@ void TOptionsDialog::FontNameBoxChange() {
   if (FontNameBox->currentIndex() < 0) return;
   TCustomVizodiVidu& preview = FEditor->Control();
   TFontAttributes font = preview.GetFont();
-  font.Name = ToCp1252(FontNameBox->currentText());
+  font.Name = EncodeText(FontNameBox->currentText());
   Working().FontName = font.Name;
   preview.SetFont(font);
   CursorAfterEOLBox->setEnabled(preview.FFixedPitch);
@@ -326,7 +326,7 @@ void TOptionsDialog::FontFamilyBoxChange() {
   TCustomVizodiVidu& preview = FEditor->Control();
   updating_ = true;
   FontNameBox->clear();
-  for (const std::string& name : fontNames_) FontNameBox->addItem(FromCp1252(name));
+  for (const std::string& name : fontNames_) FontNameBox->addItem(DecodeText(name));
   int index = -1;
   for (size_t i = 0; i < fontNames_.size(); ++i)
     if (SameIgnoringCase(fontNames_[i], preview.GetFont().Name)) index = static_cast<int>(i);

@@ -9,7 +9,7 @@
 
 #include "highlighter/ui/sm_hot_key.h"
 #include "platform/string_table.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 constexpr int kInfoWidth = 225;
@@ -18,7 +18,7 @@ constexpr int kInfoWidth = 225;
 QWidget* StepPanel(int number, QLabel*& info, TSM_HotKey*& key, QPushButton*& clear) {
   auto* panel = new QWidget;
   auto* grid = new QGridLayout(panel);
-  auto* title = new QLabel(FromCp1252(LoadStr(4367)) + QString(" %1").arg(number));
+  auto* title = new QLabel(DecodeText(LoadStr(4367)) + QString(" %1").arg(number));
   QFont bold = title->font();
   bold.setBold(true);
   title->setFont(bold);
@@ -98,9 +98,9 @@ void TKeyAssignDialog::NextClick() {
 
 void TKeyAssignDialog::Prepare(TShortCut first, TShortCut second, const std::string& commandName,
                                const std::string& step1Text, const std::string& step2Text, TKeyPairStyle mode) {
-  setWindowTitle(FromCp1252((mode == kpeEDIT ? "Edit " : "Add new ") + std::string("key pair for: ") + commandName));
-  info1_->setText(FromCp1252(step1Text));
-  info2_->setText(FromCp1252(step2Text));
+  setWindowTitle(DecodeText((mode == kpeEDIT ? "Edit " : "Add new ") + std::string("key pair for: ") + commandName));
+  info1_->setText(DecodeText(step1Text));
+  info2_->setText(DecodeText(step2Text));
   key1_->SetShortCut(mode == kpeADD ? 0 : first);
   key2_->SetShortCut(mode == kpeADD ? 0 : second);
   GoToStep(1);

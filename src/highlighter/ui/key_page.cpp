@@ -8,10 +8,10 @@
 #include "highlighter/ui/options_dialog.h"
 #include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
-QString Str(int id) { return FromCp1252(LoadStr(id)); }
+QString Str(int id) { return DecodeText(LoadStr(id)); }
 }  // namespace
 
 void TOptionsDialog::BuildKeyPage() {
@@ -54,7 +54,7 @@ void TOptionsDialog::FillKeyPage() {
   });
   for (const auto& [name, code] : names) {
     commandKeys_.push_back(std::make_unique<TCommandKeys>(TCommandKeys{false, code, {}}));
-    auto* item = new QListWidgetItem(FromCp1252(name), CommandDescListBox);
+    auto* item = new QListWidgetItem(DecodeText(name), CommandDescListBox);
     item->setData(Qt::UserRole, static_cast<int>(commandKeys_.size() - 1));
   }
   currentPair_ = {0, 0};
@@ -76,7 +76,7 @@ void TOptionsDialog::CommandDescListBoxClick() {
   keys->FillFrom(Working().KeyMap());
   updating_ = true;
   CommandKeysListBox->clear();
-  for (const TKeyPairValue& pair : keys->Pairs) CommandKeysListBox->addItem(FromCp1252(KeyPairLine(pair)));
+  for (const TKeyPairValue& pair : keys->Pairs) CommandKeysListBox->addItem(DecodeText(KeyPairLine(pair)));
   if (CommandKeysListBox->count() > 0) CommandKeysListBox->setCurrentRow(0);
   updating_ = false;
   CommandKeysListBoxClick();
@@ -86,7 +86,7 @@ void TOptionsDialog::CommandDescListBoxClick() {
 
 void TOptionsDialog::CommandKeysListBoxClick() {
   const QListWidgetItem* item = CommandKeysListBox->currentItem();
-  currentPair_ = item ? ParseKeyPairLine(ToCp1252(item->text())) : TKeyPairValue{0, 0};
+  currentPair_ = item ? ParseKeyPairLine(EncodeText(item->text())) : TKeyPairValue{0, 0};
   AddButton->setEnabled(true);
   const bool any = CommandKeysListBox->count() > 0;
   DeleteButton->setEnabled(any);
@@ -102,7 +102,7 @@ void TOptionsDialog::AddButtonClick() {
   TCommandKeys* keys = ChosenCommand();
   if (!keys) return;
   TShortCut first = 0, second = 0;
-  if (KeyPairDialog(first, second, ToCp1252(CommandDescListBox->currentItem()->text()), kpeADD))
+  if (KeyPairDialog(first, second, EncodeText(CommandDescListBox->currentItem()->text()), kpeADD))
     keys->Pairs.emplace_back(first, second);
   CommandDescListBoxClick();
 }
@@ -114,7 +114,7 @@ void TOptionsDialog::EditButtonClick() {
   if (it == keys->Pairs.end()) return;
   const size_t at = static_cast<size_t>(it - keys->Pairs.begin());
   TShortCut first = currentPair_.first, second = currentPair_.second;
-  if (KeyPairDialog(first, second, ToCp1252(CommandDescListBox->currentItem()->text()), kpeEDIT))
+  if (KeyPairDialog(first, second, EncodeText(CommandDescListBox->currentItem()->text()), kpeEDIT))
     keys->Pairs[at] = {first, second};
   CommandDescListBoxClick();
 }
@@ -130,7 +130,7 @@ std::vector<TCommandLine> TOptionsDialog::CommandLines() {
   std::vector<TCommandLine> lines;
   for (int row = 0; row < CommandDescListBox->count(); ++row) {
     const QListWidgetItem* item = CommandDescListBox->item(row);
-    lines.push_back({ToCp1252(item->text()), commandKeys_[static_cast<size_t>(item->data(Qt::UserRole).toInt())].get()});
+    lines.push_back({EncodeText(item->text()), commandKeys_[static_cast<size_t>(item->data(Qt::UserRole).toInt())].get()});
   }
   return lines;
 }

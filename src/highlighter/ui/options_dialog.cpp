@@ -11,7 +11,7 @@
 #include "highlighter/options/working_settings_scope.h"
 #include "platform/prompter.h"
 #include "platform/string_table.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 // Wider than the classic 442 pixels: the captions need it in the fonts found here.
@@ -22,7 +22,7 @@ constexpr int kBottomPanel = 41;
 
 TOptionsDialog::TOptionsDialog(TVizodiViduParser& parser, TPrompter& prompter, QWidget* parent)
     : QDialog(parent), parser_(parser), prompter_(prompter) {
-  setWindowTitle(FromCp1252(LoadStr(SEditorOptions)));
+  setWindowTitle(DecodeText(LoadStr(SEditorOptions)));
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   setFont(font);
@@ -45,20 +45,20 @@ void TOptionsDialog::BuildWindow() {
   KeyMappingsPage = new QWidget;
   AutoCorrectPage = new QWidget;
   TemplatesPage = new QWidget;
-  Pages->addTab(OptionsPage, FromCp1252(LoadStr(4297)));
-  Pages->addTab(HighlightingPage, FromCp1252(LoadStr(4298)));
-  Pages->addTab(KeyMappingsPage, FromCp1252(LoadStr(4299)));
-  Pages->addTab(AutoCorrectPage, FromCp1252(LoadStr(4339)));
-  Pages->addTab(TemplatesPage, FromCp1252(LoadStr(4340)));
+  Pages->addTab(OptionsPage, DecodeText(LoadStr(4297)));
+  Pages->addTab(HighlightingPage, DecodeText(LoadStr(4298)));
+  Pages->addTab(KeyMappingsPage, DecodeText(LoadStr(4299)));
+  Pages->addTab(AutoCorrectPage, DecodeText(LoadStr(4339)));
+  Pages->addTab(TemplatesPage, DecodeText(LoadStr(4340)));
   BuildOptionsPage();
   BuildHighlightingPage();
   BuildKeyPage();
   BuildAutoCorrectPage();
   BuildTemplatesPage();
-  OKButton = new QPushButton(FromCp1252(LoadStr(4358)), this);
+  OKButton = new QPushButton(DecodeText(LoadStr(4358)), this);
   OKButton->setGeometry(kClientWidth - 197, kClientHeight - kBottomPanel + 8, 75, 25);
   OKButton->setDefault(true);
-  CancelButton = new QPushButton(FromCp1252(LoadStr(4359)), this);
+  CancelButton = new QPushButton(DecodeText(LoadStr(4359)), this);
   CancelButton->setGeometry(kClientWidth - 109, kClientHeight - kBottomPanel + 8, 75, 25);
   connect(OKButton, &QPushButton::clicked, this, [this] { Guard([this] { OKButtonClick(); }); });
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

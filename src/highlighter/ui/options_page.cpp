@@ -14,10 +14,10 @@
 #include "highlighter/ui/spin_button.h"
 #include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
-QString Str(int id) { return FromCp1252(LoadStr(id)); }
+QString Str(int id) { return DecodeText(LoadStr(id)); }
 
 QLabel* BoldLabel(QWidget* parent, int id, int left, int top) {
   auto* label = new QLabel(Str(id), parent);
@@ -142,7 +142,7 @@ void TOptionsDialog::FillOptionsPage() {
   TabColBox->setEnabled(!(options & smoWordWrap));
   IndentStepBox->setText(QString::number(preview.GetIndentStep()));
   WrapColumnBox->setText(QString::number(preview.GetWrapColumn()));
-  TabColumnsBox->setText(FromCp1252(preview.GetTabColumns()));
+  TabColumnsBox->setText(DecodeText(preview.GetTabColumns()));
   DeftabBox->setText(QString::number(preview.GetTabDefault()));
   updating_ = false;
 }
@@ -201,7 +201,7 @@ void TOptionsDialog::MarginBoxLeft(QLineEdit* box) {
 
 void TOptionsDialog::ParaSpinClick(int tag, bool up) {
   QLineEdit* box = tag == 1 ? LeftBorderWidthBox : RightMarginWidthBox;
-  box->setText(FromCp1252(SpinMarginText(box->text().toStdString(), up)));
+  box->setText(DecodeText(SpinMarginText(box->text().toStdString(), up)));
 }
 
 void TOptionsDialog::NumberBoxLeft(QLineEdit* box) {
@@ -224,10 +224,10 @@ void TOptionsDialog::TabColumnsBoxExit() {
   TCustomVizodiVidu& preview = FEditor->Control();
   const std::string old = preview.GetTabColumns();
   try {
-    preview.SetTabColumns(ToCp1252(TabColumnsBox->text()));
+    preview.SetTabColumns(EncodeText(TabColumnsBox->text()));
   } catch (const EVizodiVidu& e) {
     preview.SetTabColumns(old);
-    TabColumnsBox->setText(FromCp1252(old));
+    TabColumnsBox->setText(DecodeText(old));
     ShowError(e.Message());
   }
 }

@@ -2,14 +2,14 @@
 
 #include <QKeyEvent>
 
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 #include "platform/ui/qt_keys.h"
 
 TSM_HotKey::TSM_HotKey(QWidget* parent) : QLineEdit(parent) { setReadOnly(true); }
 
 void TSM_HotKey::SetShortCut(TShortCut value) {
   shortCut_ = value;
-  setText(value ? FromCp1252(ShortCutToText(value)) : QString());
+  setText(value ? DecodeText(ShortCutToText(value)) : QString());
   emit ShortCutChanged();
 }
 

@@ -15,10 +15,10 @@
 #include "highlighter/ui/two_column_item_delegate.h"
 #include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
-QString Str(int id) { return FromCp1252(LoadStr(id)); }
+QString Str(int id) { return DecodeText(LoadStr(id)); }
 
 std::string Lower(std::string s) {
   for (char& c : s)
@@ -99,11 +99,11 @@ std::string TOptionsDialog::TemplateBody() const {
 
 void TOptionsDialog::cteListBoxClick() {
   std::string name, description, body;
-  if (const QListWidgetItem* item = cteListBox->currentItem()) SplitListItem(ToCp1252(item->text()), name, description);
+  if (const QListWidgetItem* item = cteListBox->currentItem()) SplitListItem(EncodeText(item->text()), name, description);
   TCustomVizodiVidu& editor = VizodiVidu1->Control();
   updating_ = true;
-  cteNameBox->setText(FromCp1252(name));
-  cteDescBox->setText(FromCp1252(description));
+  cteNameBox->setText(DecodeText(name));
+  cteDescBox->setText(DecodeText(description));
   if (!name.empty() && Working().Templates().IsTemplateKnown(name, body))
     editor.Lines().SetTextStr(body);
   else
@@ -114,26 +114,26 @@ void TOptionsDialog::cteListBoxClick() {
 }
 
 void TOptionsDialog::UpdateTemplateButtons() {
-  const std::string name = ToCp1252(cteNameBox->text());
+  const std::string name = EncodeText(cteNameBox->text());
   std::string stored;
   const bool bodyChanged = Working().Templates().IsTemplateKnown(name, stored) && stored != TemplateBody();
-  const TListButtons b = TemplateButtons(name, ToCp1252(cteDescBox->text()), bodyChanged, templateNames_, Items(cteListBox));
+  const TListButtons b = TemplateButtons(name, EncodeText(cteDescBox->text()), bodyChanged, templateNames_, Items(cteListBox));
   ShowListButtons(CodeTemplateButton1, CodeTemplateButton2, b);
 }
 
 void TOptionsDialog::CodeTemplateButton1Click() {
   if (CodeTemplateButton1->text() != Str(SAddCaption)) return;
-  const std::string name = Lower(ToCp1252(cteNameBox->text()));
-  const std::string description = ToCp1252(cteDescBox->text());
+  const std::string name = Lower(EncodeText(cteNameBox->text()));
+  const std::string description = EncodeText(cteDescBox->text());
   Working().Templates().Define(name, description, TemplateBody());
   templateNames_.insert(std::lower_bound(templateNames_.begin(), templateNames_.end(), name), name);
-  AddSorted(cteListBox, FromCp1252(ListItemText(name, description)));
+  AddSorted(cteListBox, DecodeText(ListItemText(name, description)));
   cteListBoxClick();
 }
 
 void TOptionsDialog::CodeTemplateButton2Click() {
   const int row = cteListBox->currentRow();
-  const std::string name = Lower(ToCp1252(cteNameBox->text()));
+  const std::string name = Lower(EncodeText(cteNameBox->text()));
   if (CodeTemplateButton2->text() == Str(SDeleteCaption)) {
     templateNames_.erase(std::remove(templateNames_.begin(), templateNames_.end(), name), templateNames_.end());
     Working().Templates().Remove(name);
@@ -141,10 +141,10 @@ void TOptionsDialog::CodeTemplateButton2Click() {
     cteListBoxClick();
     return;
   }
-  const std::string description = ToCp1252(cteDescBox->text());
+  const std::string description = EncodeText(cteDescBox->text());
   Working().Templates().Define(name, description, TemplateBody());
   VizodiVidu1->Control().SetModified(false);
-  const QString item = FromCp1252(ListItemText(name, description));
+  const QString item = DecodeText(ListItemText(name, description));
   updating_ = true;
   if (row >= 0) delete cteListBox->takeItem(row);
   updating_ = false;

@@ -19,7 +19,7 @@
 #include "ide/ui/hint_label.h"
 #include "platform/key_scan.h"
 #include "platform/prompter.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 // The key that types C on the keyboard layout (its virtual-key code).
@@ -71,7 +71,7 @@ TEditComponents::TEditComponents(TEditHost& host, QObject* parent) : QObject(par
   promptObject_ = promptPanel_.data();
 
   functionList_ = new QListWidget(owner);
-  for (const std::string& name : PerlFunctionListNames()) functionList_->addItem(FromCp1252(name));
+  for (const std::string& name : PerlFunctionListNames()) functionList_->addItem(DecodeText(name));
   functionList_->setFocusPolicy(Qt::ClickFocus);
   functionList_->resize(functionList_->sizeHintForColumn(0) + 40, 160);
   functionList_->hide();

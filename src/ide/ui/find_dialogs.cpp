@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Find");
@@ -40,8 +40,8 @@ TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
   UpdateButtons();
 }
 
-std::string TFindDialog::FindText() const { return ToCp1252(findEdit_->text()); }
-void TFindDialog::SetFindText(const std::string& text) { findEdit_->setText(FromCp1252(text)); }
+std::string TFindDialog::FindText() const { return EncodeText(findEdit_->text()); }
+void TFindDialog::SetFindText(const std::string& text) { findEdit_->setText(DecodeText(text)); }
 bool TFindDialog::MatchCase() const { return matchCase_->isChecked(); }
 bool TFindDialog::WholeWord() const { return wholeWord_->isChecked(); }
 
@@ -80,8 +80,8 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : TFindDialog(parent) {
   UpdateReplaceButtons();
 }
 
-std::string TReplaceDialog::ReplaceText() const { return ToCp1252(replaceEdit_->text()); }
-void TReplaceDialog::SetReplaceText(const std::string& text) { replaceEdit_->setText(FromCp1252(text)); }
+std::string TReplaceDialog::ReplaceText() const { return EncodeText(replaceEdit_->text()); }
+void TReplaceDialog::SetReplaceText(const std::string& text) { replaceEdit_->setText(DecodeText(text)); }
 
 void TReplaceDialog::UpdateReplaceButtons() {
   const bool any = !findEdit_->text().isEmpty();

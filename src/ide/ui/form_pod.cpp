@@ -20,7 +20,7 @@
 #include "ide/ui/edit_host.h"
 #include "platform/exceptions.h"
 #include "platform/prompter.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 QTextCharFormat FormatOf(const TPodRun& run) {
@@ -84,13 +84,13 @@ void TFormPOD::Load(TVizodiViduWidget& editor) {
   richEdit_->clear();
   contents_->clear();
   contents_->addItem("-- Table of Contents --");
-  for (const TPodEntry& entry : doc_.Contents) contents_->addItem(FromCp1252(entry.Title));
+  for (const TPodEntry& entry : doc_.Contents) contents_->addItem(DecodeText(entry.Title));
   QTextCursor cursor(richEdit_->document());
-  for (const TPodRun& run : doc_.Runs) cursor.insertText(FromCp1252(run.Text), FormatOf(run));
+  for (const TPodRun& run : doc_.Runs) cursor.insertText(DecodeText(run.Text), FormatOf(run));
   contents_->setCurrentIndex(0);
   richEdit_->moveCursor(QTextCursor::Start);
   richEdit_->setFocus();
-  setWindowTitle("pod: " + FromCp1252(host_.DocumentCaption()));
+  setWindowTitle("pod: " + DecodeText(host_.DocumentCaption()));
   QApplication::restoreOverrideCursor();
 }
 
@@ -140,7 +140,7 @@ TPodDocument TFormPOD::SelectionRuns() const {
       const int end = std::min(to, fragment.position() + fragment.length());
       if (start >= end) continue;
       const QTextCharFormat f = fragment.charFormat();
-      runs.Runs.push_back({ToCp1252(fragment.text().mid(start - fragment.position(), end - start)),
+      runs.Runs.push_back({EncodeText(fragment.text().mid(start - fragment.position(), end - start)),
                            static_cast<int>(f.fontPointSize()), f.fontWeight() >= QFont::Bold});
     }
     const int blockEnd = block.position() + block.length() - 1;  // the paragraph separator
@@ -157,7 +157,7 @@ void TFormPOD::CopyButtonClick() {
   if (!selection.hasSelection()) return;
   const TPodDocument runs = SelectionRuns();
   auto* data = new QMimeData;
-  data->setText(FromCp1252(runs.PlainText()));
+  data->setText(DecodeText(runs.PlainText()));
   data->setData("text/rtf", QByteArray::fromStdString(PodToRtf(runs)));
   QApplication::clipboard()->setMimeData(data);
 }

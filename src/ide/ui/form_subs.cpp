@@ -15,7 +15,7 @@
 #include "ide/state/settings_file.h"
 #include "ide/ui/edit_host.h"
 #include "platform/prompter.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 constexpr int kNormalHeight = 299;
@@ -78,7 +78,7 @@ void TFormSubs::Fill() {
   list_->clear();
   for (const TSubItem& item : items_) {
     const QString line = QString::fromStdString(SubLineText(item.Line));
-    const QString name = FromCp1252(item.Name);
+    const QString name = DecodeText(item.Name);
     list_->addTopLevelItem(new QTreeWidgetItem({sort_ == TSubSort::ByName ? name : line, line, name}));
   }
 }

@@ -11,7 +11,7 @@
 #include "ide/ui/edit_host.h"
 #include "ide/ui/edit_selection.h"
 #include "platform/help_service.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 constexpr size_t kPromptTokenMax = 50;
@@ -51,7 +51,7 @@ void TEditComponents::DoPromptClick(TVizodiViduWidget& editor) {
   promptWord_ = word;
   const std::string prompt = PerlFunctionPrompt(word);
   if (prompt.empty()) return;
-  const QString text = FromCp1252(prompt);
+  const QString text = DecodeText(prompt);
   const QRect measured = QFontMetrics(promptPanel_->font())
                              .boundingRect(QRect(0, 0, kPromptWidth, 100000),
                                            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
@@ -80,7 +80,7 @@ void TEditComponents::FunctionListDblClick() {
   HideFunctionList();
   TVizodiViduWidget* e = Editor();
   if (!e) return;
-  if (item) e->Control().SetSelText(ToCp1252(item->text()));
+  if (item) e->Control().SetSelText(EncodeText(item->text()));
   e->setFocus();
 }
 
@@ -120,7 +120,7 @@ bool TEditComponents::eventFilter(QObject* watched, QEvent* event) {
           FocusEditor();
           return true;
         case Qt::Key_F1:
-          if (QListWidgetItem* item = functionList_->currentItem()) promptWord_ = ToCp1252(item->text());
+          if (QListWidgetItem* item = functionList_->currentItem()) promptWord_ = EncodeText(item->text());
           PerlFunctionHelp1Click();
           return true;
         default:

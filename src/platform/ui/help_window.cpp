@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/paths.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 
@@ -115,12 +115,12 @@ void THelpWindow::ShowPage(const std::string& fileName, const QString& fragment)
     return;
   }
   QByteArray bytes = file.readAll();
-  QString html = FromCp1252(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  QString html = DecodeText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   if (fileName == PageOfContext(kKeyboardMapContext)) {
     QString rows = "<table cellpadding=\"3\">";
     if (keyboardMap_)
       for (const TKeyRow& row : keyboardMap_())
-        rows += "<tr><td>" + Escaped(FromCp1252(row.first)) + "</td><td>" + Escaped(FromCp1252(row.second)) +
+        rows += "<tr><td>" + Escaped(DecodeText(row.first)) + "</td><td>" + Escaped(DecodeText(row.second)) +
                 "</td></tr>";
     rows += "</table>";
     html.replace(kKeyboardMapMark, rows);
@@ -165,12 +165,12 @@ void THelpWindow::ShowFaq() { Visit({"faq.htm", {}, {}, {}}); }
 void THelpWindow::ShowPerlFunctionReference() { Visit({"perlfunc.htm", {}, {}, {}}); }
 
 void THelpWindow::ShowPerlFunction(const std::string& word) {
-  QString w = FromCp1252(word);
+  QString w = DecodeText(word);
   Visit({{}, {}, {"-T", "-o", "html", "-f", w}, "\"" + w + "\""});
 }
 
 void THelpWindow::ShowPerlPage(const std::string& name) {
-  QString n = FromCp1252(name);
+  QString n = DecodeText(name);
   Visit({{}, {}, {"-T", "-o", "html", n}, "\"" + n + "\""});
 }
 
@@ -221,11 +221,11 @@ void THelpWindow::PerldocDone() {
 void THelpWindow::LinkClicked(const QUrl& url) {
   QString scheme = url.scheme().toLower();
   if (scheme == "perldoc") {
-    ShowPerlFunction(ToCp1252(url.path()));
+    ShowPerlFunction(EncodeText(url.path()));
     return;
   }
   if ((scheme == "http" || scheme == "https") && url.host() == "metacpan.org" && url.path().startsWith("/pod/")) {
-    ShowPerlPage(ToCp1252(url.path().mid(5)));
+    ShowPerlPage(EncodeText(url.path().mid(5)));
     return;
   }
   if (scheme.isEmpty() || scheme == "file") {

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 
@@ -54,9 +54,9 @@ QWidget* TQtPrompter::Owner() const { return owner_ ? owner_.data() : QApplicati
 
 TModalResult TQtPrompter::MessageBox(const TMessageBoxRequest& request) {
   QMessageBox box(Owner());
-  box.setWindowTitle(FromCp1252(request.Caption));
+  box.setWindowTitle(DecodeText(request.Caption));
   box.setTextFormat(Qt::PlainText);  // a message is never markup, whatever it holds
-  box.setText(FromCp1252(request.Text));
+  box.setText(DecodeText(request.Text));
   box.setIcon(IconOf(request.Type));
 
   TMessageBoxRequest shown = request;
@@ -85,7 +85,7 @@ std::optional<std::string> TQtPrompter::FileDialog(const TFileDialogRequest& req
   QFileDialog dialog(Owner());
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
-  QString title = FromCp1252(request.Title);
+  QString title = DecodeText(request.Title);
   if (title.isEmpty()) title = save ? QFileDialog::tr("Save As") : QFileDialog::tr("Open");
   dialog.setWindowTitle(title);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -116,7 +116,7 @@ std::optional<std::string> TQtPrompter::SaveFile(const TFileDialogRequest& reque
 }
 
 QStringList QtNameFilters(const std::string& filter) {
-  QStringList parts = FromCp1252(filter).split(u'|');
+  QStringList parts = DecodeText(filter).split(u'|');
   QStringList out;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QStringList patterns;

@@ -14,7 +14,7 @@
 #include "editwin/ui/main_form.h"
 #include "platform/help_service.h"
 #include "platform/scripted_prompter.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 #include "support/temp_dir.h"
 
 class EditWindowTest : public ::testing::Test {
@@ -53,7 +53,7 @@ class EditWindowTest : public ::testing::Test {
 
   TVizodiVidu& Control() { return window->Editor()->Control(); }
   std::string Text() { return Control().Text(); }
-  std::string Caption() { return ToCp1252(window->windowTitle()); }
+  std::string Caption() { return EncodeText(window->windowTitle()); }
   // Types TEXT (letters, digits, blanks, ";") into the editor as keys.
   void Type(const std::string& text) {
     Focus(*window->Editor());

@@ -67,7 +67,7 @@ TEST_F(EditWindowTest, PathWithBlanksGivenAsTwoArgumentsLoadsThatFile) {
   QTimer::singleShot(0, [&] {
     for (QWidget* top : QApplication::topLevelWidgets())
       if (auto* form = dynamic_cast<TMainForm*>(top); form && form->isVisible()) {
-        caption = ToCp1252(form->windowTitle());
+        caption = EncodeText(form->windowTitle());
         text = form->Editor()->Control().Text();
         form->close();
       }

@@ -13,7 +13,7 @@
 
 #include "ide/ui/main_window/main_form.h"
 #include "main_form_fixture.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 #include "platform/ui/qt_keys.h"
 
 namespace {
@@ -43,7 +43,7 @@ TEST_F(MainFormCommands, EveryRowOfTheTableIsInTheWindowAsListed) {
     if (row.kind == TCommandKind::Button) {
       EXPECT_EQ(a->toolTip().toStdString(), HintTooltip(row.caption));
     } else if (!row.caption.empty()) {
-      EXPECT_EQ(ToCp1252(a->text()), row.caption);
+      EXPECT_EQ(EncodeText(a->text()), row.caption);
     }
     EXPECT_EQ(a->shortcut(), KeySequenceFromShortCut(row.ShortCutValue()));
     if (row.name != "CheckforUpdatesOnline1") {

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ide/documents/document_commands.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 TFormSelectScript::TFormSelectScript(TDocumentCommands& commands, QWidget* parent)
     : QDialog(parent), commands_(commands) {
@@ -42,13 +42,13 @@ void TFormSelectScript::showEvent(QShowEvent* event) {
 void TFormSelectScript::FormShow() {
   ListBox1->clear();
   int selected = -1;
-  for (const std::string& caption : commands_.ScriptCaptions(&selected)) ListBox1->addItem(FromCp1252(caption));
+  for (const std::string& caption : commands_.ScriptCaptions(&selected)) ListBox1->addItem(DecodeText(caption));
   if (selected >= 0) ListBox1->setCurrentRow(selected);
 }
 
 void TFormSelectScript::Button1Click() {
   std::optional<std::string> chosen;
-  if (QListWidgetItem* item = ListBox1->currentItem(); item && item->isSelected()) chosen = ToCp1252(item->text());
+  if (QListWidgetItem* item = ListBox1->currentItem(); item && item->isSelected()) chosen = EncodeText(item->text());
   accept();
   commands_.SelectActiveScript(chosen);
 }

@@ -27,7 +27,7 @@
 #include "ide/ui/main_window/main_form_tools.h"
 #include "ide/ui/main_window/splash_form.h"
 #include "platform/registry_store.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 #include "platform/ui/qt_keys.h"
 
 namespace {
@@ -266,10 +266,10 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
   FormResize();
 }
 
-std::string TMainForm::StatusPanel(int i) const { return ToCp1252(panels_[i]->text()); }
+std::string TMainForm::StatusPanel(int i) const { return EncodeText(panels_[i]->text()); }
 
 void TMainForm::SetStatusPanel(int i, const std::string& text) {
-  const QString t = FromCp1252(text);
+  const QString t = DecodeText(text);
   if (panels_[i]->text() != t) panels_[i]->setText(t);
 }
 
@@ -306,13 +306,13 @@ void TMainForm::BuildCommands() {
   addToolBar(Qt::TopToolBarArea, SpeedBar_);
 
   for (const TCommandRow& row : MainWindowCommands()) {
-    const QString caption = FromCp1252(row.caption);
+    const QString caption = DecodeText(row.caption);
     const QString name = QString::fromStdString(row.name);
     if (row.kind == TCommandKind::Button) {
       if (row.groupStart) SpeedBar_->addSeparator();
-      auto* action = new QAction(ButtonIcon(row.name), FromCp1252(HintTooltip(row.caption)), this);
+      auto* action = new QAction(ButtonIcon(row.name), DecodeText(HintTooltip(row.caption)), this);
       action->setObjectName(name);
-      action->setToolTip(FromCp1252(HintTooltip(row.caption)));
+      action->setToolTip(DecodeText(HintTooltip(row.caption)));
       action->setProperty(kHandlerProperty, QString::fromStdString(row.handler));
       SetEnabled(action, false);
       action->setVisible(row.visible);

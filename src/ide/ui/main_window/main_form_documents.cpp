@@ -15,7 +15,7 @@
 #include "ide/ui/documents/activation_binder.h"
 #include "ide/ui/documents/select_script_form.h"
 #include "ide/ui/main_window/main_form.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 TMainFormDocuments::TMainFormDocuments(TMainForm& form)
     : form_(form), windowHooks_(form), mainHooks_(*this) {

@@ -9,7 +9,7 @@
 #include <QTabBar>
 
 #include "ide/ui/main_window/main_form.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 // ---- Host ---------------------------------------------------------------------------
 
@@ -41,7 +41,7 @@ void TMainFormEditHost::ActivateDocument(int index) {
 
 std::string TMainFormEditHost::DocumentCaption() {
   const int index = form_.PageControl1->indexOf(form_.ScriptSheet(ActiveDocument()));
-  return index < 0 ? std::string() : ToCp1252(form_.PageControl1->tabText(index));
+  return index < 0 ? std::string() : EncodeText(form_.PageControl1->tabText(index));
 }
 
 int* TMainFormEditHost::HighlightAll() {

@@ -15,7 +15,7 @@
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/main_form_documents.h"
 #include "platform/prompter.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 // An input file larger than this is refused: the pane would hold the window for long.
@@ -126,7 +126,7 @@ void TMainForm::UpdateInputPage() {
 }
 
 QFont TMainForm::TextPaneFont(const TFontAttributes& editorFont) {
-  QFont font(FromCp1252(editorFont.Name));
+  QFont font(DecodeText(editorFont.Name));
   font.setPointSize(editorFont.Size);
   font.setFixedPitch(true);
   font.setStyleHint(QFont::TypeWriter);
@@ -149,7 +149,7 @@ void TMainForm::ButtonSelectInputFileClick() {
   }
   const QByteArray bytes = file.readAll();
   EditInputFile->setText(file.fileName());
-  RichEditInputData->setPlainText(FromCp1252(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+  RichEditInputData->setPlainText(DecodeText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
 }
 
 void TMainForm::ButtonClearClick() {

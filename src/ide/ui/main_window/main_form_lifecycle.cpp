@@ -29,7 +29,7 @@
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/stream.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 constexpr int kTutorialContext = 1024;

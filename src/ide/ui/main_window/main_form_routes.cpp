@@ -21,7 +21,7 @@
 #include "platform/exceptions.h"
 #include "platform/help_service.h"
 #include "platform/prompter.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 const char* const kOutputOnlyOff[] = {"Find1",           "Replace1",           "FindReplaceRegularExpression1",
@@ -184,7 +184,7 @@ void TMainForm::FilePrintClick() {
   if (PageControl1->currentWidget() == TabSheet4) {
     // The mail pane is plain text: it is printed through an editor control of its own.
     TVizodiVidu mail;
-    mail.LoadText(ToCp1252(RichEditOut2->toPlainText()));
+    mail.LoadText(EncodeText(RichEditOut2->toPlainText()));
     mail.FFileName = "Output: MAIL";
     PrintEditor(mail);
     return;

@@ -14,7 +14,7 @@
 #include "editor/control/lines_adapter.h"
 #include "ide/ui/main_window/download_form.h"
 #include "ide/ui/main_window/main_form.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 void TMainForm::BuildRunCommands() {
   run_ = std::make_unique<TRunController>(static_cast<IRunHost&>(*this), this);
@@ -51,7 +51,7 @@ int TMainForm::CaretRow() {
   return e ? e->Control().Caret().GetVisibleRow() : 1;
 }
 
-std::string TMainForm::BatchInput() { return ToCp1252(RichEditInputData->toPlainText()); }
+std::string TMainForm::BatchInput() { return EncodeText(RichEditInputData->toPlainText()); }
 
 void TMainForm::ClearOutput() {
   RichEditOutput->Control().LoadText("");

@@ -14,7 +14,7 @@
 #include "ide/ui/edit_components.h"
 #include "ide/ui/main_window/download_form.h"
 #include "ide/ui/main_window/main_form.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 // ---- Host ---------------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #include "ide/ui/main_window/script_sheet.h"
 
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 TScriptTabSheet::TScriptTabSheet(QTabWidget* pages, TScriptEditorWidget* editor)
     : pages_(pages), layout_(new QVBoxLayout(this)), editor_(editor) {
@@ -8,10 +8,10 @@ TScriptTabSheet::TScriptTabSheet(QTabWidget* pages, TScriptEditorWidget* editor)
   layout_->addWidget(editor_);
 }
 
-std::string TScriptTabSheet::Caption() const { return ToCp1252(pages_->tabText(pages_->indexOf(this))); }
+std::string TScriptTabSheet::Caption() const { return EncodeText(pages_->tabText(pages_->indexOf(this))); }
 
 void TScriptTabSheet::SetCaption(const std::string& caption) {
-  pages_->setTabText(pages_->indexOf(this), FromCp1252(caption));
+  pages_->setTabText(pages_->indexOf(this), DecodeText(caption));
 }
 
 bool TScriptTabSheet::TabVisible() const { return pages_->isTabVisible(pages_->indexOf(this)); }

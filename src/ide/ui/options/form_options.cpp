@@ -20,13 +20,13 @@
 #include "ide/state/settings_file.h"
 #include "ide/ui/options/options_host.h"
 #include "platform/prompter.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 constexpr int kHelpLocations = 1013, kHelpPreferences = 1033, kHelpCgiWizard = 1014;
 
-QString Q(const std::string& s) { return FromCp1252(s); }
-std::string S(const QLineEdit* edit) { return ToCp1252(edit->text()); }
+QString Q(const std::string& s) { return DecodeText(s); }
+std::string S(const QLineEdit* edit) { return EncodeText(edit->text()); }
 
 // A line with an edit and its browse button under a caption.
 QLineEdit* PathRow(QVBoxLayout* page, const QString& caption, const QString& button, QPushButton** browse) {

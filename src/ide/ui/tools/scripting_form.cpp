@@ -22,13 +22,13 @@
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 #include "platform/ui/qt_keys.h"
 
 namespace {
 
-QString Q(const std::string& bytes) { return FromCp1252(bytes); }
-std::string B(const QString& text) { return ToCp1252(text); }
+QString Q(const std::string& bytes) { return DecodeText(bytes); }
+std::string B(const QString& text) { return EncodeText(text); }
 
 // The character index where line INDEX (0-based) of TEXT (bare CR line ends) starts, and its
 // length.

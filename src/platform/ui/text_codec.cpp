@@ -1,4 +1,4 @@
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 #include <array>
 
@@ -25,7 +25,7 @@ int UnicodeToCp1252(char32_t ch) {
   return -1;
 }
 
-QString FromCp1252(std::string_view bytes) {
+QString DecodeText(std::string_view bytes) {
   QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
   QChar* p = out.data();
   for (size_t i = 0; i < bytes.size(); ++i)
@@ -33,7 +33,7 @@ QString FromCp1252(std::string_view bytes) {
   return out;
 }
 
-std::string ToCp1252(QStringView text) {
+std::string EncodeText(QStringView text) {
   std::string out;
   out.reserve(static_cast<size_t>(text.size()));
   for (qsizetype i = 0; i < text.size(); ++i) {

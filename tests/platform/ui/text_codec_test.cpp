@@ -1,4 +1,4 @@
-#include "platform/ui/cp1252.h"
+#include "platform/ui/text_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -6,18 +6,18 @@
 
 namespace {
 
-TEST(Cp1252, EveryByteRoundTrips) {
+TEST(TextCodec, EveryByteRoundTrips) {
   std::string all;
   for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-  QString text = FromCp1252(all);
+  QString text = DecodeText(all);
   ASSERT_EQ(text.size(), 256);
-  EXPECT_EQ(ToCp1252(text), all);
+  EXPECT_EQ(EncodeText(text), all);
   for (int b = 0; b < 256; ++b) {
     EXPECT_EQ(UnicodeToCp1252(Cp1252ToUnicode(static_cast<unsigned char>(b))), b) << b;
   }
 }
 
-TEST(Cp1252, TheTable) {
+TEST(TextCodec, TheTable) {
   struct Case {
     unsigned char byte;
     char32_t ch;
@@ -37,18 +37,18 @@ TEST(Cp1252, TheTable) {
   }
 }
 
-TEST(Cp1252, CharactersOutsideBecomeQuestionMarks) {
+TEST(TextCodec, CharactersOutsideBecomeQuestionMarks) {
   // C1 controls that 1252 gives letters to, other scripts, and a character beyond the
   // basic plane (a surrogate pair: one character, one "?").
   QString text = QString::fromUtf8("a\xC2\x80" "b\xD0\x96" "c\xE2\x82\xAC" "d\xF0\x9F\x98\x80" "e");
-  EXPECT_EQ(ToCp1252(text), std::string("a?b?c\x80" "d?e"));
+  EXPECT_EQ(EncodeText(text), std::string("a?b?c\x80" "d?e"));
   EXPECT_EQ(UnicodeToCp1252(0x0080), -1);
   EXPECT_EQ(UnicodeToCp1252(0x0100), -1);
   EXPECT_EQ(UnicodeToCp1252(0x1F600), -1);
   // A lone surrogate is not a character of 1252 either.
   QString lone(1, QChar(0xD800));
-  EXPECT_EQ(ToCp1252(lone), "?");
-  EXPECT_EQ(FromCp1252("caf\xE9 \x80"), QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC"));
+  EXPECT_EQ(EncodeText(lone), "?");
+  EXPECT_EQ(DecodeText("caf\xE9 \x80"), QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC"));
 }
 
 }  // namespace
