@@ -180,6 +180,7 @@ TEST(BrowserSession, ABrowserThatGivesNoAnswerIsRedAndEnded) {
     }
     EXPECT_TRUE(WaitUntil([&] { return !ProcessRuns(pid); }, 5000));
     EXPECT_EQ(session.BrowserProcessId(), 0);
+    EXPECT_EQ(messages.size(), 1);
   }
 }
 
