@@ -439,6 +439,8 @@ void TRunController::BeginDrain() {
 }
 
 void TRunController::OnStopped() {
+  // What the script printed before the stop shows before its line is marked.
+  if (FileSizeOf(files_->Output()) > state_.outputSeen) ShowRunOutput();
   TIdeState& ide = host_.State();
   std::string position = ReadProtocolFile(files_->Position(), kPositionReadSize).value_or("");
   TPausePosition at = ParsePausePosition(position);
@@ -453,7 +455,6 @@ void TRunController::OnStopped() {
   host_.SetStatus(kStatusStopped);
   host_.BringToFront();
   host_.RefreshWatches();
-  if (FileSizeOf(files_->Output()) > state_.outputSeen) ShowRunOutput();
 }
 
 void TRunController::ClearPausedMarks(int tab) {

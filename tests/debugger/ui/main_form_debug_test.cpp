@@ -300,6 +300,18 @@ TEST_F(MainFormDebug, StepIntoPauseAndRunToCursor) {
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }
 
+TEST_F(MainFormDebug, OutputBeforeABreakpointIsOnTheOutputPageWhilePaused) {
+  Script("print \"A\\n\";\nprint \"B\\n\";\nmy $x = 1;\nprint \"C\\n\";\n");
+  CaretTo(3);
+  Key(Qt::Key_F5);
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(PausedAt(3));
+  EXPECT_EQ(Output(), "A\rB\r");
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(Output(), "A\rB\rC\r");
+}
+
 TEST_F(MainFormDebug, ConditionalBreakpointThroughItsDialog) {
   Script(kLoop);
   CaretTo(4);
