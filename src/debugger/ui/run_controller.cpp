@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
@@ -25,7 +26,6 @@ constexpr int kHoldBackMs = 500;
 constexpr size_t kOutputChunk = 64u << 10;  // bytes of output per read
 constexpr qint64 kOutputTurnMs = 8;         // reads in one turn of the event loop, about
 constexpr size_t kErrorsPerTick = 256u << 10;
-constexpr qint64 kEndGraceMs = 2000;  // after "999", perl's time to leave
 constexpr int kDrainMs = 10;          // turns while the files of an ended run are read
 
 const char* const kStatusRunning = "Debugger Status: RUNNING";
@@ -354,10 +354,10 @@ void TRunController::StartRun() {
 // ---- poll timer ----------------------------------------------------------------------------
 
 void TRunController::V2TimerTimer() {
-  // The end of perl ends the run, whether "999" came or not. Its group is ended, then both
-  // files are read to their ends, a bounded piece per turn, and only then is the run reset.
-  if (started_ && !draining_ && (!process_->Running() || (ending_ && endingClock_.elapsed() >= kEndGraceMs)))
-    BeginDrain();
+  // The end of perl ends the run, whether "999" came or not: after "999" perl still runs its
+  // global destruction, whose output belongs to the run. Its group is ended, then both files
+  // are read to their ends, a bounded piece per turn, and only then is the run reset.
+  if (started_ && !draining_ && !process_->Running()) BeginDrain();
   if (draining_) {
     ShowRunOutput();
     ShowRunErrors();
@@ -404,7 +404,6 @@ void TRunController::Poll() {
         BeginDrain();
       } else {
         ending_ = true;
-        endingClock_.start();
       }
       return;
     case TTickEvent::Output:
@@ -429,8 +428,8 @@ void TRunController::Poll() {
   PumpQueue();
 }
 
-// Perl has gone (or had its time after "999"): its group is ended, and the ticks that
-// follow read both files to their ends before the run is reset.
+// Perl has gone: its group is ended, and the ticks that follow read both files to their ends
+// before the run is reset.
 void TRunController::BeginDrain() {
   process_->Kill();
   draining_ = true;

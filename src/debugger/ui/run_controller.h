@@ -3,7 +3,6 @@
 // commands, and the output, errors and input of a run. The handlers carry the main
 // window's names; TMainForm forwards its menu items, buttons and timer to them and
 // implements IRunHost for what they need of the window.
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -118,9 +117,8 @@ class TRunController : public QObject {
   std::vector<std::string> copyPaths_;  // run copies written by the last run start
   std::string mainCopyName_;
   bool started_ = false;    // a perl was started and its end not yet handled
-  bool ending_ = false;     // "999" came; perl gets a moment before the group is ended
+  bool ending_ = false;     // "999" came; the run ends when perl has gone
   bool draining_ = false;   // perl has gone; the files are read to their ends
   bool catchUp_ = false;    // a read cut at its bound has the next one queued
   bool evalStops_ = false;  // an evaluation request went out while the script ran
-  QElapsedTimer endingClock_;
 };

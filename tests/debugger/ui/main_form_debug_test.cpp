@@ -312,6 +312,41 @@ TEST_F(MainFormDebug, OutputBeforeABreakpointIsOnTheOutputPageWhilePaused) {
   EXPECT_EQ(Output(), "A\rB\rC\r");
 }
 
+// A script that ends without the module's word (exec, POSIX::_exit) ends its run all the same,
+// and one whose global destruction prints after that word has it shown: all the output there,
+// the run copies gone, the status reset and Run starting the next run.
+TEST_F(MainFormDebug, ARunEndsCleanlyHoweverPerlLeaves) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* output;
+  } cases[] = {
+      {"exec", "print \"a\\n\";\nexec('/bin/echo', 'b');\n", "a\rb\r"},
+      {"POSIX::_exit", "use POSIX ();\n$| = 1;\nprint \"a\\n\";\nPOSIX::_exit(3);\nprint \"not\\n\";\n", "a\r"},
+      {"a DESTROY printing after the end",
+       "package G;\nsub DESTROY { select(undef, undef, undef, 2.5); print \"bye\\n\" }\npackage main;\n"
+       "our $g = bless {}, 'G';\nprint \"a\\n\";\n",
+       "a\rbye\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script(c.script);
+    for (int run = 1; run <= 2; ++run) {
+      ASSERT_TRUE(TMainForm::ItemEnabled(form->Button("RunButton")));
+      form->Button("RunButton")->trigger();
+      ASSERT_TRUE(Finished()) << run;
+      EXPECT_EQ(Output(), c.output) << run;
+      EXPECT_EQ(form->StatusPanel(2), "Debugger Status: RESET/READY");
+      EXPECT_FALSE(Run().PerlRunning());
+      EXPECT_EQ(Run().State().runActive, 0);
+      EXPECT_FALSE(std::filesystem::exists(DebugFile("sqmdtest.cgi")));
+      EXPECT_FALSE(std::filesystem::exists(DebugFile("script.pl")));
+      EXPECT_FALSE(std::filesystem::exists(DebugFile("qm2d88.pl")));
+    }
+  }
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+}
+
 TEST_F(MainFormDebug, ConditionalBreakpointThroughItsDialog) {
   Script(kLoop);
   CaretTo(4);
