@@ -70,28 +70,29 @@ std::string TRunController::DebugFolder() const { return ::DebugFolder(host_.Sta
 bool TRunController::PerlRunning() const { return process_->Running(); }
 
 // The debug folder is ours alone: a second IDE on the same installation folder must not
-// write over this one's files.
-bool TRunController::PrepareDebugFolder() {
+// write over this one's files. An empty answer when it is ready, else why it is not.
+std::string TRunController::ClaimDebugFolder() {
   std::string folder = DebugFolder();
-  if (!ForceDirectories(folder)) {
-    AbandonRun("Cannot create the folder " + folder + ".");
-    return false;
-  }
+  if (!ForceDirectories(folder)) return "Cannot create the folder " + folder + ".";
   if (!lock_) {
     auto lock = std::make_unique<QLockFile>(Q(folder + ".quillmate.lock"));
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-      AbandonRun("Another Quillmate is running scripts in " + folder +
-                 ". Close it, or give this one another installation folder.");
-      return false;
-    }
+    if (!lock->tryLock(0))
+      return "Another Quillmate is running scripts in " + folder +
+             ". Close it, or give this one another installation folder.";
     lock_ = std::move(lock);
   }
   if (!files_ || files_->Folder() != folder) {
     files_ = std::make_unique<TProtocolFiles>(folder);
     control_ = std::make_unique<TControlFile>(files_->Control());
   }
-  return true;
+  return {};
+}
+
+bool TRunController::PrepareDebugFolder() {
+  std::string problem = ClaimDebugFolder();
+  if (!problem.empty()) AbandonRun(problem);
+  return problem.empty();
 }
 
 void TRunController::AbandonRun(const std::string& message) {
@@ -163,7 +164,9 @@ void TRunController::PumpQueue() {
 // ---- run engine ----------------------------------------------------------------------------
 
 void TRunController::WriteBreakpointFile() {
-  if (!files_) return;
+  // Before the first run too; a folder another IDE holds is left alone, without a word (the
+  // next run says why).
+  if (!ClaimDebugFolder().empty()) return;
   TIdeState& ide = host_.State();
   std::vector<TTabBreakpoints> tabs;
   for (int t = 0; t < ide.documents.DocumentCount(); ++t) {
@@ -594,6 +597,7 @@ void TRunController::ButtonResetClick() {
       rec->execLine = -1;
     }
   }
+  emit RunReset();
   process_->Kill();
   state_.debuggerState = dsReset;
   evalStops_ = false;

@@ -71,6 +71,8 @@ class TRunController : public QObject {
  signals:
   // The run has ended (after "999" or the process's exit) and was reset.
   void RunFinished();
+  // Stop/Reset (also at a run's end): the watch windows blank their values.
+  void RunReset();
   // An evaluation answer arrived: the result file's text.
   void EvaluationAnswered(const std::string& result);
 
@@ -87,6 +89,7 @@ class TRunController : public QObject {
   void PollEvery(int ms);
   void Poll();
   void LookSoon();
+  std::string ClaimDebugFolder();
   bool PrepareDebugFolder();
   void Queue(TQueuedCode code);
   void PumpQueue();

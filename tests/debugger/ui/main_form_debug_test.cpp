@@ -180,6 +180,97 @@ TEST_F(MainFormDebug, WatchesRefreshAtEachStopAndKeepTheirExpressions) {
   EXPECT_TRUE(dialogs.size() == 1 && dialogs[0] == "Evaluate/Modify/Add Watch") << ::testing::PrintToString(dialogs);
 }
 
+// Stop/Reset and the end of a run blank the values of both watch windows; their expressions stay.
+TEST_F(MainFormDebug, ResetAndTheEndOfARunBlankTheWatchValues) {
+  Script(kLoop);
+  CaretTo(5);
+  Key(Qt::Key_F5);
+  form->Run("ViewStandardVariableWatch1Click");
+  TFormWatchStd& std = Eval().FormWatchStd();
+  auto blank = [&] {
+    for (const std::string& item : Shown(std))
+      if (item.substr(item.size() - 3) != "=\"\"") return false;
+    return Watches() == std::vector<std::string>{"$x=\"\""} && Shown(Eval().FormWatch()) == Watches();
+  };
+  for (const char* end : {"Stop/Reset", "the end of the run"}) {
+    SCOPED_TRACE(end);
+    Key(Qt::Key_F9);
+    ASSERT_TRUE(PausedAt(5));
+    if (Watches().empty()) {
+      CaretTo(4, 4);
+      Key(Qt::Key_F5, Qt::ControlModifier);
+    }
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Watches(), std::vector<std::string>{"$x=\"10\""});
+    EXPECT_EQ(Shown(std)[0], "$_=\"\"");
+    Key(Qt::Key_F9);
+    ASSERT_TRUE(PausedAt(5));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Shown(std)[0], "$_=\"line 1\\nnext\"");
+    EXPECT_FALSE(blank());
+    if (std::string(end) == "Stop/Reset") {
+      Key(Qt::Key_F2, Qt::ControlModifier);
+    } else {
+      CaretTo(5);
+      Key(Qt::Key_F5);  // the breakpoint off: the run goes to its end
+      Key(Qt::Key_F9);
+      ASSERT_TRUE(Finished());
+      CaretTo(5);
+      Key(Qt::Key_F5);
+    }
+    EXPECT_TRUE(RunUntil([&] { return blank(); })) << ::testing::PrintToString(Watches()) << ::testing::PrintToString(Shown(std));
+    EXPECT_EQ(form->StatusPanel(2), "Debugger Status: RESET/READY");
+  }
+}
+
+// Every breakpoint command writes the breakpoint file, also before the first run.
+TEST_F(MainFormDebug, BreakpointCommandsWriteTheBreakpointFileBeforeAnyRun) {
+  Script(kLoop);
+  const std::string file = DebugFile(kBreakpointFileName);
+  std::filesystem::remove(file);
+  CaretTo(3);
+  Key(Qt::Key_F5);
+  EXPECT_EQ(ReadProtocolFile(file).value_or("(missing)"), "0-3 ");
+  CaretTo(4);
+  answer = [](QDialog& d) {
+    auto* b = qobject_cast<TFormBreak*>(&d);
+    if (!b) return 0;
+    b->EditCondition->setText("$i == 2");
+    b->Button1Click();
+    return static_cast<int>(mrOk);
+  };
+  Trigger("SetConditionalBreakpoint1");
+  answer = nullptr;
+  EXPECT_EQ(ReadProtocolFile(file).value_or("(missing)"), "0-3 ;,;0-4  >$i == 2");
+  CaretTo(3);
+  Key(Qt::Key_F5);
+  EXPECT_EQ(ReadProtocolFile(file).value_or("(missing)"), "0-4  >$i == 2");
+  Trigger("ClearallBreakpoints1");
+  EXPECT_EQ(ReadProtocolFile(file).value_or("(missing)"), "");
+  EXPECT_FALSE(Run().PerlRunning());
+}
+
+// Leaving the window while a line is paused parks the module's code in place: the control file
+// keeps what follows its first characters, and gets its code back when the window is active again.
+TEST_F(MainFormDebug, LeavingTheWindowWhilePausedParksTheCodeInPlace) {
+  Script(kLoop);
+  CaretTo(4);
+  Key(Qt::Key_F5);
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(PausedAt(4));
+  ASSERT_TRUE(Settled());
+  // A module may leave a tail after its "1"; the parking must keep it.
+  const std::string control = DebugFile(kControlFileName);
+  ASSERT_TRUE(WriteProtocolFile(control, "1 >0-12"));
+  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_EQ(ReadProtocolFile(control).value_or(""), "S >0-12");
+  prompter.AnswerMessage(mrNo);  // the script's file, written by the test, is newer than its tab
+  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_TRUE(RunUntil([&] { return ReadProtocolFile(control).value_or("") == "1 >0-12"; }))
+      << ReadProtocolFile(control).value_or("");
+  Reset();
+}
+
 TEST_F(MainFormDebug, SetWatchAtCursorWhileRunningStopsThereAndRunGoesOn) {
   // Each round prints its count, so that the test sees the loop go on.
   Script("my $n = 0; $| = 1;\nwhile (1) {\n  $n++; print \"$n\\n\";\n  select(undef, undef, undef, 0.01);\n}\n");

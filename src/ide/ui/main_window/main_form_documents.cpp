@@ -12,6 +12,7 @@
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
 #include "debugger/ui/form_watch.h"
+#include "debugger/ui/run_controller.h"
 #include "ide/ui/documents/activation_binder.h"
 #include "ide/ui/documents/select_script_form.h"
 #include "ide/ui/main_window/main_form.h"
@@ -22,8 +23,9 @@ TMainFormDocuments::TMainFormDocuments(TMainForm& form)
   windowHooks_.owner = this;
   commands_ = std::make_unique<TDocumentCommands>(form.State(), form.SettingsFile(), form.Prompter(), project_,
                                                   fields_, mails_, windowHooks_);
-  // No run holds a paused line until the run windows exist.
-  binder_ = std::make_unique<TActivationBinder>(*commands_, form.ControlFile(), [] { return false; });
+  // A paused line makes the parking write in place (the run controller exists by now).
+  binder_ = std::make_unique<TActivationBinder>(*commands_, form.ControlFile(),
+                                                [&form] { return form.RunController().State().pausedLine >= 0; });
   mainHooks_.next = &form.Hooks();
   form.SetHooks(&mainHooks_);
   form.setAcceptDrops(true);
