@@ -89,6 +89,16 @@ class MainFormDebug : public ::testing::Test, public MainFormFixture {
     return texts;
   }
   std::string DebugFile(const char* name) { return install + "debug/" + name; }
+  // The conditional-breakpoint dialog, when it comes, gets CONDITION and Set.
+  void AnswerCondition(const char* condition) {
+    answer = [condition](QDialog& d) {
+      auto* b = qobject_cast<TFormBreak*>(&d);
+      if (!b) return 0;
+      b->EditCondition->setText(condition);
+      b->Button1Click();
+      return static_cast<int>(mrOk);
+    };
+  }
 };
 
 const char* kLoop =
@@ -232,13 +242,7 @@ TEST_F(MainFormDebug, BreakpointCommandsWriteTheBreakpointFileBeforeAnyRun) {
   Key(Qt::Key_F5);
   EXPECT_EQ(ReadProtocolFile(file).value_or("(missing)"), "0-3 ");
   CaretTo(4);
-  answer = [](QDialog& d) {
-    auto* b = qobject_cast<TFormBreak*>(&d);
-    if (!b) return 0;
-    b->EditCondition->setText("$i == 2");
-    b->Button1Click();
-    return static_cast<int>(mrOk);
-  };
+  AnswerCondition("$i == 2");
   Trigger("SetConditionalBreakpoint1");
   answer = nullptr;
   EXPECT_EQ(ReadProtocolFile(file).value_or("(missing)"), "0-3 ;,;0-4  >$i == 2");
@@ -441,13 +445,7 @@ TEST_F(MainFormDebug, ARunEndsCleanlyHoweverPerlLeaves) {
 TEST_F(MainFormDebug, ConditionalBreakpointThroughItsDialog) {
   Script(kLoop);
   CaretTo(4);
-  answer = [](QDialog& d) {
-    auto* b = qobject_cast<TFormBreak*>(&d);
-    if (!b) return 0;
-    b->EditCondition->setText("$i == 2");
-    b->Button1Click();
-    return static_cast<int>(mrOk);
-  };
+  AnswerCondition("$i == 2");
   form->Run("SetConditionalBreakpoint1Click");
   answer = nullptr;
   EXPECT_TRUE(Editor().LineHasGlyph(dgConditional, 4));
