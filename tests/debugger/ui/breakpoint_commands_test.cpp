@@ -7,6 +7,7 @@
 
 #include "editor/control/caret_control.h"
 
+#include "debugger/inspect/break_placement.h"
 #include "debugger/protocol/protocol_files.h"
 #include "debugger/ui/debug_test_host.h"
 #include "debugger/ui/form_break.h"
@@ -25,7 +26,7 @@ std::function<int(QDialog&)> SetCondition(const std::string& condition) {
 
 std::vector<int> Rows(TDebugFixture& f, int tab) {
   editor_rec& r = *f.host.State().documents.Record(tab);
-  return std::vector<int>(r.bpLine.begin(), r.bpLine.begin() + r.bpCount);
+  return r.breakpoints.Lines();
 }
 
 const char* kScript =
@@ -80,7 +81,7 @@ TEST(BreakpointCommands, GutterClickSelectsWithMarginStyleOne) {
   f.host.marginStyle = 1;
   f.breaks.RichEdit0GutterClick(2);
   EXPECT_EQ(f.host.Ctl(0).GetSelText(), "my $x = 1;\r\n");
-  EXPECT_EQ(f.host.State().documents.Record(0)->bpCount, 0);
+  EXPECT_EQ(f.host.State().documents.Record(0)->breakpoints.Count(), 0);
   f.host.marginStyle = 0;
   f.breaks.RichEdit0GutterClick(5);
   EXPECT_EQ(Rows(f, 0), std::vector<int>{5});
@@ -137,7 +138,7 @@ TEST(BreakpointCommands, ConditionsAndLimits) {
   f.prompter.AnswerMessage(mrOk, kTooManyBreakpoints);
   f.host.CaretTo(0, 301);
   f.breaks.ToggleBreakButtonClick();
-  EXPECT_EQ(f.host.State().documents.Record(0)->bpCount, 300);
+  EXPECT_EQ(f.host.State().documents.Record(0)->breakpoints.Count(), 300);
   EXPECT_FALSE(c.LineHasGlyph(dgBreakpoint, 301));
   EXPECT_EQ(f.prompter.Pending(), 0u);
 }

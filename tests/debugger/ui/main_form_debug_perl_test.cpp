@@ -14,7 +14,7 @@
 
 #include <filesystem>
 
-#include "debugger/inspect/breakpoint_table.h"
+#include "debugger/inspect/break_placement.h"
 #include "debugger/protocol/protocol_files.h"
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
@@ -542,8 +542,7 @@ TEST_F(MainFormDebug, MarksAndTheirGlyphsFollowTheTextOfEditedLines) {
     else
       Editor().SetSelText(e.text);
     const editor_rec& rec = *form->State().documents.Record(0);
-    std::vector<int> rows(rec.bpLine.begin(), rec.bpLine.begin() + rec.bpCount);
-    EXPECT_EQ(rows, e.expected);
+    EXPECT_EQ(rec.breakpoints.Lines(), e.expected);
     EXPECT_EQ(GlyphRows(Editor(), dgBreakpoint), e.expected);
     std::vector<int> timer;
     for (const TTimerMark& m : form->Breakpoints().TimerMarks()) timer.push_back(m.line);

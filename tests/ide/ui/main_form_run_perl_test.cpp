@@ -45,7 +45,7 @@ TEST_F(MainFormRun, BreakpointByF5StopsStepOverMovesRunFinishesEvaluateWhilePaus
   Script("my $x = 41;\n$x++;\nmy $y = $x * 2;\nprint \"y=$y\\n\";\n");
   CaretTo(3);
   Key(Qt::Key_F5);
-  ASSERT_EQ(form->State().documents.Record(0)->bpCount, 1);
+  ASSERT_EQ(form->State().documents.Record(0)->breakpoints.Count(), 1);
   EXPECT_TRUE(Editor().LineHasGlyph(dgBreakpoint, 3));
 
   Key(Qt::Key_F9);
