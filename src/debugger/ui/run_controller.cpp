@@ -165,18 +165,8 @@ void TRunController::PumpQueue() {
 void TRunController::WriteBreakpointFile() {
   if (!files_) return;
   TIdeState& ide = host_.State();
-  std::vector<TTabBreakpoints> tabs;
-  for (int t = 0; t < ide.documents.DocumentCount(); ++t) {
-    const editor_rec& r = *ide.documents.Record(t);
-    TTabBreakpoints& entries = tabs.emplace_back();
-    for (int i = 0; i < r.bpCount && i < editor_rec::kMaxBreakpoints; ++i) {
-      TBreakpointEntry& e = entries.emplace_back();
-      e.line = r.bpLine[static_cast<size_t>(i)];
-      int c = r.bpCond[static_cast<size_t>(i)];
-      // A condition counts when the tab has conditions and that one is not empty.
-      if (r.condCount > 0 && c >= 0 && c < editor_rec::kMaxConditions) e.condition = r.cond[static_cast<size_t>(c)];
-    }
-  }
+  std::vector<const TBreakpointList*> tabs;
+  for (int t = 0; t < ide.documents.DocumentCount(); ++t) tabs.push_back(&ide.documents.Record(t)->breakpoints);
   WriteProtocolFile(files_->Breakpoints(), BreakpointFileText(tabs));
 }
 

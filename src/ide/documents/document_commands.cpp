@@ -302,8 +302,7 @@ void TDocumentCommands::FileOpen() {
   SetMainScriptDocument(0);
   hooks_.ClearWatches();
   LoadProject();
-  first->bpCount = 0;
-  first->condCount = 0;
+  first->breakpoints.Clear();
   hooks_.StopReset();
   hooks_.RebuildFormSimulation();
   first->isScript = 1;

@@ -34,7 +34,7 @@ class MainFormRoutes : public ::testing::Test, public MainFormFixture {
   }
 };
 
-std::vector<int> Breakpoints(const editor_rec& rec) { return {rec.bpLine.begin(), rec.bpLine.begin() + rec.bpCount}; }
+std::vector<int> Breakpoints(const editor_rec& rec) { return rec.breakpoints.Lines(); }
 }  // namespace
 
 TEST_F(MainFormRoutes, EditMenuEnablingFollowsPageSelectionAndClipboard) {
@@ -163,9 +163,8 @@ TEST_F(MainFormRoutes, EachEditorKeepsItsOwnLineCountAndChangesReachTheirOwnReco
   ASSERT_NE(second, nullptr);
   Editor(1).LoadText("a\rb\rc\r");
   editor_rec* first = s.documents.Record(0);
-  first->bpLine[0] = 10;
-  first->bpLine[1] = 20;
-  first->bpCount = 2;
+  first->breakpoints.Set(10, "");
+  first->breakpoints.Set(20, "");
   first->runText = "cached";
   first->dirty = 0;
 

@@ -280,11 +280,9 @@ void TMainForm::RichEdit0SelectionChange() {
 // The editor keeps a row's glyphs with the segment it reuses, which is not always the one
 // the text went to: rows FROM to TO show exactly the breakpoints and timer marks kept.
 void TMainForm::RepaintMarkGlyphs(TVizodiVidu& c, editor_rec& rec, int tab, int from, int to) {
-  const TBreakpointTable breaks = TBreakpointCommands::Table(rec);
   for (int row = from; row <= to && row <= c.Lines().GetCount(); ++row) {
-    for (unsigned short g : {dgBreakpoint, dgConditional, dgTimerMark}) c.RemoveLineGlyph(g, row);
-    if (const int i = breaks.Find(row); i >= 0)
-      c.AddLineGlyph(breaks.Condition(i).empty() ? dgBreakpoint : dgConditional, row);
+    TBreakpointCommands::ShowBreakpointGlyph(c, rec.breakpoints, row);
+    c.RemoveLineGlyph(dgTimerMark, row);
     if (state_->timerMarks.Find({tab, row}) >= 0) c.AddLineGlyph(dgTimerMark, row);
   }
 }

@@ -255,7 +255,7 @@ TEST_F(MainFormInput, WithoutIntegratedDebuggingTheScriptRunsThroughItsBreakpoin
   Script("my $x = 1;\n$x++;\nprint \"x=$x\\n\";\n");
   Editor().Caret().SetVisibleRow(2);
   SendKey(form->RichEdit(0), Qt::Key_F5);
-  ASSERT_EQ(form->State().documents.Record(0)->bpCount, 1);
+  ASSERT_EQ(form->State().documents.Record(0)->breakpoints.Count(), 1);
   Run();
   ASSERT_TRUE(Finished()) << ::testing::PrintToString(dialogs);
   EXPECT_EQ(Output(), "x=2\n");

@@ -10,11 +10,12 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include <filesystem>
 
-#include "debugger/inspect/breakpoint_table.h"
+#include "debugger/inspect/break_placement.h"
 #include "debugger/protocol/protocol_files.h"
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
@@ -31,6 +32,7 @@
 #include "ide/ui/main_form_fixture.h"
 #include "platform/profile.h"
 #include "platform/ui/qt_color.h"
+#include "support/user_input.h"
 
 namespace {
 
@@ -126,8 +128,8 @@ TEST_F(MainFormDebug, WatchesRefreshAtEachStopAndKeepTheirExpressions) {
     auto* e = qobject_cast<TFormEval*>(&d);
     if (!e) return 0;
     for (const char* expr : {"$x == 10", "$s =~ /an/"}) {
-      e->EditExpr->setText(expr);
-      e->Button5Click();
+      TypeInto(e->EditExpr, expr);
+      Click(e->Button5);
       Settled();
     }
     return 0;
@@ -412,18 +414,19 @@ TEST_F(MainFormDebug, EvaluateWindowArrayViewHighlightsAndKeepsItsGeometry) {
   answer = [&](QDialog& d) {
     if (&d != &e) return 0;
     normal = e.size();
-    e.EditExpr->setText("@list");
-    e.Button1Click();
+    TypeInto(e.EditExpr, "@list");
+    Click(e.Button1);
     Settled();
-    EXPECT_TRUE(e.ArrayShown());
-    EXPECT_EQ(e.ArrayText(), "[0]: 1\r[1]: two\r[2]: 3\r");
+    EXPECT_TRUE(e.RichEditArray->isVisible());
+    EXPECT_EQ(e.RichEditArray->Control().Text(), "[0]: 1\r[1]: two\r[2]: 3\r");
     EXPECT_EQ(e.size(), QSize(700, 400));
     // The Perl highlighter colours the view: the strings get a format of their own.
     TVizodiVidu& array = e.RichEditArray->Control();
     EXPECT_NE(array.GetTokenAtCharPos(0), array.GetTokenAtCharPos(1));
     e.resize(760, 420);
     e.move(40, 30);
-    e.ButtonCloseArrayClick();
+    Click(e.ButtonCloseArray);
+    EXPECT_FALSE(e.RichEditArray->isVisible());
     EXPECT_EQ(e.size(), normal);
     return 0;
   };
@@ -432,10 +435,10 @@ TEST_F(MainFormDebug, EvaluateWindowArrayViewHighlightsAndKeepsItsGeometry) {
   answer = [&](QDialog& d) {
     if (&d != &e) return 0;
     EXPECT_EQ(e.size(), normal);
-    e.EditExpr->setText("\\%h");
-    e.Button6Click();
+    TypeInto(e.EditExpr, "\\%h");
+    Click(e.Button6);
     Settled();
-    EXPECT_NE(e.ArrayText().find("$VAR1"), std::string::npos) << e.ArrayText();
+    EXPECT_NE(e.RichEditArray->Control().Text().find("$VAR1"), std::string::npos) << e.RichEditArray->Control().Text();
     EXPECT_EQ(e.size(), QSize(760, 420));
     EXPECT_EQ(e.pos(), QPoint(40, 30));
     return 0;
@@ -457,31 +460,31 @@ TEST_F(MainFormDebug, SetNewValueAndEvaluationsInQuickSuccession) {
   answer = [&](QDialog& d) {
     if (&d != &e) return 0;
     // Two evaluations without waiting: each answer is read as its own request asked.
-    e.EditExpr->setText("$s");
-    e.Button1Click();
-    e.EditExpr->setText("@list");
-    e.Button1Click();
+    TypeInto(e.EditExpr, "$s");
+    Click(e.Button1);
+    TypeInto(e.EditExpr, "@list");
+    Click(e.Button1);
     Settled();
-    EXPECT_EQ(e.ArrayText(), "[0]: 7\r[1]: 8\r");
-    EXPECT_EQ(e.Val(), "");
+    EXPECT_EQ(e.RichEditArray->Control().Text(), "[0]: 7\r[1]: 8\r");
+    EXPECT_EQ(e.EditVal->text(), "");
     // Set New Value: the value arrives exactly and the window shows what the script holds.
     for (std::string value : {"it's", "a\\b", "\"q\"", "@x"}) {
-      e.EditExpr->setText("$s");
-      e.EditNew->setText(QString::fromStdString(value));
-      e.Button2Click();
+      TypeInto(e.EditExpr, "$s");
+      TypeInto(e.EditNew, value);
+      Click(e.Button2);
       Settled();
-      EXPECT_EQ(e.Val(), value);
+      EXPECT_EQ(e.EditVal->text().toStdString(), value);
     }
     // A constant keeps its value; perl says why.
     prompter.AnswerMessage(mrOk);
-    e.EditExpr->setText("PI");
-    e.Button1Click();
+    TypeInto(e.EditExpr, "PI");
+    Click(e.Button1);
     Settled();
-    EXPECT_EQ(e.Val(), "3");
-    e.EditNew->setText("4");
-    e.Button2Click();
+    EXPECT_EQ(e.EditVal->text(), "3");
+    TypeInto(e.EditNew, "4");
+    Click(e.Button2);
     Settled();
-    EXPECT_EQ(e.Val(), "3");
+    EXPECT_EQ(e.EditVal->text(), "3");
     return 0;
   };
   Key(Qt::Key_F7, Qt::ControlModifier);
@@ -542,8 +545,7 @@ TEST_F(MainFormDebug, MarksAndTheirGlyphsFollowTheTextOfEditedLines) {
     else
       Editor().SetSelText(e.text);
     const editor_rec& rec = *form->State().documents.Record(0);
-    std::vector<int> rows(rec.bpLine.begin(), rec.bpLine.begin() + rec.bpCount);
-    EXPECT_EQ(rows, e.expected);
+    EXPECT_EQ(rec.breakpoints.Lines(), e.expected);
     EXPECT_EQ(GlyphRows(Editor(), dgBreakpoint), e.expected);
     std::vector<int> timer;
     for (const TTimerMark& m : form->Breakpoints().TimerMarks()) timer.push_back(m.line);

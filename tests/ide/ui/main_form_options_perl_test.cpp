@@ -181,7 +181,7 @@ TEST_F(MainFormOptions, StyleOneMovesRunToF5AndTheBreakpointToF9AndStyleZeroRest
   Script("my $x = 20;\n$x++;\nprint \"x=$x\\n\";\n");
   CaretTo(2);
   Key(Qt::Key_F9);
-  ASSERT_EQ(form->State().documents.Record(0)->bpCount, 1);
+  ASSERT_EQ(form->State().documents.Record(0)->breakpoints.Count(), 1);
   EXPECT_TRUE(Editor().LineHasGlyph(dgBreakpoint, 2));
   Key(Qt::Key_F5);
   ASSERT_TRUE(PausedAt(2)) << form->StatusPanel(2);
@@ -196,7 +196,7 @@ TEST_F(MainFormOptions, StyleOneMovesRunToF5AndTheBreakpointToF9AndStyleZeroRest
   form->PageControl1->setCurrentIndex(0);
   CaretTo(2);
   Key(Qt::Key_F5);
-  EXPECT_EQ(form->State().documents.Record(0)->bpCount, 0);
+  EXPECT_EQ(form->State().documents.Record(0)->breakpoints.Count(), 0);
   Key(Qt::Key_F9);
   ASSERT_TRUE(Finished());
 }

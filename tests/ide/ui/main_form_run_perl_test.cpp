@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 
 #include "debugger/ui/breakpoint_commands.h"
@@ -19,6 +20,7 @@
 #include "editor/control/caret_control.h"
 #include "ide/ui/main_window/main_form.h"
 #include "main_form_fixture.h"
+#include "support/user_input.h"
 
 namespace {
 class MainFormRun : public ::testing::Test, public MainFormFixture {
@@ -45,7 +47,7 @@ TEST_F(MainFormRun, BreakpointByF5StopsStepOverMovesRunFinishesEvaluateWhilePaus
   Script("my $x = 41;\n$x++;\nmy $y = $x * 2;\nprint \"y=$y\\n\";\n");
   CaretTo(3);
   Key(Qt::Key_F5);
-  ASSERT_EQ(form->State().documents.Record(0)->bpCount, 1);
+  ASSERT_EQ(form->State().documents.Record(0)->breakpoints.Count(), 1);
   EXPECT_TRUE(Editor().LineHasGlyph(dgBreakpoint, 3));
 
   Key(Qt::Key_F9);
@@ -56,15 +58,21 @@ TEST_F(MainFormRun, BreakpointByF5StopsStepOverMovesRunFinishesEvaluateWhilePaus
 
   // Evaluate/Modify (Ctrl+F7) of a variable while paused.
   TFormEval& e = form->Evaluation().FormEval();
+  std::string value;
+  answer = [&](QDialog& d) {
+    if (&d != &e) return 0;
+    TypeInto(e.EditExpr, "$x");
+    Click(e.Button1);
+    RunUntil([&] {
+      return form->RunController().State().debuggerState != dsEvaluating && form->RunController().QueuedCodes() == 0 &&
+             !e.EditVal->text().isEmpty();
+    });
+    value = e.EditVal->text().toStdString();
+    return 0;
+  };
   Key(Qt::Key_F7, Qt::ControlModifier);
-  e.EditExpr->setText("$x");
-  e.Button1Click();
-  ASSERT_TRUE(RunUntil([&] {
-    return form->RunController().State().debuggerState != dsEvaluating && form->RunController().QueuedCodes() == 0 &&
-           !e.Val().empty();
-  }));
-  EXPECT_EQ(e.Val(), "42");
-  e.hide();
+  answer = nullptr;
+  EXPECT_EQ(value, "42");
 
   Key(Qt::Key_F8);
   ASSERT_TRUE(PausedAt(4));
