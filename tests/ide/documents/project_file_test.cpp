@@ -217,6 +217,34 @@ TEST_F(ProjectFixture, ValuesWithLineBreaksRoundTripWithoutARawBreak) {
   EXPECT_EQ(ReadProjectValue(f, kInputsSection, "text", "", kInputValueMax), "typed\r\ntwo lines\r\n");
 }
 
+// Values that the windows never write read and write back as they always have: an input
+// mode out of range reads as it stands and is written 0; `out` reads as 0 or 1 while the
+// other flags read as they stand; empty `nlchar` and `fname` read as their defaults.
+TEST_F(ProjectFixture, OddValuesReadAndWriteAsBefore) {
+  std::string p = dir.write("odd.qmp",
+                            "[Settings]\nitype=7\nbrwstest=3\n[Wizard]\nout=5\ndolog=5\nnlchar=\nparse=-2\n"
+                            "[Fields]\n0=$first-name\n[$first-name]\nfname=\nl=4\nmxl=-1\ntype=0\n");
+  Load(p);
+  EXPECT_EQ(project.itype, 7);
+  EXPECT_EQ(project.brwstest, 3);
+  EXPECT_EQ(project.wizard.out, 1);
+  EXPECT_EQ(project.wizard.dolog, 5);
+  EXPECT_EQ(project.wizard.nlchar, " ");
+  EXPECT_EQ(project.wizard.parse, -2);
+  ASSERT_EQ(fields.Count(), 1);
+  EXPECT_EQ(fields.At(0).perlName, "$first_name");
+  EXPECT_EQ(fields.At(0).fieldName, "first-name");
+  EXPECT_EQ(fields.At(0).maxLength, 4);
+
+  ASSERT_TRUE(project.Save(*state, fields, mails));
+  TProfileFile f(p);
+  EXPECT_EQ(f.ReadString("Settings", "itype", "", 10), "0");
+  EXPECT_EQ(f.ReadString("Settings", "brwstest", "", 10), "1");
+  EXPECT_EQ(f.ReadString("Wizard", "dolog", "", 10), "1");
+  EXPECT_EQ(f.ReadString("Wizard", "nlchar", "", 10), "");  // a lone blank, trimmed when read
+  EXPECT_EQ(f.ReadString("$first_name", "mxl", "", 10), "4");
+}
+
 TEST_F(ProjectFixture, ValuesAreCutToTheirBuffers) {
   std::string p = dir.write("cut.qmp", "[Settings]\npathinfo=" + std::string(250, 'p') + "\n");
   Load(p);
