@@ -9,49 +9,12 @@
 #include <memory>
 #include <tuple>
 
-#include "cgi/form/form_field_table.h"
-#include "cgi/mail/email_rec.h"
-#include "ide/documents/project_file.h"
-#include "ide/state/ide_state.h"
+#include "project_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 const std::filesystem::path kGolden = std::filesystem::path(QM_SOURCE_DIR) / "tests/ide/data/project_golden";
-
-class NoSheet : public ITabSheet {
- public:
-  std::string Caption() const override { return {}; }
-  void SetCaption(const std::string&) override {}
-  bool TabVisible() const override { return false; }
-  void SetTabVisible(bool) override {}
-  IScriptEditor* Editor() const override { return nullptr; }
-  void PlaceEditor(IScriptEditor*) override {}
-};
-
-// What one project holds, tables included.
-struct ProjectData {
-  std::array<NoSheet, kMaxDocuments> sheetStore;
-  std::array<ITabSheet*, kMaxDocuments> sheets{};
-  std::unique_ptr<TIdeState> state;
-  TFormFieldTable fields;
-  TMailTable mails;
-  TProject project;
-
-  ProjectData() {
-    for (size_t i = 0; i < sheets.size(); ++i) sheets[i] = &sheetStore[i];
-    state = std::make_unique<TIdeState>(sheets);
-    project.LoadWatches = 1;
-  }
-  bool Save(const std::string& path) {
-    state->projectFilePath = path;
-    return project.Save(*state, fields, mails);
-  }
-  std::string Load(const std::string& path) {
-    state->projectFilePath = path;
-    return project.Load(*state, fields, mails);
-  }
-};
 
 validate_rec& AddField(ProjectData& d, const std::string& perlName, int type) {
   auto r = std::make_unique<validate_rec>(perlName);
@@ -68,6 +31,7 @@ email_rec& AddMail(ProjectData& d) {
 // Every key with a value other than its default, a field of each kind of value, a gone
 // field (not written), values that need the escaped form, and mails with and without bodies.
 void FillRichProject(ProjectData& d) {
+  d.project.LoadWatches = 1;
   d.state->mainScriptPath = "/w/main.pl";
   d.state->executionFolder = "/w/run";
   d.state->scriptArguments = "-v x";
@@ -171,6 +135,7 @@ TEST(ProjectGolden, AFileWrittenBeforeLoadsToTheSameValues) {
   ProjectData expected;
   FillRichProject(expected);
   ProjectData loaded;
+  loaded.project.LoadWatches = 1;
   ASSERT_EQ(loaded.Load(dir.file("rich.qmp")), "");
 
   EXPECT_EQ(loaded.state->mainScriptPath, expected.state->mainScriptPath);

@@ -10,39 +10,13 @@
 #include "cgi/form/form_field_table.h"
 #include "ide/state/ide_state.h"
 #include "platform/profile.h"
+#include "project_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-class NoSheet : public ITabSheet {
- public:
-  std::string Caption() const override { return caption; }
-  void SetCaption(const std::string& c) override { caption = c; }
-  bool TabVisible() const override { return visible; }
-  void SetTabVisible(bool v) override { visible = v; }
-  IScriptEditor* Editor() const override { return nullptr; }
-  void PlaceEditor(IScriptEditor*) override {}
-  std::string caption;
-  bool visible = false;
-};
-
-struct ProjectFixture : ::testing::Test {
-  std::array<NoSheet, kMaxDocuments> sheetStore;
-  std::array<ITabSheet*, kMaxDocuments> sheets{};
-  std::unique_ptr<TIdeState> state;
-  TFormFieldTable fields;
-  TMailTable mails;
-  TProject project;
+struct ProjectFixture : ::testing::Test, ProjectData {
   TempDir dir;
-
-  ProjectFixture() {
-    for (size_t i = 0; i < sheets.size(); ++i) sheets[i] = &sheetStore[i];
-    state = std::make_unique<TIdeState>(sheets);
-  }
-  std::string Load(const std::string& path) {
-    state->projectFilePath = path;
-    return project.Load(*state, fields, mails);
-  }
 };
 
 // Every section and key of a project, as the ini engine reads them back.
