@@ -15,6 +15,7 @@
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/state/ide_state.h"
 #include "platform/prompter.h"
+#include "platform/ui/text_codec.h"
 
 const char* const kNoWatchOnArray = "You cannot set a watch on an array.";
 
@@ -210,7 +211,7 @@ void TEvaluation::EvalModClickClick() {
     std::string sel = c.GetSelText();
     if (sel.size() >= 3 && sel.size() <= 299 && sel.find('\n') == std::string::npos &&
         sel.find('\r') == std::string::npos && sel.find_first_of("$@%") != std::string::npos) {
-      formEval_->EditExpr->setText(QString::fromLatin1(sel.data(), static_cast<int>(sel.size())));
+      formEval_->EditExpr->setText(DecodeText(sel));
     } else {
       const int32_t caret = c.GetSelStart();
       const int32_t from = std::max(0, caret - 30);
@@ -220,7 +221,7 @@ void TEvaluation::EvalModClickClick() {
       if (around.find_first_of("$@%") != std::string::npos &&
           GetVariableAtPosition(around, pos, name, true) != vkNone && !name.empty() &&
           (name[0] == '$' || name[0] == '@' || name[0] == '%'))
-        formEval_->EditExpr->setText(QString::fromLatin1(name.data(), static_cast<int>(name.size())));
+        formEval_->EditExpr->setText(DecodeText(name));
     }
     formEval_->EditVal->clear();
   }
