@@ -614,7 +614,8 @@ void TRunController::ButtonResetClick() {
     }
     QDir dir(DecodePath(files_->Folder()));
     for (const QString& f : dir.entryList({"*.pl"}, QDir::Files)) dir.remove(f);
-    for (auto it = state_.packageFolders.rbegin(); it != state_.packageFolders.rend(); ++it) QDir().rmdir(DecodePath(*it));
+    for (auto it = state_.packageFolders.rbegin(); it != state_.packageFolders.rend(); ++it)
+      QDir().rmdir(DecodePath(*it));
     state_.packageFolders.clear();
   }
   timer_.stop();
