@@ -14,6 +14,7 @@
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/state/ide_state.h"
 #include "platform/prompter.h"
+#include "platform/ui/text_codec.h"
 
 const char* const kNoWatchOnArray = "You cannot set a watch on an array.";
 

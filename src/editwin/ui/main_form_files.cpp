@@ -13,6 +13,7 @@
 #include "platform/help_service.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 constexpr const char* kSaveFilter = "Perl Files|*.pl;*.pm;*.cgi;*.plx";
@@ -57,7 +58,7 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::ShowFileName() {
-  setWindowTitle(QString::fromLocal8Bit(EditWindowCaption(path_)));
+  setWindowTitle(DecodePath(EditWindowCaption(path_)));
   appTitle_ = EditWindowAppTitle(path_);
 }
 

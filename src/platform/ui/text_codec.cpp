@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <QFile>
+
 namespace {
 // 0x80 .. 0x9F; the undefined bytes keep their own number.
 constexpr std::array<char16_t, 32> kHigh = {
@@ -48,3 +50,9 @@ std::string EncodeText(QStringView text) {
   }
   return out;
 }
+
+QString DecodePath(std::string_view path) {
+  return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string EncodePath(QStringView path) { return QFile::encodeName(path.toString()).toStdString(); }

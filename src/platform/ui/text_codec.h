@@ -15,3 +15,10 @@ std::string EncodeText(QStringView text);
 char32_t Cp1252ToUnicode(unsigned char byte);
 // The byte of one character, or -1 when Windows-1252 has none.
 int UnicodeToCp1252(char32_t ch);
+
+// A path, or an argument of a program started, as QString and back: the bytes the operating
+// system takes, in the file system's encoding (QFile::decodeName / encodeName), so that a
+// name reaches QFile, QDir, QProcess and the file dialogs as the bytes it is on disk, whatever
+// the text encoding. Text that merely mentions a path (a message) is text.
+QString DecodePath(std::string_view path);
+std::string EncodePath(QStringView path);

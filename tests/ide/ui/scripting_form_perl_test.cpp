@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/widget_input.h"
 #include "tools_fixture.h"
 
 namespace {
@@ -127,7 +128,12 @@ TEST_F(ScriptingFormTest, CancelEndsTheScriptAndItsChild) {
   SetText("abc");
   Select(editor.Control(), 0, 3);
   std::string pidFile = dir.file("child.pid");
-  CancelNextWait(500);
+  // Cancelled once the script has started its child and said which it is.
+  CancelNextWaitWhen([&] {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(pidFile, ec);
+    return !ec && size > 0;
+  });
   Run("my $pid = fork;\nif (!$pid) { exec 'sleep', '30'; }\nopen(my $f, '>', '" + pidFile +
       "'); print $f $pid; close $f;\nwaitpid($pid, 0);\nprint 'late';\n");
   EXPECT_EQ(Text(), "abc");
@@ -245,6 +251,27 @@ TEST_F(ScriptingFormTest, SaveRefusalsAndOpen) {
   EXPECT_TRUE(form.CheckBoxAddMenu->isChecked());
   EXPECT_EQ(form.HotKey1->keySequence(), QKeySequence("Ctrl+K"));
   EXPECT_EQ(form.EditCode->Control().Text(), "print 'k';\r");
+}
+
+// A script named with accents is saved under that name as the file system spells it, and
+// opens again from the list.
+TEST_F(ScriptingFormTest, AnAccentedNameIsTheScriptFilesName) {
+  const QString name = QStringLiteral("\u00E9t\u00E9.pl");
+  const std::string onDisk = "\xC3\xA9t\xC3\xA9.pl";  // UTF-8, as the file system keeps names
+  form.show();
+  ClickOn(form.ButtonNew);
+  form.EditCode->Control().LoadText("print 'ete';\r");
+  TypeInto(form.EditName, name);
+  ClickOn(form.Button2);
+  EXPECT_EQ(ReadFileBytes(form.ScriptsFolder() + onDisk), "print 'ete';\n");
+
+  ClickOn(form.ButtonNew);
+  const QList<QListWidgetItem*> items = form.FileListBox1->findItems(name, Qt::MatchExactly);
+  ASSERT_EQ(items.size(), 1);
+  form.FileListBox1->scrollToItem(items[0]);
+  ClickAt(form.FileListBox1->viewport(), form.FileListBox1->visualItemRect(items[0]).center());
+  EXPECT_EQ(form.EditName->text(), name);
+  EXPECT_EQ(form.EditCode->Control().Text(), "print 'ete';\r");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,11 +106,22 @@ class ToolsTest : public ::testing::Test {
     TChRange r = SelectionOf(editor.Control());
     return editor.Control().TextRange(std::min(r.Start, r.End), std::max(r.Start, r.End));
   }
-  // Presses the Cancel of the next modal wait once it has run for a moment.
-  void CancelNextWait(int afterMs = 300) {
-    QTimer::singleShot(afterMs, [] {
-      if (TPerlRunWait* w = TPerlRunWait::Current()) w->CancelButton()->click();
+  // Does ACT once the next modal wait on perl is under way and READY holds (both looked at
+  // every few milliseconds while events are processed).
+  void WhileWaiting(std::function<bool()> ready, std::function<void(TPerlRunWait&)> act) {
+    auto* watch = new QTimer(&host.owner);
+    QObject::connect(watch, &QTimer::timeout, [watch, ready = std::move(ready), act = std::move(act)] {
+      TPerlRunWait* w = TPerlRunWait::Current();
+      if (!w || !ready()) return;
+      watch->stop();
+      watch->deleteLater();
+      act(*w);
     });
+    watch->start(5);
+  }
+  // Presses the Cancel of the next modal wait once READY holds while it waits.
+  void CancelNextWaitWhen(std::function<bool()> ready) {
+    WhileWaiting(std::move(ready), [](TPerlRunWait& w) { w.CancelButton()->click(); });
   }
 
   TempDir dir;

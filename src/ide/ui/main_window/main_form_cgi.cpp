@@ -33,6 +33,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/stream.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 constexpr int kHelpSimulation = 1009;
@@ -44,9 +45,6 @@ constexpr const char* kHtmlFilter = "HTML Files (*.htm;*.html)|*.htm;*.html";
 constexpr const char* kScriptFilter = "Perl Files (*.pl;*.cgi;*.pm)|*.pl;*.cgi;*.pm|All Files (*.*)|*";
 // Marks a key missing from INPUTS (no saved value) apart from an empty one.
 constexpr const char* kNoSavedValue = "\x01";
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 QLabel* WrappedLabel(const char* text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -63,13 +61,13 @@ TMainFormCgi::TMainFormCgi(TMainForm& form) : QObject(&form), form_(form), handO
   BuildOutputBar();
   CheckStopTop->setChecked(s.stopAtFirst != 0);
   CheckRemoteConnection->setChecked(s.useRemoteUrl != 0);
-  EditRemoteURL->setText(Q(s.remoteUrl));
+  EditRemoteURL->setText(DecodeText(s.remoteUrl));
   // The settings go back at exit as the controls leave them.
   connect(CheckStopTop, &QCheckBox::toggled, this, [this](bool on) { form_.State().settings.stopAtFirst = on; });
   connect(CheckRemoteConnection, &QCheckBox::toggled, this,
           [this](bool on) { form_.State().settings.useRemoteUrl = on; });
   connect(EditRemoteURL, &QLineEdit::textChanged, this,
-          [this](const QString& t) { form_.State().settings.remoteUrl = S(t); });
+          [this](const QString& t) { form_.State().settings.remoteUrl = EncodeText(t); });
   TimerBrowser.setObjectName("TimerBrowser");
   TimerBrowser.setInterval(kBrowserPollMs);
   connect(&TimerBrowser, &QTimer::timeout, this, &TMainFormCgi::TimerBrowserTimer);
@@ -184,7 +182,7 @@ void TMainFormCgi::BuildInputPage() {
   connect(Button3, &QPushButton::clicked, this, &TMainFormCgi::Button3Click);
   connect(Button5, &QPushButton::clicked, this, &TMainFormCgi::Button5Click);
   connect(EditBrowserTestPath, &QLineEdit::textChanged, this,
-          [this](const QString& t) { form_.Documents().Project().brwtstPath = S(t); });
+          [this](const QString& t) { form_.Documents().Project().brwtstPath = EncodePath(t); });
 }
 
 void TMainFormCgi::BuildOutputBar() {
@@ -238,7 +236,7 @@ TBrowserTestOptions TMainFormCgi::Options() const {
   o.testInBrowser = TestInBrowser();
   o.stopAtFirst = CheckStopTop->isChecked();
   o.useRemoteUrl = CheckRemoteConnection->isChecked();
-  o.remoteUrl = S(EditRemoteURL->text());
+  o.remoteUrl = EncodeText(EditRemoteURL->text());
   o.debug2Folder = Debug2();
   return o;
 }
@@ -252,8 +250,8 @@ void TMainFormCgi::ProjectLoaded() {
   const QSignalBlocker b1(CheckBoxTestInBrowser);
   CheckBoxTestInBrowser->setChecked(p.brwstest != 0);
   CheckBoxTestInBrowserClick();
-  EditBrowserTestPath->setText(Q(p.brwtstPath));
-  EditChain->setText(Q(p.chainTo));
+  EditBrowserTestPath->setText(DecodePath(p.brwtstPath));
+  EditChain->setText(DecodePath(p.chainTo));
   EditChainChange();
 }
 
@@ -313,13 +311,13 @@ void TMainFormCgi::Button3Click() {
   TFileDialogRequest request;
   request.Filter = kHtmlFilter;
   std::optional<std::string> path = form_.Prompter().OpenFile(request);
-  if (path) EditBrowserTestPath->setText(Q(*path));
+  if (path) EditBrowserTestPath->setText(DecodePath(*path));
 }
 
 void TMainFormCgi::Button5Click() {
   TBrowserFormRequest request;
   request.mode = 0;
-  request.formPath = S(EditBrowserTestPath->text());
+  request.formPath = EncodePath(EditBrowserTestPath->text());
   TBrowserTestOptions o = Options();
   request.useRemoteUrl = o.useRemoteUrl;
   request.remoteUrl = o.remoteUrl;
@@ -338,9 +336,9 @@ TBrowserSession& TMainFormCgi::Session() {
   if (!browser_) {
     browser_ = std::make_unique<TBrowserSession>(browserOptions);
     connect(browser_.get(), &TBrowserSession::addressPolled, this,
-            [this](const QString& url) { handOff_.AddressPolled(S(url)); });
+            [this](const QString& url) { handOff_.AddressPolled(EncodeText(url)); });
     connect(browser_.get(), &TBrowserSession::connectionChanged, this, &TMainFormCgi::SetConnected);
-    connect(browser_.get(), &TBrowserSession::failed, this, [this](const QString& m) { ShowMessage(S(m)); });
+    connect(browser_.get(), &TBrowserSession::failed, this, [this](const QString& m) { ShowMessage(EncodeText(m)); });
   }
   return *browser_;
 }
@@ -392,7 +390,7 @@ void TMainFormCgi::ButtonChainClick() {
   request.FileName = st.mainScriptPath;
   if (st.mainScriptPath.empty()) request.InitialDir = st.settings.defdir.empty() ? st.installFolder : st.settings.defdir;
   std::optional<std::string> path = form_.Prompter().OpenFile(request);
-  if (path) EditChain->setText(Q(*path));
+  if (path) EditChain->setText(DecodePath(*path));
 }
 
 void TMainFormCgi::Button2Click() {
@@ -401,7 +399,7 @@ void TMainFormCgi::Button2Click() {
 }
 
 void TMainFormCgi::EditChainChange() {
-  const std::string text = S(EditChain->text());
+  const std::string text = EncodePath(EditChain->text());
   // The field is read-only: it shows the start of what it holds, even when narrow.
   EditChain->setCursorPosition(0);
   form_.Documents().Project().chainTo = text;
@@ -409,7 +407,7 @@ void TMainFormCgi::EditChainChange() {
 }
 
 void TMainFormCgi::ButtonChainGoClick() {
-  const std::string target = S(EditChain->text());
+  const std::string target = EncodePath(EditChain->text());
   if (target == kChainNotSpecified || target.empty()) return;
   TIdeState& st = form_.State();
   TChainResult chain = WriteChainInput(target, OutputText(), [&st](const std::string& script) {
@@ -494,7 +492,7 @@ void TMainFormCgi::StartRun(bool stepInto) {
 }
 
 void TMainFormCgi::OpenInBrowser(const std::string& path) {
-  Session().Open(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))).toString());
+  Session().Open(QUrl::fromLocalFile(DecodePath(path)).toString());
 }
 
 // ---- The window ----------------------------------------------------------------------------

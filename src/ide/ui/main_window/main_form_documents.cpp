@@ -79,7 +79,7 @@ void TMainFormDocuments::ShowRecentFiles(const std::vector<std::string>& paths) 
     QAction* item = form_.MenuItem("Recent" + std::to_string(i + 1));
     const bool used = i < static_cast<int>(paths.size());
     if (used) {
-      item->setText(QFile::decodeName(QByteArray::fromStdString(RecentItemCaption(i, paths[i]))));
+      item->setText(DecodePath(RecentItemCaption(i, paths[i])));
       ++shown;
     }
     item->setVisible(used);
@@ -107,7 +107,7 @@ bool TMainFormDocuments::eventFilter(QObject* watched, QEvent* event) {
     auto* drop = static_cast<QDropEvent*>(event);
     std::vector<std::string> paths;
     for (const QUrl& url : drop->mimeData()->urls())
-      if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+      if (url.isLocalFile()) paths.push_back(EncodePath(url.toLocalFile()));
     drop->acceptProposedAction();
     if (!paths.empty()) commands_->FilesDropped(paths);
     return true;

@@ -138,7 +138,7 @@ void TMainForm::ButtonSelectInputFileClick() {
   request.Filter = "Text Files (*.txt)|*.txt|HTML Files (*htm; *.html)|*.htm;*.html|All Files|*.*";
   std::optional<std::string> path = Prompter().OpenFile(request);
   if (!path) return;
-  QFile file(QFile::decodeName(QByteArray::fromStdString(*path)));
+  QFile file(DecodePath(*path));
   if (!file.open(QIODevice::ReadOnly)) {
     ShowMessage("Cannot open file.");
     return;

@@ -209,7 +209,7 @@ void TMainForm::ApplyWindowSettings() {
 }
 
 void TMainForm::SetCurrentFile(const std::string& path) {
-  setWindowTitle(QFile::decodeName(QByteArray::fromStdString(ExtractFileName(path))) + " - Quillmate");
+  setWindowTitle(DecodePath(ExtractFileName(path)) + " - Quillmate");
   state_->CurrentFileName = path;
 }
 

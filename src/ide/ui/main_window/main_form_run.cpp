@@ -32,7 +32,7 @@ void TMainForm::BuildRunCommands() {
   Bind("RunandTimeScript1Click", [&r] { r.RunandTimeScript1Click(); });
   Bind("ClearOutputWindow1Click", [&r] { r.ClearOutputWindow1Click(); });
   connect(ListBoxErrors, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { run_->ListBoxErrorsDblClick(item->text().toStdString()); });
+          [this](QListWidgetItem* item) { run_->ListBoxErrorsDblClick(EncodeText(item->text())); });
   BuildInputPage();
 }
 
@@ -72,10 +72,10 @@ void TMainForm::AppendMail(int page, const std::string& name, std::string_view t
   QTextEdit* edit = page == 0 ? RichEditOut2 : RichEditOut3;
   QWidget* sheet = page == 0 ? TabSheet4 : TabSheet5;
   const int index = PageControl1->indexOf(sheet);
-  PageControl1->setTabText(index, QString::fromStdString("Output: " + name));
+  PageControl1->setTabText(index, DecodeText("Output: " + name));
   PageControl1->setTabVisible(index, true);
   edit->moveCursor(QTextCursor::End);
-  edit->insertPlainText(QString::fromStdString(std::string(text)));
+  edit->insertPlainText(DecodeText(text));
 }
 
 bool TMainForm::OutputHasText() { return RichEditOutput->Control().GetTextLen() > 0; }
@@ -86,11 +86,11 @@ void TMainForm::SetErrors(const std::vector<std::string>& lines, const std::vect
   const int selected = ListBoxErrors->currentRow();
   if (kept < 0 || ListBoxErrors->count() != kept) {
     ListBoxErrors->clear();
-    for (const std::string& l : lines) ListBoxErrors->addItem(QString::fromStdString(l));
+    for (const std::string& l : lines) ListBoxErrors->addItem(DecodeText(l));
     if (selected >= 0 && selected < ListBoxErrors->count()) ListBoxErrors->setCurrentRow(selected);
   } else {
     QStringList added;
-    for (const std::string& l : newLines) added << QString::fromStdString(l);
+    for (const std::string& l : newLines) added << DecodeText(l);
     ListBoxErrors->addItems(added);
   }
   ShowErrorList(!lines.empty());
@@ -139,7 +139,7 @@ void TMainForm::ShowPerlNotFound() {
 }
 
 void TMainForm::ShowMessage(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, "Quillmate", QString::fromStdString(text), QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::NoIcon, "Quillmate", DecodeText(text), QMessageBox::Ok, this);
   ShowModal(box);
 }
 

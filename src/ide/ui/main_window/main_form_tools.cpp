@@ -29,7 +29,7 @@ namespace {
 // The perl the settings name, or the one on PATH when they name none; empty when there is
 // no such program.
 std::string PerlPath(const std::string& setting) {
-  if (setting.empty()) return QStandardPaths::findExecutable("perl").toStdString();
+  if (setting.empty()) return EncodePath(QStandardPaths::findExecutable("perl"));
   std::error_code ec;
   return std::filesystem::is_regular_file(setting, ec) ? setting : std::string();
 }
@@ -81,7 +81,7 @@ std::vector<std::string> TMainFormToolsHost::CommandShortcuts() {
   for (const TCommandRow& row : MainWindowCommands()) {
     if (row.kind != TCommandKind::Item) continue;
     QAction* a = row.place == TCommandPlace::MainMenu ? form_.MenuItem(row.name) : form_.PopupItem(row.name);
-    if (a && !a->shortcut().isEmpty()) texts.push_back(a->shortcut().toString(QKeySequence::PortableText).toStdString());
+    if (a && !a->shortcut().isEmpty()) texts.push_back(EncodeText(a->shortcut().toString(QKeySequence::PortableText)));
   }
   return texts;
 }
@@ -157,7 +157,7 @@ std::vector<std::pair<std::string, std::string>> KeyboardMapRows(const TMainForm
     if (!a || a->shortcut().isEmpty()) continue;
     std::string caption = row.caption;
     std::erase(caption, '&');
-    rows.emplace_back(caption, a->shortcut().toString(QKeySequence::NativeText).toStdString());
+    rows.emplace_back(caption, EncodeText(a->shortcut().toString(QKeySequence::NativeText)));
   }
   return rows;
 }
