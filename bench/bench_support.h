@@ -39,6 +39,33 @@ inline std::string PerlText(size_t size) {
   return text;
 }
 
+// TEXT with characters beyond ASCII in UTF-8 on every line: the first "e" of a line becomes
+// one of é, ö (two bytes), — (three), 中 (three, wide) or 😀 (four), in turn; a line without
+// an "e" gets " # é" at its end. Cut back to TEXT's size at a line end.
+inline std::string WithUtf8OnEveryLine(const std::string& text) {
+  static const char* const kChars[] = {"\xC3\xA9", "\xC3\xB6", "\xE2\x80\x94", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  size_t n = 0;
+  for (size_t from = 0; from < text.size();) {
+    size_t end = text.find('\n', from);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(from, end - from);
+    const char* ch = kChars[n++ % 5];
+    const size_t e = line.find('e');
+    if (e != std::string::npos) {
+      out += line.substr(0, e) + ch + line.substr(e + 1);
+    } else {
+      const bool lf = !line.empty() && line.back() == '\n';
+      out += line.substr(0, line.size() - lf) + " # \xC3\xA9" + (lf ? "\n" : "");
+    }
+    from = end;
+  }
+  const size_t cut = out.rfind('\n', text.size());
+  out.resize(cut == std::string::npos ? text.size() : cut + 1);
+  return out;
+}
+
 // Best time of REPS runs of WORK, in seconds.
 inline double Best(int reps, const std::function<void()>& work) {
   double best = 1e9;

@@ -31,34 +31,26 @@ void TQtRenderSurface::TextOut(const TRect& clip, int32_t x, int32_t y, std::str
     fallbacks_.clear();
     boxes_.clear();
     const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-    if (plain) {
-      glyphIndexes_ = font_->Raw.glyphIndexesForString(text_);
-      qreal at = 0;
-      for (qsizetype i = 0; i < glyphIndexes_.size(); ++i) {
+    // One glyph for each character (a pair of surrogates is one).
+    const QList<quint32> glyphs = font_->Raw.glyphIndexesForString(text_);
+    qreal at = 0;
+    for (qsizetype i = 0, k = 0; i < text_.size() && k < glyphs.size(); ++k) {
+      const qsizetype units = text_.at(i).isHighSurrogate() && i + 1 < text_.size() ? 2 : 1;
+      if (plain || glyphs[k] != 0) {
+        glyphIndexes_.append(glyphs[k]);
         positions_.append(QPointF(at, 0));
-        at += advances[i];
-      }
-    } else {
-      // A character the font lacks (CJK, emoji in a Latin face) is drawn in the font Qt falls
-      // back to, in its cells all the same.
-      qreal at = 0;
-      int k = 0;
-      for (qsizetype i = 0; i < text_.size(); ++k) {
-        const qsizetype units = text_.at(i).isHighSurrogate() && i + 1 < text_.size() ? 2 : 1;
+      } else {
+        // A character the font lacks (CJK, emoji in a Latin face) is drawn in the font Qt falls
+        // back to, in its cells all the same; a control character's symbol as a dotted box.
         const QString ch = text_.mid(i, units);
         const char32_t code = units == 2 ? QChar::surrogateToUcs4(text_.at(i), text_.at(i + 1)) : text_.at(i).unicode();
-        const QList<quint32> glyph = font_->Raw.supportsCharacter(code) ? font_->Raw.glyphIndexesForString(ch) : QList<quint32>();
-        if (glyph.size() == 1 && glyph[0] != 0) {
-          glyphIndexes_.append(glyph[0]);
-          positions_.append(QPointF(at, 0));
-        } else if (code >= 0x2400 && code <= 0x2421) {
-          boxes_.append(QRectF(at + 1, 2, advances[k] - 3, clip.Height() - 5));  // a control character's symbol
-        } else {
+        if (code >= 0x2400 && code <= 0x2421)
+          boxes_.append(QRectF(at + 1, 2, advances[k] - 3, clip.Height() - 5));
+        else
           fallbacks_.append({at, ch});
-        }
-        at += advances[k];
-        i += units;
       }
+      at += advances[k];
+      i += units;
     }
     if (!glyphIndexes_.isEmpty()) {
       QGlyphRun run;
