@@ -22,8 +22,9 @@
 // in at most 0.25, the 2-character needle in at most 0.15, the 4-character one in at most
 // 0.1, resident memory at most 1.0 times its; and typing on 20 MB as quick as on 2 MB
 // (within 20 %). A third file of 20 MB holds characters beyond ASCII in UTF-8 on every line
-// (the large file with one character of each line replaced, WithUtf8OnEveryLine): it must
-// load, highlight and type within 1.5 times the ASCII file's times.
+// (the large file with the first letter of each line replaced, WithUtf8OnEveryLine): it must
+// load, highlight and type within 1.5 times the times of its ASCII twin (the same rows and
+// tokens with ASCII letters in those places), which is run too.
 // Exit status 1 when a run fails or an aim is missed.
 #include <fcntl.h>
 #include <spawn.h>
@@ -153,7 +154,7 @@ int Compare(const char* self) {
   const fs::path folder = fs::temp_directory_path() / ("editor_bench_" + std::to_string(getpid()));
   fs::create_directories(folder);
   const std::string big = (folder / "big.pl").string(), small = (folder / "small.pl").string();
-  const std::string utf8 = (folder / "utf8.pl").string();
+  const std::string utf8 = (folder / "utf8.pl").string(), twin = (folder / "twin.pl").string();
   std::string needle2, needle4;
   for (const auto& [file, size] : {std::pair{big, size_t{20'000'000}}, std::pair{small, size_t{2'000'000}}}) {
     const std::string text = PerlText(size);
@@ -161,6 +162,7 @@ int Compare(const char* self) {
       needle2 = AbsentNeedle(text, 2);
       needle4 = AbsentNeedle(text, 4);
       std::ofstream(utf8, std::ios::binary) << WithUtf8OnEveryLine(text);
+      std::ofstream(twin, std::ios::binary) << WithUtf8OnEveryLine(text, true);
     }
     std::ofstream out(file, std::ios::binary);
     out << text;
@@ -171,10 +173,11 @@ int Compare(const char* self) {
   }
   const std::string program = fs::absolute(self).string();
   const std::string reference = (fs::path(program).parent_path() / "editor_bench_qsci").string();
-  TEditorBenchLine ours, oursSmall, oursUtf8, theirs;
+  TEditorBenchLine ours, oursSmall, oursUtf8, oursTwin, theirs;
   const std::vector<std::string> bigArgs = {big, kMissingNeedle, needle2, needle4};
   const bool ran = BestOfThree(program, bigArgs, ours) && BestOfThree(program, {small}, oursSmall) &&
-                   BestOfThree(program, {utf8, kMissingNeedle, needle2, needle4}, oursUtf8);
+                   BestOfThree(program, {utf8, kMissingNeedle, needle2, needle4}, oursUtf8) &&
+                   BestOfThree(program, {twin, kMissingNeedle, needle2, needle4}, oursTwin);
   const bool haveReference = fs::exists(reference);
   const bool referenceRan = haveReference && BestOfThree(reference, bigArgs, theirs);
   fs::remove_all(folder);
@@ -191,10 +194,12 @@ int Compare(const char* self) {
   oursSmall.Print();
   std::printf("quillmate 20 MB, characters beyond ASCII on every line: ");
   oursUtf8.Print();
+  std::printf("quillmate 20 MB, its ASCII twin: ");
+  oursTwin.Print();
   bool met = Aim("typing on 20 MB against 2 MB", ours.type1000Ms / oursSmall.type1000Ms, 1.2);
-  met &= Aim("UTF-8 text against ASCII: load", oursUtf8.loadMs / ours.loadMs, 1.5);
-  met &= Aim("UTF-8 text against ASCII: highlighting everything", oursUtf8.lexMs / ours.lexMs, 1.5);
-  met &= Aim("UTF-8 text against ASCII: typing", oursUtf8.type1000Ms / ours.type1000Ms, 1.5);
+  met &= Aim("UTF-8 text against its ASCII twin: load", oursUtf8.loadMs / oursTwin.loadMs, 1.5);
+  met &= Aim("UTF-8 text against its ASCII twin: highlighting", oursUtf8.lexMs / oursTwin.lexMs, 1.5);
+  met &= Aim("UTF-8 text against its ASCII twin: typing", oursUtf8.type1000Ms / oursTwin.type1000Ms, 1.5);
   if (!haveReference) {
     std::printf("no reference editor (editor_bench_qsci is built when libqscintilla2-qt6-dev is installed)\n");
     return met ? 0 : 1;

@@ -3,7 +3,8 @@
 //  - a full repaint of an 80 by 50 view of highlighted, tab-heavy Perl;
 //  - PageDown through a 20 MB Perl file, each page painted.
 // Both again on the same text with characters beyond ASCII in UTF-8 on every line (our
-// control only), against the ASCII times: the aim is at most 1.5 times them.
+// control only), against its ASCII twin (WithUtf8OnEveryLine): the aim is at most 1.5 times
+// the twin's times.
 // Both widgets paint on Qt's offscreen platform, and both start with the whole text
 // highlighted, so that the times are painting alone: our control takes its highlight codes
 // before the timing (SM_SETFORMATS), QScintilla styles the whole text (SCI_COLOURISE) before it.
@@ -110,10 +111,10 @@ struct TTheirs {
 };
 #endif
 
-// The UTF-8 text's time against the ASCII text's; false when the aim of 1.5 is missed.
+// The UTF-8 text's time against its ASCII twin's; false when the aim of 1.5 is missed.
 bool Utf8Aim(const char* what, double utf8, double ascii) {
   const double ratio = utf8 / ascii;
-  std::printf("%-44s %9.3f ms  against ASCII %6.2f (aim <= 1.50) %s\n", what, utf8 * 1e3, ratio,
+  std::printf("%-44s %9.3f ms  against its ASCII twin %6.2f (aim <= 1.50) %s\n", what, utf8 * 1e3, ratio,
               ratio <= 1.5 ? "met" : "MISSED");
   return ratio <= 1.5;
 }
@@ -150,7 +151,8 @@ int main(int argc, char** argv) {
     std::printf("view: %d columns, %d rows; %d tabs in the text\n", ours.c.FVisibleColumns, ours.c.FVisibleRows,
                 static_cast<int>(std::count(text.begin(), text.end(), '\t')));
     const double us = repaint(text);
-    met &= Utf8Aim("full repaint, UTF-8 on every line", repaint(WithUtf8OnEveryLine(text)), us);
+    met &= Utf8Aim("full repaint, UTF-8 on every line", repaint(WithUtf8OnEveryLine(text)),
+                   repaint(WithUtf8OnEveryLine(text, true)));
     double them = 0;
 #ifdef QM_HAVE_QSCINTILLA
     TTheirs theirs(text, ours.w.viewport()->size());
@@ -173,11 +175,13 @@ int main(int argc, char** argv) {
       for (int i = 0; i < steps; ++i) ours.PageDown();
     }) / steps;
     {
-      TOurs utf8(WithUtf8OnEveryLine(text));
-      met &= Utf8Aim("PageDown, UTF-8 on every line, per page", Best(1, [&] {
-                       for (int i = 0; i < steps; ++i) utf8.PageDown();
-                     }) / steps,
-                     us);
+      auto pageDown = [&](bool ascii) {
+        TOurs other(WithUtf8OnEveryLine(text, ascii));
+        return Best(1, [&] {
+                 for (int i = 0; i < steps; ++i) other.PageDown();
+               }) / steps;
+      };
+      met &= Utf8Aim("PageDown, UTF-8 on every line, per page", pageDown(false), pageDown(true));
     }
     double them = 0;
 #ifdef QM_HAVE_QSCINTILLA

@@ -32,11 +32,20 @@ void TQtRenderSurface::TextOut(const TRect& clip, int32_t x, int32_t y, std::str
     boxes_.clear();
     const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
     // One glyph for each character (a pair of surrogates is one).
-    const QList<quint32> glyphs = font_->Raw.glyphIndexesForString(text_);
+    runGlyphs_ = font_->Raw.glyphIndexesForString(text_);
+    const QList<quint32>& glyphs = runGlyphs_;
     qreal at = 0;
-    for (qsizetype i = 0, k = 0; i < text_.size() && k < glyphs.size(); ++k) {
+    if (plain) {
+      glyphIndexes_ = glyphs;
+      positions_.resize(glyphs.size());
+      for (qsizetype k = 0; k < glyphs.size(); ++k) {
+        positions_[k] = QPointF(at, 0);
+        at += advances[k];
+      }
+    }
+    for (qsizetype i = 0, k = 0; !plain && i < text_.size() && k < glyphs.size(); ++k) {
       const qsizetype units = text_.at(i).isHighSurrogate() && i + 1 < text_.size() ? 2 : 1;
-      if (plain || glyphs[k] != 0) {
+      if (glyphs[k] != 0) {
         glyphIndexes_.append(glyphs[k]);
         positions_.append(QPointF(at, 0));
       } else {

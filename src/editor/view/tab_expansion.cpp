@@ -22,9 +22,18 @@ int32_t TCellWalk::NextColumn() {
 }
 
 void TCellWalk::Step() {
-  const int32_t next = NextColumn();
-  offset_ += CharLen();
-  column_ = next;
+  const auto c = static_cast<unsigned char>(data_[offset_]);
+  if (c < 0x80 && c != '\t') {
+    ++offset_;
+    ++column_;
+  } else if (c != '\t') {
+    const int32_t n = CharLenAt(data_ + offset_, len_ - offset_);
+    column_ += CharCells(data_ + offset_, n);
+    offset_ += n;
+  } else {
+    column_ = NextColumn();
+    ++offset_;
+  }
 }
 
 TDisplayBuffers::TDisplayBuffers()

@@ -1,5 +1,7 @@
 #include "platform/ui/text_codec.h"
 
+#include <algorithm>
+
 #include "platform/text_encoding.h"
 #include "platform/utf8.h"
 
@@ -45,7 +47,19 @@ void ForEachChar(std::string_view bytes, Sink sink) {
 }
 }  // namespace
 
+namespace {
+// Whether every byte of BYTES lies in FROM .. TO (a text that needs no decoding).
+bool AllWithin(std::string_view bytes, unsigned char from, unsigned char to) {
+  return std::all_of(bytes.begin(), bytes.end(), [&](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= from && b <= to;
+  });
+}
+}  // namespace
+
 QString DecodeText(std::string_view bytes) {
+  if (TextIsUtf8() && AllWithin(bytes, 0x00, 0x7F))
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QString out;
   out.reserve(static_cast<qsizetype>(bytes.size()));
   ForEachChar(bytes, [&](int64_t ch) {
@@ -58,6 +72,8 @@ QString DecodeText(std::string_view bytes) {
 }
 
 QString DecodeDisplayText(std::string_view bytes) {
+  if (AllWithin(bytes, 0x20, 0x7E) && (TextIsUtf8() || TextEncoding().Chars['A'] == 'A'))
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QString out;
   out.reserve(static_cast<qsizetype>(bytes.size()));
   ForEachChar(bytes, [&](int64_t ch) {
