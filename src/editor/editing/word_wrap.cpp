@@ -88,6 +88,11 @@ class TWrapCutter {
         count = 0;
         return false;
       }
+      if (count == 0) {
+        // Full before the run begins: the row ends before the character that filled it.
+        end = runStart > 0 ? CharStartBefore(data, runStart) : runStart;
+        return true;
+      }
       int32_t k = count - 1;
       while (k > 0 && x + measure(k) >= width_) --k;
       end = k ? ends[k - 1] : runStart;

@@ -152,7 +152,7 @@ TEST(CodeTemplates, TextFileReading) {
       {"a body line starting with [ starts a template", "[a]\r\none\r\n[two]\r\n", "a=:one;two=:;"},
       {"a [ inside a line stays", "[a]\r\nx[y]\r\n", "a=:x[y];"},
       {"body on the header line", "[a]body\r\n", "a=:body;"},
-      {"control characters kept", std::string("[a]\r\nx\0y\x01\r\n", 11), std::string("a=:x\0y\x01;", 11)},
+      {"control characters kept", std::string("[a]\r\nx\0y\x01\r\n", 11), std::string("a=:x\0y\x01;", 8)},
       {"empty file", "", "(none)"},
   };
   TempDir dir;
