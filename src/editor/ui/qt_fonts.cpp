@@ -44,5 +44,5 @@ TTextMetrics TQtFontCache::Metrics(const TFontAttributes& font) {
 }
 
 int32_t TQtFontCache::TextWidth(const TFontAttributes& font, std::string_view text) {
-  return Get(font).Metrics.horizontalAdvance(DecodeText(text));
+  return Get(font).Metrics.horizontalAdvance(DecodeDisplayText(text));
 }

@@ -406,7 +406,7 @@ void TMainForm::RichEdit1Change() {
   const bool selected = c.GetSelLength() != 0;
   Button("CutButton")->setEnabled(selected);
   Button("CopyButton")->setEnabled(selected);
-  SetStatusPanel(0, QString("Line: %1; Col: %2").arg(c.Caret().GetVisibleRow()).arg(c.Caret().GetVisibleColumn()));
+  SetStatusPanel(0, QString("Line: %1; Col: %2").arg(c.Caret().GetVisibleRow()).arg(c.Caret().GetCharacterColumn()));
   ShowModified();
 }
 

@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QShowEvent>
 
+#include "editor/transfer/binary_check.h"
 #include "editor/ui/qt_printer.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "editwin/save_as_name.h"
@@ -43,6 +44,14 @@ void TMainForm::FormShow() {
   if (!path_.empty() && FileExists(path_)) {
     try {
       c.LoadFromFile(path_);
+      // A file that is no text is shown and kept all the same; the user hears of it once.
+      if (FileLooksBinary(path_)) {
+        TMessageBoxRequest request;
+        request.Caption = "Quillmate";
+        request.Text = SMayBeBinary;
+        request.Type = mtWarning;
+        services_.prompter->MessageBox(request);
+      }
     } catch (const std::exception& e) {
       ShowError(e.what());
       c.Clear();

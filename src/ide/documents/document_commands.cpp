@@ -5,6 +5,7 @@
 #include <new>
 #include <system_error>
 
+#include "editor/transfer/binary_check.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
 
@@ -97,6 +98,8 @@ bool TDocumentCommands::Load(IScriptEditor* editor, const std::string& path) {
   }
   hooks_.EndBusy();
   if (!ok) ShowMessage(SCannotOpenFile, mtError);
+  // A file that is no text is shown and kept all the same; the user hears of it once.
+  if (ok && FileLooksBinary(path)) ShowMessage(SMayBeBinary, mtWarning);
   return ok;
 }
 

@@ -77,7 +77,7 @@ void TEditComponents::EditDeleteClick() {
   if (c.FSelection.Start == c.FSelection.End) {
     const int32_t caret = c.FSelection.End;
     if (caret >= c.GetNumChars()) return;
-    SelectRange(c, caret, caret + 1);
+    SelectRange(c, caret, c.NextCharIndex(caret));  // a character of several bytes goes whole
   }
   c.SetSelText("");
 }

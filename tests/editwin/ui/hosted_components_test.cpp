@@ -13,6 +13,7 @@
 #include "ide/ui/form_pod.h"
 #include "ide/ui/form_subs.h"
 #include "support/run_until.h"
+#include "support/text_encoding_scope.h"
 
 namespace {
 std::string Lines(int n, const std::string& line) {
@@ -99,6 +100,18 @@ TEST_F(EditWindowTest, DeleteTakesTheCharacterAfterTheCaretAndUndoBringsItBack) 
   EXPECT_EQ(Text(), "ac\rdef\r");
   w.EditUndoClick();
   EXPECT_EQ(Text(), "abc\rdef\r");
+}
+
+// In UTF-8 the character after the caret goes whole, however many bytes it has.
+TEST_F(EditWindowTest, DeleteTakesACharacterOfSeveralBytesWhole) {
+  TTextEncodingScope utf8("UTF-8");
+  const std::string path = dir.write("u.pl", "caf\xC3\xA9 \xF0\x9F\x98\x80;\n");
+  TMainForm& w = Open(path);
+  Control().SetSelStart(3);
+  w.Item("EditDelete")->trigger();
+  Control().SetSelStart(4);
+  w.Item("EditDelete")->trigger();
+  EXPECT_EQ(Text(), "caf ;\r");
 }
 
 TEST_F(EditWindowTest, PodCaptionIsCutBeforeTheFirstDashAndTheViewerIsNotOnTop) {

@@ -311,9 +311,9 @@ TEST_F(MainFormInput, NulBytesAndALongLineLeaveTheWindowAnswering) {
   }, std::chrono::seconds(120)));
   finishedSeen = finished;
   EXPECT_GT(turns, 3);
-  // Control characters show as "."; every byte arrives once.
+  // Control characters are kept (the pane shows them as symbols); every byte arrives once.
   const std::string out = Output();
   EXPECT_EQ(out.size(), 4u + 3'000'001u + 4u);
-  EXPECT_EQ(out.substr(0, 4), "a.b\n");
+  EXPECT_EQ(out.substr(0, 4), std::string("a\0b\n", 4));
   EXPECT_EQ(out.substr(out.size() - 4), "end\n");
 }
