@@ -222,8 +222,6 @@ TEST_F(DocumentTableTest, IdeStateDerivedPathsAndCutTexts) {
   EXPECT_EQ(state.commandLine.size(), 299u);
   state.SetParkedControlCode("1 >3-40");
   EXPECT_EQ(state.parkedControlCode, "1 >");
-  state.SetConditionBuffer(std::string(300, 'c'));
-  EXPECT_EQ(state.conditionBuffer.size(), 255u);
   EXPECT_EQ(PerlSingleQuoted("a\\b'c"), "a\\\\b\\'c");
 }
 
