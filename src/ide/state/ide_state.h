@@ -39,15 +39,14 @@ struct TIdeState {
   std::string scriptArguments;  // project key `args`
   std::string pathInfo;         // PATH_INFO of a run, project key `pathinfo`
   std::string executionFolder;  // empty: the script's folder; project key `exec_dir`
-  std::string mainRunCopyPath;  // install folder + "debug/sqmdtest.cgi"
   std::string debugUseLibLine;  // "use lib '<install folder>debug' ; "
   std::string commandLine;      // as the program got it, at most kCommandLineMax characters
   std::string parkedControlCode;  // up to three characters of the control file while inactive
 
   // What coordinates the handlers here. The rest has one owner each: a path to open and a
   // close's answer are the arguments and results of the document commands; the flag of an
-  // active run is the run controller's; the condition being typed is the breakpoint
-  // commands'; whether the editing components are replacing text or indenting a block with
+  // active run and the run copies' paths are the run controller's; the condition being typed
+  // is the breakpoint commands'; whether the editing components are indenting a block with
   // Tab, and the double-click mark, are theirs; each editor's line count at its last change
   // is the main window's; a file time that cannot be read is the file-time query's answer.
   bool editorEventsSuppressed = false;   // change and selection handlers do nothing
@@ -57,8 +56,8 @@ struct TIdeState {
   // The two timer marks and their count.
   TTimerMarks timerMarks;
 
-  // Sets the install folder and the paths made from it: the main run copy path and the
-  // debug use-lib line (the folder escaped for Perl's single quotes).
+  // Sets the install folder and the debug use-lib line made from it (the folder escaped for
+  // Perl's single quotes). The run copies' paths are the run controller's.
   void SetInstallFolder(std::string_view folder);
   void SetCommandLine(std::string_view text) { commandLine = std::string(text.substr(0, kCommandLineMax)); }
   void SetParkedControlCode(std::string_view text) {

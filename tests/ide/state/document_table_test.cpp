@@ -215,7 +215,6 @@ TEST_F(DocumentTableTest, IdeStateDerivedPathsAndCutTexts) {
 
   state.SetInstallFolder("/home/o'neil/qm");
   EXPECT_EQ(state.installFolder, "/home/o'neil/qm/");
-  EXPECT_EQ(state.mainRunCopyPath, "/home/o'neil/qm/debug/sqmdtest.cgi");
   EXPECT_EQ(state.debugUseLibLine, "use lib '/home/o\\'neil/qm/debug' ; ");
 
   state.SetCommandLine(std::string(400, 'a'));

@@ -54,10 +54,10 @@ TEST_F(MainFormCommands, EveryRowOfTheTableIsInTheWindowAsListed) {
     if (row.kind != TCommandKind::Menu) {
       EXPECT_NE(row.handler, TCommandId::None);
     }
-    // Everything starts enabled but the clipboard buttons, which wait for a selection, and
-    // Return to Subroutine Call, which waits for a jump to come back from.
+    // Everything starts enabled but the clipboard buttons, which follow the selection and the
+    // clipboard, and Return to Subroutine Call, which waits for a jump to come back from.
     if (row.kind != TCommandKind::Menu && row.name != "CutButton" && row.name != "CopyButton" &&
-        row.name != "ReturntoSubroutineCall1") {
+        row.name != "PasteButton" && row.name != "ReturntoSubroutineCall1") {
       EXPECT_TRUE(TMainForm::ItemEnabled(a));
     }
     ++checked;

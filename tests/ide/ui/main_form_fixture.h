@@ -115,6 +115,10 @@ class MainFormFixture {
       d.show();
       const int result = answer(d);
       d.hide();
+      // As after a modal dialog closed, the window is the active one again (once the
+      // dialog's own activation has come through).
+      QApplication::processEvents();
+      QApplication::setActiveWindow(form.get());
       return result;
     };
   }
@@ -146,11 +150,14 @@ class MainFormFixture {
     const QVariant v = Pages()->tabBar()->tabData(Pages()->indexOf(page));
     return v.isValid() ? v.toInt() : -1;
   }
-  // Opens menu NAME as the user does: its enabling handler runs.
+  // Opens menu NAME as the user does: its enabling handler runs (File, Edit, the pop-up
+  // menu); the other menus do nothing when they open.
   void OpenMenu(const std::string& name) {
     QMenu* menu = form->Menu(name);
     ASSERT_NE(menu, nullptr) << name;
-    emit menu->aboutToShow();
+    const TCommandRow* row = FindCommand(TCommandPlace::MainMenu, name);
+    if (!row) row = FindCommand(TCommandPlace::PopupMenu, name);
+    if (row && row->handler != TCommandId::None) emit menu->aboutToShow();
   }
   // Runs ACT once, as soon as WINDOW shows (a modal dialog inside the command that opens it).
   static void WhenShown(QWidget& window, std::function<void()> act) {

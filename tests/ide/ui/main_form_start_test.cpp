@@ -43,7 +43,6 @@ TEST_F(MainFormStart, FirstShowGivesTheEmptyMainScriptAndFreshDebugFiles) {
   EXPECT_EQ(form.State().installFolder, install);
   EXPECT_FALSE(form.State().settings.perl.empty());  // Perl unset: the one found on PATH
   EXPECT_EQ(form.State().settings.docsdir, "");
-  EXPECT_EQ(form.State().mainRunCopyPath, install + "debug/sqmdtest.cgi");
 
   EXPECT_EQ(dir.read("inst/debug/qmcntr.qmt"), "-112345");
   EXPECT_EQ(dir.read("inst/debug/qmpos.qmt"), "-1");

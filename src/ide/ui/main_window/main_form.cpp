@@ -216,11 +216,6 @@ void TMainForm::SetTabImage(QWidget* page, int image) {
   PageControl1->tabBar()->setTabData(index, image);
 }
 
-int TMainForm::TabImage(QWidget* page) const {
-  const QVariant v = PageControl1->tabBar()->tabData(PageControl1->indexOf(page));
-  return v.isValid() ? v.toInt() : -1;
-}
-
 void TMainForm::ShowErrorList(bool show) {
   ListBoxErrors->setVisible(show);
   ButtonCloseErrors->setVisible(show);

@@ -218,9 +218,8 @@ class TMainForm : public QMainWindow,
   TScriptEditorWidget* ActiveScriptEditor() const;  // the active document's editor
   bool IsOutputPage(QWidget* page) const;
   bool OutputPageShown() const;  // TabSheet2 to TabSheet5 active
-  // The tab images (0 main script, 1 input, 2 output, 3 mail; -1 none).
+  // The tab images (0 main script, 1 input, 2 output, 3 mail; -1 none), kept as the tab's data.
   void SetTabImage(QWidget* page, int image);
-  int TabImage(QWidget* page) const;
   void SetStatusPanel(int i, const std::string& text);
   void ShowErrorList(bool show);
   void ShowProblem(const std::string& text);
