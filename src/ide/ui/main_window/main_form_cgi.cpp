@@ -83,18 +83,17 @@ TMainFormCgi::~TMainFormCgi() = default;
 // ---- Pages ---------------------------------------------------------------------------------
 
 void TMainFormCgi::BuildInputPage() {
-  InputArea_ = new QWidget;
-  QWidget* InputArea = InputArea_;
-  InputArea->setObjectName("CgiInputArea");
-  auto* row = new QHBoxLayout(InputArea);
+  QWidget* area = InputArea_ = new QWidget;
+  area->setObjectName("CgiInputArea");
+  auto* row = new QHBoxLayout(area);
   row->setContentsMargins(6, 6, 6, 6);
 
   auto* left = new QVBoxLayout;
-  CheckBoxTestInBrowser = new QCheckBox("Test Directly in Browser", InputArea);
+  CheckBoxTestInBrowser = new QCheckBox("Test Directly in Browser", area);
   CheckBoxTestInBrowser->setObjectName("CheckBoxTestInBrowser");
   left->addWidget(CheckBoxTestInBrowser);
 
-  GroupBox1 = new QGroupBox(InputArea);
+  GroupBox1 = new QGroupBox(area);
   GroupBox1->setObjectName("GroupBox1");
   auto* g1 = new QVBoxLayout(GroupBox1);
   ButtonReadForm = new QPushButton("Select HTML Form", GroupBox1);
@@ -105,7 +104,7 @@ void TMainFormCgi::BuildInputPage() {
   g1->addWidget(Button1);
   left->addWidget(GroupBox1);
 
-  GroupBox2 = new QGroupBox("Browser-based Testing Options", InputArea);
+  GroupBox2 = new QGroupBox("Browser-based Testing Options", area);
   GroupBox2->setObjectName("GroupBox2");
   auto* g2 = new QVBoxLayout(GroupBox2);
   CheckStopTop = new QCheckBox("Stop at first breakable line", GroupBox2);
@@ -120,7 +119,7 @@ void TMainFormCgi::BuildInputPage() {
   GroupBox2->hide();
   left->addWidget(GroupBox2);
   left->addStretch(1);
-  auto* leftBox = new QWidget(InputArea);
+  auto* leftBox = new QWidget(area);
   leftBox->setLayout(left);
   // One width for both group boxes, so that the column keeps its place when they swap.
   leftBox->setFixedWidth(std::max({240, CheckBoxTestInBrowser->sizeHint().width(), GroupBox1->sizeHint().width(),
@@ -128,7 +127,7 @@ void TMainFormCgi::BuildInputPage() {
   left->setContentsMargins(0, 0, 0, 0);
   row->addWidget(leftBox);
 
-  auto* stack = new QStackedWidget(InputArea);
+  auto* stack = new QStackedWidget(area);
   stack->setObjectName("InputStack");
   ScrollBox1 = new TSimulationPanel(stack);
   ScrollBox1->setObjectName("ScrollBox1");
@@ -188,8 +187,7 @@ void TMainFormCgi::BuildInputPage() {
 }
 
 void TMainFormCgi::BuildOutputBar() {
-  OutputBar_ = new QWidget;
-  QWidget* bar = OutputBar_;
+  QWidget* bar = OutputBar_ = new QWidget;
   bar->setObjectName("OutputBar");
   auto* rows = new QVBoxLayout(bar);
   rows->setContentsMargins(4, 2, 4, 2);
