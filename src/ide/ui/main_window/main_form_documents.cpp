@@ -16,6 +16,7 @@
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/main_form_cgi.h"
 #include "ide/ui/main_window/main_form_tools.h"
+#include "platform/ui/text_codec.h"
 
 // Stop/Reset of the run commands; the browser test's hand-off resets with the run.
 void TMainForm::StopReset() {
