@@ -10,10 +10,7 @@
 #include <utility>
 
 #include "platform/paths.h"
-
-namespace {
-QString Native(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
-}  // namespace
+#include "platform/ui/text_codec.h"
 
 TBrowserSession::TBrowserSession(TOptions options, QObject* parent)
     : QObject(parent), options_(std::move(options)) {
@@ -59,15 +56,15 @@ void TBrowserSession::StartBrowser(const QString& url) {
   QStringList command;
   QStringList tried;
   if (!options_.browserCommand.empty()) {
-    command = QProcess::splitCommand(Native(options_.browserCommand));
+    command = QProcess::splitCommand(DecodePath(options_.browserCommand));
     if (!command.isEmpty()) tried << command.first();
   }
   if (command.isEmpty()) {
     for (const auto& name : options_.candidates) {
-      tried << Native(name);
+      tried << DecodePath(name);
       std::string path = FindOnPath(name);
       if (!path.empty()) {
-        command << Native(path);
+        command << DecodePath(path);
         break;
       }
     }
@@ -77,10 +74,10 @@ void TBrowserSession::StartBrowser(const QString& url) {
     Fail(QString("No browser found (tried %1).").arg(triedPrograms_));
     return;
   }
-  QDir().mkpath(Native(options_.profileFolder));
+  QDir().mkpath(DecodePath(options_.profileFolder));
   QString program = command.takeFirst();
   QStringList args = command;
-  args << "--user-data-dir=" + Native(options_.profileFolder) << "--remote-debugging-pipe" << "--no-first-run"
+  args << "--user-data-dir=" + DecodePath(options_.profileFolder) << "--remote-debugging-pipe" << "--no-first-run"
        << "--no-default-browser-check";
   if (geteuid() == 0) args << "--no-sandbox";
   if (options_.headless) args << "--headless=new";

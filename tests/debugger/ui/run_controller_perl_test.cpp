@@ -105,10 +105,7 @@ TEST(RunController, CopiesOfOneAndOfTwoTabs) {
   std::filesystem::create_directories(dir + "Shop/Cart");
   g.host.AddTab("shop.pl", "use Shop::Cart::Item;\nprint Shop::Cart::Item::name(), \"\\n\";\n", dir + "shop.pl");
   g.host.AddTab("Item.pm", "package Shop::Cart::Item;\nsub name { 'item' }\n1;\n", dir + "Shop/Cart/Item.pm");
-  editor_rec& rec = *g.host.state.documents.Record(0);
-  rec.bpCount = 1;
-  rec.bpLine[0] = 2;
-  rec.bpCond[0] = -1;
+  g.host.state.documents.Record(0)->breakpoints.Set(2, "");
   g.run.RunButtonClick();
   ASSERT_TRUE(g.Stopped(0));
   EXPECT_EQ(g.host.pausedLine, 2);

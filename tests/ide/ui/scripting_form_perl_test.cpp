@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/widget_input.h"
 #include "tools_fixture.h"
 
 namespace {
@@ -35,8 +36,7 @@ class ScriptingFormTest : public ToolsTest {
   }
   std::vector<std::string> MenuCaptions() {
     std::vector<std::string> out;
-    for (QAction* a : host.actions)
-      if (a->isVisible()) out.push_back(a->text().toStdString());
+    for (const TEdScriptMenuItem& item : host.menu) out.push_back(item.caption);
     return out;
   }
   std::vector<std::string> Errors() {
@@ -127,7 +127,12 @@ TEST_F(ScriptingFormTest, CancelEndsTheScriptAndItsChild) {
   SetText("abc");
   Select(editor.Control(), 0, 3);
   std::string pidFile = dir.file("child.pid");
-  CancelNextWait(500);
+  // Cancelled once the script has started its child and said which it is.
+  CancelNextWaitWhen([&] {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(pidFile, ec);
+    return !ec && size > 0;
+  });
   Run("my $pid = fork;\nif (!$pid) { exec 'sleep', '30'; }\nopen(my $f, '>', '" + pidFile +
       "'); print $f $pid; close $f;\nwaitpid($pid, 0);\nprint 'late';\n");
   EXPECT_EQ(Text(), "abc");
@@ -188,8 +193,9 @@ TEST_F(ScriptingFormTest, MenuScriptRunsAndShortcutsInUseAreLeftOff) {
   settings.WriteEdScript(0, {"upper.pl", "&Upper", "Ctrl+F"});
   settings.WriteEdScript(1, {"gone.pl", "&Gone", "Ctrl+G"});
   form.BuildScriptMenu();
-  EXPECT_TRUE(host.actions[0]->shortcut().isEmpty());  // Ctrl+F is the window's Find
-  EXPECT_EQ(host.actions[1]->shortcut(), QKeySequence("Ctrl+G"));
+  ASSERT_EQ(host.menu.size(), 2u);
+  EXPECT_EQ(host.menu[0].shortCut, "");  // Ctrl+F is the window's Find
+  EXPECT_EQ(host.menu[1].shortCut, "Ctrl+G");
   form.hide();
   form.EditCode->Control().LoadText("# mine");
   Select(form.EditCode->Control(), 6, 6);
@@ -197,14 +203,14 @@ TEST_F(ScriptingFormTest, MenuScriptRunsAndShortcutsInUseAreLeftOff) {
 
   SetText("abc");
   Select(editor.Control(), 0, 3);
-  host.actions[0]->trigger();
+  form.RunMenuScript(host.menu[0].caption);  // the window runs the item's script
   EXPECT_EQ(Text(), "ABC");
   EXPECT_EQ(form.EditCode->Control().Text(), "# mine!");
   EXPECT_TRUE(form.EditCodeModified());
 
   // A missing script file is named; nothing changes.
   prompter.AnswerMessage(mrOk);
-  host.actions[1]->trigger();
+  form.RunMenuScript(host.menu[1].caption);
   ASSERT_EQ(prompter.Messages().size(), 1u);
   EXPECT_NE(prompter.Messages()[0].Text.find("gone.pl"), std::string::npos);
   EXPECT_EQ(Text(), "ABC");
@@ -245,6 +251,27 @@ TEST_F(ScriptingFormTest, SaveRefusalsAndOpen) {
   EXPECT_TRUE(form.CheckBoxAddMenu->isChecked());
   EXPECT_EQ(form.HotKey1->keySequence(), QKeySequence("Ctrl+K"));
   EXPECT_EQ(form.EditCode->Control().Text(), "print 'k';\r");
+}
+
+// A script named with accents is saved under that name as the file system spells it, and
+// opens again from the list.
+TEST_F(ScriptingFormTest, AnAccentedNameIsTheScriptFilesName) {
+  const QString name = QStringLiteral("\u00E9t\u00E9.pl");
+  const std::string onDisk = "\xC3\xA9t\xC3\xA9.pl";  // UTF-8, as the file system keeps names
+  form.show();
+  ClickOn(form.ButtonNew);
+  form.EditCode->Control().LoadText("print 'ete';\r");
+  TypeInto(form.EditName, name);
+  ClickOn(form.Button2);
+  EXPECT_EQ(ReadFileBytes(form.ScriptsFolder() + onDisk), "print 'ete';\n");
+
+  ClickOn(form.ButtonNew);
+  const QList<QListWidgetItem*> items = form.FileListBox1->findItems(name, Qt::MatchExactly);
+  ASSERT_EQ(items.size(), 1);
+  form.FileListBox1->scrollToItem(items[0]);
+  ClickAt(form.FileListBox1->viewport(), form.FileListBox1->visualItemRect(items[0]).center());
+  EXPECT_EQ(form.EditName->text(), name);
+  EXPECT_EQ(form.EditCode->Control().Text(), "print 'ete';\r");
 }
 
 }  // namespace

@@ -6,15 +6,20 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include "debugger/protocol/protocol_files.h"
 #include "debugger/ui/debug_test_host.h"
 #include "debugger/ui/form_eval.h"
+#include "debugger/ui/form_inspect.h"
 #include "debugger/ui/form_watch.h"
 #include "debugger/ui/hint_panel.h"
+#include "support/user_input.h"
 
 namespace {
 
@@ -32,6 +37,11 @@ const char* kScript =
     "}\n"                                                // 11
     "print \"end $x\\n\";\n";                            // 12
 
+// What the Evaluate window shows.
+std::string Shown(QLineEdit* edit) { return edit->text().toStdString(); }
+bool ArrayShown(TFormEval& e) { return e.RichEditArray->isVisible(); }
+std::string ArrayText(TFormEval& e) { return e.RichEditArray->Control().Text(); }
+
 // A fixture paused at line 10 of kScript.
 struct TPaused : TDebugFixture {
   TPaused() {
@@ -40,14 +50,20 @@ struct TPaused : TDebugFixture {
     breaks.ToggleBreakButtonClick();
     paused = RunToStop() && host.pausedLine == 10;
   }
+  ~TPaused() { eval.FormEval().hide(); }
+  // The Evaluate window, opened.
+  TFormEval& Window() {
+    if (!eval.FormEval().isVisible()) eval.FormEval().show();
+    return eval.FormEval();
+  }
   std::string Request() { return ReadProtocolFile(Debug() + kRequestFileName).value_or(""); }
   // Evaluates EXPR in the Evaluate window.
   std::string Evaluate(const std::string& expr) {
-    TFormEval& e = eval.FormEval();
-    e.EditExpr->setText(QString::fromStdString(expr));
-    e.Button1Click();
+    TFormEval& e = Window();
+    TypeInto(e.EditExpr, expr);
+    Click(e.Button1);
     Answered();
-    return e.Val();
+    return Shown(e.EditVal);
   }
   std::vector<std::string> WatchTexts() { return eval.Watches().Texts(); }
   bool paused = false;
@@ -75,46 +91,49 @@ TEST(Evaluation, EvaluateWithAWatch) {
 
   // A 300-character value: 250 and "..." with the value in the array view.
   EXPECT_EQ(f.Evaluate("$long"), std::string(250, 'z') + "...");
-  EXPECT_TRUE(f.eval.FormEval().ArrayShown());
-  EXPECT_EQ(f.eval.FormEval().ArrayText(), std::string(300, 'z'));
+  EXPECT_TRUE(ArrayShown(f.Window()));
+  EXPECT_EQ(ArrayText(f.Window()), std::string(300, 'z'));
   f.run.ButtonResetClick();
 }
 
 TEST(Evaluation, DumpsAndTheArrayView) {
   TPaused f;
   ASSERT_TRUE(f.paused);
-  TFormEval& e = f.eval.FormEval();
+  TFormEval& e = f.Window();
   f.Evaluate("@list");
-  EXPECT_TRUE(e.ArrayShown());
-  EXPECT_EQ(e.ArrayText(), "[0]: 1\r[1]: two\r[2]: 3\r");
+  EXPECT_TRUE(ArrayShown(e));
+  EXPECT_EQ(ArrayText(e), "[0]: 1\r[1]: two\r[2]: 3\r");
   f.Evaluate("%h");
-  EXPECT_EQ(e.ArrayText(), "{'a@b'}: at\r{'k'}: hello world\r");
-  e.EditExpr->setText("\\%h");
-  e.Button6Click();
+  EXPECT_EQ(ArrayText(e), "{'a@b'}: at\r{'k'}: hello world\r");
+  TypeInto(e.EditExpr, "\\%h");
+  Click(e.Button6);
+  EXPECT_EQ(ArrayText(e), "Evaluating...");
   f.Answered();
-  EXPECT_NE(e.ArrayText().find("$VAR1 = {"), std::string::npos) << e.ArrayText();
-  e.ButtonCloseArrayClick();
-  EXPECT_FALSE(e.ArrayShown());
+  EXPECT_NE(ArrayText(e).find("$VAR1 = {"), std::string::npos) << ArrayText(e);
+  Click(e.ButtonCloseArray);
+  EXPECT_FALSE(ArrayShown(e));
 
   f.prompter.AnswerMessage(mrOk, kNoWatchOnArray);
-  e.EditExpr->setText("@list");
-  e.Button5Click();
+  TypeInto(e.EditExpr, "@list");
+  Click(e.Button5);
   f.Answered();
   EXPECT_EQ(f.prompter.Messages().size(), 1u);
   EXPECT_TRUE(f.WatchTexts().empty());
 
   // Add Watch on a scalar: the item at once, its value with the answer; later evaluations
   // add nothing.
-  e.EditExpr->setText("$x");
-  e.Button5Click();
+  TypeInto(e.EditExpr, "$x");
+  EXPECT_EQ(Shown(e.EditVal), "") << "a changed expression has no value yet";
+  Click(e.Button5);
   EXPECT_EQ(f.WatchTexts(), std::vector<std::string>{"$x=\"\""});
   f.Answered();
   EXPECT_EQ(f.WatchTexts(), std::vector<std::string>{"$x=\"5\""});
-  e.Button5Click();
+  EXPECT_EQ(Shown(e.EditVal), "5");
+  Click(e.Button5);
   f.Evaluate("$y");
   EXPECT_EQ(f.WatchTexts(), std::vector<std::string>{"$x=\"5\""});
 
-  e.Button4Click();
+  Click(e.Button4);
   EXPECT_EQ(f.help.Requests, std::vector<std::string>{"context 1032"});
   EXPECT_EQ(e.windowTitle(), "Evaluate/Modify/Add Watch");
   f.run.ButtonResetClick();
@@ -123,27 +142,59 @@ TEST(Evaluation, DumpsAndTheArrayView) {
 TEST(Evaluation, SetNewValue) {
   TPaused f;
   ASSERT_TRUE(f.paused);
-  TFormEval& e = f.eval.FormEval();
+  TFormEval& e = f.Window();
   for (std::string value : {"it's", "a\\b", "\"q\"", "@x", "$y"}) {
-    e.EditExpr->setText("$s");
-    e.EditNew->setText(QString::fromStdString(value));
-    e.Button2Click();
+    TypeInto(e.EditExpr, "$s");
+    TypeInto(e.EditNew, value);
+    Click(e.Button2);
     ASSERT_TRUE(f.Answered());
     ASSERT_TRUE(f.Answered());  // the evaluation that follows
-    EXPECT_EQ(e.Val(), value);
+    EXPECT_EQ(Shown(e.EditVal), value);
   }
   EXPECT_EQ(f.Evaluate("length($s)"), "2");
 
   // A constant cannot be assigned: perl's message, and the old value stays.
   f.prompter.AnswerMessage(mrOk);
   EXPECT_EQ(f.Evaluate("PI"), "3");
-  e.EditNew->setText("4");
-  e.Button2Click();
+  TypeInto(e.EditNew, "4");
+  Click(e.Button2);
   f.Answered();
   ASSERT_EQ(f.prompter.Messages().size(), 1u);
   EXPECT_NE(f.prompter.Messages()[0].Text.find("Can't modify constant item"), std::string::npos);
-  EXPECT_EQ(e.Val(), "3");
+  EXPECT_EQ(Shown(e.EditVal), "3");
   EXPECT_EQ(f.Evaluate("PI"), "3");
+  f.run.ButtonResetClick();
+}
+
+TEST(Evaluation, EvaluateModifyOpensOnTheVariableAtTheCaretAndEvaluatesIt) {
+  TPaused f;
+  ASSERT_TRUE(f.paused);
+  std::string expr, value, newValue;
+  f.host.onModal = [&](QDialog& d) {
+    auto& e = dynamic_cast<TFormEval&>(d);
+    f.Answered();
+    expr = Shown(e.EditExpr);
+    value = Shown(e.EditVal);
+    newValue = Shown(e.EditNew);
+    return 0;
+  };
+  // "  $x = $i;": the caret on the x of $x, a new value left from before.
+  f.Window().EditNew->setText("old");
+  f.eval.FormEval().hide();
+  f.host.CaretTo(0, 10, 4);
+  f.eval.EvalModClickClick();
+  EXPECT_EQ(expr, "$x");
+  EXPECT_EQ(value, "5") << "shown with an expression and no value: evaluated at once";
+  EXPECT_EQ(newValue, "");
+
+  // A selection holding "$" is taken as it stands; "$_" holds a line break.
+  TVizodiVidu& c = f.host.Ctl(0);
+  int32_t start = 0, reached = 0;
+  c.LineFromLineIndex(7, start, reached);  // row 8: $_ = "one\ntwo";
+  c.SetSelectionRange({start, start + 2}, false);
+  f.eval.EvalModClickClick();
+  EXPECT_EQ(expr, "$_");
+  EXPECT_EQ(value, "one\\ntwo") << "a line break shows as \\n";
   f.run.ButtonResetClick();
 }
 
@@ -182,6 +233,60 @@ TEST(Evaluation, WatchesKeepTheirExpressionsOverStops) {
   f.eval.State().stdActive = 0;
   f.Evaluate("$x");
   EXPECT_EQ(f.Request().find("hgqm_sw"), std::string::npos);
+  f.run.ButtonResetClick();
+}
+
+TEST(Evaluation, InspectShowsAWatchItemInFull) {
+  TPaused f;
+  ASSERT_TRUE(f.paused);
+  // A value wider than the list (the list cuts a record at 290 characters).
+  f.eval.FormWatch().AddWatch("'w' x 200", "");
+  f.eval.State().watchesPresent = 1;
+  f.eval.ViewWatchClick();
+  f.eval.ViewStandardVariableWatch1Click();
+  ASSERT_TRUE(f.RunToStop());  // the next pass: both lists get their values
+  ASSERT_TRUE(f.Answered());
+  struct TShown {
+    std::string title, text, button;
+    bool readOnly = false, bothBars = false, oneLine = false, closed = false;
+  };
+  TShown shown;
+  f.host.onModal = [&](QDialog& d) {
+    auto& inspect = dynamic_cast<TFormInspect&>(d);
+    shown.title = d.windowTitle().toStdString();
+    shown.text = inspect.Memo1->toPlainText().toStdString();
+    shown.readOnly = inspect.Memo1->isReadOnly();
+    shown.bothBars = inspect.Memo1->horizontalScrollBar()->isVisible() && inspect.Memo1->verticalScrollBar()->isVisible();
+    // A long value stays on its line: the view scrolls sideways.
+    shown.oneLine = inspect.Memo1->document()->lineCount() == 1 && inspect.Memo1->horizontalScrollBar()->maximum() > 0;
+    shown.button = inspect.Button1->text().toStdString();
+    Click(inspect.Button1);
+    shown.closed = !d.isVisible() && d.result() == QDialog::Accepted;
+    return d.result();
+  };
+  // The watch list's item, selected with a click, then Inspect.
+  TFormWatch& watch = f.eval.FormWatch();
+  QListWidget* list = watch.WatchList;
+  ASSERT_EQ(list->count(), 1);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+  Click(watch.SpeedButton3);
+  EXPECT_EQ(shown.title, "Inspect");
+  EXPECT_EQ(shown.text, "'w' x 200=\"" + std::string(200, 'w') + "\"");
+  EXPECT_TRUE(shown.readOnly);
+  EXPECT_TRUE(shown.bothBars);
+  EXPECT_TRUE(shown.oneLine);
+  EXPECT_EQ(shown.button, "Close");
+  EXPECT_TRUE(shown.closed);
+
+  // A double click on a standard variable: its value on one line, as the list shows it.
+  shown = {};
+  QListWidget* standard = f.eval.FormWatchStd().WatchList;
+  const QPoint first = standard->visualItemRect(standard->item(0)).center();
+  QTest::mouseClick(standard->viewport(), Qt::LeftButton, {}, first);
+  QTest::mouseDClick(standard->viewport(), Qt::LeftButton, {}, first);
+  EXPECT_EQ(shown.title, "Inspect");
+  EXPECT_EQ(shown.text, "$_=\"one\\ntwo\"");
+  EXPECT_EQ(f.host.modals, 2);
   f.run.ButtonResetClick();
 }
 

@@ -18,10 +18,7 @@ std::string Statements(int count) {
 }
 
 void SetBreakpoint(TTestRunHost& host, int tab, int line) {
-  editor_rec& rec = *host.state.documents.Record(tab);
-  rec.bpLine[static_cast<size_t>(rec.bpCount)] = line;
-  rec.bpCond[static_cast<size_t>(rec.bpCount)] = -1;
-  ++rec.bpCount;
+  host.state.documents.Record(tab)->breakpoints.Set(line, "");
 }
 
 }  // namespace

@@ -1,57 +1,77 @@
-// The breakpoint and timer-mark tables, placement at the caret, and the watch model.
+// The breakpoint list of a tab, placement at the caret, and the watch model.
 #include <gtest/gtest.h>
 
-#include "debugger/inspect/breakpoint_table.h"
+#include "debugger/inspect/break_placement.h"
+#include "debugger/inspect/breakpoint_list.h"
 #include "debugger/inspect/watch_list.h"
 
-namespace {
-
-struct TTab {
-  std::array<int, kMaxTabBreakpoints> bpLine{};
-  std::array<int, kMaxTabBreakpoints> bpCond{};
-  int bpCount = 0, condCount = 0;
-  std::array<std::string, kMaxTabConditions> cond;
-  TBreakpointTable Table() { return {bpLine, bpCond, bpCount, condCount, cond}; }
-};
-
-}  // namespace
-
-TEST(BreakpointTable, OneBreakpointPerRowAndAConditionReplacesItsOwn) {
-  TTab tab;
-  TBreakpointTable t = tab.Table();
+TEST(BreakpointList, OneBreakpointPerRowAndAConditionReplacesItsOwn) {
+  TBreakpointList t;
   EXPECT_EQ(t.Set(4, ""), "");
   EXPECT_EQ(t.Set(4, ""), "");
-  EXPECT_EQ(tab.bpCount, 1);
+  EXPECT_EQ(t.Count(), 1);
+  EXPECT_EQ(t.GlyphAt(4), dgBreakpoint);
   EXPECT_EQ(t.Set(4, "$x > 3"), "");
-  EXPECT_EQ(tab.bpCount, 1);
+  EXPECT_EQ(t.Count(), 1);
   EXPECT_EQ(t.Condition(0), "$x > 3");
+  EXPECT_EQ(t.GlyphAt(4), dgConditional);
   EXPECT_EQ(t.Set(4, "$x > 3"), "");  // the same condition takes no new slot
-  EXPECT_EQ(tab.condCount, 1);
+  EXPECT_EQ(t.ConditionCount(), 1);
   t.Remove(t.Find(4));
   EXPECT_EQ(t.Find(4), -1);
-  EXPECT_EQ(tab.condCount, 1);  // a removed condition keeps its slot
+  EXPECT_EQ(t.GlyphAt(4), 0);
+  EXPECT_EQ(t.ConditionCount(), 1);  // a removed condition keeps its slot
+  EXPECT_EQ(t.Condition(-1), "");
+  EXPECT_EQ(t.Condition(5), "");
 }
 
-TEST(BreakpointTable, ThirtyConditionsThenRefusedUntilClear) {
-  TTab tab;
-  TBreakpointTable t = tab.Table();
+TEST(BreakpointList, ThirtyConditionsThenRefusedUntilClear) {
+  TBreakpointList t;
   for (int i = 0; i < 30; ++i) {
     ASSERT_EQ(t.Set(i + 1, "$i == " + std::to_string(i)), "");
     t.Remove(t.Find(i + 1));
   }
+  EXPECT_STREQ(kTooManyConditions,
+               "Too many breakpoints. You can have a maximum of 30 conditional breakpoints per file");
   EXPECT_EQ(t.Set(40, "$y"), kTooManyConditions);
-  EXPECT_EQ(tab.bpCount, 0);
+  EXPECT_EQ(t.Count(), 0);
+  // A plain breakpoint needs no slot.
+  EXPECT_EQ(t.Set(40, ""), "");
   t.Clear();
+  EXPECT_EQ(t.ConditionCount(), 0);
   EXPECT_EQ(t.Set(40, "$y"), "");
 }
 
-TEST(BreakpointTable, ThreeHundredBreakpointsThenRefused) {
-  TTab tab;
-  TBreakpointTable t = tab.Table();
+TEST(BreakpointList, ThreeHundredBreakpointsThenRefused) {
+  TBreakpointList t;
   for (int i = 1; i <= 300; ++i) ASSERT_EQ(t.Set(i, ""), "");
   EXPECT_EQ(t.Set(301, ""), kTooManyBreakpoints);
   EXPECT_EQ(t.Set(5, ""), "");  // a row that has one is still fine
-  EXPECT_EQ(tab.bpCount, 300);
+  EXPECT_EQ(t.Count(), 300);
+}
+
+TEST(BreakpointList, AConditionIsCutTo255Characters) {
+  TBreakpointList t;
+  ASSERT_EQ(t.Set(3, std::string(300, 'c')), "");
+  EXPECT_EQ(t.Condition(0), std::string(255, 'c'));
+  // The same text again is the same condition: no second slot.
+  ASSERT_EQ(t.Set(3, std::string(300, 'c')), "");
+  EXPECT_EQ(t.ConditionCount(), 1);
+}
+
+TEST(BreakpointList, RelocateMovesAndRemovesKeepingTheOrderAndConditions) {
+  TBreakpointList t;
+  t.Set(10, "");
+  t.Set(20, "$a");
+  t.Set(30, "");
+  t.Set(5, "$b");
+  t.Relocate([](int row) -> std::optional<int> {
+    if (row == 20) return std::nullopt;
+    return row > 10 ? row - 3 : row;
+  });
+  EXPECT_EQ(t.Lines(), (std::vector<int>{10, 27, 5}));
+  EXPECT_EQ(t.Condition(2), "$b");
+  EXPECT_EQ(t.ConditionCount(), 2);  // the removed one's slot stays used
 }
 
 TEST(FindBreakStatement, Placement) {

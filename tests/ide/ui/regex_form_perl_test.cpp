@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QKeyEvent>
 
+#include "platform/ui/text_codec.h"
+#include "support/scoped_env.h"
+#include "support/widget_input.h"
 #include "tools_fixture.h"
 
 namespace {
@@ -13,8 +16,8 @@ namespace {
 class RegexFormTest : public ToolsTest {
  protected:
   void Press(QPushButton* button, const std::string& find, const std::string& replace = "") {
-    form.EditFind->setText(QString::fromStdString(find));
-    form.EditReplace->setText(QString::fromStdString(replace));
+    form.EditFind->setText(DecodeText(find));
+    form.EditReplace->setText(DecodeText(replace));
     button->click();
   }
   TFormRegEx form{Context()};
@@ -33,7 +36,7 @@ TEST_F(RegexFormTest, FindSelectsTheNextMatchAfterTheCaret) {
   EXPECT_EQ(Selected(), "42");
   EXPECT_EQ(form.ButtonFind->text(), "&Find Next");
   EXPECT_EQ(form.ButtonCancel->text(), "&Close");
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(TempScriptPath(state.installFolder))));
+  EXPECT_FALSE(QFile::exists(DecodePath(TempScriptPath(state.installFolder))));
 }
 
 TEST_F(RegexFormTest, MatchCaseOffFindsOtherCase) {
@@ -66,6 +69,22 @@ TEST_F(RegexFormTest, ReplaceChangesTheFirstMatchingLineOnly) {
   EXPECT_EQ(Text(), "abc\rbar bar\rfoo\r");
 }
 
+// What is typed into the tester reaches the file as the program's own bytes: the text that
+// replaced is EncodeText of what was typed, and every other byte of the file stays as it was
+// (here Windows-1252: "café" and a euro sign).
+TEST_F(RegexFormTest, TypedReplacementComesOutAsTheFilesOwnBytes) {
+  const std::string path = dir.write("cp1252.txt", "caf\xE9 old\r\n\x80 end\r\n");
+  editor.Control().LoadFromFile(path);
+  form.show();
+  TypeInto(form.EditFind, "old");
+  TypeInto(form.EditReplace, QStringLiteral("\u00E9t\u00E9"));
+  ASSERT_EQ(form.EditReplace->text(), QStringLiteral("\u00E9t\u00E9"));
+  Select(editor.Control(), 0, editor.Control().GetNumChars());
+  ClickOn(form.ButtonReplace);
+  editor.Control().SaveToFile(path);
+  EXPECT_EQ(ReadFileBytes(path), "caf\xE9 " + EncodeText(QStringLiteral("\u00E9t\u00E9")) + "\r\n\x80 end\r\n");
+}
+
 TEST_F(RegexFormTest, ReplaceAllSeesLfLineEnds) {
   SetText("foo\rtwo\rgo\r");
   Select(editor.Control(), 0, 11);
@@ -85,6 +104,8 @@ TEST_F(RegexFormTest, ReplaceWithoutSelectionRunsNothing) {
   EXPECT_EQ(Text(), "foo");
 }
 
+// The window keeps answering while perl runs: a timer of the window ticks, and Cancel,
+// pressed only once it has ticked, ends a pattern that would run for half a minute.
 TEST_F(RegexFormTest, CancelEndsAHangingPatternAndTimersTick) {
   SetText("abc abc");
   Select(editor.Control(), 0, 7);
@@ -93,19 +114,26 @@ TEST_F(RegexFormTest, CancelEndsAHangingPatternAndTimersTick) {
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
   ticker.start(20);
-  CancelNextWait(400);
+  CancelNextWaitWhen([&] { return ticks > 3; });
   Press(form.ButtonRepAll, "(?{ sleep 30 })b", "X");
   EXPECT_GT(ticks, 3);
   EXPECT_EQ(Text(), "abc abc");
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(TempTextPath(state.installFolder))));
+  EXPECT_FALSE(QFile::exists(DecodePath(TempTextPath(state.installFolder))));
 }
 
+// Perl holds on until the test has changed the text: its answer then no longer fits.
 TEST_F(RegexFormTest, TextChangedDuringTheRunIsLeftAlone) {
+  const std::string gate = dir.file("gate");
+  ScopedEnv env;
+  env.Set("QM_TEST_GATE", gate);
   SetText("foo\r");
   Select(editor.Control(), 0, 4);
   form.show();
-  QTimer::singleShot(100, [this] { editor.Control().SetSelText("new"); });
-  Press(form.ButtonRepAll, "(?{ select(undef, undef, undef, 0.5) })o", "0");
+  WhileWaiting([] { return true; }, [&](TPerlRunWait&) {
+    editor.Control().SetSelText("new");
+    WriteFileBytes(gate, "");
+  });
+  Press(form.ButtonRepAll, "(?{ select(undef, undef, undef, 0.01) until -e $ENV{QM_TEST_GATE} })o", "0");
   EXPECT_EQ(Text(), "new");
 }
 

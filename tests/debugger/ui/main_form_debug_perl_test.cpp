@@ -10,11 +10,12 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include <filesystem>
 
-#include "debugger/inspect/breakpoint_table.h"
+#include "debugger/inspect/break_placement.h"
 #include "debugger/protocol/protocol_files.h"
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
@@ -31,6 +32,7 @@
 #include "ide/ui/main_form_fixture.h"
 #include "platform/profile.h"
 #include "platform/ui/qt_color.h"
+#include "support/user_input.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ class MainFormDebug : public ::testing::Test, public MainFormFixture {
     return RunUntil([&] { return Run().State().debuggerState == dsIdle && Run().State().pausedLine > 0; });
   }
   void Reset() {
-    form->Run("ButtonResetClick");
+    Click("StopReset1");
     RunUntil([&] { return !Run().PerlRunning(); });
   }
   std::vector<std::string> Watches() { return Eval().Watches().Texts(); }
@@ -136,8 +138,8 @@ TEST_F(MainFormDebug, WatchesRefreshAtEachStopAndKeepTheirExpressions) {
     auto* e = qobject_cast<TFormEval*>(&d);
     if (!e) return 0;
     for (const char* expr : {"$x == 10", "$s =~ /an/"}) {
-      e->EditExpr->setText(expr);
-      e->Button5Click();
+      TypeInto(e->EditExpr, expr);
+      ::Click(e->Button5);
       Settled();
     }
     return 0;
@@ -148,7 +150,7 @@ TEST_F(MainFormDebug, WatchesRefreshAtEachStopAndKeepTheirExpressions) {
   EXPECT_EQ(Watches(), (std::vector<std::string>{"$x=\"10\"", "$x == 10=\"1\"", "$s =~ /an/=\"1\""}));
 
   // The standard variables, shown from now on: $_ on one line.
-  form->Run("ViewStandardVariableWatch1Click");
+  Click("ViewStandardVariableWatch1");
   TFormWatchStd& std = Eval().FormWatchStd();
   EXPECT_TRUE(std.isVisible());
   EXPECT_EQ(std.windowTitle(), "Standard Variables");
@@ -180,10 +182,10 @@ TEST_F(MainFormDebug, WatchesRefreshAtEachStopAndKeepTheirExpressions) {
   EXPECT_NE(request.find("hgqm_w0"), std::string::npos) << request;
 
   // The output page hides the watch windows; the script tab brings them back.
-  form->PageControl1->setCurrentWidget(form->TabSheet3);
+  Pages()->setCurrentWidget(Page("TabSheet3"));
   QApplication::processEvents();
   EXPECT_FALSE(std.isVisible());
-  form->PageControl1->setCurrentIndex(0);
+  Pages()->setCurrentIndex(0);
   QApplication::processEvents();
   EXPECT_TRUE(std.isVisible());
   Reset();
@@ -195,7 +197,7 @@ TEST_F(MainFormDebug, ResetAndTheEndOfARunBlankTheWatchValues) {
   Script(kLoop);
   CaretTo(5);
   Key(Qt::Key_F5);
-  form->Run("ViewStandardVariableWatch1Click");
+  Click("ViewStandardVariableWatch1");
   TFormWatchStd& std = Eval().FormWatchStd();
   auto blank = [&] {
     for (const std::string& item : Shown(std))
@@ -243,13 +245,13 @@ TEST_F(MainFormDebug, BreakpointCommandsWriteTheBreakpointFileBeforeAnyRun) {
   EXPECT_EQ(ReadProtocolFile(file).value_or("(missing)"), "0-3 ");
   CaretTo(4);
   AnswerCondition("$i == 2");
-  Trigger("SetConditionalBreakpoint1");
+  Click("SetConditionalBreakpoint1");
   answer = nullptr;
   EXPECT_EQ(ReadProtocolFile(file).value_or("(missing)"), "0-3 ;,;0-4  >$i == 2");
   CaretTo(3);
   Key(Qt::Key_F5);
   EXPECT_EQ(ReadProtocolFile(file).value_or("(missing)"), "0-4  >$i == 2");
-  Trigger("ClearallBreakpoints1");
+  Click("ClearallBreakpoints1");
   EXPECT_EQ(ReadProtocolFile(file).value_or("(missing)"), "");
   EXPECT_FALSE(Run().PerlRunning());
 }
@@ -305,7 +307,7 @@ TEST_F(MainFormDebug, SetWatchAtCursorWhileRunningStopsThereAndRunGoesOn) {
     const size_t start = out.find_last_of("\r\n", end);
     return std::stoi(out.substr(start == std::string::npos ? 0 : start + 1)) > before;
   })) << Output();
-  form->Run("ButtonPauseClick");
+  form->Button("ButtonPause")->trigger();
   ASSERT_TRUE(PausedSomewhere());
   ASSERT_TRUE(Settled());
   EXPECT_GT(std::stoi(Eval().Watches().Item(0).value), before);
@@ -446,7 +448,7 @@ TEST_F(MainFormDebug, ConditionalBreakpointThroughItsDialog) {
   Script(kLoop);
   CaretTo(4);
   AnswerCondition("$i == 2");
-  form->Run("SetConditionalBreakpoint1Click");
+  Click("SetConditionalBreakpoint1");
   answer = nullptr;
   EXPECT_TRUE(Editor().LineHasGlyph(dgConditional, 4));
   Key(Qt::Key_F9);
@@ -461,15 +463,15 @@ TEST_F(MainFormDebug, ConditionalBreakpointThroughItsDialog) {
   EXPECT_EQ(Watches(), std::vector<std::string>{"$i=\"2\""});
   Key(Qt::Key_F9);
   ASSERT_TRUE(Finished());
-  EXPECT_NE(form->RichEditOutput->Control().Text().find("x=30"), std::string::npos);
+  EXPECT_NE(OutputPane()->Control().Text().find("x=30"), std::string::npos);
 }
 
 TEST_F(MainFormDebug, TimerMarksFollowTheLinesTheRunTimes) {
   Script("my $x = 0;\n$x++;\nselect(undef, undef, undef, 0.02);\n$x++;\nprint \"x=$x\\n\";\n");
   CaretTo(3);
-  form->Run("ToggleTimer1Click");
+  Click("ToggleTimer1");
   CaretTo(5);
-  form->Run("ToggleTimer1Click");
+  Click("ToggleTimer1");
   ASSERT_EQ(form->State().timerMarks.count, 2);
   // Two lines typed above the marks: marks and glyphs move down with their lines.
   CaretTo(1, 11);
@@ -484,21 +486,21 @@ TEST_F(MainFormDebug, TimerMarksFollowTheLinesTheRunTimes) {
   // A third mark is refused.
   prompter.AnswerMessage(mrOk, kTwoTimersSet);
   CaretTo(6);
-  form->Run("ToggleTimer1Click");
+  Click("ToggleTimer1");
   EXPECT_EQ(prompter.Messages().size(), 1u);
   EXPECT_FALSE(Editor().LineHasGlyph(dgTimerMark, 6));
 
   // Execute and Time times the moved block.
-  form->Run("RunandTimeScript1Click");
+  Click("RunandTimeScript1");
   ASSERT_TRUE(Finished());
   EXPECT_EQ(form->StatusPanel(2).substr(0, 40), "Execution time of specified code block: ") << form->StatusPanel(2);
 
   // Toggling at a mark's row removes it; Clear Timers the other.
   CaretTo(5);
-  form->Run("ToggleTimer1Click");
+  Click("ToggleTimer1");
   EXPECT_FALSE(Editor().LineHasGlyph(dgTimerMark, 5));
   EXPECT_EQ(form->State().timerMarks.count, 1);
-  form->Run("ClearTimers1Click");
+  Click("ClearTimers1");
   EXPECT_FALSE(Editor().LineHasGlyph(dgTimerMark, 7));
   EXPECT_EQ(form->State().timerMarks.count, 0);
 }
@@ -515,12 +517,12 @@ TEST_F(MainFormDebug, BracketHintUsesTheEditorsMatcher) {
   THintPanel& hint = Eval().HintPanel();
   ASSERT_TRUE(hint.isVisible());
   EXPECT_EQ(hint.Text(), "Press Ctrl + [ to jump to \nmatching bracket at line 122.");
-  EXPECT_EQ(form->Editing().BracketJumpTarget, 9);
+  EXPECT_EQ(form->Editing().BracketJumpTarget(), 9);
   // On the right half of the brace's cell it is still the brace under the mouse.
   hint.hide();
   Hover(brace + QPoint(Editor().PosFromIndex(9).X - Editor().PosFromIndex(8).X - 5, 0), 2);
   ASSERT_TRUE(hint.isVisible());
-  EXPECT_EQ(form->Editing().BracketJumpTarget, 9);
+  EXPECT_EQ(form->Editing().BracketJumpTarget(), 9);
   // Ctrl+[ jumps to the partner and the hint goes.
   Key(Qt::Key_BracketLeft, Qt::ControlModifier);
   EXPECT_FALSE(hint.isVisible());
@@ -533,8 +535,8 @@ TEST_F(MainFormDebug, BracketHintUsesTheEditorsMatcher) {
   const QPoint inView = PointAt(124, 9);  // "{" of "sub bar { 1 }"
   Hover(inView, 2);
   EXPECT_FALSE(hint.isVisible());
-  EXPECT_NE(form->Editing().BracketMark, 0);
-  EXPECT_EQ(form->Editing().BracketJumpTarget, 0);
+  EXPECT_NE(form->Editing().BracketMark(), 0);
+  EXPECT_EQ(form->Editing().BracketJumpTarget(), 0);
 }
 
 TEST_F(MainFormDebug, EvaluateWindowArrayViewHighlightsAndKeepsItsGeometry) {
@@ -548,18 +550,19 @@ TEST_F(MainFormDebug, EvaluateWindowArrayViewHighlightsAndKeepsItsGeometry) {
   answer = [&](QDialog& d) {
     if (&d != &e) return 0;
     normal = e.size();
-    e.EditExpr->setText("@list");
-    e.Button1Click();
+    TypeInto(e.EditExpr, "@list");
+    ::Click(e.Button1);
     Settled();
-    EXPECT_TRUE(e.ArrayShown());
-    EXPECT_EQ(e.ArrayText(), "[0]: 1\r[1]: two\r[2]: 3\r");
+    EXPECT_TRUE(e.RichEditArray->isVisible());
+    EXPECT_EQ(e.RichEditArray->Control().Text(), "[0]: 1\r[1]: two\r[2]: 3\r");
     EXPECT_EQ(e.size(), QSize(700, 400));
     // The Perl highlighter colours the view: the strings get a format of their own.
     TVizodiVidu& array = e.RichEditArray->Control();
     EXPECT_NE(array.GetTokenAtCharPos(0), array.GetTokenAtCharPos(1));
     e.resize(760, 420);
     e.move(40, 30);
-    e.ButtonCloseArrayClick();
+    ::Click(e.ButtonCloseArray);
+    EXPECT_FALSE(e.RichEditArray->isVisible());
     EXPECT_EQ(e.size(), normal);
     return 0;
   };
@@ -568,10 +571,10 @@ TEST_F(MainFormDebug, EvaluateWindowArrayViewHighlightsAndKeepsItsGeometry) {
   answer = [&](QDialog& d) {
     if (&d != &e) return 0;
     EXPECT_EQ(e.size(), normal);
-    e.EditExpr->setText("\\%h");
-    e.Button6Click();
+    TypeInto(e.EditExpr, "\\%h");
+    ::Click(e.Button6);
     Settled();
-    EXPECT_NE(e.ArrayText().find("$VAR1"), std::string::npos) << e.ArrayText();
+    EXPECT_NE(e.RichEditArray->Control().Text().find("$VAR1"), std::string::npos) << e.RichEditArray->Control().Text();
     EXPECT_EQ(e.size(), QSize(760, 420));
     EXPECT_EQ(e.pos(), QPoint(40, 30));
     return 0;
@@ -593,31 +596,31 @@ TEST_F(MainFormDebug, SetNewValueAndEvaluationsInQuickSuccession) {
   answer = [&](QDialog& d) {
     if (&d != &e) return 0;
     // Two evaluations without waiting: each answer is read as its own request asked.
-    e.EditExpr->setText("$s");
-    e.Button1Click();
-    e.EditExpr->setText("@list");
-    e.Button1Click();
+    TypeInto(e.EditExpr, "$s");
+    ::Click(e.Button1);
+    TypeInto(e.EditExpr, "@list");
+    ::Click(e.Button1);
     Settled();
-    EXPECT_EQ(e.ArrayText(), "[0]: 7\r[1]: 8\r");
-    EXPECT_EQ(e.Val(), "");
+    EXPECT_EQ(e.RichEditArray->Control().Text(), "[0]: 7\r[1]: 8\r");
+    EXPECT_EQ(e.EditVal->text(), "");
     // Set New Value: the value arrives exactly and the window shows what the script holds.
     for (std::string value : {"it's", "a\\b", "\"q\"", "@x"}) {
-      e.EditExpr->setText("$s");
-      e.EditNew->setText(QString::fromStdString(value));
-      e.Button2Click();
+      TypeInto(e.EditExpr, "$s");
+      TypeInto(e.EditNew, value);
+      ::Click(e.Button2);
       Settled();
-      EXPECT_EQ(e.Val(), value);
+      EXPECT_EQ(e.EditVal->text().toStdString(), value);
     }
     // A constant keeps its value; perl says why.
     prompter.AnswerMessage(mrOk);
-    e.EditExpr->setText("PI");
-    e.Button1Click();
+    TypeInto(e.EditExpr, "PI");
+    ::Click(e.Button1);
     Settled();
-    EXPECT_EQ(e.Val(), "3");
-    e.EditNew->setText("4");
-    e.Button2Click();
+    EXPECT_EQ(e.EditVal->text(), "3");
+    TypeInto(e.EditNew, "4");
+    ::Click(e.Button2);
     Settled();
-    EXPECT_EQ(e.Val(), "3");
+    EXPECT_EQ(e.EditVal->text(), "3");
     return 0;
   };
   Key(Qt::Key_F7, Qt::ControlModifier);
@@ -626,7 +629,7 @@ TEST_F(MainFormDebug, SetNewValueAndEvaluationsInQuickSuccession) {
   EXPECT_NE(prompter.Messages()[0].Text.find("Can't modify constant item"), std::string::npos);
   Key(Qt::Key_F9);
   ASSERT_TRUE(Finished());
-  EXPECT_NE(form->RichEditOutput->Control().Text().find("@x"), std::string::npos);
+  EXPECT_NE(OutputPane()->Control().Text().find("@x"), std::string::npos);
 }
 
 namespace {
@@ -662,10 +665,10 @@ TEST_F(MainFormDebug, MarksAndTheirGlyphsFollowTheTextOfEditedLines) {
     Script("my $a = 1;\nmy $b = 2;\n  $a++;\n  $b++;\nprint $a;\nprint $b;\n");
     for (int row : e.breaks) {
       CaretTo(row);
-      form->Run("ToggleBreakButtonClick");
+      Click("ToggleBreakpointatCursor1");
     }
     CaretTo(5);
-    form->Run("ToggleTimer1Click");
+    Click("ToggleTimer1");
     ASSERT_EQ(GlyphRows(Editor(), dgBreakpoint), e.breaks);
     int32_t start = 0, reached = 0;
     Editor().LineFromLineIndex(e.row - 1, start, reached);
@@ -678,15 +681,14 @@ TEST_F(MainFormDebug, MarksAndTheirGlyphsFollowTheTextOfEditedLines) {
     else
       Editor().SetSelText(e.text);
     const editor_rec& rec = *form->State().documents.Record(0);
-    std::vector<int> rows(rec.bpLine.begin(), rec.bpLine.begin() + rec.bpCount);
-    EXPECT_EQ(rows, e.expected);
+    EXPECT_EQ(rec.breakpoints.Lines(), e.expected);
     EXPECT_EQ(GlyphRows(Editor(), dgBreakpoint), e.expected);
     std::vector<int> timer;
     for (const TTimerMark& m : form->Breakpoints().TimerMarks()) timer.push_back(m.line);
     EXPECT_EQ(timer, e.timer);
     EXPECT_EQ(GlyphRows(Editor(), dgTimerMark), e.timer);
-    form->Run("ClearallBreakpoints1Click");
-    form->Run("ClearTimers1Click");
+    Click("ClearallBreakpoints1");
+    Click("ClearTimers1");
   }
 }
 
@@ -748,7 +750,7 @@ TEST_F(MainFormDebug, SelectActiveScriptKeepsEachScriptsWatchesInItsProject) {
   open(a);
   open(b);
   ASSERT_EQ(form->State().mainScriptPath, a);
-  form->PageControl1->setCurrentIndex(0);
+  Pages()->setCurrentIndex(0);
 
   // Set Watch at Cursor on $x, and a watch holding "=" whose value shows.
   CaretTo(1, 5);
@@ -778,7 +780,7 @@ TEST_F(MainFormDebug, SelectActiveScriptKeepsEachScriptsWatchesInItsProject) {
   // into the first tab empties the list and reads none.
   form->Button("SaveButton")->trigger();
   EXPECT_TRUE(saved("work/a.qmp").empty());
-  form->Run("CloseAll1Click");
+  Click("CloseAll1");
   open(b);
   ASSERT_EQ(form->State().mainScriptPath, b);
   EXPECT_TRUE(Shown(watch).empty());
