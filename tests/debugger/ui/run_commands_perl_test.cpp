@@ -101,12 +101,7 @@ TEST(RunCommands, OutputBeforeAStopShowsBeforeTheLineIsMarked) {
       f.host.caretRow = 3;
       f.run.RuntoCursor1Click();
     } else {
-      SetBreakpoint(f.host, 0, 3);
-      if (way == kCondition) {
-        rec.cond[0] = "!defined $x";
-        rec.condCount = 1;
-        rec.bpCond[0] = 0;
-      }
+      rec.breakpoints.Set(3, way == kCondition ? "!defined $x" : "");
       f.run.RunButtonClick();
     }
     ASSERT_TRUE(f.Stopped(0));
