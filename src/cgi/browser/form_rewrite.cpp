@@ -1,7 +1,11 @@
 #include "cgi/browser/form_rewrite.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
 #include <vector>
+
+#include "cgi/browser/browser_address_tracker.h"
 
 namespace {
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
@@ -106,15 +110,76 @@ std::string HtmlAttributeEscape(std::string_view s) {
   return out;
 }
 
+// The ASCII character of the numeric character reference at AT ("&#NN;" or "&#xHH;"), and the
+// reference's length; 0 when there is none.
+std::pair<char, size_t> AsciiReferenceAt(std::string_view s, size_t at) {
+  if (s.substr(at, 2) != "&#") return {0, 0};
+  const bool hex = at + 2 < s.size() && Lower(s[at + 2]) == 'x';
+  size_t j = at + (hex ? 3 : 2);
+  const size_t first = j;
+  unsigned value = 0;
+  for (; j < s.size() && j - first < 4; ++j) {
+    const char c = Lower(s[j]);
+    const int digit = c >= '0' && c <= '9' ? c - '0' : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) break;
+    value = value * (hex ? 16 : 10) + static_cast<unsigned>(digit);
+  }
+  if (j == first || j >= s.size() || s[j] != ';' || value == 0 || value >= 0x80) return {0, 0};
+  return {static_cast<char>(value), j + 1 - at};
+}
+
+// S with the character references a browser resolves in an attribute value: the five named
+// ones of markup and numeric ones of ASCII characters. Others stay as written.
+std::string HtmlAttributeUnescape(std::string_view s) {
+  static const std::pair<std::string_view, char> kNamed[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    std::pair<char, size_t> ref = AsciiReferenceAt(s, i);
+    for (const auto& [name, c] : kNamed)
+      if (s[i] == '&' && MatchesNoCase(s, i, name)) ref = {c, name.size()};
+    out += ref.second ? ref.first : s[i];
+    i += ref.second ? ref.second : 1;
+  }
+  return out;
+}
+
 const TAttr* Find(const std::vector<TAttr>& attrs, std::string_view name) {
   for (const auto& a : attrs)
     if (a.name == name && a.hasValue) return &a;
   return nullptr;
 }
+
+// The fields of the query an action carries (between "?" and "#"), decoded.
+std::vector<std::pair<std::string, std::string>> ActionQueryFields(std::string_view action) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  size_t q = action.find('?');
+  if (q == std::string_view::npos || action.find('#') < q) return fields;
+  std::string_view query = action.substr(q + 1);
+  query = query.substr(0, query.find('#'));
+  while (!query.empty()) {
+    std::string_view pair = query.substr(0, query.find('&'));
+    query.remove_prefix(std::min(query.size(), pair.size() + 1));
+    if (pair.empty()) continue;
+    size_t eq = pair.find('=');
+    fields.emplace_back(UrlDecodeValue(pair.substr(0, eq)),
+                        eq == std::string_view::npos ? std::string() : UrlDecodeValue(pair.substr(eq + 1)));
+  }
+  return fields;
+}
+
+bool IsPost(const TAttr* method) {
+  if (!method) return false;
+  std::string_view v = method->value;
+  while (!v.empty() && IsSpace(v.front())) v.remove_prefix(1);
+  while (!v.empty() && IsSpace(v.back())) v.remove_suffix(1);
+  return v.size() == 4 && MatchesNoCase(v, 0, "post");
+}
 }  // namespace
 
 std::string ScriptNameOfAction(std::string_view action) {
-  std::string_view v = action;
+  // The script's path ends where its query or fragment begins.
+  std::string_view v = action.substr(0, action.find_first_of("?#"));
   if (size_t p = v.rfind('\\'); p != std::string_view::npos) v = v.substr(p + 1);
   if (size_t p = v.rfind('/'); p != std::string_view::npos) v = v.substr(p + 1);
   while (!v.empty() && IsSpace(v.back())) v.remove_suffix(1);
@@ -140,8 +205,14 @@ TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::stri
       continue;
     }
     ++r.formsRewritten;
-    std::string script = ScriptNameOfAction(action->value);
+    const std::string actionValue = HtmlAttributeUnescape(action->value);
+    std::string script = ScriptNameOfAction(actionValue);
     const TAttr* method = Find(attrs, "method");
+    // A browser sends the fields of a GET form instead of the action's query, and those of a
+    // POST form in the body, beside the action's query. The copy submits by GET, so a POST
+    // form's action query goes along as hidden fields, ahead of the form's own.
+    std::vector<std::pair<std::string, std::string>> actionFields;
+    if (IsPost(method)) actionFields = ActionQueryFields(actionValue);
     // The tag with its action and method values replaced, everything else as written.
     std::string tag(source.substr(tagStart, 5));
     size_t at = 0;
@@ -167,6 +238,8 @@ TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::stri
     tag += "<input name=QMINST type=hidden value=";
     tag += mode == 1 ? "2" : "1";
     tag += "><input name=QMS type=hidden value=\"" + HtmlAttributeEscape(script) + "\">";
+    for (const auto& [name, value] : actionFields)
+      tag += "<input type=hidden name=\"" + HtmlAttributeEscape(name) + "\" value=\"" + HtmlAttributeEscape(value) + "\">";
     r.text.append(source.substr(copied, tagStart - copied));
     r.text += tag;
     copied = tagEnd + 1;

@@ -13,7 +13,9 @@ struct TFormRewrite {
 // Rewrites every form tag of SOURCE that has an action. MODE 0 marks the copy of a form file
 // (QMINST=1), mode 1 a run's output (QMINST=2). SUBMITTO is what the action becomes ("res.htm",
 // or the remote URL). Tag and attribute names match without case; values may be quoted; the
-// script name is written quoted and escaped. One pass over SOURCE.
+// script name is written quoted and escaped. The query of a POST form's action follows the
+// hidden inputs as hidden fields of its own (a browser sends it with the form's fields; that
+// of a GET form it drops). One pass over SOURCE.
 TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::string_view submitTo);
 
 // TEXT without the first "Content-type: text/html" (else "Content-Type: text/html"): those
@@ -27,5 +29,6 @@ std::string TextAfterContentType(std::string_view text);
 // a form), "qmout.htm" (mode 1 without).
 std::string BrowserFormFileName(int mode, int formsRewritten);
 
-// The script name an action names: after its last "\" and last "/", trailing blanks cut.
+// The script name an action names: the action up to its query ("?") or fragment ("#"), after
+// its last "\" and last "/", trailing blanks cut.
 std::string ScriptNameOfAction(std::string_view action);

@@ -18,6 +18,7 @@
 #include "cgi/form/form_field_table.h"
 #include "cgi/ui/email_form.h"
 #include "platform/help_service.h"
+#include "platform/ui/window_placement.h"
 
 namespace {
 // Help contexts of the pages, in page order.
@@ -74,6 +75,11 @@ TForm1::TForm1(TCgiWizardServices services, QWidget* parent) : QDialog(parent), 
 TForm1::~TForm1() {
   // The tables may be gone already: no handler runs while the controls go.
   for (QWidget* w : findChildren<QWidget*>()) w->disconnect(this);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreOnScreen(*this);
 }
 
 // ---- Pages ---------------------------------------------------------------------------------

@@ -132,6 +132,8 @@ class TForm1 : public QDialog {
 
  protected:
   void done(int result) override;
+  // Each time it opens, the wizard stands in the middle of the screen.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildPage1();

@@ -17,6 +17,7 @@
 #include "platform/help_service.h"
 #include "platform/prompter.h"
 #include "platform/ui/text_codec.h"
+#include "platform/ui/window_placement.h"
 
 namespace {
 std::string Text(const QComboBox* c) { return EncodeText(c->currentText()); }
@@ -214,3 +215,8 @@ void TFormEmail::ComboBoxFieldsChange() {
 }
 
 void TFormEmail::Button3Click() { help_.ShowContext(kHelpContext); }
+
+void TFormEmail::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreOnMainWindow(*this);
+}

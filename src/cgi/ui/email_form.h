@@ -41,6 +41,10 @@ class TFormEmail : public QDialog {
   void ComboBoxFieldsChange();
   void Button3Click();
 
+ protected:
+  // Each time it opens, the dialog stands in the middle of the main window.
+  void showEvent(QShowEvent* event) override;
+
  private:
   TFormFieldTable& fields_;
   TMailTable& mails_;

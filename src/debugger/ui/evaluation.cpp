@@ -53,6 +53,11 @@ TEvaluation::TEvaluation(IDebugHost& host, TRunController& run, TPrompter& promp
   formWatchStd_->onShown = [this] { state_.stdActive = 1; };
   formWatchStd_->onHidden = [this] { state_.stdShown = 0; };
   connect(&run_, &TRunController::EvaluationAnswered, this, &TEvaluation::EvaluationAnswered);
+  // No value of a run stays shown once it has been reset or has ended.
+  connect(&run_, &TRunController::RunReset, this, [this] {
+    formWatch_->ClearWatchValues();
+    formWatchStd_->ClearWatchValues();
+  });
 }
 
 TEvaluation::~TEvaluation() = default;

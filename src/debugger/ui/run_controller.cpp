@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
@@ -26,7 +27,6 @@ constexpr int kHoldBackMs = 500;
 constexpr size_t kOutputChunk = 64u << 10;  // bytes of output per read
 constexpr qint64 kOutputTurnMs = 8;         // reads in one turn of the event loop, about
 constexpr size_t kErrorsPerTick = 256u << 10;
-constexpr qint64 kEndGraceMs = 2000;  // after "999", perl's time to leave
 constexpr int kDrainMs = 10;          // turns while the files of an ended run are read
 
 const char* const kStatusRunning = "Debugger Status: RUNNING";
@@ -68,28 +68,29 @@ std::string TRunController::DebugFolder() const { return ::DebugFolder(host_.Sta
 bool TRunController::PerlRunning() const { return process_->Running(); }
 
 // The debug folder is ours alone: a second IDE on the same installation folder must not
-// write over this one's files.
-bool TRunController::PrepareDebugFolder() {
+// write over this one's files. An empty answer when it is ready, else why it is not.
+std::string TRunController::ClaimDebugFolder() {
   std::string folder = DebugFolder();
-  if (!ForceDirectories(folder)) {
-    AbandonRun("Cannot create the folder " + folder + ".");
-    return false;
-  }
+  if (!ForceDirectories(folder)) return "Cannot create the folder " + folder + ".";
   if (!lock_) {
     auto lock = std::make_unique<QLockFile>(DecodePath(folder + ".quillmate.lock"));
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-      AbandonRun("Another Quillmate is running scripts in " + folder +
-                 ". Close it, or give this one another installation folder.");
-      return false;
-    }
+    if (!lock->tryLock(0))
+      return "Another Quillmate is running scripts in " + folder +
+             ". Close it, or give this one another installation folder.";
     lock_ = std::move(lock);
   }
   if (!files_ || files_->Folder() != folder) {
     files_ = std::make_unique<TProtocolFiles>(folder);
     control_ = std::make_unique<TControlFile>(files_->Control());
   }
-  return true;
+  return {};
+}
+
+bool TRunController::PrepareDebugFolder() {
+  std::string problem = ClaimDebugFolder();
+  if (!problem.empty()) AbandonRun(problem);
+  return problem.empty();
 }
 
 void TRunController::AbandonRun(const std::string& message) {
@@ -161,7 +162,9 @@ void TRunController::PumpQueue() {
 // ---- run engine ----------------------------------------------------------------------------
 
 void TRunController::WriteBreakpointFile() {
-  if (!files_) return;
+  // Before the first run too; a folder another IDE holds is left alone, without a word (the
+  // next run says why).
+  if (!ClaimDebugFolder().empty()) return;
   TIdeState& ide = host_.State();
   std::vector<const TBreakpointList*> tabs;
   for (int t = 0; t < ide.documents.DocumentCount(); ++t) tabs.push_back(&ide.documents.Record(t)->breakpoints);
@@ -342,10 +345,10 @@ void TRunController::StartRun() {
 // ---- poll timer ----------------------------------------------------------------------------
 
 void TRunController::V2TimerTimer() {
-  // The end of perl ends the run, whether "999" came or not. Its group is ended, then both
-  // files are read to their ends, a bounded piece per turn, and only then is the run reset.
-  if (started_ && !draining_ && (!process_->Running() || (ending_ && endingClock_.elapsed() >= kEndGraceMs)))
-    BeginDrain();
+  // The end of perl ends the run, whether "999" came or not: after "999" perl still runs its
+  // global destruction, whose output belongs to the run. Its group is ended, then both files
+  // are read to their ends, a bounded piece per turn, and only then is the run reset.
+  if (started_ && !draining_ && !process_->Running()) BeginDrain();
   if (draining_) {
     ShowRunOutput();
     ShowRunErrors();
@@ -392,7 +395,6 @@ void TRunController::Poll() {
         BeginDrain();
       } else {
         ending_ = true;
-        endingClock_.start();
       }
       return;
     case TTickEvent::Output:
@@ -417,8 +419,8 @@ void TRunController::Poll() {
   PumpQueue();
 }
 
-// Perl has gone (or had its time after "999"): its group is ended, and the ticks that
-// follow read both files to their ends before the run is reset.
+// Perl has gone: its group is ended, and the ticks that follow read both files to their ends
+// before the run is reset.
 void TRunController::BeginDrain() {
   process_->Kill();
   draining_ = true;
@@ -427,6 +429,8 @@ void TRunController::BeginDrain() {
 }
 
 void TRunController::OnStopped() {
+  // What the script printed before the stop shows before its line is marked.
+  if (FileSizeOf(files_->Output()) > state_.outputSeen) ShowRunOutput();
   TIdeState& ide = host_.State();
   std::string position = ReadProtocolFile(files_->Position(), kPositionReadSize).value_or("");
   TPausePosition at = ParsePausePosition(position);
@@ -441,7 +445,6 @@ void TRunController::OnStopped() {
   host_.SetStatus(kStatusStopped);
   host_.BringToFront();
   host_.RefreshWatches();
-  if (FileSizeOf(files_->Output()) > state_.outputSeen) ShowRunOutput();
 }
 
 void TRunController::ClearPausedMarks(int tab) {
@@ -582,6 +585,7 @@ void TRunController::ButtonResetClick() {
       rec->execLine = -1;
     }
   }
+  emit RunReset();
   process_->Kill();
   state_.debuggerState = dsReset;
   evalStops_ = false;

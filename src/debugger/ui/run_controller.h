@@ -3,7 +3,6 @@
 // commands, and the output, errors and input of a run. The handlers carry the main
 // window's names; TMainForm forwards its menu items, buttons and timer to them and
 // implements IRunHost for what they need of the window.
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -72,6 +71,8 @@ class TRunController : public QObject {
  signals:
   // The run has ended (after "999" or the process's exit) and was reset.
   void RunFinished();
+  // Stop/Reset (also at a run's end): the watch windows blank their values.
+  void RunReset();
   // An evaluation answer arrived: the result file's text.
   void EvaluationAnswered(const std::string& result);
 
@@ -88,6 +89,7 @@ class TRunController : public QObject {
   void PollEvery(int ms);
   void Poll();
   void LookSoon();
+  std::string ClaimDebugFolder();
   bool PrepareDebugFolder();
   void Queue(TQueuedCode code);
   void PumpQueue();
@@ -118,9 +120,8 @@ class TRunController : public QObject {
   std::vector<std::string> copyPaths_;  // run copies written by the last run start
   std::string mainCopyName_;
   bool started_ = false;    // a perl was started and its end not yet handled
-  bool ending_ = false;     // "999" came; perl gets a moment before the group is ended
+  bool ending_ = false;     // "999" came; the run ends when perl has gone
   bool draining_ = false;   // perl has gone; the files are read to their ends
   bool catchUp_ = false;    // a read cut at its bound has the next one queued
   bool evalStops_ = false;  // an evaluation request went out while the script ran
-  QElapsedTimer endingClock_;
 };

@@ -51,6 +51,27 @@ TEST(RewriteFormsForBrowser, GoldenTable) {
                                                  "<input name=QMINST type=hidden value=1>"
                                                  "<input name=QMS type=hidden value=\"a.cgi\">z",
        1},
+      // The script name ends before the action's query or fragment. A GET form's action query
+      // is dropped, as a browser drops it for the form's fields.
+      {"<form action=\"http://host/cgi-bin/other.cgi?x=1\" method=get>",
+       "<form action=\"res.htm\" method=GET><input name=QMINST type=hidden value=1>"
+       "<input name=QMS type=hidden value=\"other.cgi\">",
+       1},
+      {"<form action=other.cgi?next=/a/b#top>", "<form action=\"res.htm\" method=GET><input name=QMINST type=hidden "
+                                                 "value=1><input name=QMS type=hidden value=\"other.cgi\">",
+       1},
+      // A POST form's action query goes along as hidden fields, decoded (character references,
+      // then %XX and "+"), ahead of the form's own.
+      {"<form action=\"/cgi-bin/other.cgi?x=1&amp;y=a%20b+c&#38;flag&&to=/a/b#f\" method=POST><input name=z>",
+       "<form action=\"res.htm\" method=GET><input name=QMINST type=hidden value=1>"
+       "<input name=QMS type=hidden value=\"other.cgi\"><input type=hidden name=\"x\" value=\"1\">"
+       "<input type=hidden name=\"y\" value=\"a b c\"><input type=hidden name=\"flag\" value=\"\">"
+       "<input type=hidden name=\"to\" value=\"/a/b\"><input name=z>",
+       1},
+      {"<form method=' Post ' action='o.cgi?q=%22%3C'>", "<form method=GET action=\"res.htm\"><input name=QMINST "
+                                                         "type=hidden value=1><input name=QMS type=hidden value=\"o.cgi\">"
+                                                         "<input type=hidden name=\"q\" value=\"&quot;&lt;\">",
+       1},
       // <formation> is not a form tag; a tag without ">" stays.
       {"<formation action=a.cgi>", "<formation action=a.cgi>", 0},
       {"<form action=a.cgi", "<form action=a.cgi", 0},
@@ -60,6 +81,23 @@ TEST(RewriteFormsForBrowser, GoldenTable) {
     EXPECT_EQ(r.text, c.expected) << c.source;
     EXPECT_EQ(r.formsRewritten, c.forms) << c.source;
   }
+}
+
+TEST(ScriptNameOfAction, IsTheFileNameBeforeTheQueryOrFragment) {
+  struct Case {
+    const char* action;
+    const char* name;
+  } cases[] = {
+      {"t.cgi", "t.cgi"},
+      {"../cgi-bin/test.cgi", "test.cgi"},
+      {"http://host/cgi-bin/other.cgi?x=1", "other.cgi"},
+      {"other.cgi?next=/a/b", "other.cgi"},
+      {"a/b.cgi#x/y", "b.cgi"},
+      {"dir\\c.cgi?x", "c.cgi"},
+      {"s.cgi ", "s.cgi"},
+      {"?x=1", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScriptNameOfAction(c.action), c.name) << c.action;
 }
 
 TEST(RewriteFormsForBrowser, RewritesEveryFormInDocumentOrderWhateverItsCase) {

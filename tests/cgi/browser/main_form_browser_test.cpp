@@ -129,6 +129,34 @@ TEST_F(MainFormBrowser, ASubmittedFormRunsTheOpenTabAndItsOutputSubmitsBack) {
   EXPECT_TRUE(RunUntilSlow([&] { return ticks > before + 2; }, 2000));
 }
 
+// A form whose action has a query: the script is named by the action's file name, and the run
+// gets the fields chromium sends: a POST form's action query with the form's fields, a GET
+// form's fields instead of the action query.
+TEST_F(MainFormBrowser, AnActionsQueryReachesTheRunAsTheBrowserSendsIt) {
+  if (!HaveChromium()) GTEST_SKIP() << "no chromium installed";
+  CountRuns();
+  const std::string script =
+      dir.write("work/other.cgi", "print \"Content-type: text/html\\n\\n<p>got [$ENV{'QUERY_STRING'}]</p>\\n\";\n");
+  prompter.AnswerOpen(script);
+  Click("OpenScript1");
+  Cgi().CheckStopTop->setChecked(false);
+  struct Case {
+    const char* method;
+    const char* got;
+  } cases[] = {{"POST", "got [x=1&y=a+b&a=x+y]"}, {"GET", "got [a=x+y]"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    Display(dir.write(std::string("work/") + c.method + ".htm",
+                      std::string("<form action=\"http://host/cgi-bin/other.cgi?x=1&amp;y=a%20b#f\" method=") +
+                          c.method + "><input name=a value=\"x y\"></form><script>document.forms[0].submit()</script>"));
+    EXPECT_TRUE(Contains(dir.read("inst/DEBUG2/qmform.htm"), "<input name=QMS type=hidden value=\"other.cgi\">"));
+    ASSERT_TRUE(RunUntilSlow([&] { return Contains(Output(), c.got); })) << Output();
+    ASSERT_TRUE(Finished());
+  }
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
 TEST_F(MainFormBrowser, ABrowserThatNeverAnswersIsRedAndEnded) {
   // A stand-in that holds its pipe ends and never answers.
   std::string fake = dir.write("fake-browser", "#!/bin/sh\nexec sleep 30\n");

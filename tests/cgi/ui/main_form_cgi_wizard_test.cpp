@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QComboBox>
 #include <QPushButton>
 #include <QListWidget>
@@ -12,6 +15,7 @@
 #include <filesystem>
 
 #include "cgi/ui/cgi_wizard_form.h"
+#include "cgi/ui/email_form.h"
 #include "ide/ui/main_form_fixture.h"
 #include "ide/documents/document_commands.h"
 
@@ -140,4 +144,42 @@ TEST_F(MainFormCgiWizard, OnAnOutputPageTheCommandOnlyBeeps) {
   RunWizard([](TForm1&) {});
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(Pages()->currentWidget(), Page("TabSheet3"));
+}
+
+// Each time it opens, the wizard stands in the middle of the screen, and its "Compose Email" in
+// the middle of the main window, wherever the main window and the wizard were.
+TEST_F(MainFormCgiWizard, TheWizardCentresOnTheScreenAndComposeEmailOnTheMainWindow) {
+  WriteIni("tutor=1\n");
+  Start();
+  form->setGeometry(0, 0, 640, 480);
+  QApplication::processEvents();
+  const QPoint screenCentre = form->screen()->availableGeometry().center();
+  const QPoint mainCentre = form->frameGeometry().center();
+  ASSERT_GT((screenCentre - mainCentre).manhattanLength(), 50) << "the main window stands off the centre";
+  std::vector<QPoint> wizardCentres, mailCentres;
+  for (int opening = 0; opening < 2; ++opening) {
+    QTimer::singleShot(0, [&] {
+      auto* w = qobject_cast<TForm1*>(QApplication::activeModalWidget());
+      ASSERT_NE(w, nullptr);
+      wizardCentres.push_back(w->frameGeometry().center());
+      w->PageControl1->setCurrentIndex(3);
+      QTimer::singleShot(0, [&] {
+        auto* m = qobject_cast<TFormEmail*>(QApplication::activeModalWidget());
+        ASSERT_NE(m, nullptr);
+        mailCentres.push_back(m->frameGeometry().center());
+        m->move(5, 5);  // the user moves it: the next opening centres it again
+        m->reject();
+      });
+      w->ButtonMail[0]->click();
+      w->move(5, 5);
+      w->reject();
+    });
+    Click("CGIWizard1");
+  }
+  ASSERT_EQ(wizardCentres.size(), 2u);
+  ASSERT_EQ(mailCentres.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_LE((wizardCentres[i] - screenCentre).manhattanLength(), 2) << i;
+    EXPECT_LE((mailCentres[i] - mainCentre).manhattanLength(), 2) << i;
+  }
 }

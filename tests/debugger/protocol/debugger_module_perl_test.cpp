@@ -1,6 +1,7 @@
 // The debugger module in real perl, driven through the real files by a fake IDE.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -209,4 +210,49 @@ TEST(Module, RunsACopyThroughTheWholeRewrite) {
   EXPECT_NE(out.find("MAIL~~Total: 6\n^#~"), std::string::npos) << out;
   EXPECT_NE(out.find("Done 6 in " + copy + "\n"), std::string::npos) << "$0 reads the copy's path: " << out;
   EXPECT_EQ(s.Err(), "");
+}
+
+// What the script printed before a stop is in the output files while it waits there, however
+// its handles stand; afterwards its $|, its selected handle and its tied or closed handles
+// are as it left them.
+TEST(Module, OutputBeforeAStopIsInTheFilesWhileTheScriptWaits) {
+  struct Case {
+    const char* name;
+    const char* before;   // lines before the stop, each a breakable statement
+    const char* after;    // after it
+    const char* outAtStop, *errAtStop;
+    const char* outAtEnd, *errAtEnd;
+  } cases[] = {
+      {"buffered output and error",
+       "@ binmode STDERR, ':perlio';\n@ print \"A\\n\";\n@ print STDERR \"E\\n\";\n@ print \"B\\n\";\n",
+       "@ print \"af=$|\\n\";\n", "A\nB\n", "E\n", "A\nB\naf=0\n", "E\n"},
+      {"autoflush set by the script", "@ $| = 1;\n@ print \"A\\n\";\n", "@ print \"af=$|\\n\";\n", "A\n", "",
+       "A\naf=1\n", ""},
+      {"another handle selected",
+       "@ open(my $log, '>', '{DEBUG}log.txt') or die;\n@ my $was = select($log);\n@ print STDOUT \"A\\n\";\n",
+       "@ print \"L\\n\";\n@ close $log; select($was);\n@ print -s '{DEBUG}log.txt', \" af=$|\\n\";\n", "A\n", "",
+       "A\n2 af=0\n", ""},
+      {"tied standard output",
+       "use Tie::StdHandle;\n@ print \"A\\n\";\n@ tie *STDOUT, 'Tie::StdHandle', '>', '{DEBUG}tied.txt';\n"
+       "@ print \"kept\\n\";\n",
+       "@ untie *STDOUT;\n@ print \"tied=\", -s '{DEBUG}tied.txt', \"\\n\";\n", "A\n", "", "A\ntied=5\n", ""},
+      {"closed standard output", "@ print \"A\\n\";\n@ close STDOUT;\n", "@ print STDERR \"ok\\n\";\n", "A\n", "", "A\n",
+       "ok\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDebugSession s;
+    const std::string before = c.before;
+    const int stopLine = static_cast<int>(std::count(before.begin(), before.end(), '\n')) + 1;
+    std::string main = s.MainCopy(before + "@ my $x = 1;\n" + c.after);
+    s.Breakpoints("0-" + std::to_string(stopLine) + " ");
+    s.Start(kCodeRun, main);
+    ASSERT_EQ(s.StopPosition(), "0-" + std::to_string(stopLine));
+    EXPECT_EQ(s.Out(), c.outAtStop);
+    EXPECT_EQ(s.Err(), c.errAtStop);
+    EXPECT_EQ(s.Step(kCodeRun), "ended");
+    EXPECT_EQ(s.Wait(), 0);
+    EXPECT_EQ(s.Out(), c.outAtEnd);
+    EXPECT_EQ(s.Err(), c.errAtEnd);
+  }
 }

@@ -91,6 +91,16 @@ class MainFormDebug : public ::testing::Test, public MainFormFixture {
     return texts;
   }
   std::string DebugFile(const char* name) { return install + "debug/" + name; }
+  // The conditional-breakpoint dialog, when it comes, gets CONDITION and Set.
+  void AnswerCondition(const char* condition) {
+    answer = [condition](QDialog& d) {
+      auto* b = qobject_cast<TFormBreak*>(&d);
+      if (!b) return 0;
+      b->EditCondition->setText(condition);
+      b->Button1Click();
+      return static_cast<int>(mrOk);
+    };
+  }
 };
 
 const char* kLoop =
@@ -180,6 +190,91 @@ TEST_F(MainFormDebug, WatchesRefreshAtEachStopAndKeepTheirExpressions) {
   EXPECT_TRUE(std.isVisible());
   Reset();
   EXPECT_TRUE(dialogs.size() == 1 && dialogs[0] == "Evaluate/Modify/Add Watch") << ::testing::PrintToString(dialogs);
+}
+
+// Stop/Reset and the end of a run blank the values of both watch windows; their expressions stay.
+TEST_F(MainFormDebug, ResetAndTheEndOfARunBlankTheWatchValues) {
+  Script(kLoop);
+  CaretTo(5);
+  Key(Qt::Key_F5);
+  Click("ViewStandardVariableWatch1");
+  TFormWatchStd& std = Eval().FormWatchStd();
+  auto blank = [&] {
+    for (const std::string& item : Shown(std))
+      if (item.substr(item.size() - 3) != "=\"\"") return false;
+    return Watches() == std::vector<std::string>{"$x=\"\""} && Shown(Eval().FormWatch()) == Watches();
+  };
+  for (const char* end : {"Stop/Reset", "the end of the run"}) {
+    SCOPED_TRACE(end);
+    Key(Qt::Key_F9);
+    ASSERT_TRUE(PausedAt(5));
+    if (Watches().empty()) {
+      CaretTo(4, 4);
+      Key(Qt::Key_F5, Qt::ControlModifier);
+    }
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Watches(), std::vector<std::string>{"$x=\"10\""});
+    EXPECT_EQ(Shown(std)[0], "$_=\"\"");
+    Key(Qt::Key_F9);
+    ASSERT_TRUE(PausedAt(5));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Shown(std)[0], "$_=\"line 1\\nnext\"");
+    EXPECT_FALSE(blank());
+    if (std::string(end) == "Stop/Reset") {
+      Key(Qt::Key_F2, Qt::ControlModifier);
+    } else {
+      CaretTo(5);
+      Key(Qt::Key_F5);  // the breakpoint off: the run goes to its end
+      Key(Qt::Key_F9);
+      ASSERT_TRUE(Finished());
+      CaretTo(5);
+      Key(Qt::Key_F5);
+    }
+    EXPECT_TRUE(RunUntil([&] { return blank(); })) << ::testing::PrintToString(Watches()) << ::testing::PrintToString(Shown(std));
+    EXPECT_EQ(form->StatusPanel(2), "Debugger Status: RESET/READY");
+  }
+}
+
+// Every breakpoint command writes the breakpoint file, also before the first run.
+TEST_F(MainFormDebug, BreakpointCommandsWriteTheBreakpointFileBeforeAnyRun) {
+  Script(kLoop);
+  const std::string file = DebugFile(kBreakpointFileName);
+  std::filesystem::remove(file);
+  CaretTo(3);
+  Key(Qt::Key_F5);
+  EXPECT_EQ(ReadProtocolFile(file).value_or("(missing)"), "0-3 ");
+  CaretTo(4);
+  AnswerCondition("$i == 2");
+  Click("SetConditionalBreakpoint1");
+  answer = nullptr;
+  EXPECT_EQ(ReadProtocolFile(file).value_or("(missing)"), "0-3 ;,;0-4  >$i == 2");
+  CaretTo(3);
+  Key(Qt::Key_F5);
+  EXPECT_EQ(ReadProtocolFile(file).value_or("(missing)"), "0-4  >$i == 2");
+  Click("ClearallBreakpoints1");
+  EXPECT_EQ(ReadProtocolFile(file).value_or("(missing)"), "");
+  EXPECT_FALSE(Run().PerlRunning());
+}
+
+// Leaving the window while a line is paused parks the module's code in place: the control file
+// keeps what follows its first characters, and gets its code back when the window is active again.
+TEST_F(MainFormDebug, LeavingTheWindowWhilePausedParksTheCodeInPlace) {
+  Script(kLoop);
+  CaretTo(4);
+  Key(Qt::Key_F5);
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(PausedAt(4));
+  ASSERT_TRUE(Settled());
+  // A module may leave a tail after its "1"; the parking must keep it.
+  const std::string control = DebugFile(kControlFileName);
+  ASSERT_TRUE(WriteProtocolFile(control, "1 >0-12"));
+  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_EQ(ReadProtocolFile(control).value_or(""), "S >0-12");
+  prompter.AnswerMessage(mrNo);  // the script's file, written by the test, is newer than its tab
+  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_TRUE(RunUntil([&] { return ReadProtocolFile(control).value_or("") == "1 >0-12"; }))
+      << ReadProtocolFile(control).value_or("");
+  Reset();
 }
 
 TEST_F(MainFormDebug, SetWatchAtCursorWhileRunningStopsThereAndRunGoesOn) {
@@ -302,16 +397,57 @@ TEST_F(MainFormDebug, StepIntoPauseAndRunToCursor) {
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }
 
+TEST_F(MainFormDebug, OutputBeforeABreakpointIsOnTheOutputPageWhilePaused) {
+  Script("print \"A\\n\";\nprint \"B\\n\";\nmy $x = 1;\nprint \"C\\n\";\n");
+  CaretTo(3);
+  Key(Qt::Key_F5);
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(PausedAt(3));
+  EXPECT_EQ(Output(), "A\rB\r");
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(Output(), "A\rB\rC\r");
+}
+
+// A script that ends without the module's word (exec, POSIX::_exit) ends its run all the same,
+// and one whose global destruction prints after that word has it shown: all the output there,
+// the run copies gone, the status reset and Run starting the next run.
+TEST_F(MainFormDebug, ARunEndsCleanlyHoweverPerlLeaves) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* output;
+  } cases[] = {
+      {"exec", "print \"a\\n\";\nexec('/bin/echo', 'b');\n", "a\rb\r"},
+      {"POSIX::_exit", "use POSIX ();\n$| = 1;\nprint \"a\\n\";\nPOSIX::_exit(3);\nprint \"not\\n\";\n", "a\r"},
+      {"a DESTROY printing after the end",
+       "package G;\nsub DESTROY { select(undef, undef, undef, 2.5); print \"bye\\n\" }\npackage main;\n"
+       "our $g = bless {}, 'G';\nprint \"a\\n\";\n",
+       "a\rbye\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script(c.script);
+    for (int run = 1; run <= 2; ++run) {
+      ASSERT_TRUE(TMainForm::ItemEnabled(form->Button("RunButton")));
+      form->Button("RunButton")->trigger();
+      ASSERT_TRUE(Finished()) << run;
+      EXPECT_EQ(Output(), c.output) << run;
+      EXPECT_EQ(form->StatusPanel(2), "Debugger Status: RESET/READY");
+      EXPECT_FALSE(Run().PerlRunning());
+      EXPECT_EQ(Run().State().runActive, 0);
+      EXPECT_FALSE(std::filesystem::exists(DebugFile("sqmdtest.cgi")));
+      EXPECT_FALSE(std::filesystem::exists(DebugFile("script.pl")));
+      EXPECT_FALSE(std::filesystem::exists(DebugFile("qm2d88.pl")));
+    }
+  }
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+}
+
 TEST_F(MainFormDebug, ConditionalBreakpointThroughItsDialog) {
   Script(kLoop);
   CaretTo(4);
-  answer = [](QDialog& d) {
-    auto* b = qobject_cast<TFormBreak*>(&d);
-    if (!b) return 0;
-    b->EditCondition->setText("$i == 2");
-    b->Button1Click();
-    return static_cast<int>(mrOk);
-  };
+  AnswerCondition("$i == 2");
   Click("SetConditionalBreakpoint1");
   answer = nullptr;
   EXPECT_TRUE(Editor().LineHasGlyph(dgConditional, 4));

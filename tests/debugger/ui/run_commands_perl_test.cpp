@@ -88,6 +88,31 @@ TEST(RunCommands, ClearOutputWindowsKeepsWhatWasShown) {
   EXPECT_EQ(f.host.output, "after\n");
 }
 
+// A stop shows what the script printed before it, before the line is marked, however the
+// script came to stop there.
+TEST(RunCommands, OutputBeforeAStopShowsBeforeTheLineIsMarked) {
+  enum { kBreakpoint, kRunToCursor, kCondition };
+  for (int way : {kBreakpoint, kRunToCursor, kCondition}) {
+    SCOPED_TRACE(way);
+    TRunFixture f;
+    f.host.AddTab("Main Script", "print \"A\\n\";\nprint \"B\\n\";\nmy $x = 1;\nprint \"C\\n\";\n");
+    editor_rec& rec = *f.host.state.documents.Record(0);
+    if (way == kRunToCursor) {
+      f.host.caretRow = 3;
+      f.run.RuntoCursor1Click();
+    } else {
+      rec.breakpoints.Set(3, way == kCondition ? "!defined $x" : "");
+      f.run.RunButtonClick();
+    }
+    ASSERT_TRUE(f.Stopped(0));
+    EXPECT_EQ(f.host.pausedLine, 3);
+    EXPECT_EQ(f.host.outputAtStop, "A\nB\n");
+    f.run.RunButtonClick();
+    ASSERT_TRUE(f.Finished());
+    EXPECT_EQ(f.host.output, "A\nB\nC\n");
+  }
+}
+
 TEST(RunCommands, PauseStopsARunningLoop) {
   TRunFixture f;
   f.host.AddTab("Main Script", "$| = 1; print \"go\\n\";\nmy $i = 0;\nwhile (1) {\n  $i++;\n}\n");

@@ -61,6 +61,24 @@ TEST(RunController, EndsOfARun) {
   }
 }
 
+// The module says "999" after the END blocks; a global object's DESTROY runs after that, at
+// global destruction, and may take its time. All it prints is shown before the run ends.
+TEST(RunController, OutputAfterTheEndIsShownToTheLastByteBeforeTheRunEnds) {
+  TRunFixture f;
+  f.host.AddTab("Main Script",
+                "package G;\n"
+                "sub DESTROY { select(undef, undef, undef, 3); print 'x' x 300000, \"\\nbye\\n\"; }\n"
+                "package main;\n"
+                "our $g = bless {}, 'G';\n"
+                "print \"a\\n\";\n");
+  f.run.RunButtonClick();
+  ASSERT_TRUE(f.Finished());
+  EXPECT_EQ(f.host.output.size(), 300007u);
+  EXPECT_TRUE(f.host.output == "a\n" + std::string(300000, 'x') + "\nbye\n") << f.host.output.substr(0, 40);
+  EXPECT_EQ(f.host.status, "Debugger Status: RESET/READY");
+  EXPECT_FALSE(f.run.PerlRunning());
+}
+
 TEST(RunController, NoProcessOfTheGroupIsLeft) {
   TRunFixture f;
   f.host.AddTab("Main Script", "$| = 1;\nif (!fork) { sleep 30; exit }\nprint \"$$\\n\";\n");

@@ -130,6 +130,7 @@ class TTestRunHost : public IRunHost {
     if (!outputPage) state.documents.activeDocument = tab;
     pausedTab = tab;
     pausedLine = line;
+    outputAtStop = output;
     ++stops;
   }
   void ClearPausedLine(int, int) override { pausedLine = -1; }
@@ -153,6 +154,7 @@ class TTestRunHost : public IRunHost {
   std::string batch;
   std::vector<TTimerMark> marks;
   std::string output;
+  std::string outputAtStop;  // the output pane when the last paused line was shown
   std::string mail[2];
   std::string mailCaption[2];
   std::vector<std::string> errors;
