@@ -32,6 +32,20 @@ static_assert(sizeof(TLine) % TLinePool::kGranule == 0, "the room after the reco
 static_assert(sizeof(TLine) + 2 * kMaxSegmentLen + 1 + TLinePool::kGranule <= TLinePool::kMaxBlock,
               "the longest segment's block must come from the pool");
 
+// Whether TEXT holds a byte of 128 or above: eight bytes at a time.
+bool HasHighByte(std::string_view text) {
+  const char* p = text.data();
+  size_t n = text.size();
+  uint64_t any = 0;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    any |= word;
+  }
+  for (; n; ++p, --n) any |= static_cast<unsigned char>(*p);
+  return (any & 0x8080808080808080ull) != 0;
+}
+
 void Store(TLine* line, std::string_view text) {
   const size_t n = text.size();
   FreeFormats(line);
@@ -58,10 +72,9 @@ void Store(TLine* line, std::string_view text) {
   data[n] = '\0';
   line->Len = static_cast<uint16_t>(n);
   line->Flags |= lfRepaint | lfReparse;
-  if (std::memchr(text.data(), '\t', n))
-    line->Flags |= lfHasTab;
-  else
-    line->Flags &= ~uint32_t{lfHasTab};
+  line->Flags &= ~uint32_t{lfHasTab | lfHasHighByte};
+  if (std::memchr(text.data(), '\t', n)) line->Flags |= lfHasTab;
+  if (HasHighByte(text)) line->Flags |= lfHasHighByte;
 }
 }  // namespace
 
