@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include "cgi/ui/cgi_wizard_form.h"
 #include "ide/ui/main_form_fixture.h"
 #include "ide/documents/document_commands.h"
+#include "support/widget_input.h"
 
 namespace {
 class MainFormCgiWizard : public ::testing::Test, public MainFormFixture {
@@ -199,4 +201,43 @@ TEST_F(MainFormCgiWizard, OnAnOutputPageTheCommandOnlyBeeps) {
   RunWizard([](TForm1&) {});
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(Pages()->currentWidget(), Page("TabSheet3"));
+}
+
+// What the user types into the wizard's fields reaches the generated script as UTF-8, and
+// comes back as the same characters when the project is shown again.
+TEST_F(MainFormCgiWizard, TypedCharactersReachTheGeneratedScriptAsUtf8) {
+  WriteIni("tutor=1\n");
+  std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/parse.dat", install + "parse.dat");
+  const std::string script = dir.write("work/u.cgi", "print 1;\n");
+  const std::string formFile = dir.write("work/u.htm", "<form><input name=word><input name=town></form>");
+  Start();
+  prompter.AnswerOpen(script);
+  Click("OpenScript1");
+  const struct {
+    QLineEdit* TForm1::*edit;
+    QString typed;
+  } typed[] = {
+      {&TForm1::EditPW, QStringLiteral(u"caf\u00E9 \u2014")},
+      {&TForm1::EditErrorMsg, QStringLiteral(u"Zo\u00EB Ren\u00E9e \u2014 caf\u00E9")},
+      {&TForm1::EditLogFile, QStringLiteral(u"journal-\u00E9t\u00E9.txt")},
+  };
+  RunWizard([&](TForm1& w) {
+    prompter.AnswerOpen(formFile);
+    w.ButtonSelectForm->click();
+    w.PageControl1->setCurrentIndex(1);
+    ChooseField(w, 0);
+    w.RadioPW->click();
+    w.CheckWriteLog->setChecked(true);
+    for (const auto& t : typed) {
+      (w.*t.edit)->clear();
+      TypeInto(w.*t.edit, t.typed);
+    }
+    w.ButtonFinish->click();
+  });
+  const std::string generated = Text(0);
+  for (const auto& t : typed) EXPECT_TRUE(Contains(generated, t.typed.toStdString())) << t.typed.toStdString();
+  RunWizard([&](TForm1& w) {
+    ChooseField(w, 0);
+    for (const auto& t : typed) EXPECT_EQ((w.*t.edit)->text(), t.typed);
+  });
 }

@@ -31,7 +31,7 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/run_until.h"
-#include "support/user_input.h"
+#include "support/widget_input.h"
 
 class MainFormFixture {
  public:
@@ -173,7 +173,7 @@ class MainFormFixture {
     poll->start();
   }
   // A left click on a dialog's or page's BUTTON.
-  static void Click(QWidget* button) { ::Click(button); }
+  static void Click(QWidget* button) { ClickAt(button, button->rect().center()); }
   // Clicks item NAME of the main menu: its menu opens first, the item must be enabled.
   void Click(const std::string& name) {
     QAction* a = form->MenuItem(name);
