@@ -40,7 +40,7 @@ TEST(ProfileFile, ReadsLikeTheProfileFunctions) {
       {"value and name trimmed", "[S]\n \t k  =  v a l \t \n", "S", "k", 260, "v a l"},
       {"caller's names trimmed", "[S]\nk=1\n", " S ", " k\t", 260, "1"},
       {"names without case", "[settings]\nMAIN DIR=/opt/qm/\n", "Settings", "main dir", 260, "/opt/qm/"},
-      {"Windows-1252 letters without case", "[\xC1" "bc]\n\xC9t\xC9=1\n", "\xE1" "BC", "\xE9T\xE9", 260, "1"},
+      {"accented letters without case", "[\xC3\x81" "bc]\n\xC3\x89t\xC3\x89=1\n", "\xC3\xA1" "BC", "\xC3\xA9T\xC3\xA9", 260, "1"},
       {"first key wins", "[S]\nk=1\nK=2\n", "S", "k", 260, "1"},
       {"first section wins", "[S]\na=1\n[s]\nk=2\n", "S", "k", 260, "default"},
       {"header with blanks", "  [ S ]  \nk=1\n", "S", "k", 260, "1"},

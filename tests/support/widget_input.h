@@ -15,9 +15,16 @@ inline void KeyTo(QWidget* target, int key, Qt::KeyboardModifiers modifiers = {}
   QApplication::sendEvent(target, &release);
 }
 
-// Types TEXT into TARGET, one key per character.
+// Types TEXT into TARGET, one key per character (a character beyond U+FFFF comes as one key
+// with both its UTF-16 units, as an input method sends it).
 inline void TypeInto(QWidget* target, const QString& text) {
-  for (QChar ch : text) KeyTo(target, ch.toUpper().unicode(), {}, QString(ch));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size()) {
+      KeyTo(target, 0, {}, text.mid(i++, 2));
+      continue;
+    }
+    KeyTo(target, text[i].toUpper().unicode(), {}, QString(text[i]));
+  }
 }
 
 // A left click at POINT of TARGET.

@@ -62,7 +62,8 @@ void TForm1::FillFieldLists() {
   const TFormFieldTable& t = *s_.fields;
   for (int i = 0; i < t.Count(); ++i) {
     const validate_rec& r = t.At(i);
-    if (r.type < 0) continue;
+    // As a parse lists them: every field of the form, hidden ones too; not the gone ones.
+    if (r.type == ftGone) continue;
     ListBoxInputs->addItem(DecodeText(r.perlName));
     ListBoxInputs2->addItem(DecodeText(r.perlName));
     ComboBox1->addItem(DecodeText(RuleListEntry(r)));

@@ -9,7 +9,8 @@
 //               line 2: [$ENV{'PATH_INFO'}="..."; ]$ENV{'CONTENT_LENGTH'}=N;
 //                       $ENV{'QUERY_STRING'}="..."; }[use strict;]
 //   other copy  line 1: BEGIN {require('DEBUG/qm2d88.pl'); } [ use strict;]
-//   then        #line 1 "ORIGINAL", the tab's instrumented text and two line ends.
+//   then        #line 1 "ORIGINAL" and the tab's instrumented text, ending as the tab's text
+//               does (so a script's __DATA__ or __END__ section reads as in the script).
 // The #line directive makes perl name the original file and its own line numbers in
 // warnings, errors, __FILE__, __LINE__ and caller.
 #include <string>

@@ -245,7 +245,8 @@ void TRunController::StartRun() {
     if (!state_.evaluationUsed && rec.dirty) rec.FreeRunText();
     if (!rec.runText) {
       host_.SetStatus(kStatusPreparing);
-      std::string text = source + "\n\n";
+      // The text ends as the script's does: a line added here would be read by <DATA>.
+      std::string text = source;
       if (!state_.syntaxCheck) RewriteRunCopy(text, count > 1 ? ide.debugUseLibLine : "", mailNames_);
       if (host_.IntegratedDebugging() && rec.debugEnabled && !state_.syntaxCheck && !state_.strictRun) {
         TStepCallOptions options;

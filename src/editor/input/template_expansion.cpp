@@ -75,8 +75,8 @@ int32_t TMacroKeywords::PopupPreselection(const std::vector<std::string>& items)
   return 0;
 }
 
-int32_t TMacroKeywords::PopupSearch(const std::vector<std::string>& items, char c, bool& consumed) {
-  SearchText.push_back(c);
+int32_t TMacroKeywords::PopupSearch(const std::vector<std::string>& items, std::string_view typed, bool& consumed) {
+  SearchText += typed;
   const std::string wanted = TSM_Lowered(SearchText);
   for (size_t i = 0; i < items.size(); ++i) {
     if (TSM_Lowered(ItemName(items[i])).starts_with(wanted)) {
@@ -84,14 +84,14 @@ int32_t TMacroKeywords::PopupSearch(const std::vector<std::string>& items, char 
       return static_cast<int32_t>(i);
     }
   }
-  const bool first = SearchText.size() == 1;
+  const bool first = SearchText.size() == typed.size();
   SearchText.clear();
   if (first) {
     consumed = false;
     return -1;
   }
   // The character may start another name: search again with it alone.
-  const int32_t found = PopupSearch(items, c, consumed);
+  const int32_t found = PopupSearch(items, typed, consumed);
   consumed = true;
   return found;
 }

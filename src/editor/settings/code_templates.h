@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/keywords.h"
@@ -75,9 +76,10 @@ class TMacroKeywords : public TKeywords {
   std::vector<std::string> PopupItems() const;
   // The item to preselect: the first whose name contains TypedWord, else 0.
   int32_t PopupPreselection(const std::vector<std::string>& items) const;
-  // Incremental search in the list for the typed character C: the item to select, or -1.
-  // CONSUMED is false when the list box should handle the character itself.
-  int32_t PopupSearch(const std::vector<std::string>& items, char c, bool& consumed);
+  // Incremental search in the list for the character TYPED (its bytes: several in UTF-8): the
+  // item to select, or -1. CONSUMED is false when the list box should handle the character
+  // itself.
+  int32_t PopupSearch(const std::vector<std::string>& items, std::string_view typed, bool& consumed);
   // Inserts the body of ITEM (a text of PopupItems) into EDITOR; the typed word stays in the
   // text unless the chosen name contains it.
   void FirePopupItem(TCustomVizodiVidu& editor, const std::string& item);

@@ -131,9 +131,11 @@ void TTemplatePopup::keyPressEvent(QKeyEvent* event) {
   // Typing searches the names; a first character that starts none is the list's own.
   const QString text = event->text();
   if (Templates && !text.isEmpty() && text[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    const std::string ch = EncodeText(QStringView(text).left(1));
+    // One character: both halves of a surrogate pair.
+    const qsizetype units = text[0].isHighSurrogate() && text.size() > 1 ? 2 : 1;
+    const std::string ch = EncodeText(QStringView(text).left(units));
     bool consumed = false;
-    const int32_t found = Templates->PopupSearch(items_, ch.empty() ? '?' : ch[0], consumed);
+    const int32_t found = Templates->PopupSearch(items_, ch.empty() ? std::string("?") : ch, consumed);
     if (found >= 0) setCurrentRow(found);
     if (consumed) return;
   }

@@ -4,20 +4,22 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QScreen>
-#include <QTimer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <filesystem>
 
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/email_form.h"
 #include "ide/ui/main_form_fixture.h"
 #include "ide/documents/document_commands.h"
+#include "support/widget_input.h"
 
 namespace {
 class MainFormCgiWizard : public ::testing::Test, public MainFormFixture {
@@ -40,6 +42,21 @@ class MainFormCgiWizard : public ::testing::Test, public MainFormFixture {
 };
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// What the three field lists show: page 1's, page 3's and the rule page's entries.
+std::vector<std::string> FieldLists(const TForm1& w) {
+  std::vector<std::string> shown;
+  for (int i = 0; i < w.ListBoxInputs->count(); ++i) shown.push_back("1:" + w.ListBoxInputs->item(i)->text().toStdString());
+  for (int i = 0; i < w.ListBoxInputs2->count(); ++i) shown.push_back("3:" + w.ListBoxInputs2->item(i)->text().toStdString());
+  for (int i = 0; i < w.ComboBox1->count(); ++i) shown.push_back("2:" + w.ComboBox1->itemText(i).toStdString());
+  return shown;
+}
+
+// The user picks entry INDEX of the rule page's field list.
+void ChooseField(TForm1& w, int index) {
+  w.ComboBox1->setCurrentIndex(index);
+  emit w.ComboBox1->activated(index);
+}
 }  // namespace
 
 TEST_F(MainFormCgiWizard, FinishWritesTheMainScriptAsOneUndoStep) {
@@ -137,6 +154,50 @@ TEST_F(MainFormCgiWizard, OpeningAScriptShowsItsProjectInTheWizard) {
   EXPECT_EQ(shown, 1);
 }
 
+// A hidden field reloaded with its script's project is listed as the form's parse listed it: its
+// rule and comment can be edited again and Add All puts it into the log record.
+TEST_F(MainFormCgiWizard, HiddenFieldsAreListedAfterTheProjectIsReloaded) {
+  WriteIni("tutor=1\n");
+  const std::string script = dir.write("work/h.cgi", "print 1;\n");
+  const std::string formFile =
+      dir.write("work/h.htm", "<form><input name=name><input type=hidden name=token value=abc><input name=mail></form>");
+  Start();
+  prompter.AnswerOpen(script);
+  Click("OpenScript1");
+  std::vector<std::string> parsed;
+  RunWizard([&](TForm1& w) {
+    prompter.AnswerOpen(formFile);
+    w.ButtonSelectForm->click();
+    ASSERT_EQ(w.ComboBox1->count(), 3);
+    ChooseField(w, 1);
+    w.RadioNonBlank->click();
+    ChooseField(w, 0);  // stores the hidden field's rule
+    w.ListBoxInputs->setCurrentRow(1);
+    w.EditComment->setText("session key");
+    w.ListBoxInputs->setCurrentRow(0);  // stores its comment
+    parsed = FieldLists(w);
+  });
+  ASSERT_EQ(parsed, (std::vector<std::string>{"1:$name", "1:$token", "1:$mail", "3:$name", "3:$token", "3:$mail",
+                                              "2:$name", "2:$token (v)", "2:$mail"}));
+  form->Button("SaveButton")->trigger();
+  Click("CloseScript1");
+  prompter.AnswerOpen(script);
+  Click("OpenScript1");
+  ASSERT_EQ(form->State().mainScriptPath, script);
+  RunWizard([&](TForm1& w) {
+    EXPECT_EQ(FieldLists(w), parsed);
+    ChooseField(w, 1);
+    EXPECT_TRUE(w.RadioNonBlank->isChecked());
+    EXPECT_EQ(w.EditErrorMsg->text().toStdString(), "Field 'token' must be filled in.");
+    w.ListBoxInputs->setCurrentRow(1);
+    EXPECT_EQ(w.EditComment->text().toStdString(), "session key");
+    w.PageControl1->setCurrentIndex(2);
+    w.Button3->click();
+    EXPECT_EQ(w.EditRecordFormat->text().toStdString(), "$name\\t$token\\t$mail");
+  });
+  EXPECT_EQ(shown, 1);
+}
+
 TEST_F(MainFormCgiWizard, OnAnOutputPageTheCommandOnlyBeeps) {
   WriteIni("tutor=1\n");
   Start();
@@ -182,4 +243,41 @@ TEST_F(MainFormCgiWizard, TheWizardCentresOnTheScreenAndComposeEmailOnTheMainWin
     EXPECT_LE((wizardCentres[i] - screenCentre).manhattanLength(), 2) << i;
     EXPECT_LE((mailCentres[i] - mainCentre).manhattanLength(), 2) << i;
   }
+// What the user types into the wizard's fields reaches the generated script as UTF-8, and
+// comes back as the same characters when the project is shown again.
+TEST_F(MainFormCgiWizard, TypedCharactersReachTheGeneratedScriptAsUtf8) {
+  WriteIni("tutor=1\n");
+  std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/parse.dat", install + "parse.dat");
+  const std::string script = dir.write("work/u.cgi", "print 1;\n");
+  const std::string formFile = dir.write("work/u.htm", "<form><input name=word><input name=town></form>");
+  Start();
+  prompter.AnswerOpen(script);
+  Click("OpenScript1");
+  const struct {
+    QLineEdit* TForm1::*edit;
+    QString typed;
+  } typed[] = {
+      {&TForm1::EditPW, QStringLiteral(u"caf\u00E9 \u2014")},
+      {&TForm1::EditErrorMsg, QStringLiteral(u"Zo\u00EB Ren\u00E9e \u2014 caf\u00E9")},
+      {&TForm1::EditLogFile, QStringLiteral(u"journal-\u00E9t\u00E9.txt")},
+  };
+  RunWizard([&](TForm1& w) {
+    prompter.AnswerOpen(formFile);
+    w.ButtonSelectForm->click();
+    w.PageControl1->setCurrentIndex(1);
+    ChooseField(w, 0);
+    w.RadioPW->click();
+    w.CheckWriteLog->setChecked(true);
+    for (const auto& t : typed) {
+      (w.*t.edit)->clear();
+      TypeInto(w.*t.edit, t.typed);
+    }
+    w.ButtonFinish->click();
+  });
+  const std::string generated = Text(0);
+  for (const auto& t : typed) EXPECT_TRUE(Contains(generated, t.typed.toStdString())) << t.typed.toStdString();
+  RunWizard([&](TForm1& w) {
+    ChooseField(w, 0);
+    for (const auto& t : typed) EXPECT_EQ((w.*t.edit)->text(), t.typed);
+  });
 }

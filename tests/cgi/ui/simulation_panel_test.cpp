@@ -111,3 +111,30 @@ TEST(SimulationPanel, ALongFieldNameShowsWholeAndThePanelScrollsToIt) {
     EXPECT_EQ(panel.horizontalScrollBar()->maximum() > 0, size.width() < 600);
   }
 }
+
+// What is typed into a field goes into the simulated query as its UTF-8 bytes, each %-encoded.
+TEST(SimulationPanel, TypedCharactersArePercentEncodedAsUtf8) {
+  const struct {
+    QString typed;
+    std::string query;
+  } cases[] = {
+      {QStringLiteral(u"\u00E9"), "%C3%A9"},
+      {QStringLiteral(u"Zo\u00EB Ren\u00E9e \u2014 caf\u00E9"), "Zo%C3%AB+Ren%C3%A9e+%E2%80%94+caf%C3%A9"},
+      {QString::fromUtf8("\xF0\x9F\x99\x82"), "%F0%9F%99%82"},
+      {QStringLiteral(u"a&b=\u00FC"), "a%26b%3D%C3%BC"},
+  };
+  TFormFieldTable t;
+  Add(t, "name", ftText, "", 1);
+  TSimulationPanel panel;
+  panel.Rebuild(PanelEntriesFor(t, nullptr, true, false));
+  panel.show();
+  auto* name = qobject_cast<QLineEdit*>(panel.Input(0));
+  ASSERT_TRUE(name);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    name->clear();
+    TypeInto(name, c.typed);
+    TSimulatedQuery q = BuildSimulatedQuery(SimQueryInputFrom(panel.Entries(), "", false, ""));
+    EXPECT_EQ(q.raw, "name=" + c.query + "&");
+  }
+}

@@ -786,3 +786,56 @@ TEST_F(MainFormDebug, SelectActiveScriptKeepsEachScriptsWatchesInItsProject) {
   EXPECT_TRUE(Shown(watch).empty());
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }
+
+// A UTF-8 script's values reach the user as characters: Evaluate shows them, Set New Value
+// takes what is typed as the script's own bytes, the watch window lists them, and the output
+// pane gets what perl printed.
+TEST_F(MainFormDebug, Utf8ValuesInEvaluateModifyAndWatches) {
+  const std::string zoe = "Zo\xC3\xAB Ren\xC3\xA9" "e \xE2\x80\x94 caf\xC3\xA9";  // Zoë Renée — café
+  const std::string renee = "Ren\xC3\xA9" "e \xF0\x9F\x99\x82";                       // Renée and a 4-byte character
+  Script("my $s = '" + zoe + "';\nmy $n = length $s;\nprint \"$s|$n\\n\";\n");
+  CaretTo(3);
+  Key(Qt::Key_F5);
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(PausedAt(3));
+  ASSERT_TRUE(Settled());
+  TFormEval& e = Eval().FormEval();
+  struct Step {
+    const char* expr;
+    std::string typed;  // a new value, or none
+    std::string shown;
+  } steps[] = {
+      {"$s", "", zoe},
+      {"$n", "", "21"},  // perl counts the bytes of a script without "use utf8"
+      {"$s", renee, renee},
+      {"substr($s, 0, 3)", "", "Ren"},
+  };
+  answer = [&](QDialog& d) {
+    if (&d != &e) return 0;
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.expr);
+      TypeInto(e.EditExpr, s.expr);
+      if (s.typed.empty()) {
+        Click(e.Button1);
+      } else {
+        e.EditNew->clear();
+        TypeInto(e.EditNew, QString::fromUtf8(s.typed));
+        Click(e.Button2);
+      }
+      Settled();
+      EXPECT_EQ(e.EditVal->text(), QString::fromUtf8(s.shown));
+    }
+    TypeInto(e.EditExpr, "$s");
+    Click(e.Button5);
+    Settled();
+    return 0;
+  };
+  Key(Qt::Key_F7, Qt::ControlModifier);
+  answer = nullptr;
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(Watches(), std::vector<std::string>{"$s=\"" + renee + "\""});
+  EXPECT_EQ(Shown(Eval().FormWatch()), std::vector<std::string>{"$s=\"" + renee + "\""});
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(Finished());
+  EXPECT_NE(OutputPane()->Control().Text().find(renee + "|21"), std::string::npos) << OutputPane()->Control().Text();
+}

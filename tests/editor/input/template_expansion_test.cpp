@@ -111,19 +111,19 @@ TEST_F(TemplateTest, ThePopupSearchNarrowsAsYouType) {
   CtrlJ();
   const std::vector<std::string>& items = c.Items;  // for, foreach, format, while
   bool consumed = false;
-  EXPECT_EQ(Templates().PopupSearch(items, 'F', consumed), 0);
+  EXPECT_EQ(Templates().PopupSearch(items, "F", consumed), 0);
   EXPECT_TRUE(consumed);
-  EXPECT_EQ(Templates().PopupSearch(items, 'o', consumed), 0);
-  EXPECT_EQ(Templates().PopupSearch(items, 'r', consumed), 0);
-  EXPECT_EQ(Templates().PopupSearch(items, 'm', consumed), 2);
+  EXPECT_EQ(Templates().PopupSearch(items, "o", consumed), 0);
+  EXPECT_EQ(Templates().PopupSearch(items, "r", consumed), 0);
+  EXPECT_EQ(Templates().PopupSearch(items, "m", consumed), 2);
   EXPECT_EQ(Templates().SearchText, "Form");
   // No name starts with "formw": the search starts again with "w".
-  EXPECT_EQ(Templates().PopupSearch(items, 'w', consumed), 3);
+  EXPECT_EQ(Templates().PopupSearch(items, "w", consumed), 3);
   EXPECT_TRUE(consumed);
   EXPECT_EQ(Templates().SearchText, "w");
   // A first character that starts no name is left to the list.
   Templates().SearchText.clear();
-  EXPECT_EQ(Templates().PopupSearch(items, 'q', consumed), -1);
+  EXPECT_EQ(Templates().PopupSearch(items, "q", consumed), -1);
   EXPECT_FALSE(consumed);
   EXPECT_EQ(Templates().SearchText, "");
 }

@@ -3,6 +3,7 @@
 #include "editor/settings/command_action.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "input_events.h"
+#include "platform/ui/text_codec.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -103,4 +104,29 @@ TEST_F(TemplateWidgetTest, AutoReplaceWhileTyping) {
   SetText("");
   SendText(w, "teh; xteh; teh(");
   EXPECT_EQ(c.Text(), "the; xteh; the(");
+}
+
+// Typing into the list searches by whole characters: "é" then "l" finds "élan", and "ï" is not
+// taken for another accented letter that shares its first byte.
+TEST_F(TemplateWidgetTest, ThePopupSearchTakesTypedCharactersWhole) {
+  for (const char* name : {"\xC3\xA9" "cho", "\xC3\xA9" "lan", "\xC3\xAF" "le"}) c.FSettings->Templates().Define(name, "", "x");
+  const struct {
+    QString typed;
+    std::string name;
+  } cases[] = {
+      {QStringLiteral(u"\u00E9"), "\xC3\xA9" "cho"},
+      {QStringLiteral(u"\u00E9l"), "\xC3\xA9" "lan"},
+      {QStringLiteral(u"\u00EF"), "\xC3\xAF" "le"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    SetText("");
+    CtrlJ();
+    TTemplatePopup* list = w.TemplatePopup();
+    ASSERT_TRUE(list && list->isVisible());
+    SendText(*list, t.typed);
+    ASSERT_GE(list->currentRow(), 0);
+    EXPECT_EQ(EncodeText(list->currentItem()->text()), "\t" + t.name);
+    SendKey(*list, Qt::Key_Escape, {}, "\x1b");
+  }
 }

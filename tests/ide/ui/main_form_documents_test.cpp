@@ -139,3 +139,31 @@ TEST_F(MainFormDocuments, WindowCloseAsksFromTheLastTabAndACancelKeepsEverything
   EXPECT_EQ(dir.read("a.pl"), "1;\n");
   EXPECT_EQ(dir.read("b.pl"), "2;\n");
 }
+
+// A file name of several-byte characters shows as its characters wherever the window names it:
+// the tab, the recent-files menu and the window's caption; and it opens again from there.
+TEST_F(MainFormDocuments, Utf8FileNamesShowAsCharacters) {
+  WriteIni();
+  const std::string names[] = {
+      "Zo\xC3\xAB Ren\xC3\xA9" "e \xE2\x80\x94 caf\xC3\xA9.pl",  // Zoë Renée — café.pl
+      "\xE6\x97\xA5\xE6\x9C\xAC.pm",                              // two East-Asian characters
+      "smile \xF0\x9F\x99\x82.cgi",                               // a 4-byte character
+  };
+  Start();
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.write("caf\xC3\xA9/" + name, "1;\n");
+    OpenFromMenu(path);
+    const QString shown = QString::fromUtf8(name);
+    EXPECT_EQ(Pages()->tabText(Pages()->currentIndex()), shown);
+    EXPECT_EQ(form->MenuItem("Recent1")->text(), "&0 " + QString::fromUtf8(path));
+  }
+  Click("CloseAll1");
+  const std::string first = dir.file("caf\xC3\xA9/" + names[0]);
+  ASSERT_EQ(form->MenuItem("Recent3")->text(), "&2 " + QString::fromUtf8(first));
+  Click("Recent3");
+  EXPECT_EQ(form->State().mainScriptPath, first);
+  EXPECT_EQ(Pages()->tabText(Pages()->currentIndex()), QString::fromUtf8(names[0]));
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8(names[0]) + " - Quillmate");
+  EXPECT_TRUE(Contains(Text(0), "1;"));
+}

@@ -187,8 +187,8 @@ class MainFormFixture {
     QApplication::processEvents();
   }
 
-  // A left click on WIDGET (a button of a dialog): the free Click of support/user_input.h,
-  // which the item's Click above would hide.
+  // A left click on WIDGET (a button of a dialog, a page's button): the item's Click above
+  // would hide the free one.
   static void Click(QWidget* widget) { ClickOn(widget); }
 
   TVizodiVidu& Editor(int tab = 0) { return form->RichEdit(tab)->Control(); }

@@ -317,3 +317,55 @@ TEST_F(MainFormInput, NulBytesAndALongLineLeaveTheWindowAnswering) {
   EXPECT_EQ(out.substr(0, 4), std::string("a\0b\n", 4));
   EXPECT_EQ(out.substr(out.size() - 4), "end\n");
 }
+
+// UTF-8 text crosses every pane of a run as its characters: what perl prints reaches the output
+// pane and the I/O window as its bytes, a warning the error list as characters, and what the
+// user types into the batch pane or the I/O window reaches the script as UTF-8.
+TEST_F(MainFormInput, Utf8TextCrossesThePanesOfARun) {
+  const std::string zoe = "Zo\xC3\xAB Ren\xC3\xA9" "e \xE2\x80\x94 caf\xC3\xA9 \xF0\x9F\x99\x82";
+  const QString shown = QString::fromUtf8(zoe);
+  StartWindow();
+  struct Case {
+    const char* name;
+    const char* mode;  // the Input Values page's radio button
+    std::string script;
+    std::function<void()> act;  // what the user does while the script runs
+    std::function<void()> check;
+  };
+  auto* io = Widget<TFormIO>("FormIO");
+  Case cases[] = {
+      {"printed", "RadioInputForm", "$| = 1;\nprint '" + zoe + "', \"|\", length('" + zoe + "');\n", nullptr,
+       [&] { EXPECT_EQ(Output(), zoe + "|" + std::to_string(zoe.size())); }},
+      {"warned", "RadioInputForm", "warn \"" + zoe + "\\n\";\n", nullptr,
+       [&] {
+         auto* errors = Widget<QListWidget>("ListBoxErrors");
+         ASSERT_TRUE(RunUntil([&] { return errors->count() > 0; }));
+         EXPECT_EQ(errors->item(0)->text(), shown);
+       }},
+      {"batch input", "RadioInputStd", "my $l = <STDIN>;\nprint \"[$l]\", length($l);\n", nullptr,
+       [&] { EXPECT_EQ(Output(), "[" + zoe + "]" + std::to_string(zoe.size())); }},
+      {"typed in the I/O window", "RadioInteractive", "print '> ';\nmy $l = <STDIN>;\nprint \"[$l]\", length($l);\n",
+       [&] {
+         ASSERT_TRUE(RunUntil([&] { return IOOutput() == "> "; })) << IOOutput();
+         io->EditInput->setFocus();
+         TypeInto(io->EditInput, shown);
+         SendKey(io->EditInput, Qt::Key_Return);
+       },
+       [&] { EXPECT_EQ(IOOutput(), "> [" + zoe + "\n]" + std::to_string(zoe.size() + 1)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Widget<QRadioButton>(c.mode)->click();
+    Widget<QTextEdit>("RichEditInputData")->clear();
+    if (std::string(c.mode) == "RadioInputStd") {
+      Widget<QTextEdit>("RichEditInputData")->setFocus();
+      TypeInto(Widget<QTextEdit>("RichEditInputData"), shown);
+    }
+    Script(c.script);
+    Run();
+    if (c.act) c.act();
+    ASSERT_TRUE(Finished()) << ::testing::PrintToString(dialogs);
+    c.check();
+  }
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+}

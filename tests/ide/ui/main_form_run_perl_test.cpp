@@ -124,3 +124,30 @@ TEST_F(MainFormRun, TypingIntoTheScriptWhileItRunsResetsTheRun) {
   EXPECT_EQ(form->StatusPanel(1), "MODIFIED");
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }
+
+// A script that reads its own data section gets exactly the records of its text: the run copy
+// adds no line after __DATA__ or __END__, whether the text ends in a line end or not.
+TEST_F(MainFormRun, TheDataSectionReadsAsInTheScript) {
+  const std::string reader = "print join('|', map { s/\\n/N/r } <DATA>), \"#\\n\";\n";
+  struct Case {
+    std::string tail;
+    std::string records;
+  } cases[] = {
+      {"__DATA__\na\nb\n", "aN|bN#"},
+      {"__DATA__\na\nb", "aN|b#"},
+      {"__END__\nonly\n", "onlyN#"},
+      {"__DATA__\n", "#"},
+      {"__DATA__\n\nx\n\n", "N|xN|N#"},
+  };
+  for (const Case& c : cases) {
+    for (const char* command : {"RunContinue1", "RunwithStrict1"}) {
+      SCOPED_TRACE(c.tail + " by " + command);
+      Script(reader + c.tail);
+      Click(command);
+      ASSERT_TRUE(Finished()) << ::testing::PrintToString(dialogs);
+      ASSERT_TRUE(RunUntil([&] { return Output().find('#') != std::string::npos; })) << Output();
+      EXPECT_EQ(Output().substr(0, Output().find('#') + 1), c.records);
+      EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+    }
+  }
+}
