@@ -243,6 +243,8 @@ TEST_F(MainFormCgiWizard, TheWizardCentresOnTheScreenAndComposeEmailOnTheMainWin
     EXPECT_LE((wizardCentres[i] - screenCentre).manhattanLength(), 2) << i;
     EXPECT_LE((mailCentres[i] - mainCentre).manhattanLength(), 2) << i;
   }
+}
+
 // What the user types into the wizard's fields reaches the generated script as UTF-8, and
 // comes back as the same characters when the project is shown again.
 TEST_F(MainFormCgiWizard, TypedCharactersReachTheGeneratedScriptAsUtf8) {
