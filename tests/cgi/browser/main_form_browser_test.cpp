@@ -73,7 +73,7 @@ class MainFormBrowser : public ::testing::Test, public MainFormFixture {
            Cgi().LabelConnect->palette().color(QPalette::Window) == QColor(Qt::red);
   }
   void Display(const std::string& formPath) {
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    Pages()->setCurrentWidget(Page("TabSheet2"));
     if (!Cgi().CheckBoxTestInBrowser->isChecked()) Cgi().CheckBoxTestInBrowser->click();
     Cgi().EditBrowserTestPath->setText(QString::fromStdString(formPath));
     Cgi().Button5->click();
@@ -95,7 +95,7 @@ TEST_F(MainFormBrowser, ASubmittedFormRunsTheOpenTabAndItsOutputSubmitsBack) {
                                      "<form action=\"/cgi-bin/T.cgi\" method=POST><input name=a value=\"x y\"></form>"
                                      "<script>document.forms[0].submit()</script>");
   prompter.AnswerOpen(script);
-  form->Run("FileOpenClick");
+  Click("OpenScript1");
   ASSERT_TRUE(Cgi().CheckStopTop->isChecked());
   Display(page);
   ASSERT_TRUE(Cgi().TimerBrowser.isActive());
@@ -109,13 +109,13 @@ TEST_F(MainFormBrowser, ASubmittedFormRunsTheOpenTabAndItsOutputSubmitsBack) {
   const std::vector<std::string> listening =
       ListeningTcpSockets(ProcessTree(static_cast<int>(Cgi().Browser()->BrowserProcessId())));
   EXPECT_TRUE(listening.empty()) << ::testing::PrintToString(listening);
-  form->Run("RunButtonClick");
+  form->Button("RunButton")->trigger();
   ASSERT_TRUE(RunUntilSlow([&] { return Contains(Output(), "got [a=x+y]"); })) << Output();
 
   // Its output opens as qmform2.htm, whose form submits with QMINST=2: a second run.
   ASSERT_TRUE(PausedAtFirstLine());
   EXPECT_TRUE(Contains(dir.read("inst/DEBUG2/qmform2.htm"), "<input name=QMINST type=hidden value=2>"));
-  form->Run("RunButtonClick");
+  form->Button("RunButton")->trigger();
   ASSERT_TRUE(RunUntilSlow([&] { return Contains(Output(), "got [second=yes]"); })) << Output();
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
   EXPECT_TRUE(prompter.Messages().empty());

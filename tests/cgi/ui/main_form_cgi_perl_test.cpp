@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QThread>
 #include <QTimer>
 
@@ -23,7 +24,7 @@
 #include "ide/ui/main_form_fixture.h"
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/main_form_cgi.h"
-#include "ide/ui/main_window/main_form_documents.h"
+#include "ide/documents/document_commands.h"
 #include "platform/profile.h"
 
 namespace {
@@ -51,7 +52,7 @@ class MainFormCgiTest : public ::testing::Test, public MainFormFixture {
   TSimulationPanel& Panel() { return *Cgi().ScrollBox1; }
   void Open(const std::string& path) {
     prompter.AnswerOpen(path);
-    Trigger("OpenScript1");
+    Click("OpenScript1");
   }
   void SelectForm(const std::string& path) {
     prompter.AnswerOpen(path);
@@ -59,7 +60,7 @@ class MainFormCgiTest : public ::testing::Test, public MainFormFixture {
   }
   bool RunToEnd() {
     const int before = finished;
-    form->Run("RunButtonClick");
+    form->Button("RunButton")->trigger();
     return RunUntil([&] { return finished > before; });
   }
 };
@@ -79,7 +80,7 @@ TEST_F(MainFormCgiTest, TheExampleReachesTheScriptAndTypedValuesReturnAfterReope
   EXPECT_TRUE(Contains(Output(), "IN=[name=John+Smith+%26+Co&subscribe=on&]")) << Output();
 
   // Closed and opened again: the values of the last run are offered.
-  Trigger("CloseScript1");
+  Click("CloseScript1");
   EXPECT_EQ(Panel().Count(), 0);
   Open(script);
   ASSERT_EQ(Panel().Count(), 2);
@@ -93,27 +94,27 @@ TEST_F(MainFormCgiTest, OtherInputModesAndTheBrowserTestEmptyThePanelAndKeepTheT
   SelectForm(dir.write("work/form.htm", kForm));
   ASSERT_EQ(Panel().Count(), 3);
   EXPECT_EQ(Panel().Label(2)->text(), "go (SUBMIT BUTTON)");
-  const int fields = form->Documents().Fields().Count();
-  form->PageControl1->setCurrentWidget(form->TabSheet2);
+  const int fields = form->Fields().Count();
+  Pages()->setCurrentWidget(Page("TabSheet2"));
 
   Cgi().CheckBoxTestInBrowser->click();
   EXPECT_TRUE(Cgi().PanelBrowserTest->isVisible());
   EXPECT_FALSE(Cgi().GroupBox1->isVisible());
   EXPECT_TRUE(Cgi().GroupBox2->isVisible());
-  form->BuildFormSimulationPanel();
+  Cgi().BuildFormSimulationPanel();
   EXPECT_EQ(Panel().Count(), 0);
-  EXPECT_EQ(form->Documents().Fields().Count(), fields);
+  EXPECT_EQ(form->Fields().Count(), fields);
   Cgi().CheckBoxTestInBrowser->click();
   EXPECT_EQ(Panel().Count(), 3);  // back to the simulation: the fields again
 
-  form->SetInputMode(imBatch);
-  form->PageControl1->setCurrentWidget(form->TabSheet3);
-  form->PageControl1->setCurrentWidget(form->TabSheet2);
+  Widget<QRadioButton>("RadioInputStd")->click();
+  Pages()->setCurrentWidget(Page("TabSheet3"));
+  Pages()->setCurrentWidget(Page("TabSheet2"));
   EXPECT_EQ(Panel().Count(), 0);
-  EXPECT_EQ(form->Documents().Fields().Count(), fields);
-  form->SetInputMode(imFormSimulation);
-  form->PageControl1->setCurrentWidget(form->TabSheet3);
-  form->PageControl1->setCurrentWidget(form->TabSheet2);
+  EXPECT_EQ(form->Fields().Count(), fields);
+  Widget<QRadioButton>("RadioInputForm")->click();
+  Pages()->setCurrentWidget(Page("TabSheet3"));
+  Pages()->setCurrentWidget(Page("TabSheet2"));
   EXPECT_EQ(Panel().Count(), 3);
 }
 
@@ -133,7 +134,7 @@ TEST_F(MainFormCgiTest, ChainingPutsTheOutputBesideTheTargetAndShowsItsFields) {
       p.WriteInt("Settings", "brwstest", 1);
     }
     Open(dir.write("work/first.cgi", "print 1;\n"));
-    form->RichEditOutput->Control().LoadText(
+    OutputPane()->Control().LoadText(
         "Content-type: text/html\r\r<form action=next.cgi><input name=city value=Oslo></form>");
     prompter.AnswerOpen(target);
     Cgi().ButtonChain->click();
@@ -144,10 +145,10 @@ TEST_F(MainFormCgiTest, ChainingPutsTheOutputBesideTheTargetAndShowsItsFields) {
     EXPECT_EQ(p.ReadString("Wizard", "form", "x", 300), "");
     EXPECT_EQ(p.ReadInt("Settings", "brwstest", 7), 0);
     EXPECT_EQ(form->State().mainScriptPath, target);
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    EXPECT_EQ(Pages()->currentWidget(), Page("TabSheet2"));
     ASSERT_EQ(Panel().Count(), 1);
     EXPECT_EQ(qobject_cast<QLineEdit*>(Panel().Input(0))->text(), "Oslo");
-    Trigger("CloseAll1");
+    Click("CloseAll1");
   }
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }
@@ -159,9 +160,9 @@ TEST_F(MainFormCgiTest, FieldPaletteWritesEveryRecordAndStartsQmfields) {
   SelectForm(dir.write("work/form.htm", kForm));
   // The form is read again without its check box: that record stays, as gone (type -1).
   SelectForm(dir.write("work/form2.htm", "<form action=echo.cgi><input name=name></form>"));
-  TFormFieldTable& t = form->Documents().Fields();
+  TFormFieldTable& t = form->Fields();
   ASSERT_EQ(t.Count(), 3);
-  Trigger("FieldPalette1");
+  Click("FieldPalette1");
   ASSERT_EQ(launcher.Launches.size(), 1u);
   EXPECT_EQ(launcher.Launches[0].Program, qmfields);
   TFieldPaletteWindow palette;
@@ -171,9 +172,9 @@ TEST_F(MainFormCgiTest, FieldPaletteWritesEveryRecordAndStartsQmfields) {
   EXPECT_EQ(palette.List()->item(1)->text(), "[$subscribe] ;");
 
   // An empty table: the section is emptied, the program started all the same.
-  Trigger("FileNew");
+  Click("FileNew");
   t.Clear();
-  Trigger("FieldPalette1");
+  Click("FieldPalette1");
   EXPECT_EQ(launcher.Launches.size(), 2u);
   palette.LoadFrom(IniPath());
   EXPECT_EQ(palette.List()->count(), 0);
@@ -197,7 +198,7 @@ TEST_F(MainFormCgiTest, DisplayWithoutAFormOrWithAnUnreadableOneIsAMessageAndNot
 TEST_F(MainFormCgiTest, ViewInBrowserShowsTheOutputAfterItsHeader) {
   const std::string qmbrowse = dir.write("inst/qmbrowse", "#!/bin/sh\n");
   std::filesystem::permissions(qmbrowse, std::filesystem::perms::owner_all);
-  form->RichEditOutput->Control().LoadText("Status: 200\rContent-type: text/html\r\r<p>hi</p>");
+  OutputPane()->Control().LoadText("Status: 200\rContent-type: text/html\r\r<p>hi</p>");
   Cgi().ButtonViewBrowse->click();
   EXPECT_EQ(dir.read("inst/htmlout.htm"), "\n\n<p>hi</p>");
   ASSERT_EQ(launcher.Launches.size(), 1u);
@@ -208,7 +209,7 @@ TEST_F(MainFormCgiTest, ViewInBrowserShowsTheOutputAfterItsHeader) {
 // The output page's bar in a small and a large window: every control whole, the hint
 // wrapped beside the buttons, the chain field showing the start of its text.
 TEST_F(MainFormCgiTest, TheOutputBarShowsWholeAndOptionsOpensTheOutputPanesSettings) {
-  form->PageControl1->setCurrentWidget(form->TabSheet3);
+  Pages()->setCurrentWidget(Page("TabSheet3"));
   EXPECT_EQ(Cgi().Button2->text(), "Options...");
   EXPECT_EQ(Cgi().Label17->text(),
             "To view your output without having to switch to this tab, choose Show Interactive I/O Window from the "
@@ -218,7 +219,7 @@ TEST_F(MainFormCgiTest, TheOutputBarShowsWholeAndOptionsOpensTheOutputPanesSetti
     form->resize(size);
     QApplication::processEvents();
     QApplication::processEvents();
-    const std::vector<std::string> faults = layout_faults::Find(form->TabSheet3);
+    const std::vector<std::string> faults = layout_faults::Find(Page("TabSheet3"));
     EXPECT_TRUE(faults.empty()) << layout_faults::Join(faults);
     EXPECT_TRUE(Cgi().Label17->isVisible());
     EXPECT_EQ(Cgi().EditChain->cursorPosition(), 0);
@@ -231,7 +232,7 @@ TEST_F(MainFormCgiTest, TheOutputBarShowsWholeAndOptionsOpensTheOutputPanesSetti
     auto* dialog = qobject_cast<TOptionsDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     seen = true;
-    EXPECT_EQ(dialog->LangNameBox->text().toStdString(), form->VizodiViduParser2.Settings().LanguageName);
+    EXPECT_EQ(dialog->LangNameBox->text().toStdString(), "HTML / JS / VBS");
     dialog->reject();
   });
   Cgi().Button2->click();

@@ -81,7 +81,7 @@ class MainFormDebug : public ::testing::Test, public MainFormFixture {
     return RunUntil([&] { return Run().State().debuggerState == dsIdle && Run().State().pausedLine > 0; });
   }
   void Reset() {
-    form->Run("ButtonResetClick");
+    Click("StopReset1");
     RunUntil([&] { return !Run().PerlRunning(); });
   }
   std::vector<std::string> Watches() { return Eval().Watches().Texts(); }
@@ -140,7 +140,7 @@ TEST_F(MainFormDebug, WatchesRefreshAtEachStopAndKeepTheirExpressions) {
   EXPECT_EQ(Watches(), (std::vector<std::string>{"$x=\"10\"", "$x == 10=\"1\"", "$s =~ /an/=\"1\""}));
 
   // The standard variables, shown from now on: $_ on one line.
-  form->Run("ViewStandardVariableWatch1Click");
+  Click("ViewStandardVariableWatch1");
   TFormWatchStd& std = Eval().FormWatchStd();
   EXPECT_TRUE(std.isVisible());
   EXPECT_EQ(std.windowTitle(), "Standard Variables");
@@ -172,10 +172,10 @@ TEST_F(MainFormDebug, WatchesRefreshAtEachStopAndKeepTheirExpressions) {
   EXPECT_NE(request.find("hgqm_w0"), std::string::npos) << request;
 
   // The output page hides the watch windows; the script tab brings them back.
-  form->PageControl1->setCurrentWidget(form->TabSheet3);
+  Pages()->setCurrentWidget(Page("TabSheet3"));
   QApplication::processEvents();
   EXPECT_FALSE(std.isVisible());
-  form->PageControl1->setCurrentIndex(0);
+  Pages()->setCurrentIndex(0);
   QApplication::processEvents();
   EXPECT_TRUE(std.isVisible());
   Reset();
@@ -212,7 +212,7 @@ TEST_F(MainFormDebug, SetWatchAtCursorWhileRunningStopsThereAndRunGoesOn) {
     const size_t start = out.find_last_of("\r\n", end);
     return std::stoi(out.substr(start == std::string::npos ? 0 : start + 1)) > before;
   })) << Output();
-  form->Run("ButtonPauseClick");
+  form->Button("ButtonPause")->trigger();
   ASSERT_TRUE(PausedSomewhere());
   ASSERT_TRUE(Settled());
   EXPECT_GT(std::stoi(Eval().Watches().Item(0).value), before);
@@ -312,7 +312,7 @@ TEST_F(MainFormDebug, ConditionalBreakpointThroughItsDialog) {
     b->Button1Click();
     return static_cast<int>(mrOk);
   };
-  form->Run("SetConditionalBreakpoint1Click");
+  Click("SetConditionalBreakpoint1");
   answer = nullptr;
   EXPECT_TRUE(Editor().LineHasGlyph(dgConditional, 4));
   Key(Qt::Key_F9);
@@ -327,15 +327,15 @@ TEST_F(MainFormDebug, ConditionalBreakpointThroughItsDialog) {
   EXPECT_EQ(Watches(), std::vector<std::string>{"$i=\"2\""});
   Key(Qt::Key_F9);
   ASSERT_TRUE(Finished());
-  EXPECT_NE(form->RichEditOutput->Control().Text().find("x=30"), std::string::npos);
+  EXPECT_NE(OutputPane()->Control().Text().find("x=30"), std::string::npos);
 }
 
 TEST_F(MainFormDebug, TimerMarksFollowTheLinesTheRunTimes) {
   Script("my $x = 0;\n$x++;\nselect(undef, undef, undef, 0.02);\n$x++;\nprint \"x=$x\\n\";\n");
   CaretTo(3);
-  form->Run("ToggleTimer1Click");
+  Click("ToggleTimer1");
   CaretTo(5);
-  form->Run("ToggleTimer1Click");
+  Click("ToggleTimer1");
   ASSERT_EQ(form->State().timerMarks.count, 2);
   // Two lines typed above the marks: marks and glyphs move down with their lines.
   CaretTo(1, 11);
@@ -350,21 +350,21 @@ TEST_F(MainFormDebug, TimerMarksFollowTheLinesTheRunTimes) {
   // A third mark is refused.
   prompter.AnswerMessage(mrOk, kTwoTimersSet);
   CaretTo(6);
-  form->Run("ToggleTimer1Click");
+  Click("ToggleTimer1");
   EXPECT_EQ(prompter.Messages().size(), 1u);
   EXPECT_FALSE(Editor().LineHasGlyph(dgTimerMark, 6));
 
   // Execute and Time times the moved block.
-  form->Run("RunandTimeScript1Click");
+  Click("RunandTimeScript1");
   ASSERT_TRUE(Finished());
   EXPECT_EQ(form->StatusPanel(2).substr(0, 40), "Execution time of specified code block: ") << form->StatusPanel(2);
 
   // Toggling at a mark's row removes it; Clear Timers the other.
   CaretTo(5);
-  form->Run("ToggleTimer1Click");
+  Click("ToggleTimer1");
   EXPECT_FALSE(Editor().LineHasGlyph(dgTimerMark, 5));
   EXPECT_EQ(form->State().timerMarks.count, 1);
-  form->Run("ClearTimers1Click");
+  Click("ClearTimers1");
   EXPECT_FALSE(Editor().LineHasGlyph(dgTimerMark, 7));
   EXPECT_EQ(form->State().timerMarks.count, 0);
 }
@@ -381,12 +381,12 @@ TEST_F(MainFormDebug, BracketHintUsesTheEditorsMatcher) {
   THintPanel& hint = Eval().HintPanel();
   ASSERT_TRUE(hint.isVisible());
   EXPECT_EQ(hint.Text(), "Press Ctrl + [ to jump to \nmatching bracket at line 122.");
-  EXPECT_EQ(form->Editing().BracketJumpTarget, 9);
+  EXPECT_EQ(form->Editing().BracketJumpTarget(), 9);
   // On the right half of the brace's cell it is still the brace under the mouse.
   hint.hide();
   Hover(brace + QPoint(Editor().PosFromIndex(9).X - Editor().PosFromIndex(8).X - 5, 0), 2);
   ASSERT_TRUE(hint.isVisible());
-  EXPECT_EQ(form->Editing().BracketJumpTarget, 9);
+  EXPECT_EQ(form->Editing().BracketJumpTarget(), 9);
   // Ctrl+[ jumps to the partner and the hint goes.
   Key(Qt::Key_BracketLeft, Qt::ControlModifier);
   EXPECT_FALSE(hint.isVisible());
@@ -399,8 +399,8 @@ TEST_F(MainFormDebug, BracketHintUsesTheEditorsMatcher) {
   const QPoint inView = PointAt(124, 9);  // "{" of "sub bar { 1 }"
   Hover(inView, 2);
   EXPECT_FALSE(hint.isVisible());
-  EXPECT_NE(form->Editing().BracketMark, 0);
-  EXPECT_EQ(form->Editing().BracketJumpTarget, 0);
+  EXPECT_NE(form->Editing().BracketMark(), 0);
+  EXPECT_EQ(form->Editing().BracketJumpTarget(), 0);
 }
 
 TEST_F(MainFormDebug, EvaluateWindowArrayViewHighlightsAndKeepsItsGeometry) {
@@ -493,7 +493,7 @@ TEST_F(MainFormDebug, SetNewValueAndEvaluationsInQuickSuccession) {
   EXPECT_NE(prompter.Messages()[0].Text.find("Can't modify constant item"), std::string::npos);
   Key(Qt::Key_F9);
   ASSERT_TRUE(Finished());
-  EXPECT_NE(form->RichEditOutput->Control().Text().find("@x"), std::string::npos);
+  EXPECT_NE(OutputPane()->Control().Text().find("@x"), std::string::npos);
 }
 
 namespace {
@@ -529,10 +529,10 @@ TEST_F(MainFormDebug, MarksAndTheirGlyphsFollowTheTextOfEditedLines) {
     Script("my $a = 1;\nmy $b = 2;\n  $a++;\n  $b++;\nprint $a;\nprint $b;\n");
     for (int row : e.breaks) {
       CaretTo(row);
-      form->Run("ToggleBreakButtonClick");
+      Click("ToggleBreakpointatCursor1");
     }
     CaretTo(5);
-    form->Run("ToggleTimer1Click");
+    Click("ToggleTimer1");
     ASSERT_EQ(GlyphRows(Editor(), dgBreakpoint), e.breaks);
     int32_t start = 0, reached = 0;
     Editor().LineFromLineIndex(e.row - 1, start, reached);
@@ -551,8 +551,8 @@ TEST_F(MainFormDebug, MarksAndTheirGlyphsFollowTheTextOfEditedLines) {
     for (const TTimerMark& m : form->Breakpoints().TimerMarks()) timer.push_back(m.line);
     EXPECT_EQ(timer, e.timer);
     EXPECT_EQ(GlyphRows(Editor(), dgTimerMark), e.timer);
-    form->Run("ClearallBreakpoints1Click");
-    form->Run("ClearTimers1Click");
+    Click("ClearallBreakpoints1");
+    Click("ClearTimers1");
   }
 }
 
@@ -614,7 +614,7 @@ TEST_F(MainFormDebug, SelectActiveScriptKeepsEachScriptsWatchesInItsProject) {
   open(a);
   open(b);
   ASSERT_EQ(form->State().mainScriptPath, a);
-  form->PageControl1->setCurrentIndex(0);
+  Pages()->setCurrentIndex(0);
 
   // Set Watch at Cursor on $x, and a watch holding "=" whose value shows.
   CaretTo(1, 5);
@@ -644,7 +644,7 @@ TEST_F(MainFormDebug, SelectActiveScriptKeepsEachScriptsWatchesInItsProject) {
   // into the first tab empties the list and reads none.
   form->Button("SaveButton")->trigger();
   EXPECT_TRUE(saved("work/a.qmp").empty());
-  form->Run("CloseAll1Click");
+  Click("CloseAll1");
   open(b);
   ASSERT_EQ(form->State().mainScriptPath, b);
   EXPECT_TRUE(Shown(watch).empty());

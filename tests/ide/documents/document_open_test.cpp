@@ -84,7 +84,6 @@ TEST_F(OpenTest, EveryCommandThatAddsATabRefusesAnEleventh) {
   }
   EXPECT_EQ(prompter.Pending(), 0u);
   EXPECT_EQ(prompter.Messages().back().Caption, "Quillmate");
-  EXPECT_FALSE(state->openWithoutDialog);
 }
 
 TEST_F(OpenTest, OpeningAFileThatIsOpenSwitchesToItsTab) {
@@ -143,7 +142,6 @@ TEST_F(OpenTest, OnlyTheFirstDroppedFileOpens) {
   commands->FilesDropped({Script("a.pl"), Script("b.pl"), Script("c.pl")});
   EXPECT_EQ(docs().DocumentCount(), 1);
   EXPECT_EQ(docs().Record(0)->path, dir.file("a.pl"));
-  EXPECT_FALSE(state->openWithoutDialog);
 }
 
 TEST_F(OpenTest, AFileThatCannotBeReadLeavesNoTabThatCouldWriteOverIt) {

@@ -206,15 +206,12 @@ TEST_F(DocumentTableTest, IdeStateDerivedPathsAndCutTexts) {
 
   state.SetInstallFolder("/home/o'neil/qm");
   EXPECT_EQ(state.installFolder, "/home/o'neil/qm/");
-  EXPECT_EQ(state.mainRunCopyPath, "/home/o'neil/qm/debug/sqmdtest.cgi");
   EXPECT_EQ(state.debugUseLibLine, "use lib '/home/o\\'neil/qm/debug' ; ");
 
   state.SetCommandLine(std::string(400, 'a'));
   EXPECT_EQ(state.commandLine.size(), 299u);
   state.SetParkedControlCode("1 >3-40");
   EXPECT_EQ(state.parkedControlCode, "1 >");
-  state.SetConditionBuffer(std::string(300, 'c'));
-  EXPECT_EQ(state.conditionBuffer.size(), 255u);
   EXPECT_EQ(PerlSingleQuoted("a\\b'c"), "a\\\\b\\'c");
 }
 

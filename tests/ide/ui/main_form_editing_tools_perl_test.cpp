@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 
@@ -37,35 +38,13 @@ class MainFormEditingTools : public ::testing::Test, public MainFormFixture {
     C().SetSelLength(length);
   }
   std::string Selected() { return C().GetSelText(); }
-  // Opens the item's menu the way the user does (its enabling handler runs), then clicks it.
-  void Click(const std::string& name) {
-    form->Run("EditMenuClick");
-    QAction* a = form->MenuItem(name);
-    ASSERT_NE(a, nullptr) << name;
-    ASSERT_TRUE(TMainForm::ItemEnabled(a)) << name;
-    a->trigger();
-    QApplication::processEvents();
-  }
 };
 }  // namespace
 
-TEST_F(MainFormEditingTools, EveryItemOfTheEditingAndToolPartsIsBound) {
-  const char* const bound[] = {
-      "Find1Click", "Replace1Click", "FindAgain1Click", "HighlightAllFound1Click", "FindNxtWord1Click",
-      "GotoLine1Click", "EditDeleteClick", "SelectAll1Click", "BlockIndent1Click", "BlockOutdent1Click",
-      "ToggleComment1Click", "SpeedButton13Click", "SpeedButton14Click", "SpeedButton15Click", "BookmarkTogClick",
-      "BookmarkGotoClick", "ClearallBookmarks1Click", "ToggleShowAll1Click", "EditorColorsandSettings1Click",
-      "FindSubroutineDefinition1Click", "ReturntoSubroutineCall1Click", "ListFunctionsKeywords1Click",
-      "PerlFunctionHelp1Click", "SubroutineNavigator1Click", "BookmarkallSubroutines1Click", "PODViewer1Click",
-      "FindReplaceRegularExpression1Click", "EditorScript1Click", "s1Click", "ViewModuleList1Click",
-      "SetArguments1Click", "SetExecutionDirectory1Click", "GettingStartedManual1Click",
-      "FrequentlyAskedQuestions1Click", "KeyboadMap1Click", "Tutorial1Click", "PerlBuiltinFunctionReference1Click",
-      "PerlDocumentation1Click", "PerlDocumentationOnline1Click", "PerlFAQsResourcesInformationOnline1Click",
-      "CheckforUpdatesOnline1Click"};
-  for (const char* handler : bound) EXPECT_TRUE(form->IsBound(handler)) << handler;
+TEST_F(MainFormEditingTools, TheEditingAndToolItemsAreEnabledOnAScriptTab) {
   // On a script tab the Edit menu leaves them enabled, the tool-bar buttons too.
   SetText("my $x = 1;\n");
-  form->Run("EditMenuClick");
+  OpenMenu("Edit1");
   for (const char* item : {"Find1", "Replace1", "FindAgain1", "HighlightAllFound1", "GotoLine1", "ToggleComment1",
                            "BlockIndent1", "BlockOutdent1", "ClearallBookmarks1", "BookmarkallSubroutines1",
                            "FindReplaceRegularExpression1", "ToggleBookmarkMain3", "GotoBookmarkMain3",
@@ -133,7 +112,7 @@ TEST_F(MainFormEditingTools, ReplaceAllLeavesTheBreakpointsAndMarksAlone) {
   replace.FindEdit().setText("a");
   replace.ReplaceEdit().setText("b");
   prompter.AnswerMessage(mrOk);
-  form->Editing().ReplaceDialogReplace(true);
+  replace.ReplaceAllButton().click();
   ASSERT_EQ(prompter.Messages().size(), 1u);
   EXPECT_EQ(prompter.Messages()[0].Text, "Finished. Made 3 replacements.");
   EXPECT_EQ(C().Text(), "b\rb\rb\r");
@@ -197,4 +176,45 @@ TEST_F(MainFormEditingTools, ShutdownAsksAboutTheScriptManagersWork) {
   EXPECT_EQ(prompter.Messages()[0].Text, "You have unsaved work in the Editor Script Manager. Review it now?");
   manager.EditCode->Control().SetModified(false);
   EXPECT_TRUE(Close());
+}
+
+// The manager lists the scripts of the install folder's "Editor Scripts" the first time it
+// opens after a start.
+TEST_F(MainFormEditingTools, TheScriptManagerListsTheInstalledScriptsAtItsFirstOpening) {
+  ASSERT_TRUE(Close());
+  dir.write("inst/Editor Scripts/upper.pl", "print uc $_;\n");
+  dir.write("inst/Editor Scripts/lower.pl", "print lc $_;\n");
+  Start();
+  TFormScripting& manager = *form->Tools().scripting;
+  QStringList listed;
+  WhenShown(manager, [&] {
+    for (int i = 0; i < manager.FileListBox1->count(); ++i) listed << manager.FileListBox1->item(i)->text();
+    manager.reject();
+  });
+  Click("EditorScript1");
+  EXPECT_EQ(listed, (QStringList{"lower.pl", "upper.pl"}));
+}
+
+// A script's key runs it from the editor, and still does once the manager was opened and
+// closed (which builds the menu again).
+TEST_F(MainFormEditingTools, AScriptsKeyStillRunsItAfterTheManagerClosed) {
+  ASSERT_TRUE(Close());
+  TSettingsFile(IniPath()).WriteEdScript(0, {"upper.pl", "&Upper", "Ctrl+Alt+U"});
+  dir.write("inst/Editor Scripts/upper.pl", "print uc $_;\n");
+  Start();
+  auto runByKey = [this](const std::string& text) {
+    SetText(text);
+    Select(0, 3);
+    Editor().setFocus();
+    SendKey(&Editor(), Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::processEvents();
+    return C().Text();
+  };
+  EXPECT_EQ(runByKey("abc def\n"), "ABC def\r");
+  TFormScripting& manager = *form->Tools().scripting;
+  WhenShown(manager, [&manager] { manager.reject(); });
+  Click("EditorScript1");
+  EXPECT_FALSE(manager.isVisible());
+  EXPECT_EQ(form->MenuItem("s1")->shortcut(), QKeySequence("Ctrl+Alt+U"));
+  EXPECT_EQ(runByKey("ghi jkl\n"), "GHI jkl\r");
 }

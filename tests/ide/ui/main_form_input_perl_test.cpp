@@ -26,7 +26,7 @@
 #include "ide/ui/main_window/main_form.h"
 #include "cgi/ui/simulation_panel.h"
 #include "ide/ui/main_window/main_form_cgi.h"
-#include "ide/ui/main_window/main_form_documents.h"
+#include "ide/documents/document_commands.h"
 #include "layout_faults.h"
 #include "main_form_fixture.h"
 
@@ -55,8 +55,8 @@ class MainFormInput : public ::testing::Test, public MainFormFixture {
       if (c == '\r') c = '\n';
     return text;
   }
-  std::string Output() { return Lf(form->RichEditOutput->Control().Text()); }
-  std::string IOOutput() { return Lf(form->FormIO->RichEditOut->Control().Text()); }
+  std::string Output() { return Lf(OutputPane()->Control().Text()); }
+  std::string IOOutput() { return Lf(Widget<TFormIO>("FormIO")->RichEditOut->Control().Text()); }
 };
 
 }  // namespace
@@ -64,15 +64,15 @@ class MainFormInput : public ::testing::Test, public MainFormFixture {
 TEST_F(MainFormInput, TheInputModesShowTheirControlsAndAreKeptInTheProject) {
   StartWindow();
   TMainForm& f = *form;
-  EXPECT_EQ(f.RadioInputForm->text(), "HTML Form Simulation (best for CGI)");
-  EXPECT_EQ(f.RadioInputStd->text(), "Batch Input (STDIN)");
-  EXPECT_EQ(f.RadioInteractive->text(), "Interactive IO (STDIN/STDOUT)");
-  EXPECT_EQ(f.ButtonSelectInputFile->text(), "Select Input file >>");
-  EXPECT_EQ(f.ButtonClear->text(), "&Clear");
-  EXPECT_TRUE(f.RadioInputForm->isChecked());
-  EXPECT_FALSE(f.IOWindowVisible());
-  f.PageControl1->setCurrentWidget(f.TabSheet2);
-  EXPECT_FALSE(f.PanelStdInput->isVisible());
+  EXPECT_EQ(Widget<QRadioButton>("RadioInputForm")->text(), "HTML Form Simulation (best for CGI)");
+  EXPECT_EQ(Widget<QRadioButton>("RadioInputStd")->text(), "Batch Input (STDIN)");
+  EXPECT_EQ(Widget<QRadioButton>("RadioInteractive")->text(), "Interactive IO (STDIN/STDOUT)");
+  EXPECT_EQ(Widget<QPushButton>("ButtonSelectInputFile")->text(), "Select Input file >>");
+  EXPECT_EQ(Widget<QPushButton>("ButtonClear")->text(), "&Clear");
+  EXPECT_TRUE(Widget<QRadioButton>("RadioInputForm")->isChecked());
+  EXPECT_FALSE(Widget<TFormIO>("FormIO")->isVisible());
+  Pages()->setCurrentWidget(Page("TabSheet2"));
+  EXPECT_FALSE(Widget("PanelStdInput")->isVisible());
   std::vector<int> changes;
   QObject listener;  // ends the connection with the test's own variables
   QObject::connect(&f, &TMainForm::InputModeChanged, &listener, [&changes](int mode) { changes.push_back(mode); });
@@ -82,17 +82,17 @@ TEST_F(MainFormInput, TheInputModesShowTheirControlsAndAreKeptInTheProject) {
     int mode;
     bool panel, io;
   } cases[] = {
-      {f.RadioInputStd, imBatch, true, false},
-      {f.RadioInteractive, imInteractive, false, true},
-      {f.RadioInputForm, imFormSimulation, false, false},
+      {Widget<QRadioButton>("RadioInputStd"), imBatch, true, false},
+      {Widget<QRadioButton>("RadioInteractive"), imInteractive, false, true},
+      {Widget<QRadioButton>("RadioInputForm"), imFormSimulation, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     c.button->click();
-    EXPECT_EQ(f.InputMode(), c.mode);
-    EXPECT_EQ(f.Documents().Project().itype, c.mode);
-    EXPECT_EQ(f.PanelStdInput->isVisible(), c.panel);
-    EXPECT_EQ(f.IOWindowVisible(), c.io);
+    EXPECT_EQ(f.Project().itype, c.mode);
+    EXPECT_EQ(f.Project().itype, c.mode);
+    EXPECT_EQ(Widget("PanelStdInput")->isVisible(), c.panel);
+    EXPECT_EQ(Widget<TFormIO>("FormIO")->isVisible(), c.io);
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.back(), c.mode);
   }
@@ -100,14 +100,14 @@ TEST_F(MainFormInput, TheInputModesShowTheirControlsAndAreKeptInTheProject) {
   // The project file keeps the mode; loading it shows the page as it was.
   const std::string project = dir.file("work/keep.qmp");
   f.State().projectFilePath = project;
-  f.RadioInteractive->click();
-  f.Hooks().SaveProject();
+  Widget<QRadioButton>("RadioInteractive")->click();
+  f.Documents().SaveProject();
   EXPECT_NE(dir.read("work/keep.qmp").find("itype=2"), std::string::npos) << dir.read("work/keep.qmp");
   dir.write("work/keep.qmp", "[Settings]\nitype=1\n");
-  f.Hooks().LoadProject();
-  EXPECT_TRUE(f.RadioInputStd->isChecked());
-  EXPECT_TRUE(f.PanelStdInput->isVisible());
-  EXPECT_FALSE(f.IOWindowVisible());
+  f.Documents().LoadProject();
+  EXPECT_TRUE(Widget<QRadioButton>("RadioInputStd")->isChecked());
+  EXPECT_TRUE(Widget("PanelStdInput")->isVisible());
+  EXPECT_FALSE(Widget<TFormIO>("FormIO")->isVisible());
 }
 
 // The page as the user sees it in each mode, in a small window and a large one: only the
@@ -117,17 +117,17 @@ TEST_F(MainFormInput, EachModeShowsItsControlsWholeInASmallAndALargeWindow) {
   StartWindow();
   TMainForm& f = *form;
   TMainFormCgi& cgi = f.Cgi();
-  f.PageControl1->setCurrentWidget(f.TabSheet2);
+  Pages()->setCurrentWidget(Page("TabSheet2"));
   struct Mode {
     const char* name;
     QRadioButton* radio;
     bool browser;
     QWidget* pane;  // fills the page's room; none in interactive mode (its window is apart)
   } modes[] = {
-      {"form", f.RadioInputForm, false, cgi.ScrollBox1},
-      {"browser test", f.RadioInputForm, true, cgi.PanelBrowserTest},
-      {"batch", f.RadioInputStd, false, f.RichEditInputData},
-      {"interactive", f.RadioInteractive, false, nullptr},
+      {"form", Widget<QRadioButton>("RadioInputForm"), false, cgi.ScrollBox1},
+      {"browser test", Widget<QRadioButton>("RadioInputForm"), true, cgi.PanelBrowserTest},
+      {"batch", Widget<QRadioButton>("RadioInputStd"), false, Widget<QTextEdit>("RichEditInputData")},
+      {"interactive", Widget<QRadioButton>("RadioInteractive"), false, nullptr},
   };
   const QSize sizes[] = {{420, 320}, {640, 480}, {1200, 850}};
   for (const Mode& m : modes) {
@@ -138,24 +138,24 @@ TEST_F(MainFormInput, EachModeShowsItsControlsWholeInASmallAndALargeWindow) {
       f.resize(size);
       QApplication::processEvents();
       QApplication::processEvents();
-      const bool form = m.radio == f.RadioInputForm;
-      EXPECT_TRUE(f.RadioInputForm->isVisible() && f.RadioInputStd->isVisible() && f.RadioInteractive->isVisible());
-      EXPECT_EQ(cgi.InputArea->isVisible(), form);
+      const bool form = m.radio == Widget<QRadioButton>("RadioInputForm");
+      EXPECT_TRUE(Widget<QRadioButton>("RadioInputForm")->isVisible() && Widget<QRadioButton>("RadioInputStd")->isVisible() && Widget<QRadioButton>("RadioInteractive")->isVisible());
+      EXPECT_EQ(cgi.InputArea()->isVisible(), form);
       EXPECT_EQ(cgi.CheckBoxTestInBrowser->isVisible(), form);
       EXPECT_EQ(cgi.GroupBox1->isVisible(), form && !m.browser);
       EXPECT_EQ(cgi.ScrollBox1->isVisible(), form && !m.browser);
       EXPECT_EQ(cgi.GroupBox2->isVisible(), form && m.browser);
       EXPECT_EQ(cgi.PanelBrowserTest->isVisible(), form && m.browser);
       EXPECT_EQ(cgi.LabelConnect->isVisible(), form && m.browser);
-      EXPECT_EQ(f.PanelStdInput->isVisible(), m.radio == f.RadioInputStd);
-      EXPECT_EQ(f.IOWindowVisible(), m.radio == f.RadioInteractive);
-      const std::vector<std::string> faults = layout_faults::Find(f.TabSheet2);
+      EXPECT_EQ(Widget("PanelStdInput")->isVisible(), m.radio == Widget<QRadioButton>("RadioInputStd"));
+      EXPECT_EQ(Widget<TFormIO>("FormIO")->isVisible(), m.radio == Widget<QRadioButton>("RadioInteractive"));
+      const std::vector<std::string> faults = layout_faults::Find(Page("TabSheet2"));
       EXPECT_TRUE(faults.empty()) << layout_faults::Join(faults);
       if (m.pane && size.width() > 1000) {
-        const QRect pane(m.pane->mapTo(f.TabSheet2, QPoint(0, 0)), m.pane->size());
-        EXPECT_GE(pane.right(), f.TabSheet2->width() - 20);
-        EXPECT_GE(pane.bottom(), f.TabSheet2->height() - 20);
-        EXPECT_GE(pane.width(), f.TabSheet2->width() / 2);
+        const QRect pane(m.pane->mapTo(Page("TabSheet2"), QPoint(0, 0)), m.pane->size());
+        EXPECT_GE(pane.right(), Page("TabSheet2")->width() - 20);
+        EXPECT_GE(pane.bottom(), Page("TabSheet2")->height() - 20);
+        EXPECT_GE(pane.width(), Page("TabSheet2")->width() / 2);
       }
     }
   }
@@ -164,23 +164,23 @@ TEST_F(MainFormInput, EachModeShowsItsControlsWholeInASmallAndALargeWindow) {
 TEST_F(MainFormInput, AnInputFileFillsThePaneAndClearEmptiesIt) {
   StartWindow();
   TMainForm& f = *form;
-  f.RadioInputStd->click();
+  Widget<QRadioButton>("RadioInputStd")->click();
   const std::string file = dir.write("work/in.txt", "first\nsecond\n");
   prompter.AnswerOpen(file);
-  f.ButtonSelectInputFile->click();
+  Widget<QPushButton>("ButtonSelectInputFile")->click();
   ASSERT_FALSE(prompter.Asked().empty());
   EXPECT_EQ(prompter.Asked().back().Dialog.Filter,
             "Text Files (*.txt)|*.txt|HTML Files (*htm; *.html)|*.htm;*.html|All Files|*.*");
-  EXPECT_EQ(f.EditInputFile->text().toStdString(), file);
-  EXPECT_EQ(f.RichEditInputData->toPlainText().toStdString(), "first\nsecond\n");
-  f.ButtonClear->click();
-  EXPECT_TRUE(f.EditInputFile->text().isEmpty());
-  EXPECT_TRUE(f.RichEditInputData->toPlainText().isEmpty());
+  EXPECT_EQ(Widget<QLineEdit>("EditInputFile")->text().toStdString(), file);
+  EXPECT_EQ(Widget<QTextEdit>("RichEditInputData")->toPlainText().toStdString(), "first\nsecond\n");
+  Widget<QPushButton>("ButtonClear")->click();
+  EXPECT_TRUE(Widget<QLineEdit>("EditInputFile")->text().isEmpty());
+  EXPECT_TRUE(Widget<QTextEdit>("RichEditInputData")->toPlainText().isEmpty());
 
   prompter.AnswerOpen(dir.file("work/missing.txt"));
-  f.ButtonSelectInputFile->click();
+  Widget<QPushButton>("ButtonSelectInputFile")->click();
   EXPECT_EQ(dialogs, std::vector<std::string>{"Quillmate: Cannot open file."});
-  EXPECT_TRUE(f.EditInputFile->text().isEmpty());
+  EXPECT_TRUE(Widget<QLineEdit>("EditInputFile")->text().isEmpty());
 }
 
 TEST_F(MainFormInput, FormSimulationSendsANineThousandByteQueryAndEndsTheInput) {
@@ -195,8 +195,8 @@ TEST_F(MainFormInput, FormSimulationSendsANineThousandByteQueryAndEndsTheInput) 
 
 TEST_F(MainFormInput, BatchInputIsThePaneWithLfLineEndsThenItsEnd) {
   StartWindow();
-  form->RadioInputStd->click();
-  form->RichEditInputData->setPlainText("one\ntwo\n\x1a" "three");
+  Widget<QRadioButton>("RadioInputStd")->click();
+  Widget<QTextEdit>("RichEditInputData")->setPlainText("one\ntwo\n\x1a" "three");
   Script("my $n = 0;\nwhile (<STDIN>) { $n++; s/\\x1a/<1A>/; print \"[$_]\" }\nprint \"$n lines\";\n");
   Run();
   ASSERT_TRUE(Finished()) << ::testing::PrintToString(dialogs);
@@ -206,9 +206,9 @@ TEST_F(MainFormInput, BatchInputIsThePaneWithLfLineEndsThenItsEnd) {
 
 TEST_F(MainFormInput, ATypedLineArrivesWithLfAfterItsPromptShows) {
   StartWindow();
-  form->RadioInteractive->click();
-  ASSERT_TRUE(form->IOWindowVisible());
-  TFormIO& io = *form->FormIO;
+  Widget<QRadioButton>("RadioInteractive")->click();
+  ASSERT_TRUE(Widget<TFormIO>("FormIO")->isVisible());
+  TFormIO& io = *Widget<TFormIO>("FormIO");
   EXPECT_EQ(io.windowTitle(), "Interactive I/O");
   EXPECT_TRUE(io.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(io.Button1->text(), "Enter");
@@ -227,7 +227,7 @@ TEST_F(MainFormInput, ATypedLineArrivesWithLfAfterItsPromptShows) {
   EXPECT_EQ(IOOutput(), "Name? [Ann\n][Bob\n]");
   EXPECT_EQ(Output(), IOOutput());
   // The window stays open, so the page in front stays as it was.
-  EXPECT_NE(form->PageControl1->currentWidget(), form->TabSheet3);
+  EXPECT_NE(Pages()->currentWidget(), Page("TabSheet3"));
   // With no run, a line goes nowhere.
   io.EditInput->setText("late");
   io.Button1->click();
@@ -236,10 +236,10 @@ TEST_F(MainFormInput, ATypedLineArrivesWithLfAfterItsPromptShows) {
 
 TEST_F(MainFormInput, ShowInteractiveIOWindowAndClearOutputWindows) {
   StartWindow();
-  ASSERT_FALSE(form->IOWindowVisible());
+  ASSERT_FALSE(Widget<TFormIO>("FormIO")->isVisible());
   ASSERT_TRUE(TMainForm::ItemEnabled(form->MenuItem("ShowInteractiveIOWindow1")));
   form->MenuItem("ShowInteractiveIOWindow1")->trigger();
-  EXPECT_TRUE(form->IOWindowVisible());
+  EXPECT_TRUE(Widget<TFormIO>("FormIO")->isVisible());
   Script("print \"shown\\n\";\n");
   Run();
   ASSERT_TRUE(Finished());
@@ -251,7 +251,7 @@ TEST_F(MainFormInput, ShowInteractiveIOWindowAndClearOutputWindows) {
 
 TEST_F(MainFormInput, WithoutIntegratedDebuggingTheScriptRunsThroughItsBreakpoints) {
   StartWindow();
-  form->SetIntegratedDebugging(false);
+  static_cast<TOptionsHost&>(*form).SetIntegratedDebugging(false);  // the Options dialog's box
   Script("my $x = 1;\n$x++;\nprint \"x=$x\\n\";\n");
   Editor().Caret().SetVisibleRow(2);
   SendKey(form->RichEdit(0), Qt::Key_F5);
@@ -260,7 +260,7 @@ TEST_F(MainFormInput, WithoutIntegratedDebuggingTheScriptRunsThroughItsBreakpoin
   ASSERT_TRUE(Finished()) << ::testing::PrintToString(dialogs);
   EXPECT_EQ(Output(), "x=2\n");
   EXPECT_FALSE(Editor().LineHasGlyph(dgPausedLine, 2));
-  EXPECT_EQ(form->ListBoxErrors->count(), 0);
+  EXPECT_EQ(Widget<QListWidget>("ListBoxErrors")->count(), 0);
 }
 
 TEST_F(MainFormInput, AFirstStartWithAFreshHomeDebugs) {
@@ -270,7 +270,7 @@ TEST_F(MainFormInput, AFirstStartWithAFreshHomeDebugs) {
   EXPECT_EQ(folder, dir.file("data") + "/quillmate/");
   EXPECT_TRUE(std::filesystem::exists(folder + "qm2.dll"));
   // The start timer's turn (the last script, when there is one) comes first.
-  ASSERT_TRUE(RunUntil([&] { return !form->Timer1.isActive(); }));
+  ASSERT_TRUE(RunUntil([&] { return !Widget<QTimer>("Timer1")->isActive(); }));
   Script("my $x = 1;\nprint \"x=$x\\n\";\n");
   form->MenuItem("StepInto1")->trigger();
   ASSERT_TRUE(RunUntil([&] {
@@ -294,8 +294,8 @@ TEST_F(MainFormInput, AHundredThousandWarningsLeaveTheWindowAnswering) {
   }, std::chrono::seconds(90)));
   finishedSeen = finished;
   EXPECT_GT(turns, 3);
-  ASSERT_EQ(form->ListBoxErrors->count(), 100'000);
-  EXPECT_EQ(form->ListBoxErrors->item(99'999)->text().toStdString(), "w100000");
+  ASSERT_EQ(Widget<QListWidget>("ListBoxErrors")->count(), 100'000);
+  EXPECT_EQ(Widget<QListWidget>("ListBoxErrors")->item(99'999)->text().toStdString(), "w100000");
 }
 
 // The run controller's tests take a 10 MB line; here a shorter one goes through both real

@@ -76,7 +76,7 @@ class MainFormOptions : public ::testing::Test, public MainFormFixture {
   std::set<std::string> SharedKeys(int style) const {
     std::set<QKeySequence> keys;
     for (const TKeyMappingItem& item : KeyMappingFor(style)) keys.insert(KeySequenceFromShortCut(item.Key));
-    std::map<QKeySequence, std::set<std::string>> handlers;
+    std::map<QKeySequence, std::set<TCommandId>> handlers;
     for (const TCommandRow& row : MainWindowCommands())
       if (row.kind == TCommandKind::Item && keys.count(Item(row)->shortcut()))
         handlers[Item(row)->shortcut()].insert(row.handler);
@@ -119,7 +119,7 @@ TEST_F(MainFormOptions, CancelChangesNeitherTheFileNorAVariable) {
   });
   EXPECT_EQ(Ini(), before);
   EXPECT_TRUE(SameSettings(form->State().settings, values));
-  EXPECT_TRUE(form->IntegratedDebugging());
+  EXPECT_TRUE(static_cast<IRunHost&>(*form).IntegratedDebugging());
   EXPECT_EQ(Shortcuts(), keys);
   EXPECT_TRUE(form->Button("SpeedButtonExtEdit")->isVisible());
   EXPECT_TRUE(prompter.Asked().empty());
@@ -193,7 +193,7 @@ TEST_F(MainFormOptions, StyleOneMovesRunToF5AndTheBreakpointToF9AndStyleZeroRest
   ChooseStyle(0);
   EXPECT_EQ(IniValue("keymap"), "0");
   EXPECT_EQ(Shortcuts(), table);
-  form->PageControl1->setCurrentIndex(0);
+  Pages()->setCurrentIndex(0);
   CaretTo(2);
   Key(Qt::Key_F5);
   EXPECT_EQ(form->State().documents.Record(0)->breakpoints.Count(), 0);
@@ -263,7 +263,7 @@ TEST_F(MainFormOptions, UntickingIntegratedDebuggingWhilePausedResetsOnce) {
     d.CheckBoxDebug->setChecked(false);
     d.ButtonOK->click();
   });
-  EXPECT_FALSE(form->IntegratedDebugging());
+  EXPECT_FALSE(static_cast<IRunHost&>(*form).IntegratedDebugging());
   EXPECT_EQ(form->RunController().State().debuggerState, dsReset);
   EXPECT_EQ(rec.execLine, -1);
   EXPECT_FALSE(rec.runText.has_value());
@@ -343,18 +343,18 @@ TEST_F(MainFormOptions, EditorSettingsReachEveryEditorOfTheLanguage) {
     d.Button1->click();
   });
   for (int i = 0; i < kMaxDocuments; ++i) EXPECT_TRUE(form->RichEdit(i)->Control().GetWordWrap()) << i;
-  EXPECT_FALSE(form->RichEditOutput->Control().GetWordWrap());
+  EXPECT_FALSE(OutputPane()->Control().GetWordWrap());
   EXPECT_NE(dir.read("config/registry.reg").find("Highlighting - PERL"), std::string::npos);
 
   // From the output page, Tools | Set Editor Options: the HTML language, without the
   // auto-correct and template pages.
-  form->PageControl1->setCurrentWidget(form->TabSheet3);
+  Pages()->setCurrentWidget(Page("TabSheet3"));
   bool seen = false;
   WhenEditorOptionsShow([this, &seen](TOptionsDialog& e) {
     seen = true;
     EXPECT_FALSE(e.Pages->isTabVisible(e.Pages->indexOf(e.TemplatesPage)));
     EXPECT_FALSE(e.Pages->isTabVisible(e.Pages->indexOf(e.AutoCorrectPage)));
-    EXPECT_EQ(e.LangNameBox->text().toStdString(), form->VizodiViduParser2.Settings().LanguageName);
+    EXPECT_EQ(e.LangNameBox->text().toStdString(), "HTML / JS / VBS");
   });
   form->MenuItem("EditorColorsandSettings1")->trigger();
   EXPECT_TRUE(seen);

@@ -39,7 +39,7 @@ TEST_F(MainFormRun, RunShowsTheScriptsOutputInTheOutputPage) {
   ASSERT_TRUE(Finished()) << ::testing::PrintToString(dialogs);
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
   EXPECT_NE(Output().find("hello from perl"), std::string::npos) << Output();
-  EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet3);
+  EXPECT_EQ(Pages()->currentWidget(), Page("TabSheet3"));
   EXPECT_EQ(form->StatusPanel(2).find("READY") != std::string::npos, true) << form->StatusPanel(2);
 }
 
@@ -52,7 +52,7 @@ TEST_F(MainFormRun, BreakpointByF5StopsStepOverMovesRunFinishesEvaluateWhilePaus
 
   Key(Qt::Key_F9);
   ASSERT_TRUE(PausedAt(3)) << form->StatusPanel(2);
-  EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+  EXPECT_EQ(Pages()->currentIndex(), 0);
   EXPECT_TRUE(Editor().LineHasGlyph(dgBreakOnPaused, 3));
   EXPECT_EQ(Editor().GetLineColor(3), 0x00FFFF);
 
@@ -89,15 +89,15 @@ TEST_F(MainFormRun, AnErrorIsListedAndItsDoubleClickGoesToTheRow) {
   Script("my $a = 1;\nmy $b = 2;\ndie \"broken here\";\n");
   Key(Qt::Key_F9);
   ASSERT_TRUE(Finished());
-  ASSERT_TRUE(RunUntil([&] { return form->ListBoxErrors->count() > 0; }));
-  EXPECT_TRUE(form->ListBoxErrors->isVisible());
-  QListWidgetItem* item = form->ListBoxErrors->item(0);
+  ASSERT_TRUE(RunUntil([&] { return Widget<QListWidget>("ListBoxErrors")->count() > 0; }));
+  EXPECT_TRUE(Widget<QListWidget>("ListBoxErrors")->isVisible());
+  QListWidgetItem* item = Widget<QListWidget>("ListBoxErrors")->item(0);
   EXPECT_NE(item->text().toStdString().find("broken here"), std::string::npos);
   CaretTo(1);
-  form->PageControl1->setCurrentWidget(form->TabSheet3);
-  emit form->ListBoxErrors->itemDoubleClicked(item);
+  Pages()->setCurrentWidget(Page("TabSheet3"));
+  emit Widget<QListWidget>("ListBoxErrors")->itemDoubleClicked(item);
   QApplication::processEvents();
-  EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+  EXPECT_EQ(Pages()->currentIndex(), 0);
   EXPECT_EQ(Editor().Caret().GetVisibleRow(), 3);
 }
 
@@ -107,4 +107,20 @@ TEST_F(MainFormRun, ClosingTheWindowEndsARunningScript) {
   ASSERT_TRUE(RunUntil([&] { return Output().find("started") != std::string::npos; }));
   ASSERT_TRUE(form->RunController().PerlRunning());
   ASSERT_TRUE(Close());
+}
+
+// A change of a script while it runs ends the run: its copy no longer matches the text.
+TEST_F(MainFormRun, TypingIntoTheScriptWhileItRunsResetsTheRun) {
+  Script("$| = 1; print \"started\\n\"; while (1) { select(undef, undef, undef, 0.05); }\n");
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(RunUntil([&] { return Output().find("started") != std::string::npos; })) << form->StatusPanel(2);
+  ASSERT_TRUE(form->RunController().PerlRunning());
+  CaretTo(1);
+  Key(Qt::Key_Space, Qt::NoModifier, " ");
+  ASSERT_EQ(Editor().Text().substr(0, 3), " $|");
+  EXPECT_TRUE(RunUntil([&] { return !form->RunController().PerlRunning(); }));
+  EXPECT_EQ(form->StatusPanel(2), "Debugger Status: RESET/READY");
+  EXPECT_EQ(form->RunController().State().runActive, 0);
+  EXPECT_EQ(form->StatusPanel(1), "MODIFIED");
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }

@@ -36,8 +36,7 @@ class ScriptingFormTest : public ToolsTest {
   }
   std::vector<std::string> MenuCaptions() {
     std::vector<std::string> out;
-    for (QAction* a : host.actions)
-      if (a->isVisible()) out.push_back(a->text().toStdString());
+    for (const TEdScriptMenuItem& item : host.menu) out.push_back(item.caption);
     return out;
   }
   std::vector<std::string> Errors() {
@@ -194,8 +193,9 @@ TEST_F(ScriptingFormTest, MenuScriptRunsAndShortcutsInUseAreLeftOff) {
   settings.WriteEdScript(0, {"upper.pl", "&Upper", "Ctrl+F"});
   settings.WriteEdScript(1, {"gone.pl", "&Gone", "Ctrl+G"});
   form.BuildScriptMenu();
-  EXPECT_TRUE(host.actions[0]->shortcut().isEmpty());  // Ctrl+F is the window's Find
-  EXPECT_EQ(host.actions[1]->shortcut(), QKeySequence("Ctrl+G"));
+  ASSERT_EQ(host.menu.size(), 2u);
+  EXPECT_EQ(host.menu[0].shortCut, "");  // Ctrl+F is the window's Find
+  EXPECT_EQ(host.menu[1].shortCut, "Ctrl+G");
   form.hide();
   form.EditCode->Control().LoadText("# mine");
   Select(form.EditCode->Control(), 6, 6);
@@ -203,14 +203,14 @@ TEST_F(ScriptingFormTest, MenuScriptRunsAndShortcutsInUseAreLeftOff) {
 
   SetText("abc");
   Select(editor.Control(), 0, 3);
-  host.actions[0]->trigger();
+  form.RunMenuScript(host.menu[0].caption);  // the window runs the item's script
   EXPECT_EQ(Text(), "ABC");
   EXPECT_EQ(form.EditCode->Control().Text(), "# mine!");
   EXPECT_TRUE(form.EditCodeModified());
 
   // A missing script file is named; nothing changes.
   prompter.AnswerMessage(mrOk);
-  host.actions[1]->trigger();
+  form.RunMenuScript(host.menu[1].caption);
   ASSERT_EQ(prompter.Messages().size(), 1u);
   EXPECT_NE(prompter.Messages()[0].Text.find("gone.pl"), std::string::npos);
   EXPECT_EQ(Text(), "ABC");

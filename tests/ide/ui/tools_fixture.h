@@ -47,10 +47,6 @@ class FakeSheet : public ITabSheet {
 
 class FakeToolsHost : public TToolsHost {
  public:
-  FakeToolsHost() {
-    for (auto& a : actions) a = new QAction(&owner);
-  }
-  ~FakeToolsHost() override = default;
   TVizodiViduWidget* ActiveEditorWidget() override { return editor; }
   bool ScriptPageActive() override { return scriptPage; }
   std::string CheckedPerlPath() override { return perl; }
@@ -71,16 +67,15 @@ class FakeToolsHost : public TToolsHost {
   void ShowOptionsOnLocations() override { ++optionsShown; }
   void OpenModule(const std::string& path) override { openedModules.push_back(path); }
   std::vector<std::string> CommandShortcuts() override { return commandShortcuts; }
-  std::array<QAction*, kScriptMenuActions> ScriptActions() override { return actions; }
+  void SetScriptMenu(const std::vector<TEdScriptMenuItem>& items) override { menu = items; }
   void AttachPerlHighlighter(TVizodiViduWidget&) override {}
 
-  QObject owner;
   TVizodiViduWidget* editor = nullptr;
   bool scriptPage = true;
   std::string perl = FindPerl();
   std::vector<std::string> finds, reports, openedModules, commandShortcuts{"Ctrl+F", "F9"};
   int stopResets = 0, optionsShown = 0;
-  std::array<QAction*, kScriptMenuActions> actions{};
+  std::vector<TEdScriptMenuItem> menu;  // what the Editor-scripts menu shows
 };
 
 class ToolsTest : public ::testing::Test {

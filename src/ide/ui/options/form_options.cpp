@@ -151,7 +151,7 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
   connect(Checkqmpfiles, &QCheckBox::clicked, this, &TFormOptions::CheckqmpfilesClick);
   connect(Button1, &QPushButton::clicked, this, [this] {
     try {
-      if (TCustomVizodiVidu* editor = host_.ActiveEditor()) editor->ModifyProperties();
+      if (TCustomVizodiVidu* editor = host_.ActiveEditorControl()) editor->ModifyProperties();
     } catch (const std::exception& e) {
       MessageDlg(prompter_, e.what(), mtError, mbOKOnly);
     }
@@ -265,7 +265,7 @@ void TFormOptions::ButtonOKClick() {
   // 7
   s.autoindent = AutoIndentBrackets->isChecked() ? 2 : 0;
   if (s.autoindent == 2)
-    if (TCustomVizodiVidu* editor = host_.ActiveEditor()) {
+    if (TCustomVizodiVidu* editor = host_.ActiveEditorControl()) {
       const uint32_t options = (editor->FSettings->Options | smoUseTAB) & ~uint32_t{smoTabToColumn};
       editor->Perform(SM_OPTIONS, 1, static_cast<intptr_t>(options));
     }

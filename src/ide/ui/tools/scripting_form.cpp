@@ -145,10 +145,6 @@ TFormScripting::TFormScripting(TToolsContext context, QWidget* parent) : QDialog
     else if (seq.count() > 1)
       HotKey1->setKeySequence(QKeySequence(first));
   });
-  for (QAction* action : ctx_.host.ScriptActions()) {
-    if (!action) continue;
-    connect(action, &QAction::triggered, this, [this, action] { RunMenuScript(EncodeText(action->text())); });
-  }
   RefreshFileList();
 }
 
@@ -407,19 +403,5 @@ void TFormScripting::RunMenuScript(const std::string& caption) {
 }
 
 void TFormScripting::BuildScriptMenu() {
-  std::vector<TEdScriptMenuItem> items =
-      EdScriptMenuItems(ctx_.settings.ReadEdScripts(), ctx_.host.CommandShortcuts());
-  std::array<QAction*, kScriptMenuActions> actions = ctx_.host.ScriptActions();
-  for (size_t i = 0; i < actions.size(); ++i) {
-    QAction* action = actions[i];
-    if (!action) continue;
-    if (i < items.size()) {
-      action->setText(DecodeText(items[i].caption));
-      action->setShortcut(KeySequenceFromShortCut(TextToShortCut(items[i].shortCut)));
-      action->setVisible(true);
-    } else {
-      action->setVisible(false);
-      action->setShortcut({});
-    }
-  }
+  ctx_.host.SetScriptMenu(EdScriptMenuItems(ctx_.settings.ReadEdScripts(), ctx_.host.CommandShortcuts()));
 }
