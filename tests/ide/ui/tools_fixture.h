@@ -104,7 +104,7 @@ class ToolsTest : public ::testing::Test {
   // Does ACT once the next modal wait on perl is under way and READY holds (both looked at
   // every few milliseconds while events are processed).
   void WhileWaiting(std::function<bool()> ready, std::function<void(TPerlRunWait&)> act) {
-    auto* watch = new QTimer(&host.owner);
+    auto* watch = new QTimer(&editor);
     QObject::connect(watch, &QTimer::timeout, [watch, ready = std::move(ready), act = std::move(act)] {
       TPerlRunWait* w = TPerlRunWait::Current();
       if (!w || !ready()) return;
