@@ -47,10 +47,3 @@ std::string BrowserFailureMessage(std::string_view target, const TLaunchFailure*
   }
   return failure->Detail.empty() ? text + "." : text + ":\n\n" + failure->Detail;
 }
-
-// TEMPORARY until the main window's callers move to the watched start.
-bool OpenInBrowser(TLauncher& launcher, std::string_view installFolder, std::string_view target) {
-  std::string program = FindHelperProgram("qmbrowse", installFolder);
-  if (program.empty()) return false;
-  return launcher.StartDetached(program, {std::string(target)});
-}

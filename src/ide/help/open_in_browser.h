@@ -21,6 +21,3 @@ void OpenInBrowser(TLauncher& launcher, std::string_view installFolder, std::str
 // The message for TARGET that qmbrowse could not show as FAILURE tells; null FAILURE:
 // qmbrowse was not found.
 std::string BrowserFailureMessage(std::string_view target, const TLaunchFailure* failure);
-
-// TEMPORARY: the detached start, for the main window's callers until they move.
-bool OpenInBrowser(TLauncher& launcher, std::string_view installFolder, std::string_view target);

@@ -46,4 +46,6 @@ class ICgiHost {
   virtual void OpenScript(const std::string& path) = 0;
   // Makes tab TAB the main script, as Select Active Script does.
   virtual void SelectMainScript(int tab) = 0;
+  // Shows TARGET (an address or a file) in the browser; a browser that fails is reported.
+  virtual void OpenInBrowser(const std::string& target) = 0;
 };
