@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QThread>
 #include <QPrinter>
 #include <filesystem>
@@ -184,6 +185,17 @@ class MainFormFixture {
     ASSERT_TRUE(TMainForm::ItemEnabled(a)) << name;
     a->trigger();
     QApplication::processEvents();
+  }
+
+  // Clicks BUTTON with the mouse (the name above is taken by the menu items).
+  static void Click(QWidget* button) {
+    const QPointF at = QRectF(button->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
   }
 
   TVizodiVidu& Editor(int tab = 0) { return form->RichEdit(tab)->Control(); }
