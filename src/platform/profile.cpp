@@ -1,12 +1,12 @@
 #include "platform/profile.h"
 
-#include <climits>
 #include <fstream>
 #include <optional>
 
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/ini_document.h"
+#include "platform/leading_decimal.h"
 
 namespace {
 // One change of the file, kept so that a batch can be laid over the file as it is when the
@@ -117,19 +117,7 @@ int TProfileFile::ReadInt(std::string_view section, std::string_view key, int de
     return v ? std::optional<std::string>(*v) : std::nullopt;
   });
   if (!text) return def;
-  const std::string& s = *text;
-  size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  if (i >= s.size() || s[i] < '0' || s[i] > '9') return def;
-  long long n = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-    n = n * 10 + (s[i] - '0');
-    if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;  // saturate
-  }
-  if (negative) n = -n;
-  if (n > INT_MAX) n = INT_MAX;
-  return static_cast<int>(n);
+  return LeadingDecimal(*text).value_or(def);
 }
 
 std::vector<std::string> TProfileFile::ReadKeys(std::string_view section) const {

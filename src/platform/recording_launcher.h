@@ -1,5 +1,7 @@
 #pragma once
-// A launcher for tests: starts nothing, records every request and answers Succeed.
+// A launcher for tests: starts nothing, records every request and answers Succeed; a watched
+// start reports WatchedFailure when one is set.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,13 @@ class TRecordingLauncher : public TLauncher {
     return Succeed;
   }
 
+  void StartWatched(const std::string& program, const std::vector<std::string>& args,
+                    std::function<void(const TLaunchFailure&)> failed) override {
+    Launches.push_back({program, args, {}});
+    if (WatchedFailure) failed(*WatchedFailure);
+  }
+
   std::vector<TLaunch> Launches;
   bool Succeed = true;  // what every start reports
+  std::optional<TLaunchFailure> WatchedFailure;  // how every watched program fails; none: it works
 };

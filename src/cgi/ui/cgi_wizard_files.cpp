@@ -1,5 +1,6 @@
 // The wizard's file choosers and the View and Edit buttons beside them.
 #include <QLineEdit>
+#include <QPointer>
 
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
@@ -51,8 +52,10 @@ void TForm1::ButtonHTMLOuputClick() {
 void TForm1::ViewFile(const QLineEdit* edit) {
   const std::string path = PathOf(edit);
   if (path.empty()) return;
-  if (!OpenInBrowser(*s_.launcher, s_.state->installFolder, path))
-    ShowMessage("Cannot start the browser launcher qmbrowse to show \"" + path + "\".");
+  QPointer<TForm1> self(this);
+  OpenInBrowser(*s_.launcher, s_.state->installFolder, path, [self](const std::string& message) {
+    if (self) self->ShowMessage(message);
+  });
 }
 
 void TForm1::EditFile(const QLineEdit* edit) {

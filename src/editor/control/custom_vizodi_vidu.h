@@ -791,6 +791,8 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   // settings_wiring.cpp
   // Binds the shared templates, auto-replace list and key map of the settings to this control.
   void SetUI();
+  // Whether the shared templates, auto-replace list and key map report to this control.
+  bool OwnsUI() const;
   // Applies the settings to every editor that shares them (the apply-settings message).
   virtual void ShowChangesInUI(bool refreshResources, bool reHighlight);
   bool IsCaretWithinLine(int32_t column, int32_t line);

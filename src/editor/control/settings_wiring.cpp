@@ -13,6 +13,7 @@ void TCustomVizodiVidu::SetUI() {
   // The settings outlive editors that share them: a binding whose editor is gone does nothing.
   if (!FBindToken) FBindToken = std::make_shared<TCustomVizodiVidu*>(this);
   std::weak_ptr<TCustomVizodiVidu*> token = FBindToken;
+  FSettings->UIEditor = token;
   auto fire = [token](TObject& sender, const std::string& name, std::string& replacement) {
     if (auto editor = token.lock()) (*editor)->TemplateFire(sender, name, replacement);
   };
@@ -24,6 +25,8 @@ void TCustomVizodiVidu::SetUI() {
     if (auto editor = token.lock()) (*editor)->KeyRecognised(sender, code);
   };
 }
+
+bool TCustomVizodiVidu::OwnsUI() const { return FBindToken && FSettings->UIEditor.lock() == FBindToken; }
 
 void TCustomVizodiVidu::ShowChangesInUI(bool refreshResources, bool reHighlight) {
   if (refreshResources) FSettings->RefreshResources();

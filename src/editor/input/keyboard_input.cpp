@@ -60,6 +60,9 @@ void TCustomVizodiVidu::KeyDown(uint16_t& key, TShiftState shift) {
   // afresh.
   FKeyHandled = false;
   if (key == 0) return;
+  // The keys are this control's even when no focus event made it the settings' editor (a tab
+  // made active while its window was not): the shared objects report to it from now on.
+  if (!OwnsUI()) SetUI();
   FChangeReasons |= smrcUSEREDIT;
   bool handled = false;
   if (FSettings->Templates().KeyPressed(*this, key, shift, handled)) {

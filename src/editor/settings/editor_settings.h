@@ -159,6 +159,9 @@ class TSM_Settings : public TSM_Base, public TSettingsValues {
   uint8_t Printing = 0;  // fonts and glyphs are made for the printer
   TFontAttributes GutterFont;
   std::vector<TCustomVizodiVidu*> Editors;
+  // The bind token of the editor the templates, auto-replace list and key map report to (the
+  // last one that ran SetUI); expired when that editor is gone.
+  std::weak_ptr<TCustomVizodiVidu*> UIEditor;
   // The version of the table stream being read or written (50 or 51); the highest integer
   // otherwise, so copies through the stream form carry everything.
   int32_t StreamVersion = INT32_MAX;

@@ -11,6 +11,7 @@
 #include "editwin/save_as_name.h"
 #include "editwin/ui/main_form.h"
 #include "editwin/window_caption.h"
+#include "ide/ui/edit_components.h"
 #include "platform/help_service.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -117,8 +118,10 @@ bool TMainForm::SaveAs1Click() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   FormCloseQuery(event);
-  // The help window goes with the edit window.
-  if (event->isAccepted() && ownHelp_) ownHelp_->close();
+  if (!event->isAccepted()) return;
+  // The tool windows and the help window go with the edit window.
+  components_->CloseWindows();
+  if (ownHelp_) ownHelp_->close();
 }
 
 void TMainForm::FormCloseQuery(QCloseEvent* event) {

@@ -18,8 +18,32 @@ bool IsWebAddress(std::string_view target) {
   return false;
 }
 
-bool OpenInBrowser(TLauncher& launcher, std::string_view installFolder, std::string_view target) {
-  std::string program = FindHelperProgram("qmbrowse", installFolder);
-  if (program.empty()) return false;
-  return launcher.StartDetached(program, {std::string(target)});
+void OpenInBrowser(TLauncher& launcher, std::string_view installFolder, std::string_view target,
+                   const std::function<void(const std::string& message)>& failed) {
+  const std::string program = FindHelperProgram("qmbrowse", installFolder);
+  if (program.empty()) {
+    failed(BrowserFailureMessage(target, nullptr));
+    return;
+  }
+  launcher.StartWatched(program, {std::string(target)},
+                        [target = std::string(target), failed](const TLaunchFailure& failure) {
+                          failed(BrowserFailureMessage(target, &failure));
+                        });
+}
+
+std::string BrowserFailureMessage(std::string_view target, const TLaunchFailure* failure) {
+  std::string text = "Cannot show \"" + std::string(target) + "\" in the browser: the browser launcher qmbrowse ";
+  if (!failure) return text + "was not found.";
+  switch (failure->Kind) {
+    case TLaunchFailure::NotStarted:
+      text += "could not be started";
+      break;
+    case TLaunchFailure::ExitStatus:
+      text += "ended with exit status " + std::to_string(failure->Status);
+      break;
+    case TLaunchFailure::Crashed:
+      text += "crashed";
+      break;
+  }
+  return failure->Detail.empty() ? text + "." : text + ":\n\n" + failure->Detail;
 }

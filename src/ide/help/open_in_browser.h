@@ -1,6 +1,9 @@
 #pragma once
 // The one way the program shows a web page or a local HTML file: the browser launcher
-// qmbrowse, started detached with the target as its single argument.
+// qmbrowse, started with the target as its single argument and watched, so that a browser
+// that could not show the target is reported.
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/launcher.h"
@@ -10,5 +13,11 @@
 bool IsWebAddress(std::string_view target);
 
 // Starts INSTALLFOLDER's qmbrowse (else the one beside the program, else on PATH) with
-// TARGET. False when the launcher is nowhere or could not be started.
-bool OpenInBrowser(TLauncher& launcher, std::string_view installFolder, std::string_view target);
+// TARGET. When the launcher is nowhere, cannot be started or ends with a failure, FAILED gets
+// the message that says so (BrowserFailureMessage).
+void OpenInBrowser(TLauncher& launcher, std::string_view installFolder, std::string_view target,
+                   const std::function<void(const std::string& message)>& failed);
+
+// The message for TARGET that qmbrowse could not show as FAILURE tells; null FAILURE:
+// qmbrowse was not found.
+std::string BrowserFailureMessage(std::string_view target, const TLaunchFailure* failure);

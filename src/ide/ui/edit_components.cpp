@@ -81,6 +81,7 @@ TEditComponents::TEditComponents(TEditHost& host, QObject* parent) : QObject(par
 }
 
 TEditComponents::~TEditComponents() {
+  RestoreHideSelection();
   // The panels and windows belong to the host's window, which may outlive the components.
   delete promptPanel_.data();
   delete functionList_.data();
@@ -89,6 +90,14 @@ TEditComponents::~TEditComponents() {
   delete gotoLine_.data();
   delete navigator_.data();
   delete podViewer_.data();
+}
+
+void TEditComponents::CloseWindows() {
+  HidePrompt();
+  HideFunctionList();
+  for (QWidget* window : std::initializer_list<QWidget*>{findDialog_, replaceDialog_, gotoLine_, navigator_, podViewer_})
+    if (window) window->hide();
+  RestoreHideSelection();
 }
 
 TVizodiViduWidget* TEditComponents::Editor() const { return host_.ActiveEditor(); }

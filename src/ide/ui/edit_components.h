@@ -110,6 +110,10 @@ class TEditComponents : public QObject {
   QListWidget& FunctionList() { return *functionList_; }
   const std::string& PromptWord() const { return promptWord_; }
 
+  // Hides Find, Replace, Go to Line, the navigator, the POD viewer and the function list: the
+  // host's window is closing, and no window of the components may outlive it on screen.
+  void CloseWindows();
+
   // ---- Subroutine navigator and POD viewer
   void SubroutineNavigator1Click();
   void PODViewer1Click();
@@ -133,7 +137,11 @@ class TEditComponents : public QObject {
   void SetHighlightAll(int mode);
   void HideFunctionList();
   void ShowPanelAt(QWidget* panel, TVizodiViduWidget& editor, int32_t index);
-  void ReplaceDialogFindStep();
+  // The editor E shows its selection (the hit just found) while the open Find or Replace
+  // window keeps the focus; a hit in another editor or the windows' closing give E back its
+  // own HideSelection.
+  void ShowHitWhileOpen(TVizodiViduWidget& e);
+  void RestoreHideSelection();
 
   TEditHost& host_;
   // Children of the host's window (so they stay over it); the components delete them first
@@ -148,6 +156,10 @@ class TEditComponents : public QObject {
   // The same two as plain objects: the event filter compares them while they are being destroyed.
   QObject* promptObject_ = nullptr;
   QObject* listObject_ = nullptr;
+
+  // The editor whose HideSelection is off while Find or Replace is open, and its own value.
+  QPointer<TVizodiViduWidget> hitEditor_;
+  bool hitEditorHides_ = true;
 
   // Brackets
   bool bracketMismatch_ = false;

@@ -83,7 +83,10 @@ void TEditComponents::FindDialogFind() {
   }
   FocusEditor();
   SelectRange(c, hit, hit + length);
-  if (findDialog_->isVisible()) findDialog_->activateWindow();
+  if (findDialog_->isVisible()) {
+    ShowHitWhileOpen(*e);
+    findDialog_->activateWindow();
+  }
 }
 
 void TEditComponents::FindAgain1Click() {
@@ -177,7 +180,10 @@ void TEditComponents::ReplaceDialogFind() {
   matchSelected_ = true;
   FocusEditor();
   SelectRange(c, hit, hit + length);
-  if (replaceDialog_->isVisible()) replaceDialog_->activateWindow();
+  if (replaceDialog_->isVisible()) {
+    ShowHitWhileOpen(*e);
+    replaceDialog_->activateWindow();
+  }
 }
 
 void TEditComponents::ReplaceDialogReplace(bool all) {
@@ -218,8 +224,27 @@ void TEditComponents::ReplaceDialogReplace(bool all) {
     Message("Text not found. No replacements made.");
 }
 
+void TEditComponents::ShowHitWhileOpen(TVizodiViduWidget& e) {
+  if (hitEditor_ != &e) {
+    RestoreHideSelection();
+    hitEditor_ = &e;
+    hitEditorHides_ = e.Control().FHideSelection;
+  }
+  e.Control().SetHideSelection(false);
+}
+
+void TEditComponents::RestoreHideSelection() {
+  if (hitEditor_) hitEditor_->Control().SetHideSelection(hitEditorHides_);
+  hitEditor_ = nullptr;
+}
+
 void TEditComponents::FindDialogClose() {
-  if (host_.ActivePage() == TEditHost::TPage::Script) FocusEditor();
+  if (!findDialog_->isVisible() && !replaceDialog_->isVisible()) RestoreHideSelection();
+  if (host_.ActivePage() != TEditHost::TPage::Script) return;
+  // The editor's window takes the activation back from the closed window, then the editor the
+  // focus.
+  if (TVizodiViduWidget* e = Editor(); e && e->isVisible()) e->activateWindow();
+  FocusEditor();
 }
 
 void TEditComponents::GotoLine1Click() {

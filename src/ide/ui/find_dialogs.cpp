@@ -1,7 +1,6 @@
 #include "ide/ui/find_dialogs.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +35,7 @@ TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
   connect(findNext_, &QPushButton::clicked, this, [this] {
     if (OnFind && !findEdit_->text().isEmpty()) OnFind();
   });
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::close);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   UpdateButtons();
 }
 
@@ -47,14 +46,11 @@ bool TFindDialog::WholeWord() const { return wholeWord_->isChecked(); }
 
 void TFindDialog::UpdateButtons() { findNext_->setEnabled(!findEdit_->text().isEmpty()); }
 
-void TFindDialog::closeEvent(QCloseEvent* event) {
-  QDialog::closeEvent(event);
-  if (OnClose) OnClose();
-}
-
 void TFindDialog::reject() {
-  // Escape closes the window like Cancel; closeEvent reports it.
-  close();
+  // Cancel, Escape and the close box (QDialog turns it into a reject) all end here.
+  const bool wasVisible = isVisible();
+  QDialog::reject();
+  if (wasVisible && OnClose) OnClose();
 }
 
 TReplaceDialog::TReplaceDialog(QWidget* parent) : TFindDialog(parent) {

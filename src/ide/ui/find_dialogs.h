@@ -24,12 +24,12 @@ class TFindDialog : public QDialog {
   QCheckBox& MatchCaseBox() { return *matchCase_; }
   QCheckBox& WholeWordBox() { return *wholeWord_; }
   QPushButton& FindNextButton() { return *findNext_; }
+  QPushButton& CancelButton() { return *cancel_; }
 
   std::function<void()> OnFind;   // Find Next
   std::function<void()> OnClose;  // the window closed
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
   void reject() override;
   void UpdateButtons();
 

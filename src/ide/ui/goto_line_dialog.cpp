@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/leading_decimal.h"
 #include "platform/prompter.h"
+#include "platform/ui/text_codec.h"
 
 TFormGotoLine::TFormGotoLine(TPrompter& prompter, QWidget* parent) : QDialog(parent), prompter_(prompter) {
   setWindowTitle("Goto Line Number");
@@ -30,10 +32,9 @@ TFormGotoLine::TFormGotoLine(TPrompter& prompter, QWidget* parent) : QDialog(par
 }
 
 std::optional<int> TFormGotoLine::ParseLine(const QString& text) {
-  bool ok = false;
-  const int n = text.trimmed().toInt(&ok, 10);
-  if (!ok || n < 0 || n > kMaxLine) return std::nullopt;
-  return n == 0 ? 1 : n;
+  const std::optional<int> n = LeadingDecimal(EncodeText(text));
+  if (!n || *n < 0 || *n > kMaxLine) return std::nullopt;
+  return *n == 0 ? 1 : *n;
 }
 
 void TFormGotoLine::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
-// "Goto Line Number": made once and kept, so Edit1 keeps the last number entered. OK accepts
-// 0 to 50000 (0 counting as 1); anything else gets "Invalid line number" and the dialog stays.
+// "Goto Line Number": made once and kept, so Edit1 keeps the last number entered. OK reads the
+// number the text starts with and accepts 0 to 50000 (0 counting as 1); anything else gets
+// "Invalid line number" and the dialog stays.
 #include <QDialog>
 #include <optional>
 
@@ -21,7 +22,8 @@ class TFormGotoLine : public QDialog {
   QPushButton& Button2() { return *button2_; }
   // The line chosen by the last OK; nothing after Cancel.
   std::optional<int> LineNumber() const { return line_; }
-  // The line number of TEXT (a decimal integer), or nothing when it is not one in range.
+  // The line number TEXT starts with ("12abc" is 12), or nothing when it starts with no
+  // number or one out of range.
   static std::optional<int> ParseLine(const QString& text);
 
  protected:

@@ -10,6 +10,10 @@ class TQtLauncher : public TLauncher {
  public:
   bool StartDetached(const std::string& program, const std::vector<std::string>& args,
                      const std::string& workingDir = {}) override;
+  // The program's error output goes to a temporary file, not a pipe: programs it starts in
+  // turn may inherit it and outlive the watch.
+  void StartWatched(const std::string& program, const std::vector<std::string>& args,
+                    std::function<void(const TLaunchFailure&)> failed) override;
 };
 
 // The words of a command-line setting (a program with its own arguments), split as

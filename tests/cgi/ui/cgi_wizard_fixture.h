@@ -36,6 +36,11 @@ class CgiWizardFixture : public DocumentFixture {
   CgiWizardFixture() {
     std::filesystem::create_directories(dir.path() / "inst");
     dir.write("inst/parse.dat", "sub GetFormInput { }\n");
+    wizard = std::make_unique<TForm1>(Services());
+  }
+
+  // The wizard's services: this fixture's tables, files and fakes.
+  TCgiWizardServices Services() {
     TCgiWizardServices s;
     s.state = state.get();
     s.settingsFile = settingsFile.get();
@@ -46,7 +51,7 @@ class CgiWizardFixture : public DocumentFixture {
     s.launcher = &launcher;
     s.help = &help;
     s.host = &script;
-    wizard = std::make_unique<TForm1>(s);
+    return s;
   }
 
   // Writes a form with the text inputs NAMES and reads it in.

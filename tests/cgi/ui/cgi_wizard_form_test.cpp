@@ -7,6 +7,8 @@
 
 #include "cgi/ui/email_form.h"
 #include "cgi_wizard_fixture.h"
+#include "platform/ui/qt_launcher.h"
+#include "support/run_until.h"
 
 namespace {
 using CgiWizard = CgiWizardFixture;
@@ -296,6 +298,30 @@ TEST_F(CgiWizard, EditButtonsStartTheEditorSettingWithTheFile) {
   w.ButtonViewOutput->click();
   EXPECT_TRUE(launcher.Launches.empty());
   EXPECT_EQ(prompter.Asked().size(), 0u);
+}
+
+// The View buttons start the real launcher program; one that cannot show the file says so,
+// and the message names the file, the launcher, its exit status and what it wrote.
+TEST_F(CgiWizard, ViewButtonsReportABrowserThatCouldNotShowTheFile) {
+  const std::string qmbrowse = dir.write("inst/qmbrowse",
+                                         "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\n"
+                                         "exit 4\n");
+  std::filesystem::permissions(qmbrowse, std::filesystem::perms::owner_all);
+  TQtLauncher realLauncher;
+  TCgiWizardServices services = Services();
+  services.launcher = &realLauncher;
+  TForm1 w(services);
+  const std::string file = dir.write("my form.htm", "<form></form>");
+  for (const auto& [edit, button] : {std::pair{w.FormEdit, w.ButtonViewForm}, std::pair{w.ErrorHTMLEdit, w.ButtonErrorView},
+                                     std::pair{w.EditHTMLOutput, w.ButtonViewOutput}}) {
+    edit->setText(QString::fromStdString(file));
+    prompter.AnswerMessage(mrOk, "Cannot show \"" + file +
+                                     "\" in the browser: the browser launcher qmbrowse ended with exit status 4:\n\n"
+                                     "xdg-open: no method available for opening '" + file + "'");
+    button->click();
+    EXPECT_TRUE(RunUntil([&] { return prompter.Pending() == 0; }));
+  }
+  EXPECT_EQ(prompter.Messages().back().Caption, "Quillmate");
 }
 
 TEST_F(CgiWizard, FinishReplacesTheMainScriptAndAGenerationErrorChangesNothing) {

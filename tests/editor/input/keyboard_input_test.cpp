@@ -295,19 +295,22 @@ TEST_F(KeyboardTest, ReadOnlyTakesMovesButNoEdits) {
   EXPECT_EQ(Caret(), 5);
 }
 
-TEST_F(KeyboardTest, TheBindingFollowsTheEditorLastFocused) {
+// A key acts on the editor it reaches, also when another editor of the same settings was
+// bound last (no focus event came): the key binds its editor first.
+TEST_F(KeyboardTest, AKeyBindsTheEditorItReaches) {
   TCustomVizodiVidu other;
   other.FSettings = c.FSettings;  // two editors of one language
   SetText("abc");
   other.SetUI();
-  Press(VK_END);  // keys of this editor go to the editor bound last
-  EXPECT_EQ(Caret(), 0);
-  c.SetUI();
+  EXPECT_FALSE(c.OwnsUI());
   Press(VK_END);
   EXPECT_EQ(Caret(), 3);
+  EXPECT_TRUE(c.OwnsUI());
+  EXPECT_FALSE(other.OwnsUI());
 }
 
-TEST_F(KeyboardTest, ABindingLeftByAGoneEditorDoesNothing) {
+// A binding left by an editor that is gone touches nothing; the next key binds its editor.
+TEST_F(KeyboardTest, ABindingLeftByAGoneEditorIsTakenOverByTheNextKey) {
   {
     TCustomVizodiVidu gone;
     gone.FSettings = c.FSettings;
@@ -315,5 +318,5 @@ TEST_F(KeyboardTest, ABindingLeftByAGoneEditorDoesNothing) {
   }
   SetText("abc");
   Press(VK_END);
-  EXPECT_EQ(Caret(), 0);
+  EXPECT_EQ(Caret(), 3);
 }

@@ -133,6 +133,34 @@ TEST_F(PaintingTest, ContinuationRowsShowNoNumber) {
   EXPECT_FALSE(Filled(face, 0, RowY(1), 14, c.FLineHeight));
 }
 
+// A line number is drawn from x = 2 and clipped at the gutter's edge: a number wider than the
+// gutter is cut there, never drawn over the margin strip, and a wider gutter shows it whole.
+TEST_F(PaintingTest, LineNumbersAreClippedAtTheGuttersEdge) {
+  std::string text;
+  for (int i = 0; i < 100001; ++i) text += "x\r";
+  SetText(text);
+  c.FSettings->Options |= smoLineNumbers;
+  c.FSettings->MarginWidth = 3;
+  c.FTopRow = 99999;  // row 0 shows line 100000
+  auto inkIn = [&](int from, int to) {
+    int dark = 0;
+    for (int y = RowY(0); y < RowY(1); ++y)
+      for (int x = from; x < to; ++x) dark += qGray(w.BackBuffer().pixel(x, y)) < 128;
+    return dark;
+  };
+  c.FScreenInvalid = true;
+  Paint();
+  const int gutter = c.FSettings->GutterWidth;
+  EXPECT_GT(inkIn(2, 10), 0);  // the first digit
+  EXPECT_EQ(inkIn(gutter, c.LeftRefPoint()), 0);
+  const int narrow = inkIn(0, gutter);
+  c.FSettings->GutterWidth = 90;
+  c.FScreenInvalid = true;
+  Paint();
+  EXPECT_GT(inkIn(0, 90), narrow);  // the digits the narrow gutter cut
+  EXPECT_EQ(inkIn(60, 90), 0);      // six digits end well inside
+}
+
 TEST_F(PaintingTest, MarginStripAndRightMarginLine) {
   SetText("0123456789012345\rx");
   c.FSettings->Options |= smoShowRMargin;

@@ -232,3 +232,34 @@ TEST_F(EditWindowTest, BracketHintShowsWhenTheMouseRests) {
   EXPECT_FALSE(w.BracketHint().HintPanel().isVisible());
   EXPECT_TRUE(RunUntil([&] { return w.BracketHint().HintPanel().isVisible(); }, std::chrono::seconds(5)));
 }
+
+// Ctrl+F and Ctrl+H typed in the editor open Find and Replace; Escape closes each and gives the
+// editor the focus back, on a fresh window.
+TEST_F(EditWindowTest, EscapeClosesFindAndReplaceOpenedByTheirKeys) {
+  TMainForm& w = Open(dir.write("e.pl", "print 1;\n"));
+  ASSERT_TRUE(Focus(*w.Editor()));
+  for (const auto& [key, dialog] : {std::pair<int, QDialog*>{Qt::Key_F, &w.Components().FindDialog()},
+                                    std::pair<int, QDialog*>{Qt::Key_H, &w.Components().ReplaceDialog()}}) {
+    SendKey(*w.Editor(), key, Qt::ControlModifier);
+    ASSERT_TRUE(RunUntil([dialog] { return dialog->isActiveWindow(); })) << key;
+    SendKey(*dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible()) << key;
+    EXPECT_TRUE(RunUntil([&w] { return w.Editor()->hasFocus(); })) << key;
+  }
+}
+
+// Closing the window closes its tool windows too, so nothing keeps the program running.
+TEST_F(EditWindowTest, ClosingTheWindowClosesFindReplaceAndThePodViewer) {
+  TMainForm& w = Open(dir.write("e.pl", "=head1 NAME\n\ne\n\n=cut\nprint 1;\n"));
+  ASSERT_TRUE(Focus(*w.Editor()));
+  SendKey(*w.Editor(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(Focus(*w.Editor()));
+  SendKey(*w.Editor(), Qt::Key_H, Qt::ControlModifier);
+  w.Button("SpeedButtonPod")->trigger();
+  std::vector<QWidget*> tools = {&w.Components().FindDialog(), &w.Components().ReplaceDialog(),
+                                 &w.Components().PodViewer()};
+  for (QWidget* tool : tools) ASSERT_TRUE(tool->isVisible()) << tool->windowTitle().toStdString();
+  EXPECT_TRUE(w.close());
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->isVisible()) << top->windowTitle().toStdString();
+}

@@ -36,10 +36,31 @@ TEST(OpenInBrowser, StartsTheLauncherWithTheTargetAsOneArgument) {
   std::string qmbrowse = dir.write("qmbrowse", "#!/bin/sh\n");
   std::filesystem::permissions(qmbrowse, std::filesystem::perms::owner_all);
   TRecordingLauncher launcher;
-  ASSERT_TRUE(OpenInBrowser(launcher, install, "/a b/it's.htm"));
+  std::vector<std::string> messages;
+  auto failed = [&messages](const std::string& message) { messages.push_back(message); };
+  OpenInBrowser(launcher, install, "/a b/it's.htm", failed);
   ASSERT_EQ(launcher.Launches.size(), 1u);
   EXPECT_EQ(launcher.Launches[0].Program, qmbrowse);
   EXPECT_EQ(launcher.Launches[0].Args, (std::vector<std::string>{"/a b/it's.htm"}));
+  EXPECT_TRUE(messages.empty());
+  // A launcher that ends with a failure is reported with the target and what it said.
+  launcher.WatchedFailure = TLaunchFailure{TLaunchFailure::ExitStatus, 4, "xdg-open: no method available"};
+  OpenInBrowser(launcher, install, "/a.htm", failed);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "Cannot show \"/a.htm\" in the browser: the browser launcher qmbrowse ended with exit status 4:\n\n"
+            "xdg-open: no method available");
+}
+
+TEST(OpenInBrowser, FailureMessages) {
+  const std::string head = "Cannot show \"http://x/\" in the browser: the browser launcher qmbrowse ";
+  EXPECT_EQ(BrowserFailureMessage("http://x/", nullptr), head + "was not found.");
+  const std::vector<std::pair<TLaunchFailure, std::string>> cases = {
+      {{TLaunchFailure::NotStarted, 0, "Permission denied"}, "could not be started:\n\nPermission denied"},
+      {{TLaunchFailure::ExitStatus, 1, ""}, "ended with exit status 1."},
+      {{TLaunchFailure::Crashed, 0, ""}, "crashed."},
+  };
+  for (const auto& [failure, tail] : cases) EXPECT_EQ(BrowserFailureMessage("http://x/", &failure), head + tail);
 }
 
 TEST(PerlDocumentation, DocsdirTable) {

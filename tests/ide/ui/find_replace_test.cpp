@@ -5,12 +5,18 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "editor/control/caret_control.h"
 #include "ide/ui/edit_host_fixture.h"
 #include "ide/ui/find_dialogs.h"
 #include "ide/ui/goto_line_dialog.h"
+#include "support/run_until.h"
 #include "support/text_encoding_scope.h"
+#include "support/user_input.h"
 
 namespace {
 using TPage = TEditHost::TPage;
@@ -86,6 +92,57 @@ TEST_F(EditUiTest, FindTakesAShortSelectionAndItsButtonsWaitForText) {
   comp.Find1Click();
   EXPECT_EQ(find.FindText(), "two");
   find.close();
+}
+
+// Escape, Cancel and the close box each close Find and Replace, and the editor gets the focus
+// back.
+TEST_F(EditUiTest, EscapeCancelAndTheCloseBoxCloseFindAndReplace) {
+  SetText("one two");
+  const std::vector<std::pair<const char*, std::function<void(TFindDialog&)>>> ways = {
+      {"Escape", [](TFindDialog& d) { QTest::keyClick(&d.FindEdit(), Qt::Key_Escape); }},
+      {"Cancel", [](TFindDialog& d) { QTest::mouseClick(&d.CancelButton(), Qt::LeftButton); }},
+      {"close box", [](TFindDialog& d) { d.close(); }},
+  };
+  for (const auto& [way, dismiss] : ways) {
+    for (const bool replace : {false, true}) {
+      TFindDialog& dialog = replace ? static_cast<TFindDialog&>(comp.ReplaceDialog()) : comp.FindDialog();
+      replace ? comp.Replace1Click() : comp.Find1Click();
+      ASSERT_TRUE(RunUntil([&] { return dialog.isActiveWindow(); })) << way;
+      dialog.FindEdit().setFocus();
+      dismiss(dialog);
+      EXPECT_FALSE(dialog.isVisible()) << way << (replace ? " Replace" : " Find");
+      EXPECT_TRUE(RunUntil([&] { return W().hasFocus(); })) << way << (replace ? " Replace" : " Find");
+    }
+  }
+}
+
+// While Find or Replace keeps the focus, the hit it found shows selected in an editor that
+// hides its selection without the focus; closing the window gives the editor its setting back.
+TEST_F(EditUiTest, TheFoundTextShowsSelectedWhileTheWindowHasTheFocus) {
+  SetText("one two three");
+  C().SetHideSelection(true);
+  const int y = 1;
+  auto cellX = [&](int column) { return C().LeftRefPoint() + column * C().FCharWidth + C().FCharWidth / 2; };
+  auto back = [&](int column) {
+    W().PaintBackBuffer();
+    return W().BackBuffer().pixel(cellX(column), y);
+  };
+  const QRgb plain = back(5);
+  for (const bool replace : {false, true}) {
+    Select(0, 0);
+    TFindDialog& dialog = replace ? static_cast<TFindDialog&>(comp.ReplaceDialog()) : comp.FindDialog();
+    replace ? comp.Replace1Click() : comp.Find1Click();
+    ASSERT_TRUE(RunUntil([&] { return dialog.isActiveWindow(); }));
+    TypeInto(&dialog.FindEdit(), "two");
+    QTest::keyClick(&dialog.FindEdit(), Qt::Key_Return);  // Find Next, the default button
+    ASSERT_EQ(Sel(), (TChRange{4, 7}));
+    ASSERT_TRUE(RunUntil([&] { return dialog.isActiveWindow(); }));
+    EXPECT_FALSE(W().hasFocus());
+    EXPECT_NE(back(5), plain) << (replace ? "Replace" : "Find");
+    EXPECT_EQ(back(1), plain);
+    QTest::keyClick(&dialog.FindEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(C().FHideSelection);
+  }
 }
 
 TEST_F(EditUiTest, FindAgainWithAnEmptyTextIsSilent) {
@@ -253,4 +310,31 @@ TEST_F(EditUiTest, GotoLineTakesZeroToFiftyThousand) {
   EXPECT_EQ(dialog.Edit1().text(), "7");  // kept
   dialog.Button2().click();
   EXPECT_EQ(C().Caret().GetVisibleRow(), 7);
+}
+
+// OK reads the decimal number the typed text starts with, as a C "%d" does.
+TEST_F(EditUiTest, GotoLineReadsTheNumberTheTextStartsWith) {
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "line\r";
+  SetText(text);
+  TFormGotoLine& dialog = comp.GotoLineDialog();
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"12abc", 12}, {" 7", 7}, {"+3", 3}, {"3.9", 3}, {"15 lines", 15}, {"0x5", 1}};
+  for (const auto& [typed, row] : cases) {
+    comp.GotoLine1Click();
+    ASSERT_TRUE(RunUntil([&] { return dialog.Edit1().hasFocus(); })) << typed;
+    TypeInto(&dialog.Edit1(), typed);
+    QTest::keyClick(&dialog.Edit1(), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible()) << typed;
+    EXPECT_EQ(C().Caret().GetVisibleRow(), row) << typed;
+  }
+  for (const std::string typed : {"abc", "-", "+x", "- 4"}) {
+    comp.GotoLine1Click();
+    TypeInto(&dialog.Edit1(), typed);
+    host.prompter.AnswerMessage(mrOk, "Invalid line number");
+    QTest::keyClick(&dialog.Edit1(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible()) << typed;
+    QTest::keyClick(&dialog.Edit1(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible()) << typed;
+  }
 }

@@ -59,11 +59,12 @@ TEST_F(Launching, TheExternalEditorGetsItsOwnArgumentsThenTheFile) {
 TEST_F(Launching, ThePerlNotFoundWindowStoresTheNamedInterpreter) {
   WriteIni("tutor=1\nPerl=/opt/old/perl\n");
   TMainForm& form = Start();
-  TFormDownload download(form.State(), form.SettingsFile(), prompter, help, &form);
+  std::vector<std::string> shown;
+  TFormDownload download(
+      form.State(), form.SettingsFile(), prompter, help, [&](const std::string& t) { shown.push_back(t); }, &form);
   download.show();
   EXPECT_EQ(download.windowTitle(), "Quillmate");
   EXPECT_EQ(download.EditPerl->text(), "/opt/old/perl");
-  EXPECT_FALSE(download.Button1->isEnabled());  // Download Now waits for the browser launcher
 
   prompter.AnswerOpen("/usr/bin/perl");
   download.ButtonPerl->click();
@@ -82,4 +83,5 @@ TEST_F(Launching, ThePerlNotFoundWindowStoresTheNamedInterpreter) {
 
   download.Button3->click();
   EXPECT_EQ(help.Requests, (std::vector<std::string>{"context 1019"}));
+  EXPECT_TRUE(shown.empty());
 }

@@ -166,4 +166,75 @@ TEST_F(MainFormDocuments, Utf8FileNamesShowAsCharacters) {
   EXPECT_EQ(Pages()->tabText(Pages()->currentIndex()), QString::fromUtf8(names[0]));
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8(names[0]) + " - Quillmate");
   EXPECT_TRUE(Contains(Text(0), "1;"));
+// A tab shows its file's name as it is: an "&" in it is a character, no access key, and the
+// caption the commands read back (the close question, the Select Active Script list) is the name.
+TEST_F(MainFormDocuments, TabsShowAFileNameWithAnAmpersandAsItIs) {
+  WriteIni();
+  const std::string a = dir.write("a&b.pl", "1;\n");
+  const std::string b = dir.write("R&&D.pm", "2;\n");
+  Start();
+  OpenFromMenu(a);
+  OpenFromMenu(b);
+  QTabBar* bar = Pages()->tabBar();
+  // The tab bar draws "&&" as one "&" and underlines nothing.
+  EXPECT_EQ(bar->tabText(0).toStdString(), "a&&b.pl");
+  EXPECT_EQ(bar->tabText(1).toStdString(), "R&&&&D.pm");
+  EXPECT_EQ(form->ScriptSheet(1)->Caption(), "R&&D.pm");
+
+  Type(1, "# b\n");
+  prompter.AnswerMessage(mrNo);
+  Click("CloseScript1");
+  ASSERT_EQ(Questions().size(), 1u);
+  EXPECT_EQ(Questions()[0], "Save changes to R&&D.pm?");
+  EXPECT_EQ(bar->tabText(0).toStdString(), "a&&b.pl");
+  EXPECT_EQ(form->ScriptSheet(0)->Caption(), "a&b.pl");
+}
+
+// A tab opened while the window is not the active one gets no focus event until the window is
+// activated; the keys that reach it meanwhile (through the window's focus widget) act on it,
+// the movement and deletion keys as much as the typed characters, never on the hidden tab.
+TEST_F(MainFormDocuments, KeysActOnATabOpenedWhileTheWindowWasInactive) {
+  WriteIni();
+  const std::string a = dir.write("a.pl", "1234\n");
+  const std::string b = dir.write("b.pl", "abcd\n");
+  Start();
+  OpenFromMenu(a);
+  QWidget elsewhere;
+  elsewhere.show();
+  QApplication::setActiveWindow(&elsewhere);
+  QApplication::processEvents();
+  OpenFromMenu(b);
+  ASSERT_EQ(Pages()->currentWidget(), form->ScriptSheet(1));
+  ASSERT_EQ(form->focusWidget(), form->RichEdit(1));
+  for (int key : {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Delete})
+    SendKey(form->focusWidget(), key);
+  SendKey(form->focusWidget(), Qt::Key_X, Qt::NoModifier, "x");
+  QApplication::processEvents();
+  EXPECT_EQ(Text(1), "abx\r\n");
+  EXPECT_EQ(Text(0), "1234\r\n");
+}
+
+// The status panels speak of the tab shown: a new empty tab shows its own caret and no
+// MODIFIED, not what the tab before it showed; going back shows that tab's again.
+TEST_F(MainFormDocuments, StatusPanelsFollowTheTabShownEmptyOrNot) {
+  WriteIni();
+  const std::string a = dir.write("a.pl", "one\ntwo\nthree\n");
+  Start();
+  OpenFromMenu(a);
+  QWidget* editor = form->RichEdit(0);
+  editor->setFocus();
+  for (int i = 0; i < 2; ++i) SendKey(editor, Qt::Key_Down);
+  SendKey(editor, Qt::Key_X, Qt::NoModifier, "x");
+  EXPECT_EQ(form->StatusPanel(0), "Line: 3; Col: 2");
+  EXPECT_EQ(form->StatusPanel(1), "MODIFIED");
+
+  SendKey(editor, Qt::Key_N, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(Pages()->currentWidget(), form->ScriptSheet(1));
+  EXPECT_EQ(form->StatusPanel(0), "Line: 1; Col: 1");
+  EXPECT_EQ(form->StatusPanel(1), "");
+
+  Pages()->setCurrentIndex(0);
+  EXPECT_EQ(form->StatusPanel(0), "Line: 3; Col: 2");
+  EXPECT_EQ(form->StatusPanel(1), "MODIFIED");
 }

@@ -6,11 +6,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
+#include <algorithm>
+#include <filesystem>
 
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/debug_host.h"
@@ -20,6 +24,7 @@
 #include "editor/control/caret_control.h"
 #include "ide/ui/main_window/main_form.h"
 #include "main_form_fixture.h"
+#include "platform/paths.h"
 #include "support/user_input.h"
 
 namespace {
@@ -150,4 +155,45 @@ TEST_F(MainFormRun, TheDataSectionReadsAsInTheScript) {
       EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
     }
   }
+// A run that finds no perl opens the window: it says what is missing, as the program's own
+// text; "Download Now" shows the install folder's getperl.htm in the browser, and a browser
+// launcher that fails is reported; "Close" keeps the named interpreter and the run tries again.
+TEST_F(MainFormRun, ARunWithoutPerlOpensTheWindowWhoseDownloadNowShowsThePage) {
+  const std::string qmbrowse = dir.write("inst/qmbrowse", "#!/bin/sh\n");
+  std::filesystem::permissions(qmbrowse, std::filesystem::perms::owner_all);
+  form->State().settings.perl = dir.file("nowhere/perl");
+  Script("print 1;\n");
+  prompter.AnswerMessage(mrOk);
+  launcher.WatchedFailure = TLaunchFailure{TLaunchFailure::ExitStatus, 3, "no display"};
+  std::vector<std::string> labels;
+  answer = [&](QDialog& d) {
+    if (qobject_cast<QMessageBox*>(&d)) return int(QMessageBox::Ok);
+    for (QLabel* l : d.findChildren<QLabel*>()) labels.push_back(l->text().toStdString());
+    auto* download = d.findChild<QPushButton*>("Button1");
+    EXPECT_NE(download, nullptr);
+    if (download) {
+      EXPECT_EQ(download->text(), "Download Now");
+      EXPECT_TRUE(download->isEnabled());
+      QTest::mouseClick(download, Qt::LeftButton);
+    }
+    d.findChild<QLineEdit*>("EditPerl")->setText(QString::fromStdString(FindPerl()));
+    QTest::mouseClick(d.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    return d.result();
+  };
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(RunUntil([&] { return !dialogs.empty(); }));
+  EXPECT_EQ(dialogs[0], "Quillmate");
+  EXPECT_NE(std::find(labels.begin(), labels.end(),
+                      "In order to run your script, you must have the Windows 32-bit\n"
+                      "version of Perl installed on your computer."),
+            labels.end());
+  ASSERT_EQ(launcher.Launches.size(), 1u);
+  EXPECT_EQ(launcher.Launches[0].Program, qmbrowse);
+  EXPECT_EQ(launcher.Launches[0].Args, (std::vector<std::string>{install + "getperl.htm"}));
+  ASSERT_FALSE(prompter.Messages().empty());
+  EXPECT_NE(prompter.Messages()[0].Text.find("getperl.htm"), std::string::npos);
+  EXPECT_NE(prompter.Messages()[0].Text.find("exit status 3"), std::string::npos);
+  EXPECT_EQ(form->State().settings.perl, FindPerl());
+  EXPECT_TRUE(Finished());
+  EXPECT_NE(Output().find('1'), std::string::npos);
 }

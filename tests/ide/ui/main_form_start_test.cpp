@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "debugger/protocol/protocol_files.h"
+#include "ide/ui/main_window/artwork.h"
 #include "ide/ui/main_window/main_form.h"
 #include "ide/documents/document_commands.h"
 #include "main_form_fixture.h"
@@ -54,7 +55,7 @@ TEST_F(MainFormStart, FirstShowGivesTheEmptyMainScriptAndFreshDebugFiles) {
   EXPECT_NE(Ini().find("tutor=1"), std::string::npos);
   EXPECT_FALSE(form.MenuItem("CheckforUpdatesOnline1")->isVisible());
   EXPECT_FALSE(form.Button("SpeedButtonExtEdit")->isVisible());
-  EXPECT_EQ(form.RichEdit(3)->GetUserGlyphs().size(), 15);
+  EXPECT_EQ(form.RichEdit(3)->GetUserGlyphs().size(), kEdGlyphCount);  // one per glyph bit
   // autolastscr is on by default; on a busy machine the timer may already have fired.
   EXPECT_TRUE(form.Documents().StartTimerWanted());
   EXPECT_TRUE(prompter.Asked().empty());

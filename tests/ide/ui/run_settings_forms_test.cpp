@@ -1,11 +1,17 @@
 #include "ide/ui/tools/run_settings_forms.h"
 
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeView>
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "support/run_until.h"
 #include "tools_fixture.h"
 
 namespace {
@@ -38,6 +44,36 @@ TEST_F(RunSettingsTest, ExecutionFolderDefaultsAndStaysAfterCancel) {
   form.ButtonOk->click();
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(state.executionFolder, dir.file("scripts"));
+}
+
+// On every opening, the first one too (the folders are read in the background), the tree ends
+// up showing the folder selected.
+TEST_F(RunSettingsTest, ExecutionFolderIsSelectedAndInSightOnEveryOpening) {
+  const std::filesystem::path many = dir.path() / "many";
+  for (int i = 0; i < 200; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "f%03d", i);
+    std::filesystem::create_directories(many / name);
+  }
+  const std::vector<std::string> folders = {(many / "f150").string(), (many / "f020").string(),
+                                            (many / "f199").string()};
+  TFormExecDir form(Context());
+  auto* model = qobject_cast<QFileSystemModel*>(form.Dir1->model());
+  ASSERT_NE(model, nullptr);
+  for (const std::string& folder : folders) {
+    state.executionFolder = folder;
+    form.show();
+    const QModelIndex index = model->index(QString::fromStdString(folder));
+    // All two hundred folders are in the tree before the view is judged.
+    ASSERT_TRUE(RunUntil([&] { return model->rowCount(index.parent()) == 200; })) << folder;
+    EXPECT_TRUE(RunUntil([&] {
+      const QRect row = form.Dir1->visualRect(form.Dir1->currentIndex());
+      return form.Dir1->currentIndex() == index && form.Dir1->viewport()->rect().contains(row);
+    })) << folder;
+    EXPECT_TRUE(form.Dir1->selectionModel()->isSelected(index)) << folder;
+    EXPECT_EQ(form.EditDir->text().toStdString(), folder);
+    form.ButtonCancel->click();
+  }
 }
 
 TEST_F(RunSettingsTest, ArgumentsShowAndKeepThePathInfo) {

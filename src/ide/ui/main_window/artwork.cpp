@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <map>
 
+#include "debugger/inspect/debug_glyphs.h"
+
 namespace {
 constexpr int kGlyph = 12;
 
@@ -90,33 +92,34 @@ const QColor kBlue(40, 90, 170), kGreen(30, 140, 60), kRed(200, 40, 40), kGold(2
 }  // namespace
 
 QList<QImage> MakeEdGlyphs() {
-  QList<QImage> list;
-  for (int i = 0; i < 10; ++i) list.push_back(Blank(kGlyph, kGlyph));
-  auto glyph = [](const std::function<void(QPainter&)>& draw) {
+  // The gutter shows image n for the row's highest glyph bit n, which line glyph n + 1 sets.
+  QList<QImage> list(kEdGlyphCount, Blank(kGlyph, kGlyph));
+  auto glyph = [&list](TDebugGlyph number, const std::function<void(QPainter&)>& draw) {
     QImage image = Blank(kGlyph, kGlyph);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     draw(p);
-    return image;
+    p.end();
+    list[number - 1] = image;
   };
-  list.push_back(glyph([](QPainter& p) {  // 10 timer mark: a clock face
+  glyph(dgTimerMark, [](QPainter& p) {  // a clock face
     Disc(p, QColor(250, 250, 210), QRectF(0.5, 0.5, 11, 11));
     p.setPen(QPen(Qt::black, 1.2));
     p.drawLine(QPointF(6, 6), QPointF(6, 2.5));
     p.drawLine(QPointF(6, 6), QPointF(8.5, 7.5));
-  }));
-  list.push_back(glyph([](QPainter& p) { Disc(p, kRed, QRectF(1, 1, 10, 10)); }));  // 11 breakpoint
-  list.push_back(glyph([](QPainter& p) {  // 12 conditional breakpoint
+  });
+  glyph(dgBreakpoint, [](QPainter& p) { Disc(p, kRed, QRectF(1, 1, 10, 10)); });
+  glyph(dgConditional, [](QPainter& p) {
     Disc(p, kRed, QRectF(1, 1, 10, 10));
     Letters(p, QRectF(0, 0, 12, 12), "?", Qt::white, 9);
-  }));
-  list.push_back(glyph([](QPainter& p) { Arrow(p, kGreen.lighter(130)); }));  // 13 paused line
-  list.push_back(glyph([](QPainter& p) {  // 14 breakpoint on the paused line
+  });
+  glyph(dgPausedLine, [](QPainter& p) { Arrow(p, kGreen.lighter(130)); });
+  glyph(dgBreakOnPaused, [](QPainter& p) {
     Disc(p, kRed, QRectF(1, 1, 10, 10));
     p.scale(0.8, 0.8);
     p.translate(1.5, 1.5);
     Arrow(p, kGreen.lighter(150));
-  }));
+  });
   return list;
 }
 

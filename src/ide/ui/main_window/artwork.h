@@ -7,8 +7,10 @@
 #include <QPixmap>
 #include <string>
 
-// ImageListEdGlyphs: fifteen glyphs; 10 timer mark, 11 breakpoint, 12 conditional
-// breakpoint, 13 paused line, 14 breakpoint on the paused line; 0 to 9 are blank.
+// ImageListEdGlyphs: one image per user glyph, line glyph n at index n - 1 (the gutter draws
+// image n - 1 for glyph n): 10 timer mark, 11 breakpoint, 12 conditional breakpoint,
+// 13 paused line, 14 breakpoint on the paused line; the others are blank.
+inline constexpr int kEdGlyphCount = 16;
 QList<QImage> MakeEdGlyphs();
 // Tab image 0 main script, 1 input values, 2 output, 3 mail.
 QIcon TabIcon(int image);

@@ -48,4 +48,6 @@ class ICgiHost {
   virtual void SelectMainScript(int tab) = 0;
   // The project file SCRIPT has as the main script (never the file of an open tab).
   virtual std::string ProjectPathFor(const std::string& script) = 0;
+  // Shows TARGET (an address or a file) in the browser; a browser that fails is reported.
+  virtual void OpenInBrowser(const std::string& target) = 0;
 };

@@ -14,13 +14,20 @@
 #include "platform/ui/text_codec.h"
 
 TFormDownload::TFormDownload(TIdeState& state, TSettingsFile& settings, TPrompter& prompter, THelpService& help,
-                             QWidget* parent)
-    : QDialog(parent), state_(state), settings_(settings), prompter_(prompter), help_(help) {
+                             std::function<void(const std::string&)> openInBrowser, QWidget* parent)
+    : QDialog(parent),
+      state_(state),
+      settings_(settings),
+      prompter_(prompter),
+      help_(help),
+      openInBrowser_(std::move(openInBrowser)) {
   setObjectName("FormDownload");
   setWindowTitle("Quillmate");
   auto* layout = new QVBoxLayout(this);
   auto* heading = new QLabel(
-      "In order to run your script, you must have\nPerl installed on your computer.", this);
+      "In order to run your script, you must have the Windows 32-bit\n"
+      "version of Perl installed on your computer.",
+      this);
   heading->setObjectName("Label1");
   heading->setStyleSheet("QLabel { color: navy; font-weight: bold; }");
   layout->addWidget(heading);
@@ -51,7 +58,6 @@ TFormDownload::TFormDownload(TIdeState& state, TSettingsFile& settings, TPrompte
   auto* getRow = new QHBoxLayout;
   Button1 = new QPushButton("Download Now", get);
   Button1->setObjectName("Button1");
-  Button1->setEnabled(false);
   Button3 = new QPushButton("Help", get);
   Button3->setObjectName("Button3");
   getRow->addWidget(Button1);
@@ -69,11 +75,6 @@ TFormDownload::TFormDownload(TIdeState& state, TSettingsFile& settings, TPrompte
   connect(Button1, &QPushButton::clicked, this, &TFormDownload::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TFormDownload::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TFormDownload::Button3Click);
-}
-
-void TFormDownload::SetOpenInBrowser(std::function<void(const std::string&)> open) {
-  openInBrowser_ = std::move(open);
-  Button1->setEnabled(static_cast<bool>(openInBrowser_));
 }
 
 void TFormDownload::showEvent(QShowEvent* event) {
@@ -98,7 +99,7 @@ void TFormDownload::Button2Click() {
 }
 
 void TFormDownload::Button1Click() {
-  if (openInBrowser_) openInBrowser_(state_.installFolder + "getperl.htm");
+  openInBrowser_(state_.installFolder + "getperl.htm");
 }
 
 void TFormDownload::Button3Click() { help_.ShowContext(kHelpContext); }

@@ -17,11 +17,9 @@ class TFormDownload : public QDialog {
  public:
   static constexpr int kHelpContext = 1019;
 
+  // OPENINBROWSER shows a web page or a file in the browser ("Download Now").
   TFormDownload(TIdeState& state, TSettingsFile& settings, TPrompter& prompter, THelpService& help,
-                QWidget* parent = nullptr);
-
-  // Shows a web page or file in the browser; "Download Now" stays disabled until it is set.
-  void SetOpenInBrowser(std::function<void(const std::string&)> open);
+                std::function<void(const std::string&)> openInBrowser, QWidget* parent = nullptr);
 
   QLineEdit* EditPerl = nullptr;
   QPushButton* ButtonPerl = nullptr;  // "Select >>"

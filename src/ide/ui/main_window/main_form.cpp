@@ -139,7 +139,8 @@ void TMainForm::BuildPages() {
     editors_[i]->setObjectName(kEditorNames[i]);
     sheets_[i] = new TScriptTabSheet(PageControl1, editors_[i]);
     sheets_[i]->setObjectName(kScriptSheetNames[i]);
-    PageControl1->addTab(sheets_[i], i == 0 ? "Main Script" : kScriptSheetNames[i]);
+    PageControl1->addTab(sheets_[i], QString());
+    sheets_[i]->SetCaption(i == 0 ? "Main Script" : kScriptSheetNames[i]);
   }
   RichEditInputData = NewRichEdit("RichEditInputData", nullptr);
   RichEditOutput = new TVizodiViduWidget;

@@ -116,6 +116,8 @@ class TMainForm : public QMainWindow,
   TPrompter& Prompter() override { return *services_.prompter; }
   THelpService& Help() override { return *services_.help; }
   TLauncher& Launcher() override { return *services_.launcher; }
+  // Shows TARGET in the browser; a browser that fails is reported (main_form_tools.cpp).
+  void OpenInBrowser(const std::string& target) override;
   std::string StatusPanel(int i) const;
   // Messages of start-up and shutdown shown so far (one per problem).
   const std::vector<std::string>& StartMessages() const { return startMessages_; }

@@ -23,7 +23,6 @@
 #include "cgi/form/html_form_parser.h"
 #include "cgi/ui/simulation_panel.h"
 #include "debugger/ui/run_host.h"
-#include "ide/help/open_in_browser.h"
 #include "ide/documents/project_file.h"
 #include "ide/state/ide_state.h"
 #include "ide/state/settings_file.h"
@@ -375,8 +374,7 @@ void TMainFormCgi::ButtonViewBrowseClick() {
     ShowMessage(e.Message());
     return;
   }
-  if (!::OpenInBrowser(host_.Launcher(), host_.State().installFolder, path))
-    ShowMessage("The browser launcher qmbrowse could not be started.");
+  host_.OpenInBrowser(path);
 }
 
 // ---- Chaining ------------------------------------------------------------------------------

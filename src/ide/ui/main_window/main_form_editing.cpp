@@ -32,8 +32,8 @@ void TMainForm::ActivateDocument(int index) {
 }
 
 std::string TMainForm::DocumentCaption() {
-  const int index = PageControl1->indexOf(sheets_[ActiveDocument()]);
-  return index < 0 ? std::string() : EncodeText(PageControl1->tabText(index));
+  const int index = ActiveDocument();
+  return index < 0 || index >= kMaxDocuments ? std::string() : sheets_[index]->Caption();
 }
 
 int* TMainForm::HighlightAll() {

@@ -253,8 +253,9 @@ void TMainForm::RichEdit0SelectionChange() {
     doubleClicked = false;
     return;
   }
+  // An empty editor shows its panels too: a new tab must not keep the last tab's position.
   TScriptEditorWidget* e = ActiveScriptEditor();
-  if (!e || e->Control().GetTextLen() == 0) return;
+  if (!e) return;
   TVizodiVidu& c = e->Control();
   if (c.GetSelLength() == 0) {
     SetButtonEnabled("CutButton", false);

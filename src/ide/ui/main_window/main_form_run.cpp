@@ -52,7 +52,7 @@ void TMainForm::AppendMail(int page, const std::string& name, std::string_view t
   QTextEdit* edit = page == 0 ? RichEditOut2 : RichEditOut3;
   QWidget* sheet = page == 0 ? TabSheet4 : TabSheet5;
   const int index = PageControl1->indexOf(sheet);
-  PageControl1->setTabText(index, DecodeText("Output: " + name));
+  PageControl1->setTabText(index, DecodeText("Output: " + name).replace('&', QStringLiteral("&&")));
   PageControl1->setTabVisible(index, true);
   edit->moveCursor(QTextCursor::End);
   edit->insertPlainText(DecodeText(text));
@@ -114,7 +114,8 @@ void TMainForm::BringToFront() {
 }
 
 void TMainForm::ShowPerlNotFound() {
-  TFormDownload form(*state_, settingsFile_, Prompter(), Help(), this);
+  TFormDownload form(
+      *state_, settingsFile_, Prompter(), Help(), [this](const std::string& target) { OpenInBrowser(target); }, this);
   ShowModal(form);
 }
 

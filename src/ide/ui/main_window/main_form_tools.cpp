@@ -9,7 +9,6 @@
 
 #include "editor/control/lines_adapter.h"
 #include "ide/main_window_commands.h"
-#include "ide/help/open_in_browser.h"
 #include "ide/documents/document_commands.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/options/form_options.h"
@@ -33,12 +32,11 @@ std::string PerlPath(const std::string& setting) {
 std::string TMainForm::CheckedPerlPath() {
   TIdeState& s = *state_;
   if (std::string perl = PerlPath(s.settings.perl); !perl.empty()) return perl;
-  TFormDownload download(s, settingsFile_, Prompter(), Help(), this);
-  download.SetOpenInBrowser(
-      [this](const std::string& target) { OpenInBrowser(Launcher(), state_->installFolder, target); });
-  download.exec();
+  ShowPerlNotFound();
   return PerlPath(s.settings.perl);
 }
+
+void TMainForm::OpenInBrowser(const std::string& target) { tools_->helpCommands->OpenInBrowser(target); }
 
 void TMainForm::FindNext(const std::string& text, bool matchCase) {
   TFindDialog& find = editing_->FindDialog();

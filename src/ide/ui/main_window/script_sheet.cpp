@@ -8,10 +8,10 @@ TScriptTabSheet::TScriptTabSheet(QTabWidget* pages, TScriptEditorWidget* editor)
   layout_->addWidget(editor_);
 }
 
-std::string TScriptTabSheet::Caption() const { return EncodeText(pages_->tabText(pages_->indexOf(this))); }
-
 void TScriptTabSheet::SetCaption(const std::string& caption) {
-  pages_->setTabText(pages_->indexOf(this), DecodeText(caption));
+  caption_ = caption;
+  // The tab shows the name as it is: an "&" in a file name is no access key.
+  pages_->setTabText(pages_->indexOf(this), DecodeText(caption).replace('&', QStringLiteral("&&")));
 }
 
 bool TScriptTabSheet::TabVisible() const { return pages_->isTabVisible(pages_->indexOf(this)); }

@@ -30,10 +30,10 @@ class TScriptEditorWidget : public TVizodiViduWidget, public IScriptEditor {
 class TScriptTabSheet : public QWidget, public ITabSheet {
   Q_OBJECT
  public:
-  // A page of PAGES (added by the caller) holding EDITOR.
+  // A page of PAGES (added by the caller, then given its caption) holding EDITOR.
   TScriptTabSheet(QTabWidget* pages, TScriptEditorWidget* editor);
 
-  std::string Caption() const override;
+  std::string Caption() const override { return caption_; }
   void SetCaption(const std::string& caption) override;
   bool TabVisible() const override;
   void SetTabVisible(bool visible) override;
@@ -46,4 +46,5 @@ class TScriptTabSheet : public QWidget, public ITabSheet {
   QTabWidget* pages_;
   QVBoxLayout* layout_;
   TScriptEditorWidget* editor_;
+  std::string caption_;
 };

@@ -1,5 +1,6 @@
 #include "ide/ui/tools/help_commands.h"
 
+#include <QPointer>
 #include <QProcess>
 
 #include "ide/help/open_in_browser.h"
@@ -9,10 +10,11 @@
 
 THelpCommands::THelpCommands(TToolsContext context, QObject* parent) : QObject(parent), ctx_(context) {}
 
-bool THelpCommands::OpenInBrowser(const std::string& target) {
-  if (::OpenInBrowser(ctx_.launcher, ctx_.state.installFolder, target)) return true;
-  QuillmateMessage(ctx_.prompter, "Cannot start the browser launcher qmbrowse to show \"" + target + "\".");
-  return false;
+void THelpCommands::OpenInBrowser(const std::string& target) {
+  QPointer<THelpCommands> self(this);
+  ::OpenInBrowser(ctx_.launcher, ctx_.state.installFolder, target, [self](const std::string& message) {
+    if (self) QuillmateMessage(self->ctx_.prompter, message);
+  });
 }
 
 void THelpCommands::GettingStartedManual1Click() {

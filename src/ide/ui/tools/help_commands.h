@@ -18,8 +18,8 @@ class THelpCommands : public QObject {
   explicit THelpCommands(TToolsContext context, QObject* parent = nullptr);
 
   // Starts the browser launcher with TARGET (an address or a file); a launcher that cannot
-  // be started is reported.
-  bool OpenInBrowser(const std::string& target);
+  // be started or fails is reported.
+  void OpenInBrowser(const std::string& target);
 
   void GettingStartedManual1Click();
   void FrequentlyAskedQuestions1Click();

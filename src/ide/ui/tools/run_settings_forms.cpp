@@ -1,5 +1,6 @@
 #include "ide/ui/tools/run_settings_forms.h"
 
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -184,19 +185,44 @@ TFormExecDir::TFormExecDir(TToolsContext context, QWidget* parent) : QDialog(par
           [this](const QModelIndex& index) { if (index.isValid()) EditDir->setText(model_->filePath(index)); });
   connect(ButtonOk, &QPushButton::clicked, this, &TFormExecDir::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &TFormExecDir::reject);
+  // The model reads folders in the background: each folder on the way to the chosen one that
+  // arrives, and each re-sort, moves its row, so the tree is brought back to it, until the
+  // user takes over.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
+    if (target_ == folder || target_.startsWith(folder.endsWith('/') ? folder : folder + '/')) ShowTarget();
+  });
+  connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { ShowTarget(); });
+  Dir1->viewport()->installEventFilter(this);
+  Dir1->installEventFilter(this);
 }
 
 void TFormExecDir::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   ctx_.state.executionFolder =
       DefaultExecutionFolder(ctx_.state.executionFolder, ctx_.state.mainScriptPath, ctx_.state.installFolder);
-  QModelIndex index = model_->index(DecodePath(ctx_.state.executionFolder));
-  EditDir->setText(DecodePath(ctx_.state.executionFolder));
-  if (index.isValid()) {
-    QSignalBlocker quiet(Dir1->selectionModel());
-    Dir1->setCurrentIndex(index);
-    Dir1->scrollTo(index);
-  }
+  target_ = DecodePath(ctx_.state.executionFolder);
+  EditDir->setText(target_);
+  ShowTarget();
+}
+
+void TFormExecDir::hideEvent(QHideEvent* event) {
+  target_.clear();
+  QDialog::hideEvent(event);
+}
+
+bool TFormExecDir::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel) target_.clear();
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFormExecDir::ShowTarget() {
+  if (target_.isEmpty() || !isVisible()) return;
+  const QModelIndex index = model_->index(target_);
+  if (!index.isValid()) return;
+  QSignalBlocker quiet(Dir1->selectionModel());
+  Dir1->setCurrentIndex(index);
+  Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void TFormExecDir::accept() {

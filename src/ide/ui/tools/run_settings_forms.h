@@ -3,6 +3,7 @@
 // command-line arguments and PATH_INFO, and the folder the script runs in. Their values live
 // in the IDE state.
 #include <QDialog>
+#include <QString>
 
 #include "ide/ui/tools/tools_host.h"
 
@@ -80,9 +81,15 @@ class TFormExecDir : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void accept() override;
 
  private:
+  // Selects the folder the dialog opened on and scrolls the tree to it.
+  void ShowTarget();
+
   TToolsContext ctx_;
   QFileSystemModel* model_;
+  QString target_;  // the folder to keep in sight while the tree loads; empty once the user acts
 };

@@ -5,7 +5,6 @@
 #include <QPrinter>
 #include <QTimer>
 
-#include "ide/help/open_in_browser.h"
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/main_form_tools.h"
 #include "ide/ui/main_window/splash_form.h"
@@ -81,7 +80,7 @@ int main(int argc, char** argv) {
   auto* helpWindow = new THelpWindow(mainForm.State().installFolder + "help/", &mainForm);
   helpWindow->SetKeyboardMapSource([&mainForm] { return KeyboardMapRows(mainForm); });
   helpWindow->SetWebLinkHandler([&mainForm](const std::string& target) {
-    OpenInBrowser(mainForm.Launcher(), mainForm.State().installFolder, target);
+    mainForm.OpenInBrowser(target);
   });
   help.Set(helpWindow);
   // The splash stays up for a second with the event loop running.
