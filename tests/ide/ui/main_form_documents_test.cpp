@@ -166,6 +166,8 @@ TEST_F(MainFormDocuments, Utf8FileNamesShowAsCharacters) {
   EXPECT_EQ(Pages()->tabText(Pages()->currentIndex()), QString::fromUtf8(names[0]));
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8(names[0]) + " - Quillmate");
   EXPECT_TRUE(Contains(Text(0), "1;"));
+}
+
 // A tab shows its file's name as it is: an "&" in it is a character, no access key, and the
 // caption the commands read back (the close question, the Select Active Script list) is the name.
 TEST_F(MainFormDocuments, TabsShowAFileNameWithAnAmpersandAsItIs) {

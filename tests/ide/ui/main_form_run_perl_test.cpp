@@ -155,6 +155,8 @@ TEST_F(MainFormRun, TheDataSectionReadsAsInTheScript) {
       EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
     }
   }
+}
+
 // A run that finds no perl opens the window: it says what is missing, as the program's own
 // text; "Download Now" shows the install folder's getperl.htm in the browser, and a browser
 // launcher that fails is reported; "Close" keeps the named interpreter and the run tries again.
