@@ -63,14 +63,15 @@ TEST_F(RunSettingsTest, ExecutionFolderIsSelectedAndInSightOnEveryOpening) {
   for (const std::string& folder : folders) {
     state.executionFolder = folder;
     form.show();
-    const QModelIndex index = model->index(QString::fromStdString(folder));
+    // The folder's row moves while its parents load and sort: asked afresh each time.
+    auto index = [&] { return model->index(QString::fromStdString(folder)); };
     // All two hundred folders are in the tree before the view is judged.
-    ASSERT_TRUE(RunUntil([&] { return model->rowCount(index.parent()) == 200; })) << folder;
+    ASSERT_TRUE(RunUntil([&] { return model->rowCount(index().parent()) == 200; })) << folder;
     EXPECT_TRUE(RunUntil([&] {
       const QRect row = form.Dir1->visualRect(form.Dir1->currentIndex());
-      return form.Dir1->currentIndex() == index && form.Dir1->viewport()->rect().contains(row);
+      return form.Dir1->currentIndex() == index() && form.Dir1->viewport()->rect().contains(row);
     })) << folder;
-    EXPECT_TRUE(form.Dir1->selectionModel()->isSelected(index)) << folder;
+    EXPECT_TRUE(form.Dir1->selectionModel()->isSelected(index())) << folder;
     EXPECT_EQ(form.EditDir->text().toStdString(), folder);
     form.ButtonCancel->click();
   }
