@@ -44,8 +44,8 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kCiSteps = 250;
-constexpr unsigned kSeeds[] = {1, 2, 3, 4};
+constexpr int kCiSteps = 400;
+constexpr unsigned kSeeds[] = {1, 2, 3, 4, 5, 6};
 
 int StepsWanted() {
   const char* steps = std::getenv("QM_MONKEY_STEPS");
@@ -139,9 +139,14 @@ class UserPathMonkey : public MainFormFixture {
     watchdog.start(5);
     snapshot_ = Files();
     for (step_ = 1; step_ <= steps && failure_.empty(); ++step_) {
+      monkeyPrompter_.asked.clear();
+      savedTo_.clear();
       TakeTexts();
       const TStep s = Step();
-      log_.push_back(s.name);
+      log_.push_back(s.name + (form ? "  [main: " + fs::path(MainKey()).filename().string() + " of " +
+                                          std::to_string(form->State().documents.DocumentCount()) + " tabs, args \"" +
+                                          form->State().scriptArguments + "\"]"
+                                    : std::string()));
       if (log_.size() > 40) log_.pop_front();
       Check(s);
     }
@@ -337,7 +342,6 @@ class UserPathMonkey : public MainFormFixture {
 
   TStep Save(bool output, bool as) {
     outputSaving_ = output;
-    savedTo_.clear();
     if (as)
       Menu("FileSaveAs");
     else if (Chance(30))
@@ -353,10 +357,10 @@ class UserPathMonkey : public MainFormFixture {
   }
 
   TStep File(const std::string& item, int key, Qt::KeyboardModifiers modifiers) {
-    savedTo_.clear();
     Command(item, key, modifiers);
     TStep s{item};
-    s.saves = item != "StopReset1";
+    // Select Active Script writes projects, never a script.
+    s.saves = item != "StopReset1" && item != "SelectActiveScript1";
     return s;
   }
 
@@ -416,21 +420,36 @@ class UserPathMonkey : public MainFormFixture {
       pathsBefore_.push_back(docs.Record(i)->path);
     }
     mainBefore_ = form->State().mainScriptPath;
-    mainIndexBefore_ = docs.mainScriptDocument;
   }
   bool IsScript(const std::string& path) const {
     for (const std::string& p : scripts_)
       if (SameFileName(p, path)) return true;
     return false;
   }
-  // Whether BYTES are the text of a script tab with PATH, before or after the step.
+  // Whether BYTES are the text of a script tab with PATH, before or after the step, or of
+  // any tab when a save dialog of the step chose PATH (an untitled tab saved, then replaced
+  // by an Open, or closed).
   bool SavedText(const std::string& path, const std::string& bytes) const {
+    const bool chosen = std::find(savedTo_.begin(), savedTo_.end(), path) != savedTo_.end();
     for (size_t i = 0; i < pathsBefore_.size(); ++i)
-      if (SameFileName(pathsBefore_[i], path) && UnixText(textsBefore_[i]) == bytes) return true;
+      if ((chosen || SameFileName(pathsBefore_[i], path)) && UnixText(textsBefore_[i]) == bytes) return true;
     const TDocumentTable& docs = form->State().documents;
     for (int i = 0; i < docs.DocumentCount(); ++i)
-      if (SameFileName(docs.Record(i)->path, path) && UnixText(docs.Record(i)->editor->Text()) == bytes) return true;
+      if ((chosen || SameFileName(docs.Record(i)->path, path)) && UnixText(docs.Record(i)->editor->Text()) == bytes)
+        return true;
     return false;
+  }
+  // The file's BYTES and the texts of the tabs with PATH before and after the step.
+  std::string Tabs(const std::string& path, const std::string& bytes) const {
+    auto shown = [](const std::string& t) { return "\"" + QString::fromStdString(t.substr(0, 160)).toHtmlEscaped().replace("\r", "\\r").replace("\n", "\\n").toStdString() + "\""; };
+    std::string out = "file: " + shown(bytes) + "\n";
+    for (size_t i = 0; i < pathsBefore_.size(); ++i)
+      if (SameFileName(pathsBefore_[i], path)) out += "tab " + std::to_string(i) + " before: " + shown(textsBefore_[i]) + "\n";
+    const TDocumentTable& docs = form->State().documents;
+    for (int i = 0; i < docs.DocumentCount(); ++i)
+      if (SameFileName(docs.Record(i)->path, path)) out += "tab " + std::to_string(i) + " after: " + shown(docs.Record(i)->editor->Text()) + "\n";
+    for (const std::string& q : monkeyPrompter_.asked) out += "asked " + q + "\n";
+    return out;
   }
   std::string OutputText() const {
     QWidget* page = PagesShown()->currentWidget();
@@ -468,7 +487,7 @@ class UserPathMonkey : public MainFormFixture {
         else if (!s.saves)
           Fail("script " + name + " changed without a save");
         else if (!SavedText(path, bytes))
-          Fail("script " + name + " does not hold the text of its tab after the save");
+          Fail("script " + name + " does not hold the text of its tab after the save\n" + Tabs(path, bytes));
         if (s.outputSave && Plain(bytes) != Plain(OutputText()))
           Fail(name + ", saved from an output page, does not hold the page's text");
       } else if (EndsWith(name, ".qmp") || (name.size() > 3 && name[name.size() - 3] == '.' && name[name.size() - 2] == 'm')) {
@@ -504,9 +523,8 @@ class UserPathMonkey : public MainFormFixture {
           return Fail("the project file is the open script " + fs::path(st.projectFilePath).filename().string());
     const std::string main = st.mainScriptPath;
     // A Save As of the main script takes its project along to the new name.
-    if (s.saves && main != mainBefore_ && docs.mainScriptDocument == mainIndexBefore_ &&
-        mainIndexBefore_ < static_cast<int>(pathsBefore_.size()) && pathsBefore_[mainIndexBefore_] == mainBefore_ &&
-        docs.Record(docs.mainScriptDocument)->path == main && argsOf_.count(mainBefore_)) {
+    const bool savedAs = std::find(savedTo_.begin(), savedTo_.end(), main) != savedTo_.end();
+    if (s.saves && savedAs && main != mainBefore_ && argsOf_.count(mainBefore_)) {
       argsOf_[main] = argsOf_[mainBefore_];
       argsOf_.erase(mainBefore_);
       projectOf_.erase(mainBefore_);
@@ -542,7 +560,6 @@ class UserPathMonkey : public MainFormFixture {
   std::map<std::string, std::string> snapshot_;   // the work folder after the last step
   std::vector<std::string> textsBefore_, pathsBefore_;
   std::string mainBefore_;
-  int mainIndexBefore_ = 0;
   bool outputSaving_ = false;
   std::vector<std::string> savedTo_;              // paths the save dialogs answered this step
   std::map<std::string, std::string> argsOf_;     // each main script's arguments, as set
