@@ -143,10 +143,7 @@ class UserPathMonkey : public MainFormFixture {
       savedTo_.clear();
       TakeTexts();
       const TStep s = Step();
-      log_.push_back(s.name + (form ? "  [main: " + fs::path(MainKey()).filename().string() + " of " +
-                                          std::to_string(form->State().documents.DocumentCount()) + " tabs, args \"" +
-                                          form->State().scriptArguments + "\"]"
-                                    : std::string()));
+      log_.push_back(s.name + "  [" + Situation() + "]");
       if (log_.size() > 40) log_.pop_front();
       Check(s);
     }
@@ -283,6 +280,13 @@ class UserPathMonkey : public MainFormFixture {
 
   TStep FocusEditBox() {
     QWidget* page = PagesShown()->currentWidget();
+    // The input mode chooses the boxes of the Input Values page (batch input or the form).
+    if (page->objectName() == "TabSheet2" && Chance(30)) {
+      const char* mode = Chance(50) ? "RadioInputStd" : "RadioInputForm";
+      QTest::mouseClick(Widget(mode), Qt::LeftButton);
+      QApplication::processEvents();
+      return {std::string("click ") + mode};
+    }
     std::vector<QWidget*> boxes;
     for (QWidget* w : page->findChildren<QWidget*>()) {
       const bool box = qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
@@ -448,7 +452,12 @@ class UserPathMonkey : public MainFormFixture {
     const TDocumentTable& docs = form->State().documents;
     for (int i = 0; i < docs.DocumentCount(); ++i)
       if (SameFileName(docs.Record(i)->path, path)) out += "tab " + std::to_string(i) + " after: " + shown(docs.Record(i)->editor->Text()) + "\n";
-    for (const std::string& q : monkeyPrompter_.asked) out += "asked " + q + "\n";
+    return out + Asked();
+  }
+  // The questions of the step.
+  std::string Asked() const {
+    std::string out;
+    for (const std::string& q : monkeyPrompter_.asked) out += "\nasked " + q;
     return out;
   }
   std::string OutputText() const {
@@ -456,6 +465,18 @@ class UserPathMonkey : public MainFormFixture {
     if (auto* pane = page->findChild<TVizodiViduWidget*>()) return pane->Control().Text();
     if (auto* mail = page->findChild<QTextEdit*>()) return mail->toPlainText().toStdString();
     return {};
+  }
+  // The tabs by their file names (* the main script, > the active one) and the arguments.
+  std::string Situation() const {
+    if (!form) return "no window";
+    const TDocumentTable& docs = form->State().documents;
+    std::string out;
+    for (int i = 0; i < docs.DocumentCount(); ++i) {
+      const std::string name = fs::path(docs.Record(i)->path).filename().string();
+      out += std::string(i == docs.mainScriptDocument ? "*" : "") + (i == docs.activeDocument ? ">" : "") +
+             (name.empty() ? "untitled" : name) + " ";
+    }
+    return out + "main " + fs::path(MainKey()).filename().string() + ", args \"" + form->State().scriptArguments + "\"";
   }
   std::string MainKey() const { return form ? form->State().mainScriptPath : std::string(); }
 
@@ -529,13 +550,15 @@ class UserPathMonkey : public MainFormFixture {
       argsOf_.erase(mainBefore_);
       projectOf_.erase(mainBefore_);
     }
-    if (main != mainBefore_) argsOf_.erase("");  // an untitled main script has no project
+    // An untitled main script has no project to keep (New starts it afresh): it is only
+    // carried along by a Save As.
+    argsOf_.erase("");
     if (main.empty()) {
-      if (!argsOf_.count("")) argsOf_[""] = st.scriptArguments;
+      argsOf_[""] = st.scriptArguments;
     } else if (argsOf_.count(main)) {
       if (st.scriptArguments != argsOf_[main])
         return Fail("the project of " + fs::path(main).filename().string() + " came back with arguments \"" +
-                    st.scriptArguments + "\", not \"" + argsOf_[main] + "\"");
+                    st.scriptArguments + "\", not \"" + argsOf_[main] + "\"" + Asked());
     } else {
       argsOf_[main] = st.scriptArguments;
     }
@@ -545,8 +568,9 @@ class UserPathMonkey : public MainFormFixture {
       const std::string project = projectOf_[script];
       const std::string saved = fs::exists(project) ? TProfileFile(project).ReadString("Settings", "args", "", 300) : "";
       if (saved != args)
-        return Fail("the project of " + fs::path(script).filename().string() + " was not saved when it stopped being the main script: args \"" +
-                    saved + "\", not \"" + args + "\"");
+        return Fail("the project of " + fs::path(script).filename().string() + " was not saved when it stopped being the main script: " +
+                    fs::path(project).filename().string() + (fs::exists(project) ? "" : " (missing)") + " has args \"" + saved +
+                    "\", not \"" + args + "\"" + Asked());
     }
   }
 
