@@ -155,7 +155,7 @@ class UserPathMonkey : public MainFormFixture {
     }
     if (form) {
       for (int i = 0; i < kMaxDocuments; ++i) form->RichEdit(i)->SetModified(false);
-      if (form->RunController().State().runActive) Click("StopReset1");
+      if (form->RunController().State().runActive) Menu("StopReset1");
     }
   }
 
@@ -550,6 +550,13 @@ class UserPathMonkey : public MainFormFixture {
       argsOf_.erase(mainBefore_);
       projectOf_.erase(mainBefore_);
     }
+    // A script saved under a chosen name that is not the main script now (an untitled main
+    // script saved as it closes takes its project along) starts afresh in the model.
+    for (const std::string& path : savedTo_)
+      if (path != main && path != mainBefore_) {
+        argsOf_.erase(path);
+        projectOf_.erase(path);
+      }
     // An untitled main script has no project to keep (New starts it afresh): it is only
     // carried along by a Save As.
     argsOf_.erase("");
