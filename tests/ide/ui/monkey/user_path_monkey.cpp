@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -146,6 +147,8 @@ class UserPathMonkey : public MainFormFixture {
       log_.push_back(s.name + "  [" + Situation() + "]");
       if (log_.size() > 40) log_.pop_front();
       Check(s);
+      // A long run by hand says how far it got.
+      if (step_ % 1000 == 0) std::fprintf(stderr, "seed %u: %d steps\n", seed_, step_);
     }
     watchdog.stop();
     if (!failure_.empty()) {
