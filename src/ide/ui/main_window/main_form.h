@@ -184,6 +184,14 @@ class TMainForm : public QMainWindow,
   void EditCutClick();
   void EditCopyClick();
   void EditPasteClick();
+  // Select All, Save and Save As by page (main_form_output_pages.cpp).
+  void SelectAll1Click();
+  void FileSaveClick();
+  void FileSaveAsClick();
+  // Save and Save As on "Output: HTML/Text" and the first mail page: the page's pane saved
+  // under a name the user chooses (SAVEAS: the dialog starts in the install folder when no
+  // default folder is set). False on any other page.
+  bool SaveOutputPane(bool saveAs);
   void FilePrintClick();
   void PrintSelection1Click();
   void FileExitClick();
@@ -227,7 +235,7 @@ class TMainForm : public QMainWindow,
   bool ClipboardHasText() const;
   void SelectVisiblePage(int step);
   int ScriptIndexOfEditor(const TScriptEditorWidget* editor) const;
-  QWidget* FocusedOutputControl() const;
+  QWidget* FocusedPageControl() const;
   // Asks for the printer and prints EDITOR: its selection's rows with SELECTION, else all.
   bool PrintEditor(TCustomVizodiVidu& editor, bool selection = false);
   void SaveTemplatesAndAutoReplace();

@@ -29,8 +29,8 @@ void TMainForm::Execute(const TCommandRow& row) {
     case H::OpeninNewEditWindow1Click: return OpeninNewEditWindow1Click();
     case H::NewModuleLibrary1Click: return d.NewModuleLibrary();
     case H::OpenModuleLibrary1Click: return d.OpenModuleLibrary();
-    case H::FileSaveClick: d.FileSave(); return;
-    case H::FileSaveAsClick: d.FileSaveAs(); return;
+    case H::FileSaveClick: return FileSaveClick();
+    case H::FileSaveAsClick: return FileSaveAsClick();
     case H::Saveall1Click: return d.SaveAll();
     case H::CloseScript1Click: d.Close(); return;
     case H::CloseAll1Click: d.CloseAll(); return;
@@ -51,7 +51,7 @@ void TMainForm::Execute(const TCommandRow& row) {
     case H::EditCopyClick: return EditCopyClick();
     case H::EditPasteClick: return EditPasteClick();
     case H::EditDeleteClick: return e.EditDeleteClick();
-    case H::SelectAll1Click: return e.SelectAll1Click();
+    case H::SelectAll1Click: return SelectAll1Click();
     case H::Find1Click: return e.Find1Click();
     case H::Replace1Click: return e.Replace1Click();
     case H::FindAgain1Click: return e.FindAgain1Click();

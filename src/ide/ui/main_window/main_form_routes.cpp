@@ -21,6 +21,7 @@
 #include "ide/ui/edit_components.h"
 #include "ide/ui/main_window/about_form.h"
 #include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/edit_message.h"
 #include "ide/ui/main_window/main_form_cgi.h"
 #include "platform/exceptions.h"
 #include "platform/help_service.h"
@@ -46,6 +47,8 @@ void TMainForm::FileMenuClick() {
 void TMainForm::EditMenuClick() {
   if (OutputPageShown()) {
     for (const char* name : {"EditCopy", "EditCut", "EditDelete", "EditUndo"}) SetItemEnabled(name, true);
+    // The page's own edit boxes take a paste as the script editors do.
+    SetItemEnabled("EditPaste", ClipboardHasText());
     for (const char* name : kOutputOnlyOff) {
       SetItemEnabled(name, false);
       if (QMenu* m = Menu(name)) m->menuAction()->setEnabled(false);
@@ -97,45 +100,21 @@ void TMainForm::PopupMenu1Popup() {
 
 // ---- Clipboard and undo -----------------------------------------------------------------
 
-QWidget* TMainForm::FocusedOutputControl() const {
+// The control of the page shown that has the focus: none while the focus is elsewhere (a
+// script editor of a hidden tab never takes a request of an output page).
+QWidget* TMainForm::FocusedPageControl() const {
   QWidget* focus = QApplication::focusWidget();
-  if (!focus) return nullptr;
-  for (QWidget* w : {static_cast<QWidget*>(RichEditInputData), static_cast<QWidget*>(RichEditOutput),
-                     static_cast<QWidget*>(RichEditOut2), static_cast<QWidget*>(RichEditOut3)})
-    if (focus == w || w->isAncestorOf(focus)) return w;
-  return nullptr;
+  QWidget* page = PageControl1->currentWidget();
+  return focus && page && page->isAncestorOf(focus) ? focus : nullptr;
 }
-
-namespace {
-// The standard edit messages to an output control.
-enum class TEditMessage { Undo, Cut, Copy, Paste };
-void SendEditMessage(QWidget* control, TEditMessage message) {
-  if (auto* edit = qobject_cast<QTextEdit*>(control)) {
-    switch (message) {
-      case TEditMessage::Undo: edit->undo(); break;
-      case TEditMessage::Cut: edit->cut(); break;
-      case TEditMessage::Copy: edit->copy(); break;
-      case TEditMessage::Paste: edit->paste(); break;
-    }
-  } else if (auto* viz = dynamic_cast<TVizodiViduWidget*>(control)) {
-    switch (message) {
-      case TEditMessage::Undo: viz->Control().DoUndo(); break;
-      case TEditMessage::Cut: viz->Control().CutToClipboard(); break;
-      case TEditMessage::Copy: viz->Control().CopyToClipboard(); break;
-      case TEditMessage::Paste: viz->Control().PasteFromClipboard(); break;
-    }
-  }
-  if (control) control->setFocus();
-}
-}  // namespace
 
 void TMainForm::EditUndoClick() {
-  if (OutputPageShown()) return SendEditMessage(FocusedOutputControl(), TEditMessage::Undo);
+  if (OutputPageShown()) return SendEditMessage(FocusedPageControl(), TEditMessage::Undo);
   if (TScriptEditorWidget* e = ActiveScriptEditor()) e->Control().DoUndo();
 }
 
 void TMainForm::EditCutClick() {
-  if (OutputPageShown()) return SendEditMessage(FocusedOutputControl(), TEditMessage::Cut);
+  if (OutputPageShown()) return SendEditMessage(FocusedPageControl(), TEditMessage::Cut);
   SetButtonEnabled("PasteButton", true);
   if (TScriptEditorWidget* e = ActiveScriptEditor()) {
     e->Control().CutToClipboard();
@@ -149,7 +128,7 @@ void TMainForm::EditCopyClick() {
   // The mail pane's selection is copied as it is: Qt's text edit keeps no end mark that
   // would have to be left out.
   if (page == TabSheet4) return RichEditOut2->copy();
-  if (page == TabSheet2 || page == TabSheet5) return SendEditMessage(FocusedOutputControl(), TEditMessage::Copy);
+  if (page == TabSheet2 || page == TabSheet5) return SendEditMessage(FocusedPageControl(), TEditMessage::Copy);
   SetButtonEnabled("PasteButton", true);
   if (TScriptEditorWidget* e = ActiveScriptEditor()) {
     e->Control().CopyToClipboard();
@@ -158,7 +137,7 @@ void TMainForm::EditCopyClick() {
 }
 
 void TMainForm::EditPasteClick() {
-  if (OutputPageShown()) return SendEditMessage(FocusedOutputControl(), TEditMessage::Paste);
+  if (OutputPageShown()) return SendEditMessage(FocusedPageControl(), TEditMessage::Paste);
   if (TScriptEditorWidget* e = ActiveScriptEditor()) {
     e->Control().PasteFromClipboard();
     e->setFocus();

@@ -1,0 +1,54 @@
+// Select All, Save and Save As by the page shown: on the output pages they act on that page's
+// own controls, never on the script of the hidden tab behind them.
+#include <QTextEdit>
+
+#include "ide/documents/document_commands.h"
+#include "ide/ui/edit_components.h"
+#include "ide/ui/main_window/edit_message.h"
+#include "ide/ui/main_window/main_form.h"
+#include "platform/exceptions.h"
+#include "platform/prompter.h"
+#include "platform/ui/text_codec.h"
+
+void TMainForm::SelectAll1Click() {
+  QWidget* page = PageControl1->currentWidget();
+  if (page == TabSheet4) return SendEditMessage(RichEditOut2, TEditMessage::SelectAll);
+  // The batch input, the form fields and the second mail: the control the user is in.
+  if (page == TabSheet2 || page == TabSheet5) return SendEditMessage(FocusedPageControl(), TEditMessage::SelectAll);
+  // The active script editor, or on its page the output pane.
+  editing_->SelectAll1Click();
+}
+
+void TMainForm::FileSaveClick() {
+  if (!SaveOutputPane(false)) documents_->FileSave();
+}
+
+void TMainForm::FileSaveAsClick() {
+  if (!SaveOutputPane(true)) documents_->FileSaveAs();
+}
+
+bool TMainForm::SaveOutputPane(bool saveAs) {
+  QWidget* page = PageControl1->currentWidget();
+  if (page != TabSheet3 && page != TabSheet4) return false;
+  const TIdeState& s = *state_;
+  TFileDialogRequest request;  // SaveDialog1, its file name empty every time
+  request.InitialDir = saveAs && s.settings.defdir.empty() ? s.installFolder : s.settings.defdir;
+  request.Filter = "All Files (*.*)|*";
+  // The output goes to a file the user names; one that exists is replaced only when confirmed.
+  request.Options = ofHideReadOnly | ofOverwritePrompt | ofPathMustExist;
+  const std::optional<std::string> path = Prompter().SaveFile(request);
+  if (!path || path->empty()) return true;
+  try {
+    if (page == TabSheet3) {
+      RichEditOutput->Control().SaveToFile(*path);
+    } else {
+      // The mail pane is plain text: its lines are written as an editor control writes them.
+      TVizodiVidu mail;
+      mail.LoadText(EncodeText(RichEditOut2->toPlainText()));
+      mail.SaveToFile(*path);
+    }
+  } catch (const Exception& e) {
+    ShowProblem(e.Message());
+  }
+  return true;
+}
