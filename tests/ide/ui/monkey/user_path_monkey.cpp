@@ -67,10 +67,11 @@ std::string UnixText(const std::string& text) {
     if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
   return out;
 }
-// TEXT without CRs and without its final line breaks: an output pane's text compared with
-// the file saved from it.
+// TEXT with LF line ends (from CR LF, or a pane's lone CR) and without its final line
+// breaks: an output pane's text compared with the file saved from it.
 std::string Plain(std::string text) {
-  std::erase(text, '\r');
+  text = UnixText(text);
+  std::replace(text.begin(), text.end(), '\r', '\n');
   while (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
 }
@@ -447,14 +448,16 @@ class UserPathMonkey : public MainFormFixture {
     return false;
   }
   // The file's BYTES and the texts of the tabs with PATH before and after the step.
+  static std::string Shown(const std::string& what, const std::string& text) {
+    return what + ": \"" + QString::fromStdString(text.substr(0, 160)).replace("\r", "\\r").replace("\n", "\\n").toStdString() + "\"\n";
+  }
   std::string Tabs(const std::string& path, const std::string& bytes) const {
-    auto shown = [](const std::string& t) { return "\"" + QString::fromStdString(t.substr(0, 160)).toHtmlEscaped().replace("\r", "\\r").replace("\n", "\\n").toStdString() + "\""; };
-    std::string out = "file: " + shown(bytes) + "\n";
+    std::string out = Shown("file", bytes);
     for (size_t i = 0; i < pathsBefore_.size(); ++i)
-      if (SameFileName(pathsBefore_[i], path)) out += "tab " + std::to_string(i) + " before: " + shown(textsBefore_[i]) + "\n";
+      if (SameFileName(pathsBefore_[i], path)) out += Shown("tab " + std::to_string(i) + " before", textsBefore_[i]);
     const TDocumentTable& docs = form->State().documents;
     for (int i = 0; i < docs.DocumentCount(); ++i)
-      if (SameFileName(docs.Record(i)->path, path)) out += "tab " + std::to_string(i) + " after: " + shown(docs.Record(i)->editor->Text()) + "\n";
+      if (SameFileName(docs.Record(i)->path, path)) out += Shown("tab " + std::to_string(i) + " after", docs.Record(i)->editor->Text());
     return out + Asked();
   }
   // The questions of the step.
@@ -517,7 +520,9 @@ class UserPathMonkey : public MainFormFixture {
       } else if (EndsWith(name, ".qmp") || (name.size() > 3 && name[name.size() - 3] == '.' && name[name.size() - 2] == 'm')) {
         // A project file or a mail beside it: its content is the project's check.
       } else if (s.outputSave && std::find(savedTo_.begin(), savedTo_.end(), path) != savedTo_.end()) {
-        if (Plain(bytes) != Plain(OutputText())) Fail(name + ", saved from an output page, does not hold the page's text");
+        if (Plain(bytes) != Plain(OutputText()))
+          Fail(name + ", saved from an output page, does not hold the page's text\n" + Shown("file", bytes) +
+               Shown("page", OutputText()));
       } else {
         Fail("file " + name + " appeared or changed unasked");
       }
