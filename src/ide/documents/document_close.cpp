@@ -45,7 +45,7 @@ bool TDocumentCommands::Close() {
   if (docs_.mainScriptDocument == -1) {
     docs_.mainScriptDocument = docs_.FirstScriptDocument();
     st_.mainScriptPath = docs_.Record(docs_.mainScriptDocument)->path;
-    st_.projectFilePath = ProjectFilePathFor(st_.mainScriptPath, st_.settings.qmpfiles != 0, st_.installFolder);
+    st_.projectFilePath = ProjectPathFor(st_.mainScriptPath);
     hooks_.ClearWatches();
     LoadProject();
     SetCurrentFile(st_.mainScriptPath);
@@ -101,7 +101,7 @@ void TDocumentCommands::SelectActiveScript(const std::optional<std::string>& cap
   Activate(chosen);
   st_.mainScriptPath = docs_.Record(chosen)->path;
   // The same project file as Open and Save derive, so that the two never differ.
-  st_.projectFilePath = ProjectFilePathFor(st_.mainScriptPath, st_.settings.qmpfiles != 0, st_.installFolder);
+  st_.projectFilePath = ProjectPathFor(st_.mainScriptPath);
   hooks_.ClearWatches();
   LoadProject();
   project_.LoadWatches = 0;

@@ -165,7 +165,24 @@ void TDocumentCommands::LoadProject() {
   if (!problem.empty()) ShowError(problem);
 }
 
+std::vector<std::string> TDocumentCommands::OpenPaths() const {
+  std::vector<std::string> paths;
+  for (int i = 0; i < docs_.DocumentCount(); ++i)
+    if (!docs_.Record(i)->path.empty()) paths.push_back(docs_.Record(i)->path);
+  return paths;
+}
+
+std::string TDocumentCommands::ProjectPathFor(const std::string& script) const {
+  return ProjectFilePathFor(script, st_.settings.qmpfiles != 0, st_.installFolder, OpenPaths());
+}
+
+void TDocumentCommands::KeepProjectApart() {
+  const std::vector<std::string> open = OpenPaths();
+  if (ProjectClashes(st_.projectFilePath, open)) st_.projectFilePath = ProjectPathApart(st_.projectFilePath, open);
+}
+
 bool TDocumentCommands::SaveProject() {
+  KeepProjectApart();
   std::string error;
   if (project_.Save(st_, fields_, mails_, &error)) return true;
   ShowError(error);
@@ -195,6 +212,7 @@ editor_rec* TDocumentCommands::OpenInNewTab(const std::string& path, int isScrip
   const int previous = docs_.activeDocument;
   editor_rec* rec = PlaceTab(isScript);
   rec->path = path;
+  KeepProjectApart();
   std::string caption = ExtractFileName(path);
   rec->tab->SetCaption(caption.empty() ? "Untitled" : caption);
   Activate(docs_.activeDocument);
@@ -286,14 +304,17 @@ void TDocumentCommands::FileOpen(std::optional<std::string> requested) {
     FocusUnlessOutput();
     return;
   }
+  // The main script moves to the first tab: the project of the one it leaves is kept first
+  // (nothing changes when that cannot be written).
+  if (docs_.mainScriptDocument != 0 && !SaveProject()) return;
   if (!Load(first->editor, *path)) return;
 
   st_.mainScriptPath = *path;
   SetCurrentFile(*path);
-  st_.projectFilePath = ProjectFilePathFor(*path, st_.settings.qmpfiles != 0, st_.installFolder);
+  first->path = *path;
+  st_.projectFilePath = ProjectPathFor(*path);
   AddRecentFile(*path);
   Settled(first->editor);
-  first->path = *path;
   first->tab->SetCaption(ExtractFileName(*path));
   FileTime(*path, first->lastWrite);
   SetMainScriptDocument(0);

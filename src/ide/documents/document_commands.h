@@ -105,6 +105,8 @@ class TDocumentCommands {
   // The project of the main script, loaded and saved (errors shown; false on a failed save).
   void LoadProject();
   bool SaveProject();
+  // The project file of SCRIPT: never the path of an open tab's file, nor of the script.
+  std::string ProjectPathFor(const std::string& script) const;
 
  private:
   TModalResult Ask(const std::string& text, TMsgDlgButtons buttons, TModalResult defaultResult = mrNone);
@@ -144,6 +146,11 @@ class TDocumentCommands {
   bool WriteTabTo(int index, const std::string& path);
   // After the main script was written: its project saved, `project` and `source` set.
   bool MainScriptSaved();
+  // The files of the open tabs.
+  std::vector<std::string> OpenPaths() const;
+  // Moves the project file path off a file that a tab now holds (a tab opened or saved
+  // under it), so that no project write reaches that file.
+  void KeepProjectApart();
 
   TIdeState& st_;
   TDocumentTable& docs_;

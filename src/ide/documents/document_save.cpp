@@ -41,7 +41,7 @@ bool TDocumentCommands::WriteTabTo(int index, const std::string& path) {
 bool TDocumentCommands::WriteTab(int index) { return WriteTabTo(index, docs_.Record(index)->path); }
 
 bool TDocumentCommands::MainScriptSaved() {
-  st_.projectFilePath = ProjectFilePathFor(st_.mainScriptPath, st_.settings.qmpfiles != 0, st_.installFolder);
+  st_.projectFilePath = ProjectPathFor(st_.mainScriptPath);
   const bool saved = SaveProject();
   settingsFile_.WriteText(TSetting::project, st_.projectFilePath);
   settingsFile_.WriteText(TSetting::source, st_.mainScriptPath);
@@ -84,6 +84,7 @@ TSaveResult TDocumentCommands::FileSaveAs() {
     return projectSaved ? TSaveResult::Saved : TSaveResult::Failed;
   }
   rec->tab->SetCaption(ExtractFileName(path));
+  KeepProjectApart();
   FocusUnlessOutput();
   return TSaveResult::Saved;
 }

@@ -82,7 +82,8 @@ std::string ReadProjectValue(const TProfileFile& file, std::string_view section,
   return value;
 }
 
-std::string ProjectFilePathFor(std::string_view scriptPath, bool qmpfiles, std::string_view installFolder) {
+std::string ProjectFilePathFor(std::string_view scriptPath, bool qmpfiles, std::string_view installFolder,
+                               const std::vector<std::string>& openScripts) {
   if (scriptPath.empty()) return {};
   std::string path(scriptPath);
   if (qmpfiles) {
@@ -90,11 +91,31 @@ std::string ProjectFilePathFor(std::string_view scriptPath, bool qmpfiles, std::
     ForceDirectories(folder);
     path = folder + "/" + ExtractFileName(scriptPath);
   }
-  return ChangeFileExt(path, kProjectExt);
+  std::vector<std::string> scripts = openScripts;
+  scripts.emplace_back(scriptPath);
+  return ProjectPathApart(ChangeFileExt(path, kProjectExt), scripts);
 }
 
 std::string MailBodyPath(std::string_view projectPath, int n) {
   return ChangeFileExt(projectPath, "." + ("m" + std::to_string(n)));
+}
+
+bool ProjectClashes(std::string_view projectPath, const std::vector<std::string>& scripts) {
+  if (projectPath.empty()) return false;
+  auto isScript = [&scripts](std::string_view path) {
+    for (const std::string& script : scripts)
+      if (!script.empty() && SameFileName(script, path)) return true;
+    return false;
+  };
+  if (isScript(projectPath)) return true;
+  for (int n = 0; n < TMailTable::kMaxMails; ++n)
+    if (isScript(MailBodyPath(projectPath, n))) return true;
+  return false;
+}
+
+std::string ProjectPathApart(std::string projectPath, const std::vector<std::string>& scripts) {
+  while (ProjectClashes(projectPath, scripts)) projectPath += kProjectExt;
+  return projectPath;
 }
 
 namespace {

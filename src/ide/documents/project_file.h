@@ -47,7 +47,15 @@ std::string ReadProjectValue(const TProfileFile& file, std::string_view section,
 // The project file of script SCRIPTPATH: beside it, or with QMPFILES in the folder "qmp" of
 // INSTALLFOLDER (created when missing); its name that of the script with its extension (a dot
 // in the file name only) replaced by ".qmp". An empty script path has no project file.
-std::string ProjectFilePathFor(std::string_view scriptPath, bool qmpfiles, std::string_view installFolder);
+// A project is never written into a script: when that name, or the name of one of its mail
+// side files, is the script itself or one of OPENSCRIPTS (the files open in tabs), ".qmp" is
+// appended until none is (the script notes.qmp has the project notes.qmp.qmp).
+std::string ProjectFilePathFor(std::string_view scriptPath, bool qmpfiles, std::string_view installFolder,
+                               const std::vector<std::string>& openScripts = {});
+// Whether project PROJECTPATH, or one of its mail side files, is one of the files SCRIPTS.
+bool ProjectClashes(std::string_view projectPath, const std::vector<std::string>& scripts);
+// PROJECTPATH with ".qmp" appended until it no longer clashes with SCRIPTS.
+std::string ProjectPathApart(std::string projectPath, const std::vector<std::string>& scripts);
 // The side file of mail N (0 to 4) of project PROJECTPATH: its extension replaced by "m%d".
 std::string MailBodyPath(std::string_view projectPath, int n);
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "cgi/mail/email_rec.h"
 #include "cgi/form/form_field_table.h"
@@ -270,6 +271,40 @@ TEST(ProjectFilePath, DerivedFromTheScript) {
   EXPECT_TRUE(std::filesystem::is_directory(inst.file("qmp")));
   EXPECT_EQ(MailBodyPath("/w/F/test.qmp", 0), "/w/F/test.m0");
   EXPECT_EQ(MailBodyPath("/w/F/test.qmp", 4), "/w/F/test.m4");
+}
+
+// A project file, or a mail side file of it, never lies on a script: the script itself or a
+// file open in a tab. ".qmp" is appended until it does not.
+TEST(ProjectFilePath, NeverTheFileOfAScript) {
+  TempDir inst;
+  struct Case {
+    const char* script;
+    std::vector<std::string> open;
+    bool qmpfiles;
+    std::string expected;
+  };
+  const std::string q = inst.file("qmp") + "/";
+  const Case cases[] = {
+      {"/w/notes.qmp", {}, false, "/w/notes.qmp.qmp"},
+      {"/w/NOTES.qmp", {}, false, "/w/NOTES.qmp.qmp"},
+      {"/w/x.m0", {}, false, "/w/x.qmp.qmp"},  // x.qmp would keep mail 0 in x.m0
+      {"/w/a.pl", {"/w/a.qmp"}, false, "/w/a.qmp.qmp"},
+      {"/w/a.pl", {"/w/b/../a.qmp"}, false, "/w/a.qmp.qmp"},
+      {"/w/a.pl", {"/w/a.qmp", "/w/a.qmp.qmp"}, false, "/w/a.qmp.qmp.qmp"},
+      {"/w/a.pl", {"/w/a.m3"}, false, "/w/a.qmp.qmp"},
+      {"/w/a.pl", {"/w/other.qmp"}, false, "/w/a.qmp"},
+      {"/w/a.pl", {"/w/a.qmp"}, true, q + "a.qmp"},  // in the install folder: nothing in the way
+      {"/w/a.pl", {q + "a.qmp"}, true, q + "a.qmp.qmp"},
+      // The script notes.qmp beside its project notes.qmp.qmp: mail 0 goes to notes.qmp.m0.
+      {"/w/notes.qmp", {"/w/notes.qmp.m0"}, false, "/w/notes.qmp.qmp.qmp"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ProjectFilePathFor(c.script, c.qmpfiles, inst.path().string(), c.open), c.expected)
+        << c.script << " with " << ::testing::PrintToString(c.open);
+  EXPECT_FALSE(ProjectClashes("", {"/w/a.pl"}));
+  EXPECT_FALSE(ProjectClashes("/w/a.qmp", {""}));
+  EXPECT_TRUE(ProjectClashes("/w/a.qmp", {"/w/a.m4"}));
+  EXPECT_FALSE(ProjectClashes("/w/a.qmp", {"/w/a.m5"}));
 }
 
 TEST(ProjectValue, EncodedOnlyWhenItMustBe) {

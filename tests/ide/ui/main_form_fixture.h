@@ -31,6 +31,7 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/run_until.h"
+#include "support/widget_input.h"
 
 class MainFormFixture {
  public:
@@ -185,6 +186,10 @@ class MainFormFixture {
     a->trigger();
     QApplication::processEvents();
   }
+
+  // A left click on WIDGET (a button of a dialog): the free Click of support/user_input.h,
+  // which the item's Click above would hide.
+  static void Click(QWidget* widget) { ClickOn(widget); }
 
   TVizodiVidu& Editor(int tab = 0) { return form->RichEdit(tab)->Control(); }
   // The main tab holds TEXT, saved as a file of the temporary folder.

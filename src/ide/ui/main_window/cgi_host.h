@@ -46,4 +46,6 @@ class ICgiHost {
   virtual void OpenScript(const std::string& path) = 0;
   // Makes tab TAB the main script, as Select Active Script does.
   virtual void SelectMainScript(int tab) = 0;
+  // The project file SCRIPT has as the main script (never the file of an open tab).
+  virtual std::string ProjectPathFor(const std::string& script) = 0;
 };

@@ -364,6 +364,7 @@ class TMainForm : public QMainWindow,
   bool RunStopped() override;
   void OpenScript(const std::string& path) override;
   void SelectMainScript(int tab) override;
+  std::string ProjectPathFor(const std::string& script) override;
 
   // ---- ICgiWizardHost (main_form_cgi_host.cpp)
   std::string MainScriptText() override;

@@ -404,10 +404,8 @@ void TMainFormCgi::EditChainChange() {
 void TMainFormCgi::ButtonChainGoClick() {
   const std::string target = EncodePath(EditChain->text());
   if (target == kChainNotSpecified || target.empty()) return;
-  TIdeState& st = host_.State();
-  TChainResult chain = WriteChainInput(target, OutputText(), [&st](const std::string& script) {
-    return ProjectFilePathFor(script, st.settings.qmpfiles != 0, st.installFolder);
-  });
+  TChainResult chain = WriteChainInput(target, OutputText(),
+                                       [this](const std::string& script) { return host_.ProjectPathFor(script); });
   if (!chain.error.empty()) {
     ShowMessage(chain.error);
     return;

@@ -84,6 +84,8 @@ void TMainForm::OpenScript(const std::string& path) { documents_->FileOpen(path)
 
 void TMainForm::SelectMainScript(int tab) { documents_->SelectActiveScript(TabCaption(tab)); }
 
+std::string TMainForm::ProjectPathFor(const std::string& script) { return documents_->ProjectPathFor(script); }
+
 TRunQuery TMainForm::SimulatedQuery(int) {
   TSimulatedQuery q = cgi_->RunQuery(state_->pathInfo);
   return {q.query, q.raw};

@@ -1,0 +1,133 @@
+// The main script's project through the real window: kept before another script takes the main
+// script's place, and never written into a file that a tab holds.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "ide/ui/documents/select_script_form.h"
+#include "ide/ui/main_window/main_form.h"
+#include "main_form_fixture.h"
+#include "platform/profile.h"
+
+namespace {
+class MainFormProject : public ::testing::Test, public MainFormFixture {
+ protected:
+  void SetUp() override {
+    // No start timer opening the newest recent file while the test works.
+    WriteIni(std::string(kSettings) + "autolastscr=0\n");
+    Start();
+  }
+  void Open(const std::string& path) {
+    prompter.AnswerOpen(path);
+    Click("OpenScript1");
+  }
+  // Select Active Script from the menu, CAPTION chosen in its list and Ok pressed.
+  void SelectActive(const std::string& caption) {
+    bool seen = false;
+    QTimer::singleShot(0, form.get(), [&] {
+      auto* d = qobject_cast<TFormSelectScript*>(QApplication::activeModalWidget());
+      if (!d) {
+        if (QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
+        return;
+      }
+      seen = true;
+      const auto found = d->ListBox1->findItems(QString::fromStdString(caption), Qt::MatchExactly);
+      if (found.size() != 1) return d->reject();
+      d->ListBox1->setCurrentItem(found[0]);
+      d->Button1Click();
+    });
+    Click("SelectActiveScript1");
+    EXPECT_TRUE(seen) << "no Select Active Script dialog";
+  }
+  // The input mode a project file holds (`itype`); -1 when the file has none.
+  int InputModeIn(const std::string& project) const {
+    if (!std::filesystem::exists(project)) return -1;
+    return TProfileFile(project).ReadInt("Settings", "itype", -1);
+  }
+  std::string FileText(const std::string& path) const {
+    return std::filesystem::exists(path) ? ReadFile(path) : "(none)";
+  }
+  static std::string ReadFile(const std::string& path);
+};
+
+std::string MainFormProject::ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+// The first tab is empty and unchanged while another tab is the main script: Open puts the file
+// into the first tab and makes it the main script, the old main script's project saved first.
+TEST_F(MainFormProject, OpenIntoTheEmptyFirstTabKeepsTheOldMainScriptsProject) {
+  const std::string a = dir.write("work/a.pl", "print 'a';\n");
+  const std::string b = dir.write("work/b.pl", "print 'b';\n");
+  // Something typed in the first tab sends b into a tab of its own; undone, the first tab is
+  // empty and unchanged again.
+  form->RichEdit(0)->setFocus();
+  form->RichEdit(0)->Control().SetSelText("x");
+  ASSERT_TRUE(form->RichEdit(0)->Modified());
+  Open(b);
+  ASSERT_EQ(form->State().documents.DocumentCount(), 2);
+  Pages()->setCurrentIndex(0);
+  Click("EditUndo");
+  ASSERT_EQ(form->RichEdit(0)->Text(), "");
+  ASSERT_FALSE(form->RichEdit(0)->Modified());
+  SelectActive("b.pl");
+  ASSERT_EQ(form->State().mainScriptPath, b);
+
+  // b's input mode is batch input.
+  Pages()->setCurrentWidget(Page("TabSheet2"));
+  Widget<QRadioButton>("RadioInputStd")->click();
+  Open(a);
+  ASSERT_EQ(form->State().mainScriptPath, a);
+  EXPECT_EQ(form->State().documents.mainScriptDocument, 0);
+  EXPECT_EQ(InputModeIn(dir.file("work/b.qmp")), 1);
+
+  // Back to b: its input mode comes back from its project.
+  SelectActive("b.pl");
+  EXPECT_TRUE(Widget<QRadioButton>("RadioInputStd")->isChecked());
+}
+
+// A script whose own name ends in ".qmp" is never its own project: Save writes the script as it
+// is and the project beside it as NAME.qmp.qmp; the exit leaves the script alone too.
+TEST_F(MainFormProject, AScriptNamedLikeAProjectKeepsItsProjectApart) {
+  const std::string notes = dir.write("work/notes.qmp", "my @list = (1, 2);\n");
+  Open(notes);
+  ASSERT_EQ(form->State().mainScriptPath, notes);
+  EXPECT_EQ(form->State().projectFilePath, dir.file("work/notes.qmp.qmp"));
+  form->RichEdit(0)->Control().SetSelText("# mine\n");
+  Click("FileSave");
+  EXPECT_EQ(FileText(notes), "# mine\nmy @list = (1, 2);\n");
+  EXPECT_EQ(InputModeIn(dir.file("work/notes.qmp.qmp")), 0);
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(FileText(notes), "# mine\nmy @list = (1, 2);\n");
+}
+
+// The file the main script's project would be (a.qmp beside a.pl) open in a tab of its own:
+// neither Save of the main script, a change of the main script nor the exit writes into it.
+TEST_F(MainFormProject, AProjectIsNeverWrittenIntoAFileOpenInATab) {
+  const std::string a = dir.write("work/a.pl", "print 'a';\n");
+  const std::string b = dir.write("work/b.pl", "print 'b';\n");
+  const std::string text = "shopping: eggs, milk\n";
+  const std::string aqmp = dir.write("work/a.qmp", text);
+  Open(a);
+  Open(aqmp);
+  Open(b);
+  Pages()->setCurrentIndex(0);
+  form->RichEdit(0)->Control().SetSelText("# a\n");
+  Click("FileSave");
+  EXPECT_EQ(FileText(aqmp), text);
+  EXPECT_EQ(form->State().projectFilePath, dir.file("work/a.qmp.qmp"));
+  EXPECT_EQ(InputModeIn(dir.file("work/a.qmp.qmp")), 0);
+  SelectActive("b.pl");
+  EXPECT_EQ(FileText(aqmp), text);
+  SelectActive("a.pl");
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(FileText(aqmp), text);
+}
