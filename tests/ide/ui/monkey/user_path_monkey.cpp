@@ -86,6 +86,7 @@ struct TStep {
   bool saves = false;       // a command that may write script files (after its questions)
   bool outputSave = false;  // Save or Save As while an output pane that saves was shown
   bool keysOnOutput = false;  // keys or edit commands while an output page was shown
+  bool restarted = false;     // the window was closed and started again
 };
 
 // The script files the check starts with; a script named like a project file among them.
@@ -407,6 +408,7 @@ class UserPathMonkey : public MainFormFixture {
     if (closed) StartWindow();
     TStep s{closed ? "Exit and start again" : "Exit cancelled"};
     s.saves = true;
+    s.restarted = closed;
     return s;
   }
 
@@ -428,6 +430,7 @@ class UserPathMonkey : public MainFormFixture {
       pathsBefore_.push_back(docs.Record(i)->path);
     }
     mainBefore_ = form->State().mainScriptPath;
+    mainIndexBefore_ = docs.mainScriptDocument;
   }
   bool IsScript(const std::string& path) const {
     for (const std::string& p : scripts_)
@@ -553,7 +556,8 @@ class UserPathMonkey : public MainFormFixture {
     const std::string main = st.mainScriptPath;
     // A Save As of the main script takes its project along to the new name.
     const bool savedAs = std::find(savedTo_.begin(), savedTo_.end(), main) != savedTo_.end();
-    if (s.saves && savedAs && main != mainBefore_ && argsOf_.count(mainBefore_)) {
+    if (s.saves && !s.restarted && savedAs && docs.mainScriptDocument == mainIndexBefore_ && main != mainBefore_ &&
+        argsOf_.count(mainBefore_)) {
       argsOf_[main] = argsOf_[mainBefore_];
       argsOf_.erase(mainBefore_);
       projectOf_.erase(mainBefore_);
@@ -599,6 +603,7 @@ class UserPathMonkey : public MainFormFixture {
   std::map<std::string, std::string> snapshot_;   // the work folder after the last step
   std::vector<std::string> textsBefore_, pathsBefore_;
   std::string mainBefore_;
+  int mainIndexBefore_ = 0;
   bool outputSaving_ = false;
   std::vector<std::string> savedTo_;              // paths the save dialogs answered this step
   std::map<std::string, std::string> argsOf_;     // each main script's arguments, as set
