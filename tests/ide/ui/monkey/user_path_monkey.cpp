@@ -469,6 +469,9 @@ class UserPathMonkey : public MainFormFixture {
     for (const std::string& q : monkeyPrompter_.asked) out += "\nasked " + q;
     return out;
   }
+  // Whether BYTES are what the pane shown held when it was saved: a run still going on adds
+  // to the pane after the save.
+  bool SavedPane(const std::string& bytes) const { return Plain(OutputText()).starts_with(Plain(bytes)); }
   std::string OutputText() const {
     QWidget* page = PagesShown()->currentWidget();
     if (auto* pane = page->findChild<TVizodiViduWidget*>()) return pane->Control().Text();
@@ -518,12 +521,12 @@ class UserPathMonkey : public MainFormFixture {
           Fail("script " + name + " changed without a save");
         else if (!SavedText(path, bytes))
           Fail("script " + name + " does not hold the text of its tab after the save\n" + Tabs(path, bytes));
-        if (s.outputSave && Plain(bytes) != Plain(OutputText()))
+        if (s.outputSave && !SavedPane(bytes))
           Fail(name + ", saved from an output page, does not hold the page's text");
       } else if (EndsWith(name, ".qmp") || (name.size() > 3 && name[name.size() - 3] == '.' && name[name.size() - 2] == 'm')) {
         // A project file or a mail beside it: its content is the project's check.
       } else if (s.outputSave && std::find(savedTo_.begin(), savedTo_.end(), path) != savedTo_.end()) {
-        if (Plain(bytes) != Plain(OutputText()))
+        if (!SavedPane(bytes))
           Fail(name + ", saved from an output page, does not hold the page's text\n" + Shown("file", bytes) +
                Shown("page", OutputText()));
       } else {
