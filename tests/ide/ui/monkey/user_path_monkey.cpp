@@ -121,6 +121,12 @@ class UserPathMonkey : public MainFormFixture {
       const std::string path = dir.file("work/" + name);
       if (!outputSaving_) scripts_.insert(path);
       savedTo_.push_back(path);
+      // A Save As and the Yes of a close save the tab shown; the main one takes its project
+      // along. Only the main script the step began with is followed (Close All may save a later one).
+      const TDocumentTable& docs = form->State().documents;
+      if (!outputSaving_ && docs.activeDocument == docs.mainScriptDocument && mainSavedAs_.empty() &&
+          form->State().mainScriptPath == mainBefore_)
+        mainSavedAs_ = path;
       return path;
     };
   }
@@ -144,6 +150,7 @@ class UserPathMonkey : public MainFormFixture {
     for (step_ = 1; step_ <= steps && failure_.empty(); ++step_) {
       monkeyPrompter_.asked.clear();
       savedTo_.clear();
+      mainSavedAs_.clear();
       TakeTexts();
       const TStep s = Step();
       log_.push_back(s.name + "  [" + Situation() + "]");
@@ -430,7 +437,6 @@ class UserPathMonkey : public MainFormFixture {
       pathsBefore_.push_back(docs.Record(i)->path);
     }
     mainBefore_ = form->State().mainScriptPath;
-    mainIndexBefore_ = docs.mainScriptDocument;
   }
   bool IsScript(const std::string& path) const {
     for (const std::string& p : scripts_)
@@ -557,11 +563,11 @@ class UserPathMonkey : public MainFormFixture {
         if (SameFileName(docs.Record(i)->path, st.projectFilePath))
           return Fail("the project file is the open script " + fs::path(st.projectFilePath).filename().string());
     const std::string main = st.mainScriptPath;
-    // A Save As of the main script takes its project along to the new name.
-    const bool savedAs = std::find(savedTo_.begin(), savedTo_.end(), main) != savedTo_.end();
-    if (s.saves && !s.restarted && savedAs && docs.mainScriptDocument == mainIndexBefore_ && main != mainBefore_ &&
-        argsOf_.count(mainBefore_)) {
-      argsOf_[main] = argsOf_[mainBefore_];
+    // The main script saved under a new name takes its project along, also when it is saved as
+    // it closes and the name is that of the script which becomes the main one (the project of
+    // the file it replaced is replaced with it).
+    if (s.saves && !s.restarted && !mainSavedAs_.empty() && mainSavedAs_ != mainBefore_ && argsOf_.count(mainBefore_)) {
+      argsOf_[mainSavedAs_] = argsOf_[mainBefore_];
       argsOf_.erase(mainBefore_);
       projectOf_.erase(mainBefore_);
     }
@@ -606,9 +612,9 @@ class UserPathMonkey : public MainFormFixture {
   std::map<std::string, std::string> snapshot_;   // the work folder after the last step
   std::vector<std::string> textsBefore_, pathsBefore_;
   std::string mainBefore_;
-  int mainIndexBefore_ = 0;
   bool outputSaving_ = false;
   std::vector<std::string> savedTo_;              // paths the save dialogs answered this step
+  std::string mainSavedAs_;                       // of them, the one the first main script was saved as
   std::map<std::string, std::string> argsOf_;     // each main script's arguments, as set
   std::map<std::string, std::string> projectOf_;  // each main script's project file
 };
