@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 
 #include "ide/ui/documents/select_script_form.h"
 #include "ide/ui/main_window/main_form.h"
+#include "ide/ui/tools/run_settings_forms.h"
 #include "main_form_fixture.h"
 #include "platform/profile.h"
 
@@ -49,6 +53,23 @@ class MainFormProject : public ::testing::Test, public MainFormFixture {
   int InputModeIn(const std::string& project) const {
     if (!std::filesystem::exists(project)) return -1;
     return TProfileFile(project).ReadInt("Settings", "itype", -1);
+  }
+  // Set Arguments from the menu, VALUE typed in its box and Ok pressed.
+  void SetArguments(const std::string& value) {
+    Click("SetArguments1");
+    TFormArgs* args = nullptr;
+    for (TFormArgs* d : form->findChildren<TFormArgs*>())
+      if (d->isVisible()) args = d;
+    ASSERT_NE(args, nullptr) << "no Arguments dialog";
+    args->EditArgs->selectAll();
+    QTest::keyClicks(args->EditArgs, QString::fromStdString(value));
+    QTest::mouseClick(args->ButtonOk, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  // The script arguments a project file holds.
+  std::string ArgumentsIn(const std::filesystem::path& project) const {
+    if (!std::filesystem::exists(project)) return "(no project)";
+    return TProfileFile(project.string()).ReadString("Settings", "args", "", 300);
   }
   std::string FileText(const std::string& path) const {
     return std::filesystem::exists(path) ? ReadFile(path) : "(none)";
@@ -130,4 +151,48 @@ TEST_F(MainFormProject, AProjectIsNeverWrittenIntoAFileOpenInATab) {
   SelectActive("a.pl");
   ASSERT_TRUE(Close());
   EXPECT_EQ(FileText(aqmp), text);
+}
+
+// An untitled main script has no project: closing it gives the main script back to d.cgi with
+// the arguments d.cgi had. Saved as it closes, it takes its project (no arguments) to the name it
+// is saved under; saved over d.cgi itself, d.cgi's project is replaced with the file.
+TEST_F(MainFormProject, ClosingAnUntitledMainScriptGivesTheOldOneBackItsProject) {
+  struct TCase {
+    const char* name;
+    const char* saveAs;     // the name the untitled script is saved under as it closes; "" for No
+    const char* dArgsThen;  // d.cgi's arguments when it is the main script again
+  };
+  for (const TCase& c : {TCase{"not saved", "", "arg568"}, TCase{"saved as e.pl", "e.pl", "arg568"},
+                         TCase{"saved over d.cgi", "d.cgi", ""}}) {
+    SCOPED_TRACE(c.name);
+    const std::string d = dir.write("work/d.cgi", "print 'd';\n");
+    Open(d);
+    ASSERT_EQ(form->State().mainScriptPath, d);
+    SetArguments("arg568");
+    Click("FileNew");
+    const TDocumentTable& docs = form->State().documents;
+    ASSERT_EQ(docs.DocumentCount(), 2);
+    SelectActive(docs.Record(1)->tab->Caption());
+    ASSERT_EQ(docs.mainScriptDocument, 1);
+    EXPECT_EQ(form->State().scriptArguments, "");
+    EXPECT_EQ(ArgumentsIn(dir.file("work/d.qmp")), "arg568");
+
+    form->RichEdit(1)->Control().SetSelText("print 1;\n");
+    const std::string saveAs = *c.saveAs ? dir.file(std::string("work/") + c.saveAs) : "";
+    if (saveAs.empty())
+      prompter.AnswerMessage(mrNo, "Save changes to Untitled?");
+    else
+      prompter.AnswerMessage(mrYes, "Save changes to Untitled?").AnswerSave(saveAs);
+    Click("CloseScript1");
+    ASSERT_EQ(docs.DocumentCount(), 1);
+    EXPECT_EQ(form->State().mainScriptPath, d);
+    EXPECT_EQ(form->State().scriptArguments, c.dArgsThen);
+    EXPECT_EQ(ArgumentsIn(dir.file("work/d.qmp")), c.dArgsThen);
+    if (!saveAs.empty()) {
+      EXPECT_EQ(FileText(saveAs), "print 1;\n");
+      EXPECT_EQ(ArgumentsIn(std::filesystem::path(saveAs).replace_extension(".qmp")), "");
+    }
+    // The next case starts from an empty window again.
+    Click("CloseScript1");
+  }
 }

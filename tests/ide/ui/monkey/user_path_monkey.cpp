@@ -1,0 +1,633 @@
+// The user-path check: the real main window, real files in a temporary folder and the real
+// perl, driven by seeded random sequences of what a user does (pages and tabs, the pages' edit
+// boxes, the edit commands from the menu and the keyboard, typing, the file commands, Select
+// Active Script, the arguments, runs started and reset, the window closed and started again).
+// After every step the invariants hold:
+// - a file on disk changes only on a save: a script's file then holds that script's text, line
+//   ends as saved; a file saved from an output page holds that page's text;
+// - keys sent while the Input Values page or an output page is shown change no script's text
+//   and leave the focus on that page;
+// - no project file has the path of an open script, and a main script's project (here its
+//   arguments) survives every change of the main script;
+// - no modal dialog is left open (and the sanitizers report nothing: they end the run).
+//
+// CI runs the seeds of kSeeds for kCiSteps steps each. By hand: QM_MONKEY_STEPS=N sets the
+// steps of every seed, QM_MONKEY_SEED=S runs the test ByHand with that seed (docs/main-window.md).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "ide/ui/documents/select_script_form.h"
+#include "ide/ui/main_form_fixture.h"
+#include "ide/ui/tools/run_settings_forms.h"
+#include "monkey_prompter.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "support/widget_input.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kCiSteps = 400;
+constexpr unsigned kSeeds[] = {1, 2, 3, 4, 5, 6};
+
+int StepsWanted() {
+  const char* steps = std::getenv("QM_MONKEY_STEPS");
+  return steps && *steps ? std::atoi(steps) : kCiSteps;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// An editor's text as a save with LF line ends writes it.
+std::string UnixText(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+// TEXT with LF line ends (from CR LF, or a pane's lone CR) and without its final line
+// breaks: an output pane's text compared with the file saved from it.
+std::string Plain(std::string text) {
+  text = UnixText(text);
+  std::replace(text.begin(), text.end(), '\r', '\n');
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// What a step was, for the invariants that depend on it.
+struct TStep {
+  std::string name;
+  bool saves = false;       // a command that may write script files (after its questions)
+  bool outputSave = false;  // Save or Save As while an output pane that saves was shown
+  bool keysOnOutput = false;  // keys or edit commands while an output page was shown
+  bool restarted = false;     // the window was closed and started again
+};
+
+// The script files the check starts with; a script named like a project file among them.
+const std::pair<const char*, const char*> kScripts[] = {
+    {"a.pl", "print \"a\\n\";\n"},
+    {"b.pl", "my $x = 2;\nprint \"b $x\\n\";\n"},
+    {"form.cgi", "print \"Content-type: text/html\\n\\n\";\nprint \"<form><input name=q></form>\\n\";\n"},
+    {"notes.qmp", "# notes\nprint \"notes\\n\";\n"},
+};
+// Names a script's Save As may choose; an output page's save chooses from kOutputNames.
+const char* const kSaveNames[] = {"a.pl", "c.pl", "d.cgi", "notes.qmp"};
+const char* const kOutputNames[] = {"out1.txt", "out2.html"};
+
+class UserPathMonkey : public MainFormFixture {
+ public:
+  explicit UserPathMonkey(unsigned seed) : seed_(seed), random_(seed), monkeyPrompter_(random_) {
+    WriteIni();
+    InstallDebuggerModule();
+    for (const auto& [name, text] : kScripts) {
+      dir.write("work/" + std::string(name), text);
+      scripts_.insert(dir.file("work/" + std::string(name)));
+    }
+    monkeyPrompter_.openPaths = [this] {
+      std::vector<std::string> paths;
+      for (const auto& [name, text] : kScripts) paths.push_back(dir.file("work/" + std::string(name)));
+      for (const char* name : kSaveNames)
+        if (fs::exists(dir.file("work/" + std::string(name)))) paths.push_back(dir.file("work/" + std::string(name)));
+      return paths;
+    };
+    monkeyPrompter_.savePath = [this] {
+      std::string name = outputSaving_ ? kOutputNames[Pick(std::size(kOutputNames))] : kSaveNames[Pick(std::size(kSaveNames))];
+      const std::string path = dir.file("work/" + name);
+      if (!outputSaving_) scripts_.insert(path);
+      savedTo_.push_back(path);
+      // A Save As and the Yes of a close save the tab shown; the main one takes its project
+      // along. Only the main script the step began with is followed (Close All may save a later one).
+      const TDocumentTable& docs = form->State().documents;
+      if (!outputSaving_ && docs.activeDocument == docs.mainScriptDocument && mainSavedAs_.empty() &&
+          form->State().mainScriptPath == mainBefore_)
+        mainSavedAs_ = path;
+      return path;
+    };
+  }
+
+  ~UserPathMonkey() {
+    // The window goes while its prompter still answers; what is unsaved goes unasked.
+    if (form)
+      for (int i = 0; i < kMaxDocuments; ++i) form->RichEdit(i)->SetModified(false);
+    Close();
+    form.reset();
+  }
+
+  // Runs STEPS steps; the first broken invariant ends the run with a failure naming the seed,
+  // the step and the steps before it.
+  void Run(int steps) {
+    StartWindow();
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [this] { AnswerModal(); });
+    watchdog.start(5);
+    snapshot_ = Files();
+    for (step_ = 1; step_ <= steps && failure_.empty(); ++step_) {
+      monkeyPrompter_.asked.clear();
+      savedTo_.clear();
+      mainSavedAs_.clear();
+      TakeTexts();
+      const TStep s = Step();
+      log_.push_back(s.name + "  [" + Situation() + "]");
+      if (log_.size() > 40) log_.pop_front();
+      Check(s);
+      // A long run by hand says how far it got.
+      if (step_ % 1000 == 0) std::fprintf(stderr, "seed %u: %d steps\n", seed_, step_);
+    }
+    watchdog.stop();
+    if (!failure_.empty()) {
+      std::string trail;
+      for (const std::string& s : log_) trail += "  " + s + "\n";
+      ADD_FAILURE() << "seed " << seed_ << ", step " << step_ - 1 << ": " << failure_ << "\nlast steps:\n" << trail;
+    }
+    if (form) {
+      for (int i = 0; i < kMaxDocuments; ++i) form->RichEdit(i)->SetModified(false);
+      if (form->RunController().State().runActive) Menu("StopReset1");
+    }
+  }
+
+ private:
+  size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
+  bool Chance(int percent) { return static_cast<int>(Pick(100)) < percent; }
+
+  void StartWindow() {
+    TMainFormServices services = Services();
+    services.prompter = &monkeyPrompter_;
+    form = std::make_unique<TMainForm>(services);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+    // The debugger's own dialogs are answered by closing them.
+    form->onModal = [](QDialog&) { return 0; };
+    RunUntil([&] { return !Widget<QTimer>("Timer1")->isActive(); });
+  }
+
+  // ---- The window as the user meets it
+  QTabWidget* PagesShown() const { return form->findChild<QTabWidget*>("PageControl1"); }
+  bool ScriptPage(QWidget* page) const {
+    for (int i = 0; i < kMaxDocuments; ++i)
+      if (page == form->ScriptSheet(i)) return true;
+    return false;
+  }
+  bool OutputShown() const { return !ScriptPage(PagesShown()->currentWidget()); }
+  // The output pages whose Save writes the pane's text (on the others it saves the script).
+  bool SaveablePaneShown() const {
+    const QString page = PagesShown()->currentWidget()->objectName();
+    return page == "TabSheet3" || page == "TabSheet4";
+  }
+  bool InScriptEditor(QWidget* w) const {
+    for (int i = 0; i < kMaxDocuments; ++i)
+      for (QWidget* p = w; p; p = p->parentWidget())
+        if (p == form->RichEdit(i)) return true;
+    return false;
+  }
+  QWidget* Focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : form.get(); }
+  void Key(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
+    KeyTo(Focus(), key, modifiers, text);
+    QApplication::processEvents();
+  }
+  // Runs the main menu's item NAME as a click does: its menu's enabling first; a disabled
+  // item does nothing.
+  void Menu(const std::string& name) {
+    std::string top = name;
+    while (const TCommandRow* row = FindCommand(TCommandPlace::MainMenu, top)) {
+      if (row->parent.empty()) break;
+      top = row->parent;
+    }
+    OpenMenu(top);
+    QAction* a = form->MenuItem(name);
+    if (a && TMainForm::ItemEnabled(a)) a->trigger();
+    QApplication::processEvents();
+  }
+  // A command from its menu item or its key.
+  void Command(const std::string& item, int key, Qt::KeyboardModifiers modifiers) {
+    if (key && Chance(50))
+      Key(key, modifiers);
+    else
+      Menu(item);
+  }
+
+  // Modal dialogs: Select Active Script is answered as a user does; any other modal dialog
+  // (the Arguments dialog is the step's own) breaks the check and is closed.
+  void AnswerModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || qobject_cast<TFormArgs*>(modal)) return;
+    if (auto* select = qobject_cast<TFormSelectScript*>(modal)) {
+      if (!select->isVisible()) return;
+      const int n = select->ListBox1->count();
+      if (n == 0 || Chance(20)) {
+        select->reject();
+        return;
+      }
+      select->ListBox1->setCurrentRow(static_cast<int>(Pick(n)));
+      select->Button1Click();
+      return;
+    }
+    if (failure_.empty()) failure_ = "a modal dialog outside the dialog seams: " + modal->windowTitle().toStdString();
+    modal->close();
+  }
+
+  // ---- Steps
+  TStep Step() {
+    // The window is the active one again after a dialog, as a window manager makes it, so the
+    // keys reach the control that had the focus in it.
+    if (QApplication::activeWindow() != form.get()) {
+      QApplication::setActiveWindow(form.get());
+      QApplication::processEvents();
+    }
+    const bool output = OutputShown();
+    const int what = static_cast<int>(Pick(100));
+    if (what < 12) return SwitchPage();
+    if (what < 22) return FocusEditBox();
+    if (what < 42) return Type(output);
+    if (what < 60) return EditCommand(output);
+    if (what < 67) return Save(SaveablePaneShown(), false);
+    if (what < 71) return Save(SaveablePaneShown(), true);
+    if (what < 76) return File("OpenScript1", Qt::Key_O, Qt::ControlModifier);
+    if (what < 79) return File("FileNew", Qt::Key_N, Qt::ControlModifier);
+    if (what < 83) return File("CloseScript1", Qt::Key_F4, Qt::ControlModifier);
+    if (what < 84) return File("Saveall1", 0, {});
+    if (what < 87) return File("SelectActiveScript1", 0, {});
+    if (what < 91) return Arguments();
+    if (what < 96) return RunScript();
+    if (what < 99) return File("StopReset1", Qt::Key_F2, Qt::ControlModifier);
+    return Restart();
+  }
+
+  TStep SwitchPage() {
+    QTabBar* bar = PagesShown()->tabBar();
+    std::vector<int> shown;
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->isTabVisible(i)) shown.push_back(i);
+    const int tab = shown[Pick(shown.size())];
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    QApplication::processEvents();
+    return {"page " + PagesShown()->widget(tab)->objectName().toStdString()};
+  }
+
+  TStep FocusEditBox() {
+    QWidget* page = PagesShown()->currentWidget();
+    // The input mode chooses the boxes of the Input Values page (batch input or the form).
+    if (page->objectName() == "TabSheet2" && Chance(30)) {
+      const char* mode = Chance(50) ? "RadioInputStd" : "RadioInputForm";
+      QTest::mouseClick(Widget(mode), Qt::LeftButton);
+      QApplication::processEvents();
+      return {std::string("click ") + mode};
+    }
+    std::vector<QWidget*> boxes;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+      const bool box = qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
+                       qobject_cast<QPlainTextEdit*>(w) || qobject_cast<TVizodiViduWidget*>(w);
+      if (box && w->isVisible() && w->isEnabled()) boxes.push_back(w);
+    }
+    if (boxes.empty()) return {"focus: no edit box"};
+    QWidget* box = boxes[Pick(boxes.size())];
+    box->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    return {"focus " + box->objectName().toStdString()};
+  }
+
+  TStep Type(bool output) {
+    static const char kChars[] = "abcxyz $;#(){}\"";
+    std::string typed;
+    const int n = 1 + static_cast<int>(Pick(6));
+    for (int i = 0; i < n; ++i) {
+      if (Chance(10)) {
+        Key(Qt::Key_Return, {}, "\r");
+        typed += "\\n";
+      } else if (Chance(8)) {
+        Key(Qt::Key_Backspace);
+        typed += "\\b";
+      } else {
+        const char c = kChars[Pick(sizeof kChars - 1)];
+        Key(QChar(c).toUpper().unicode(), {}, QString(QChar(c)));
+        typed += c;
+      }
+    }
+    TStep s{"type \"" + typed + "\" into " + Focus()->objectName().toStdString()};
+    s.keysOnOutput = output;
+    return s;
+  }
+
+  TStep EditCommand(bool output) {
+    struct TEdit {
+      const char* item;
+      int key;
+      Qt::KeyboardModifiers modifiers;
+    };
+    static const TEdit kEdits[] = {
+        {"SelectAll1", Qt::Key_A, Qt::ControlModifier}, {"EditCut", Qt::Key_X, Qt::ControlModifier},
+        {"EditCopy", Qt::Key_C, Qt::ControlModifier},   {"EditPaste", Qt::Key_V, Qt::ControlModifier},
+        {"EditDelete", Qt::Key_Delete, {}},             {"EditUndo", Qt::Key_Z, Qt::ControlModifier},
+    };
+    const TEdit& e = kEdits[Pick(std::size(kEdits))];
+    const bool byKey = Chance(60);
+    if (byKey)
+      Key(e.key, e.modifiers);
+    else
+      Menu(e.item);
+    TStep s{std::string(byKey ? "key " : "menu ") + e.item + " in " + Focus()->objectName().toStdString()};
+    s.keysOnOutput = output;
+    return s;
+  }
+
+  TStep Save(bool output, bool as) {
+    outputSaving_ = output;
+    if (as)
+      Menu("FileSaveAs");
+    else if (Chance(30))
+      form->Button("SaveButton")->trigger();
+    else
+      Command("FileSave", Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    outputSaving_ = false;
+    TStep s{std::string(as ? "Save As" : "Save") + " on " + PagesShown()->currentWidget()->objectName().toStdString()};
+    s.saves = true;
+    s.outputSave = output;
+    return s;
+  }
+
+  TStep File(const std::string& item, int key, Qt::KeyboardModifiers modifiers) {
+    Command(item, key, modifiers);
+    TStep s{item};
+    // Select Active Script writes projects, never a script.
+    s.saves = item != "StopReset1" && item != "SelectActiveScript1";
+    return s;
+  }
+
+  TStep Arguments() {
+    Menu("SetArguments1");
+    TFormArgs* args = nullptr;
+    for (TFormArgs* d : form->findChildren<TFormArgs*>())
+      if (d->isVisible()) args = d;
+    if (!args) return {"Arguments: no dialog"};
+    if (Chance(20)) {
+      QTest::mouseClick(args->ButtonCancel, Qt::LeftButton);
+      QApplication::processEvents();
+      return {"Arguments: Cancel"};
+    }
+    const std::string value = "arg" + std::to_string(Pick(1000));
+    args->EditArgs->selectAll();
+    QTest::keyClicks(args->EditArgs, QString::fromStdString(value));
+    QTest::mouseClick(args->ButtonOk, Qt::LeftButton);
+    QApplication::processEvents();
+    argsOf_[MainKey()] = value;
+    return {"Arguments " + value};
+  }
+
+  TStep RunScript() {
+    Command("RunContinue1", Qt::Key_F9, {});
+    // Now and then the run is left running into the next steps.
+    if (Chance(70)) RunUntil([&] { return !form->RunController().State().runActive; }, std::chrono::seconds(10));
+    TStep s{"Run"};
+    s.saves = true;
+    return s;
+  }
+
+  TStep Restart() {
+    if (Chance(50)) return {"Exit: not this time"};
+    const bool closed = Close();
+    if (closed) StartWindow();
+    TStep s{closed ? "Exit and start again" : "Exit cancelled"};
+    s.saves = true;
+    s.restarted = closed;
+    return s;
+  }
+
+  // ---- The model and the invariants
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.file("work")))
+      if (entry.is_regular_file() && !EndsWith(entry.path().string(), ".bak"))
+        files[entry.path().string()] = ReadFile(entry.path());
+    return files;
+  }
+  // The texts of the open scripts by their paths, before a step.
+  void TakeTexts() {
+    textsBefore_.clear();
+    pathsBefore_.clear();
+    const TDocumentTable& docs = form->State().documents;
+    for (int i = 0; i < docs.DocumentCount(); ++i) {
+      textsBefore_.push_back(docs.Record(i)->editor->Text());
+      pathsBefore_.push_back(docs.Record(i)->path);
+    }
+    mainBefore_ = form->State().mainScriptPath;
+  }
+  bool IsScript(const std::string& path) const {
+    for (const std::string& p : scripts_)
+      if (SameFileName(p, path)) return true;
+    return false;
+  }
+  // Whether BYTES are the text of a script tab with PATH, before or after the step, or of
+  // any tab when a save dialog of the step chose PATH (an untitled tab saved, then replaced
+  // by an Open, or closed).
+  bool SavedText(const std::string& path, const std::string& bytes) const {
+    const bool chosen = std::find(savedTo_.begin(), savedTo_.end(), path) != savedTo_.end();
+    for (size_t i = 0; i < pathsBefore_.size(); ++i)
+      if ((chosen || SameFileName(pathsBefore_[i], path)) && UnixText(textsBefore_[i]) == bytes) return true;
+    const TDocumentTable& docs = form->State().documents;
+    for (int i = 0; i < docs.DocumentCount(); ++i)
+      if ((chosen || SameFileName(docs.Record(i)->path, path)) && UnixText(docs.Record(i)->editor->Text()) == bytes)
+        return true;
+    return false;
+  }
+  // The file's BYTES and the texts of the tabs with PATH before and after the step.
+  static std::string Shown(const std::string& what, const std::string& text) {
+    return what + ": \"" + QString::fromStdString(text.substr(0, 160)).replace("\r", "\\r").replace("\n", "\\n").toStdString() + "\"\n";
+  }
+  std::string Tabs(const std::string& path, const std::string& bytes) const {
+    std::string out = Shown("file", bytes);
+    for (size_t i = 0; i < pathsBefore_.size(); ++i)
+      if (SameFileName(pathsBefore_[i], path)) out += Shown("tab " + std::to_string(i) + " before", textsBefore_[i]);
+    const TDocumentTable& docs = form->State().documents;
+    for (int i = 0; i < docs.DocumentCount(); ++i)
+      if (SameFileName(docs.Record(i)->path, path)) out += Shown("tab " + std::to_string(i) + " after", docs.Record(i)->editor->Text());
+    return out + Asked();
+  }
+  // The questions of the step.
+  std::string Asked() const {
+    std::string out;
+    for (const std::string& q : monkeyPrompter_.asked) out += "\nasked " + q;
+    return out;
+  }
+  // Whether BYTES are what the pane shown held when it was saved: a run still going on adds
+  // to the pane after the save.
+  bool SavedPane(const std::string& bytes) const { return Plain(OutputText()).starts_with(Plain(bytes)); }
+  std::string OutputText() const {
+    QWidget* page = PagesShown()->currentWidget();
+    if (auto* pane = page->findChild<TVizodiViduWidget*>()) return pane->Control().Text();
+    if (auto* mail = page->findChild<QTextEdit*>()) return mail->toPlainText().toStdString();
+    return {};
+  }
+  // The tabs by their file names (* the main script, > the active one) and the arguments.
+  std::string Situation() const {
+    if (!form) return "no window";
+    const TDocumentTable& docs = form->State().documents;
+    std::string out;
+    for (int i = 0; i < docs.DocumentCount(); ++i) {
+      const std::string name = fs::path(docs.Record(i)->path).filename().string();
+      out += std::string(i == docs.mainScriptDocument ? "*" : "") + (i == docs.activeDocument ? ">" : "") +
+             (name.empty() ? "untitled" : name) + " ";
+    }
+    return out + "main " + fs::path(MainKey()).filename().string() + ", args \"" + form->State().scriptArguments + "\"";
+  }
+  std::string MainKey() const { return form ? form->State().mainScriptPath : std::string(); }
+
+  void Fail(const std::string& what) {
+    if (failure_.empty()) failure_ = what;
+  }
+
+  void Check(const TStep& s) {
+    if (!RunUntil([] { return QApplication::activeModalWidget() == nullptr; }, std::chrono::seconds(5)))
+      Fail("a modal dialog was left open: " + QApplication::activeModalWidget()->windowTitle().toStdString());
+    if (!form) return Fail("the window is gone");
+    const TDocumentTable& docs = form->State().documents;
+    for (int i = 0; i < docs.DocumentCount(); ++i)
+      if (!docs.Record(i)->path.empty()) scripts_.insert(docs.Record(i)->path);
+    CheckFiles(s);
+    CheckKeys(s);
+    CheckProject(s);
+  }
+
+  void CheckFiles(const TStep& s) {
+    std::map<std::string, std::string> now = Files();
+    for (const auto& [path, bytes] : now) {
+      const auto before = snapshot_.find(path);
+      if (before != snapshot_.end() && before->second == bytes) continue;
+      const std::string name = fs::path(path).filename().string();
+      if (IsScript(path)) {
+        if (s.outputSave && std::find(savedTo_.begin(), savedTo_.end(), path) == savedTo_.end())
+          Fail("Save on an output page wrote the script " + name);
+        else if (!s.saves)
+          Fail("script " + name + " changed without a save");
+        else if (!SavedText(path, bytes))
+          Fail("script " + name + " does not hold the text of its tab after the save\n" + Tabs(path, bytes));
+        if (s.outputSave && !SavedPane(bytes))
+          Fail(name + ", saved from an output page, does not hold the page's text");
+      } else if (EndsWith(name, ".qmp") || (name.size() > 3 && name[name.size() - 3] == '.' && name[name.size() - 2] == 'm')) {
+        // A project file or a mail beside it: its content is the project's check.
+      } else if (s.outputSave && std::find(savedTo_.begin(), savedTo_.end(), path) != savedTo_.end()) {
+        if (!SavedPane(bytes))
+          Fail(name + ", saved from an output page, does not hold the page's text\n" + Shown("file", bytes) +
+               Shown("page", OutputText()));
+      } else {
+        Fail("file " + name + " appeared or changed unasked");
+      }
+    }
+    for (const auto& [path, bytes] : snapshot_)
+      if (!now.count(path)) Fail("file " + fs::path(path).filename().string() + " was removed");
+    snapshot_ = std::move(now);
+  }
+
+  void CheckKeys(const TStep& s) {
+    if (!s.keysOnOutput) return;
+    const TDocumentTable& docs = form->State().documents;
+    for (int i = 0; i < docs.DocumentCount() && i < static_cast<int>(textsBefore_.size()); ++i)
+      if (docs.Record(i)->editor->Text() != textsBefore_[i])
+        return Fail("keys on " + PagesShown()->currentWidget()->objectName().toStdString() + " changed the script of tab " +
+                    std::to_string(i));
+    if (InScriptEditor(QApplication::focusWidget()))
+      Fail("keys on " + PagesShown()->currentWidget()->objectName().toStdString() + " moved the focus into a script editor");
+  }
+
+  void CheckProject(const TStep& s) {
+    const TIdeState& st = form->State();
+    const TDocumentTable& docs = st.documents;
+    if (!st.projectFilePath.empty())
+      for (int i = 0; i < docs.DocumentCount(); ++i)
+        if (SameFileName(docs.Record(i)->path, st.projectFilePath))
+          return Fail("the project file is the open script " + fs::path(st.projectFilePath).filename().string());
+    const std::string main = st.mainScriptPath;
+    // The main script saved under a new name takes its project along, also when it is saved as
+    // it closes and the name is that of the script which becomes the main one (the project of
+    // the file it replaced is replaced with it).
+    if (s.saves && !s.restarted && !mainSavedAs_.empty() && mainSavedAs_ != mainBefore_ && argsOf_.count(mainBefore_)) {
+      argsOf_[mainSavedAs_] = argsOf_[mainBefore_];
+      argsOf_.erase(mainBefore_);
+      projectOf_.erase(mainBefore_);
+    }
+    // A script saved under a chosen name that is not the main script now (an untitled main
+    // script saved as it closes takes its project along) starts afresh in the model.
+    for (const std::string& path : savedTo_)
+      if (path != main && path != mainBefore_) {
+        argsOf_.erase(path);
+        projectOf_.erase(path);
+      }
+    // An untitled main script has no project to keep (New starts it afresh): it is only
+    // carried along by a Save As.
+    argsOf_.erase("");
+    if (main.empty()) {
+      argsOf_[""] = st.scriptArguments;
+    } else if (argsOf_.count(main)) {
+      if (st.scriptArguments != argsOf_[main])
+        return Fail("the project of " + fs::path(main).filename().string() + " came back with arguments \"" +
+                    st.scriptArguments + "\", not \"" + argsOf_[main] + "\"" + Asked());
+    } else {
+      argsOf_[main] = st.scriptArguments;
+    }
+    if (!main.empty()) projectOf_[main] = st.projectFilePath;
+    for (const auto& [script, args] : argsOf_) {
+      if (script.empty() || script == main || !projectOf_.count(script)) continue;
+      const std::string project = projectOf_[script];
+      const std::string saved = fs::exists(project) ? TProfileFile(project).ReadString("Settings", "args", "", 300) : "";
+      if (saved != args)
+        return Fail("the project of " + fs::path(script).filename().string() + " was not saved when it stopped being the main script: " +
+                    fs::path(project).filename().string() + (fs::exists(project) ? "" : " (missing)") + " has args \"" + saved +
+                    "\", not \"" + args + "\"" + Asked());
+    }
+  }
+
+  unsigned seed_;
+  std::mt19937 random_;
+  TMonkeyPrompter monkeyPrompter_;
+  int step_ = 0;
+  std::string failure_;
+  std::deque<std::string> log_;
+  std::set<std::string> scripts_;                 // every path that held a script
+  std::map<std::string, std::string> snapshot_;   // the work folder after the last step
+  std::vector<std::string> textsBefore_, pathsBefore_;
+  std::string mainBefore_;
+  bool outputSaving_ = false;
+  std::vector<std::string> savedTo_;              // paths the save dialogs answered this step
+  std::string mainSavedAs_;                       // of them, the one the first main script was saved as
+  std::map<std::string, std::string> argsOf_;     // each main script's arguments, as set
+  std::map<std::string, std::string> projectOf_;  // each main script's project file
+};
+
+class MonkeySeed : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(MonkeySeed, InvariantsHoldAfterEveryStep) { UserPathMonkey(GetParam()).Run(StepsWanted()); }
+
+INSTANTIATE_TEST_SUITE_P(UserPath, MonkeySeed, ::testing::ValuesIn(kSeeds));
+
+TEST(UserPathMonkeyByHand, SeedFromTheEnvironment) {
+  const char* seed = std::getenv("QM_MONKEY_SEED");
+  if (!seed || !*seed) GTEST_SKIP() << "QM_MONKEY_SEED is not set";
+  UserPathMonkey(static_cast<unsigned>(std::strtoul(seed, nullptr, 10))).Run(StepsWanted());
+}
+}  // namespace
