@@ -68,7 +68,7 @@ TEST(TextStore, CheckInvariantsNamesWhatIsWrong) {
   store.LinkAfter(a, b);
   store.NumChars = 6;
   EXPECT_NE(store.CheckInvariants().find("continuation"), std::string::npos);
-  b->MarkBits = mbContinuation;
+  store.SetMarkBits(b, mbContinuation);
   EXPECT_EQ(store.CheckInvariants(), "");
 }
 
@@ -118,7 +118,7 @@ TEST(LineHelpers, SegmentsFromAPoolAreRecycled) {
   EXPECT_EQ(a->Data()[a->Len], '\0');
   EXPECT_EQ(a->Flags & (lfRepaint | lfReparse), lfRepaint | lfReparse);
   // Growing past the record's own room moves the characters out.
-  SetLineText(a, std::string(300, 'x'));
+  SetLineText(a, std::string(300, 'x'), &pool);
   EXPECT_EQ(a->Len, 300);
   DisposeLine(a, &pool);
   TLine* b = NewLine("hullo", &pool);
@@ -130,8 +130,8 @@ TEST(LineHelpers, SegmentsFromAPoolAreRecycled) {
   DisposeLine(b, &pool);
 }
 
-// The characters and the highlight bytes of a row share its block: neither may reach into
-// the other or into the next row's block, for any length, also after the text changes.
+// The characters and the highlight bytes of a row neither reach into each other nor into
+// another row's memory, for any length, also after the text changes.
 TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
   TLinePool pool;
   std::vector<TLine*> lines;
@@ -141,7 +141,7 @@ TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
     lines.push_back(NewLine(texts.back(), &pool));
   }
   auto paint = [&](uint8_t code) {
-    for (TLine* l : lines) std::memset(AllocFormats(l), code, l->Len);
+    for (TLine* l : lines) std::memset(AllocFormats(l, &pool), code, l->Len);
   };
   auto check = [&](uint8_t code) {
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -158,7 +158,7 @@ TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
   for (size_t i = 0; i < lines.size(); ++i) {
     texts[i] = i % 2 ? texts[i] + "xy" : texts[i].substr(0, texts[i].size() / 2);
     if (texts[i].size() > kMaxSegmentLen) texts[i].resize(kMaxSegmentLen);
-    SetLineText(lines[i], texts[i]);
+    SetLineText(lines[i], texts[i], &pool);
     EXPECT_EQ(lines[i]->Formats(), nullptr);
   }
   paint(0x5C);
@@ -173,16 +173,16 @@ TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
 TEST(LinePool, ALongDocumentGoesOnInLargeSlabsAndGivesThemBack) {
   TLinePool pool;
   std::vector<TLine*> lines;
-  for (int i = 0; i < 40000; ++i) lines.push_back(NewLine(std::to_string(i) + std::string(60, 'x'), &pool));
+  for (int i = 0; i < 40000; ++i) lines.push_back(NewLine(std::to_string(i) + std::string(120, 'x'), &pool));
   EXPECT_GT(pool.Reserved(), 4u * 1024 * 1024);
   EXPECT_GT(pool.Mapped(), 0u);
-  for (int i = 0; i < 40000; ++i) ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + std::string(60, 'x'));
+  for (int i = 0; i < 40000; ++i) ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + std::string(120, 'x'));
   const size_t reserved = pool.Reserved();
   for (int i = 0; i < 40000; i += 2) DisposeLine(lines[static_cast<size_t>(i)], &pool);
-  for (int i = 0; i < 40000; i += 2) lines[static_cast<size_t>(i)] = NewLine(std::to_string(i) + std::string(60, 'y'), &pool);
+  for (int i = 0; i < 40000; i += 2) lines[static_cast<size_t>(i)] = NewLine(std::to_string(i) + std::string(120, 'y'), &pool);
   EXPECT_EQ(pool.Reserved(), reserved);
   for (int i = 0; i < 40000; ++i)
-    ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + std::string(60, i % 2 ? 'x' : 'y'));
+    ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + std::string(120, i % 2 ? 'x' : 'y'));
   for (TLine* l : lines) DisposeLine(l, &pool);
   // A document erased as a whole gives its slabs back; the next one (here on slabs kept for
   // reuse) starts afresh.

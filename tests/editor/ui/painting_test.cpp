@@ -88,9 +88,9 @@ TEST_F(PaintingTest, GutterHasItsWhiteLineGlyphsAndNumbers) {
   blue.fill(qRgb(0, 0, 200));
   blue.setPixel(0, 15, qRgb(255, 0, 255));
   w.SetUserGlyphs({green, blue});
-  Row(1)->GlyphBits = 0x3;  // glyphs 1 and 2: the higher one shows
-  Row(2)->MarkBits |= 1 << 3;  // bookmark 3
-  Row(2)->GlyphBits = 0x1;
+  c.FStore->SetGlyphBits(Row(1), 0x3);  // glyphs 1 and 2: the higher one shows
+  c.FStore->SetMarkBits(Row(2), static_cast<uint16_t>(c.FStore->MarkBits(Row(2)) | (1 << 3)));  // bookmark 3
+  c.FStore->SetGlyphBits(Row(2), 0x1);
   c.FScreenInvalid = true;
   Paint();
   const int gutter = c.FSettings->GutterWidth;
@@ -117,7 +117,7 @@ TEST_F(PaintingTest, GutterHasItsWhiteLineGlyphsAndNumbers) {
 
 TEST_F(PaintingTest, ContinuationRowsShowNoNumber) {
   SetText("first row\rsecond");
-  Row(1)->MarkBits |= mbContinuation;
+  c.FStore->SetMarkBits(Row(1), static_cast<uint16_t>(c.FStore->MarkBits(Row(1)) | (mbContinuation)));
   c.FSettings->Options |= smoLineNumbers;
   c.FSettings->Options &= ~uint32_t{smoShowWrapGlyph};
   c.FScreenInvalid = true;

@@ -36,7 +36,7 @@ TEST_F(LineDecorationsTest, GlyphsByRow) {
     for (TLine* l = c.FStore->Buffer; l; l = l->Next()) l->Flags &= ~uint32_t{lfRepaint};
     c.AddLineGlyph(k.glyph, k.row);
     uint16_t bit = k.glyph >= 1 && k.glyph <= 16 ? static_cast<uint16_t>(1u << (k.glyph - 1)) : 0;
-    for (int32_t s = 0; s < 10; ++s) EXPECT_EQ((Row(s)->GlyphBits & bit) != 0, s == k.segment && bit) << s;
+    for (int32_t s = 0; s < 10; ++s) EXPECT_EQ((c.FStore->GlyphBits(Row(s)) & bit) != 0, s == k.segment && bit) << s;
     EXPECT_EQ(c.LineHasGlyph(k.glyph, k.row), k.segment >= 0);
     if (k.segment >= 0) {
       EXPECT_TRUE(Row(k.segment)->Flags & lfRepaint);

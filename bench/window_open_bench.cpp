@@ -1,0 +1,267 @@
+// Opening a 20 MB Perl file in the main window (Release, Qt's offscreen platform), against the
+// editor core's load and highlight of the same file in the same run:
+//  - command line: the window started with the file's path; the clock starts when the start
+//    timer fires (its 250 ms wait is left out) and stops when the script editor has painted
+//    with the caption naming the file;
+//  - File > Open: in a window that is up and idle, the open dialog answered with the file (as
+//    the window tests answer it); from the menu item to the painted editor, as above;
+//  - core: a control without a window reads the file (LoadFromFile) and highlights all of it
+//    with the window's Perl table (InstallNewParser).
+// Each runs in a process of its own, three times, taking turns; the best times count. The
+// resident memory of each is its growth from before the open to the end (after free memory
+// went back to the system). Aim: each window open within 1.5 times the core's load and
+// highlight; exit status 1 when an aim is missed or a run fails.
+//   window_open_bench                      the comparison, on a 20 MB file it writes
+//   window_open_bench core|cmdline|menu FILE   one run, one line: open_ms=X grown_MB=Y
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "editor_bench_line.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/ui/vizodi_vidu_widget.h"
+#include "forms/stored_tables.h"
+#include "highlighter/vizodi_vidu_parser.h"
+#include "ide/editing/quote_like_lexer.h"
+#include "ide/ui/main_window/main_form.h"
+#include "platform/help_service.h"
+#include "platform/recording_launcher.h"
+#include "platform/scripted_prompter.h"
+#include "platform/stream.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// Resident memory once the allocator has given its free memory back, so that what is counted
+// is what the program holds, not what the allocator happened to keep.
+double HeldMB() {
+  malloc_trim(0);
+  return ResidentMB();
+}
+
+struct TResult {
+  double ms = 0, grownMB = 0, lexMs = 0;
+  void Print() const { std::printf("open_ms=%.1f grown_MB=%.1f lex_ms=%.1f\n", ms, grownMB, lexMs); }
+  bool Parse(const std::string& text) {
+    return std::sscanf(text.c_str(), "open_ms=%lf grown_MB=%lf lex_ms=%lf", &ms, &grownMB, &lexMs) == 3;
+  }
+};
+
+int RunCore(const std::string& path) {
+  TVizodiViduParser parser;
+  TReadOnlyMemoryStream property(PerlQuillmateParser());
+  parser.LoadFromForm(property);
+  InstallQuoteLikeLexing(parser);
+  const double held0 = HeldMB();
+  TCustomVizodiVidu c;
+  TResult r;
+  const auto t0 = Clock::now();
+  c.LoadFromFile(path);
+  const double loadMs = MsSince(t0);
+  c.InstallNewParser(1, &parser);
+  r.ms = MsSince(t0);
+  r.lexMs = r.ms - loadMs;
+  r.grownMB = HeldMB() - held0;
+  r.Print();
+  return 0;
+}
+
+// Stops the clock at the first paint of the script editor once the caption names the file.
+class TPaintWatch : public QObject {
+ public:
+  TPaintWatch(TMainForm& form, QString caption) : form_(form), caption_(std::move(caption)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Timer && watched == &form_.Timer1 && !started) {
+      started = true;
+      t0 = Clock::now();
+    }
+    if (event->type() == QEvent::Paint && !inPaint_ && !done && form_.windowTitle() == caption_) {
+      // The paint itself counts: it is handed on here and the clock read after it.
+      inPaint_ = true;
+      QApplication::sendEvent(watched, event);
+      inPaint_ = false;
+      ms = MsSince(t0);
+      done = true;
+      return true;
+    }
+    return false;
+  }
+  bool started = false, done = false;
+  Clock::time_point t0;
+  double ms = 0;
+
+ private:
+  TMainForm& form_;
+  QString caption_;
+  bool inPaint_ = false;
+};
+
+int RunWindow(const std::string& mode, const std::string& path, int argc, char** argv) {
+  // A window on settings of its own: no tutorial, no recent file to open at the start.
+  const fs::path home = fs::temp_directory_path() / ("window_open_bench_" + std::to_string(getpid()));
+  fs::create_directories(home / "config");
+  fs::create_directories(home / "inst");
+  setenv("QUILLMATE_INI", (home / "config/quillmate2.ini").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+  {
+    std::ofstream ini(home / "config/quillmate2.ini");
+    ini << "[Settings]\nmain dir=" << (home / "inst").string() << "/\ntutor=1\nkeymap=0\nautolastscr=0\n";
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int result = 1;
+  {
+    QApplication app(argc, argv);
+    TScriptedPrompter prompter;
+    TRecordingLauncher launcher;
+    TRecordingHelpService help;
+    TMainFormServices services;
+    services.prompter = &prompter;
+    services.launcher = &launcher;
+    services.help = &help;
+    services.settingsPath = (home / "config/quillmate2.ini").string();
+    services.registryPath = (home / "config/registry.reg").string();
+    const bool fromCommandLine = mode == "cmdline";
+    if (fromCommandLine) services.commandLine = path;
+    const double held0 = HeldMB();
+    TMainForm form(services);
+    TPaintWatch watch(form, QString::fromStdString(fs::path(path).filename().string()) + " - Quillmate");
+    form.Timer1.installEventFilter(&watch);
+    form.RichEdit(0)->viewport()->installEventFilter(&watch);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    double before = 0;
+    if (fromCommandLine) {
+      before = held0;
+    } else {
+      // The window is up and idle before the user opens the file.
+      for (int i = 0; i < 20; ++i) QApplication::processEvents();
+      before = HeldMB();
+      prompter.AnswerOpen(path);
+      watch.started = true;
+      watch.t0 = Clock::now();
+      QTimer::singleShot(0, &form, [&form] { form.MenuItem("OpenScript1")->trigger(); });
+    }
+    const auto limit = Clock::now() + std::chrono::seconds(60);
+    while (!watch.done && Clock::now() < limit) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (watch.done) {
+      TResult r;
+      r.ms = watch.ms;
+      r.grownMB = HeldMB() - before;
+      r.Print();
+      result = 0;
+    } else {
+      std::fprintf(stderr, "window_open_bench: the window did not paint the file within a minute\n");
+    }
+    for (int i = 0; i < kMaxDocuments; ++i) form.RichEdit(i)->SetModified(false);
+    form.close();
+  }
+  fs::remove_all(home);
+  return result;
+}
+
+// Runs this program with ARGS; false when it fails or prints no result.
+bool RunChild(const std::string& program, const std::vector<std::string>& args, TResult& result) {
+  const std::string out = (fs::temp_directory_path() / ("window_open_bench_" + std::to_string(getpid()) + ".out")).string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const bool spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  const bool ok = spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::string text;
+  ReadWholeFile(out.c_str(), text);
+  fs::remove(out);
+  return ok && result.Parse(text);
+}
+
+bool Aim(const char* what, double ratio, double aim) {
+  const bool met = ratio <= aim;
+  std::printf("  %-48s %5.2f (aim <= %.2f) %s\n", what, ratio, aim, met ? "met" : "MISSED");
+  return met;
+}
+
+int Compare(const char* self) {
+  const fs::path folder = fs::temp_directory_path() / ("window_open_bench_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const std::string file = (folder / "big.pl").string();
+  size_t lines = 0;
+  {
+    const std::string text = PerlText(20'000'000);
+    lines = CountLines(text);
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+  }
+  const std::string program = fs::absolute(self).string();
+  const char* modes[] = {"core", "cmdline", "menu"};
+  TResult best[3];
+  std::vector<double> times[3];
+  bool ran = true;
+  for (int round = 0; round < 3 && ran; ++round) {
+    for (int m = 0; m < 3 && ran; ++m) {
+      TResult r;
+      ran = RunChild(program, {modes[m], file}, r);
+      if (!ran) std::fprintf(stderr, "window_open_bench: the %s run failed\n", modes[m]);
+      times[m].push_back(r.ms);
+      if (round == 0 || r.ms < best[m].ms) best[m] = r;
+    }
+  }
+  fs::remove_all(folder);
+  if (!ran) return 1;
+  auto range = [](const std::vector<double>& v) {
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return std::to_string(static_cast<int>(*lo)) + "-" + std::to_string(static_cast<int>(*hi)) + " ms";
+  };
+  std::printf("20 MB of Perl (%zu lines); best of three runs each, every run in a process of its own\n",
+              lines);
+  std::printf("core: load from the file and highlight all of it %7.1f ms (%s; highlighting %.1f ms), held %+.1f MB\n",
+              best[0].ms, range(times[0]).c_str(), best[0].lexMs, best[0].grownMB);
+  std::printf("window, command line (start timer left out)      %7.1f ms (%s), held %+.1f MB\n", best[1].ms,
+              range(times[1]).c_str(), best[1].grownMB);
+  std::printf("window, File > Open                              %7.1f ms (%s), held %+.1f MB\n", best[2].ms,
+              range(times[2]).c_str(), best[2].grownMB);
+  bool met = Aim("window open from the command line against the core", best[1].ms / best[0].ms, 1.5);
+  met &= Aim("window open through File > Open against the core", best[2].ms / best[0].ms, 1.5);
+  return met ? 0 : 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 1) return Compare(argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: window_open_bench [core|cmdline|menu FILE]\n");
+    return 2;
+  }
+  const std::string mode = argv[1];
+  if (mode == "core") return RunCore(argv[2]);
+  if (mode == "cmdline" || mode == "menu") return RunWindow(mode, argv[2], argc, argv);
+  std::fprintf(stderr, "window_open_bench: unknown mode %s\n", argv[1]);
+  return 2;
+}
