@@ -7,14 +7,14 @@
 //    the window tests answer it); from the menu item to the painted editor, as above;
 //  - core: a control without a window reads the file (LoadFromFile) and highlights all of it
 //    with the window's Perl table (InstallNewParser).
-// Each runs in a process of its own, three times, taking turns; the best times count. The
-// resident memory of each is its growth from before the open to the end (after free memory
-// went back to the system). Aim: each window open within 1.5 times the core's load and
-// highlight; exit status 1 when an aim is missed or a run fails.
+// Each runs in a process of its own, five times, taking turns; the best times count. The
+// memory each holds for the file is the growth of its resident memory from just before the
+// open to the end (each time after free memory went back to the system). Aim: each window
+// open within 1.5 times the core's load and highlight; exit status 1 when an aim is missed
+// or a run fails.
 //   window_open_bench                      the comparison, on a 20 MB file it writes
 //   window_open_bench core|cmdline|menu FILE   one run, one line: open_ms=X grown_MB=Y
 #include <fcntl.h>
-#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,18 +53,31 @@ using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-// Resident memory once the allocator has given its free memory back, so that what is counted
-// is what the program holds, not what the allocator happened to keep.
-double HeldMB() {
-  malloc_trim(0);
-  return ResidentMB();
+// The processor time this process has used, in ms: on a busy machine the wall clock also
+// counts the time others had the processor.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// Wall and processor time from when it was started.
+struct TStopwatch {
+  Clock::time_point wall0 = Clock::now();
+  double cpu0 = CpuMs();
+  void Start() {
+    wall0 = Clock::now();
+    cpu0 = CpuMs();
+  }
+  double Ms() const { return MsSince(wall0); }
+  double Cpu() const { return CpuMs() - cpu0; }
+};
+
 struct TResult {
-  double ms = 0, grownMB = 0, lexMs = 0;
-  void Print() const { std::printf("open_ms=%.1f grown_MB=%.1f lex_ms=%.1f\n", ms, grownMB, lexMs); }
+  double ms = 0, cpuMs = 0, grownMB = 0, lexMs = 0;
+  void Print() const { std::printf("open_ms=%.1f cpu_ms=%.1f grown_MB=%.1f lex_ms=%.1f\n", ms, cpuMs, grownMB, lexMs); }
   bool Parse(const std::string& text) {
-    return std::sscanf(text.c_str(), "open_ms=%lf grown_MB=%lf lex_ms=%lf", &ms, &grownMB, &lexMs) == 3;
+    return std::sscanf(text.c_str(), "open_ms=%lf cpu_ms=%lf grown_MB=%lf lex_ms=%lf", &ms, &cpuMs, &grownMB, &lexMs) == 4;
   }
 };
 
@@ -73,16 +86,17 @@ int RunCore(const std::string& path) {
   TReadOnlyMemoryStream property(PerlQuillmateParser());
   parser.LoadFromForm(property);
   InstallQuoteLikeLexing(parser);
-  const double held0 = HeldMB();
+  const double held0 = HeldResidentMB();
   TCustomVizodiVidu c;
   TResult r;
-  const auto t0 = Clock::now();
+  TStopwatch clock;
   c.LoadFromFile(path);
-  const double loadMs = MsSince(t0);
+  const double loadMs = clock.Ms();
   c.InstallNewParser(1, &parser);
-  r.ms = MsSince(t0);
+  r.ms = clock.Ms();
+  r.cpuMs = clock.Cpu();
   r.lexMs = r.ms - loadMs;
-  r.grownMB = HeldMB() - held0;
+  r.grownMB = HeldResidentMB() - held0;
   r.Print();
   return 0;
 }
@@ -94,22 +108,24 @@ class TPaintWatch : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Timer && watched == &form_.Timer1 && !started) {
       started = true;
-      t0 = Clock::now();
+      heldBefore = HeldResidentMB();
+      clock.Start();
     }
     if (event->type() == QEvent::Paint && !inPaint_ && !done && form_.windowTitle() == caption_) {
       // The paint itself counts: it is handed on here and the clock read after it.
       inPaint_ = true;
       QApplication::sendEvent(watched, event);
       inPaint_ = false;
-      ms = MsSince(t0);
+      ms = clock.Ms();
+      cpuMs = clock.Cpu();
       done = true;
       return true;
     }
     return false;
   }
   bool started = false, done = false;
-  Clock::time_point t0;
-  double ms = 0;
+  TStopwatch clock;
+  double ms = 0, cpuMs = 0, heldBefore = 0;
 
  private:
   TMainForm& form_;
@@ -126,11 +142,16 @@ int RunWindow(const std::string& mode, const std::string& path, int argc, char**
   setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
   setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+  fs::permissions(home, fs::perms::owner_all, fs::perm_options::replace);
   {
     std::ofstream ini(home / "config/quillmate2.ini");
     ini << "[Settings]\nmain dir=" << (home / "inst").string() << "/\ntutor=1\nkeymap=0\nautolastscr=0\n";
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // What the offscreen platform says of window geometry it does without is no news here.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtDebugMsg && !message.contains("propagateSizeHints")) std::fprintf(stderr, "%s\n", qPrintable(message));
+  });
   int result = 1;
   {
     QApplication app(argc, argv);
@@ -145,23 +166,19 @@ int RunWindow(const std::string& mode, const std::string& path, int argc, char**
     services.registryPath = (home / "config/registry.reg").string();
     const bool fromCommandLine = mode == "cmdline";
     if (fromCommandLine) services.commandLine = path;
-    const double held0 = HeldMB();
     TMainForm form(services);
     TPaintWatch watch(form, QString::fromStdString(fs::path(path).filename().string()) + " - Quillmate");
     form.Timer1.installEventFilter(&watch);
     form.RichEdit(0)->viewport()->installEventFilter(&watch);
     form.show();
     QApplication::setActiveWindow(&form);
-    double before = 0;
-    if (fromCommandLine) {
-      before = held0;
-    } else {
+    if (!fromCommandLine) {
       // The window is up and idle before the user opens the file.
       for (int i = 0; i < 20; ++i) QApplication::processEvents();
-      before = HeldMB();
       prompter.AnswerOpen(path);
       watch.started = true;
-      watch.t0 = Clock::now();
+      watch.heldBefore = HeldResidentMB();
+      watch.clock.Start();
       QTimer::singleShot(0, &form, [&form] { form.MenuItem("OpenScript1")->trigger(); });
     }
     const auto limit = Clock::now() + std::chrono::seconds(60);
@@ -169,7 +186,8 @@ int RunWindow(const std::string& mode, const std::string& path, int argc, char**
     if (watch.done) {
       TResult r;
       r.ms = watch.ms;
-      r.grownMB = HeldMB() - before;
+      r.cpuMs = watch.cpuMs;
+      r.grownMB = HeldResidentMB() - watch.heldBefore;
       r.Print();
       result = 0;
     } else {
@@ -202,6 +220,9 @@ bool RunChild(const std::string& program, const std::vector<std::string>& args, 
   return ok && result.Parse(text);
 }
 
+// Runs of each, taking turns: the machine may be busy, and the best run counts.
+constexpr int kRounds = 5;
+
 bool Aim(const char* what, double ratio, double aim) {
   const bool met = ratio <= aim;
   std::printf("  %-48s %5.2f (aim <= %.2f) %s\n", what, ratio, aim, met ? "met" : "MISSED");
@@ -224,7 +245,7 @@ int Compare(const char* self) {
   TResult best[3];
   std::vector<double> times[3];
   bool ran = true;
-  for (int round = 0; round < 3 && ran; ++round) {
+  for (int round = 0; round < kRounds && ran; ++round) {
     for (int m = 0; m < 3 && ran; ++m) {
       TResult r;
       ran = RunChild(program, {modes[m], file}, r);
@@ -235,18 +256,17 @@ int Compare(const char* self) {
   }
   fs::remove_all(folder);
   if (!ran) return 1;
-  auto range = [](const std::vector<double>& v) {
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return std::to_string(static_cast<int>(*lo)) + "-" + std::to_string(static_cast<int>(*hi)) + " ms";
-  };
-  std::printf("20 MB of Perl (%zu lines); best of three runs each, every run in a process of its own\n",
-              lines);
-  std::printf("core: load from the file and highlight all of it %7.1f ms (%s; highlighting %.1f ms), held %+.1f MB\n",
-              best[0].ms, range(times[0]).c_str(), best[0].lexMs, best[0].grownMB);
-  std::printf("window, command line (start timer left out)      %7.1f ms (%s), held %+.1f MB\n", best[1].ms,
-              range(times[1]).c_str(), best[1].grownMB);
-  std::printf("window, File > Open                              %7.1f ms (%s), held %+.1f MB\n", best[2].ms,
-              range(times[2]).c_str(), best[2].grownMB);
+  std::printf("20 MB of Perl (%zu lines); best of %d runs each, every run in a process of its own;\n"
+              "time to the painted window (its range over the runs; the processor time of the best run),\n"
+              "and the memory held for the file\n",
+              lines, kRounds);
+  const char* what[] = {"core: load from the file, highlight all of it", "window, command line (start timer left out)",
+                        "window, File > Open"};
+  for (int m = 0; m < 3; ++m) {
+    const auto [lo, hi] = std::minmax_element(times[m].begin(), times[m].end());
+    std::printf("  %-46s %7.1f ms (%.0f-%.0f; processor %.0f ms), %+.1f MB\n", what[m], best[m].ms, *lo, *hi,
+                best[m].cpuMs, best[m].grownMB);
+  }
   bool met = Aim("window open from the command line against the core", best[1].ms / best[0].ms, 1.5);
   met &= Aim("window open through File > Open against the core", best[2].ms / best[0].ms, 1.5);
   return met ? 0 : 1;

@@ -114,6 +114,7 @@ TLine* NewLine(std::string_view text, TLinePool* pool) {
   const size_t size = sizeof(TLine) + room;
   auto* line = new (Take(size, pool)) TLine;
   line->Size = static_cast<uint8_t>(room / TLinePool::kGranule - 1);
+  if (pool) line->Storage |= TLine::lsPooled;
   Store(line, text, pool);
   return line;
 }

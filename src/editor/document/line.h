@@ -7,8 +7,7 @@
 #include <string_view>
 
 #include "editor/document/line_index.h"
-
-class TLinePool;
+#include "editor/document/line_pool.h"
 
 // A segment holds at most this many characters, its CR included.
 constexpr int kMaxSegmentLen = 2047;
@@ -56,6 +55,7 @@ struct TLine {
   static constexpr uint8_t lsContinuation = 0x10; // continues the logical line of the row before
   static constexpr uint8_t lsExtras = 0x20;       // the text store holds bookmarks, glyphs or colours
   static constexpr uint8_t lsAllocated = 0x40;    // the own buffer came from the system allocator
+  static constexpr uint8_t lsPooled = 0x80;       // the block came from a pool (TLinePool::kReadSlack)
 
   char* Data() { return Storage & lsOutside ? Outside() + kCapacityBytes : reinterpret_cast<char*>(this + 1); }
   const char* Data() const { return const_cast<TLine*>(this)->Data(); }
@@ -75,9 +75,12 @@ struct TLine {
     return capacity;
   }
   // Bytes that may be read from Data() on: the characters' room, and in a buffer of their own
-  // the highlight bytes' room after it, set or not (a scan may load whole blocks and mask off
-  // what lies beyond the characters).
-  int32_t Readable() const { return Storage & lsOutside ? 2 * TextRoom() : Room(); }
+  // the highlight bytes' room after it, set or not, or in a block from a pool the bytes of its
+  // slab after it (a scan may load whole blocks and mask off what lies beyond the characters).
+  int32_t Readable() const {
+    if (Storage & lsOutside) return 2 * TextRoom();
+    return Room() + (Storage & lsPooled ? static_cast<int32_t>(TLinePool::kReadSlack) : 0);
+  }
   // The segments before and after this one in its document; null at the ends and while
   // unlinked.
   TLine* Next() const {

@@ -46,7 +46,28 @@ void TTextStore::TextChanged(int32_t start, int32_t extent, TDeletedRows rows) {
   CodeBreak->TextChanged(start, extent, rows);
 }
 
+TLine* TTextStore::LineAtRow(int32_t row, int32_t& start) const {
+  TRowLookup& last = lastLookup_;
+  if (last.Line && last.Changes == changes_) {
+    if (row == last.Row) {
+      start = last.Start;
+      return last.Line;
+    }
+    if (row == last.Row + 1 && last.Line->Next()) {
+      last.Start += last.Line->Len;
+      last.Line = last.Line->Next();
+      last.Row = row;
+      start = last.Start;
+      return last.Line;
+    }
+  }
+  TLine* line = index_.AtRow(row, start);
+  if (line && row >= 0 && row < NumLines) last = {line, row, start, changes_};
+  return line;
+}
+
 void TTextStore::LinkAfter(TLine* prev, TLine* line) {
+  ++changes_;
   index_.InsertAfter(prev, line);
   if (!prev) Buffer = line;
   if (prev == last_) last_ = line;
@@ -56,6 +77,7 @@ void TTextStore::LinkAfter(TLine* prev, TLine* line) {
 }
 
 void TTextStore::Unlink(TLine* line) {
+  ++changes_;
   if (line == Buffer) Buffer = line->Next();
   if (line == last_) last_ = line->Prev();
   index_.Remove(line);
@@ -65,6 +87,7 @@ void TTextStore::Unlink(TLine* line) {
 }
 
 void TTextStore::ReplaceText(TLine* line, std::string_view text) {
+  ++changes_;
   --lenCount_[line->Len];
   SetLineText(line, text, &pool_);
   ++lenCount_[line->Len];
@@ -73,6 +96,7 @@ void TTextStore::ReplaceText(TLine* line, std::string_view text) {
 }
 
 void TTextStore::InsertCharAt(TLine* line, int32_t offset, char c) {
+  ++changes_;
   --lenCount_[line->Len];
   if (line->TextRoom() < line->Len + 2) {
     std::string text(line->Text());
@@ -191,6 +215,7 @@ void TTextStore::SetLineTextColor(TLine* line, int32_t color) {
 }
 
 void TTextStore::EraseAll() {
+  ++changes_;
   extras_.clear();
   // What rows hold outside the pool goes row by row: tracks, whose items report in text order
   // that they go.

@@ -103,8 +103,9 @@ class TTextStore : public TObject {
   // The segment holding character INDEX (the last one for an index at or past the end),
   // its row and its start index; null for an empty document.
   TLine* LineAtChar(int32_t index, int32_t& row, int32_t& start) const { return index_.AtChar(index, row, start); }
-  // The segment of ROW (clamped into 0 .. NumLines - 1) and its start index.
-  TLine* LineAtRow(int32_t row, int32_t& start) const { return index_.AtRow(row, start); }
+  // The segment of ROW (clamped into 0 .. NumLines - 1) and its start index. A lookup of the
+  // row after the one looked up last (a caller going down the rows by number) takes a step.
+  TLine* LineAtRow(int32_t row, int32_t& start) const;
   // Start index (sum of the lengths of all segments before it) of a linked segment.
   int32_t LineStart(const TLine* line) const;
   int32_t LineRow(const TLine* line) const;
@@ -159,6 +160,16 @@ class TTextStore : public TObject {
   TLinePool pool_;  // before the index and the segments: it outlives them
   TLineIndex index_{&pool_};
   TLine* last_ = nullptr;
+  // The last row LineAtRow found, valid while no row came, went or changed its length since
+  // (Changes counts those).
+  struct TRowLookup {
+    TLine* Line = nullptr;
+    int32_t Row = 0;
+    int32_t Start = 0;
+    uint64_t Changes = 0;
+  };
+  mutable TRowLookup lastLookup_;
+  uint64_t changes_ = 0;
   std::array<int32_t, kMaxSegmentLen + 1> lenCount_{};
   // What few rows have: bookmarks, user glyphs and colours (TLine::lsExtras marks the rows
   // that have an entry, so the others cost no look-up).
