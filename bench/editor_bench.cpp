@@ -25,9 +25,6 @@
 // in at most 0.25, the 2-character needle in at most 0.15, the 4-character one in at most
 // 0.1, resident memory at most 1.0 times its; and typing on 20 MB as quick as on 2 MB
 // (within 20 %). Exit status 1 when a run fails or an aim is missed.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +37,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "child_run.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/editing/text_search.h"
@@ -48,8 +46,6 @@
 #include "forms/stored_tables.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "ide/editing/quote_like_lexer.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -104,22 +100,8 @@ int RunOne(const char* path, const char* needle, const char* needle2, const char
 
 // Runs PROGRAM on FILE and reads its line; false when it fails.
 bool RunProgram(const std::string& program, const std::vector<std::string>& args, TEditorBenchLine& line) {
-  const std::string out = (fs::temp_directory_path() / ("editor_bench_" + std::to_string(getpid()) + ".out")).string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const bool spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  const bool ok = spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   std::string text;
-  ReadWholeFile(out.c_str(), text);
-  fs::remove(out);
-  return ok && line.Parse(text);
+  return RunChild(program, args, text) && line.Parse(text);
 }
 
 // The best of three runs, field by field.

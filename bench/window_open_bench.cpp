@@ -14,9 +14,6 @@
 // or a run fails.
 //   window_open_bench                      the comparison, on a 20 MB file it writes
 //   window_open_bench core|cmdline|menu FILE   one run, one line: open_ms=X grown_MB=Y
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAbstractScrollArea>
@@ -33,6 +30,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "child_run.h"
 #include "editor_bench_line.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/ui/vizodi_vidu_widget.h"
@@ -44,8 +42,6 @@
 #include "platform/recording_launcher.h"
 #include "platform/scripted_prompter.h"
 #include "platform/stream.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -200,26 +196,6 @@ int RunWindow(const std::string& mode, const std::string& path, int argc, char**
   return result;
 }
 
-// Runs this program with ARGS; false when it fails or prints no result.
-bool RunChild(const std::string& program, const std::vector<std::string>& args, TResult& result) {
-  const std::string out = (fs::temp_directory_path() / ("window_open_bench_" + std::to_string(getpid()) + ".out")).string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const bool spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  const bool ok = spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  std::string text;
-  ReadWholeFile(out.c_str(), text);
-  fs::remove(out);
-  return ok && result.Parse(text);
-}
-
 // Runs of each, taking turns: the machine may be busy, and the best run counts.
 constexpr int kRounds = 5;
 
@@ -248,7 +224,8 @@ int Compare(const char* self) {
   for (int round = 0; round < kRounds && ran; ++round) {
     for (int m = 0; m < 3 && ran; ++m) {
       TResult r;
-      ran = RunChild(program, {modes[m], file}, r);
+      std::string output;
+      ran = RunChild(program, {modes[m], file}, output) && r.Parse(output);
       if (!ran) std::fprintf(stderr, "window_open_bench: the %s run failed\n", modes[m]);
       times[m].push_back(r.ms);
       if (round == 0 || r.ms < best[m].ms) best[m] = r;

@@ -72,6 +72,56 @@ TEST(TextStore, CheckInvariantsNamesWhatIsWrong) {
   EXPECT_EQ(store.CheckInvariants(), "");
 }
 
+// Rows looked up one after the other are found with a step from the last one; a row that
+// comes, goes or changes its length in between does not leave a stale answer.
+TEST(TextStore, RowLookupsOneAfterTheOtherFollowEveryChange) {
+  TTextStore store;
+  TLine* prev = nullptr;
+  for (int i = 0; i < 300; ++i) {
+    TLine* line = store.NewSegment("row " + std::to_string(i) + "\r");
+    store.LinkAfter(prev, line);
+    store.NumChars += line->Len;
+    prev = line;
+  }
+  auto expectRows = [&](const char* what, int32_t from, int32_t to) {
+    int32_t row = 0, start = 0;
+    for (TLine* l = store.Buffer; l && row <= to; start += l->Len, l = l->Next(), ++row) {
+      if (row < from) continue;
+      int32_t found = -1;
+      ASSERT_EQ(store.LineAtRow(row, found), l) << what << " row " << row;
+      ASSERT_EQ(found, start) << what << " row " << row;
+    }
+  };
+  // Rows changed are found by walking, so that the row looked up last stays the one before.
+  auto walk = [&](int32_t row) {
+    TLine* l = store.Buffer;
+    while (row-- > 0) l = l->Next();
+    return l;
+  };
+  int32_t start = 0;
+  expectRows("in turn", 0, 299);
+  // Each change lies above the row looked up last, or is that row.
+  store.LineAtRow(50, start);
+  store.ReplaceText(walk(10), "a much longer row ten\r");
+  expectRows("after a length changed above", 50, 60);
+  store.LineAtRow(70, start);
+  TLine* gone = walk(20);
+  store.Unlink(gone);
+  store.DisposeSegment(gone);
+  expectRows("after a row above went", 70, 80);
+  store.LineAtRow(90, start);
+  store.LinkAfter(walk(30), store.NewSegment("new\r"));
+  expectRows("after a row above came", 90, 100);
+  store.LineAtRow(110, start);
+  store.InsertCharAt(walk(5), 0, 'x');
+  expectRows("after a character came above", 110, 120);
+  store.LineAtRow(130, start);
+  gone = walk(130);
+  store.Unlink(gone);
+  store.DisposeSegment(gone);
+  expectRows("after the row itself went", 130, 140);
+}
+
 TEST(LineHelpers, NormaliseReverseAndCharacterSets) {
   EXPECT_EQ(Normalise({5, 2}), (TChRange{2, 5}));
   EXPECT_EQ(Normalise({2, 5}), (TChRange{2, 5}));
