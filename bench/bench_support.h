@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The Perl modules installed on this machine, in path order, repeated or cut to SIZE bytes.
@@ -37,6 +38,39 @@ inline std::string PerlText(size_t size) {
   while (text.size() < size) text += text.substr(0, size - text.size());
   text.resize(size);
   return text;
+}
+
+// TEXT with characters beyond ASCII in UTF-8 on every line: the first letter of a line
+// becomes one of é, ö (two bytes), — (three), 中 (three, wide) or 😀 (four), in turn; a line
+// without a letter starts with "#é". Cut back to TEXT's size at a line end. With ASCII, the
+// same text with an ASCII letter in each of those places: its twin for comparisons, with the
+// same rows and tokens.
+inline std::string WithUtf8OnEveryLine(const std::string& text, bool ascii = false) {
+  static const char* const kChars[] = {"\xC3\xA9", "\xC3\xB6", "\xE2\x80\x94", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
+  static const char* const kTwins[] = {"q1", "q2", "q3_", "q4_", "q5__"};
+  const char* const* chars = ascii ? kTwins : kChars;
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  size_t n = 0;
+  for (size_t from = 0; from < text.size();) {
+    size_t end = text.find('\n', from);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string_view line(text.data() + from, end - from);
+    const char* ch = chars[n++ % 5];
+    const auto letter = std::find_if(line.begin(), line.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    if (letter != line.end()) {
+      const size_t at = static_cast<size_t>(letter - line.begin());
+      out.append(line.substr(0, at)).append(ch).append(line.substr(at + 1));
+    } else {
+      out.append("#").append(chars[0]).append(line);
+    }
+    from = end;
+  }
+  const size_t cut = out.rfind('\n', text.size());
+  out.resize(cut == std::string::npos ? text.size() : cut + 1);
+  return out;
 }
 
 // Best time of REPS runs of WORK, in seconds.

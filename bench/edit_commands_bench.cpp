@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     comp.MatchBracket(0);
   });
   std::printf("match_bracket_ms=%.1f std_count_ms=%.1f mismatch=%d match_bracket_ratio=%.2f\n", matching * 1000,
-              counting * 1000, comp.BracketMismatch ? 1 : 0, matching / counting);
+              counting * 1000, c.GetSelLength() == 0 ? 1 : 0, matching / counting);  // no partner: nothing selected
 
   // 10,000 keystrokes in the middle of the document, with and without the handlers.
   c.LoadText(text);

@@ -24,7 +24,11 @@
 // load in at most 0.3 of its time, highlighting everything in at most 0.35, the long needle
 // in at most 0.25, the 2-character needle in at most 0.15, the 4-character one in at most
 // 0.1, resident memory at most 1.0 times its; and typing on 20 MB as quick as on 2 MB
-// (within 20 %). Exit status 1 when a run fails or an aim is missed.
+// (within 20 %). A third file of 20 MB holds characters beyond ASCII in UTF-8 on every line
+// (the large file with the first letter of each line replaced, WithUtf8OnEveryLine): it must
+// load, highlight and type within 1.5 times the times of its ASCII twin (the same rows and
+// tokens with ASCII letters in those places), which is run too.
+// Exit status 1 when a run fails or an aim is missed.
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,7 +91,9 @@ int RunOne(const char* path, const char* needle, const char* needle2, const char
   if (needle2 && find(needle2, r.find2Ms) >= 0) std::fprintf(stderr, "editor_bench: %s occurs\n", needle2);
   if (needle4 && find(needle4, r.find4Ms) >= 0) std::fprintf(stderr, "editor_bench: %s occurs\n", needle4);
   // The same text in the 2 MB and the 20 MB file: only the size of the document differs.
-  const int32_t middle = std::min(c.FStore->NumChars / 2, int32_t{1'000'000});
+  int32_t middle = std::min(c.FStore->NumChars / 2, int32_t{1'000'000});
+  // Typed at the start of a character, not into one.
+  while (middle < c.FStore->NumChars && (static_cast<unsigned char>(c.CharAt(middle)) & 0xC0) == 0x80) ++middle;
   r.type1000Ms = MsOf([&] {
     for (int32_t i = 0; i < 1000; ++i) TypeAt(c, middle + i);
   });
@@ -135,12 +141,15 @@ int Compare(const char* self) {
   const fs::path folder = fs::temp_directory_path() / ("editor_bench_" + std::to_string(getpid()));
   fs::create_directories(folder);
   const std::string big = (folder / "big.pl").string(), small = (folder / "small.pl").string();
+  const std::string utf8 = (folder / "utf8.pl").string(), twin = (folder / "twin.pl").string();
   std::string needle2, needle4;
   for (const auto& [file, size] : {std::pair{big, size_t{20'000'000}}, std::pair{small, size_t{2'000'000}}}) {
     const std::string text = PerlText(size);
     if (file == big) {
       needle2 = AbsentNeedle(text, 2);
       needle4 = AbsentNeedle(text, 4);
+      std::ofstream(utf8, std::ios::binary) << WithUtf8OnEveryLine(text);
+      std::ofstream(twin, std::ios::binary) << WithUtf8OnEveryLine(text, true);
     }
     std::ofstream out(file, std::ios::binary);
     out << text;
@@ -151,9 +160,11 @@ int Compare(const char* self) {
   }
   const std::string program = fs::absolute(self).string();
   const std::string reference = (fs::path(program).parent_path() / "editor_bench_qsci").string();
-  TEditorBenchLine ours, oursSmall, theirs;
+  TEditorBenchLine ours, oursSmall, oursUtf8, oursTwin, theirs;
   const std::vector<std::string> bigArgs = {big, kMissingNeedle, needle2, needle4};
-  const bool ran = BestOfThree(program, bigArgs, ours) && BestOfThree(program, {small}, oursSmall);
+  const bool ran = BestOfThree(program, bigArgs, ours) && BestOfThree(program, {small}, oursSmall) &&
+                   BestOfThree(program, {utf8, kMissingNeedle, needle2, needle4}, oursUtf8) &&
+                   BestOfThree(program, {twin, kMissingNeedle, needle2, needle4}, oursTwin);
   const bool haveReference = fs::exists(reference);
   const bool referenceRan = haveReference && BestOfThree(reference, bigArgs, theirs);
   fs::remove_all(folder);
@@ -168,7 +179,14 @@ int Compare(const char* self) {
   ours.Print();
   std::printf("quillmate  2 MB: ");
   oursSmall.Print();
+  std::printf("quillmate 20 MB, characters beyond ASCII on every line: ");
+  oursUtf8.Print();
+  std::printf("quillmate 20 MB, its ASCII twin: ");
+  oursTwin.Print();
   bool met = Aim("typing on 20 MB against 2 MB", ours.type1000Ms / oursSmall.type1000Ms, 1.2);
+  met &= Aim("UTF-8 text against its ASCII twin: load", oursUtf8.loadMs / oursTwin.loadMs, 1.5);
+  met &= Aim("UTF-8 text against its ASCII twin: highlighting", oursUtf8.lexMs / oursTwin.lexMs, 1.5);
+  met &= Aim("UTF-8 text against its ASCII twin: typing", oursUtf8.type1000Ms / oursTwin.type1000Ms, 1.5);
   if (!haveReference) {
     std::printf("no reference editor (editor_bench_qsci is built when libqscintilla2-qt6-dev is installed)\n");
     return met ? 0 : 1;

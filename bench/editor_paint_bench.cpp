@@ -2,6 +2,9 @@
 // text, font and view size (QScintilla is linked into this benchmark only):
 //  - a full repaint of an 80 by 50 view of highlighted, tab-heavy Perl;
 //  - PageDown through a 20 MB Perl file, each page painted.
+// Both again on the same text with characters beyond ASCII in UTF-8 on every line (our
+// control only), against its ASCII twin (WithUtf8OnEveryLine): the aim is at most 1.5 times
+// the twin's times.
 // Both widgets paint on Qt's offscreen platform, and both start with the whole text
 // highlighted, so that the times are painting alone: our control takes its highlight codes
 // before the timing (SM_SETFORMATS), QScintilla styles the whole text (SCI_COLOURISE) before it.
@@ -108,6 +111,14 @@ struct TTheirs {
 };
 #endif
 
+// The UTF-8 text's time against its ASCII twin's; false when the aim of 1.5 is missed.
+bool Utf8Aim(const char* what, double utf8, double ascii) {
+  const double ratio = utf8 / ascii;
+  std::printf("%-44s %9.3f ms  against its ASCII twin %6.2f (aim <= 1.50) %s\n", what, utf8 * 1e3, ratio,
+              ratio <= 1.5 ? "met" : "MISSED");
+  return ratio <= 1.5;
+}
+
 void Report(const char* what, double ours, double theirs) {
   if (theirs > 0)
     std::printf("%-44s %9.3f ms  QScintilla %9.3f ms  ratio %.2f\n", what, ours * 1e3, theirs * 1e3, ours / theirs);
@@ -122,17 +133,26 @@ int main(int argc, char** argv) {
   const size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20;
   std::printf("both editors hold the whole text highlighted before any timing: painting alone is timed\n");
 
+  bool met = true;
   // A full repaint of 80 by 50 cells, from a place in the middle of the text.
   {
     const std::string text = TabbedPerl(400 * 1024);
+    auto repaint = [](const std::string& t) {
+      TOurs ours(t);
+      ours.c.NewScrollPos(0, 3000, false, true);
+      ours.w.PaintBackBuffer();
+      return Best(5, [&] {
+        for (int i = 0; i < 50; ++i) ours.FullRepaint();
+      }) / 50;
+    };
     TOurs ours(text);
     ours.c.NewScrollPos(0, 3000, false, true);
     ours.w.PaintBackBuffer();
     std::printf("view: %d columns, %d rows; %d tabs in the text\n", ours.c.FVisibleColumns, ours.c.FVisibleRows,
                 static_cast<int>(std::count(text.begin(), text.end(), '\t')));
-    const double us = Best(5, [&] {
-      for (int i = 0; i < 50; ++i) ours.FullRepaint();
-    }) / 50;
+    const double us = repaint(text);
+    met &= Utf8Aim("full repaint, UTF-8 on every line", repaint(WithUtf8OnEveryLine(text)),
+                   repaint(WithUtf8OnEveryLine(text, true)));
     double them = 0;
 #ifdef QM_HAVE_QSCINTILLA
     TTheirs theirs(text, ours.w.viewport()->size());
@@ -154,6 +174,15 @@ int main(int argc, char** argv) {
     const double us = Best(1, [&] {
       for (int i = 0; i < steps; ++i) ours.PageDown();
     }) / steps;
+    {
+      auto pageDown = [&](bool ascii) {
+        TOurs other(WithUtf8OnEveryLine(text, ascii));
+        return Best(1, [&] {
+                 for (int i = 0; i < steps; ++i) other.PageDown();
+               }) / steps;
+      };
+      met &= Utf8Aim("PageDown, UTF-8 on every line, per page", pageDown(false), pageDown(true));
+    }
     double them = 0;
 #ifdef QM_HAVE_QSCINTILLA
     TTheirs theirs(text, ours.w.viewport()->size());
@@ -165,5 +194,5 @@ int main(int argc, char** argv) {
     std::snprintf(what, sizeof what, "PageDown, %zu MB, per page (%d pages)", megabytes, steps);
     Report(what, us, them);
   }
-  return 0;
+  return met ? 0 : 1;
 }

@@ -236,9 +236,7 @@ int main(int argc, char** argv) {
               "}\n";
   editor_rec& rec = *host.state.documents.Record(0);
   rec.dirty = 1;
-  rec.bpCount = 1;
-  rec.bpLine[0] = 6;
-  rec.bpCond[0] = -1;
+  rec.breakpoints.Set(6, "");
   int finished = 0;
   QObject::connect(&run, &TRunController::RunFinished, [&] { ++finished; });
   run.RunButtonClick();
@@ -256,7 +254,7 @@ int main(int argc, char** argv) {
   double pauseMs = MeanDelay(Stamps(log), host.marks);
   // The floor: the same copy, its stops taken by a fake IDE polling without pause.
   fs::remove(log);
-  rec.bpCount = 0;
+  rec.breakpoints.Clear();
   fs::create_directories(debug);
   InstallModule(inst, debug);
   WriteProtocolFile(debug + kBreakpointFileName, "0-6 ");

@@ -9,11 +9,13 @@
 //    with the window's Perl table (InstallNewParser).
 // Each runs in a process of its own, five times, taking turns; the best times count. The
 // memory each holds for the file is the growth of its resident memory from just before the
-// open to the end (each time after free memory went back to the system). Aim: each window
+// open to the end (each time after free memory went back to the system), printed with the
+// process's resident memory at the end; the allocator runs on fixed settings. Aim: each window
 // open within 1.5 times the core's load and highlight; exit status 1 when an aim is missed
 // or a run fails.
 //   window_open_bench                      the comparison, on a 20 MB file it writes
-//   window_open_bench core|cmdline|menu FILE   one run, one line: open_ms=X grown_MB=Y
+//   window_open_bench core|cmdline|menu FILE   one run, one line: open_ms=X cpu_ms=X grown_MB=X
+//                                              resident_MB=X lex_ms=X
 #include <unistd.h>
 
 #include <QAbstractScrollArea>
@@ -70,10 +72,14 @@ struct TStopwatch {
 };
 
 struct TResult {
-  double ms = 0, cpuMs = 0, grownMB = 0, lexMs = 0;
-  void Print() const { std::printf("open_ms=%.1f cpu_ms=%.1f grown_MB=%.1f lex_ms=%.1f\n", ms, cpuMs, grownMB, lexMs); }
+  double ms = 0, cpuMs = 0, grownMB = 0, residentMB = 0, lexMs = 0;
+  void Print() const {
+    std::printf("open_ms=%.1f cpu_ms=%.1f grown_MB=%.1f resident_MB=%.1f lex_ms=%.1f\n", ms, cpuMs, grownMB, residentMB,
+                lexMs);
+  }
   bool Parse(const std::string& text) {
-    return std::sscanf(text.c_str(), "open_ms=%lf cpu_ms=%lf grown_MB=%lf lex_ms=%lf", &ms, &cpuMs, &grownMB, &lexMs) == 4;
+    return std::sscanf(text.c_str(), "open_ms=%lf cpu_ms=%lf grown_MB=%lf resident_MB=%lf lex_ms=%lf", &ms, &cpuMs,
+                       &grownMB, &residentMB, &lexMs) == 5;
   }
 };
 
@@ -92,21 +98,23 @@ int RunCore(const std::string& path) {
   r.ms = clock.Ms();
   r.cpuMs = clock.Cpu();
   r.lexMs = r.ms - loadMs;
-  r.grownMB = HeldResidentMB() - held0;
+  r.residentMB = HeldResidentMB();
+  r.grownMB = r.residentMB - held0;
   r.Print();
   return 0;
 }
 
-// Stops the clock at the first paint of the script editor once the caption names the file.
+// Starts the clock when the start timer fires and stops it at the first paint of the script
+// editor once the caption names the file.
 class TPaintWatch : public QObject {
  public:
-  TPaintWatch(TMainForm& form, QString caption) : form_(form), caption_(std::move(caption)) {}
+  TPaintWatch(TMainForm& form, QString caption)
+      : form_(form), timer_(form.findChild<QTimer*>("Timer1")), caption_(std::move(caption)) {
+    if (timer_) timer_->installEventFilter(this);
+    form.RichEdit(0)->viewport()->installEventFilter(this);
+  }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Timer && watched == &form_.Timer1 && !started) {
-      started = true;
-      heldBefore = HeldResidentMB();
-      clock.Start();
-    }
+    if (event->type() == QEvent::Timer && watched == timer_ && !started) Start();
     if (event->type() == QEvent::Paint && !inPaint_ && !done && form_.windowTitle() == caption_) {
       // The paint itself counts: it is handed on here and the clock read after it.
       inPaint_ = true;
@@ -119,12 +127,18 @@ class TPaintWatch : public QObject {
     }
     return false;
   }
+  void Start() {
+    started = true;
+    heldBefore = HeldResidentMB();
+    clock.Start();
+  }
   bool started = false, done = false;
   TStopwatch clock;
   double ms = 0, cpuMs = 0, heldBefore = 0;
 
  private:
   TMainForm& form_;
+  QTimer* timer_;  // the start timer
   QString caption_;
   bool inPaint_ = false;
 };
@@ -164,17 +178,13 @@ int RunWindow(const std::string& mode, const std::string& path, int argc, char**
     if (fromCommandLine) services.commandLine = path;
     TMainForm form(services);
     TPaintWatch watch(form, QString::fromStdString(fs::path(path).filename().string()) + " - Quillmate");
-    form.Timer1.installEventFilter(&watch);
-    form.RichEdit(0)->viewport()->installEventFilter(&watch);
     form.show();
     QApplication::setActiveWindow(&form);
     if (!fromCommandLine) {
       // The window is up and idle before the user opens the file.
       for (int i = 0; i < 20; ++i) QApplication::processEvents();
       prompter.AnswerOpen(path);
-      watch.started = true;
-      watch.heldBefore = HeldResidentMB();
-      watch.clock.Start();
+      watch.Start();
       QTimer::singleShot(0, &form, [&form] { form.MenuItem("OpenScript1")->trigger(); });
     }
     const auto limit = Clock::now() + std::chrono::seconds(60);
@@ -183,7 +193,8 @@ int RunWindow(const std::string& mode, const std::string& path, int argc, char**
       TResult r;
       r.ms = watch.ms;
       r.cpuMs = watch.cpuMs;
-      r.grownMB = HeldResidentMB() - watch.heldBefore;
+      r.residentMB = HeldResidentMB();
+      r.grownMB = r.residentMB - watch.heldBefore;
       r.Print();
       result = 0;
     } else {
@@ -235,14 +246,15 @@ int Compare(const char* self) {
   if (!ran) return 1;
   std::printf("20 MB of Perl (%zu lines); best of %d runs each, every run in a process of its own;\n"
               "time to the painted window (its range over the runs; the processor time of the best run),\n"
-              "and the memory held for the file\n",
+              "the memory held for the file (resident growth from just before the open) and the process's\n"
+              "resident memory at the end (allocator settings fixed as in editor_bench)\n",
               lines, kRounds);
   const char* what[] = {"core: load from the file, highlight all of it", "window, command line (start timer left out)",
                         "window, File > Open"};
   for (int m = 0; m < 3; ++m) {
     const auto [lo, hi] = std::minmax_element(times[m].begin(), times[m].end());
-    std::printf("  %-46s %7.1f ms (%.0f-%.0f; processor %.0f ms), %+.1f MB\n", what[m], best[m].ms, *lo, *hi,
-                best[m].cpuMs, best[m].grownMB);
+    std::printf("  %-46s %7.1f ms (%.0f-%.0f; processor %.0f ms), %+.1f MB, resident %.1f MB\n", what[m], best[m].ms,
+                *lo, *hi, best[m].cpuMs, best[m].grownMB, best[m].residentMB);
   }
   bool met = Aim("window open from the command line against the core", best[1].ms / best[0].ms, 1.5);
   met &= Aim("window open through File > Open against the core", best[2].ms / best[0].ms, 1.5);
@@ -251,6 +263,7 @@ int Compare(const char* self) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  FixAllocator();
   if (argc == 1) return Compare(argv[0]);
   if (argc != 3) {
     std::fprintf(stderr, "usage: window_open_bench [core|cmdline|menu FILE]\n");

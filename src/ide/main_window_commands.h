@@ -1,9 +1,10 @@
 #pragma once
 // The commands of the main window as one table: the main menu, the editors' pop-up menu and
 // the tool bar, in the order the user sees them. Each row names its object, caption (a
-// button's hint), shortcut text, and the handler it runs; the window builds its menus and
-// buttons from the table and runs a handler by its name, so a part of the IDE adds a
-// command by binding a handler name (and, for a new command, a row here).
+// button's hint), shortcut text, and the handler it runs as a TCommandId; the window builds
+// its menus and buttons from the table and runs a row's handler through one switch over the
+// ids (the compiler reports an id the switch misses).
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -17,6 +18,42 @@ enum class TCommandKind {
   Button,   // a tool-bar button
 };
 
+// The handlers, named as the window names them. Several rows may share one.
+enum class TCommandId : uint8_t {
+  None,  // a menu that does nothing when it opens (an item or a button always has a handler)
+  // File
+  FileMenuClick, FileNewClick, FileOpenClick, OpeninNewEditWindow1Click, NewModuleLibrary1Click,
+  OpenModuleLibrary1Click, FileSaveClick, FileSaveAsClick, Saveall1Click, CloseScript1Click, CloseAll1Click,
+  FilePrintClick, PrintSelection1Click, Recent1Click, Recent2Click, Recent3Click, Recent4Click, Recent5Click,
+  Recent6Click, ViewModuleList1Click, FileExitClick,
+  // Edit
+  EditMenuClick, EditUndoClick, EditCutClick, EditCopyClick, EditPasteClick, EditDeleteClick, SelectAll1Click,
+  Find1Click, Replace1Click, FindAgain1Click, HighlightAllFound1Click, FindNxtWord1Click,
+  FindReplaceRegularExpression1Click, GotoLine1Click, BlockIndent1Click, BlockOutdent1Click, ToggleComment1Click,
+  BookmarkTogClick, BookmarkGotoClick, ClearallBookmarks1Click, BookmarkallSubroutines1Click,
+  // Run/Debug
+  ToggleBreakButtonClick, SetConditionalBreakpoint1Click, ClearallBreakpoints1Click, SetWatchClick, ViewWatchClick,
+  ViewStandardVariableWatch1Click, EvalModClickClick, SelectActiveScript1Click, RunButtonClick, ButtonStepClick,
+  SpeedButton10Click, ButtonResetClick, RuntoCursor1Click, CheckSyntaxwithwFlag1Click, RunwithStrict1Click,
+  ShowInteractiveIOWindow1Click, SetArguments1Click, SetExecutionDirectory1Click,
+  // Tools
+  ButtonWizardClick, FieldPalette1Click, PODViewer1Click, ToggleTimer1Click, ClearTimers1Click,
+  RunandTimeScript1Click, Options1Click, EditorColorsandSettings1Click, ToggleShowAll1Click, NextTab1Click,
+  PrevTab1Click, ClearOutputWindow1Click,
+  // Editor-scripts
+  EditorScript1Click, s1Click,
+  // Help
+  HelpContentsClick, HelpSearchClick, GettingStartedManual1Click, FrequentlyAskedQuestions1Click, KeyboadMap1Click,
+  Tutorial1Click, PerlBuiltinFunctionReference1Click, PerlDocumentation1Click, PerlDocumentationOnline1Click,
+  PerlFAQsResourcesInformationOnline1Click, HelpAboutClick, CheckforUpdatesOnline1Click,
+  // The editors' pop-up menu
+  PopupMenu1Popup, PerlFunctionHelp1Click, ListFunctionsKeywords1Click, SubroutineNavigator1Click,
+  FindSubroutineDefinition1Click, ReturntoSubroutineCall1Click,
+  // Tool-bar buttons of their own
+  SpeedButton14Click, SpeedButton15Click, SpeedButton13Click, ButtonPauseClick, SpeedButtonExtEditClick,
+  Count  // the number of ids; not a handler
+};
+
 struct TCommandRow {
   TCommandPlace place;
   TCommandKind kind;
@@ -24,9 +61,12 @@ struct TCommandRow {
   std::string name;     // object name
   std::string caption;  // as shown ("&" before the access key); for a button its hint
   std::string shortCut; // shortcut text ("Ctrl+N"), "" for none
-  std::string handler;  // handler name ("FileNewClick"); "" for none
+  TCommandId handler = TCommandId::None;
   bool visible = true;
   bool groupStart = false;  // a separator (a thin panel on the tool bar) stands before it
+  // The item's number among the items that share its handler: "Bookmark &N" (0 to 9), the
+  // editor-script items s1 to s15 (0 to 14); -1 for the others.
+  int number = -1;
 
   TShortCut ShortCutValue() const { return TextToShortCut(shortCut); }
 };

@@ -4,7 +4,7 @@
 // Windows and commands take a THelpService; the programs pass the real one (a help window,
 // platform/ui/), tests a TRecordingHelpService (below).
 //
-// Words are Windows-1252 bytes like all text of the core.
+// Words are bytes in the program's encoding like all text of the core.
 #include <string>
 #include <vector>
 

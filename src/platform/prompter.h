@@ -3,7 +3,7 @@
 // commands take a TPrompter; the program passes the real one (platform/ui/qt_prompter.h),
 // tests a TScriptedPrompter (platform/scripted_prompter.h) that answers from a queue.
 //
-// Captions, texts, titles and filters are Windows-1252 bytes like all text of the core;
+// Captions, texts, titles and filters are bytes in the program's encoding like all text of the core;
 // paths are the file system's own bytes, as the core hands them to the file functions.
 #include <optional>
 #include <string>

@@ -15,6 +15,7 @@
 #include "ide/help/open_in_browser.h"
 #include "ide/state/settings_file.h"
 #include "platform/paths.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ namespace {
 constexpr int kHandOverMs = 15000;
 
 QString TargetUrl(const std::string& target) {
-  if (IsWebAddress(target)) return QString::fromLocal8Bit(target.c_str());
-  QString path = QFileInfo(QString::fromLocal8Bit(target.c_str())).absoluteFilePath();
+  if (IsWebAddress(target)) return DecodePath(target);
+  QString path = QFileInfo(DecodePath(target)).absoluteFilePath();
   return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 
@@ -38,14 +39,14 @@ int main(int argc, char** argv) {
   QString url = TargetUrl(argv[1]);
 
   std::string browser = TSettingsFile(SettingsFilePath()).ReadText(TSetting::browser);
-  if (!browser.empty() && QProcess::startDetached(QString::fromLocal8Bit(browser.c_str()), {url})) return 0;
+  if (!browser.empty() && QProcess::startDetached(DecodePath(browser), {url})) return 0;
 
   QProcess opener;
   opener.setStandardInputFile(QProcess::nullDevice());
   opener.setProcessChannelMode(QProcess::ForwardedChannels);
   opener.start("xdg-open", {url});
   if (!opener.waitForStarted(-1)) {
-    std::fprintf(stderr, "qmbrowse: cannot start xdg-open: %s\n", opener.errorString().toLocal8Bit().constData());
+    std::fprintf(stderr, "qmbrowse: cannot start xdg-open: %s\n", EncodeText(opener.errorString()).c_str());
     return 1;
   }
   if (!opener.waitForFinished(kHandOverMs)) {

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,51 @@ inline std::string WithFolder(std::string text, const std::string& folder) {
   for (size_t at; (at = text.find("{DEBUG}")) != std::string::npos;) text.replace(at, 7, folder);
   return text;
 }
+
+// Who looks at and writes a file from now on, as the kernel reports it (inotify): a test
+// can wait until the module has looked at the control file, instead of waiting a while.
+class TFileWatch {
+ public:
+  explicit TFileWatch(const std::string& path)
+      : fd_(inotify_init1(IN_NONBLOCK)), wd_(inotify_add_watch(fd_, path.c_str(), IN_MODIFY | IN_CLOSE)) {}
+  ~TFileWatch() { close(fd_); }
+  TFileWatch(const TFileWatch&) = delete;
+  TFileWatch& operator=(const TFileWatch&) = delete;
+
+  bool Watching() const { return fd_ >= 0 && wd_ >= 0; }
+  // Waits until the file has been closed COUNT times (each look ends so, and with it its
+  // lock); false on time-out.
+  bool WaitForLooks(int count, std::chrono::milliseconds patience) {
+    auto until = std::chrono::steady_clock::now() + patience;
+    while (Drain(), closes_ < count) {
+      if (std::chrono::steady_clock::now() >= until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  int Writes() {
+    Drain();
+    return writes_;
+  }
+
+ private:
+  void Drain() {
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(fd_, buffer, sizeof buffer)) > 0) {
+      for (char* p = buffer; p < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(p);
+        if (event->mask & IN_CLOSE) ++closes_;
+        if (event->mask & IN_MODIFY) ++writes_;
+        p += sizeof(inotify_event) + event->len;
+      }
+    }
+  }
+  int fd_;
+  int wd_;
+  int closes_ = 0;
+  int writes_ = 0;
+};
 
 class TDebugSession {
  public:
@@ -191,6 +237,16 @@ class TDebugSession {
   std::string Step(const std::string& code) {
     Send(code);
     return StopPosition();
+  }
+  // Waits until the module has taken the run command and the script runs (the module says
+  // "0" when it starts running); false on time-out.
+  bool Running(std::chrono::milliseconds patience = kPatience) {
+    auto until = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < until) {
+      if (control_.Read().Code == TModuleCode::Output) return true;
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    return false;
   }
   std::string StopPosition() {
     TModuleCode c = Answer();

@@ -32,6 +32,23 @@ TEST(MainWindowCommands, NamesAreUniqueAndMenusComeBeforeTheirItems) {
   EXPECT_EQ(buttons, 29);
 }
 
+// Every item and button runs a handler (the window's switch covers every id), and no handler
+// is left without a row that runs it.
+TEST(MainWindowCommands, EveryRowRunsAHandlerAndEveryHandlerHasARow) {
+  std::set<TCommandId> used;
+  for (const TCommandRow& row : MainWindowCommands()) {
+    if (row.kind != TCommandKind::Menu) {
+      EXPECT_NE(row.handler, TCommandId::None) << row.name;
+    }
+    used.insert(row.handler);
+  }
+  for (int id = static_cast<int>(TCommandId::None) + 1; id < static_cast<int>(TCommandId::Count); ++id)
+    EXPECT_TRUE(used.count(static_cast<TCommandId>(id))) << "no row runs handler " << id;
+  // The numbered items know their number.
+  EXPECT_EQ(FindCommand(TCommandPlace::PopupMenu, "GotoBookmarkPop7")->number, 7);
+  EXPECT_EQ(FindCommand(TCommandPlace::MainMenu, "s15")->number, 14);
+}
+
 TEST(MainWindowCommands, CaptionsAndHintsAsShown) {
   EXPECT_EQ(FindCommand(TCommandPlace::MainMenu, "CloseScript1")->caption, "&Close ");
   EXPECT_EQ(FindCommand(TCommandPlace::MainMenu, "ToggleTimer1")->caption, "&Toggle Timer at Cursor ");

@@ -2,19 +2,23 @@
 #include "platform/ui/browser_session.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QTcpServer>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "platform/paths.h"
+#include "support/process_tree.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -44,7 +48,6 @@ TBrowserSession::TOptions Options(const TempDir& dir) {
   TBrowserSession::TOptions o;
   o.profileFolder = dir.file("browser-profile");
   o.headless = true;
-  o.closeBrowserOnDestroy = true;
   return o;
 }
 }  // namespace
@@ -82,48 +85,103 @@ TEST(BrowserSession, FollowsASubmissionAndTurnsRedWhenTheBrowserIsKilled) {
   ASSERT_TRUE(session.Open(secondUrl));
   EXPECT_TRUE(WaitUntil([&] { return addresses.last() == secondUrl; }, 10000));
 
-  // Killing the browser: red, while a 50 ms timer keeps firing.
+  // Killing the browser: red, while a 50 ms timer keeps firing, and its helpers end with it.
   int ticks = 0;
   QTimer ticker;
   ticker.setInterval(50);
   QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
   ticker.start();
   ASSERT_GT(session.BrowserProcessId(), 0);
+  const std::vector<int> tree = ProcessTree(static_cast<int>(session.BrowserProcessId()));
+  ASSERT_GT(tree.size(), 1u);
   ::kill(static_cast<pid_t>(session.BrowserProcessId()), SIGKILL);
   EXPECT_TRUE(WaitUntil([&] { return !states.back(); }, 10000));
   // Red may come before the timer's third tick; the loop keeps turning either way.
   EXPECT_TRUE(WaitUntil([&] { return ticks > 2; }, 2000));
+  EXPECT_TRUE(WaitUntil([&] { return std::none_of(tree.begin(), tree.end(), ProcessRuns); }, 10000));
+  EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 
-TEST(BrowserSession, APortThatNeverAnswersIsRed) {
+TEST(BrowserSession, NoTcpSocketListensInTheBrowsersProcesses) {
   App();
+  if (!HaveChromium()) GTEST_SKIP() << "no chromium installed";
+  {
+    // The probe finds a socket this process listens on, so finding none below means something.
+    const int own = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(own, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    ASSERT_EQ(::listen(own, 1), 0);
+    EXPECT_EQ(ListeningTcpSockets({::getpid()}).size(), 1u);
+    ::close(own);
+  }
   TempDir dir;
-  QTcpServer silent;  // accepts connections and never answers
-  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-  TBrowserSession::TOptions o = Options(dir);
-  std::string profile = o.profileFolder;
-  // A stand-in browser that announces the silent port and stays.
-  std::string script = dir.write("fake-browser", "#!/bin/sh\nmkdir -p '" + profile + "'\nprintf '" +
-                                                     std::to_string(silent.serverPort()) +
-                                                     "\\n/devtools/browser/x\\n' > '" + profile +
-                                                     "/DevToolsActivePort'\nexec sleep 30\n");
-  QFile::setPermissions(QString::fromStdString(script), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  o.browserCommand = script;
-  o.requestTimeoutMs = 500;
-  TBrowserSession session(o);
-  std::vector<bool> states;
-  QObject::connect(&session, &TBrowserSession::connectionChanged, [&](bool c) { states.push_back(c); });
-  int ticks = 0;
-  QTimer ticker;
-  ticker.setInterval(50);
-  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-  ticker.start();
-  ASSERT_TRUE(session.Open("file:///nowhere.htm"));
-  ASSERT_TRUE(WaitUntil([&] { return session.Port() > 0; }, 5000));
-  EXPECT_TRUE(WaitUntil([&] { return !states.empty(); }, 5000));
-  ASSERT_FALSE(states.empty());
-  EXPECT_FALSE(states.back());
-  EXPECT_GT(ticks, 5);
+  const QString url = QUrl::fromLocalFile(QString::fromStdString(dir.write("page.htm", "<p>1</p>"))).toString();
+  std::vector<int> tree;
+  {
+    TBrowserSession session(Options(dir));
+    QStringList addresses;
+    QObject::connect(&session, &TBrowserSession::addressPolled, [&](const QString& u) { addresses << u; });
+    ASSERT_TRUE(session.Open(url));
+    // Answering polls: the browser is up with everything it opens for being driven.
+    ASSERT_TRUE(WaitUntil([&] { return session.Connected() && addresses.count(url) > 1; }, 20000));
+    tree = ProcessTree(static_cast<int>(session.BrowserProcessId()));
+    ASSERT_FALSE(tree.empty());
+    const std::vector<std::string> listening = ListeningTcpSockets(tree);
+    EXPECT_TRUE(listening.empty()) << ::testing::PrintToString(listening);
+  }
+  // The session's end is the browser's, children and all.
+  EXPECT_TRUE(WaitUntil([&] { return std::none_of(tree.begin(), tree.end(), ProcessRuns); }, 10000));
+}
+
+// Stand-ins for a browser: one that holds its pipe ends and never answers, one that ends
+// before it answers. Either is red with one message naming it, the loop keeps turning while
+// it is awaited, and nothing of it is left running.
+TEST(BrowserSession, ABrowserThatGivesNoAnswerIsRedAndEnded) {
+  App();
+  struct TCase {
+    const char* body;
+    const char* message;
+    bool awaited;
+  };
+  const TCase cases[] = {
+      {"exec sleep 30", "did not answer within 1 s", true},
+      {"exit 0", "ended before it answered", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.body);
+    TempDir dir;
+    TBrowserSession::TOptions o = Options(dir);
+    o.browserCommand = dir.write("fake-browser", std::string("#!/bin/sh\n") + c.body + "\n");
+    QFile::setPermissions(QString::fromStdString(o.browserCommand), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    o.startWaitMs = 1000;
+    TBrowserSession session(o);
+    std::vector<bool> states;
+    QStringList messages;
+    QObject::connect(&session, &TBrowserSession::connectionChanged, [&](bool on) { states.push_back(on); });
+    QObject::connect(&session, &TBrowserSession::failed, [&](const QString& m) { messages << m; });
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(50);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start();
+    ASSERT_TRUE(session.Open("file:///nowhere.htm"));
+    const int pid = static_cast<int>(session.BrowserProcessId());
+    ASSERT_TRUE(WaitUntil([&] { return !messages.isEmpty(); }, 10000));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(c.message)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QString::fromStdString(o.browserCommand))) << messages[0].toStdString();
+    ASSERT_FALSE(states.empty());
+    EXPECT_FALSE(states.back());
+    EXPECT_FALSE(session.Connected());
+    if (c.awaited) {
+      EXPECT_GT(ticks, 5);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !ProcessRuns(pid); }, 5000));
+    EXPECT_EQ(session.BrowserProcessId(), 0);
+    EXPECT_EQ(messages.size(), 1);
+  }
 }
 
 TEST(BrowserSession, NoProgramIsOneMessageNamingWhatWasTried) {

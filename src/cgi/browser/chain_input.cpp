@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "cgi/browser/form_rewrite.h"
+#include "cgi/generator/wizard_settings.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
@@ -27,7 +28,7 @@ TChainResult WriteChainInput(const std::string& target, std::string_view outputT
   }
   TProfileFile project(r.projectPath);
   project.BeginBatch();
-  project.WriteString("Wizard", "form", "");
+  project.WriteString(kWizardSection, WizardFormKey().name, "");
   project.WriteInt("Settings", "brwstest", 0);
   if (!project.EndBatch()) r.error = "Cannot write " + r.projectPath + ".";
   return r;

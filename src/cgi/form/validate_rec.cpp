@@ -35,3 +35,27 @@ std::string validate_rec::FirstOption() const {
   size_t end = options->find(kOptionEnd);
   return options->substr(0, end);
 }
+
+namespace {
+const TProfileKey<validate_rec> kKeys[] = {
+    IntKey("c", &validate_rec::kind),
+    IntKey("l", &validate_rec::minLength),
+    IntKey("mxl", &validate_rec::maxLength, -1),
+    TextKeepKey("fname", &validate_rec::fieldName, 256),
+    TextKey("b1", &validate_rec::bound1, 19),
+    TextKey("b2", &validate_rec::bound2, 19),
+    TextKey("e", &validate_rec::errorMessage, 299),
+    TextKey("def", &validate_rec::defaultValue, 299),
+    TextKey("com", &validate_rec::comment, 255),
+    TextKey("opts", &validate_rec::options, 10000),
+    IntKey("type", &validate_rec::type),
+    IntKey("valid", &validate_rec::valid),
+    IntKey("bok", &validate_rec::blankOk),
+};
+}  // namespace
+
+std::span<const TProfileKey<validate_rec>> ValidateRecKeys() { return kKeys; }
+
+void ResolveStoredMaxLength(validate_rec& r) {
+  if (r.maxLength == -1) r.maxLength = r.minLength;
+}

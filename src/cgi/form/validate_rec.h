@@ -1,8 +1,11 @@
 #pragma once
 // One field of an HTML form with the validation rule the CGI wizard keeps for it.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/profile_keys.h"
 
 // Field types (validate_rec::type).
 enum : int {
@@ -59,3 +62,11 @@ class validate_rec {
   std::string defaultValue;
   std::string comment;
 };
+
+// The keys of a field's own section in the project file (the section is named after its
+// perlName), in the order they are written. A missing or empty `fname` keeps the name the
+// record was made with.
+std::span<const TProfileKey<validate_rec>> ValidateRecKeys();
+// What a record read from its section means by a `mxl` of -1 (none stored): the minimum
+// length.
+void ResolveStoredMaxLength(validate_rec& r);

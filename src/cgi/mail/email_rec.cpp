@@ -36,3 +36,18 @@ std::string CheckMailEntry(std::string_view to, std::string_view from, bool useC
 }
 
 std::string MailSummary(const email_rec& mail) { return "To: " + mail.to + "    From: " + mail.from; }
+
+namespace {
+const TProfileKey<email_rec> kKeys[] = {
+    TextKey("to", &email_rec::to, 99),
+    TextKey("from", &email_rec::from, 99),
+    TextKey("cc", &email_rec::cc, 99),
+    TextKey("bc", &email_rec::bcc, 99),
+    TextKey("sub", &email_rec::subject, 255),
+    TextKey("c", &email_rec::condition, 255),
+    FlagKey("uc", &email_rec::useCondition),
+    FlagKey("en", &email_rec::enabled),
+};
+}  // namespace
+
+std::span<const TProfileKey<email_rec>> EmailRecKeys() { return kKeys; }

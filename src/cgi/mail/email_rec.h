@@ -3,8 +3,11 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/profile_keys.h"
 
 inline constexpr std::array<std::string_view, 5> kMailPriorities = {"Highest", "High", "Normal", "Low",
                                                                     "Lowest"};
@@ -25,6 +28,10 @@ class email_rec {
   int enabled = 0;                  // the generator writes the mail
   int priority = 2;                 // index into kMailPriorities; lives only in memory
 };
+
+// The keys of a mail's section in the project file, in the order they are written; a mail
+// whose `to` is empty or missing ends the list of mails.
+std::span<const TProfileKey<email_rec>> EmailRecKeys();
 
 // The record fields' sizes; the dialog's controls hold no more.
 inline constexpr size_t kMaxMailAddressChars = 99;  // to, from, cc, bcc

@@ -1,7 +1,5 @@
 // The wizard's file choosers and the View and Edit buttons beside them.
-#include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
@@ -10,6 +8,7 @@
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "platform/ui/qt_launcher.h"
 
 void TForm1::ShowMessage(const std::string& text) {
   TMessageBoxRequest request;
@@ -71,10 +70,10 @@ void TForm1::EditFile(const QLineEdit* edit) {
       return;
     }
   } else {
-    QStringList words = QProcess::splitCommand(QString::fromLocal8Bit(editor));
-    if (words.isEmpty()) return;
-    program = words.takeFirst().toLocal8Bit().toStdString();
-    for (const QString& w : words) args.push_back(w.toLocal8Bit().toStdString());
+    args = SplitCommand(editor);
+    if (args.empty()) return;
+    program = args.front();
+    args.erase(args.begin());
   }
   args.push_back(path);
   if (!s_.launcher->StartDetached(program, args)) ShowMessage("Cannot start the text editor " + program + ".");

@@ -9,6 +9,7 @@
 
 #include "cgi/form/field_palette.h"
 #include "platform/profile.h"
+#include "platform/ui/text_codec.h"
 
 TFieldPaletteWindow::TFieldPaletteWindow(QWidget* parent) : QWidget(parent), list_(new QListWidget(this)) {
   setWindowTitle("Field Palette");
@@ -32,10 +33,10 @@ void TFieldPaletteWindow::LoadFrom(const std::string& settingsPath) {
   }
   std::sort(numbered.begin(), numbered.end());
   for (const auto& [n, k] : numbered)
-    list_->addItem(QString::fromStdString(file.ReadString("Fields", k, "", 100000)));
+    list_->addItem(DecodeText(file.ReadString("Fields", k, "", 100000)));
 }
 
 void TFieldPaletteWindow::CopyPerlName(QListWidgetItem* item) {
   if (!item) return;
-  QApplication::clipboard()->setText(QString::fromStdString(PerlNameOfPaletteLine(item->text().toStdString())));
+  QApplication::clipboard()->setText(DecodeText(PerlNameOfPaletteLine(EncodeText(item->text()))));
 }

@@ -9,8 +9,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/ui/text_codec.h"
+
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 constexpr int kControlWidth = 260;
 }  // namespace
 
@@ -26,25 +27,25 @@ void TSimulationPanel::Rebuild(std::vector<TPanelEntry> entries) {
   layout->setContentsMargins(25, 20, 25, 20);
   for (auto& e : entries) {
     TRow row;
-    row.label = new QLabel(Q(e.label), content);
+    row.label = new QLabel(DecodeText(e.label), content);
     QWidget* input = nullptr;
     switch (e.control) {
       case TPanelControl::Memo: {
         auto* memo = new QPlainTextEdit(content);
-        memo->setPlainText(Q(e.value.text));
+        memo->setPlainText(DecodeText(e.value.text));
         memo->setFixedHeight(80);
         input = memo;
         break;
       }
       case TPanelControl::CheckBox: {
-        auto* box = new QCheckBox(Q(e.value.text), content);
+        auto* box = new QCheckBox(DecodeText(e.value.text), content);
         box->setChecked(e.value.checked);
         input = box;
         break;
       }
       case TPanelControl::DropDown: {
         auto* combo = new QComboBox(content);
-        for (const auto& item : e.items) combo->addItem(Q(item));
+        for (const auto& item : e.items) combo->addItem(DecodeText(item));
         int selected = -1;
         for (size_t i = 0; i < e.items.size(); ++i)
           if (e.items[i] == e.value.text) selected = static_cast<int>(i);
@@ -55,13 +56,13 @@ void TSimulationPanel::Rebuild(std::vector<TPanelEntry> entries) {
       case TPanelControl::MultiList: {
         auto* list = new QListWidget(content);
         list->setSelectionMode(QAbstractItemView::MultiSelection);
-        for (const auto& item : e.items) list->addItem(Q(item));
+        for (const auto& item : e.items) list->addItem(DecodeText(item));
         list->setFixedHeight(80);
         input = list;
         break;
       }
       case TPanelControl::Edit:
-        input = new QLineEdit(Q(e.value.text), content);
+        input = new QLineEdit(DecodeText(e.value.text), content);
         break;
     }
     // A field name has no blank to wrap at: the label is as wide as its text needs.
@@ -84,25 +85,25 @@ std::vector<TPanelEntry> TSimulationPanel::Entries() const {
     TPanelEntry e = row.entry;
     switch (e.control) {
       case TPanelControl::Memo:
-        e.value.text = static_cast<QPlainTextEdit*>(row.input)->toPlainText().toStdString();
+        e.value.text = EncodeText(static_cast<QPlainTextEdit*>(row.input)->toPlainText());
         break;
       case TPanelControl::CheckBox:
         e.value.checked = static_cast<QCheckBox*>(row.input)->isChecked();
         break;
       case TPanelControl::DropDown: {
         auto* combo = static_cast<QComboBox*>(row.input);
-        e.value.text = combo->currentIndex() >= 0 ? combo->currentText().toStdString() : std::string();
+        e.value.text = combo->currentIndex() >= 0 ? EncodeText(combo->currentText()) : std::string();
         break;
       }
       case TPanelControl::MultiList: {
         auto* list = static_cast<QListWidget*>(row.input);
         e.value.selections.clear();
         for (int i = 0; i < list->count(); ++i)
-          if (list->item(i)->isSelected()) e.value.selections.push_back(list->item(i)->text().toStdString());
+          if (list->item(i)->isSelected()) e.value.selections.push_back(EncodeText(list->item(i)->text()));
         break;
       }
       case TPanelControl::Edit:
-        e.value.text = static_cast<QLineEdit*>(row.input)->text().toStdString();
+        e.value.text = EncodeText(static_cast<QLineEdit*>(row.input)->text());
         break;
     }
     out.push_back(std::move(e));

@@ -90,13 +90,14 @@ std::string PackageFolderOf(std::string_view text) {
   return out;
 }
 
-std::string BreakpointFileText(const std::vector<TTabBreakpoints>& tabs) {
+std::string BreakpointFileText(const std::vector<const TBreakpointList*>& tabs) {
   std::string out;
   for (size_t t = 0; t < tabs.size(); ++t) {
-    for (const TBreakpointEntry& b : tabs[t]) {
+    const TBreakpointList& list = *tabs[t];
+    for (int i = 0; i < list.Count(); ++i) {
       if (!out.empty()) out += ";,;";
-      out += std::to_string(t) + "-" + std::to_string(b.line) + " ";
-      if (!b.condition.empty()) out += " >" + b.condition;
+      out += std::to_string(t) + "-" + std::to_string(list.Line(i)) + " ";
+      if (const std::string condition = list.Condition(i); !condition.empty()) out += " >" + condition;
     }
   }
   return out;

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "debugger/inspect/breakpoint_list.h"
+
 // The parts of the simulated form submission a run copy needs.
 struct TRunQuery {
   std::string query;  // escaped for a double-quoted Perl string
@@ -51,16 +53,9 @@ std::string OtherCopyPrologue(const TPrologueInput& in, std::string_view origina
 // Empty when the first package line holds no "::" or a part that is not a Perl name.
 std::string PackageFolderOf(std::string_view text);
 
-// One breakpoint of a tab: its line (1-based) and its condition, empty for a plain one.
-struct TBreakpointEntry {
-  int line = 0;
-  std::string condition;
-};
-using TTabBreakpoints = std::vector<TBreakpointEntry>;
-
-// The breakpoint file's text for the open tabs, in order: "T-L " entries, a condition
-// after " >", joined by ";,;".
-std::string BreakpointFileText(const std::vector<TTabBreakpoints>& tabs);
+// The breakpoint file's text for the breakpoints of the open tabs, in order: "T-L " entries
+// (0-based tab, 1-based line), a condition after " >", joined by ";,;".
+std::string BreakpointFileText(const std::vector<const TBreakpointList*>& tabs);
 
 enum class TModuleInstall { Installed, AlreadyThere, TemplateMissing, WriteFailed };
 // Installs the debugger module into DEBUG_FOLDER from the template "qm2.dll" of

@@ -1,5 +1,6 @@
 #include "debugger/ui/breakpoint_commands.h"
 
+#include "debugger/inspect/break_placement.h"
 #include "debugger/ui/form_break.h"
 #include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
@@ -35,7 +36,12 @@ TBreakpointCommands::TBreakpointCommands(IDebugHost& host, TRunController& run, 
 
 TBreakpointCommands::~TBreakpointCommands() = default;
 
-TBreakpointTable TBreakpointCommands::Table(editor_rec& r) { return {r.bpLine, r.bpCond, r.bpCount, r.condCount, r.cond}; }
+void TBreakpointCommands::ShowBreakpointGlyph(TVizodiVidu& c, const TBreakpointList& list, int row) {
+  const unsigned short glyph = list.GlyphAt(row);
+  for (unsigned short g : {dgBreakpoint, dgConditional})
+    if (g != glyph) c.RemoveLineGlyph(g, row);
+  if (glyph) c.AddLineGlyph(glyph, row);
+}
 
 void TBreakpointCommands::Message(const std::string& text) { prompter_.MessageBox({"Quillmate", text, mbOKOnly, mtCustom}); }
 
@@ -67,12 +73,9 @@ void TBreakpointCommands::SetBreakButtonClick() {
     c.AddLineGlyph(dgTimerMark, row);
     return;
   }
-  TBreakpointTable table = Table(*rec);
-  std::string refused = table.Set(row, condBuffer_);
+  const std::string refused = rec->breakpoints.Set(row, condBuffer_);
   if (!refused.empty()) return Message(refused);
-  const bool conditional = !table.Condition(table.Find(row)).empty();
-  c.RemoveLineGlyph(conditional ? dgBreakpoint : dgConditional, row);
-  c.AddLineGlyph(conditional ? dgConditional : dgBreakpoint, row);
+  ShowBreakpointGlyph(c, rec->breakpoints, row);
   if (c.LineHasGlyph(dgPausedLine, row)) c.AddLineGlyph(dgBreakOnPaused, row);
 }
 
@@ -93,10 +96,9 @@ void TBreakpointCommands::ToggleBreakButtonClick() {
         return;
       }
     } else {
-      TBreakpointTable table = Table(*rec);
-      int index = table.Find(row);
-      if (index >= 0) {
-        table.Remove(index);
+      TBreakpointList& list = rec->breakpoints;
+      if (const int index = list.Find(row); index >= 0) {
+        list.Remove(index);
         for (unsigned short g : {dgBreakpoint, dgConditional, dgBreakOnPaused}) c.RemoveLineGlyph(g, row);
         run_.WriteBreakpointFile();
         return;
@@ -112,9 +114,8 @@ void TBreakpointCommands::SetConditionalBreakpoint1Click() {
   editor_rec* rec = host_.State().documents.ActiveRecord();
   if (!editor || !rec) return;
   const int row = editor->Control().Caret().GetVisibleRow();
-  TBreakpointTable table = Table(*rec);
-  const int existing = table.Find(row);
-  const std::string before = existing >= 0 ? table.Condition(existing) : "";
+  const int existing = rec->breakpoints.Find(row);
+  const std::string before = rec->breakpoints.Condition(existing);
   formBreak_->buffer = before;
   const int result = host_.ShowModal(*formBreak_);
   condBuffer_ = formBreak_->buffer;
@@ -132,11 +133,10 @@ void TBreakpointCommands::ClearallBreakpoints1Click() {
     if (!rec) continue;
     if (TVizodiViduWidget* e = host_.Editor(t)) {
       TVizodiVidu& c = e->Control();
-      for (int i = 0; i < rec->bpCount; ++i)
-        for (unsigned short g : {dgBreakpoint, dgConditional, dgBreakOnPaused})
-          c.RemoveLineGlyph(g, rec->bpLine[static_cast<size_t>(i)]);
+      for (int row : rec->breakpoints.Lines())
+        for (unsigned short g : {dgBreakpoint, dgConditional, dgBreakOnPaused}) c.RemoveLineGlyph(g, row);
     }
-    Table(*rec).Clear();
+    rec->breakpoints.Clear();
   }
   run_.WriteBreakpointFile();
 }

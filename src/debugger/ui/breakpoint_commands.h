@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "debugger/inspect/breakpoint_table.h"
+#include "debugger/inspect/breakpoint_list.h"
 #include "debugger/perl/instrumenter.h"
 #include "debugger/ui/debug_host.h"
 
@@ -18,6 +18,7 @@ class TFormBreak;
 class THelpService;
 class TPrompter;
 class TRunController;
+class TVizodiVidu;
 class TVizodiViduWidget;
 struct editor_rec;
 
@@ -46,8 +47,8 @@ class TBreakpointCommands : public QObject {
   // the editor change handler moves with the lines).
   std::vector<TTimerMark> TimerMarks() const;
 
- // The breakpoint table over the fields of REC.
-  static TBreakpointTable Table(editor_rec& rec);
+  // Gives ROW of editor C the breakpoint glyph LIST says it has (none, 11 or 12).
+  static void ShowBreakpointGlyph(TVizodiVidu& c, const TBreakpointList& list, int row);
 
  private:
   void Message(const std::string& text);

@@ -4,6 +4,8 @@
 // tool windows) and how it shows a dialog modally. TMainForm implements it.
 #include <QDialog>
 
+#include "debugger/inspect/debug_glyphs.h"
+
 struct TIdeState;
 class TVizodiViduWidget;
 
@@ -30,13 +32,4 @@ class IDebugHost {
   virtual void SetBracketJump(int target) = 0;
   // Shows DIALOG modally; its modal result.
   virtual int ShowModal(QDialog& dialog) { return dialog.exec(); }
-};
-
-// The user glyphs the debugger puts into an editor's gutter.
-enum TDebugGlyph : unsigned short {
-  dgTimerMark = 10,
-  dgBreakpoint = 11,
-  dgConditional = 12,
-  dgPausedLine = 13,
-  dgBreakOnPaused = 14,
 };

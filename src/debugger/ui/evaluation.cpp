@@ -1,7 +1,6 @@
 #include "debugger/ui/evaluation.h"
 
 #include <QApplication>
-#include <QLineEdit>
 
 #include <cstdlib>
 
@@ -15,6 +14,7 @@
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/state/ide_state.h"
 #include "platform/prompter.h"
+#include "platform/ui/text_codec.h"
 
 const char* const kNoWatchOnArray = "You cannot set a watch on an array.";
 
@@ -142,14 +142,14 @@ void TEvaluation::Dispatch(const std::string& result) {
       }
       // Show what the script now holds.
       state_.kind = ekEvaluate;
-      state_.exprBuffer = formEval_->Expr();
+      state_.exprBuffer = window_.expr;
       state_.resultName = "$hgqm_eval";
       WriteEvalRequest(false);
       return;
     }
     case ekDumpList:
     case ekDumper:
-      formEval_->ShowArray(result);
+      ShowArrayText(result);
       state_.kind = ekWatch;
       return;
     default:
@@ -178,22 +178,105 @@ void TEvaluation::Dispatch(const std::string& result) {
     return;
   }
   // The expression was changed since it was asked for: the value is not the one shown.
-  if (formEval_->Expr() != state_.exprBuffer) {
+  if (window_.expr != state_.exprBuffer) {
     state_.kind = ekWatch;
     return;
   }
   std::string value = ValueOf(found);
   if (value.size() > 255) {
-    formEval_->ShowArray(value);
+    window_.arrayShown = true;
+    window_.arrayText = value;
     value = value.substr(0, 250) + "...";
   }
-  formEval_->SetVal(value);
+  window_.value = value;
+  emit EvalWindowChanged();
   if (kind == ekEvaluateWatch) {
-    formWatch_->AddWatch(formEval_->Expr(), value);
+    formWatch_->AddWatch(window_.expr, value);
     state_.watchesPresent = 1;
   }
   state_.kind = ekWatch;
 }
+
+void TEvaluation::ShowArrayText(const std::string& text) {
+  window_.arrayShown = true;
+  window_.arrayText = text;
+  emit EvalWindowChanged();
+}
+
+// ---- the Evaluate/Modify window ------------------------------------------------------------
+
+void TEvaluation::ExpressionEdited(const std::string& text) {
+  if (text == window_.expr) return;
+  window_.expr = text;
+  // The value shown was the old expression's.
+  window_.value.clear();
+  emit EvalWindowChanged();
+}
+
+void TEvaluation::NewValueEdited(const std::string& text) {
+  if (text == window_.newValue) return;
+  window_.newValue = text;
+  emit EvalWindowChanged();
+}
+
+void TEvaluation::EvaluateExpression(bool dump) {
+  state_.valueHint = 0;
+  state_.arrayView = 0;
+  // A shown array view closes; a dump opens it again.
+  window_.arrayShown = false;
+  state_.exprBuffer = window_.expr;
+  state_.resultName = "$hgqm_eval";
+  const std::string& expr = state_.exprBuffer;
+  if (dump || (!expr.empty() && (expr[0] == '%' || expr[0] == '@'))) {
+    state_.arrayView = 1;
+    window_.arrayShown = true;
+    window_.arrayText = "Evaluating...";
+    state_.kind = dump ? ekDumper : ekDumpList;
+  } else if (state_.kind != ekEvaluateWatch) {
+    state_.kind = ekEvaluate;
+  }
+  emit EvalWindowChanged();
+  WriteEvalRequest(false);
+}
+
+void TEvaluation::SetNewValue() {
+  state_.kind = ekAssign;
+  state_.valueHint = 0;
+  state_.exprBuffer = window_.expr;
+  state_.resultName = window_.newValue;
+  WriteEvalRequest(false);
+}
+
+void TEvaluation::AddWatchFromWindow() {
+  state_.kind = ekEvaluateWatch;
+  // Without an evaluation under way no answer will reset the kind: do it here, or the
+  // next Evaluate would add a watch too.
+  const bool evaluating = window_.value.empty();
+  if (evaluating) EvaluateExpression(false);
+  if (!evaluating) state_.kind = ekWatch;
+  if (state_.arrayView) {
+    prompter_.MessageBox({"Quillmate", kNoWatchOnArray, mbOKOnly, mtCustom});
+    state_.arrayView = 0;
+    state_.kind = ekWatch;
+    return;
+  }
+  if (window_.expr.empty()) return;
+  formWatch_->AddWatch(window_.expr, window_.value);
+  state_.watchesPresent = 1;
+}
+
+void TEvaluation::CloseArrayView() {
+  state_.arrayView = 0;
+  window_.arrayShown = false;
+  emit EvalWindowChanged();
+}
+
+void TEvaluation::EvalWindowShown() {
+  CloseArrayView();
+  if (!window_.expr.empty() && window_.value.empty()) EvaluateExpression(false);
+}
+
+void TEvaluation::EvalWindowHidden() { CloseArrayView(); }
 
 void TEvaluation::ShowEvalWindow() {
   host_.ShowModal(*formEval_);
@@ -202,15 +285,15 @@ void TEvaluation::ShowEvalWindow() {
 
 void TEvaluation::EvalModClickClick() {
   TVizodiViduWidget* editor = host_.Editor(host_.State().documents.activeDocument);
-  formEval_->EditVal->clear();
-  formEval_->EditNew->clear();
-  formEval_->EditExpr->clear();
+  window_.expr.clear();
+  window_.value.clear();
+  window_.newValue.clear();
   if (editor) {
     TVizodiVidu& c = editor->Control();
     std::string sel = c.GetSelText();
     if (sel.size() >= 3 && sel.size() <= 299 && sel.find('\n') == std::string::npos &&
         sel.find('\r') == std::string::npos && sel.find_first_of("$@%") != std::string::npos) {
-      formEval_->EditExpr->setText(QString::fromLatin1(sel.data(), static_cast<int>(sel.size())));
+      window_.expr = sel;
     } else {
       const int32_t caret = c.GetSelStart();
       const int32_t from = std::max(0, caret - 30);
@@ -220,10 +303,10 @@ void TEvaluation::EvalModClickClick() {
       if (around.find_first_of("$@%") != std::string::npos &&
           GetVariableAtPosition(around, pos, name, true) != vkNone && !name.empty() &&
           (name[0] == '$' || name[0] == '@' || name[0] == '%'))
-        formEval_->EditExpr->setText(QString::fromLatin1(name.data(), static_cast<int>(name.size())));
+        window_.expr = name;
     }
-    formEval_->EditVal->clear();
   }
+  emit EvalWindowChanged();
   ShowEvalWindow();
 }
 

@@ -23,6 +23,19 @@ class TPrompter;
 class TRunController;
 class TVizodiViduWidget;
 
+// What the Evaluate/Modify window shows. The evaluation owns it; the window mirrors it
+// (TEvaluation::EvalWindowChanged) and reports what the user does through TEvaluation's
+// window calls, never writing it itself.
+struct TEvalWindowContents {
+  std::string expr;          // "Variable or Expresson"
+  std::string value;         // "Current Value", as perl answered it
+  std::string newValue;      // "New Value"
+  bool arrayShown = false;   // the array view (a dump or a long value) is open
+  std::string arrayText;     // what it shows
+
+  bool operator==(const TEvalWindowContents&) const = default;
+};
+
 // The evaluation state of the main window.
 struct TEvalState {
   int kind = ekWatch;
@@ -66,6 +79,17 @@ class TEvaluation : public QObject {
   // The answer of the module (TRunController::EvaluationAnswered).
   void EvaluationAnswered(const std::string& result);
 
+  // The Evaluate/Modify window's contents, and what the user does in it.
+  const TEvalWindowContents& EvalWindow() const { return window_; }
+  void ExpressionEdited(const std::string& text);  // the expression's text changed
+  void NewValueEdited(const std::string& text);
+  void EvaluateExpression(bool dump);              // Evaluate, or Dump with DUMP
+  void SetNewValue();
+  void AddWatchFromWindow();
+  void CloseArrayView();
+  void EvalWindowShown();
+  void EvalWindowHidden();
+
   // Menu commands.
   void EvalModClickClick();                  // Evaluate/Modify..., Ctrl+F7
   void SetWatchClick();                      // Set Watch at Cursor, Ctrl+F5
@@ -80,6 +104,10 @@ class TEvaluation : public QObject {
   void ClearWatches();
   void ShowWatchWindows();
   void FocusEditor();
+
+ signals:
+  // The Evaluate window's contents changed.
+  void EvalWindowChanged();
 
  private:
   // What a request asked: the dispatch of its answer reads it.
@@ -96,6 +124,8 @@ class TEvaluation : public QObject {
   void Restore(const TEvalAsk& ask);
   void Dispatch(const std::string& result);
   void ShowEvalWindow();
+  // The array view shows TEXT.
+  void ShowArrayText(const std::string& text);
   void ShowHint(const std::string& found);
   void BracketHint(TVizodiViduWidget& editor, int x, int y);
 
@@ -104,6 +134,7 @@ class TEvaluation : public QObject {
   TPrompter& prompter_;
   THelpService& help_;
   TEvalState state_;
+  TEvalWindowContents window_;
   TWatchList watches_{"hgqm_sw", false};
   TWatchList standard_{"hgqm_w", true};
   std::unique_ptr<TFormEval> formEval_;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "debugger/inspect/breakpoint_table.h"
+#include "debugger/inspect/breakpoint_list.h"
 #include "platform/help_service.h"
 #include "platform/modal_result.h"
 #include "platform/ui/text_codec.h"
@@ -17,7 +17,7 @@ TFormBreak::TFormBreak(THelpService& help, QWidget* parent) : QDialog(parent), h
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel("Condition", this));
   EditCondition = new QLineEdit(this);
-  EditCondition->setMaxLength(static_cast<int>(kMaxConditionText));
+  EditCondition->setMaxLength(static_cast<int>(TBreakpointList::kMaxConditionLength));
   EditCondition->setMinimumWidth(320);
   layout->addWidget(EditCondition);
   auto* buttons = new QHBoxLayout;

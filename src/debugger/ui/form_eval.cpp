@@ -6,14 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "debugger/ui/evaluation.h"
-#include "debugger/ui/form_watch.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/help_service.h"
 #include "platform/modal_result.h"
-#include "platform/prompter.h"
 #include "platform/ui/text_codec.h"
 
 TFormEval::TFormEval(TEvaluation& evaluation, THelpService& help, QWidget* parent)
@@ -68,6 +67,9 @@ TFormEval::TFormEval(TEvaluation& evaluation, THelpService& help, QWidget* paren
   connect(Button4, &QPushButton::clicked, this, &TFormEval::Button4Click);
   connect(ButtonCloseArray, &QPushButton::clicked, this, &TFormEval::ButtonCloseArrayClick);
   connect(EditExpr, &QLineEdit::textChanged, this, &TFormEval::EditExprChange);
+  connect(EditNew, &QLineEdit::textChanged, this, [this] { eval_.NewValueEdited(EncodeText(EditNew->text())); });
+  connect(&eval_, &TEvaluation::EvalWindowChanged, this, &TFormEval::ShowContents);
+  ShowContents();
 }
 
 void TFormEval::showEvent(QShowEvent* event) {
@@ -80,10 +82,9 @@ void TFormEval::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
 }
 
-std::string TFormEval::Expr() const { return EncodeText(EditExpr->text()); }
-std::string TFormEval::Val() const { return EncodeText(EditVal->text()); }
-void TFormEval::SetVal(const std::string& value) {
-  // A line edit shows one line: line breaks as the watch list shows them.
+namespace {
+// A line edit shows one line: line breaks as the watch list shows them.
+std::string OneLine(const std::string& value) {
   std::string shown;
   for (char c : value) {
     if (c == '\r') shown += "\\r";
@@ -91,21 +92,51 @@ void TFormEval::SetVal(const std::string& value) {
     else if (c == '\0') shown += "\\0";
     else shown += c;
   }
-  EditVal->setText(DecodeText(shown));
-}
-std::string TFormEval::NewValue() const { return EncodeText(EditNew->text()); }
-
-void TFormEval::FormShow() {
-  HideArray();
-  if (normalSize_.width() < 0) normalSize_ = size();
-  eval_.State().arrayView = 0;
-  if (!EditExpr->text().isEmpty() && EditVal->text().isEmpty()) Button1Click();
-  EditExpr->setFocus();
+  return shown;
 }
 
-void TFormEval::FormHide() {
-  eval_.State().arrayView = 0;
-  if (!RichEditArray->isHidden()) RecordArrayGeometry();
+// Puts TEXT into EDIT unless it shows it already (keeping the caret), without reporting it
+// as an edit.
+void ShowText(QLineEdit* edit, const std::string& text) {
+  const QString shown = DecodeText(text);
+  if (edit->text() == shown) return;
+  const QSignalBlocker quiet(edit);
+  edit->setText(shown);
+}
+}  // namespace
+
+void TFormEval::ShowContents() {
+  const TEvalWindowContents& w = eval_.EvalWindow();
+  ShowText(EditExpr, w.expr);
+  ShowText(EditVal, OneLine(w.value));
+  ShowText(EditNew, w.newValue);
+  if (w.arrayShown) {
+    if (RichEditArray->Control().Text() != w.arrayText) {
+      RichEditArray->Control().SetReadOnly(false);
+      RichEditArray->Control().LoadText(w.arrayText);
+      RichEditArray->Control().SetReadOnly(true);
+    }
+    if (RichEditArray->isHidden()) OpenArrayView();
+  } else if (!RichEditArray->isHidden()) {
+    CloseArrayView();
+  }
+  // An edit holds fewer characters than it was given: what it shows is the expression.
+  if (EncodeText(EditExpr->text()) != w.expr) EditExprChange();
+  if (EncodeText(EditNew->text()) != w.newValue) eval_.NewValueEdited(EncodeText(EditNew->text()));
+}
+
+// The window takes the array view's size and, once recorded, its place.
+void TFormEval::OpenArrayView() {
+  RichEditArray->show();
+  ButtonCloseArray->show();
+  resize(arraySize_);
+  if (arrayPos_) move(*arrayPos_);
+}
+
+// The array view's size and place are kept for the next time; the window takes its normal
+// size again.
+void TFormEval::CloseArrayView() {
+  RecordArrayGeometry();
   HideArray();
   if (normalSize_.width() > 0) resize(normalSize_);
 }
@@ -118,90 +149,42 @@ void TFormEval::HideArray() {
   layout()->activate();
 }
 
-void TFormEval::ShowArray(const std::string& text) {
-  RichEditArray->Control().SetReadOnly(false);
-  RichEditArray->Control().LoadText(text);
-  RichEditArray->Control().SetReadOnly(true);
-  const bool shown = !RichEditArray->isHidden();
-  RichEditArray->show();
-  ButtonCloseArray->show();
-  if (shown) return;
-  resize(arraySize_);
-  if (arrayPos_) move(*arrayPos_);
-}
-
 void TFormEval::RecordArrayGeometry() {
   arraySize_ = size();
   arrayPos_ = pos();
 }
 
-std::string TFormEval::ArrayText() { return RichEditArray->Control().Text(); }
-bool TFormEval::ArrayShown() const { return !RichEditArray->isHidden(); }
-
-void TFormEval::Button1Click() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  TEvalState& s = eval_.State();
-  s.valueHint = 0;
-  // A shown array view closes as with its button: the window takes its normal size again.
-  if (ArrayShown()) ButtonCloseArrayClick();
-  s.arrayView = 0;
-  s.exprBuffer = Expr();
-  s.resultName = "$hgqm_eval";
-  const std::string expr = s.exprBuffer;
-  if (dump_ || (!expr.empty() && (expr[0] == '%' || expr[0] == '@'))) {
-    s.arrayView = 1;
-    ShowArray("Evaluating...");
-    s.kind = dump_ ? ekDumper : ekDumpList;
-  } else if (s.kind != ekEvaluateWatch) {
-    s.kind = ekEvaluate;
-  }
-  eval_.WriteEvalRequest(false);
-  QApplication::restoreOverrideCursor();
-}
-
-void TFormEval::Button2Click() {
-  TEvalState& s = eval_.State();
-  s.kind = ekAssign;
-  s.valueHint = 0;
-  s.exprBuffer = Expr();
-  s.resultName = NewValue();
-  eval_.WriteEvalRequest(false);
-}
-
-void TFormEval::Button5Click() {
-  TEvalState& s = eval_.State();
-  s.kind = ekEvaluateWatch;
-  // Without an evaluation under way no answer will reset the kind: do it here, or the
-  // next Evaluate would add a watch too.
-  const bool evaluating = EditVal->text().isEmpty();
-  if (evaluating) Button1Click();
-  if (!evaluating) s.kind = ekWatch;
-  if (s.arrayView) {
-    eval_.Prompter().MessageBox({"Quillmate", kNoWatchOnArray, mbOKOnly, mtCustom});
-    s.arrayView = 0;
-    s.kind = ekWatch;
-    return;
-  }
-  if (EditExpr->text().isEmpty()) return;
-  eval_.FormWatch().AddWatch(Expr(), Val());
-  s.watchesPresent = 1;
-}
-
-void TFormEval::Button6Click() {
-  dump_ = true;
-  Button1Click();
-  dump_ = false;
-}
-
-void TFormEval::ButtonCloseArrayClick() {
-  RecordArrayGeometry();
+void TFormEval::FormShow() {
   HideArray();
-  eval_.State().arrayView = 0;
+  if (normalSize_.width() < 0) normalSize_ = size();
+  eval_.EvalWindowShown();
+  EditExpr->setFocus();
+}
+
+void TFormEval::FormHide() {
+  // The array view closes (its geometry kept) and the window takes its normal size.
+  eval_.EvalWindowHidden();
   if (normalSize_.width() > 0) resize(normalSize_);
 }
 
-void TFormEval::EditExprChange() {
-  if (!EditVal->text().isEmpty()) EditVal->clear();
+void TFormEval::Button1Click() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  eval_.EvaluateExpression(false);
+  QApplication::restoreOverrideCursor();
 }
+
+void TFormEval::Button2Click() { eval_.SetNewValue(); }
+
+void TFormEval::Button5Click() { eval_.AddWatchFromWindow(); }
+
+void TFormEval::Button6Click() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  eval_.EvaluateExpression(true);
+  QApplication::restoreOverrideCursor();
+}
+
+void TFormEval::ButtonCloseArrayClick() { eval_.CloseArrayView(); }
+
+void TFormEval::EditExprChange() { eval_.ExpressionEdited(EncodeText(EditExpr->text())); }
 
 void TFormEval::Button4Click() { help_.ShowContext(1032); }

@@ -1,13 +1,13 @@
 #pragma once
 // "Evaluate/Modify/Add Watch": evaluates an expression in the paused script, sets a new
-// value, dumps an array or hash and adds watches. The requests and their answers go through
-// TEvaluation.
+// value, dumps an array or hash and adds watches. The window is a view of the evaluation's
+// TEvalWindowContents: it shows them whenever they change and hands what the user types
+// and clicks to TEvaluation; its own part is the layout and the geometry of the array view.
 #include <QDialog>
 
 #include <optional>
 #include <string>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class TEvaluation;
@@ -31,6 +31,11 @@ class TFormEval : public QDialog {
   QPushButton* Button3;  // "&Close"
   QPushButton* Button4;  // "&Help"
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
   void FormShow();
   void FormHide();
   void Button1Click();
@@ -41,32 +46,18 @@ class TFormEval : public QDialog {
   void EditExprChange();
   void Button4Click();
 
-  // The array view: shows TEXT (a dump or a long value) with its close button; the window
-  // takes the array view's size and, once recorded, its place.
-  void ShowArray(const std::string& text);
-  std::string ArrayText();
-  bool ArrayShown() const;
-  QSize NormalSize() const { return normalSize_; }
-  QSize ArraySize() const { return arraySize_; }
-
-  std::string Expr() const;
-  std::string Val() const;
-  void SetVal(const std::string& value);
-  std::string NewValue() const;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-
- private:
+  // Shows the evaluation's window contents.
+  void ShowContents();
+  void OpenArrayView();
+  void CloseArrayView();
   void HideArray();
+  void RecordArrayGeometry();
+
   TEvaluation& eval_;
   THelpService& help_;
-  void RecordArrayGeometry();
   // The window's size without the array view (recorded at the first show) and with it (700
   // by 400 and its place unknown until the user has had it).
   QSize normalSize_{-1, -1};
   QSize arraySize_{700, 400};
   std::optional<QPoint> arrayPos_;  // on any screen, left of the first one too
-  bool dump_ = false;
 };

@@ -17,6 +17,7 @@
 #include "ide/state/ide_state.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 
@@ -32,9 +33,6 @@ const char* const kStatusRunning = "Debugger Status: RUNNING";
 const char* const kStatusStopped = "Debugger Status: STOPPED";
 const char* const kStatusReset = "Debugger Status: RESET/READY";
 const char* const kStatusPreparing = "Preparing to run. Please wait....";
-
-QString Q(const std::string& s) { return QString::fromLocal8Bit(s.data(), static_cast<int>(s.size())); }
-std::string S(const QString& s) { return s.toLocal8Bit().toStdString(); }
 
 bool IsUntitledCaption(const std::string& caption) {
   return caption == "Main Script" || caption.rfind("Untitled", 0) == 0 || caption.empty();
@@ -78,7 +76,7 @@ bool TRunController::PrepareDebugFolder() {
     return false;
   }
   if (!lock_) {
-    auto lock = std::make_unique<QLockFile>(Q(folder + ".quillmate.lock"));
+    auto lock = std::make_unique<QLockFile>(DecodePath(folder + ".quillmate.lock"));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
       AbandonRun("Another Quillmate is running scripts in " + folder +
@@ -165,18 +163,8 @@ void TRunController::PumpQueue() {
 void TRunController::WriteBreakpointFile() {
   if (!files_) return;
   TIdeState& ide = host_.State();
-  std::vector<TTabBreakpoints> tabs;
-  for (int t = 0; t < ide.documents.DocumentCount(); ++t) {
-    const editor_rec& r = *ide.documents.Record(t);
-    TTabBreakpoints& entries = tabs.emplace_back();
-    for (int i = 0; i < r.bpCount && i < editor_rec::kMaxBreakpoints; ++i) {
-      TBreakpointEntry& e = entries.emplace_back();
-      e.line = r.bpLine[static_cast<size_t>(i)];
-      int c = r.bpCond[static_cast<size_t>(i)];
-      // A condition counts when the tab has conditions and that one is not empty.
-      if (r.condCount > 0 && c >= 0 && c < editor_rec::kMaxConditions) e.condition = r.cond[static_cast<size_t>(c)];
-    }
-  }
+  std::vector<const TBreakpointList*> tabs;
+  for (int t = 0; t < ide.documents.DocumentCount(); ++t) tabs.push_back(&ide.documents.Record(t)->breakpoints);
   WriteProtocolFile(files_->Breakpoints(), BreakpointFileText(tabs));
 }
 
@@ -238,7 +226,7 @@ void TRunController::StartRun() {
   // 7-8: the copies
   const int count = ide.documents.DocumentCount();
   const int mainTab = ide.documents.mainScriptDocument < 0 ? 0 : ide.documents.mainScriptDocument;
-  for (const std::string& f : state_.packageFolders) QDir().rmdir(Q(f));
+  for (const std::string& f : state_.packageFolders) QDir().rmdir(DecodePath(f));
   state_.packageFolders.clear();
   copyPaths_.clear();
   std::string mainCopy;
@@ -322,18 +310,18 @@ void TRunController::StartRun() {
   if (work.empty() || !DirectoryExists(work)) work = ide.installFolder;
   // 12-13
   TRunProcess::TStart start;
-  start.program = Q(perl);
-  for (const std::string& s : switches) start.arguments << Q(s);
+  start.program = DecodePath(perl);
+  for (const std::string& s : switches) start.arguments << DecodePath(s);
   if (state_.syntaxCheck) start.arguments << "-wc";
-  start.arguments << Q(mainCopy);
-  start.arguments << QProcess::splitCommand(Q(ide.scriptArguments));
-  start.workingFolder = Q(work);
-  start.outputFile = Q(files_->Output());
-  start.errorFile = Q(files_->Errors());
+  start.arguments << DecodePath(mainCopy);
+  start.arguments << QProcess::splitCommand(DecodePath(ide.scriptArguments));
+  start.workingFolder = DecodePath(work);
+  start.outputFile = DecodePath(files_->Output());
+  start.errorFile = DecodePath(files_->Errors());
   start.lowPriority = ide.settings.lowprio != 0;
   QString error;
   if (!process_->Start(start, &error)) {
-    AbandonRun(S(error));
+    AbandonRun(EncodeText(error));
     return;
   }
   started_ = true;
@@ -614,9 +602,10 @@ void TRunController::ButtonResetClick() {
       editor_rec* rec = ide.documents.Record(t);
       if (rec && !rec->runCopyPath.empty()) ::unlink(rec->runCopyPath.c_str());
     }
-    QDir dir(Q(files_->Folder()));
+    QDir dir(DecodePath(files_->Folder()));
     for (const QString& f : dir.entryList({"*.pl"}, QDir::Files)) dir.remove(f);
-    for (auto it = state_.packageFolders.rbegin(); it != state_.packageFolders.rend(); ++it) QDir().rmdir(Q(*it));
+    for (auto it = state_.packageFolders.rbegin(); it != state_.packageFolders.rend(); ++it)
+      QDir().rmdir(DecodePath(*it));
     state_.packageFolders.clear();
   }
   timer_.stop();

@@ -4,12 +4,30 @@
 
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
+#include "editor/document/text_chars.h"
 
 int32_t TSM_CaretControl::GetOffsetColumn() { return control_->OffsetIntoLine(control_->FSelection.End) + 1; }
 
 int32_t TSM_CaretControl::GetVisibleColumn() {
   if (control_->FBeyondEOL) return control_->FCaretColumn + 1;
   return control_->ColumnOfIndex(control_->FSelection.End) + 1;
+}
+
+int32_t TSM_CaretControl::GetCharacterColumn() {
+  const int32_t visible = GetVisibleColumn();
+  const int32_t caret = control_->FSelection.End;
+  const TLineInfo info = control_->InfoFromIndex(caret);
+  const TLine* line = info.Line;
+  if (!line || !(line->Flags & lfHasHighByte) || !TextIsUtf8() || caret >= info.Start + line->Len) return visible;
+  // Every wide character before the caret took one cell more than it counts.
+  const int32_t end = control_->FBeyondEOL ? line->TextLen() : caret - info.Start;
+  int32_t wide = 0;
+  for (int32_t i = 0; i < end;) {
+    const int32_t n = CharLenAt(line->Data() + i, line->Len - i);
+    if (CharCells(line->Data() + i, n) == 2) ++wide;
+    i += n;
+  }
+  return visible - wide;
 }
 
 int32_t TSM_CaretControl::GetVisibleRow() { return control_->InfoFromIndex(control_->FSelection.End).Row + 1; }

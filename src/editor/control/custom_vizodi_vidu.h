@@ -155,6 +155,10 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   std::string GetLineText(int32_t row);
   // The character at INDEX, or zero at or past the end.
   char CharAt(int32_t index) const;
+  // The index after the character at INDEX (a character of several bytes is passed whole),
+  // at most NumChars; and the index of the character before INDEX, at least 0.
+  int32_t NextCharIndex(int32_t index) const;
+  int32_t PrevCharIndex(int32_t index) const;
   bool IsWordStart(char c) const;
   bool IsWordChar(char c) const;
   int32_t WordBefore();
@@ -186,8 +190,14 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   virtual void KeyRecognised(TObject& sender, int32_t& code);
   // The character of the key that went down: typed unless the key was consumed.
   virtual void KeyPress(char& key);
+  // A character of the key that went down, as its bytes: one byte goes to KeyPress; a
+  // character of several bytes (UTF-8) is offered to OnKeyPress as its first byte and typed
+  // whole.
+  void KeyPressCharacter(std::string_view character);
   // Collects the first keys of the movement commands' key pairs from the key map.
   void MakeMoveSet();
+  // KeyPress of KEY, or of CHARACTER (several bytes, of which KEY is the first) when given.
+  void PressCharacter(char& key, std::string_view character);
   // Whether the control takes keys (enabled and a tab stop) and, when SHOWN is asked, the
   // mouse (visible as well).
   bool AcceptsInput(bool shown = false) const {
@@ -195,6 +205,8 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   }
   // Types C at the caret as a key press does: overwrite mode, auto-indent; one undo step.
   void TypeChar(char c);
+  // Types one character of one or more bytes the same way.
+  void TypeCharacter(std::string_view character);
   // Fills from the caret's column to the next tab stop, or with smoTabToColumn under the
   // next word of the lines above; one undo step.
   void TabToColumn();
@@ -732,6 +744,10 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   // Fills the per-character advances of a run of COUNT characters of a fixed-pitch font;
   // answers the run's width.
   int32_t AdjustCells(int32_t count);
+  // The per-character advances (in FCellWidths) and the width of cells FIRST .. FIRST + COUNT
+  // of CELLS in a fixed-pitch font; LEAD receives the width of the cells at the start that show
+  // no character of their own (the second half of a wide character).
+  int32_t RunAdvances(const TExpandedRow& cells, int32_t first, int32_t count, int32_t& lead);
   const TExpandedRow& ExpandTabs(const TLine* line, TChRange selection, int32_t start);
   const TExpandedRow& ExpandTabs(const TRowText* row, TChRange selection, int32_t start);
   // Marks the segment at the top of the view and the following ones for repainting.
@@ -834,6 +850,8 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   std::vector<int32_t> FCellWidths;  // per-character advances of a fixed-pitch font
   std::unique_ptr<TTextMeasurer> FFontMeasurer;  // measures through the window's fonts
   TDisplayBuffers FDisplay;
+  // The cells that the pixel conversions measure (painting may hold FDisplay's row meanwhile).
+  mutable TDisplayBuffers FMeasureCells;
   std::string FVersion = "3.00.39";
   std::string FAbout;
   int32_t FVisiblePropEdPages = 31;

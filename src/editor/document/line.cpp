@@ -44,6 +44,20 @@ void* Take(size_t size, TLinePool* pool) {
   return block;
 }
 
+// Whether TEXT holds a byte of 128 or above: eight bytes at a time.
+bool HasHighByte(std::string_view text) {
+  const char* p = text.data();
+  size_t n = text.size();
+  uint64_t any = 0;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    any |= word;
+  }
+  for (; n; ++p, --n) any |= static_cast<unsigned char>(*p);
+  return (any & 0x8080808080808080ull) != 0;
+}
+
 void Give(void* block, size_t size, TLinePool* pool) {
   if (pool) {
     pool->Release(block, size);
@@ -99,10 +113,9 @@ void Store(TLine* line, std::string_view text, TLinePool* pool) {
   data[n] = '\0';
   line->Len = static_cast<uint16_t>(n);
   line->Flags |= lfRepaint | lfReparse;
-  if (std::memchr(text.data(), '\t', n))
-    line->Flags |= lfHasTab;
-  else
-    line->Flags &= static_cast<uint8_t>(~lfHasTab);
+  line->Flags &= static_cast<uint8_t>(~(lfHasTab | lfHasHighByte));
+  if (std::memchr(text.data(), '\t', n)) line->Flags |= lfHasTab;
+  if (HasHighByte(text)) line->Flags |= lfHasHighByte;
 }
 }  // namespace
 

@@ -17,6 +17,7 @@ enum : uint8_t {
   lfRepaint = 0x1,         // the segment must be repainted
   lfReparse = 0x2,         // the segment must be re-highlighted
   lfHasTab = 0x4,          // the segment holds a tab character
+  lfHasHighByte = 0x8,     // the segment holds a byte of 128 or above (in UTF-8, a character may take several)
   lfParseRequested = 0x10  // used by the re-highlighter
 };
 
@@ -152,11 +153,11 @@ class TSegmentWalk {
 };
 
 // A new unlinked segment holding TEXT (at most kMaxSegmentLen characters), with the
-// repaint and re-highlight flags and the tab flag when TEXT holds a tab; taken from POOL
-// when one is given. Every call below that takes a pool must get the segment's own.
+// repaint and re-highlight flags and the tab and high-byte flags as TEXT asks; taken from
+// POOL when one is given. Every call below that takes a pool must get the segment's own.
 TLine* NewLine(std::string_view text, TLinePool* pool = nullptr);
 // Replaces the characters of LINE (keeping its links and bits); frees its highlight
-// bytes and sets the repaint, re-highlight and tab flags as for a new segment. TEXT must not
+// bytes and sets the repaint, re-highlight, tab and high-byte flags as for a new segment. TEXT must not
 // lie in LINE's own characters.
 void SetLineText(TLine* line, std::string_view text, TLinePool* pool = nullptr);
 // Gives LINE its Len highlight bytes when it has none and answers them; the bytes of a new

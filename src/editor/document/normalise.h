@@ -1,7 +1,7 @@
 #pragma once
 // Normalisation of text entering an editor: every line break (CR LF, LF CR, lone LF,
-// lone CR) becomes one CR; tab and characters of code 32 and above stay; every other
-// control character, NUL included, becomes ".".
+// lone CR) becomes one CR; every other byte stays as it is, control characters and NUL
+// included (the editor shows them as symbols and saves them unchanged).
 #include <cstddef>
 #include <string>
 #include <string_view>

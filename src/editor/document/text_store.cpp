@@ -108,7 +108,8 @@ void TTextStore::InsertCharAt(TLine* line, int32_t offset, char c) {
     data[offset] = c;
     ++line->Len;
     FreeFormats(line);
-    line->Flags |= static_cast<uint8_t>(lfRepaint | lfReparse | (c == '\t' ? lfHasTab : 0));
+    line->Flags |= static_cast<uint8_t>(lfRepaint | lfReparse | (c == '\t' ? lfHasTab : 0) |
+                                        (static_cast<unsigned char>(c) >= 0x80 ? lfHasHighByte : 0));
   }
   ++lenCount_[line->Len];
   index_.Changed(line);
@@ -270,7 +271,7 @@ std::string TTextStore::CheckInvariants() const {
     for (int i = 0; i < l->Len; ++i) {
       unsigned char c = static_cast<unsigned char>(l->Data()[i]);
       if (c == '\r' && i != l->Len - 1) return Format("segment %d: CR inside", lines);
-      if (c < 32 && c != '\t' && c != '\r') return Format("segment %d: control character %d", lines, int{c});
+      if (c == '\n') return Format("segment %d: line feed", lines);
     }
     bool shouldContinue = prev && !prev->EndsWithCR();
     if (l->IsContinuation() != shouldContinue) return Format("segment %d: continuation bit wrong", lines);

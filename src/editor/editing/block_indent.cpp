@@ -8,6 +8,7 @@
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
+#include "platform/text_encoding.h"
 
 namespace {
 constexpr int32_t kMaxIndentStep = 19;
@@ -19,7 +20,14 @@ int32_t ShiftCount(int32_t count, const TSM_Settings& settings) {
   return std::min(count, kMaxSegmentLen);
 }
 
-bool IsIndentChar(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 160; }
+// The bytes of the blank, tab or no-break space at P (AVAIL bytes readable), 0 for any other
+// character. The no-break space is the byte 160 of a single-byte code page, C2 A0 in UTF-8.
+int32_t IndentCharLen(const char* p, int32_t avail) {
+  if (*p == ' ' || *p == '\t') return 1;
+  const auto c = static_cast<unsigned char>(*p);
+  if (!TextIsUtf8()) return c == 160 ? 1 : 0;
+  return c == 0xC2 && avail >= 2 && static_cast<unsigned char>(p[1]) == 0xA0 ? 2 : 0;
+}
 }  // namespace
 
 // What both shifts share: the logical lines of the selection, the redraw bracket and the
@@ -108,11 +116,14 @@ void TCustomVizodiVidu::DoUndent(int32_t count) {
   for (int32_t k = shift.FirstLine(); k <= shift.LastLine(); ++k) {
     int32_t start;
     TLine* line = shift.Line(k, start);
-    // Leading blanks and tabs of the logical line, which may span its rows.
-    int32_t n = 0;
-    for (TLine* l = line; l && n < count; l = l->EndsWithCR() ? nullptr : l->Next()) {
+    // Leading blanks and tabs of the logical line, which may span its rows: at most COUNT
+    // characters, N bytes.
+    int32_t n = 0, chars = 0;
+    for (TLine* l = line; l && chars < count; l = l->EndsWithCR() ? nullptr : l->Next()) {
       int32_t i = 0;
-      while (i < l->Len && n < count && IsIndentChar(l->Data()[i])) ++i, ++n;
+      for (int32_t k; i < l->Len && chars < count && (k = IndentCharLen(l->Data() + i, l->Len - i)) > 0; ++chars)
+        i += k;
+      n += i;
       if (i < l->Len) break;
     }
     if (n == 0) continue;

@@ -7,17 +7,20 @@
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/normalise.h"
+#include "editor/document/text_chars.h"
 #include "editor/document/undo_stack.h"
 
 namespace {
 constexpr size_t kChunk = 8192;
 
 // The length of the next segment cut from TEXT: up to and including its first CR, at most
-// the segment limit.
+// the segment limit, and never inside a character.
 size_t NextPieceLen(std::string_view text) {
   size_t limit = std::min<size_t>(text.size(), kMaxSegmentLen);
   const void* cr = std::memchr(text.data(), '\r', limit);
-  return cr ? static_cast<const char*>(cr) - text.data() + 1 : limit;
+  if (cr) return static_cast<const char*>(cr) - text.data() + 1;
+  return static_cast<size_t>(
+      CharBoundaryAtOrBefore(text.data(), static_cast<int32_t>(text.size()), static_cast<int32_t>(limit)));
 }
 }  // namespace
 

@@ -5,6 +5,8 @@
 
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/settings/tab_stops.h"
+#include "editor/view/tab_expansion.h"
+#include "platform/text_encoding.h"
 #include "platform/string_table.h"
 
 TLineInfo TCustomVizodiVidu::InfoFromIndex(int32_t index) {
@@ -58,16 +60,23 @@ int32_t TCustomVizodiVidu::NextTabStop(int32_t column) const {
   return ::NextTabStop(column, FSettings->GetTabStops(), FSettings->TabDefault);
 }
 
+namespace {
+// Rows whose columns are their byte offsets: no tab, and no character of several bytes.
+bool PlainRow(const TLine* line) {
+  return !(line->Flags & lfHasTab) && !((line->Flags & lfHasHighByte) && TextIsUtf8());
+}
+}  // namespace
+
 int32_t TCustomVizodiVidu::CharOffsetToColumn(int32_t offset, const TLine* line) const {
   if (!line) return 0;
-  if (!(line->Flags & lfHasTab)) {
+  if (PlainRow(line)) {
     if (offset < line->Len) return std::max(offset, 0);
     return line->EndsWithCR() && line->Next() ? line->Len - 1 : line->Len;
   }
-  int32_t column = 0;
-  int32_t n = std::clamp<int32_t>(offset, 0, line->Len);
-  for (int32_t i = 0; i < n; ++i) column = line->Data()[i] == '\t' ? NextTabStop(column) : column + 1;
-  return column;
+  const int32_t n = std::clamp<int32_t>(offset, 0, line->Len);
+  TCellWalk walk(line->Data(), line->Len, FSettings->GetTabStops(), FSettings->TabDefault);
+  while (!walk.AtEnd() && walk.Offset() < n) walk.Step();
+  return walk.Column();
 }
 
 int32_t TCustomVizodiVidu::ColumnToCharOffset(int32_t column, const TLine* line) const {
@@ -75,13 +84,12 @@ int32_t TCustomVizodiVidu::ColumnToCharOffset(int32_t column, const TLine* line)
   // The caret never stands after a CR; only the end of a text without one lies past the
   // last character.
   int32_t endOffset = !line->Next() && !line->EndsWithCR() ? line->Len : line->Len - 1;
-  if (!(line->Flags & lfHasTab)) return column < line->Len ? std::max(column, 0) : endOffset;
-  int32_t at = 0;
-  for (int32_t i = 0; i < line->Len; ++i) {
-    if (at >= column) return std::min(i, endOffset);
-    int32_t next = line->Data()[i] == '\t' ? NextTabStop(at) : at + 1;
-    if (column < next) return std::min(i + 1, endOffset);  // inside a tab's span
-    at = next;
+  if (PlainRow(line)) return column < line->Len ? std::max(column, 0) : endOffset;
+  TCellWalk walk(line->Data(), line->Len, FSettings->GetTabStops(), FSettings->TabDefault);
+  for (; !walk.AtEnd(); walk.Step()) {
+    if (walk.Column() >= column) return std::min(walk.Offset(), endOffset);
+    // Inside a tab's span or a wide character: the character after it.
+    if (column < walk.NextColumn()) return std::min(walk.Offset() + walk.CharLen(), endOffset);
   }
   return endOffset;
 }
@@ -115,36 +123,16 @@ bool TCustomVizodiVidu::CanProcessCaretAfterEOL() const {
   return HasOption(smoCaretAfterEOL) && FMeasurer->FixedPitch();
 }
 
-namespace {
-// The display cells of a segment (tabs expanded to blanks, the CR left out) with the
-// highlight byte of each cell.
-struct TCells {
-  std::string Chars;
-  std::basic_string<uint8_t> Formats;
-};
-
-TCells Expand(const TCustomVizodiVidu& control, const TLine* line) {
-  TCells cells;
-  int32_t len = line->TextLen();
-  for (int32_t i = 0; i < len; ++i) {
-    uint8_t format = line->Formats() ? line->Formats()[i] : 0;
-    int32_t width = 1;
-    if (line->Data()[i] == '\t') width = control.NextTabStop(static_cast<int32_t>(cells.Chars.size())) -
-                                       static_cast<int32_t>(cells.Chars.size());
-    cells.Chars.append(width, line->Data()[i] == '\t' ? ' ' : line->Data()[i]);
-    cells.Formats.append(width, format);
-  }
-  return cells;
-}
-}  // namespace
-
 int32_t TCustomVizodiVidu::XCoordToColumn(int32_t x, const TLine* line) const {
   if (!line) return 0;
-  TCells cells = Expand(*this, line);
+  const TExpandedRow& cells =
+      FMeasureCells.ExpandTabs(line, {-1, -1}, 0, FSettings->GetTabStops(), FSettings->TabDefault);
+  // The CR is no cell to stand in.
+  const int32_t n = cells.Length > 0 && cells.ByteAt(cells.Length - 1) == '\r' ? cells.Length - 1 : cells.Length;
   int32_t at = LeftRefPoint();
-  int32_t n = static_cast<int32_t>(cells.Chars.size());
   for (int32_t column = FLeftColumn; column < n; ++column) {
-    int32_t w = FMeasurer->TextWidth(cells.Formats[column], std::string_view(&cells.Chars[column], 1));
+    const uint8_t format = cells.Formats ? cells.Formats[column] : 0;
+    int32_t w = FMeasurer->TextWidth(format, cells.CellText(column, column + 1), 1);
     if (x < at + (w + 1) / 2) return column;  // nearer the left edge of this cell
     at += w;
   }
@@ -154,15 +142,17 @@ int32_t TCustomVizodiVidu::XCoordToColumn(int32_t x, const TLine* line) const {
 int32_t TCustomVizodiVidu::ColumnToXCoord(int32_t column, const TLine* line) const {
   if (!line) return LeftRefPoint();
   if (column < FLeftColumn) return -1;
-  TCells cells = Expand(*this, line);
+  const TExpandedRow& cells =
+      FMeasureCells.ExpandTabs(line, {-1, -1}, 0, FSettings->GetTabStops(), FSettings->TabDefault);
   int32_t x = LeftRefPoint();
-  int32_t n = static_cast<int32_t>(cells.Chars.size());
+  const int32_t n = cells.Length > 0 && cells.ByteAt(cells.Length - 1) == '\r' ? cells.Length - 1 : cells.Length;
+  auto format = [&](int32_t cell) { return cells.Formats ? cells.Formats[cell] : uint8_t{0}; };
   // Runs of equal highlight byte are measured in one call; cells past the end are blanks.
   int32_t c = FLeftColumn;
   while (c < column && c < n) {
     int32_t runEnd = c;
-    while (runEnd < column && runEnd < n && cells.Formats[runEnd] == cells.Formats[c]) ++runEnd;
-    x += FMeasurer->TextWidth(cells.Formats[c], std::string_view(&cells.Chars[c], runEnd - c));
+    while (runEnd < column && runEnd < n && format(runEnd) == format(c)) ++runEnd;
+    x += FMeasurer->TextWidth(format(c), cells.CellText(c, runEnd), runEnd - c);
     c = runEnd;
   }
   if (c < column) x += (column - c) * FMeasurer->TextWidth(0, " ");
@@ -185,8 +175,9 @@ int32_t TCustomVizodiVidu::CharIndexAtPos(TPoint point) {
   if (index <= 0) return index;
   const TPoint at = PosFromIndex(index);
   if (at.X <= point.X) return index;
-  const TPoint before = PosFromIndex(index - 1);
-  return before.Y == at.Y && before.X <= point.X ? index - 1 : index;
+  const int32_t previous = PrevCharIndex(index);
+  const TPoint before = PosFromIndex(previous);
+  return before.Y == at.Y && before.X <= point.X ? previous : index;
 }
 
 TPoint TCustomVizodiVidu::PosFromIndex(int32_t index) {

@@ -4,6 +4,7 @@
 
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
+#include "editor/document/text_chars.h"
 #include "editor/document/undo_stack.h"
 
 void TCustomVizodiVidu::DoChange() {
@@ -181,15 +182,35 @@ char TCustomVizodiVidu::CharAt(int32_t index) const {
   return line->Data()[index - start];
 }
 
+int32_t TCustomVizodiVidu::NextCharIndex(int32_t index) const {
+  if (index >= FStore->NumChars) return FStore->NumChars;
+  if (index < 0) return 0;
+  int32_t row, start;
+  const TLine* line = FStore->LineAtChar(index, row, start);
+  const int32_t offset = index - start;
+  return index + CharLenAt(line->Data() + offset, line->Len - offset);
+}
+
+int32_t TCustomVizodiVidu::PrevCharIndex(int32_t index) const {
+  if (index <= 0) return 0;
+  index = std::min(index, FStore->NumChars);
+  int32_t row, start;
+  const TLine* line = FStore->LineAtChar(index - 1, row, start);
+  return start + CharStartBefore(line->Data(), index - start);
+}
+
+// In UTF-8 every byte of 128 and above belongs to a word: so a word move or a word selection
+// never ends inside a character, and a word of letters such as "café" is one word.
 bool TCustomVizodiVidu::IsWordStart(char c) const {
   if (fn_CharStartsWord) return fn_CharStartsWord(c);
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+         (static_cast<unsigned char>(c) >= 0x80 && TextIsUtf8());
 }
 
 bool TCustomVizodiVidu::IsWordChar(char c) const {
   if (fn_CharIsInWord) return fn_CharIsInWord(c);
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-         c == '\'';
+         c == '\'' || (static_cast<unsigned char>(c) >= 0x80 && TextIsUtf8());
 }
 
 int32_t TCustomVizodiVidu::WordBefore() {

@@ -6,12 +6,14 @@
 
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
+#include "editor/document/text_chars.h"
 
 namespace {
-// Characters of code 32 and below, and the no-break space, separate words.
+// Characters of code 32 and below, and the no-break space, separate words. In UTF-8 the
+// byte 160 is part of a character of several bytes, never a character of its own.
 bool IsDelimiter(char c) {
   auto u = static_cast<unsigned char>(c);
-  return u <= 32 || u == 160;
+  return u <= 32 || (u == 160 && !TextIsUtf8());
 }
 
 // A logical line of this many characters is cut even without word wrap.
@@ -49,13 +51,14 @@ class TWrapCutter {
   }
 
  private:
-  int64_t Measure(std::string_view j, int32_t from, int32_t to) const {
+  // The width of the bytes FROM .. TO of J, CELLS cells (a CR measured as a blank).
+  int64_t Measure(std::string_view j, int32_t from, int32_t to, int32_t cells) const {
     if (to <= from) return 0;
-    if (fixed_) return int64_t{to - from} * charWidth_;
-    char cells[kRun + 1];
+    if (fixed_) return int64_t{cells} * charWidth_;
+    char text[kRun * 4 + 1];
     int32_t n = 0;
-    for (int32_t i = from; i < to; ++i) cells[n++] = j[static_cast<size_t>(i)] == '\r' ? ' ' : j[static_cast<size_t>(i)];
-    return c_.FMeasurer->TextWidth(0, std::string_view(cells, static_cast<size_t>(n)));
+    for (int32_t i = from; i < to; ++i) text[n++] = j[static_cast<size_t>(i)] == '\r' ? ' ' : j[static_cast<size_t>(i)];
+    return c_.FMeasurer->TextWidth(0, std::string_view(text, static_cast<size_t>(n)), cells);
   }
 
   int64_t Blanks(int32_t n) const {
@@ -63,29 +66,41 @@ class TWrapCutter {
     return c_.FMeasurer->TextWidth(0, std::string(static_cast<size_t>(std::max(n, 0)), ' '));
   }
 
-  // The end of the row that starts at FROM.
+  // The end of the row that starts at FROM; always at the end of a character.
   int32_t RowEnd(std::string_view j, int32_t from) const {
     const auto len = static_cast<int32_t>(j.size());
+    const char* data = j.data();
     const int32_t limit = std::min(len, from + kMaxSegmentLen);
     int64_t x = 0;
-    int32_t runStart = from, i = from, end = -1;
-    // Measures the pending run up to RUNEND; when the row is full, shortens the run until
-    // it fits and ends the row there.
-    auto full = [&](int32_t runEnd) {
-      int64_t w = Measure(j, runStart, runEnd);
+    int32_t i = from, end = -1;
+    // The pending run: up to kRun characters from runStart, measured in one call. Each
+    // character's end offset and the cells up to it.
+    int32_t runStart = from, count = 0;
+    int32_t ends[kRun], cells[kRun];
+    auto measure = [&](int32_t k) { return Measure(j, runStart, k ? ends[k - 1] : runStart, k ? cells[k - 1] : 0); };
+    // Measures the pending run; when the row is full, shortens the run until it fits and ends
+    // the row there.
+    auto full = [&] {
+      int64_t w = measure(count);
       if (x + w < width_) {
         x += w;
-        runStart = runEnd;
+        runStart = i;
+        count = 0;
         return false;
       }
-      int32_t k = runEnd - 1;
-      while (k > runStart && x + Measure(j, runStart, k) >= width_) --k;
-      end = k;
+      if (count == 0) {
+        // Full before the run begins: the row ends before the character that filled it.
+        end = runStart > 0 ? CharStartBefore(data, runStart) : runStart;
+        return true;
+      }
+      int32_t k = count - 1;
+      while (k > 0 && x + measure(k) >= width_) --k;
+      end = k ? ends[k - 1] : runStart;
       return true;
     };
     while (i < limit) {
-      if (j[static_cast<size_t>(i)] == '\t') {
-        if (full(i)) break;
+      if (data[i] == '\t') {
+        if (full()) break;
         auto column = static_cast<int32_t>(x / charWidth_);
         int64_t tab = Blanks(c_.NextTabStop(column) - column);
         runStart = ++i;
@@ -96,15 +111,21 @@ class TWrapCutter {
         x += tab;
         continue;
       }
-      if (++i - runStart == kRun && full(i)) break;
+      const int32_t n = CharLenAt(data + i, len - i);
+      if (i + n > limit) break;  // a character that the segment limit would cut starts the next row
+      cells[count] = (count ? cells[count - 1] : 0) + CharCells(data + i, n);
+      i += n;
+      ends[count++] = i;
+      if (count == kRun && full()) break;
     }
-    if (end < 0 && !full(i)) end = i;
+    if (end < 0 && !full()) end = i;
     if (end >= len) return len;
-    end = std::max(end, from + 1);
-    auto piece = static_cast<const char*>(j.data()) + from;
-    int32_t moved = from + c_.DoWordBreakTest(piece, end - from, 0, len - from);
     // Rows keep at least one character and stay within the segment limit.
-    return std::clamp(moved, from + 1, limit);
+    const int32_t first = from + CharLenAt(data + from, len - from);
+    end = std::max(end, first);
+    int32_t moved = from + c_.DoWordBreakTest(data + from, end - from, 0, len - from);
+    moved = std::clamp(moved, first, std::max(first, CharBoundaryAtOrBefore(data, len, limit)));
+    return std::max(CharBoundaryAtOrBefore(data, len, moved), first);
   }
 
   TCustomVizodiVidu& c_;

@@ -32,12 +32,12 @@ enum : int32_t { DROPEFFECT_NONE = 0, DROPEFFECT_COPY = 1, DROPEFFECT_MOVE = 2 }
 // The answer of a drop of a control's own selection onto itself.
 constexpr int32_t DRAGDROP_S_CANCEL = 0x00040101;
 
-// The data of a drop, as read from the drag's data: text in Windows-1252, file names as the
+// The data of a drop, as read from the drag's data: text in the program's encoding, file names as the
 // system spells them.
 struct TDropData {
   std::optional<std::string> Html;
   std::optional<std::string> Text;
-  std::optional<std::string> UnicodeText;  // already converted to Windows-1252
+  std::optional<std::string> UnicodeText;  // already converted to the program's encoding
   std::optional<std::vector<std::string>> FileNames;
 };
 

@@ -70,10 +70,8 @@ void CommandLeft(TCustomVizodiVidu& c, bool extend) {
     }
     // At the start of a row the caret stays: there is no wrap to the row above.
     if (!place.Line || place.AfterFinalBreak || caret == place.Start) return;
-    --caret;
-  } else {
-    caret = std::max(caret - 1, 0);
   }
+  caret = c.PrevCharIndex(caret);
   c.FBeyondEOL = false;
   c.FCaretColumn = c.ColumnOfIndex(caret);
   MoveCaret(c, caret, extend);
@@ -96,7 +94,7 @@ void CommandRight(TCustomVizodiVidu& c, bool extend) {
       return;
     }
   }
-  caret = std::min(caret + 1, c.FStore->NumChars);
+  caret = c.NextCharIndex(caret);
   c.FCaretColumn = c.ColumnOfIndex(caret);
   MoveCaret(c, caret, extend);
 }
@@ -199,7 +197,7 @@ void CommandDelete(TCustomVizodiVidu& c) {
     range = Normalise(c.FSelection);
   }
   if (range.Start != range.End || range.End < c.FStore->NumChars) {
-    if (range.Start == range.End) c.SetSelectionRange({range.Start, range.Start + 1}, false);
+    if (range.Start == range.End) c.SetSelectionRange({range.Start, c.NextCharIndex(range.Start)}, false);
     c.ReplaceSelMessage({}, false);
   }
   c.UndoTransEnd(utDelete);
@@ -213,7 +211,7 @@ void CommandBackspace(TCustomVizodiVidu& c, bool extend) {
   const TChRange range = Normalise(c.FSelection);
   if (range.Start == range.End && range.End == 0) return;
   c.UndoTransBegin(utDelete);
-  if (range.Start == range.End) c.SetSelectionRange({range.End - 1, range.End}, false);
+  if (range.Start == range.End) c.SetSelectionRange({c.PrevCharIndex(range.End), range.End}, false);
   c.ReplaceSelMessage({}, false);
   c.FCaretColumn = c.ColumnOfIndex(c.FSelection.End);
   c.UndoTransEnd(utDelete);

@@ -34,12 +34,9 @@ int32_t NonBlankIndent(const TCustomVizodiVidu& c, const TLine* from) {
 // column and the blanks after it are passed over; at the line's end, its end column.
 int32_t NextWordColumn(const TCustomVizodiVidu& c, const TLine* line, int32_t column) {
   const int32_t end = line->TextLen();
-  int32_t i = 0;
-  for (int32_t at = 0; i < end; ++i) {
-    const int32_t next = line->Data()[i] == '\t' ? c.NextTabStop(at) : at + 1;
-    if (column < next) break;  // the character that covers the column
-    at = next;
-  }
+  TCellWalk walk(line->Data(), end, c.FSettings->GetTabStops(), c.GetTabDefault());
+  while (!walk.AtEnd() && column >= walk.NextColumn()) walk.Step();  // to the character that covers the column
+  int32_t i = walk.Offset();
   while (i < end && !IsBlankOrTab(line->Data()[i])) ++i;
   while (i < end && IsBlankOrTab(line->Data()[i])) ++i;
   return c.CharOffsetToColumn(i, line);
@@ -95,8 +92,21 @@ void TCustomVizodiVidu::KeyRecognised(TObject&, int32_t& code) {
   FKeyHandled = true;
 }
 
-void TCustomVizodiVidu::KeyPress(char& key) {
+void TCustomVizodiVidu::KeyPress(char& key) { PressCharacter(key, {}); }
+
+void TCustomVizodiVidu::KeyPressCharacter(std::string_view character) {
+  if (character.empty()) return;
+  char key = character[0];
+  if (character.size() == 1)
+    KeyPress(key);
+  else
+    PressCharacter(key, character);
+}
+
+void TCustomVizodiVidu::PressCharacter(char& key, std::string_view character) {
   if (OnKeyPress) OnKeyPress(this, key);
+  // A handler that changed the first byte of a longer character typed that byte instead.
+  if (!character.empty() && key != character[0]) character = {};
   if (!AcceptsInput()) {
     FKeyHandled = false;
     return;
@@ -120,6 +130,8 @@ void TCustomVizodiVidu::KeyPress(char& key) {
         TypeChar('\t');
       else
         TabToColumn();
+    } else if (!character.empty()) {
+      TypeCharacter(character);
     } else if ((ch >= 32 && ch <= 126) || ch >= 128) {
       TypeChar(key);
     }
@@ -130,11 +142,13 @@ void TCustomVizodiVidu::KeyPress(char& key) {
   Invalidate();
 }
 
-void TCustomVizodiVidu::TypeChar(char c) {
-  if (FReadOnly) return;
+void TCustomVizodiVidu::TypeChar(char c) { TypeCharacter(std::string_view(&c, 1)); }
+
+void TCustomVizodiVidu::TypeCharacter(std::string_view character) {
+  if (FReadOnly || character.empty()) return;
   UndoTransBegin(utTyping);
   FChangeReasons |= smrcSELECTION | smrcUSEREDIT | smrcTEXT;
-  const bool enter = c == '\r';
+  const bool enter = character == "\r";
   // Auto-indent: the new line starts with the blanks and tabs that begin this one (not
   // more than lie before the caret), or, after an empty line, with the indent of the
   // nearest line above that holds something.
@@ -159,11 +173,10 @@ void TCustomVizodiVidu::TypeChar(char c) {
   if (!FInsertMode && !enter && FSelection.Start == FSelection.End && !FBeyondEOL) {
     // Overwrite: the character at the caret is replaced, but a line end never.
     const int32_t caret = FSelection.End;
-    if (caret < FStore->NumChars && CharAt(caret) != '\r') SetSelectionRange({caret, caret + 1}, true);
+    if (caret < FStore->NumChars && CharAt(caret) != '\r') SetSelectionRange({caret, NextCharIndex(caret)}, true);
   }
   const bool hold = enter && indent && !HasOption(smoWordWrap);
-  std::string_view text(&c, 1);
-  ReplaceSelMessage(text, hold);
+  ReplaceSelMessage(character, hold);
   if (indent) {
     if (indentColumn > 0)
       FormPadding(0, indentColumn, false);

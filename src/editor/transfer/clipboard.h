@@ -1,6 +1,6 @@
 #pragma once
 // The clipboard as the editor control sees it: plain text, RTF and HTML, each as bytes
-// (Windows-1252 text for plain text and HTML). The program puts the desktop's clipboard
+// (text in the program's encoding for plain text and HTML). The program puts the desktop's clipboard
 // behind it; without one a control uses a clipboard of the process, shared by every control.
 #include <optional>
 #include <string>

@@ -10,6 +10,8 @@
 #include "editor/transfer/rtf_escape.h"
 #include "platform/color.h"
 #include "platform/stream.h"
+#include "platform/text_encoding.h"
+#include "platform/utf8.h"
 
 namespace {
 // Collects output and hands it to the stream in large blocks, so a file gets few writes.
@@ -67,7 +69,8 @@ void WalkParts(const TTextStore& store, TChRange range, Emit emit) {
 }
 
 // Calls EMIT (highlight byte, characters) for each run of equal highlight byte of PART; a
-// part without highlight bytes is one run with the byte -1 (no format change).
+// part without highlight bytes is one run with the byte -1 (no format change). A character
+// of several bytes goes whole into the run where it starts.
 template <typename Emit>
 void ForEachRun(const TPart& part, Emit emit) {
   if (!part.Formats) {
@@ -75,9 +78,11 @@ void ForEachRun(const TPart& part, Emit emit) {
     return;
   }
   const size_t n = part.Text.size();
+  const bool utf8 = TextIsUtf8();
   for (size_t run = 0; run < n;) {
     size_t next = run + 1;
     while (next < n && part.Formats[next] == part.Formats[run]) ++next;
+    while (utf8 && next < n && (static_cast<unsigned char>(part.Text[next]) & 0xC0) == 0x80) ++next;
     emit(part.Formats[run], part.Text.substr(run, next - run));
     run = next;
   }
@@ -209,9 +214,9 @@ class THtmlExporter {
       : settings_(settings), out_(out), body_(settings.GetFormatEntry(0)) {}
 
   void Run(const TTextStore& store, TChRange range) {
-    out_.Put(
-        "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\r\n"
-        "</HEAD>\r\n");
+    out_.Put(Format("<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=%s\">\r\n"
+                    "</HEAD>\r\n",
+                    TextIsUtf8() ? "utf-8" : "windows-1252"));
     out_.Put(Format("<BODY TEXT=\"%s\" BGCOLOR=\"%s\">\r\n<PRE>", HtmlColor(body_.TextColor),
                     HtmlColor(body_.BackColor)));
     WalkParts(store, range, [&](const TPart& part) {
@@ -251,9 +256,30 @@ class THtmlExporter {
     style_ = style;
   }
 
+  // UTF-8 characters go out as they are; a byte that is none, and in a single-byte code page
+  // every byte of 128 and above, as a character reference (of the code page's character).
   void Chars(std::string_view text) {
-    for (char ch : text) {
+    const TTextEncoding& encoding = TextEncoding();
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char ch = text[i];
       const auto c = static_cast<unsigned char>(ch);
+      if (c >= 128 && encoding.Utf8) {
+        const int n = Utf8SequenceLength(text.data() + i, text.size() - i);
+        if (n == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) == 160) {
+          out_.Put("&nbsp;");
+        } else if (n > 1) {
+          out_.Put(text.substr(i, static_cast<size_t>(n)));
+        } else {
+          out_.Put(Format("&#%d;", c));
+        }
+        i += static_cast<size_t>(std::max(n, 1)) - 1;
+        continue;
+      }
+      if (c >= 128 && c != 160) {
+        const char32_t code = encoding.Chars[c];
+        out_.Put(Format("&#%u;", static_cast<unsigned>(code == TTextEncoding::kNoChar ? c : code)));
+        continue;
+      }
       switch (c) {
         case '\t':
         case 160: out_.Put("&nbsp;"); break;
@@ -263,10 +289,7 @@ class THtmlExporter {
         case '&': out_.Put("&amp;"); break;
         case '\r': out_.Put("\r\n"); break;
         default:
-          if (c >= 128)
-            out_.Put(Format("&#%d;", c));
-          else if (c >= 32 && c < 127)
-            out_.Put(ch);
+          if (c >= 32 && c < 127) out_.Put(ch);
       }
     }
   }

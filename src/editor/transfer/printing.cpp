@@ -7,6 +7,7 @@
 
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
+#include "editor/document/text_chars.h"
 
 namespace {
 constexpr TColor kBlack = 0x000000;
@@ -19,7 +20,8 @@ struct TPiece {
 };
 
 // Cuts LINE into pieces of at most COLUMNS display columns, at blanks where it can. Every
-// piece takes at least one character, however narrow the page.
+// piece takes at least one character, however narrow the page, and ends at the end of a
+// character.
 void CutPieces(const TCustomVizodiVidu& c, const TLine* line, int32_t columns, bool wrap, std::vector<TPiece>& out) {
   out.clear();
   const int32_t len = line->Len;
@@ -29,34 +31,26 @@ void CutPieces(const TCustomVizodiVidu& c, const TLine* line, int32_t columns, b
   }
   columns = std::max(columns, 1);
   const bool tabs = (line->Flags & lfHasTab) != 0;
+  const char* data = line->Data();
+  // With tabs, the characters that fit in the columns left before the last tab stop's width.
+  const int32_t limit = tabs ? std::max(columns - c.GetTabDefault(), 1) : columns;
   for (int32_t p = 0; p < len;) {
-    if (!out.empty() && line->Data()[p] == '\r') break;
-    const int32_t rest = len - p;
-    int32_t take = rest;
-    if (tabs) {
-      // Characters that fit in the columns left before the last tab stop's width.
-      const int32_t limit = std::max(columns - c.GetTabDefault(), 1);
-      int32_t q = p;
-      for (int32_t column = 0; q < len; ++q) {
-        column = line->Data()[q] == '\t' ? c.NextTabStop(column) : column + 1;
-        if (column > limit) break;
+    if (!out.empty() && data[p] == '\r') break;
+    // Q: the first character that does not fit.
+    TCellWalk walk(data + p, len - p, c.FSettings->GetTabStops(), c.GetTabDefault());
+    while (!walk.AtEnd() && walk.NextColumn() <= limit) walk.Step();
+    const int32_t q = p + walk.Offset();
+    int32_t take = len - p;
+    if (q < len) {
+      int32_t b = q;
+      while (b > p && static_cast<unsigned char>(data[b - 1]) > 32) --b;
+      if (b > p && !tabs) {
+        while (b < len && data[b] == ' ') ++b;  // the blanks after a word stay on its row
       }
-      if (q < len) {
-        int32_t blank = q;
-        while (blank > p && static_cast<unsigned char>(line->Data()[blank - 1]) > 32) --blank;
-        take = blank > p ? blank - p : q - p;
-      }
-    } else if (rest > columns) {
-      int32_t b = p + columns - 1;
-      while (b >= p && static_cast<unsigned char>(line->Data()[b]) > 32) --b;
-      if (b >= p) {
-        while (b + 1 < len && line->Data()[b + 1] == ' ') ++b;
-        take = b + 1 - p;
-      } else {
-        take = columns;
-      }
+      take = b > p ? b - p : q - p;
     }
-    take = std::clamp(take, 1, rest);
+    if (take <= 0) take = CharLenAt(data + p, len - p);
+    take = std::clamp(take, 1, len - p);
     out.push_back({p, take});
     p += take;
   }
@@ -198,11 +192,11 @@ void TPrintPainter::RunColors(const TFormatEntry& f, const TLine* line, TColor& 
 void TPrintPainter::DrawPiece(const TLine* line, const TPiece& piece) {
   if (!Drawing()) return;
   TRowText part(line->Data() + piece.Start, line->Formats() ? line->Formats() + piece.Start : nullptr, piece.Len,
-                false);
+                false, (line->Flags & lfHasHighByte) != 0);
   part.HasTab = std::find(part.Data, part.Data + part.Len, '\t') != part.Data + part.Len;
   const TExpandedRow& cells = c_.ExpandTabs(&part, {-1, -1}, 0);
   int32_t count = cells.Length;
-  const bool endsWithCR = count > 0 && cells.Text[count - 1] == '\r';
+  const bool endsWithCR = count > 0 && cells.ByteAt(count - 1) == '\r';
   if (endsWithCR) --count;
   const bool highlight = settings_.Has(smoSyntaxHighlight);
   int32_t x = textLeft_;
@@ -214,19 +208,17 @@ void TPrintPainter::DrawPiece(const TLine* line, const TPiece& piece) {
     TColor text, back;
     RunColors(f, line, text, back);
     SelectFont(highlight ? f.Style : 0);
-    const std::string_view chars(cells.Text + run, static_cast<size_t>(next - run));
+    const std::string_view chars = cells.CellText(run, next);
     const int32_t* advances = nullptr;
-    int32_t width;
+    int32_t width, lead = 0;
     if (c_.FFixedPitch) {
-      if (static_cast<int32_t>(c_.FCellWidths.size()) <= next - run)
-        c_.FCellWidths.resize(static_cast<size_t>(next - run) + 1, c_.FFixedCellWidth);
-      width = c_.AdjustCells(next - run);
+      width = c_.RunAdvances(cells, run, next - run, lead);
       advances = c_.FCellWidths.data();
     } else {
-      width = c_.FMeasurer->TextWidth(code, chars);
+      width = c_.FMeasurer->TextWidth(code, chars, next - run);
     }
     const TRect clip{x, y_, std::min(x + width, right_), y_ + lineHeight_};
-    s_.TextOut(clip, x, y_, chars, text, back, !transparent_, advances);
+    s_.TextOut(clip, x + lead, y_, chars, text, back, !transparent_, advances);
     x += width;
     run = next;
   }

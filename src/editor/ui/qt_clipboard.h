@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's clipboard behind the editor control's clipboard interface: plain text as
-// "text/plain", RTF as "text/rtf", HTML as "text/html"; text crosses as Windows-1252.
+// "text/plain", RTF as "text/rtf", HTML as "text/html"; text crosses through the text codec.
 #include "editor/transfer/clipboard.h"
 
 class QClipboard;

@@ -1,6 +1,5 @@
 #include "editor/ui/qt_drop_data.h"
 
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -12,8 +11,7 @@ TDropData DropDataFromMime(const QMimeData& mime) {
     std::vector<std::string> files;
     for (const QUrl& url : mime.urls()) {
       if (!url.isLocalFile()) continue;
-      const QByteArray name = QFile::encodeName(url.toLocalFile());
-      files.emplace_back(name.constData(), static_cast<size_t>(name.size()));
+      files.push_back(EncodePath(url.toLocalFile()));
     }
     if (!files.empty()) {
       data.FileNames = std::move(files);

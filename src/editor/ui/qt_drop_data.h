@@ -4,7 +4,7 @@
 
 class QMimeData;
 
-// The data of MIME: HTML and plain text in Windows-1252; local files (URLs) as file names
+// The data of MIME: HTML and plain text in the program's encoding; local files (URLs) as file names
 // spelled as the system spells them. A drag of files offers only the files, as the desktop's
 // file drops do.
 TDropData DropDataFromMime(const QMimeData& mime);

@@ -7,7 +7,7 @@
 TQtFont::TQtFont(const QFont& font) : Font(font), Metrics(font), Raw(QRawFont::fromFont(font)), Ascent(Metrics.ascent()) {}
 
 QFont TQtFontCache::MakeFont(const TFontAttributes& attributes) {
-  QFont font(QString::fromStdString(attributes.Name));
+  QFont font(DecodeText(attributes.Name));
   font.setPointSize(std::max(attributes.Size, 1));
   font.setBold((attributes.Style & fsBold) != 0);
   font.setItalic((attributes.Style & fsItalic) != 0);
@@ -44,5 +44,5 @@ TTextMetrics TQtFontCache::Metrics(const TFontAttributes& font) {
 }
 
 int32_t TQtFontCache::TextWidth(const TFontAttributes& font, std::string_view text) {
-  return Get(font).Metrics.horizontalAdvance(DecodeText(text));
+  return Get(font).Metrics.horizontalAdvance(DecodeDisplayText(text));
 }

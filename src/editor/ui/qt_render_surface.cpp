@@ -1,6 +1,7 @@
 #include "editor/ui/qt_render_surface.h"
 
 #include <QGlyphRun>
+#include <algorithm>
 
 #include "platform/ui/text_codec.h"
 
@@ -18,27 +19,66 @@ void TQtRenderSurface::TextOut(const TRect& clip, int32_t x, int32_t y, std::str
   const QRect rect(clip.Left, clip.Top, clip.Width(), clip.Height());
   if (opaque) FillRect(clip, back);
   if (text.empty() || !font_ || rect.isEmpty()) return;
-  text_ = DecodeText(text);
+  text_ = DecodeDisplayText(text);
   p_.save();
   p_.setClipRect(rect);
   p_.setPen(RgbToQColor(color));
   const int baseline = y + font_->Ascent;
   if (advances && font_->Raw.isValid()) {
     // Every character in its own cell: glyphs placed at the given advances.
-    glyphIndexes_ = font_->Raw.glyphIndexesForString(text_);
-    positions_.resize(glyphIndexes_.size());
+    positions_.clear();
+    glyphIndexes_.clear();
+    fallbacks_.clear();
+    boxes_.clear();
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    // One glyph for each character (a pair of surrogates is one).
+    runGlyphs_ = font_->Raw.glyphIndexesForString(text_);
+    const QList<quint32>& glyphs = runGlyphs_;
     qreal at = 0;
-    for (qsizetype i = 0; i < glyphIndexes_.size(); ++i) {
-      positions_[i] = QPointF(at, 0);
-      at += advances[i];
+    if (plain) {
+      glyphIndexes_ = glyphs;
+      positions_.resize(glyphs.size());
+      for (qsizetype k = 0; k < glyphs.size(); ++k) {
+        positions_[k] = QPointF(at, 0);
+        at += advances[k];
+      }
     }
-    QGlyphRun run;
-    run.setRawFont(font_->Raw);
-    run.setGlyphIndexes(glyphIndexes_);
-    run.setPositions(positions_);
-    run.setUnderline(font_->Font.underline());
-    run.setStrikeOut(font_->Font.strikeOut());
-    p_.drawGlyphRun(QPointF(x, baseline), run);
+    for (qsizetype i = 0, k = 0; !plain && i < text_.size() && k < glyphs.size(); ++k) {
+      const qsizetype units = text_.at(i).isHighSurrogate() && i + 1 < text_.size() ? 2 : 1;
+      if (glyphs[k] != 0) {
+        glyphIndexes_.append(glyphs[k]);
+        positions_.append(QPointF(at, 0));
+      } else {
+        // A character the font lacks (CJK, emoji in a Latin face) is drawn in the font Qt falls
+        // back to, in its cells all the same; a control character's symbol as a dotted box.
+        const QString ch = text_.mid(i, units);
+        const char32_t code = units == 2 ? QChar::surrogateToUcs4(text_.at(i), text_.at(i + 1)) : text_.at(i).unicode();
+        if (code >= 0x2400 && code <= 0x2421)
+          boxes_.append(QRectF(at + 1, 2, advances[k] - 3, clip.Height() - 5));
+        else
+          fallbacks_.append({at, ch});
+      }
+      at += advances[k];
+      i += units;
+    }
+    if (!glyphIndexes_.isEmpty()) {
+      QGlyphRun run;
+      run.setRawFont(font_->Raw);
+      run.setGlyphIndexes(glyphIndexes_);
+      run.setPositions(positions_);
+      run.setUnderline(font_->Font.underline());
+      run.setStrikeOut(font_->Font.strikeOut());
+      p_.drawGlyphRun(QPointF(x, baseline), run);
+    }
+    if (!fallbacks_.isEmpty()) {
+      p_.setFont(font_->Font);
+      for (const auto& [at, ch] : fallbacks_) p_.drawText(QPointF(x + at, baseline), ch);
+    }
+    if (!boxes_.isEmpty()) {
+      // Without a font that has the control pictures, a control character is a dotted box.
+      p_.setPen(QPen(RgbToQColor(color), 1, Qt::DotLine));
+      for (const QRectF& box : boxes_) p_.drawRect(box.translated(x, y));
+    }
   } else {
     p_.setFont(font_->Font);
     p_.drawText(QPoint(x, baseline), text_);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPainter>
 #include <QVector>
+#include <utility>
 
 #include "editor/ui/qt_fonts.h"
 #include "editor/view/render_surface.h"
@@ -37,7 +38,10 @@ class TQtRenderSurface : public TRenderSurface {
   const TGlyphImages& glyphs_;
   const TQtFont* font_ = nullptr;
   QVector<quint32> glyphIndexes_;
+  QList<quint32> runGlyphs_;  // the glyph of each character of the run
   QVector<QPointF> positions_;
+  QList<std::pair<qreal, QString>> fallbacks_;  // characters the raw font lacks, at their place
+  QList<QRectF> boxes_;                          // control characters the raw font has no symbol for
   QString text_;
 };
 

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "editor/document/text_chars.h"
 #include "editor/ui/template_popup.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/ui/text_codec.h"
@@ -26,35 +27,46 @@ bool IsModifierKey(int key) {
   }
 }
 
-// The character a key types, as the control expects it: Enter 13 (10 with Ctrl), Tab 9,
-// Backspace 8, Escape 27, Ctrl with a letter its control code, a character in Windows-1252;
-// 0 when the key types none (Alt combinations belong to the menus).
-char CharOfKey(const QKeyEvent& event) {
+// The characters a key types, as the control expects them: Enter 13 (10 with Ctrl), Tab 9,
+// Backspace 8, Escape 27, Ctrl with a letter its control code, else the key's text in the
+// program's encoding (one character may be several bytes); nothing when the key types none
+// (Alt combinations belong to the menus).
+std::string TextOfKey(const QKeyEvent& event) {
   const bool ctrl = event.modifiers() & Qt::ControlModifier;
   const bool alt = event.modifiers() & Qt::AltModifier;
   switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      return ctrl ? '\n' : '\r';
+      return ctrl ? "\n" : "\r";
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-      return ctrl ? 0 : '\t';
+      return ctrl ? "" : "\t";
     case Qt::Key_Backspace:
-      return ctrl ? 127 : '\b';
+      return ctrl ? "\x7F" : "\b";
     case Qt::Key_Escape:
-      return 27;
+      return "\x1B";
     default:
       break;
   }
   const QString text = event.text();
-  if (text.isEmpty() || alt) return 0;
+  if (text.isEmpty() || alt) return {};
   const char32_t ch = text.at(0).unicode();
   if (ctrl) {
-    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return static_cast<char>(ch & 0x1F);
-    return ch < 32 ? static_cast<char>(ch) : 0;
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return std::string(1, static_cast<char>(ch & 0x1F));
+    return ch < 32 ? std::string(1, static_cast<char>(ch)) : std::string();
   }
-  const int byte = UnicodeToCp1252(ch);
-  return byte < 0 ? 0 : static_cast<char>(byte);
+  // The first character only, a pair of surrogates whole.
+  return EncodeText(QStringView(text).left(text.at(0).isHighSurrogate() ? 2 : 1));
+}
+
+// Offers each character of TEXT (bytes in the program's encoding) to CONTROL as a key press.
+void PressCharacters(TVizodiVidu& control, std::string_view text, bool fresh) {
+  for (size_t i = 0; i < text.size();) {
+    const auto n = static_cast<size_t>(CharLenAt(text.data() + i, static_cast<int32_t>(text.size() - i)));
+    if (fresh) control.FKeyHandled = false;
+    control.KeyPressCharacter(text.substr(i, n));
+    i += n;
+  }
 }
 
 TCustomVizodiVidu::TMouseButton ButtonOf(Qt::MouseButton button) {
@@ -88,16 +100,12 @@ void TVizodiViduWidget::keyPressEvent(QKeyEvent* event) {
     control_->KeyDown(key, vk.Shift);
   else
     control_->FKeyHandled = false;  // a key the table does not know may still type
-  char ch = CharOfKey(*event);
-  if (ch != 0) control_->KeyPress(ch);
+  PressCharacters(*control_, TextOfKey(*event), false);
 }
 
 void TVizodiViduWidget::inputMethodEvent(QInputMethodEvent* event) {
   // Composed characters arrive without a key.
-  for (char ch : EncodeText(event->commitString())) {
-    control_->FKeyHandled = false;
-    control_->KeyPress(ch);
-  }
+  PressCharacters(*control_, EncodeText(event->commitString()), true);
   event->accept();
 }
 

@@ -13,12 +13,13 @@ class TWindowMeasurer : public TTextMeasurer {
   int32_t LineHeight() const override { return c_.FLineHeight; }
   int32_t CharWidth() const override { return c_.FCharWidth; }
   bool FixedPitch() const override { return c_.FFixedPitch; }
-  int32_t TextWidth(uint8_t format, std::string_view cells) const override {
-    if (c_.FFixedPitch || !c_.FWindow) return static_cast<int32_t>(cells.size()) * c_.FCharWidth;
+  using TTextMeasurer::TextWidth;
+  int32_t TextWidth(uint8_t format, std::string_view text, int32_t cells) const override {
+    if (c_.FFixedPitch || !c_.FWindow) return cells * c_.FCharWidth;
     TFontAttributes font = c_.FFont;
     if (c_.FSettings->Has(smoSyntaxHighlight))
       font.Style = c_.FSettings->GetFormatEntry(c_.FSettings->GetMapEntry(format)).Style;
-    return c_.FWindow->FontMetrics().TextWidth(font, cells);
+    return c_.FWindow->FontMetrics().TextWidth(font, text);
   }
 
  private:
@@ -80,6 +81,30 @@ int32_t TCustomVizodiVidu::AdjustCells(int32_t count) {
   const int32_t cells = std::min(count, kAdvanceCells);
   std::fill_n(FCellWidths.begin(), std::max(cells, 0), FCharWidth);
   return cells * FCharWidth + std::max(count - cells, 0) * FFixedCellWidth;
+}
+
+int32_t TCustomVizodiVidu::RunAdvances(const TExpandedRow& cells, int32_t first, int32_t count, int32_t& lead) {
+  lead = 0;
+  if (!cells.CellToText) {
+    if (static_cast<int32_t>(FCellWidths.size()) <= count)
+      FCellWidths.resize(static_cast<size_t>(count) + 1, FFixedCellWidth);
+    return AdjustCells(count);
+  }
+  // One advance per character: as many cells as it takes. Cells that show no character of
+  // their own (the second half of a wide character cut by the run's start) come first.
+  FCellWidths.clear();
+  const int32_t end = first + count;
+  int32_t cell = first;
+  while (cell < end && cells.TextAt(cell + 1) == cells.TextAt(cell)) ++cell;
+  lead = (cell - first) * FCharWidth;
+  while (cell < end) {
+    int32_t next = cell + 1;
+    while (next < end && cells.TextAt(next + 1) == cells.TextAt(next)) ++next;
+    FCellWidths.push_back((next - cell) * FCharWidth);
+    cell = next;
+  }
+  FCellWidths.push_back(FCharWidth);
+  return count * FCharWidth;
 }
 
 const TExpandedRow& TCustomVizodiVidu::ExpandTabs(const TLine* line, TChRange selection, int32_t start) {

@@ -8,6 +8,7 @@
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/document/breakpoints.h"
 #include "editor/document/custom_mark_list.h"
+#include "editor/document/text_chars.h"
 
 namespace {
 constexpr int32_t kUserGlyphX = 17;
@@ -56,8 +57,8 @@ class TPainter {
   void MarginLines(int32_t y);
   void DrawGlyphCentred(TGlyphSet set, int32_t index, int32_t x, int32_t y);
   void SelectFont(uint8_t style);
-  // The width of TEXT in the run's font.
-  int32_t Width(std::string_view text) const;
+  // The width of TEXT, the bytes of CELLS cells, in the run's font.
+  int32_t Width(std::string_view text, int32_t cells) const;
 
   TCustomVizodiVidu& c_;
   TRenderSurface& s_;
@@ -123,8 +124,8 @@ void TPainter::SelectFont(uint8_t style) {
   s_.SetFont(font_);
 }
 
-int32_t TPainter::Width(std::string_view text) const {
-  if (c_.FFixedPitch || !c_.FWindow) return static_cast<int32_t>(text.size()) * c_.FCharWidth;
+int32_t TPainter::Width(std::string_view text, int32_t cells) const {
+  if (c_.FFixedPitch || !c_.FWindow) return cells * c_.FCharWidth;
   return c_.FWindow->FontMetrics().TextWidth(font_, text);
 }
 
@@ -244,7 +245,8 @@ void TPainter::PaintText(TRowState& row) {
   const TExpandedRow& cells = c_.ExpandTabs(line, selection_, row.Start);
   cells_ = &cells;
   if (cells.Length > c_.FStore->MaxLength) c_.FStore->MaxLength = cells.Length;
-  const bool blankEnd = cells.Length > 0 && (cells.Text[cells.Length - 1] == '\r' || cells.Text[cells.Length - 1] == ' ');
+  const char lastByte = cells.Length > 0 ? cells.ByteAt(cells.Length - 1) : '\0';
+  const bool blankEnd = lastByte == '\r' || lastByte == ' ';
   const int32_t cellCount = blankEnd ? cells.Length : cells.Length + 1;
   const int32_t last = cellCount - 1;  // cells [FLeftColumn, last) are drawn
   const int32_t left = c_.FLeftColumn;
@@ -370,28 +372,23 @@ void TPainter::DrawRun(uint8_t format, int32_t first, int32_t count, bool select
   TColor text, back;
   RunColors(f, selected, text, back);
   SelectFont(highlight_ ? f.Style : 0);
-  const char* chars = cells_->Text + first;
-  std::string_view run(chars, static_cast<size_t>(count));
   const int32_t* advances = nullptr;
-  int32_t width;
+  int32_t width, lead = 0;
   if (c_.FFixedPitch) {
-    if (static_cast<int32_t>(c_.FCellWidths.size()) <= count)
-      c_.FCellWidths.resize(static_cast<size_t>(count) + 1, c_.FFixedCellWidth);
-    width = c_.AdjustCells(count);
+    width = c_.RunAdvances(*cells_, first, count, lead);
     advances = c_.FCellWidths.data();
   } else {
-    width = Width(run);
+    width = Width(cells_->CellText(first, first + count), count);
   }
   TRect rect{x_, row_->Y, x_ + width, row_->Y + lineHeight_};
   if (rect.Right > right_) {
     rect.Right = right_;
     const int32_t fit = (right_ - x_) / std::max(c_.FCharWidth, 1);
-    count = std::max(fit * 3 / 2, 1);
-    count = std::min<int32_t>(count, static_cast<int32_t>(run.size()));
-  } else if (count > 0 && static_cast<unsigned char>(chars[count - 1]) < 32) {
-    --count;
+    count = std::min(std::max(fit * 3 / 2, 1), count);
+  } else if (count > 0 && cells_->ByteAt(first + count - 1) == '\r') {
+    --count;  // a line end is no character to draw; a control character is (as its symbol)
   }
-  s_.TextOut(rect, x_, row_->Y, std::string_view(chars, static_cast<size_t>(count)), text, back, true, advances);
+  s_.TextOut(rect, x_ + lead, row_->Y, cells_->CellText(first, first + count), text, back, true, advances);
   if (settings_.Has(smoShowAllChars) && count > 0) ShowAllChars(first, count, rect, back);
   x_ = rect.Right;
   if (settings_.Has(smoShowAllChars)) eolPlace_ = x_;
@@ -402,7 +399,7 @@ void TPainter::ShowAllChars(int32_t first, int32_t count, const TRect& rect, TCo
   const int32_t* cellToChar = cells_->CellToChar;
   auto cellX = [&](int32_t cell) {
     if (c_.FFixedPitch) return rect.Left + (cell - first) * c_.FCharWidth;
-    return rect.Left + Width(std::string_view(cells_->Text + first, static_cast<size_t>(cell - first)));
+    return rect.Left + Width(cells_->CellText(first, cell), cell - first);
   };
   const TColor inverse = back ^ 0xFFFFFF;
   for (int32_t cell = first; cell < first + count;) {
@@ -471,8 +468,11 @@ void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
     if (at.Y >= 0 && at.Y <= FClientHeight && at.X >= LeftRefPoint() && at.X <= FClientWidth) {
       int32_t width = 2;
       if (!FInsertMode && FSettings->Has(smoBlockOverwriteCursor)) {
-        const char ch = CharAt(FSelection.End);
-        width = ch && ch != '\r' ? FMeasurer->TextWidth(0, std::string_view(&ch, 1)) : FCharWidth;
+        // As wide as the character under the caret.
+        const int32_t caret = FSelection.End;
+        const std::string ch = caret < FStore->NumChars ? TextRange(caret, NextCharIndex(caret)) : std::string();
+        width = !ch.empty() && ch[0] != '\r' ? FMeasurer->TextWidth(0, ch, CharCells(ch.data(), static_cast<int32_t>(ch.size())))
+                                              : FCharWidth;
       }
       caret = {at.X, at.Y, at.X + width, at.Y + FLineHeight};
     }

@@ -12,8 +12,12 @@ class TTextMeasurer {
   // Average character width in pixels.
   virtual int32_t CharWidth() const = 0;
   virtual bool FixedPitch() const = 0;
-  // Width in pixels of CELLS drawn in display format FORMAT.
-  virtual int32_t TextWidth(uint8_t format, std::string_view cells) const = 0;
+  // Width in pixels of CELLS display cells showing TEXT (their bytes) in display format FORMAT.
+  virtual int32_t TextWidth(uint8_t format, std::string_view text, int32_t cells) const = 0;
+  // The same for text whose every byte takes one cell (blanks, digits).
+  int32_t TextWidth(uint8_t format, std::string_view text) const {
+    return TextWidth(format, text, static_cast<int32_t>(text.size()));
+  }
 };
 
 class TFixedPitchMeasurer : public TTextMeasurer {
@@ -22,9 +26,8 @@ class TFixedPitchMeasurer : public TTextMeasurer {
   int32_t LineHeight() const override { return height_; }
   int32_t CharWidth() const override { return cell_; }
   bool FixedPitch() const override { return true; }
-  int32_t TextWidth(uint8_t, std::string_view cells) const override {
-    return static_cast<int32_t>(cells.size()) * cell_;
-  }
+  using TTextMeasurer::TextWidth;
+  int32_t TextWidth(uint8_t, std::string_view, int32_t cells) const override { return cells * cell_; }
 
  private:
   int32_t cell_;

@@ -237,19 +237,19 @@ void TMainForm::BuildMenus() {
   AddItem(Edit1_, "EditCut", "Cu&t", "Ctrl+X", [this] { EditCutClick(); });
   AddItem(Edit1_, "EditCopy", "&Copy", "Ctrl+C", [this] { EditCopyClick(); });
   AddItem(Edit1_, "EditPaste", "&Paste", "Ctrl+V", [this] { EditPasteClick(); });
-  // Bound to the editing components (main_form_host.cpp).
-  AddItem(Edit1_, "EditDelete", "&Delete", nullptr, [] {});
+  AddItem(Edit1_, "EditDelete", "&Delete", nullptr, [this] { components_->EditDeleteClick(); });
   AddItem(Edit1_, "SelectAll1", "Sel&ect All", "Ctrl+A", [this] { SelectAll1Click(); });
   Edit1_->addSeparator();
-  AddItem(Edit1_, "Find1", "&Find...", "Ctrl+F", [] {});
-  AddItem(Edit1_, "Replace1", "&Replace...", "Ctrl+H", [] {});
-  AddItem(Edit1_, "FindAgain1", "Find &Again", "F3", [] {});
+  AddItem(Edit1_, "Find1", "&Find...", "Ctrl+F", [this] { components_->Find1Click(); });
+  AddItem(Edit1_, "Replace1", "&Replace...", "Ctrl+H", [this] { components_->Replace1Click(); });
+  AddItem(Edit1_, "FindAgain1", "Find &Again", "F3", [this] { components_->FindAgain1Click(); });
   Edit1_->addSeparator();
-  AddItem(Edit1_, "BlockIndent1", "Block &Indent", "Ctrl+Shift+I", [] {});
-  AddItem(Edit1_, "BlockOutdent1", "Block &Outdent", "Ctrl+Shift+U", [] {});
-  AddItem(Edit1_, "ToggleComment1", "Toggle Co&mment", "Ctrl+3", [] {});
+  AddItem(Edit1_, "BlockIndent1", "Block &Indent", "Ctrl+Shift+I", [this] { components_->BlockIndent1Click(); });
+  AddItem(Edit1_, "BlockOutdent1", "Block &Outdent", "Ctrl+Shift+U", [this] { components_->BlockOutdent1Click(); });
+  AddItem(Edit1_, "ToggleComment1", "Toggle Co&mment", "Ctrl+3", [this] { components_->ToggleComment1Click(); });
   Edit1_->addSeparator();
-  AddItem(Edit1_, "BookmarkallSubroutines1", "&Subroutine Navigator...", "Ctrl+U", [] {});
+  AddItem(Edit1_, "BookmarkallSubroutines1", "&Subroutine Navigator...", "Ctrl+U",
+          [this] { components_->SubroutineNavigator1Click(); });
 
   Help1_ = bar->addMenu("&Help");
   Help1_->setObjectName("Help1");
@@ -271,17 +271,22 @@ void TMainForm::BuildToolBar() {
   AddButton("PasteButton", "Paste|", static_cast<int>(TPicture::Paste), [this] { EditPasteClick(); });
   SpeedBar_->addSeparator();
   AddButton("SpeedButton6", "Quillmate Help", static_cast<int>(TPicture::Help), [this] { HelpTopics1Click(); });
-  AddButton("SpeedButton7", "Find", static_cast<int>(TPicture::Find), [] {});
-  AddButton("SpeedButton12", "Find Again", static_cast<int>(TPicture::FindAgain), [] {});
-  AddButton("SpeedButton18", "Replace", static_cast<int>(TPicture::Replace), [] {});
+  AddButton("SpeedButton7", "Find", static_cast<int>(TPicture::Find), [this] { components_->Find1Click(); });
+  AddButton("SpeedButton12", "Find Again", static_cast<int>(TPicture::FindAgain),
+            [this] { components_->FindAgain1Click(); });
+  AddButton("SpeedButton18", "Replace", static_cast<int>(TPicture::Replace), [this] { components_->Replace1Click(); });
   SpeedBar_->addSeparator();
-  AddButton("SpeedButton13", "Toggle Comment", static_cast<int>(TPicture::Comment), [] {});
-  AddButton("SpeedButton14", "Block Outdent", static_cast<int>(TPicture::Outdent), [] {});
-  AddButton("SpeedButton15", "Block Indent", static_cast<int>(TPicture::Indent), [] {});
+  AddButton("SpeedButton13", "Toggle Comment", static_cast<int>(TPicture::Comment),
+            [this] { components_->ToggleComment1Click(); });
+  AddButton("SpeedButton14", "Block Outdent", static_cast<int>(TPicture::Outdent),
+            [this] { components_->BlockOutdent1Click(); });
+  AddButton("SpeedButton15", "Block Indent", static_cast<int>(TPicture::Indent),
+            [this] { components_->BlockIndent1Click(); });
   SpeedBar_->addSeparator();
   AddButton("SpeedButton17", "Perl Function Reference", static_cast<int>(TPicture::Function), [this] { PerlReference1Click(); });
-  AddButton("SpeedButtonPod", "pod Viewer", static_cast<int>(TPicture::Pod), [] {});
-  AddButton("SpeedButton21", "Subroutine Navigator", static_cast<int>(TPicture::Sub), [] {});
+  AddButton("SpeedButtonPod", "pod Viewer", static_cast<int>(TPicture::Pod), [this] { components_->PODViewer1Click(); });
+  AddButton("SpeedButton21", "Subroutine Navigator", static_cast<int>(TPicture::Sub),
+            [this] { components_->SubroutineNavigator1Click(); });
   SpeedBar_->addSeparator();
   AddButton("SpeedButton1", "Save", static_cast<int>(TPicture::Save), [this] { Save1Click(); });
   // The tool tip of "Cut|" and "Copy|" is the text before the bar.
@@ -299,18 +304,20 @@ void TMainForm::BuildPopupMenu() {
   AddItem(p, "PopupSave", "&Save", nullptr, [this] { Save1Click(); })->setShortcut(QKeySequence("Ctrl+S"));
   AddItem(p, "PopupSaveAs", "Save &As", nullptr, [this] { SaveAs1Click(); });
   p->addSeparator();
-  AddItem(p, "PerlFunctionHelp1", "Perl Function Help", "F1", [] {});
-  AddItem(p, "ListFunctionsKeywords1", "List Perl Functions", "Ctrl+L", [] {});
+  AddItem(p, "PerlFunctionHelp1", "Perl Function Help", "F1", [this] { components_->PerlFunctionHelp1Click(); });
+  AddItem(p, "ListFunctionsKeywords1", "List Perl Functions", "Ctrl+L",
+          [this] { components_->ListFunctionsKeywords1Click(); });
   p->addSeparator();
   AddItem(p, "PopupCut", "Cu&t", nullptr, [this] { EditCutClick(); });
   AddItem(p, "PopupCopy", "&Copy", nullptr, [this] { EditCopyClick(); });
   AddItem(p, "PopupPaste", "&Paste", nullptr, [this] { EditPasteClick(); });
   AddItem(p, "PopupSelectAll", "Se&lect All", nullptr, [this] { SelectAll1Click(); });
   p->addSeparator();
-  AddItem(p, "PopupFind", "&Find", nullptr, [] {});
-  AddItem(p, "PopupFindAgain", "Find &Again...", nullptr, [] {});
-  AddItem(p, "PopupReplace", "Replace...", nullptr, [] {});
-  AddItem(p, "SubroutineNavigator1", "Su&broutine Navigator...", nullptr, [] {});
+  AddItem(p, "PopupFind", "&Find", nullptr, [this] { components_->Find1Click(); });
+  AddItem(p, "PopupFindAgain", "Find &Again...", nullptr, [this] { components_->FindAgain1Click(); });
+  AddItem(p, "PopupReplace", "Replace...", nullptr, [this] { components_->Replace1Click(); });
+  AddItem(p, "SubroutineNavigator1", "Su&broutine Navigator...", nullptr,
+          [this] { components_->SubroutineNavigator1Click(); });
   p->addSeparator();
   QMenu* toggle = p->addMenu("Toggle Bookmark");
   toggle->setObjectName("ToggleBookmark");
@@ -318,10 +325,11 @@ void TMainForm::BuildPopupMenu() {
   go->setObjectName("GotoBookmark");
   for (int i = 0; i < 10; ++i) {
     const std::string text = "Bookmark &" + std::to_string(i);
-    AddItem(toggle, "ToggleBookmark" + std::to_string(i), text.c_str(), nullptr, [] {});
-    AddItem(go, "GotoBookmark" + std::to_string(i), text.c_str(), nullptr, [] {});
+    AddItem(toggle, "ToggleBookmark" + std::to_string(i), text.c_str(), nullptr,
+            [this, i] { components_->BookmarkTogClick(i); });
+    AddItem(go, "GotoBookmark" + std::to_string(i), text.c_str(), nullptr, [this, i] { components_->BookmarkGotoClick(i); });
   }
-  AddItem(p, "ClearAllBookmarks1", "Clear All Bookmarks", nullptr, [] {});
+  AddItem(p, "ClearAllBookmarks1", "Clear All Bookmarks", nullptr, [this] { components_->ClearallBookmarks1Click(); });
   p->addSeparator();
   AddItem(p, "PopupPrint", "Print...", nullptr, [this] { Print1Click(); });
   AddItem(p, "PopupPrintSelection", "Print Selection...", nullptr, [this] { PrintSelection1Click(); });
@@ -406,7 +414,7 @@ void TMainForm::RichEdit1Change() {
   const bool selected = c.GetSelLength() != 0;
   Button("CutButton")->setEnabled(selected);
   Button("CopyButton")->setEnabled(selected);
-  SetStatusPanel(0, QString("Line: %1; Col: %2").arg(c.Caret().GetVisibleRow()).arg(c.Caret().GetVisibleColumn()));
+  SetStatusPanel(0, QString("Line: %1; Col: %2").arg(c.Caret().GetVisibleRow()).arg(c.Caret().GetCharacterColumn()));
   ShowModified();
 }
 

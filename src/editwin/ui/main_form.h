@@ -132,7 +132,6 @@ class TMainForm : public QMainWindow, public TEditHost {
   void PrintEditor(bool selection);
   void FocusEditor();
   void HostComponents();
-  void Connect(const char* item, std::function<void()> run);
 
   TEditWindowServices services_;
   TSettingsFile settingsFile_;

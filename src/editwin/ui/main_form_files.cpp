@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QShowEvent>
 
+#include "editor/transfer/binary_check.h"
 #include "editor/ui/qt_printer.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "editwin/save_as_name.h"
@@ -13,6 +14,7 @@
 #include "platform/help_service.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 constexpr const char* kSaveFilter = "Perl Files|*.pl;*.pm;*.cgi;*.plx";
@@ -42,6 +44,14 @@ void TMainForm::FormShow() {
   if (!path_.empty() && FileExists(path_)) {
     try {
       c.LoadFromFile(path_);
+      // A file that is no text is shown and kept all the same; the user hears of it once.
+      if (FileLooksBinary(path_)) {
+        TMessageBoxRequest request;
+        request.Caption = "Quillmate";
+        request.Text = SMayBeBinary;
+        request.Type = mtWarning;
+        services_.prompter->MessageBox(request);
+      }
     } catch (const std::exception& e) {
       ShowError(e.what());
       c.Clear();
@@ -57,7 +67,7 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::ShowFileName() {
-  setWindowTitle(QString::fromLocal8Bit(EditWindowCaption(path_)));
+  setWindowTitle(DecodePath(EditWindowCaption(path_)));
   appTitle_ = EditWindowAppTitle(path_);
 }
 

@@ -55,7 +55,7 @@ constexpr TCharSet kCharSets[] = {
 };
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+  return DecodeText(a).compare(DecodeText(b), Qt::CaseInsensitive) == 0;
 }
 }  // namespace
 

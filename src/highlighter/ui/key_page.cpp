@@ -50,7 +50,7 @@ void TOptionsDialog::FillKeyPage() {
   commandKeys_.clear();
   std::vector<std::pair<std::string, int32_t>> names = Working().KeyMap().Names;
   std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
-    return QString::fromStdString(a.first).compare(QString::fromStdString(b.first), Qt::CaseInsensitive) < 0;
+    return DecodeText(a.first).compare(DecodeText(b.first), Qt::CaseInsensitive) < 0;
   });
   for (const auto& [name, code] : names) {
     commandKeys_.push_back(std::make_unique<TCommandKeys>(TCommandKeys{false, code, {}}));

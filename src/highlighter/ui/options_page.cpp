@@ -172,7 +172,7 @@ void TOptionsDialog::MarginBoxChanged(QLineEdit* box) {
   TCustomVizodiVidu& preview = FEditor->Control();
   int32_t value = 1;
   try {
-    value = MarginValue(box->text().toStdString());
+    value = MarginValue(EncodeText(box->text()));
   } catch (const Exception&) {
     // "0-199 only": the box restarts from 1.
     updating_ = true;
@@ -201,13 +201,13 @@ void TOptionsDialog::MarginBoxLeft(QLineEdit* box) {
 
 void TOptionsDialog::ParaSpinClick(int tag, bool up) {
   QLineEdit* box = tag == 1 ? LeftBorderWidthBox : RightMarginWidthBox;
-  box->setText(DecodeText(SpinMarginText(box->text().toStdString(), up)));
+  box->setText(DecodeText(SpinMarginText(EncodeText(box->text()), up)));
 }
 
 void TOptionsDialog::NumberBoxLeft(QLineEdit* box) {
   if (!scope_) return;
   TCustomVizodiVidu& preview = FEditor->Control();
-  const int32_t value = BoxNumber(box->text().toStdString());
+  const int32_t value = BoxNumber(EncodeText(box->text()));
   if (box == WrapColumnBox) {
     preview.SetWrapColumn(value);
     box->setText(QString::number(preview.GetWrapColumn()));
@@ -237,7 +237,7 @@ void TOptionsDialog::DeftabBoxExit() {
   TCustomVizodiVidu& preview = FEditor->Control();
   const int32_t old = preview.GetTabDefault();
   try {
-    preview.SetTabDefault(BoxNumber(DeftabBox->text().toStdString()));
+    preview.SetTabDefault(BoxNumber(EncodeText(DeftabBox->text())));
   } catch (const Exception& e) {
     preview.SetTabDefault(old);
     DeftabBox->setText(QString::number(old));

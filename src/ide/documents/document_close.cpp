@@ -8,40 +8,30 @@ bool TDocumentCommands::SaveChangesBeforeClose(const std::string& question) {
   TModalResult answer = Ask(question, mbYesNoCancel);
   // Closing discards the text: unless it was written (or No was chosen), the close is
   // cancelled. A Save As left without a name counts as not written.
-  if (answer == mrCancel || (answer == mrYes && FileSave() != TSaveResult::Saved)) {
-    st_.closeCancelled = true;
-    return false;
-  }
-  return true;
+  return answer != mrCancel && (answer != mrYes || FileSave() == TSaveResult::Saved);
 }
 
-void TDocumentCommands::Close() {
-  st_.closeCancelled = false;
+bool TDocumentCommands::Close() {
   hooks_.ClearReturnHistory();
   hooks_.ClearTimers();
 
   if (docs_.activeDocument == 0 && docs_.DocumentCount() == 1) {
-    ResetFirstTab(true);
-    if (!st_.closeCancelled) {
-      editor_rec* first = docs_.Record(0);
-      first->editor = first->tab->Editor();
-      first->editor->SetModified(false);
-      docs_.ActiveEditor = first->editor;
-    }
-    return;
+    if (!ResetFirstTab()) return false;
+    editor_rec* first = docs_.Record(0);
+    first->editor = first->tab->Editor();
+    first->editor->SetModified(false);
+    docs_.ActiveEditor = first->editor;
+    return true;
   }
 
   const int t = docs_.activeDocument;
   editor_rec* closing = docs_.Record(t);
   if (docs_.ActiveEditor->Modified() && !SaveChangesBeforeClose(Format("Save changes to %s?", closing->tab->Caption())))
-    return;
+    return false;
   // The project is written while the tab is still whole, so that a failed write leaves
   // everything as it was.
   const bool closingMain = t == docs_.mainScriptDocument;
-  if (closingMain && !SaveProject()) {
-    st_.closeCancelled = true;
-    return;
-  }
+  if (closingMain && !SaveProject()) return false;
 
   st_.editorEventsSuppressed = true;
   hooks_.StopReset();
@@ -63,22 +53,21 @@ void TDocumentCommands::Close() {
   }
   hooks_.SetTabImage(docs_.mainScriptDocument, 0);
   st_.editorEventsSuppressed = false;
+  return true;
 }
 
-void TDocumentCommands::CloseAll() {
-  st_.closeCancelled = false;
+bool TDocumentCommands::CloseAll() {
   const int n = docs_.DocumentCount();
   if (n > 1) {
     Activate(n - 1);
     for (int i = 0; i < n - 1; ++i) {
       docs_.ActiveEditor = docs_.ActiveRecord()->editor;
-      Close();
-      if (st_.closeCancelled) return;
+      if (!Close()) return false;
     }
   }
   Activate(0);
   docs_.ActiveEditor = docs_.Record(0)->editor;
-  Close();
+  return Close();
 }
 
 std::vector<std::string> TDocumentCommands::ScriptCaptions(int* selected) const {

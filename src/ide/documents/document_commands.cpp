@@ -5,6 +5,7 @@
 #include <new>
 #include <system_error>
 
+#include "editor/transfer/binary_check.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
 
@@ -97,13 +98,14 @@ bool TDocumentCommands::Load(IScriptEditor* editor, const std::string& path) {
   }
   hooks_.EndBusy();
   if (!ok) ShowMessage(SCannotOpenFile, mtError);
+  // A file that is no text is shown and kept all the same; the user hears of it once.
+  if (ok && FileLooksBinary(path)) ShowMessage(SMayBeBinary, mtWarning);
   return ok;
 }
 
 bool TDocumentCommands::FileTime(const std::string& path, TFileTime& time) {
   std::error_code ec;
   TFileTime t = std::filesystem::last_write_time(path, ec);
-  st_.fileTimeUnavailable = static_cast<bool>(ec);
   if (ec) return false;
   time = t;
   return true;
@@ -150,12 +152,9 @@ std::string TDocumentCommands::DefaultFolder() const {
   return st_.settings.defdir.empty() ? st_.installFolder : st_.settings.defdir;
 }
 
-std::optional<std::string> TDocumentCommands::TakeOpenPath(const TFileDialogRequest& request) {
-  std::optional<std::string> path;
-  if (st_.openWithoutDialog) path = st_.openRequestPath;
-  else path = prompter_.OpenFile(request);
-  // Cleared whatever happens next, so that no later Open takes this path without asking.
-  st_.openWithoutDialog = false;
+std::optional<std::string> TDocumentCommands::TakeOpenPath(const TFileDialogRequest& request,
+                                                           std::optional<std::string> path) {
+  if (!path) path = prompter_.OpenFile(request);
   if (path && path->empty()) path.reset();
   return path;
 }
@@ -218,19 +217,16 @@ void TDocumentCommands::FileNew() {
     NewTab();
     return;
   }
-  ResetFirstTab(false);
+  ResetFirstTab();
 }
 
-void TDocumentCommands::ResetFirstTab(bool closeForm) {
+bool TDocumentCommands::ResetFirstTab() {
   editor_rec* first = docs_.Record(0);
   docs_.ActiveEditor = first->editor;
   docs_.activeDocument = 0;
   hooks_.ShowPage(0);
-  if (!st_.projectFilePath.empty() && !SaveProject()) {
-    if (closeForm) st_.closeCancelled = true;
-    return;
-  }
-  if (first->editor->Modified() && !SaveChangesBeforeClose("Save changes to script?")) return;
+  if (!st_.projectFilePath.empty() && !SaveProject()) return false;
+  if (first->editor->Modified() && !SaveChangesBeforeClose("Save changes to script?")) return false;
   hooks_.StopReset();
   first->tab->SetCaption(kMainScriptCaption);
   SetMainScriptDocument(0);
@@ -248,6 +244,7 @@ void TDocumentCommands::ResetFirstTab(bool closeForm) {
   first->isScript = 1;
   hooks_.RebuildFormSimulation();
   first->editor->Focus();
+  return true;
 }
 
 void TDocumentCommands::NewTab() {
@@ -268,11 +265,11 @@ void TDocumentCommands::NewModuleLibrary() {
 
 // ---- Open ----------------------------------------------------------------------------------
 
-void TDocumentCommands::FileOpen() {
+void TDocumentCommands::FileOpen(std::optional<std::string> requested) {
   editor_rec* first = docs_.Record(0);
   if (!first->path.empty() || first->editor->Modified()) {
     hooks_.ClearTimers();
-    OpenIntoNewTab();
+    OpenIntoNewTab(std::move(requested));
     return;
   }
   docs_.activeDocument = 0;
@@ -284,7 +281,7 @@ void TDocumentCommands::FileOpen() {
   TFileDialogRequest request;
   request.FileName = st_.mainScriptPath;
   if (st_.mainScriptPath.empty()) request.InitialDir = DefaultFolder();
-  std::optional<std::string> path = TakeOpenPath(request);
+  std::optional<std::string> path = TakeOpenPath(request, std::move(requested));
   if (!path) {
     FocusUnlessOutput();
     return;
@@ -302,8 +299,7 @@ void TDocumentCommands::FileOpen() {
   SetMainScriptDocument(0);
   hooks_.ClearWatches();
   LoadProject();
-  first->bpCount = 0;
-  first->condCount = 0;
+  first->breakpoints.Clear();
   hooks_.StopReset();
   hooks_.RebuildFormSimulation();
   first->isScript = 1;
@@ -316,16 +312,15 @@ void TDocumentCommands::DiscardNewTab(int index, int previous) {
   Activate(previous);
 }
 
-void TDocumentCommands::OpenIntoNewTab() {
+void TDocumentCommands::OpenIntoNewTab(std::optional<std::string> requested) {
   if (docs_.DocumentCount() >= kMaxDocuments) {
-    st_.openWithoutDialog = false;
     TenFilesOpen();
     return;
   }
   TFileDialogRequest request;
   if (editor_rec* main = docs_.Record(docs_.mainScriptDocument)) request.FileName = main->path;
   if (request.FileName.empty()) request.InitialDir = DefaultFolder();
-  std::optional<std::string> path = TakeOpenPath(request);
+  std::optional<std::string> path = TakeOpenPath(request, std::move(requested));
   if (!path) {
     FocusUnlessOutput();
     return;
@@ -363,7 +358,6 @@ void TDocumentCommands::OpenModuleLibrary(std::optional<std::string> moduleListP
     Activate(open);
     return;
   }
-  st_.openWithoutDialog = false;
   editor_rec* rec = OpenInNewTab(*path, 0);
   if (!rec) return;
   bool listed = false;
@@ -375,9 +369,7 @@ void TDocumentCommands::OpenModuleLibrary(std::optional<std::string> moduleListP
 
 void TDocumentCommands::FilesDropped(const std::vector<std::string>& paths) {
   if (paths.empty()) return;
-  st_.openRequestPath = paths.front();
-  st_.openWithoutDialog = true;
-  FileOpen();
+  FileOpen(paths.front());
 }
 
 // ---- Start ---------------------------------------------------------------------------------
@@ -398,10 +390,7 @@ void TDocumentCommands::StartTimer() {
       st_.mainScriptPath = path;
     }
     if (!st_.mainScriptPath.empty()) {
-      st_.openRequestPath = st_.mainScriptPath;
-      st_.openWithoutDialog = true;
-      FileOpen();
-      st_.openWithoutDialog = false;
+      FileOpen(st_.mainScriptPath);
       // A file that could not be opened does not stay the main script.
       if (docs_.Record(0)->path.empty() && docs_.mainScriptDocument == 0) st_.mainScriptPath.clear();
     }

@@ -50,8 +50,10 @@ class TDocumentCommands {
   // ---- Opening and switching
   void FileNew();
   void NewTab();
-  void FileOpen();
-  void OpenIntoNewTab();
+  // Open: into the first tab when it is empty, else into a new tab. PATH is opened without
+  // the open dialog (recent files, dropped files, the start timer, chaining).
+  void FileOpen(std::optional<std::string> path = std::nullopt);
+  void OpenIntoNewTab(std::optional<std::string> path = std::nullopt);
   // From the File menu (no path: the module dialog) or from the module list window (PATH).
   void OpenModuleLibrary(std::optional<std::string> moduleListPath = std::nullopt);
   void NewModuleLibrary();
@@ -60,9 +62,10 @@ class TDocumentCommands {
   // Opens the first dropped file as Open does; the others are ignored.
   void FilesDropped(const std::vector<std::string>& paths);
 
-  // ---- Closing and the main script (their result: state.closeCancelled)
-  void Close();
-  void CloseAll();
+  // ---- Closing and the main script. Close and Close All answer false when the user
+  // cancelled a save question (or a save failed): the tab stays.
+  bool Close();
+  bool CloseAll();
   // The captions the Select Active Script dialog lists (tabs that may be the main script, in
   // order) and the index of the one to select first.
   std::vector<std::string> ScriptCaptions(int* selected) const;
@@ -111,6 +114,7 @@ class TDocumentCommands {
   // Marks EDITOR not modified and empties status panel 1, as after every load or save.
   void Settled(IScriptEditor* editor);
   bool Load(IScriptEditor* editor, const std::string& path);
+  // The file's last-write time into TIME; false (TIME unchanged) when it cannot be read.
   bool FileTime(const std::string& path, TFileTime& time);
   void SetCurrentFile(const std::string& path);
   void SetMainScriptDocument(int index);
@@ -118,7 +122,8 @@ class TDocumentCommands {
   void FocusUnlessOutput();
   int FindOpenTab(const std::string& path) const;
   std::string DefaultFolder() const;
-  std::optional<std::string> TakeOpenPath(const TFileDialogRequest& request);
+  // PATH when given, else the open dialog's answer; nothing for a cancelled dialog.
+  std::optional<std::string> TakeOpenPath(const TFileDialogRequest& request, std::optional<std::string> path);
   // Places a new tab with CAPTION; nullptr after the ten-tab message.
   editor_rec* PlaceTab(int isScript);
   void FinishPlace(editor_rec* rec, const std::string& caption);
@@ -130,9 +135,11 @@ class TDocumentCommands {
   // Closes the tab just placed at INDEX again (its file could not be read) and goes back to
   // tab PREVIOUS.
   void DiscardNewTab(int index, int previous);
-  void ResetFirstTab(bool closeForm);
+  // New on the first tab (in Close's form: also when it has a file). False when the user
+  // cancelled, or the project could not be saved: nothing was reset.
+  bool ResetFirstTab();
   // Asks QUESTION (Yes/No/Cancel) about unsaved text before it is discarded: Cancel, or Yes
-  // with a save that did not write it, cancels the close (`closeCancelled`) and answers false.
+  // with a save that did not write it, answers false (the close is cancelled).
   bool SaveChangesBeforeClose(const std::string& question);
   bool WriteTabTo(int index, const std::string& path);
   // After the main script was written: its project saved, `project` and `source` set.

@@ -116,8 +116,6 @@ void TDocumentCommands::AddRecentFile(const std::string& path) {
 
 void TDocumentCommands::RecentClick(int n) {
   if (n < 0 || n >= static_cast<int>(recent_.size())) return;
-  st_.openRequestPath = recent_[static_cast<size_t>(n)];
-  st_.openWithoutDialog = true;
-  if (!st_.openRequestPath.empty()) FileOpen();
-  st_.openWithoutDialog = false;
+  const std::string& path = recent_[static_cast<size_t>(n)];
+  if (!path.empty()) FileOpen(path);
 }

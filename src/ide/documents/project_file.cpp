@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <span>
+#include <type_traits>
+#include <variant>
 
 #include "cgi/mail/email_rec.h"
 #include "cgi/form/form_field_table.h"
@@ -95,13 +98,81 @@ std::string MailBodyPath(std::string_view projectPath, int n) {
 }
 
 namespace {
-// Field section keys and their read buffers.
-constexpr size_t kScriptMax = 260, kExecDirMax = 257, kArgsMax = 299, kPathInfoMax = 200, kChainMax = 299,
-                 kBrwPathMax = 270, kModuleMax = 260, kWatchMax = 299, kPerlNameMax = 260, kFNameMax = 256,
-                 kBoundMax = 19, kErrorMax = 299, kDefMax = 299, kCommentMax = 255, kOptsMax = 10000,
-                 kWizardMax = 299, kLogRecMax = 499, kNlCharMax = 10, kMailAddrMax = 99, kMailTextMax = 255;
-
+// A section of numbered keys, each holding one entry of a list, in order from the first key
+// up to the first empty or missing one.
+struct TListSection {
+  std::string_view name;
+  int firstKey;
+  size_t max;  // read buffer of an entry
+};
+constexpr TListSection kModules{"Modules", 0, 260};
+constexpr TListSection kWatches{"Watches", 1, 299};
+constexpr TListSection kFields{"Fields", 0, 260};  // the Perl names of the fields
+constexpr std::string_view kProjectSettingsSection = "Settings";
 const char* const kMailSections[TMailTable::kMaxMails] = {"m0", "m1", "m2", "m3", "m4"};
+
+// Section `Settings`, in the order it is written: the shared state's keys (`script` is read
+// only while the main script path is empty), then the project's own.
+const TProfileKey<TIdeState> kStateKeys[] = {
+    TextKey("script", &TIdeState::mainScriptPath, 260),
+    TextKey("args", &TIdeState::scriptArguments, 299),
+    TextKey("pathinfo", &TIdeState::pathInfo, 200),
+    TextKey("exec_dir", &TIdeState::executionFolder, 257),
+};
+const TProfileKey<TProject> kProjectKeys[] = {
+    TextKey("chainto", &TProject::chainTo, 299, kChainNotSpecified),
+    ChoiceKey("itype", &TProject::itype, 3),
+    FlagKey("brwstest", &TProject::brwstest),
+    TextKey("brwtst_path", &TProject::brwtstPath, 270, kBrowserTestPathDefault),
+};
+
+// The record gives the keys' type, so that a table converts to the span.
+template <class R>
+using TKeys = std::type_identity_t<std::span<const TProfileKey<R>>>;
+
+template <class R>
+void ReadKeys(const TProfileFile& file, std::string_view section, TKeys<R> keys, R& record) {
+  for (const TProfileKey<R>& k : keys) {
+    if (const auto* f = std::get_if<int R::*>(&k.field)) {
+      record.**f = ProfileIntValue(k, file.ReadInt(section, k.name, k.intDefault));
+      continue;
+    }
+    std::string value = ReadProjectValue(file, section, k.name, k.textDefault, k.max);
+    if (value.empty() && k.emptyKeeps) continue;
+    if (const auto* f = std::get_if<std::string R::*>(&k.field)) record.**f = std::move(value);
+    else record.*std::get<std::optional<std::string> R::*>(k.field) = std::move(value);
+  }
+}
+
+template <class R>
+void WriteKeys(TProfileFile& file, std::string_view section, TKeys<R> keys, const R& record) {
+  for (const TProfileKey<R>& k : keys) {
+    if (const auto* f = std::get_if<int R::*>(&k.field))
+      file.WriteString(section, k.name, FormatProfileInt(k, record.**f));
+    else if (const auto* t = std::get_if<std::string R::*>(&k.field))
+      WriteProjectValue(file, section, k.name, record.**t);
+    else
+      WriteProjectValue(file, section, k.name,
+                        (record.*std::get<std::optional<std::string> R::*>(k.field)).value_or(""));
+  }
+}
+
+std::string ListKey(const TListSection& list, size_t index) { return std::to_string(list.firstKey + index); }
+
+std::vector<std::string> ReadList(const TProfileFile& file, const TListSection& list, size_t limit) {
+  std::vector<std::string> entries;
+  while (entries.size() < limit) {
+    std::string entry = ReadProjectValue(file, list.name, ListKey(list, entries.size()), "", list.max);
+    if (entry.empty()) break;
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+void WriteList(TProfileFile& file, const TListSection& list, const std::vector<std::string>& entries) {
+  file.DeleteSection(list.name);
+  for (size_t i = 0; i < entries.size(); ++i) WriteProjectValue(file, list.name, ListKey(list, i), entries[i]);
+}
 
 std::string ReadMailBody(const std::string& path) {
   TFileContents file = ReadFileNow(path);
@@ -112,25 +183,10 @@ std::string ReadMailBody(const std::string& path) {
 
 void LoadFields(const TProfileFile& file, TFormFieldTable& fields) {
   fields.Clear();
-  for (int i = 0; i < kMaxProjectFields; ++i) {
-    std::string name = ReadProjectValue(file, "Fields", std::to_string(i), "", kPerlNameMax);
-    if (name.empty()) break;
+  for (const std::string& name : ReadList(file, kFields, kMaxProjectFields)) {
     auto r = std::make_unique<validate_rec>(name);
-    r->kind = file.ReadInt(name, "c", 0);
-    r->minLength = file.ReadInt(name, "l", 0);
-    r->maxLength = file.ReadInt(name, "mxl", -1);
-    if (r->maxLength == -1) r->maxLength = r->minLength;
-    r->fieldName = ReadProjectValue(file, name, "fname", "", kFNameMax);
-    if (r->fieldName.empty()) r->fieldName = name.substr(1);
-    r->bound1 = ReadProjectValue(file, name, "b1", "", kBoundMax);
-    r->bound2 = ReadProjectValue(file, name, "b2", "", kBoundMax);
-    r->errorMessage = ReadProjectValue(file, name, "e", "", kErrorMax);
-    r->defaultValue = ReadProjectValue(file, name, "def", "", kDefMax);
-    r->comment = ReadProjectValue(file, name, "com", "", kCommentMax);
-    r->options = ReadProjectValue(file, name, "opts", "", kOptsMax);
-    r->type = file.ReadInt(name, "type", 0);
-    r->valid = file.ReadInt(name, "valid", 0);
-    r->blankOk = file.ReadInt(name, "bok", 0);
+    ReadKeys(file, name, ValidateRecKeys(), *r);
+    ResolveStoredMaxLength(*r);
     if (fields.Append(std::move(r)) < 0) break;
   }
 }
@@ -138,18 +194,9 @@ void LoadFields(const TProfileFile& file, TFormFieldTable& fields) {
 void LoadMails(const TProfileFile& file, const std::string& projectPath, TMailTable& mails) {
   mails.Clear();
   for (int n = 0; n < TMailTable::kMaxMails; ++n) {
-    const char* s = kMailSections[n];
-    std::string to = ReadProjectValue(file, s, "to", "", kMailAddrMax);
-    if (to.empty()) break;
     auto m = std::make_unique<email_rec>();
-    m->to = to;
-    m->from = ReadProjectValue(file, s, "from", "", kMailAddrMax);
-    m->cc = ReadProjectValue(file, s, "cc", "", kMailAddrMax);
-    m->bcc = ReadProjectValue(file, s, "bc", "", kMailAddrMax);
-    m->subject = ReadProjectValue(file, s, "sub", "", kMailTextMax);
-    m->condition = ReadProjectValue(file, s, "c", "", kMailTextMax);
-    m->useCondition = file.ReadInt(s, "uc", 0);
-    m->enabled = file.ReadInt(s, "en", 0);
+    ReadKeys(file, kMailSections[n], EmailRecKeys(), *m);
+    if (m->to.empty()) break;
     std::string body = ReadMailBody(MailBodyPath(projectPath, n));
     if (!body.empty()) m->body = std::move(body);
     mails.Append(std::move(m));
@@ -177,55 +224,20 @@ std::string TProject::Load(TIdeState& state, TFormFieldTable& fields, TMailTable
   // read a second time.
   if (file.ReadSections().empty()) problem = file.Problem();
 
-  if (state.mainScriptPath.empty())
-    state.mainScriptPath = ReadProjectValue(file, "Settings", "script", "", kScriptMax);
-  state.executionFolder = ReadProjectValue(file, "Settings", "exec_dir", "", kExecDirMax);
-  state.scriptArguments = ReadProjectValue(file, "Settings", "args", "", kArgsMax);
-  state.pathInfo = ReadProjectValue(file, "Settings", "pathinfo", "", kPathInfoMax);
-
-  for (int i = 0;; ++i) {
-    std::string m = ReadProjectValue(file, "Modules", std::to_string(i), "", kModuleMax);
-    if (m.empty()) break;
-    modules.push_back(std::move(m));
-  }
-  if (LoadWatches == 1) {
-    for (int i = 1;; ++i) {
-      std::string w = ReadProjectValue(file, "Watches", std::to_string(i), "", kWatchMax);
-      if (w.empty()) break;
-      watches.push_back(std::move(w));
-    }
-  }
+  const std::string mainScript = state.mainScriptPath;
+  ReadKeys(file, kProjectSettingsSection, kStateKeys, state);
+  if (!mainScript.empty()) state.mainScriptPath = mainScript;
+  ReadKeys(file, kProjectSettingsSection, kProjectKeys, *this);
+  modules = ReadList(file, kModules, std::numeric_limits<size_t>::max());
+  if (LoadWatches == 1) watches = ReadList(file, kWatches, std::numeric_limits<size_t>::max());
   LoadFields(file, fields);
-
-  chainTo = ReadProjectValue(file, "Settings", "chainto", kChainNotSpecified, kChainMax);
-  wizard.form = ReadProjectValue(file, "Wizard", "form", "", kWizardMax);
-  wizard.errout = ReadProjectValue(file, "Wizard", "errout", "", kWizardMax);
-  wizard.dout = ReadProjectValue(file, "Wizard", "dout", "", kWizardMax);
-  wizard.rout = ReadProjectValue(file, "Wizard", "rout", "", kWizardMax);
-  wizard.parse = file.ReadInt("Wizard", "parse", 0);
-  wizard.out = file.ReadInt("Wizard", "out", 0) != 0 ? 1 : 0;
-  wizard.dolog = file.ReadInt("Wizard", "dolog", 0);
-  wizard.logrepnl = file.ReadInt("Wizard", "logrepnl", 1);
-  wizard.logfile = ReadProjectValue(file, "Wizard", "logfile", "log.txt", kWizardMax);
-  wizard.logrec = ReadProjectValue(file, "Wizard", "logrec", "", kLogRecMax);
-  wizard.nlchar = ReadProjectValue(file, "Wizard", "nlchar", " ", kNlCharMax);
-  if (wizard.nlchar.empty()) wizard.nlchar = " ";
-  wizard.logdelim = file.ReadInt("Wizard", "logdelim", 0);
-
+  ReadKeys(file, kWizardSection, WizardSettingsKeys(), wizard);
   LoadMails(file, path, mails);
-
-  itype = file.ReadInt("Settings", "itype", 0);
-  brwstest = file.ReadInt("Settings", "brwstest", 0);
-  brwtstPath = ReadProjectValue(file, "Settings", "brwtst_path", "*.htm", kBrwPathMax);
   file.EndBatch();
   return problem;
 }
 
 namespace {
-void WriteFlag(TProfileFile& file, const char* section, const char* key, int value) {
-  file.WriteString(section, key, value != 0 ? "1" : "0");
-}
-
 // Writes BODY as the whole side file at PATH; an empty body removes the file, so that an
 // emptied body does not come back at the next load.
 bool WriteMailBody(const std::string& path, const std::optional<std::string>& body, std::string* error) {
@@ -251,71 +263,22 @@ bool TProject::Save(const TIdeState& state, const TFormFieldTable& fields, const
   if (!ContainsText(path, kProjectExt)) return true;
   TProfileFile file(path);
   file.BeginBatch();
-  WriteProjectValue(file, "Settings", "script", state.mainScriptPath);
-  WriteProjectValue(file, "Settings", "args", state.scriptArguments);
-  WriteProjectValue(file, "Settings", "pathinfo", state.pathInfo);
-  WriteProjectValue(file, "Settings", "exec_dir", state.executionFolder);
-  WriteProjectValue(file, "Settings", "chainto", chainTo);
-  file.WriteInt("Settings", "itype", itype == 1 || itype == 2 ? itype : 0);
-  WriteFlag(file, "Settings", "brwstest", brwstest);
-  WriteProjectValue(file, "Settings", "brwtst_path", brwtstPath);
+  WriteKeys(file, kProjectSettingsSection, kStateKeys, state);
+  WriteKeys(file, kProjectSettingsSection, kProjectKeys, *this);
+  WriteList(file, kModules, modules);
+  WriteList(file, kWatches, LoadWatches == 1 ? watches : std::vector<std::string>());
 
-  file.DeleteSection("Modules");
-  for (size_t i = 0; i < modules.size(); ++i) WriteProjectValue(file, "Modules", std::to_string(i), modules[i]);
-
-  file.DeleteSection("Watches");
-  if (LoadWatches == 1)
-    for (size_t i = 0; i < watches.size(); ++i)
-      WriteProjectValue(file, "Watches", std::to_string(i + 1), watches[i]);
-
-  file.DeleteSection("Fields");
-  int written = 0;
+  file.DeleteSection(kFields.name);
+  size_t written = 0;
   for (int i = 0; i < fields.Count(); ++i) {
     const validate_rec& r = fields.At(i);
     // A field gone from the form is dropped; a hidden one is kept.
     if (r.type == ftGone) continue;
-    const std::string& s = r.perlName;
-    WriteProjectValue(file, "Fields", std::to_string(written++), s);
-    file.WriteInt(s, "c", r.kind);
-    file.WriteInt(s, "l", r.minLength);
-    file.WriteInt(s, "mxl", r.maxLength);
-    WriteProjectValue(file, s, "fname", r.fieldName);
-    WriteProjectValue(file, s, "b1", r.bound1);
-    WriteProjectValue(file, s, "b2", r.bound2);
-    WriteProjectValue(file, s, "e", r.errorMessage);
-    WriteProjectValue(file, s, "def", r.defaultValue);
-    WriteProjectValue(file, s, "com", r.comment);
-    WriteProjectValue(file, s, "opts", r.options ? *r.options : std::string());
-    file.WriteInt(s, "type", r.type);
-    file.WriteInt(s, "valid", r.valid);
-    file.WriteInt(s, "bok", r.blankOk);
+    WriteProjectValue(file, kFields.name, ListKey(kFields, written++), r.perlName);
+    WriteKeys(file, r.perlName, ValidateRecKeys(), r);
   }
-
-  WriteProjectValue(file, "Wizard", "form", wizard.form);
-  WriteProjectValue(file, "Wizard", "errout", wizard.errout);
-  WriteProjectValue(file, "Wizard", "dout", wizard.dout);
-  WriteProjectValue(file, "Wizard", "rout", wizard.rout);
-  file.WriteInt("Wizard", "parse", wizard.parse);
-  WriteFlag(file, "Wizard", "out", wizard.out);
-  WriteFlag(file, "Wizard", "dolog", wizard.dolog);
-  WriteFlag(file, "Wizard", "logrepnl", wizard.logrepnl);
-  WriteProjectValue(file, "Wizard", "logfile", wizard.logfile);
-  WriteProjectValue(file, "Wizard", "logrec", wizard.logrec);
-  WriteProjectValue(file, "Wizard", "nlchar", wizard.nlchar);
-  WriteFlag(file, "Wizard", "logdelim", wizard.logdelim);
-
-  for (int n = 0; n < mails.Count(); ++n) {
-    const email_rec& m = mails.At(n);
-    const char* s = kMailSections[n];
-    WriteProjectValue(file, s, "to", m.to);
-    WriteProjectValue(file, s, "from", m.from);
-    WriteProjectValue(file, s, "cc", m.cc);
-    WriteProjectValue(file, s, "bc", m.bcc);
-    WriteProjectValue(file, s, "sub", m.subject);
-    WriteProjectValue(file, s, "c", m.condition);
-    WriteFlag(file, s, "uc", m.useCondition);
-    WriteFlag(file, s, "en", m.enabled);
-  }
+  WriteKeys(file, kWizardSection, WizardSettingsKeys(), wizard);
+  for (int n = 0; n < mails.Count(); ++n) WriteKeys(file, kMailSections[n], EmailRecKeys(), mails.At(n));
   if (!file.EndBatch()) {
     if (error) *error = Format("Cannot write the project file \"%s\".", path);
     return false;

@@ -4,6 +4,10 @@
 // a side file NAME.m0 ... NAME.m4 beside it). Load and save are each one batch of the ini
 // engine: one read of the file, one write.
 //
+// Each section is read and written from one table of its keys (platform/profile_keys.h):
+// section `Settings` from the tables here, a field's section from validate_rec's, a mail's
+// from email_rec's and `Wizard` from TWizardSettings'.
+//
 // Every text value goes through WriteProjectValue / ReadProjectValue: a value holding a line
 // break (a default value, a list of options, a simulated input) cannot stand in an ini line
 // as it is, so it is written escaped behind a marker; a value with no line break and not
@@ -12,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cgi/generator/wizard_settings.h"
+
 class TFormFieldTable;
 class TMailTable;
 class TProfileFile;
@@ -19,6 +25,7 @@ struct TIdeState;
 
 inline constexpr const char* kProjectExt = ".qmp";
 inline constexpr const char* kChainNotSpecified = "<not specified>";
+inline constexpr const char* kBrowserTestPathDefault = "*.htm";
 inline constexpr int kMaxProjectFields = 4000;
 inline constexpr size_t kMailBodyMax = 32000;
 inline constexpr const char* kInputsSection = "INPUTS";
@@ -44,28 +51,15 @@ std::string ProjectFilePathFor(std::string_view scriptPath, bool qmpfiles, std::
 // The side file of mail N (0 to 4) of project PROJECTPATH: its extension replaced by "m%d".
 std::string MailBodyPath(std::string_view projectPath, int n);
 
-// The settings of the CGI wizard kept in section `Wizard`.
-struct TWizardSettings {
-  std::string form, errout, dout, rout;
-  int parse = 0;     // item index of the parse choice
-  int out = 0;       // 1: redirect, 0: dynamic output
-  int dolog = 0;
-  int logrepnl = 1;
-  std::string logfile = "log.txt";
-  std::string logrec;
-  std::string nlchar = " ";  // an empty value reads as " "
-  int logdelim = 0;
-  bool operator==(const TWizardSettings&) const = default;
-};
-
 // What a project holds besides the shared paths of TIdeState and the field and mail tables;
 // the windows show and edit these values.
 class TProject {
  public:
   std::string chainTo = kChainNotSpecified;  // text of EditChain
-  int itype = 0;        // input mode: 0 form simulation, 1 batch standard input, 2 interactive
+  int itype = 0;        // input mode: 0 form simulation, 1 batch standard input, 2 interactive;
+                        // any other value is written as 0
   int brwstest = 0;     // test in the browser
-  std::string brwtstPath = "*.htm";
+  std::string brwtstPath = kBrowserTestPathDefault;
   std::vector<std::string> modules;  // the module list, in order
   std::vector<std::string> watches;  // the watch expressions, in order
   TWizardSettings wizard;

@@ -23,6 +23,8 @@ class TReturnHistory {
   // Drops the newest entry: the others move up one place, the last place keeps its entry.
   void Pop();
   int Count() const { return count_; }
+  // No jump is pending any more.
+  void Clear() { count_ = 0; }
 
  private:
   std::array<TReturnEntry, kKept> entries_{};

@@ -1,16 +1,17 @@
 #include "ide/editing/text_change_upkeep.h"
 
-namespace {
-enum class TMove { Keep, Remove, Shift };
+#include <optional>
 
-TMove MoveOf(int line, TChangeStart at, int d) {
+namespace {
+// Where a mark on LINE goes: its new line, nothing when its line is gone.
+std::optional<int> Follow(int line, TChangeStart at, int d) {
   // The first row whose text the change touches beyond what stays on row r.
   const int first = at.beforeText ? at.row : at.row + 1;
   if (d < 0) {
-    if (line >= first && line < first - d) return TMove::Remove;
-    return line >= first - d ? TMove::Shift : TMove::Keep;
+    if (line >= first && line < first - d) return std::nullopt;
+    return line >= first - d ? line + d : line;
   }
-  return line >= first ? TMove::Shift : TMove::Keep;
+  return line >= first ? line + d : line;
 }
 }  // namespace
 
@@ -28,29 +29,13 @@ TLineCountChange FollowLineCount(editor_rec& rec, int tab, TTimerMarks& marks, i
     TTimerMarkPlace& m = marks.mark[i];
     if (m.tab != tab) {
       ++i;
-      continue;
+    } else if (const std::optional<int> line = Follow(m.line, at, d)) {
+      m.line = *line;
+      ++i;
+    } else {
+      marks.Remove(i);
     }
-    switch (MoveOf(m.line, at, d)) {
-      case TMove::Remove: marks.Remove(i); continue;
-      case TMove::Shift: m.line += d; break;
-      case TMove::Keep: break;
-    }
-    ++i;
   }
-
-  for (int i = 0; i < rec.bpCount;) {
-    switch (MoveOf(rec.bpLine[i], at, d)) {
-      case TMove::Remove:
-        for (int j = i; j + 1 < rec.bpCount; ++j) {
-          rec.bpLine[j] = rec.bpLine[j + 1];
-          rec.bpCond[j] = rec.bpCond[j + 1];
-        }
-        --rec.bpCount;
-        continue;
-      case TMove::Shift: rec.bpLine[i] += d; break;
-      case TMove::Keep: break;
-    }
-    ++i;
-  }
+  rec.breakpoints.Relocate([&](int line) { return Follow(line, at, d); });
   return result;
 }

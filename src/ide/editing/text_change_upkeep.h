@@ -13,7 +13,7 @@ struct TLineCountChange {
   bool clearAll = false;      // the text is empty: every breakpoint of every tab goes
 };
 
-// Where a change that added or removed lines started, in the numbering of bpLine.
+// Where a change that added or removed lines started, in the numbering of the breakpoints' rows.
 struct TChangeStart {
   int row = 1;
   // Only blanks lay before the change on its row: the row's own text is moved by an

@@ -4,6 +4,5 @@
 
 void TIdeState::SetInstallFolder(std::string_view folder) {
   installFolder = IncludeTrailingPathDelimiter(folder);
-  mainRunCopyPath = DebugFolder(installFolder) + "sqmdtest.cgi";
   debugUseLibLine = DebugUseLibLine(installFolder);
 }

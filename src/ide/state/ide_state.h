@@ -4,7 +4,7 @@
 // of the settings file.
 //
 // The texts are growable; where a longer input is cut, the cut is kept at the same length
-// (the command line, condition texts, the parked control code, and every value read from
+// (the command line, the parked control code, and every value read from
 // the settings or project file, which the ini engine cuts to its buffer). Paths are not
 // cut: a cut path would name another file.
 #include <array>
@@ -19,7 +19,6 @@
 
 inline constexpr size_t kCommandLineMax = 299;
 inline constexpr size_t kParkedControlCodeMax = 3;
-inline constexpr size_t kConditionBufferMax = 255;
 
 struct TIdeState {
   explicit TIdeState(const std::array<ITabSheet*, kMaxDocuments>& sheets) : documents(sheets) {}
@@ -40,36 +39,28 @@ struct TIdeState {
   std::string scriptArguments;  // project key `args`
   std::string pathInfo;         // PATH_INFO of a run, project key `pathinfo`
   std::string executionFolder;  // empty: the script's folder; project key `exec_dir`
-  std::string conditionBuffer;  // the condition being set in the conditional-breakpoint dialog
-  std::string mainRunCopyPath;  // install folder + "debug/sqmdtest.cgi"
   std::string debugUseLibLine;  // "use lib '<install folder>debug' ; "
   std::string commandLine;      // as the program got it, at most kCommandLineMax characters
-  std::string openRequestPath;  // opened without showing the open dialog
   std::string parkedControlCode;  // up to three characters of the control file while inactive
 
-  bool openWithoutDialog = false;        // Open takes openRequestPath; cleared after use
-  bool closeCancelled = false;           // the user answered Cancel to a save question
+  // What coordinates the handlers here. The rest has one owner each: a path to open and a
+  // close's answer are the arguments and results of the document commands; the flag of an
+  // active run and the run copies' paths are the run controller's; the condition being typed
+  // is the breakpoint commands'; whether the editing components are indenting a block with
+  // Tab, and the double-click mark, are theirs; each editor's line count at its last change
+  // is the main window's; a file time that cannot be read is the file-time query's answer.
   bool editorEventsSuppressed = false;   // change and selection handlers do nothing
   bool scriptGenerationRunning = false;  // the CGI wizard is replacing the script text
   bool modifiedShown = false;            // "MODIFIED" is in status panel 1
-  bool fileTimeUnavailable = false;      // the last file-time query could not open the file
-  int lineCountAtLastChange = 0;         // the active editor's line count after its last change
-  bool replaceRunning = false;    // Replace All, the expression tester or an editor script replaces
-  bool tabIndentRunning = false;  // a Tab-key block indent or outdent is under way
-  bool runActive = false;         // a run of the script is active
-  bool doubleClicked = false;     // the last selection was made by a double-click
 
   // The two timer marks and their count.
   TTimerMarks timerMarks;
 
-  // Sets the install folder and the paths made from it: the main run copy path and the
-  // debug use-lib line (the folder escaped for Perl's single quotes).
+  // Sets the install folder and the debug use-lib line made from it (the folder escaped for
+  // Perl's single quotes). The run copies' paths are the run controller's.
   void SetInstallFolder(std::string_view folder);
   void SetCommandLine(std::string_view text) { commandLine = std::string(text.substr(0, kCommandLineMax)); }
   void SetParkedControlCode(std::string_view text) {
     parkedControlCode = std::string(text.substr(0, kParkedControlCodeMax));
-  }
-  void SetConditionBuffer(std::string_view text) {
-    conditionBuffer = std::string(text.substr(0, kConditionBufferMax));
   }
 };

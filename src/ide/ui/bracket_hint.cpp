@@ -46,7 +46,6 @@ bool TBracketHint::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TBracketHint::MouseMove(TVizodiViduWidget& editor, QPoint point) {
-  components_.BracketBarsDrawn = 0;
   if (std::abs(point.x() - last_.x()) > kRestDistance || std::abs(point.y() - last_.y()) > kRestDistance) {
     last_ = point;
     restEditor_ = &editor;
@@ -56,21 +55,11 @@ void TBracketHint::MouseMove(TVizodiViduWidget& editor, QPoint point) {
   Look(editor, point);
 }
 
-void TBracketHint::RemoveMarks(TVizodiViduWidget& editor) {
-  TVizodiVidu& c = editor.Control();
-  if (hoverMark_) c.RemoveMark(hoverMark_);
-  if (components_.BracketMark) c.RemoveMark(components_.BracketMark);
-  hoverMark_ = 0;
-  components_.BracketMark = 0;
-}
-
 // Steps 3 to 5 of the hint: the bracket under the mouse, its partner, and the panel.
 void TBracketHint::Look(TVizodiViduWidget& editor, QPoint point) {
   rest_.stop();
   if (!enabled_ || !enabled_()) return;
-  components_.BracketBarsDrawn = 0;
   TVizodiVidu& c = editor.Control();
-  RemoveMarks(editor);
   const int32_t index = c.CharIndexAtPos({point.x(), point.y()});
   int32_t start = 0;
   std::string token;
@@ -78,21 +67,15 @@ void TBracketHint::Look(TVizodiViduWidget& editor, QPoint point) {
   if (token.size() > kTokenMax) token.resize(kTokenMax);
   const size_t brace = token.find_first_of("{}");
   if (brace == std::string::npos || index < 0 || !IsBrace(c.CharAt(index))) {
-    editor.viewport()->update();
+    components_.MarkHoverBracket(editor, -1, 0);
     Hide();
     return;
   }
   const char bracket = IsBrace(token[0]) ? token[0] : token[brace];
-  hoverMark_ = c.AddMark(index, 1, 0);
-  components_.MatchBracket(1, bracket, index, 0);
-  // At once: the bars drawn tell whether the partner is on screen.
-  editor.PaintBackBuffer();
-  editor.viewport()->update();
-  if (components_.BracketBarsDrawn > 1 || components_.BracketMismatch || panel_->isVisible()) return;
-  int32_t row = 0, column = 0, endRow = 0, endColumn = 0;
-  if (!c.GetMarkExtents(components_.BracketMark, row, column, endRow, endColumn)) return;
-  ShowPanel(editor, point, row);
-  components_.BracketJumpTarget = index + 1;
+  const TEditComponents::THoverBracket hover = components_.MarkHoverBracket(editor, index, bracket);
+  if (hover.row == 0 || hover.onScreen || panel_->isVisible()) return;
+  ShowPanel(editor, point, hover.row);
+  components_.SetBracketJumpTarget(index + 1);
 }
 
 void TBracketHint::ShowPanel(TVizodiViduWidget& editor, QPoint point, int32_t line) {
@@ -109,7 +92,9 @@ void TBracketHint::ShowPanel(TVizodiViduWidget& editor, QPoint point, int32_t li
   panel_->raise();
 }
 
+int32_t TBracketHint::HoverMark() const { return components_.HoverMark(); }
+
 void TBracketHint::Hide() {
   if (panel_) panel_->hide();
-  components_.BracketJumpTarget = 0;
+  components_.SetBracketJumpTarget(0);
 }

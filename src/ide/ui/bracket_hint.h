@@ -22,8 +22,7 @@ class TBracketHint : public QObject {
   Q_OBJECT
 
  public:
-  // COMPONENTS give the matcher and share its state (the bracket mark, the bars drawn, the
-  // jump target Ctrl+[ uses). The panel is a child of PANELPARENT. ENABLED answers the
+  // COMPONENTS give the matcher and keep the marks and the jump target Ctrl+[ uses. The panel is a child of PANELPARENT. ENABLED answers the
   // setting `movbracks`.
   TBracketHint(TEditComponents& components, QWidget* panelParent, std::function<bool()> enabled,
                QObject* parent = nullptr);
@@ -38,7 +37,7 @@ class TBracketHint : public QObject {
 
   QLabel& HintPanel() { return *panel_; }
   // The hover mark on the bracket under the mouse (0: none).
-  int32_t HoverMark() const { return hoverMark_; }
+  int32_t HoverMark() const;
   // How long the mouse must rest before the hint looks (milliseconds).
   QTimer& RestTimer() { return rest_; }
 
@@ -47,14 +46,12 @@ class TBracketHint : public QObject {
 
  private:
   void Look(TVizodiViduWidget& editor, QPoint point);
-  void RemoveMarks(TVizodiViduWidget& editor);
   void ShowPanel(TVizodiViduWidget& editor, QPoint point, int32_t line);
 
   TEditComponents& components_;
   std::function<bool()> enabled_;
   QPointer<QLabel> panel_;
   QPoint last_{-1000, -1000};
-  int32_t hoverMark_ = 0;
   QTimer rest_;
   QPointer<TVizodiViduWidget> restEditor_;
 };

@@ -181,10 +181,10 @@ void TEditComponents::KeyDown(TVizodiViduWidget& editor, uint16_t& key, TShiftSt
     promptWord_.clear();
   }
   if (ctrl && (key == KeyOf('[') || key == KeyOf(']'))) {
-    if (BracketJumpTarget > 0) {
-      SelectRange(c, BracketJumpTarget - 1, BracketJumpTarget);
+    if (bracketJumpTarget_ > 0) {
+      SelectRange(c, bracketJumpTarget_ - 1, bracketJumpTarget_);
       host_.HideHintPanel();
-      BracketJumpTarget = 0;
+      bracketJumpTarget_ = 0;
     }
     MatchBracket(0);
     key = 0;

@@ -64,6 +64,8 @@ class TEditComponents : public QObject {
   void ReturntoSubroutineCall1Click();
   // Whether "Return to Subroutine Call" is enabled.
   bool CanReturnToCall() const { return history_.Count() > 0; }
+  // Close of a tab: no jump can be returned from; the command is disabled.
+  void ClearReturnHistory();
   // MODE 0: the bracket at the caret, selecting its partner. Otherwise (the bracket hint):
   // BRACKET at POSITION gets its partner marked with the bracket mark. OFFSET, the bracket's
   // place in the CR LF text, is not needed: the scan works in the control's positions.
@@ -80,11 +82,21 @@ class TEditComponents : public QObject {
   void Exit();
   void DrawMark(TRenderSurface* surface, const TRect* rect, intptr_t mark);
 
-  // State the host's bracket hint and selection handler share.
-  bool BracketMismatch = false;
-  int32_t BracketMark = 0;        // the custom mark at a matched bracket (hover mode)
-  int32_t BracketJumpTarget = 0;  // position + 1 of the bracket under the mouse; 0 none
-  int BracketBarsDrawn = 0;
+  // The bracket hints on mouse rest (the host's and TBracketHint): the marks of the last call
+  // go from the editor they were put on; then, for the brace BRACKET at character INDEX of
+  // EDITOR (INDEX -1: none), the brace and its partner are marked and EDITOR is painted at
+  // once, so that the bars drawn tell whether the partner is on screen.
+  struct THoverBracket {
+    int32_t row = 0;        // the partner's row (1-based); 0: no partner
+    bool onScreen = false;  // both marks were drawn
+  };
+  THoverBracket MarkHoverBracket(TVizodiViduWidget& editor, int32_t index, char bracket);
+  // The marks on the last hover bracket and on its partner; 0 none.
+  int32_t HoverMark() const { return hoverMark_; }
+  int32_t BracketMark() const { return bracketMark_; }
+  // Position + 1 of the bracket whose partner the hint names, for Ctrl+[; 0 none.
+  int32_t BracketJumpTarget() const { return bracketJumpTarget_; }
+  void SetBracketJumpTarget(int32_t target) { bracketJumpTarget_ = target; }
   // Set by a double click, read and cleared by the host's selection handler.
   bool& DoubleClickFlag() { return doubleClick_; }
 
@@ -137,6 +149,13 @@ class TEditComponents : public QObject {
   QObject* promptObject_ = nullptr;
   QObject* listObject_ = nullptr;
 
+  // Brackets
+  bool bracketMismatch_ = false;
+  int32_t bracketMark_ = 0;        // the custom mark at a matched bracket (hover mode)
+  int32_t hoverMark_ = 0;          // the mark at the hovered bracket itself
+  QPointer<TVizodiViduWidget> hoverEditor_;  // the editor that carries both
+  int32_t bracketJumpTarget_ = 0;
+  int bracketBarsDrawn_ = 0;
   // Replace
   int32_t replaceEnd_ = 0;
   bool matchSelected_ = false;

@@ -77,7 +77,7 @@ void TEditComponents::EditDeleteClick() {
   if (c.FSelection.Start == c.FSelection.End) {
     const int32_t caret = c.FSelection.End;
     if (caret >= c.GetNumChars()) return;
-    SelectRange(c, caret, caret + 1);
+    SelectRange(c, caret, c.NextCharIndex(caret));  // a character of several bytes goes whole
   }
   c.SetSelText("");
 }
@@ -133,7 +133,7 @@ void TEditComponents::EditorColorsandSettings1Click() {
 }
 
 void TEditComponents::MatchBracket(int mode, char bracket, int32_t position, int32_t) {
-  BracketMismatch = false;
+  bracketMismatch_ = false;
   TVizodiViduWidget* e = Editor();
   if (!e) return;
   TVizodiVidu& c = e->Control();
@@ -144,14 +144,43 @@ void TEditComponents::MatchBracket(int mode, char bracket, int32_t position, int
   if (BracketPartnerChar(bracket) == 0) return;
   const int32_t partner = ScanBracketPartner(*c.FStore, position, bracket);
   if (partner < 0) {
-    BracketMismatch = true;
+    bracketMismatch_ = true;
     c.Invalidate();
     return;
   }
   if (mode == 0)
     SelectRange(c, partner, partner + 1);
   else
-    BracketMark = c.AddMark(partner, 1, 0);
+    bracketMark_ = c.AddMark(partner, 1, 0);
+}
+
+TEditComponents::THoverBracket TEditComponents::MarkHoverBracket(TVizodiViduWidget& editor, int32_t index,
+                                                                 char bracket) {
+  if (TVizodiViduWidget* marked = hoverEditor_) {
+    TVizodiVidu& m = marked->Control();
+    if (hoverMark_) m.RemoveMark(hoverMark_);
+    if (bracketMark_) m.RemoveMark(bracketMark_);
+    if (marked != &editor) marked->viewport()->update();
+  }
+  hoverEditor_ = &editor;
+  hoverMark_ = 0;
+  bracketMark_ = 0;
+  bracketBarsDrawn_ = 0;
+  TVizodiVidu& c = editor.Control();
+  if (index >= 0) {
+    hoverMark_ = c.AddMark(index, 1, 0);
+    MatchBracket(1, bracket, index, 0);
+  }
+  bracketBarsDrawn_ = 0;
+  editor.PaintBackBuffer();
+  editor.viewport()->update();
+  THoverBracket hover;
+  int32_t row = 0, column = 0, endRow = 0, endColumn = 0;
+  if (bracketMark_ && !bracketMismatch_ && c.GetMarkExtents(bracketMark_, row, column, endRow, endColumn)) {
+    hover.row = row;
+    hover.onScreen = bracketBarsDrawn_ > 1;
+  }
+  return hover;
 }
 
 void TEditComponents::DrawMark(TRenderSurface* surface, const TRect* rect, intptr_t) {
@@ -160,10 +189,10 @@ void TEditComponents::DrawMark(TRenderSurface* surface, const TRect* rect, intpt
     surface->InvertRect(*rect);
     return;
   }
-  const TColor color = BracketMismatch ? kBracketRed : kBracketBlue;
+  const TColor color = bracketMismatch_ ? kBracketRed : kBracketBlue;
   surface->FillRect({rect->Left, rect->Top, std::min(rect->Left + 2, rect->Right), rect->Bottom}, color);
   surface->FillRect({std::max(rect->Right - 2, rect->Left), rect->Top, rect->Right, rect->Bottom}, color);
-  ++BracketBarsDrawn;
+  ++bracketBarsDrawn_;
 }
 
 void TEditComponents::FindSubroutineDefinition1Click() {
@@ -207,6 +236,11 @@ void TEditComponents::FindSubroutineDefinition1Click() {
     }
   }
   QApplication::restoreOverrideCursor();
+}
+
+void TEditComponents::ClearReturnHistory() {
+  history_.Clear();
+  emit ReturnToCallEnabled(false);
 }
 
 void TEditComponents::ReturntoSubroutineCall1Click() {

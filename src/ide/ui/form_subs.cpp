@@ -77,7 +77,7 @@ void TFormSubs::Load(TVizodiViduWidget& editor) {
 void TFormSubs::Fill() {
   list_->clear();
   for (const TSubItem& item : items_) {
-    const QString line = QString::fromStdString(SubLineText(item.Line));
+    const QString line = DecodeText(SubLineText(item.Line));
     const QString name = DecodeText(item.Name);
     list_->addTopLevelItem(new QTreeWidgetItem({sort_ == TSubSort::ByName ? name : line, line, name}));
   }

@@ -1,108 +1,70 @@
 #include "platform/ui/browser_session.h"
 
+#include <signal.h>
 #include <unistd.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
+#include <utility>
 
 #include "platform/paths.h"
-
-namespace {
-QString Native(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
-}  // namespace
+#include "platform/ui/text_codec.h"
 
 TBrowserSession::TBrowserSession(TOptions options, QObject* parent)
     : QObject(parent), options_(std::move(options)) {
   pollTimer_.setInterval(options_.pollMs);
-  connect(&pollTimer_, &QTimer::timeout, this, &TBrowserSession::Poll);
-  portTimer_.setInterval(100);
-  connect(&portTimer_, &QTimer::timeout, this, &TBrowserSession::WaitForPort);
+  connect(&pollTimer_, &QTimer::timeout, this, [this] { Ask(options_.requestTimeoutMs); });
+  answerTimer_.setSingleShot(true);
+  connect(&answerTimer_, &QTimer::timeout, this, &TBrowserSession::NoAnswer);
+  connect(&pipe_, &TDevToolsPipe::closed, this, &TBrowserSession::BrowserEnded);
 }
 
 TBrowserSession::~TBrowserSession() {
-  if (process_ && options_.closeBrowserOnDestroy) {
-    process_->kill();
-    process_->waitForFinished(3000);
+  // Its pipes closed, the browser quits by itself (and so leaves its profile tidy); whatever
+  // is still there after a moment is ended.
+  pipe_.Close();
+  if (process_) {
+    process_->disconnect(this);
+    process_->waitForFinished(5000);
   }
-  if (process_ && !options_.closeBrowserOnDestroy) process_->setParent(nullptr);  // the browser outlives us
+  EndBrowser();
+  // Browsers ended here or before and not yet reaped: killed, they go at once.
+  for (QProcess* ended : findChildren<QProcess*>())
+    if (ended->state() != QProcess::NotRunning) ended->waitForFinished(1000);
 }
 
 qint64 TBrowserSession::BrowserProcessId() const {
   return process_ && process_->state() != QProcess::NotRunning ? process_->processId() : 0;
 }
 
-QString TBrowserSession::PortFilePath() const {
-  return QDir(Native(options_.profileFolder)).filePath("DevToolsActivePort");
-}
-
-int TBrowserSession::ReadPortFile() const {
-  QFile f(PortFilePath());
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  bool ok = false;
-  int port = QString::fromLatin1(f.readLine()).trimmed().toInt(&ok);
-  return ok && port > 0 && port < 65536 ? port : 0;
-}
-
-QNetworkReply* TBrowserSession::Request(const QByteArray& verb, const QString& path) {
-  QNetworkRequest req(QUrl(QString("http://127.0.0.1:%1%2").arg(port_).arg(path)));
-  req.setTransferTimeout(options_.requestTimeoutMs);
-  return net_.sendCustomRequest(req, verb);
-}
-
 bool TBrowserSession::Open(const QString& url) {
-  if (port_ > 0) {
+  if (answered_) {
     OpenInRunning(url);
     return true;
   }
-  if (process_ && process_->state() != QProcess::NotRunning) {
-    pendingUrl_ = url;  // still waiting for its port
-    return true;
-  }
-  if (ReadPortFile() > 0) {
-    CheckStalePort(url);
+  if (process_) {
+    pendingUrl_ = url;  // still waiting for its first answer
     return true;
   }
   StartBrowser(url);
-  return !triedPrograms_.isEmpty() && process_;
-}
-
-void TBrowserSession::CheckStalePort(const QString& url) {
-  // A browser left from an earlier session may still use the profile: take it when it answers.
-  port_ = ReadPortFile();
-  QNetworkReply* reply = Request("GET", "/json/version");
-  connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-    reply->deleteLater();
-    if (reply->error() == QNetworkReply::NoError) {
-      pollTimer_.start();
-      OpenInRunning(url);
-      return;
-    }
-    port_ = 0;
-    QFile::remove(PortFilePath());
-    StartBrowser(url);
-  });
+  return process_ != nullptr;
 }
 
 void TBrowserSession::StartBrowser(const QString& url) {
   QStringList command;
   QStringList tried;
   if (!options_.browserCommand.empty()) {
-    command = QProcess::splitCommand(Native(options_.browserCommand));
+    command = QProcess::splitCommand(DecodePath(options_.browserCommand));
     if (!command.isEmpty()) tried << command.first();
   }
   if (command.isEmpty()) {
     for (const auto& name : options_.candidates) {
-      tried << Native(name);
+      tried << DecodePath(name);
       std::string path = FindOnPath(name);
       if (!path.empty()) {
-        command << Native(path);
+        command << DecodePath(path);
         break;
       }
     }
@@ -112,11 +74,10 @@ void TBrowserSession::StartBrowser(const QString& url) {
     Fail(QString("No browser found (tried %1).").arg(triedPrograms_));
     return;
   }
-  QDir().mkpath(Native(options_.profileFolder));
-  QFile::remove(PortFilePath());
+  QDir().mkpath(DecodePath(options_.profileFolder));
   QString program = command.takeFirst();
   QStringList args = command;
-  args << "--user-data-dir=" + Native(options_.profileFolder) << "--remote-debugging-port=0" << "--no-first-run"
+  args << "--user-data-dir=" + DecodePath(options_.profileFolder) << "--remote-debugging-pipe" << "--no-first-run"
        << "--no-default-browser-check";
   if (geteuid() == 0) args << "--no-sandbox";
   if (options_.headless) args << "--headless=new";
@@ -124,98 +85,126 @@ void TBrowserSession::StartBrowser(const QString& url) {
   auto* p = new QProcess(this);
   p->setStandardOutputFile(QProcess::nullDevice());
   p->setStandardErrorFile(QProcess::nullDevice());
+  QString error;
+  // A group of its own, so that ending it ends the browser's helper processes too.
+  if (!pipe_.Attach(*p, [] { ::setpgid(0, 0); }, &error)) {
+    delete p;
+    Fail(QString("The browser %1 could not be started: %2").arg(program, error));
+    return;
+  }
   process_ = p;
   connect(p, &QProcess::errorOccurred, this, [this, p, program](QProcess::ProcessError e) {
-    if (e == QProcess::FailedToStart && process_ == p) {
-      portTimer_.stop();
-      Fail(QString("The browser %1 could not be started.").arg(program));
-    }
+    if (e != QProcess::FailedToStart || process_ != p) return;
+    EndBrowser();
+    Fail(QString("The browser %1 could not be started.").arg(program));
   });
-  pendingUrl_.clear();
-  ownTarget_.clear();
+  connect(p, &QProcess::finished, this, [this, p] {
+    if (process_ == p) BrowserEnded();
+  });
   p->start(program, args);
+  pipe_.Forked();
+  if (process_ != p) return;  // it could not be started
+  group_ = p->processId();
   emit addressPolled(url);  // the form copy is the previous address even if it is left at once
-  portWaitStarted_ = QDateTime::currentMSecsSinceEpoch();
-  portTimer_.start();
+  Ask(options_.startWaitMs);
 }
 
-void TBrowserSession::WaitForPort() {
-  int port = ReadPortFile();
-  if (port > 0) {
-    portTimer_.stop();
-    port_ = port;
-    pollTimer_.start();
-    Poll();
-    if (!pendingUrl_.isEmpty()) OpenInRunning(std::exchange(pendingUrl_, QString()));
-    return;
-  }
-  if (QDateTime::currentMSecsSinceEpoch() - portWaitStarted_ >= options_.portWaitMs) {
-    portTimer_.stop();
-    Fail(QString("The browser (%1) gave no debugging port within %2 s.")
-             .arg(triedPrograms_)
-             .arg(options_.portWaitMs / 1000));
-  }
+void TBrowserSession::Ask(int timeoutMs) {
+  if (askId_ != 0 || !pipe_.IsOpen()) return;
+  askId_ = pipe_.Send("Target.getTargets", {}, [this](bool ok, const QJsonObject& result) { OnTargets(ok, result); });
+  answerTimer_.start(timeoutMs);
 }
 
-void TBrowserSession::OpenInRunning(const QString& url) {
-  QNetworkReply* reply = Request("PUT", "/json/new?" + QString::fromLatin1(QUrl(url).toEncoded()));
-  emit addressPolled(url);
-  connect(reply, &QNetworkReply::finished, this, [this, reply] {
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-      SetConnected(false);
-      return;
-    }
-    QJsonObject o = QJsonDocument::fromJson(reply->readAll()).object();
-    if (o.contains("id")) ownTarget_ = o.value("id").toString();
-  });
-}
-
-void TBrowserSession::Poll() {
-  if (busy_ || port_ <= 0) return;
-  busy_ = true;
-  QNetworkReply* reply = Request("GET", "/json/list");
-  connect(reply, &QNetworkReply::finished, this, [this, reply] { OnList(reply); });
-}
-
-void TBrowserSession::OnList(QNetworkReply* reply) {
-  reply->deleteLater();
-  busy_ = false;
-  if (reply->error() != QNetworkReply::NoError) {
+void TBrowserSession::OnTargets(bool ok, const QJsonObject& result) {
+  askId_ = 0;
+  answerTimer_.stop();
+  const bool first = !answered_;
+  answered_ = true;
+  if (first) pollTimer_.start();
+  if (!ok) {
     SetConnected(false);
-    return;
-  }
-  QJsonArray list = QJsonDocument::fromJson(reply->readAll()).array();
-  QJsonObject chosen;
-  for (const auto& v : list) {
-    QJsonObject o = v.toObject();
-    if (!ownTarget_.isEmpty() && o.value("id").toString() == ownTarget_) {
-      chosen = o;
-      break;
-    }
-  }
-  if (chosen.isEmpty()) {
-    for (const auto& v : list) {
+  } else {
+    const QJsonArray targets = result.value("targetInfos").toArray();
+    QJsonObject chosen;
+    for (const auto& v : targets) {
       QJsonObject o = v.toObject();
-      if (o.value("type").toString() == "page") {
+      if (!ownTarget_.isEmpty() && o.value("targetId").toString() == ownTarget_) {
         chosen = o;
-        ownTarget_ = o.value("id").toString();
         break;
       }
     }
+    if (chosen.isEmpty()) {
+      for (const auto& v : targets) {
+        QJsonObject o = v.toObject();
+        if (o.value("type").toString() == "page") {
+          chosen = o;
+          ownTarget_ = o.value("targetId").toString();
+          break;
+        }
+      }
+    }
+    SetConnected(true);
+    if (!chosen.isEmpty()) emit addressPolled(chosen.value("url").toString());
   }
-  SetConnected(true);
-  if (!chosen.isEmpty()) emit addressPolled(chosen.value("url").toString());
+  if (first && !pendingUrl_.isEmpty()) OpenInRunning(std::exchange(pendingUrl_, QString()));
+}
+
+void TBrowserSession::NoAnswer() {
+  pipe_.Forget(askId_);
+  askId_ = 0;
+  if (answered_) {
+    SetConnected(false);  // the next poll asks again
+    return;
+  }
+  // A browser that never answers is of no use: it is ended, and the next Open starts afresh.
+  EndBrowser();
+  Fail(QString("The browser (%1) did not answer within %2 s.").arg(triedPrograms_).arg(options_.startWaitMs / 1000));
+}
+
+void TBrowserSession::OpenInRunning(const QString& url) {
+  emit addressPolled(url);
+  pipe_.Send("Target.createTarget", {{"url", url}}, [this](bool ok, const QJsonObject& result) {
+    if (!ok) {
+      SetConnected(false);
+      return;
+    }
+    ownTarget_ = result.value("targetId").toString();
+  });
+}
+
+void TBrowserSession::BrowserEnded() {
+  const bool answered = answered_;
+  EndBrowser();
+  if (answered)
+    SetConnected(false);  // the next Open starts afresh
+  else
+    Fail(QString("The browser (%1) ended before it answered.").arg(triedPrograms_));
+}
+
+void TBrowserSession::EndBrowser() {
+  pollTimer_.stop();
+  answerTimer_.stop();
+  askId_ = 0;
+  answered_ = false;
+  pendingUrl_.clear();
+  ownTarget_.clear();
+  pipe_.Close();
+  // The whole group: the browser's helpers end with it. Never a group below 2.
+  if (group_ >= 2) ::kill(static_cast<pid_t>(-group_), SIGKILL);
+  group_ = 0;
+  if (QProcess* p = process_) {
+    process_ = nullptr;
+    p->disconnect(this);
+    if (p->state() == QProcess::NotRunning) {
+      p->deleteLater();
+    } else {
+      connect(p, &QProcess::finished, p, &QObject::deleteLater);
+      p->kill();
+    }
+  }
 }
 
 void TBrowserSession::SetConnected(bool connected) {
-  if (!connected) {
-    // The browser went away: the next Open starts afresh.
-    if (!process_ || process_->state() == QProcess::NotRunning) {
-      port_ = 0;
-      pollTimer_.stop();
-    }
-  }
   if (stateSent_ && connected_ == connected) return;
   stateSent_ = true;
   connected_ = connected;

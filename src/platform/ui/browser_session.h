@@ -1,11 +1,13 @@
 #pragma once
-// The browser of a browser test: a browser started with its own profile and a remote
-// debugging port, polled every 500 ms for the address of its page. It opens pages in that
-// browser and reports each polled address, so the IDE sees when a form copy is submitted.
+// The browser of a browser test: a browser started with its own profile and driven over a
+// pair of pipes (the remote-debugging protocol on its descriptors 3 and 4), polled every
+// 500 ms for the address of its page. It opens pages in that browser and reports each polled
+// address, so the IDE sees when a form copy is submitted. Nothing listens on a port: only
+// this process can reach the browser.
 //
-// No blocking: the port is waited for and the page list asked for on timers and network
-// replies, one request at a time, each with a time-out.
-#include <QNetworkAccessManager>
+// No blocking: every command is answered through the event loop, one poll at a time, each
+// with a time-out. The browser runs in a process group of its own, which ends with the
+// session (the browser would quit anyway once its pipes close).
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
@@ -14,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class QNetworkReply;
+#include "platform/ui/devtools_pipe.h"
 
 class TBrowserSession : public QObject {
   Q_OBJECT
@@ -25,9 +27,8 @@ class TBrowserSession : public QObject {
     std::string profileFolder;   // <DEBUG2>/browser-profile
     bool headless = false;       // tests
     int pollMs = 500;
-    int requestTimeoutMs = 2000;
-    int portWaitMs = 10000;
-    bool closeBrowserOnDestroy = false;
+    int requestTimeoutMs = 2000;  // a poll of a browser that has answered before
+    int startWaitMs = 10000;      // the first answer of a browser just started
   };
 
   explicit TBrowserSession(TOptions options, QObject* parent = nullptr);
@@ -37,7 +38,6 @@ class TBrowserSession : public QObject {
   // no browser program could be found (the message has been sent).
   bool Open(const QString& url);
   bool Connected() const { return connected_; }
-  int Port() const { return port_; }
   // The browser this session started (0 when none runs).
   qint64 BrowserProcessId() const;
 
@@ -50,28 +50,26 @@ class TBrowserSession : public QObject {
   void failed(const QString& message);
 
  private:
-  QString PortFilePath() const;
-  int ReadPortFile() const;
-  void CheckStalePort(const QString& url);
   void StartBrowser(const QString& url);
-  void WaitForPort();
-  void Poll();
-  void OnList(QNetworkReply* reply);
+  void Ask(int timeoutMs);
+  void OnTargets(bool ok, const QJsonObject& result);
+  void NoAnswer();
   void OpenInRunning(const QString& url);
+  void BrowserEnded();
+  void EndBrowser();
   void SetConnected(bool connected);
   void Fail(const QString& message);
-  QNetworkReply* Request(const QByteArray& verb, const QString& path);
 
   TOptions options_;
-  QNetworkAccessManager net_;
+  TDevToolsPipe pipe_;
   QPointer<QProcess> process_;
+  qint64 group_ = 0;         // the browser's process group
   QTimer pollTimer_;
-  QTimer portTimer_;
-  qint64 portWaitStarted_ = 0;
-  QString pendingUrl_;       // opened once the port is known
+  QTimer answerTimer_;       // the time-out of the poll under way
+  int askId_ = 0;            // the poll under way, 0 when none
+  bool answered_ = false;    // the browser has answered since it started
+  QString pendingUrl_;       // opened once the browser answers
   QString triedPrograms_;
-  int port_ = 0;
-  bool busy_ = false;        // a page-list request is under way
   bool connected_ = false;
   bool stateSent_ = false;
   QString ownTarget_;

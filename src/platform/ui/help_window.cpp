@@ -41,7 +41,7 @@ THelpWindow::THelpWindow(std::string helpFolder, QWidget* parent)
   setWindowTitle("Quillmate Help");
   browser_ = new QTextBrowser(this);
   browser_->setOpenLinks(false);
-  browser_->setSearchPaths({QString::fromLocal8Bit(folder_.c_str())});
+  browser_->setSearchPaths({DecodePath(folder_)});
   auto* back = back_ = new QPushButton("&Back", this);
   auto* contents = new QPushButton("&Contents", this);
   auto* index = new QPushButton("&Index", this);
@@ -109,9 +109,9 @@ void THelpWindow::ShowMessage(const QString& title, const QString& text) {
 
 void THelpWindow::ShowPage(const std::string& fileName, const QString& fragment) {
   std::string path = folder_ + fileName;
-  QFile file(QString::fromLocal8Bit(path.c_str()));
+  QFile file(DecodePath(path));
   if (!file.open(QIODevice::ReadOnly)) {
-    ShowMessage("Quillmate Help", QString("The help page \"%1\" is missing.").arg(QString::fromLocal8Bit(path.c_str())));
+    ShowMessage("Quillmate Help", QString("The help page \"%1\" is missing.").arg(DecodePath(path)));
     return;
   }
   QByteArray bytes = file.readAll();
@@ -165,13 +165,12 @@ void THelpWindow::ShowFaq() { Visit({"faq.htm", {}, {}, {}}); }
 void THelpWindow::ShowPerlFunctionReference() { Visit({"perlfunc.htm", {}, {}, {}}); }
 
 void THelpWindow::ShowPerlFunction(const std::string& word) {
-  QString w = DecodeText(word);
-  Visit({{}, {}, {"-T", "-o", "html", "-f", w}, "\"" + w + "\""});
+  // perldoc gets the word's bytes; the window shows it as text.
+  Visit({{}, {}, {"-T", "-o", "html", "-f", DecodePath(word)}, "\"" + DecodeText(word) + "\""});
 }
 
 void THelpWindow::ShowPerlPage(const std::string& name) {
-  QString n = DecodeText(name);
-  Visit({{}, {}, {"-T", "-o", "html", n}, "\"" + n + "\""});
+  Visit({{}, {}, {"-T", "-o", "html", DecodePath(name)}, "\"" + DecodeText(name) + "\""});
 }
 
 void THelpWindow::RunPerldoc(const QStringList& args, const QString& what) {
@@ -192,7 +191,7 @@ void THelpWindow::RunPerldoc(const QStringList& args, const QString& what) {
   });
   ShowMessage("Perl Documentation", "Looking up " + what + "...");
   perldocLimit_.start();
-  perldoc_->start(QString::fromLocal8Bit(program.c_str()), args);
+  perldoc_->start(DecodePath(program), args);
 }
 
 void THelpWindow::PerldocDone() {
@@ -207,11 +206,12 @@ void THelpWindow::PerldocDone() {
   QString startProblem = p->error() == QProcess::FailedToStart ? p->errorString() : QString();
   p->deleteLater();
   if (ok && !out.trimmed().isEmpty()) {
-    Present(QString::fromLatin1(out));
+    Present(DecodeText(std::string_view(out.constData(), static_cast<size_t>(out.size()))));
     return;
   }
   // perldoc's own words: its message for an unknown name, or the stub's advice.
-  QString message = QString::fromLocal8Bit(err + out).trimmed();
+  const QByteArray said = err + out;
+  QString message = DecodeText(std::string_view(said.constData(), static_cast<size_t>(said.size()))).trimmed();
   if (message.isEmpty())
     message = startProblem.isEmpty() ? QString("perldoc found no documentation for %1.").arg(perldocWhat_)
                                      : "perldoc could not be started: " + startProblem;
@@ -234,11 +234,11 @@ void THelpWindow::LinkClicked(const QUrl& url) {
       browser_->scrollToAnchor(url.fragment());
       return;
     }
-    Visit({ExtractFileName(name.toLocal8Bit().toStdString()), url.fragment(), {}, {}});
+    Visit({ExtractFileName(EncodePath(name)), url.fragment(), {}, {}});
     return;
   }
   if (webLinks_)
-    webLinks_(url.toString().toStdString());
+    webLinks_(EncodePath(url.toString()));
   else
     QDesktopServices::openUrl(url);
 }

@@ -1,7 +1,6 @@
 #include "platform/ui/qt_prompter.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QHash>
 #include <QMessageBox>
@@ -45,8 +44,6 @@ TModalResult EscapeAnswer(const TMessageBoxRequest& request) {
   }
   return mrNone;
 }
-
-QString FileName(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 }  // namespace
 
@@ -97,14 +94,14 @@ std::optional<std::string> TQtPrompter::FileDialog(const TFileDialogRequest& req
     int index = request.FilterIndex - 1;
     dialog.selectNameFilter(filters.value(index >= 0 && index < filters.size() ? index : 0));
   }
-  if (!request.DefaultExt.empty()) dialog.setDefaultSuffix(FileName(request.DefaultExt));
-  if (!request.InitialDir.empty()) dialog.setDirectory(FileName(request.InitialDir));
-  if (!request.FileName.empty()) dialog.selectFile(FileName(request.FileName));
+  if (!request.DefaultExt.empty()) dialog.setDefaultSuffix(DecodePath(request.DefaultExt));
+  if (!request.InitialDir.empty()) dialog.setDirectory(DecodePath(request.InitialDir));
+  if (!request.FileName.empty()) dialog.selectFile(DecodePath(request.FileName));
 
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
-  return QFile::encodeName(chosen.first()).toStdString();
+  return EncodePath(chosen.first());
 }
 
 std::optional<std::string> TQtPrompter::OpenFile(const TFileDialogRequest& request) {

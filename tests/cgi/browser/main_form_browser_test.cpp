@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QThread>
 #include <QTimer>
 
@@ -18,6 +17,7 @@
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/main_form_cgi.h"
 #include "platform/paths.h"
+#include "support/process_tree.h"
 
 namespace {
 // A browser starts slowly: more patience than the fixture's default.
@@ -63,7 +63,6 @@ class MainFormBrowser : public ::testing::Test, public MainFormFixture {
     Start();
     RecordDialogs();
     Cgi().browserOptions.headless = true;
-    Cgi().browserOptions.closeBrowserOnDestroy = true;
     ticker.setInterval(50);
     QObject::connect(&ticker, &QTimer::timeout, [this] { ++ticks; });
     ticker.start();
@@ -74,7 +73,7 @@ class MainFormBrowser : public ::testing::Test, public MainFormFixture {
            Cgi().LabelConnect->palette().color(QPalette::Window) == QColor(Qt::red);
   }
   void Display(const std::string& formPath) {
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    Pages()->setCurrentWidget(Page("TabSheet2"));
     if (!Cgi().CheckBoxTestInBrowser->isChecked()) Cgi().CheckBoxTestInBrowser->click();
     Cgi().EditBrowserTestPath->setText(QString::fromStdString(formPath));
     Cgi().Button5->click();
@@ -96,7 +95,7 @@ TEST_F(MainFormBrowser, ASubmittedFormRunsTheOpenTabAndItsOutputSubmitsBack) {
                                      "<form action=\"/cgi-bin/T.cgi\" method=POST><input name=a value=\"x y\"></form>"
                                      "<script>document.forms[0].submit()</script>");
   prompter.AnswerOpen(script);
-  form->Run("FileOpenClick");
+  Click("OpenScript1");
   ASSERT_TRUE(Cgi().CheckStopTop->isChecked());
   Display(page);
   ASSERT_TRUE(Cgi().TimerBrowser.isActive());
@@ -105,13 +104,18 @@ TEST_F(MainFormBrowser, ASubmittedFormRunsTheOpenTabAndItsOutputSubmitsBack) {
   // The copy submits itself: the open tab runs, paused at its first line.
   ASSERT_TRUE(PausedAtFirstLine()) << form->StatusPanel(2);
   EXPECT_EQ(Cgi().LabelConnect->text(), " Communicating with Browser ");
-  form->Run("RunButtonClick");
+  // Nothing of the browser listens for connections: only this process reaches it.
+  ASSERT_NE(Cgi().Browser(), nullptr);
+  const std::vector<std::string> listening =
+      ListeningTcpSockets(ProcessTree(static_cast<int>(Cgi().Browser()->BrowserProcessId())));
+  EXPECT_TRUE(listening.empty()) << ::testing::PrintToString(listening);
+  form->Button("RunButton")->trigger();
   ASSERT_TRUE(RunUntilSlow([&] { return Contains(Output(), "got [a=x+y]"); })) << Output();
 
   // Its output opens as qmform2.htm, whose form submits with QMINST=2: a second run.
   ASSERT_TRUE(PausedAtFirstLine());
   EXPECT_TRUE(Contains(dir.read("inst/DEBUG2/qmform2.htm"), "<input name=QMINST type=hidden value=2>"));
-  form->Run("RunButtonClick");
+  form->Button("RunButton")->trigger();
   ASSERT_TRUE(RunUntilSlow([&] { return Contains(Output(), "got [second=yes]"); })) << Output();
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
   EXPECT_TRUE(prompter.Messages().empty());
@@ -125,19 +129,21 @@ TEST_F(MainFormBrowser, ASubmittedFormRunsTheOpenTabAndItsOutputSubmitsBack) {
   EXPECT_TRUE(RunUntilSlow([&] { return ticks > before + 2; }, 2000));
 }
 
-TEST_F(MainFormBrowser, APortThatNeverAnswersIsRed) {
-  QTcpServer silent;  // accepts connections and never answers
-  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-  const std::string profile = Cgi().browserOptions.profileFolder;
-  std::string fake = dir.write("fake-browser", "#!/bin/sh\nmkdir -p '" + profile + "'\nprintf '" +
-                                                   std::to_string(silent.serverPort()) +
-                                                   "\\n/devtools/browser/x\\n' > '" + profile +
-                                                   "/DevToolsActivePort'\nexec sleep 30\n");
+TEST_F(MainFormBrowser, ABrowserThatNeverAnswersIsRedAndEnded) {
+  // A stand-in that holds its pipe ends and never answers.
+  std::string fake = dir.write("fake-browser", "#!/bin/sh\nexec sleep 30\n");
   std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
   Cgi().browserOptions.browserCommand = fake;
-  Cgi().browserOptions.requestTimeoutMs = 500;
+  Cgi().browserOptions.startWaitMs = 1000;
+  prompter.AnswerMessage(mrOk, "The browser (" + fake + ") did not answer within 1 s.");
   Display(dir.write("work/form.htm", "<form action=t.cgi><input name=a></form>"));
-  ASSERT_TRUE(RunUntilSlow([&] { return Cgi().Browser() && Cgi().Browser()->Port() > 0; }, 5000));
+  ASSERT_NE(Cgi().Browser(), nullptr);
+  const int pid = static_cast<int>(Cgi().Browser()->BrowserProcessId());
+  ASSERT_GT(pid, 0);
   const int before = ticks;
-  EXPECT_TRUE(RunUntilSlow([&] { return Red() && ticks > before + 5; }, 5000));
+  ASSERT_TRUE(RunUntilSlow([&] { return !prompter.Messages().empty(); }, 10000));
+  EXPECT_TRUE(Red());
+  EXPECT_GT(ticks, before + 5);
+  EXPECT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_TRUE(RunUntilSlow([&] { return !ProcessRuns(pid); }, 5000));
 }

@@ -13,7 +13,7 @@
 
 #include "cgi/ui/cgi_wizard_form.h"
 #include "ide/ui/main_form_fixture.h"
-#include "ide/ui/main_window/main_form_documents.h"
+#include "ide/documents/document_commands.h"
 
 namespace {
 class MainFormCgiWizard : public ::testing::Test, public MainFormFixture {
@@ -28,7 +28,7 @@ class MainFormCgiWizard : public ::testing::Test, public MainFormFixture {
       if (w.result() != QDialog::Accepted) w.reject();
       return w.result();
     };
-    Trigger("CGIWizard1");
+    Click("CGIWizard1");
     form->onModal = nullptr;
   }
   std::string Text(int tab) const { return form->RichEdit(tab)->Text(); }
@@ -46,7 +46,7 @@ TEST_F(MainFormCgiWizard, FinishWritesTheMainScriptAsOneUndoStep) {
   const std::string formFile = dir.write("work/order.htm", "<form><input name=qty><input name=mail></form>");
   Start();
   prompter.AnswerOpen(script);
-  Trigger("OpenScript1");
+  Click("OpenScript1");
   ASSERT_EQ(Text(0), "print 1;\r\n");
   EXPECT_TRUE(TMainForm::ItemEnabled(form->Button("ButtonWizard")));
 
@@ -82,10 +82,10 @@ TEST_F(MainFormCgiWizard, FinishWritesTheMainScriptAsOneUndoStep) {
   EXPECT_TRUE(Contains(generated, "***ENDAUTOGEN:HEADER***"));
   EXPECT_TRUE(Contains(generated.substr(generated.rfind("ENDAUTOGEN:PARSE")), "print 1;"));
   EXPECT_TRUE(form->RichEdit(0)->Modified());
-  EXPECT_EQ(form->PageControl1->currentWidget(), form->ScriptSheet(0));
+  EXPECT_EQ(Pages()->currentWidget(), form->ScriptSheet(0));
 
   // One Undo gives the old text back.
-  form->EditUndoClick();
+  Click("EditUndo");
   EXPECT_EQ(Text(0), "print 1;\r\n");
 
   // The project of the script holds the wizard's values once the script is saved.
@@ -105,7 +105,7 @@ TEST_F(MainFormCgiWizard, OpeningAScriptShowsItsProjectInTheWizard) {
   const std::string formFile = dir.write("work/b.htm", "<form><input name=name><input name=b></form>");
   Start();
   prompter.AnswerOpen(script);
-  Trigger("OpenScript1");
+  Click("OpenScript1");
   RunWizard([&](TForm1& w) {
     prompter.AnswerOpen(formFile);
     w.ButtonSelectForm->click();
@@ -115,9 +115,9 @@ TEST_F(MainFormCgiWizard, OpeningAScriptShowsItsProjectInTheWizard) {
   });
   ASSERT_EQ(shown, 1);
   // Another script becomes the main script: its project replaces what the wizard showed.
-  Trigger("CloseScript1");
+  Click("CloseScript1");
   prompter.AnswerOpen(other);
-  Trigger("OpenScript1");
+  Click("OpenScript1");
   ASSERT_EQ(form->State().mainScriptPath, other);
   RunWizard([&](TForm1& w) {
     ASSERT_EQ(w.ListBoxInputs->count(), 1);
@@ -136,8 +136,8 @@ TEST_F(MainFormCgiWizard, OpeningAScriptShowsItsProjectInTheWizard) {
 TEST_F(MainFormCgiWizard, OnAnOutputPageTheCommandOnlyBeeps) {
   WriteIni("tutor=1\n");
   Start();
-  form->PageControl1->setCurrentWidget(form->TabSheet3);
+  Pages()->setCurrentWidget(Page("TabSheet3"));
   RunWizard([](TForm1&) {});
   EXPECT_EQ(shown, 0);
-  EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet3);
+  EXPECT_EQ(Pages()->currentWidget(), Page("TabSheet3"));
 }

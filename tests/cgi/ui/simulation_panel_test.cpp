@@ -12,6 +12,8 @@
 #include <QScrollBar>
 
 #include "ide/ui/layout_faults.h"
+#include "platform/ui/text_codec.h"
+#include "support/widget_input.h"
 
 namespace {
 void Add(TFormFieldTable& t, const std::string& html, int type, const std::string& value, int selected = 0,
@@ -59,6 +61,27 @@ TEST(SimulationPanel, ControlsPerTypeAndTheQueryOfWhatWasEntered) {
 
   panel.Rebuild({});
   EXPECT_EQ(panel.Count(), 0);
+}
+
+// The panel shows and gives back the program's own text: a form's default as its characters,
+// and what is typed as EncodeText of it, as the editor's text is.
+TEST(SimulationPanel, ValuesAreTheProgramsOwnText) {
+  const std::string cafe = EncodeText(QStringLiteral("caf\u00E9"));
+  TFormFieldTable t;
+  Add(t, "name", ftText, cafe, 1);
+  Add(t, "town", ftText, "", 1);
+  TSimulationPanel panel;
+  panel.Rebuild(PanelEntriesFor(t, nullptr, true, false));
+  panel.show();
+  auto* name = qobject_cast<QLineEdit*>(panel.Input(0));
+  auto* town = qobject_cast<QLineEdit*>(panel.Input(1));
+  ASSERT_TRUE(name && town);
+  EXPECT_EQ(name->text(), QStringLiteral("caf\u00E9"));
+  TypeInto(town, QStringLiteral("\u00C9vry"));
+  const std::vector<TPanelEntry> entries = panel.Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].value.text, cafe);
+  EXPECT_EQ(entries[1].value.text, EncodeText(QStringLiteral("\u00C9vry")));
 }
 
 // A field name wider than the column, with and without a suffix, shows whole: its label

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -23,6 +24,16 @@ const char* kLoop =
 // The statements of kLoop; a pause may land anywhere from the first one on (perl can start
 // late on a busy machine).
 bool IsLoopLine(const std::string& position) { return position == "0-2" || position == "0-4" || position == "0-5"; }
+// Tries ATTEMPT until it succeeds; false when it never did within the session's patience.
+bool WaitFor(const std::function<bool()>& attempt) {
+  auto until = std::chrono::steady_clock::now() + TDebugSession::kPatience;
+  while (!attempt()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+  }
+  return true;
+}
+
 // The statement after POSITION.
 std::string NextLoopLine(const std::string& position) { return position == "0-4" ? "0-5" : "0-4"; }
 }  // namespace
@@ -30,7 +41,7 @@ std::string NextLoopLine(const std::string& position) { return position == "0-4"
 TEST(RunControl, PauseStopsARunningScript) {
   TDebugSession s;
   s.Start(kCodeRun, s.MainCopy(kLoop));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(s.Running());
   std::string at = s.Step(kCodeStepInto);
   EXPECT_TRUE(IsLoopLine(at)) << at;
   EXPECT_EQ(s.Step(kCodeStepInto), NextLoopLine(at));
@@ -42,11 +53,12 @@ TEST(RunControl, PauseStopsARunningScript) {
 TEST(RunControl, AnEvaluationWhileRunningIsAnsweredAndTheScriptWaits) {
   TDebugSession s;
   s.Start(kCodeRun, s.MainCopy(kLoop));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(s.Running());
   std::string result = s.Evaluate("\">hgqm_eval=\".$n.\"\r\n\"");
   ASSERT_EQ(result.rfind(">hgqm_eval=", 0), 0u) << result;
   EXPECT_TRUE(IsLoopLine(s.Position())) << "the position file tells where it waits";
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Had the script gone on, the second request would be taken at a later look, thousands of
+  // rounds further.
   EXPECT_EQ(s.Evaluate("\">hgqm_eval=\".$n.\"\r\n\""), result) << "it waits: $n did not move";
   WriteFileBytes(s.Folder() + "stop", "");
   EXPECT_EQ(s.Step(kCodeRun), "ended");
@@ -56,7 +68,7 @@ TEST(RunControl, AnEvaluationWhileRunningIsAnsweredAndTheScriptWaits) {
 TEST(RunControl, BreakpointsSetDuringTheRunAreSeen) {
   TDebugSession s;
   s.Start(kCodeRun, s.MainCopy(kLoop));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(s.Running());
   s.Breakpoints("0-5  >$n % 1000 == 0");
   EXPECT_EQ(s.StopPosition(), "0-5");
   std::string n = s.Evaluate("\">n=\".$n.\"\r\n\"");
@@ -73,10 +85,18 @@ TEST(RunControl, TheParkedCodeKeepsTheScriptWaiting) {
   s.Start(kCodeRun, s.MainCopy("@ my $x = 5;\n@ $x++;\n"
                                "@ print \"$x\\n\";\n" "\n\n\n" "@ print \"end\\n\";\n"));
   ASSERT_EQ(s.StopPosition(), "0-7");
-  ASSERT_EQ(s.Control().Park(TControlWriteMode::InPlace), TParkResult::Parked);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(s.ControlText(), "S") << "the module waits and writes nothing";
-  ASSERT_EQ(s.Control().RestoreParked(TControlWriteMode::InPlace), TControlOutcome::Done);
+  // The module's looks hold the file's lock for a moment: a park then fails and is tried
+  // again, as at the next activation.
+  TParkResult parked = TParkResult::Failed;
+  ASSERT_TRUE(WaitFor([&] { return (parked = s.Control().Park(TControlWriteMode::InPlace)) != TParkResult::Failed; }));
+  ASSERT_EQ(parked, TParkResult::Parked);
+  // The module looks at the parked "S" and, after a pause, again: it goes on waiting.
+  TFileWatch control(s.Files().Control());
+  ASSERT_TRUE(control.Watching());
+  ASSERT_TRUE(control.WaitForLooks(2, TDebugSession::kPatience));
+  EXPECT_EQ(control.Writes(), 0) << "the module writes nothing";
+  EXPECT_EQ(s.ControlText(), "S");
+  ASSERT_TRUE(WaitFor([&] { return s.Control().RestoreParked(TControlWriteMode::InPlace) == TControlOutcome::Done; }));
   EXPECT_EQ(s.ControlText(), "1");
   EXPECT_EQ(s.Step(kCodeRun), "ended");
   s.ExpectCleanEnd("6\nend\n");
@@ -91,7 +111,7 @@ TEST(RunControl, ResetEndsTheScriptWithoutAWord) {
     if (waiting)
       ASSERT_EQ(s.StopPosition(), "0-4");
     else
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ASSERT_TRUE(s.Running());
     s.Send(kCodeReset);
     EXPECT_EQ(s.Wait(), 0);
     EXPECT_EQ(s.ControlText().substr(0, 2), "-1") << "no \"999\" after a reset";

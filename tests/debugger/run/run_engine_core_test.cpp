@@ -81,8 +81,25 @@ TEST(RunCopy, PackageFolder) {
 }
 
 TEST(RunCopy, BreakpointFile) {
-  EXPECT_EQ(BreakpointFileText({{{12, ""}, {20, "$x > 3"}}, {}, {{4, ""}}}), "0-12 ;,;0-20  >$x > 3;,;2-4 ");
+  TBreakpointList first, none, third;
+  first.Set(12, "");
+  first.Set(20, "$x > 3");
+  third.Set(4, "");
+  EXPECT_EQ(BreakpointFileText({&first, &none, &third}), "0-12 ;,;0-20  >$x > 3;,;2-4 ");
   EXPECT_EQ(BreakpointFileText({}), "");
+
+  // Entries in the order they were set, each with its own condition: a removed
+  // conditional breakpoint leaves its slot used, and a changed condition takes a new one.
+  TBreakpointList edited;
+  edited.Set(9, "$i == 1");
+  edited.Set(3, "");
+  edited.Set(7, "$s eq 'a;,;b'");
+  edited.Remove(edited.Find(9));
+  edited.Set(3, "$n > 2");
+  EXPECT_EQ(BreakpointFileText({&edited}), "0-3  >$n > 2;,;0-7  >$s eq 'a;,;b'");
+  // Cleared: the file says there are none.
+  edited.Clear();
+  EXPECT_EQ(BreakpointFileText({&edited, &third}), "1-4 ");
 }
 
 TEST(RunCopy, ShebangSwitches) {

@@ -1,5 +1,5 @@
-// The breakpoint and timer-mark commands on real editors, and runs of the real perl that
-// stop where their glyphs are.
+// The breakpoint and timer-mark commands on real editors (breakpoint_runs_perl_test.cpp:
+// runs that stop where their glyphs are).
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -7,25 +7,15 @@
 
 #include "editor/control/caret_control.h"
 
-#include "debugger/protocol/protocol_files.h"
+#include "debugger/inspect/break_placement.h"
 #include "debugger/ui/debug_test_host.h"
 #include "debugger/ui/form_break.h"
 
 namespace {
 
-// Answers the conditional-breakpoint dialog with CONDITION and Set.
-std::function<int(QDialog&)> SetCondition(const std::string& condition) {
-  return [condition](QDialog& d) {
-    auto& f = static_cast<TFormBreak&>(d);
-    f.EditCondition->setText(QString::fromStdString(condition));
-    f.Button1->click();
-    return d.result();
-  };
-}
-
 std::vector<int> Rows(TDebugFixture& f, int tab) {
   editor_rec& r = *f.host.State().documents.Record(tab);
-  return std::vector<int>(r.bpLine.begin(), r.bpLine.begin() + r.bpCount);
+  return r.breakpoints.Lines();
 }
 
 const char* kScript =
@@ -80,7 +70,7 @@ TEST(BreakpointCommands, GutterClickSelectsWithMarginStyleOne) {
   f.host.marginStyle = 1;
   f.breaks.RichEdit0GutterClick(2);
   EXPECT_EQ(f.host.Ctl(0).GetSelText(), "my $x = 1;\r\n");
-  EXPECT_EQ(f.host.State().documents.Record(0)->bpCount, 0);
+  EXPECT_EQ(f.host.State().documents.Record(0)->breakpoints.Count(), 0);
   f.host.marginStyle = 0;
   f.breaks.RichEdit0GutterClick(5);
   EXPECT_EQ(Rows(f, 0), std::vector<int>{5});
@@ -137,7 +127,7 @@ TEST(BreakpointCommands, ConditionsAndLimits) {
   f.prompter.AnswerMessage(mrOk, kTooManyBreakpoints);
   f.host.CaretTo(0, 301);
   f.breaks.ToggleBreakButtonClick();
-  EXPECT_EQ(f.host.State().documents.Record(0)->bpCount, 300);
+  EXPECT_EQ(f.host.State().documents.Record(0)->breakpoints.Count(), 300);
   EXPECT_FALSE(c.LineHasGlyph(dgBreakpoint, 301));
   EXPECT_EQ(f.prompter.Pending(), 0u);
 }
@@ -179,64 +169,4 @@ TEST(BreakpointCommands, TimerMarks) {
   f.host.CaretTo(0, 5);
   f.breaks.ToggleTimer1Click();
   EXPECT_TRUE(f.host.Ctl(0).LineHasGlyph(dgTimerMark, 5));
-}
-
-TEST(BreakpointCommands, RunsStopWhereTheGlyphsAre) {
-  TDebugFixture f;
-  std::string main = "use lib '.';\n";
-  for (int i = 2; i <= 25; ++i) main += "$x = " + std::to_string(i) + ";\n";
-  main += "print \"done\\n\";\n";
-  f.host.AddEditorTab("Main Script", main);
-  f.host.AddEditorTab("two.pl", "my $y = 1;\n$y = 2;\n$y = 3;\n$y = 4;\n");
-  f.host.CaretTo(0, 12);
-  f.breaks.ToggleBreakButtonClick();
-  f.host.CaretTo(0, 20);
-  f.host.onModal = SetCondition("$x > 3");
-  f.breaks.SetConditionalBreakpoint1Click();
-  f.host.CaretTo(1, 4);
-  f.breaks.ToggleBreakButtonClick();
-  f.host.CaretTo(0, 22);
-  f.host.onModal = SetCondition("die 'no'");
-  f.breaks.SetConditionalBreakpoint1Click();
-  f.host.Activate(0);
-
-  ASSERT_TRUE(f.RunToStop());
-  EXPECT_EQ(ReadProtocolFile(f.Debug() + "qmbrks.qmt").value_or(""),
-            "0-12 ;,;0-20  >$x > 3;,;0-22  >die 'no';,;1-4 ");
-  EXPECT_EQ(f.host.pausedLine, 12);
-  TVizodiVidu& c = f.host.Ctl(0);
-  EXPECT_TRUE(c.LineHasGlyph(dgBreakOnPaused, 12));
-  EXPECT_TRUE(c.LineHasGlyph(dgBreakpoint, 12));
-  EXPECT_EQ(c.GetLineColor(12), 0x00FFFF);
-
-  // Removed while paused: not hit again. The conditional one on 20 is; the dying one on 22
-  // counts false.
-  f.host.CaretTo(0, 12);
-  f.breaks.ToggleBreakButtonClick();
-  EXPECT_FALSE(c.LineHasGlyph(dgBreakOnPaused, 12));
-  ASSERT_TRUE(f.RunToStop());
-  EXPECT_EQ(f.host.pausedLine, 20);
-  EXPECT_TRUE(c.LineHasGlyph(dgConditional, 20));
-  EXPECT_TRUE(c.LineHasGlyph(dgBreakOnPaused, 20));
-  EXPECT_FALSE(c.LineHasGlyph(dgPausedLine, 12));
-  f.run.RunButtonClick();
-  ASSERT_TRUE(RunUntil([&] { return f.finished > 0; }));
-  EXPECT_NE(f.host.output.find("done"), std::string::npos);
-}
-
-TEST(BreakpointCommands, RunStopsInAPackageModuleTab) {
-  TDebugFixture f;
-  TempDir lib;
-  const std::string module = lib.write("Two.pm", "package Two;\nsub f {\n  my $v = shift;\n  return $v * 2;\n}\n1;\n");
-  f.host.AddEditorTab("Main Script", "use lib '" + lib.path().string() + "';\nuse Two;\nmy $r = Two::f(4);\nprint \"$r\\n\";\n");
-  f.host.AddEditorTab("Two.pm", ReadFileBytes(module), module);
-  f.host.State().documents.Record(1)->isScript = 0;
-  f.host.CaretTo(1, 4);
-  f.breaks.ToggleBreakButtonClick();
-  f.host.Activate(0);
-  ASSERT_TRUE(f.RunToStop());
-  EXPECT_EQ(f.host.pausedTab, 1);
-  EXPECT_EQ(f.host.pausedLine, 4);
-  EXPECT_TRUE(f.host.Ctl(1).LineHasGlyph(dgBreakOnPaused, 4));
-  f.run.ButtonResetClick();
 }

@@ -3,16 +3,20 @@
 // widgets for the tabs (their texts are what a run copies), a main window widget, the run
 // controller with the real perl and debugger module, a scripted prompter and a recording
 // help service. Modal dialogs are driven by the test's ON_MODAL.
+#include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
 
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
+#include "debugger/ui/form_break.h"
 #include "debugger/ui/run_test_host.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/help_service.h"
 #include "platform/scripted_prompter.h"
+#include "support/user_input.h"
 
 class TDebugTestHost : public TTestRunHost, public IDebugHost {
  public:
@@ -104,6 +108,16 @@ inline void TDebugTestHost::CaretTo(int tab, int row, int column) {
   int32_t start = 0, reached = 0;
   c.LineFromLineIndex(row - 1, start, reached);
   c.SetSelectionRange({start + column - 1, start + column - 1}, false);
+}
+
+// Answers the conditional-breakpoint dialog with CONDITION and Set.
+inline std::function<int(QDialog&)> SetCondition(const std::string& condition) {
+  return [condition](QDialog& d) {
+    auto& f = static_cast<TFormBreak&>(d);
+    TypeInto(f.EditCondition, condition);
+    Click(f.Button1);
+    return d.result();
+  };
 }
 
 // Host, run controller and the commands on a fresh installation folder.

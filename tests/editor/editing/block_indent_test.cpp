@@ -1,6 +1,7 @@
 // Block indent and undent: whole logical lines shifted as one undo step, with the marks,
 // bookmarks and listeners of the text following.
 #include "editor/editor_fixture.h"
+#include "support/text_encoding_scope.h"
 
 namespace {
 class BlockIndentTest : public EditorTest {
@@ -64,16 +65,29 @@ TEST_F(BlockIndentTest, TheSelectionKeepsItsText) {
 }
 
 TEST_F(BlockIndentTest, UndentGivesBackTabsExactly) {
-  c.SetIndentStep(4);
-  const std::string text = "  word\r\tword\r\xA0\xA0  \tdeep\rplain\r\r      six";
-  SetText(text);
-  c.SelectAll();
-  Undent();
-  EXPECT_EQ(c.Text(), "word\rword\r\tdeep\rplain\r\r  six");
-  Undo();
-  EXPECT_EQ(c.Text(), text);
-  EXPECT_FALSE(c.CanUndo());
-  ExpectSound();
+  // The no-break space is one character to undent: C2 A0 in UTF-8, the byte A0 in a
+  // single-byte code page; in UTF-8 a stray A0 byte is no blank.
+  struct Case {
+    const char* codeset;
+    std::string text, undented;
+  } cases[] = {
+      {"UTF-8", "  word\r\tword\r\xC2\xA0\xC2\xA0  \tdeep\rplain\r\r      six\r\xA0x",
+       "word\rword\r\tdeep\rplain\r\r  six\r\xA0x"},
+      {"CP1252", "  word\r\tword\r\xA0\xA0  \tdeep\rplain\r\r      six", "word\rword\r\tdeep\rplain\r\r  six"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.codeset);
+    TTextEncodingScope encoding(k.codeset);
+    c.SetIndentStep(4);
+    SetText(k.text);
+    c.SelectAll();
+    Undent();
+    EXPECT_EQ(c.Text(), k.undented);
+    Undo();
+    EXPECT_EQ(c.Text(), k.text);
+    EXPECT_FALSE(c.CanUndo());
+    ExpectSound();
+  }
 }
 
 TEST_F(BlockIndentTest, UndentWithoutLeadingBlanksRecordsNothing) {

@@ -8,6 +8,7 @@
 
 using Rows = std::vector<std::string>;
 
+// Line breaks become one CR; every other byte, control characters and NUL included, stays.
 TEST(Normalise, EveryLineBreakFormAndControlCharacter) {
   struct Case {
     std::string in, out;
@@ -19,10 +20,10 @@ TEST(Normalise, EveryLineBreakFormAndControlCharacter) {
       {"a\n\nb", "a\r\rb"},
       {"a\r\n\r\nb", "a\r\rb"},
       {"a\r\rb", "a\r\rb"},
-      {std::string("a\x01" "b\x1b" "c", 5), "a.b.c"},
-      {std::string("x\0y", 3), "x.y"},
+      {std::string("a\x01" "b\x1b" "c", 5), std::string("a\x01" "b\x1b" "c", 5)},
+      {std::string("x\0y", 3), std::string("x\0y", 3)},
       {"tab\there", "tab\there"},
-      {"\x0b\x0c\x1f", "..."},
+      {"\x0b\x0c\x1f\x7f", "\x0b\x0c\x1f\x7f"},
       {"\xe9\xff", "\xe9\xff"},
   };
   for (const auto& k : cases) EXPECT_EQ(NormaliseText(k.in), k.out) << k.in;
@@ -54,8 +55,8 @@ TEST_F(MutationTest, InsertingIntoAnEmptyControl) {
       {"a\r\nb", {"a\r", "b"}, 3},
       {"a\nb", {"a\r", "b"}, 3},
       {"a\rb\r", {"a\r", "b\r"}, 4},
-      {std::string("1\x01" "2\x1b" "3", 5), {"1.2.3"}, 5},
-      {std::string("x\0y\nz", 5), {"x.y\r", "z"}, 5},
+      {std::string("1\x01" "2\x1b" "3", 5), {std::string("1\x01" "2\x1b" "3", 5)}, 5},
+      {std::string("x\0y\nz", 5), {std::string("x\0y\r", 4), "z"}, 5},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.text);
@@ -70,11 +71,12 @@ TEST_F(MutationTest, InsertingIntoAnEmptyControl) {
 }
 
 TEST_F(MutationTest, ASingleCharacterIsNormalisedToo) {
-  // One typed, pasted or dropped control character must not break the store.
+  // One typed, pasted or dropped control character must not break the store: a line feed
+  // is a line break, any other goes in as it is.
   struct Case {
     char ch;
     Rows rows;
-  } cases[] = {{'\n', {"ab\r", "c"}}, {'\r', {"ab\r", "c"}}, {'\0', {"ab.c"}}, {'\x1b', {"ab.c"}}, {'\t', {"ab\tc"}}};
+  } cases[] = {{'\n', {"ab\r", "c"}}, {'\r', {"ab\r", "c"}}, {'\0', {std::string("ab\0c", 4)}}, {'\x1b', {"ab\x1b" "c"}}, {'\t', {"ab\tc"}}};
   for (const auto& k : cases) {
     SCOPED_TRACE(int{k.ch});
     SetText("abc");
@@ -92,7 +94,7 @@ TEST_F(MutationTest, ANulByteInLoadedTextDropsNothing) {
   c.BeginLoading();
   c.Perform(SM_IMPORT, smQuiet, reinterpret_cast<intptr_t>(&stream));
   c.EndLoading();
-  EXPECT_EQ(Segments(), (Rows{"first.second\r", "third"}));
+  EXPECT_EQ(Segments(), (Rows{std::string("first\0second\r", 13), "third"}));
   ExpectSound();
 }
 

@@ -10,6 +10,7 @@
 #include "editor/document/ed_stream.h"
 #include "editor/editing/text_search.h"
 #include "editor/editor_fixture.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -234,9 +235,10 @@ TEST(SkipTableTest, HoldsTheDistanceOfEachCharactersLastOccurrenceFromTheEnd) {
 
 namespace {
 
+// In UTF-8 every byte of 128 and above belongs to a word (a character is never split).
 bool DefaultWordChar(char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' ||
-         ch == '-' || ch == '\'';
+         ch == '-' || ch == '\'' || (static_cast<unsigned char>(ch) >= 0x80 && TextIsUtf8());
 }
 
 char PlainUpper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch; }

@@ -7,6 +7,7 @@
 
 #include "editor/document_model.h"
 #include "editor/editor_fixture.h"
+#include "support/text_encoding_scope.h"
 
 namespace {
 using Rows = std::vector<std::string>;
@@ -23,9 +24,10 @@ class TProportionalMeasurer : public TTextMeasurer {
   int32_t LineHeight() const override { return 16; }
   int32_t CharWidth() const override { return 8; }
   bool FixedPitch() const override { return false; }
-  int32_t TextWidth(uint8_t, std::string_view cells) const override {
+  using TTextMeasurer::TextWidth;
+  int32_t TextWidth(uint8_t, std::string_view text, int32_t) const override {
     int32_t w = 0;
-    for (char ch : cells) w += ch == 'i' ? 3 : ch == 'W' ? 13 : 8;
+    for (char ch : text) w += ch == 'i' ? 3 : ch == 'W' ? 13 : 8;
     return w;
   }
 };
@@ -45,6 +47,7 @@ TEST_F(WordWrapTest, RowsAreCutAtWordsToTheWrapColumn) {
     int32_t column;
     std::string text;
     Rows rows;
+    const char* codeset = "UTF-8";
   };
   const std::vector<Case> cases = {
       // Ten characters reach the width: the row stops before the second blank, and the
@@ -54,7 +57,14 @@ TEST_F(WordWrapTest, RowsAreCutAtWordsToTheWrapColumn) {
       {"blanks stay at the row's end", 10, "aaaa bbbb     cc", {"aaaa bbbb     ", "cc"}},
       {"line end after a full row", 10, "aaaa bbbb\rx", {"aaaa bbbb\r", "x"}},
       {"short lines stay whole", 10, "ab\rcd\r", {"ab\r", "cd\r"}},
-      {"no-break space separates", 10, "aaaa\xA0" "bbbb\xA0" "cc", {"aaaa\xA0" "bbbb\xA0", "cc"}},
+      {"no-break space separates", 10, "aaaa\xA0" "bbbb\xA0" "cc", {"aaaa\xA0" "bbbb\xA0", "cc"}, "CP1252"},
+      // In UTF-8 a character of several bytes takes one cell and is never cut; the A0 byte
+      // of "à" is no blank; a wide character takes two cells.
+      {"characters of several bytes", 10, "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4 \xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB cccc",
+       {"\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4 \xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB ", "cccc"}},
+      {"the A0 byte of a character", 10, "aaa\xC3\xA0" "bbbbbbbb", {"aaa\xC3\xA0" "bbbbb", "bbb"}},
+      {"wide characters", 10, "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87 x",
+       {"\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87", "\xE4\xB8\xAD\xE6\x96\x87 x"}},
       // Tabs advance to the next stop (every 4): the row ends after the tab before "efgh".
       {"tabs", 10, "ab\tcd\tefgh\r", {"ab\tcd\t", "efgh\r"}},
       {"tab past the width stays", 10, "abcdefgh\tx", {"abcdefgh\t", "x"}},
@@ -62,6 +72,7 @@ TEST_F(WordWrapTest, RowsAreCutAtWordsToTheWrapColumn) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
+    TTextEncodingScope encoding(k.codeset);
     WrapAt(k.column);
     SetText(k.text);
     EXPECT_EQ(Segments(), k.rows);
@@ -224,6 +235,7 @@ TEST_F(WordWrapTest, AWordBreakProcedureReplacesTheRule) {
 }
 
 TEST_F(WordWrapTest, WordBreakTestAnswersTheEditControlProtocol) {
+  TTextEncodingScope cp1252("CP1252");  // the byte A0 is the no-break space
   const char* text = "ab  cd\xA0" "ef";
   const int32_t n = static_cast<int32_t>(std::strlen(text));
   struct Case {

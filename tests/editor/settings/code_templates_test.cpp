@@ -47,7 +47,7 @@ TEST(CodeTemplates, AddMacroLowerCasesNamesAndNormalisesBodies) {
   TCodeTemplates t;
   EXPECT_EQ(t.Entries(), nullptr);
   t.AddMacro("FoR", "loop", "a\r\nb\nc\n\rd\re\x01\x1Bz\tq", false);
-  EXPECT_EQ(Listing(t), "for=loop:a\rb\rc\rd\re..z\tq;");
+  EXPECT_EQ(Listing(t), "for=loop:a\rb\rc\rd\re\x01\x1Bz\tq;");
   t.AddMacro("FOR", "again", "x", false);  // replaces
   EXPECT_EQ(Listing(t), "for=again:x;");
   std::string body;
@@ -152,7 +152,7 @@ TEST(CodeTemplates, TextFileReading) {
       {"a body line starting with [ starts a template", "[a]\r\none\r\n[two]\r\n", "a=:one;two=:;"},
       {"a [ inside a line stays", "[a]\r\nx[y]\r\n", "a=:x[y];"},
       {"body on the header line", "[a]body\r\n", "a=:body;"},
-      {"control characters", std::string("[a]\r\nx\0y\x01\r\n", 11), "a=:x.y.;"},
+      {"control characters kept", std::string("[a]\r\nx\0y\x01\r\n", 11), std::string("a=:x\0y\x01;", 8)},
       {"empty file", "", "(none)"},
   };
   TempDir dir;

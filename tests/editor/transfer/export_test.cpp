@@ -8,6 +8,7 @@
 #include "editor/editor_fixture.h"
 #include "platform/stream.h"
 #include "support/temp_dir.h"
+#include "support/text_encoding_scope.h"
 
 class ExportTest : public EditorTest {
  protected:
@@ -71,8 +72,24 @@ TEST_F(ExportTest, RtfOfThreeFormatsMatchesTheGoldenFile) {
   EXPECT_NE(rtf.find("\\{"), std::string::npos);
   EXPECT_NE(rtf.find("\\}"), std::string::npos);
   EXPECT_NE(rtf.find("a\\\\b"), std::string::npos);
-  EXPECT_NE(rtf.find("caf\\'e9"), std::string::npos);
+  EXPECT_NE(rtf.find("caf\\'e9"), std::string::npos);  // a byte that is no UTF-8 character
   EXPECT_NE(rtf.find("\\'27"), std::string::npos);
+  EXPECT_NE(rtf.find("\\'01\\page "), std::string::npos);  // control characters kept
+}
+
+TEST_F(ExportTest, RtfWritesUtf8CharactersAsUnicodeEscapes) {
+  TTextEncodingScope utf8("UTF-8");
+  ThreeFormats();
+  // é (U+00E9), ë, the em dash (U+2014 = 8212), 中 (U+4E2D = 20013), 😀 (U+1F600: surrogates
+  // D83D DE00, written as signed 16-bit numbers), and a stray byte.
+  SetText("Zo\xC3\xAB \xE2\x80\x94 caf\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80 \xE9");
+  // Formats that change inside a character: the character stays whole in the run it starts.
+  Highlight(0, "1110000000000000000000000");
+  c.SelectAll();
+  const std::string rtf = Export(TCustomVizodiVidu::efRTF);
+  const std::string body = rtf.substr(rtf.find("\\cf0\\cb1 ") + 9);
+  EXPECT_EQ(body,
+            "\\b1 \\cf2 Zo\\u235?\\b0 \\cf0  \\u8212? caf\\u233? \\u20013? \\u-10179?\\u-8704? \\'e9\r\n}}");
 }
 
 TEST_F(ExportTest, RtfOfAPartOfALineKeepsTheFormatsOfThatPart) {
@@ -86,6 +103,7 @@ TEST_F(ExportTest, RtfOfAPartOfALineKeepsTheFormatsOfThatPart) {
 }
 
 TEST_F(ExportTest, HtmlEscapesMarkupCharactersAndWritesTheRestAsCodes) {
+  TTextEncodingScope cp1252("CP1252");
   SetText("if ($a < 1 && $b > \"2\")\t{\xA0\xE9\x80\x7F}\rnext");
   c.SelectAll();
   const std::string html = Export(TCustomVizodiVidu::efHTML);
@@ -93,7 +111,18 @@ TEST_F(ExportTest, HtmlEscapesMarkupCharactersAndWritesTheRestAsCodes) {
   EXPECT_NE(html.find("<BODY TEXT=\"#000000\" BGCOLOR=\"#FFFFFF\">"), std::string::npos);
   const size_t pre = html.find("<PRE>") + 5;
   EXPECT_EQ(html.substr(pre, html.find("</PRE>") - pre),
-            "if ($a &lt; 1 &amp;&amp; $b &gt; &quot;2&quot;)&nbsp;{&nbsp;&#233;&#128;}\r\nnext");
+            "if ($a &lt; 1 &amp;&amp; $b &gt; &quot;2&quot;)&nbsp;{&nbsp;&#233;&#8364;}\r\nnext");
+}
+
+TEST_F(ExportTest, HtmlWritesUtf8AsItIs) {
+  TTextEncodingScope utf8("UTF-8");
+  SetText("Zo\xC3\xAB\xC2\xA0<caf\xC3\xA9> \xE9");
+  c.SelectAll();
+  const std::string html = Export(TCustomVizodiVidu::efHTML);
+  EXPECT_NE(html.find("charset=utf-8"), std::string::npos);
+  const size_t pre = html.find("<PRE>") + 5;
+  // A stray byte is written as the character of its number.
+  EXPECT_EQ(html.substr(pre, html.find("</PRE>") - pre), "Zo\xC3\xAB&nbsp;&lt;caf\xC3\xA9&gt; &#233;");
 }
 
 TEST_F(ExportTest, HtmlTagsFollowTheFormatsOfTheRuns) {

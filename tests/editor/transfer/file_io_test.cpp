@@ -88,7 +88,8 @@ TEST_F(FileIoTest, OddBytesLoadNormalised) {
       {"empty file", "", "", 1},
       {"CR LF pair across the 8192nd byte", x8191 + "\r\ny", x8191 + "\ry", 2},
       {"CR LF pair just after it", x8192 + "\r\ny", x8192 + "\ry", 2},
-      {"NUL byte", std::string("a\0b\r\n", 5), "a.b\r", 2},
+      {"NUL byte", std::string("a\0b\r\n", 5), std::string("a\0b\r", 4), 2},
+      {"control characters", "a\fb\x1B[1mc\x7F\x01", "a\fb\x1B[1mc\x7F\x01", 1},
       {"mixed line ends", "a\r\nb\nc\rd\n\re", "a\rb\rc\rd\re", 5},
   };
   for (const Case& k : cases) {

@@ -2,6 +2,7 @@
 // then their characters are typed.
 #include "editor/settings/command_action.h"
 #include "input_events.h"
+#include "support/text_encoding_scope.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -85,13 +86,28 @@ TEST_F(KeyboardWidgetTest, CtrlKThenIIndentsAndCtrlKThenXTypesX) {
   EXPECT_EQ(c.Text(), "X");
 }
 
-TEST_F(KeyboardWidgetTest, CharactersArriveInWindows1252) {
-  SetText("");
-  Key(Qt::Key_Eacute, {}, QString::fromUtf8("\xC3\xA9"));
-  Key(0, {}, QString::fromUtf8("\xE2\x82\xAC"));  // a key the table does not know still types
-  Key(Qt::Key_E, Qt::ControlModifier, "e");       // Ctrl with a letter types nothing
-  Key(Qt::Key_E, Qt::AltModifier, "e");           // nor does Alt
-  EXPECT_EQ(c.Text(), "\xE9\x80");
+TEST_F(KeyboardWidgetTest, CharactersArriveInTheLocalesEncoding) {
+  struct Case {
+    const char* codeset;
+    std::string typed;
+  } cases[] = {
+      {"UTF-8", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+      {"CP1252", "\xE9\x80?"},  // a character the code page has not is a "?"
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.codeset);
+    TTextEncodingScope encoding(k.codeset);
+    SetText("");
+    Key(Qt::Key_Eacute, {}, QString::fromUtf8("\xC3\xA9"));
+    Key(0, {}, QString::fromUtf8("\xE2\x82\xAC"));      // a key the table does not know still types
+    Key(0, {}, QString::fromUtf8("\xF0\x9F\x98\x80"));  // a character beyond U+FFFF: one character
+    Key(Qt::Key_E, Qt::ControlModifier, "e");            // Ctrl with a letter types nothing
+    Key(Qt::Key_E, Qt::AltModifier, "e");                // nor does Alt
+    EXPECT_EQ(c.Text(), k.typed);
+    // Each character typed is one undo step.
+    c.Perform(EM_UNDO, 0, 0);
+    EXPECT_EQ(c.Text(), k.typed.substr(0, k.typed.size() - (k.typed.back() == '?' ? 1 : 4)));
+  }
 }
 
 TEST_F(KeyboardWidgetTest, StoredKeyMapsWorkUnchanged) {

@@ -13,6 +13,7 @@
 #include "ide/ui/form_pod.h"
 #include "ide/ui/form_subs.h"
 #include "support/run_until.h"
+#include "support/text_encoding_scope.h"
 
 namespace {
 std::string Lines(int n, const std::string& line) {
@@ -101,6 +102,18 @@ TEST_F(EditWindowTest, DeleteTakesTheCharacterAfterTheCaretAndUndoBringsItBack) 
   EXPECT_EQ(Text(), "abc\rdef\r");
 }
 
+// In UTF-8 the character after the caret goes whole, however many bytes it has.
+TEST_F(EditWindowTest, DeleteTakesACharacterOfSeveralBytesWhole) {
+  TTextEncodingScope utf8("UTF-8");
+  const std::string path = dir.write("u.pl", "caf\xC3\xA9 \xF0\x9F\x98\x80;\n");
+  TMainForm& w = Open(path);
+  Control().SetSelStart(3);
+  w.Item("EditDelete")->trigger();
+  Control().SetSelStart(4);
+  w.Item("EditDelete")->trigger();
+  EXPECT_EQ(Text(), "caf ;\r");
+}
+
 TEST_F(EditWindowTest, PodCaptionIsCutBeforeTheFirstDashAndTheViewerIsNotOnTop) {
   const std::string path = dir.write("my-tool.pl", "=head1 NAME\n\nx\n\n=cut\n");
   TMainForm& w = Open(path);
@@ -135,7 +148,7 @@ TEST_F(EditWindowTest, BracketHintNamesAnOffScreenPartnerAndCtrlBracketJumpsTher
   hint.MouseMove(*w.Editor(), point + QPoint(1, 0));
   ASSERT_TRUE(hint.HintPanel().isVisible());
   EXPECT_EQ(hint.HintPanel().text().toStdString(), "Press Ctrl + [ to jump to \nmatching bracket at line 80.");
-  EXPECT_EQ(w.Components().BracketJumpTarget, brace + 1);
+  EXPECT_EQ(w.Components().BracketJumpTarget(), brace + 1);
   EXPECT_GT(hint.HintPanel().x(), point.x());
 
   Focus(*w.Editor());
@@ -145,7 +158,7 @@ TEST_F(EditWindowTest, BracketHintNamesAnOffScreenPartnerAndCtrlBracketJumpsTher
   EXPECT_EQ(c.GetSelLength(), 1);
   EXPECT_EQ(c.Caret().GetVisibleRow(), 80);
   EXPECT_FALSE(hint.HintPanel().isVisible());
-  EXPECT_EQ(w.Components().BracketJumpTarget, 0);
+  EXPECT_EQ(w.Components().BracketJumpTarget(), 0);
 }
 
 TEST_F(EditWindowTest, BracketHintWithThePartnerOnScreenShowsOnlyTheMarks) {
@@ -159,18 +172,18 @@ TEST_F(EditWindowTest, BracketHintWithThePartnerOnScreenShowsOnlyTheMarks) {
   hint.MouseMove(*w.Editor(), point);
   EXPECT_FALSE(hint.HintPanel().isVisible());
   ASSERT_NE(hint.HoverMark(), 0);
-  ASSERT_NE(w.Components().BracketMark, 0);
+  const int32_t partner = w.Components().BracketMark();
+  ASSERT_NE(partner, 0);
   EXPECT_EQ(c.GetMarkStartPos(hint.HoverMark()), 6);
-  EXPECT_EQ(c.GetMarkStartPos(w.Components().BracketMark), 13);
-  EXPECT_EQ(w.Components().BracketBarsDrawn, 2);
-  EXPECT_EQ(w.Components().BracketJumpTarget, 0);
+  EXPECT_EQ(c.GetMarkStartPos(partner), 13);
+  EXPECT_EQ(w.Components().BracketJumpTarget(), 0);
 
   // Off the brace: the marks go.
   const TPoint word = c.PosFromIndex(1);
   hint.MouseMove(*w.Editor(), QPoint(word.X + 2, word.Y + 3));
   hint.MouseMove(*w.Editor(), QPoint(word.X + 2, word.Y + 3));
   EXPECT_EQ(hint.HoverMark(), 0);
-  EXPECT_FALSE(c.IsMarkIDValid(w.Components().BracketMark));
+  EXPECT_FALSE(c.IsMarkIDValid(partner));
 }
 
 TEST_F(EditWindowTest, BracketHintIsOffWithMovbracksZero) {
@@ -204,7 +217,7 @@ TEST_F(EditWindowTest, BracketHintFollowsTheMouseOverTheViewport) {
       SendMouse(*w.Editor(), QEvent::MouseMove, point, 1000, Qt::NoButton);
       SendMouse(*w.Editor(), QEvent::MouseMove, point, 1100, Qt::NoButton);
       EXPECT_TRUE(w.BracketHint().HintPanel().isVisible());
-      EXPECT_EQ(w.Components().BracketJumpTarget, k.brace + 1);
+      EXPECT_EQ(w.Components().BracketJumpTarget(), k.brace + 1);
       EXPECT_EQ(Control().GetMarkStartPos(w.BracketHint().HoverMark()), k.brace);
     }
   }

@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 
 #include "editor/control/messages.h"
+#include "editor/transfer/binary_check.h"
 #include "editwin/ui/quilledit_app.h"
 #include "platform/paths.h"
 #include "editwin/ui/edit_window_fixture.h"
+#include "support/text_encoding_scope.h"
 
 TEST_F(EditWindowTest, NoArgumentsGiveAnEmptyEditorAndTheBareCaption) {
   TMainForm& w = Open();
@@ -251,4 +253,31 @@ TEST_F(EditWindowTest, AFileDroppedOnTheEditorGivesItsNameAtTheDropPoint) {
   Control().Perform(EM_UNDO, 0, 0);
   EXPECT_EQ(Text(), "1;\r");
   EXPECT_EQ(dir.read("other file.pl"), "2;\n");
+}
+
+// A file with NUL and other control bytes opens with one message, shows every byte and
+// writes back every byte that was not edited.
+TEST_F(EditWindowTest, AFileThatIsNoTextOpensWithOneMessageAndKeepsItsBytes) {
+  const std::string bytes("data\0\x01\x1B\x7F\xFF\xFE\n\x0Cmore\n", 16);
+  const std::string path = dir.write("blob.pl", bytes);
+  prompter.AnswerMessage(mrOk, std::string(SMayBeBinary));
+  TMainForm& w = Open(path);
+  EXPECT_EQ(prompter.Pending(), 0u);
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].Type, mtWarning);
+  EXPECT_EQ(Text(), std::string("data\0\x01\x1B\x7F\xFF\xFE\r\x0Cmore\r", 16));
+  Control().SetSelStart(static_cast<int32_t>(Text().size()));
+  Insert("1;");
+  ASSERT_TRUE(w.Save1Click());
+  EXPECT_EQ(dir.read("blob.pl"), bytes + "1;");
+}
+
+TEST_F(EditWindowTest, TheStatusBarCountsCharacters) {
+  TTextEncodingScope utf8("UTF-8");
+  const std::string path = dir.write("u.pl", "my $s = \"caf\xC3\xA9 \xE4\xB8\xAD\";\n");
+  TMainForm& w = Open(path);
+  Control().SetSelStart(15);  // after "café ": 14 characters before the caret
+  EXPECT_EQ(w.StatusPanel(0), "Line: 1; Col: 15");
+  Control().SetSelStart(18);  // after the wide 中: one character more
+  EXPECT_EQ(w.StatusPanel(0), "Line: 1; Col: 16");
 }

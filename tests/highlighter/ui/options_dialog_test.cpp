@@ -1,6 +1,10 @@
 // The editor options dialog as users meet it: through an editor's ModifyProperties, on a
 // real Perl highlighter, with the real previews.
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +20,7 @@
 #include "highlighter/ui/sm_hot_key.h"
 #include "highlighter/ui/spin_button.h"
 #include "highlighter/options/working_settings_scope.h"
+#include "ide/ui/layout_faults.h"
 #include "options_fixture.h"
 #include "platform/registry_store.h"
 #include "platform/ui/qt_color.h"
@@ -412,14 +417,72 @@ TEST_F(T, AutoCorrectEntriesAndABadActivationKey) {
   EXPECT_EQ(body, "the");
 }
 
+// What would hide a part of a caption from the user: a control cut off by what holds it, a
+// caption wider or taller than the room its control gives it. The dialog places its controls
+// on its own pixel grid, closer than Qt's preferred sizes, so rectangles that touch and
+// buttons narrower than Qt would make them are no faults here while their captions show whole.
+std::vector<std::string> HiddenCaptions(QWidget* page) {
+  std::vector<std::string> faults;
+  for (const std::string& f : layout_faults::Find(page))
+    if (f.find(" is cut off by ") != std::string::npos || f.find(" cuts its text off") != std::string::npos)
+      faults.push_back(f);
+  for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+    QString text = b->text();
+    text.remove('&');
+    if (!b->isVisible() || text.isEmpty()) continue;
+    QRect room = b->rect();
+    if (auto* box = qobject_cast<QCheckBox*>(b)) {
+      QStyleOptionButton option;
+      option.initFrom(box);
+      room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    }
+    const QFontMetrics fm = b->fontMetrics();
+    if (fm.horizontalAdvance(text) > room.width() || fm.height() > room.height())
+      faults.push_back(layout_faults::Name(b) + " has no room for its caption");
+  }
+  return faults;
+}
+
+// Each page, chosen in turn, is on screen under its tab with its captions, all of each
+// caption to be seen. The previews and lists show the language.
 TEST_F(T, TheWindowLooksRight) {
   TOptionsDialog dialog(parser, prompter);
   WhenShown([](TOptionsDialog& d) {
-    for (QWidget* page : {d.OptionsPage, d.HighlightingPage, d.KeyMappingsPage, d.AutoCorrectPage, d.TemplatesPage}) {
-      d.Pages->setCurrentWidget(page);
-      const QString file = QString("/tmp/options_dialog_%1.png").arg(d.Pages->indexOf(page));
-      d.grab().save(file);
+    EXPECT_EQ(d.windowTitle(), "Editor Options");
+    struct Page {
+      QWidget* page;
+      const char* tab;
+      std::vector<const char*> captions;
+    };
+    const Page pages[] = {
+        {d.OptionsPage, "Options", {"Print Options", "General options", "Block indent step size", "Gutter width"}},
+        {d.HighlightingPage, "Highlighting", {"Current language style", "Element", "Foreground", "Text attributes"}},
+        {d.KeyMappingsPage, "Key assignments", {"Commands", "Uses keys", "Add...", "Delete"}},
+        {d.AutoCorrectPage, "Auto correct", {"Replace", "With", "Act key(s)"}},
+        {d.TemplatesPage, "Code templates", {"Name", "Description", "Code template", "Hotkey"}},
+    };
+    ASSERT_EQ(d.Pages->count(), static_cast<int>(std::size(pages)));
+    for (const Page& p : pages) {
+      d.Pages->setCurrentWidget(p.page);
+      QApplication::processEvents();
+      EXPECT_TRUE(p.page->isVisible()) << p.tab;
+      EXPECT_EQ(d.Pages->tabText(d.Pages->indexOf(p.page)), p.tab);
+      QStringList shown;
+      for (QWidget* w : p.page->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) shown << l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) shown << b->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) shown << g->title();
+      }
+      for (const char* caption : p.captions) EXPECT_TRUE(shown.contains(caption)) << p.tab << ": " << caption;
+      EXPECT_EQ(layout_faults::Join(HiddenCaptions(p.page)), "") << p.tab;
     }
+    EXPECT_GT(d.FEditor->Control().GetTextLen(), 0);
+    const int elements = d.SynElementsBox->count();
+    ASSERT_GE(elements, 3);
+    EXPECT_EQ(d.SynElementsBox->item(elements - 3)->text(), "Selected text");
+    EXPECT_EQ(d.SynElementsBox->item(elements - 1)->text(), "Gutter");
+    EXPECT_GT(d.CommandDescListBox->count(), 0);
   });
   dialog.Execute();
 }

@@ -84,22 +84,20 @@ TEST_F(CloseTest, OnlyModulesLeftMakesTabZeroTheMainScriptWithoutAProject) {
 
 TEST_F(CloseTest, ClosingTheOnlyTabResetsItAsNew) {
   OpenPath(Script("only.pl"));
-  commands->Close();
+  EXPECT_TRUE(commands->Close());
   EXPECT_EQ(docs().DocumentCount(), 1);
   EXPECT_EQ(Caption(0), "Main Script");
   EXPECT_EQ(Ed(0).text, "");
   EXPECT_EQ(state->projectFilePath, "");
   EXPECT_EQ(state->mainScriptPath, "");
   EXPECT_EQ(docs().Record(0)->path, "");
-  EXPECT_FALSE(state->closeCancelled);
 }
 
 TEST_F(CloseTest, CloseAllStopsAtTheFirstCancel) {
   OpenTabs(3);
   for (int i = 0; i < 3; ++i) Ed(i).Type("changed");
   prompter.AnswerMessage(mrNo, "Save changes to s2.pl?").AnswerMessage(mrCancel, "Save changes to s1.pl?");
-  commands->CloseAll();
-  EXPECT_TRUE(state->closeCancelled);
+  EXPECT_FALSE(commands->CloseAll());
   EXPECT_EQ(docs().DocumentCount(), 2);
   EXPECT_EQ(Caption(1), "s1.pl");
   EXPECT_EQ(Ed(1).text, "text 1\r\nchanged");
@@ -112,8 +110,7 @@ TEST_F(CloseTest, CloseAllAsksForTheFirstTabLast) {
   OpenTabs(2);
   Ed(0).Type("changed");
   prompter.AnswerMessage(mrNo, "Save changes to script?");
-  commands->CloseAll();
-  EXPECT_FALSE(state->closeCancelled);
+  EXPECT_TRUE(commands->CloseAll());
   EXPECT_EQ(docs().DocumentCount(), 1);
   EXPECT_EQ(Ed(0).text, "");
 }
@@ -139,8 +136,7 @@ TEST_F(CloseTest, YesWithoutASaveCountsAsCancel) {
     prompter.AnswerMessage(mrYes);
     if (c.untitled) prompter.AnswerSave(std::nullopt);
     else prompter.AnswerMessage(mrOk);  // the write error
-    commands->Close();
-    EXPECT_TRUE(state->closeCancelled);
+    EXPECT_FALSE(commands->Close());
     EXPECT_EQ(docs().activeDocument, tab);
     EXPECT_EQ(Ed(tab).text, "precious");
     EXPECT_TRUE(Ed(tab).Modified());
@@ -154,8 +150,7 @@ TEST_F(CloseTest, YesWithoutASaveCountsAsCancel) {
 TEST_F(CloseTest, NewInCloseFormWithYesAndACancelledSaveAsKeepsTheText) {
   Ed(0).Type("untitled work");
   prompter.AnswerMessage(mrYes, "Save changes to script?").AnswerSave(std::nullopt);
-  commands->Close();
-  EXPECT_TRUE(state->closeCancelled);
+  EXPECT_FALSE(commands->Close());
   EXPECT_EQ(Ed(0).text, "untitled work");
   EXPECT_TRUE(Ed(0).Modified());
 }
@@ -166,8 +161,7 @@ TEST_F(CloseTest, AFailedProjectWriteCancelsTheCloseOfTheMainScript) {
   std::filesystem::create_directories(dir.file(".s0.qmp.lock"));
   commands->TabShown(0);
   prompter.AnswerMessage(mrOk);
-  commands->Close();
-  EXPECT_TRUE(state->closeCancelled);
+  EXPECT_FALSE(commands->Close());
   EXPECT_EQ(docs().DocumentCount(), 2);
   EXPECT_EQ(Ed(0).text, "zero\r\n");
   EXPECT_EQ(prompter.Messages().back().Type, mtError);

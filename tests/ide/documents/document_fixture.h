@@ -27,11 +27,7 @@ class DocumentCommandsRig : public ::testing::Test {
     commands = std::make_unique<TDocumentCommands>(*state, *settingsFile, prompter, project, fields, mails, hooks);
   }
   // Opens PATH as a recent item or a dropped file does: Open without its dialog.
-  void OpenPath(const std::string& path) {
-    state->openRequestPath = path;
-    state->openWithoutDialog = true;
-    commands->FileOpen();
-  }
+  void OpenPath(const std::string& path) { commands->FileOpen(path); }
 
   TempDir dir;
   std::array<ITabSheet*, kMaxDocuments> sheets{};

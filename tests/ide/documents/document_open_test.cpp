@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/transfer/binary_check.h"
 #include "ide/documents/document_fixture.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -83,7 +84,6 @@ TEST_F(OpenTest, EveryCommandThatAddsATabRefusesAnEleventh) {
   }
   EXPECT_EQ(prompter.Pending(), 0u);
   EXPECT_EQ(prompter.Messages().back().Caption, "Quillmate");
-  EXPECT_FALSE(state->openWithoutDialog);
 }
 
 TEST_F(OpenTest, OpeningAFileThatIsOpenSwitchesToItsTab) {
@@ -142,7 +142,6 @@ TEST_F(OpenTest, OnlyTheFirstDroppedFileOpens) {
   commands->FilesDropped({Script("a.pl"), Script("b.pl"), Script("c.pl")});
   EXPECT_EQ(docs().DocumentCount(), 1);
   EXPECT_EQ(docs().Record(0)->path, dir.file("a.pl"));
-  EXPECT_FALSE(state->openWithoutDialog);
 }
 
 TEST_F(OpenTest, AFileThatCannotBeReadLeavesNoTabThatCouldWriteOverIt) {
@@ -244,3 +243,15 @@ TEST(RecentItem, CaptionShowsThePathAsWritten) {
 }
 
 }  // namespace
+
+TEST_F(OpenTest, AFileThatIsNoTextOpensWithOneMessage) {
+  const std::string bytes("#!/usr/bin/perl\n\0\x01\x02data\n", 23);
+  const std::string path = dir.write("blob.pl", bytes);
+  prompter.AnswerMessage(mrOk, std::string(SMayBeBinary));
+  OpenPath(path);
+  EXPECT_EQ(docs().Record(0)->path, path);
+  EXPECT_EQ(prompter.Pending(), 0u);
+  // A text file says nothing.
+  OpenPath(Script("plain.pl"));
+  EXPECT_EQ(prompter.Messages().size(), 1u);
+}

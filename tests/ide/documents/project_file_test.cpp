@@ -10,39 +10,13 @@
 #include "cgi/form/form_field_table.h"
 #include "ide/state/ide_state.h"
 #include "platform/profile.h"
+#include "project_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-class NoSheet : public ITabSheet {
- public:
-  std::string Caption() const override { return caption; }
-  void SetCaption(const std::string& c) override { caption = c; }
-  bool TabVisible() const override { return visible; }
-  void SetTabVisible(bool v) override { visible = v; }
-  IScriptEditor* Editor() const override { return nullptr; }
-  void PlaceEditor(IScriptEditor*) override {}
-  std::string caption;
-  bool visible = false;
-};
-
-struct ProjectFixture : ::testing::Test {
-  std::array<NoSheet, kMaxDocuments> sheetStore;
-  std::array<ITabSheet*, kMaxDocuments> sheets{};
-  std::unique_ptr<TIdeState> state;
-  TFormFieldTable fields;
-  TMailTable mails;
-  TProject project;
+struct ProjectFixture : ::testing::Test, ProjectData {
   TempDir dir;
-
-  ProjectFixture() {
-    for (size_t i = 0; i < sheets.size(); ++i) sheets[i] = &sheetStore[i];
-    state = std::make_unique<TIdeState>(sheets);
-  }
-  std::string Load(const std::string& path) {
-    state->projectFilePath = path;
-    return project.Load(*state, fields, mails);
-  }
 };
 
 // Every section and key of a project, as the ini engine reads them back.
@@ -215,6 +189,34 @@ TEST_F(ProjectFixture, ValuesWithLineBreaksRoundTripWithoutARawBreak) {
   EXPECT_EQ(state->scriptArguments, "\\qm\\ starts like the marker");
   TProfileFile f(state->projectFilePath);
   EXPECT_EQ(ReadProjectValue(f, kInputsSection, "text", "", kInputValueMax), "typed\r\ntwo lines\r\n");
+}
+
+// Values that the windows never write read and write back as they always have: an input
+// mode out of range reads as it stands and is written 0; `out` reads as 0 or 1 while the
+// other flags read as they stand; empty `nlchar` and `fname` read as their defaults.
+TEST_F(ProjectFixture, OddValuesReadAndWriteAsBefore) {
+  std::string p = dir.write("odd.qmp",
+                            "[Settings]\nitype=7\nbrwstest=3\n[Wizard]\nout=5\ndolog=5\nnlchar=\nparse=-2\n"
+                            "[Fields]\n0=$first-name\n[$first-name]\nfname=\nl=4\nmxl=-1\ntype=0\n");
+  Load(p);
+  EXPECT_EQ(project.itype, 7);
+  EXPECT_EQ(project.brwstest, 3);
+  EXPECT_EQ(project.wizard.out, 1);
+  EXPECT_EQ(project.wizard.dolog, 5);
+  EXPECT_EQ(project.wizard.nlchar, " ");
+  EXPECT_EQ(project.wizard.parse, -2);
+  ASSERT_EQ(fields.Count(), 1);
+  EXPECT_EQ(fields.At(0).perlName, "$first_name");
+  EXPECT_EQ(fields.At(0).fieldName, "first-name");
+  EXPECT_EQ(fields.At(0).maxLength, 4);
+
+  ASSERT_TRUE(project.Save(*state, fields, mails));
+  TProfileFile f(p);
+  EXPECT_EQ(f.ReadString("Settings", "itype", "", 10), "0");
+  EXPECT_EQ(f.ReadString("Settings", "brwstest", "", 10), "1");
+  EXPECT_EQ(f.ReadString("Wizard", "dolog", "", 10), "1");
+  EXPECT_EQ(f.ReadString("Wizard", "nlchar", "", 10), "");  // a lone blank, trimmed when read
+  EXPECT_EQ(f.ReadString("$first_name", "mxl", "", 10), "4");
 }
 
 TEST_F(ProjectFixture, ValuesAreCutToTheirBuffers) {

@@ -14,7 +14,6 @@ struct TCase {
   std::vector<int> expected;     // lines after
 };
 
-std::vector<int> Lines(const editor_rec& rec) { return {rec.bpLine.begin(), rec.bpLine.begin() + rec.bpCount}; }
 }  // namespace
 
 TEST(TextChangeUpkeep, BreakpointsFollowTheTextOfTheirLines) {
@@ -30,20 +29,16 @@ TEST(TextChangeUpkeep, BreakpointsFollowTheTextOfTheirLines) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
     editor_rec rec;
-    for (int line : c.breakpoints) {
-      rec.bpLine[rec.bpCount] = line;
-      rec.bpCond[rec.bpCount] = line == 20 ? 0 : -1;
-      ++rec.bpCount;
-    }
+    for (int line : c.breakpoints) rec.breakpoints.Set(line, line == 20 ? "$x" : "");
     TTimerMarks marks;
     int last = c.lastCount;
     FollowLineCount(rec, 0, marks, last, c.newCount, c.at);
-    EXPECT_EQ(Lines(rec), c.expected);
+    EXPECT_EQ(rec.breakpoints.Lines(), c.expected);
     EXPECT_EQ(last, c.newCount);
     // A condition goes with its breakpoint.
-    for (int i = 0; i < rec.bpCount; ++i) {
-      if (rec.bpCond[i] == 0) {
-        EXPECT_EQ(rec.bpLine[i], c.newCount < c.lastCount ? 17 : 20);
+    for (int i = 0; i < rec.breakpoints.Count(); ++i) {
+      if (!rec.breakpoints.Condition(i).empty()) {
+        EXPECT_EQ(rec.breakpoints.Line(i), c.newCount < c.lastCount ? 17 : 20);
       }
     }
   }

@@ -69,19 +69,10 @@ TEST(EditorRec, FreshRecordDefaults) {
   EXPECT_EQ(r.debugEnabled, 1);
   EXPECT_EQ(r.path, "");
   EXPECT_FALSE(r.runText.has_value());
-  EXPECT_EQ(r.shown + r.dirty + r.condCount + r.bpCount + r.isScript + r.highlightAll, 0);
+  EXPECT_EQ(r.shown + r.dirty + r.isScript + r.highlightAll, 0);
+  EXPECT_EQ(r.breakpoints, TBreakpointList{});
   EXPECT_EQ(r.editor, nullptr);
   EXPECT_EQ(r.tab, nullptr);
-}
-
-TEST(EditorRec, ConditionsAreCutAndBounded) {
-  editor_rec r;
-  EXPECT_TRUE(r.SetCondition(0, std::string(300, 'c')));
-  EXPECT_EQ(r.cond[0].size(), 255u);
-  EXPECT_TRUE(r.SetCondition(29, "$x > 1"));
-  EXPECT_EQ(r.cond[29], "$x > 1");
-  EXPECT_FALSE(r.SetCondition(30, "beyond"));
-  EXPECT_FALSE(r.SetCondition(-1, "before"));
 }
 
 TEST_F(DocumentTableTest, StartsWithTheFirstTabAsMainScript) {
@@ -215,15 +206,12 @@ TEST_F(DocumentTableTest, IdeStateDerivedPathsAndCutTexts) {
 
   state.SetInstallFolder("/home/o'neil/qm");
   EXPECT_EQ(state.installFolder, "/home/o'neil/qm/");
-  EXPECT_EQ(state.mainRunCopyPath, "/home/o'neil/qm/debug/sqmdtest.cgi");
   EXPECT_EQ(state.debugUseLibLine, "use lib '/home/o\\'neil/qm/debug' ; ");
 
   state.SetCommandLine(std::string(400, 'a'));
   EXPECT_EQ(state.commandLine.size(), 299u);
   state.SetParkedControlCode("1 >3-40");
   EXPECT_EQ(state.parkedControlCode, "1 >");
-  state.SetConditionBuffer(std::string(300, 'c'));
-  EXPECT_EQ(state.conditionBuffer.size(), 255u);
   EXPECT_EQ(PerlSingleQuoted("a\\b'c"), "a\\\\b\\'c");
 }
 

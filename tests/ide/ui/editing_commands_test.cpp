@@ -90,7 +90,6 @@ TEST_F(EditUiTest, CtrlBracketSelectsThePartner) {
   Select(2, 2);  // a letter: nothing
   Key(Qt::Key_BracketRight, Qt::ControlModifier);
   EXPECT_EQ(Sel(), (TChRange{2, 2}));
-  EXPECT_FALSE(comp.BracketMismatch);
 }
 
 TEST_F(EditUiTest, BracketBarsAreBlueAndRedForAMismatch) {
@@ -100,15 +99,17 @@ TEST_F(EditUiTest, BracketBarsAreBlueAndRedForAMismatch) {
     const QImage& image = W().BackBuffer();
     return image.pixel(C().LeftRefPoint() + column * C().FCharWidth, C().FLineHeight / 2) & 0xFFFFFF;
   };
-  comp.MatchBracket(1, ')', 2);
-  ASSERT_NE(comp.BracketMark, 0);
-  EXPECT_EQ(Marks(), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
+  // The hover hint on the ")": it and its partner are marked, both bars drawn.
+  const TEditComponents::THoverBracket hover = comp.MarkHoverBracket(W(), 2, ')');
+  ASSERT_NE(comp.BracketMark(), 0);
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {2, 1}}));
   EXPECT_EQ(bars(0), 0x0000FFu);  // blue
-  EXPECT_GT(comp.BracketBarsDrawn, 0);
-  C().ClearCustomMarks();
-  C().AddMark(4, 1, 0);  // the hover mark on the unmatched "{"
-  comp.MatchBracket(1, '{', 4);
-  EXPECT_TRUE(comp.BracketMismatch);
+  EXPECT_EQ(hover.row, 1);
+  EXPECT_TRUE(hover.onScreen);
+  // On the unmatched "{": its own mark only, red, and no partner row.
+  const TEditComponents::THoverBracket lone = comp.MarkHoverBracket(W(), 4, '{');
+  EXPECT_EQ(lone.row, 0);
+  EXPECT_EQ(Marks(), (std::vector<std::pair<int32_t, int32_t>>{{4, 1}}));
   EXPECT_EQ(bars(4), 0xFF0000u);  // red
 }
 

@@ -1,6 +1,8 @@
 // Find, Find Again, the word-at-caret search, Highlight All Found, Replace and Go to Line on
 // real editors.
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -8,6 +10,7 @@
 #include "ide/ui/edit_host_fixture.h"
 #include "ide/ui/find_dialogs.h"
 #include "ide/ui/goto_line_dialog.h"
+#include "support/text_encoding_scope.h"
 
 namespace {
 using TPage = TEditHost::TPage;
@@ -31,6 +34,43 @@ TEST_F(EditUiTest, FindStepsOverASelectedHitInEitherCase) {
   host.prompter.AnswerMessage(mrOk, "Text not found.");
   comp.FindDialogFind();
   EXPECT_EQ(host.prompter.Messages().back().Caption, "Quillmate");
+}
+
+// Text typed into the find and replace boxes enters as UTF-8: it finds the characters it
+// shows and writes them; "ignore case" folds ASCII letters only.
+TEST_F(EditUiTest, FindAndReplaceTextsAreUtf8) {
+  TTextEncodingScope utf8("UTF-8");
+  auto type = [](QLineEdit* edit, const QString& text) {
+    edit->clear();
+    for (const QChar ch : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(edit, &press);
+    }
+  };
+  SetText("Caf\xC3\xA9 caf\xC3\xA9 CAF\xC3\x89");
+  TFindDialog& find = comp.FindDialog();
+  type(find.findChild<QLineEdit*>(), QString::fromUtf8("caf\xC3\xA9"));
+  EXPECT_EQ(find.FindText(), "caf\xC3\xA9");
+  Select(0, 0);
+  comp.FindDialogFind();
+  EXPECT_EQ(Sel(), (TChRange{0, 5}));  // "Café": C and c are one letter
+  comp.FindDialogFind();
+  EXPECT_EQ(Sel(), (TChRange{6, 11}));
+  host.prompter.AnswerMessage(mrOk, "Text not found.");
+  comp.FindDialogFind();  // "CAFÉ": É is not é
+  EXPECT_EQ(host.prompter.Pending(), 0u);
+  comp.Replace1Click();
+  TReplaceDialog& replace = comp.ReplaceDialog();
+  const QList<QLineEdit*> edits = replace.findChildren<QLineEdit*>();
+  ASSERT_EQ(edits.size(), 2);
+  type(edits[0], QString::fromUtf8("caf\xC3\xA9"));
+  type(edits[1], QString::fromUtf8("th\xC3\xA9 \xE4\xB8\xAD"));
+  Select(0, 0);
+  host.prompter.AnswerMessage(mrOk, "Finished. Made 2 replacements.");
+  comp.ReplaceDialogReplace(true);
+  EXPECT_EQ(Text(), "th\xC3\xA9 \xE4\xB8\xAD th\xC3\xA9 \xE4\xB8\xAD CAF\xC3\x89");
+  replace.close();
+  find.close();
 }
 
 TEST_F(EditUiTest, FindTakesAShortSelectionAndItsButtonsWaitForText) {

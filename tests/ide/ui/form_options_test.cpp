@@ -15,6 +15,8 @@
 #include "ide/ui/options/form_options.h"
 #include "ide/ui/options/options_host.h"
 #include "platform/scripted_prompter.h"
+#include "platform/ui/text_codec.h"
+#include "support/widget_input.h"
 #include "ide/ui/tools_fixture.h"  // FakeSheet
 #include "support/temp_dir.h"
 
@@ -30,7 +32,7 @@ struct RecordingHost : TOptionsHost {
   void ResetRunAndDropRunCopies() override { ++resets; }
   void ShowExtEditButton(bool shown) override { extEditShown = shown; }
   void SetMenuShortCut(const std::string& item, TShortCut key) override { keys[item] = key; }
-  TCustomVizodiVidu* ActiveEditor() override { return nullptr; }
+  TCustomVizodiVidu* ActiveEditorControl() override { return nullptr; }
   void ShowHelp(int context) override { help.push_back(context); }
 };
 
@@ -99,6 +101,24 @@ TEST_F(FormOptionsTest, OkWritesEachKeyInItsForm) {
     form.ButtonOK->click();
   });
   EXPECT_NE(dir.read("quillmate2.ini").find("autoindent=2"), std::string::npos);
+}
+
+// A path is shown as the file system spells it, and one typed there is written as the bytes
+// the file system takes; the header line is text of the generated scripts.
+TEST_F(FormOptionsTest, PathsAreTheFileSystemsBytes) {
+  const std::string perl = "/opt/\xC3\xA9t\xC3\xA9/perl";  // UTF-8, as the file system keeps names
+  state.settings.perl = perl;
+  Open([this] {
+    EXPECT_EQ(form.EditPerl->text(), QStringLiteral("/opt/\u00E9t\u00E9/perl"));
+    form.EditDocs->clear();
+    TypeInto(form.EditDocs, QStringLiteral("/d\u00F6cs/"));
+    form.EditHeaderLine->clear();
+    TypeInto(form.EditHeaderLine, QStringLiteral("#!/usr/bin/perl # caf\u00E9"));
+    ClickOn(form.ButtonOK);
+  });
+  EXPECT_EQ(file.ReadText(TSetting::perl), perl);
+  EXPECT_EQ(file.ReadText(TSetting::docsdir), "/d\xC3\xB6" "cs/");
+  EXPECT_EQ(file.ReadText(TSetting::headerLine), EncodeText(QStringLiteral("#!/usr/bin/perl # caf\u00E9")));
 }
 
 TEST_F(FormOptionsTest, KeyboardStylesMoveTheDebuggerKeys) {

@@ -32,7 +32,7 @@ TEST_F(Launching, TheEditWindowGetsThePathAsOneArgument) {
   EXPECT_EQ(launcher.Launches[0].Args, (std::vector<std::string>{chosen}));
   // A cancelled dialog starts nothing.
   prompter.AnswerOpen(std::nullopt);
-  form.OpeninNewEditWindow1Click();
+  form.MenuItem("OpeninNewEditWindow1")->trigger();
   EXPECT_EQ(launcher.Launches.size(), 1u);
 }
 
@@ -43,7 +43,7 @@ TEST_F(Launching, TheExternalEditorGetsItsOwnArgumentsThenTheFile) {
   form.Button("SpeedButtonExtEdit")->trigger();
   editor_rec* second = form.State().documents.PlaceNewRecord();
   second->path = dir.file("lib/Mod.pm");
-  form.SpeedButtonExtEditClick();
+  form.Button("SpeedButtonExtEdit")->trigger();
   ASSERT_EQ(launcher.Launches.size(), 2u);
   EXPECT_EQ(launcher.Launches[0].Program, "gvim");
   EXPECT_EQ(launcher.Launches[0].Args, (std::vector<std::string>{"-f", dir.file("a b/main.pl")}));
@@ -51,7 +51,7 @@ TEST_F(Launching, TheExternalEditorGetsItsOwnArgumentsThenTheFile) {
 
   form.State().settings.exteditor.clear();
   prompter.AnswerMessage(mrOk, "You must select an external editor.");
-  form.SpeedButtonExtEditClick();
+  form.Button("SpeedButtonExtEdit")->trigger();
   EXPECT_EQ(prompter.Messages()[0].Caption, "Quillmate");
   EXPECT_EQ(launcher.Launches.size(), 2u);
 }

@@ -3,43 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <filesystem>
 
 #include "editor/settings/auto_replace.h"
 #include "editor/settings/code_templates.h"
 #include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/main_form_tools.h"
+#include "ide/documents/document_commands.h"
 #include "main_form_fixture.h"
 
 namespace {
 class MainFormClose : public ::testing::Test, public MainFormFixture {};
-
-// A Close that records which tab it was asked to close, closes it as the real one would,
-// and answers Cancel at call CANCELAT.
-class TRecordingHooks : public IMainWindowHooks {
- public:
-  explicit TRecordingHooks(TMainForm& form, int cancelAt = 0) : form_(form), cancelAt_(cancelAt) {}
-  void CloseScript() override {
-    TDocumentTable& t = form_.State().documents;
-    closed.push_back(t.activeDocument);
-    if (int(closed.size()) == cancelAt_) {
-      form_.State().closeCancelled = true;
-      return;
-    }
-    if (t.DocumentCount() > 1) t.RemoveRecord(t.activeDocument);
-  }
-  bool ScriptManagerModified() override { return managerModified; }
-  void ShowScriptManager() override { ++managerShown; }
-  void SaveProject() override { ++projectSaved; }
-
-  std::vector<int> closed;
-  bool managerModified = false;
-  int managerShown = 0;
-  int projectSaved = 0;
-
- private:
-  TMainForm& form_;
-  int cancelAt_;
-};
 }  // namespace
 
 TEST_F(MainFormClose, WindowPositionRoundTripsAndMaximisedLeavesWinposAlone) {
@@ -96,26 +71,38 @@ TEST_F(MainFormClose, TemplatesAutoReplaceAndStylesAreWrittenAndUsedAtTheNextSta
 TEST_F(MainFormClose, TabsCloseFromTheLastAndACancelKeepsTheProgramRunning) {
   WriteIni();
   TMainForm& form = Start();
-  for (int i = 0; i < 3; ++i) ASSERT_NE(form.State().documents.PlaceNewRecord(), nullptr);
-  TRecordingHooks hooks(form, 3);
-  form.SetHooks(&hooks);
+  // Three more tabs with unsaved work: Untitled, Untitled1, Untitled2.
+  for (int i = 1; i <= 3; ++i) {
+    form.Documents().NewTab();
+    Editor(i).SetSelText("work " + std::to_string(i));
+  }
+  prompter.AnswerMessage(mrNo, "Save changes to Untitled2?")
+      .AnswerMessage(mrNo, "Save changes to Untitled1?")
+      .AnswerMessage(mrCancel, "Save changes to Untitled?");
   EXPECT_FALSE(Close());
-  EXPECT_EQ(hooks.closed, (std::vector<int>{3, 2, 1}));
+  EXPECT_EQ(prompter.Pending(), 0u);
   EXPECT_EQ(form.State().documents.DocumentCount(), 2);
-  EXPECT_EQ(hooks.projectSaved, 0);  // the close handler did not run
+  EXPECT_EQ(form.ScriptSheet(1)->Caption(), "Untitled");
+  EXPECT_EQ(Ini().find("winpos="), std::string::npos);  // the close handler did not run
   EXPECT_TRUE(form.isVisible());
 
   // Unsaved work in the script manager: Cancel keeps running, Yes shows it, then closes.
-  TRecordingHooks second(form);
-  second.managerModified = true;
-  form.SetHooks(&second);
-  prompter.AnswerMessage(mrCancel, "You have unsaved work in the Editor Script Manager. Review it now?");
+  TFormScripting& manager = *form.Tools().scripting;
+  manager.EditCode->Control().SetSelText("# mine");
+  ASSERT_TRUE(manager.EditCodeModified());
+  prompter.AnswerMessage(mrNo, "Save changes to Untitled?")
+      .AnswerMessage(mrCancel, "You have unsaved work in the Editor Script Manager. Review it now?");
   EXPECT_FALSE(Close());
-  EXPECT_EQ(second.managerShown, 0);
-  prompter.AnswerMessage(mrYes);
+  EXPECT_EQ(form.State().documents.DocumentCount(), 1);
+  bool managerShown = false;
+  WhenShown(manager, [&] {
+    managerShown = true;
+    manager.reject();
+  });
+  prompter.AnswerMessage(mrYes, "You have unsaved work in the Editor Script Manager. Review it now?");
   EXPECT_TRUE(Close());
-  EXPECT_EQ(second.managerShown, 1);
-  EXPECT_EQ(second.projectSaved, 1);
+  EXPECT_TRUE(managerShown);
+  EXPECT_NE(Ini().find("winpos="), std::string::npos);
 }
 
 TEST_F(MainFormClose, AnUnwritableInstallFolderIsReportedAndTheCloseCompletes) {

@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "ide/ui/edit_components.h"
 #include "ide/ui/main_window/main_form.h"
 #include "main_form_fixture.h"
 #include "platform/ui/text_codec.h"
@@ -23,7 +24,7 @@ class MainFormCommands : public ::testing::Test, public MainFormFixture {
     WriteIni();
     Start();
   }
-  QString CurrentTab() const { return form->PageControl1->tabText(form->PageControl1->currentIndex()); }
+  QString CurrentTab() const { return Pages()->tabText(Pages()->currentIndex()); }
 };
 }  // namespace
 
@@ -49,10 +50,15 @@ TEST_F(MainFormCommands, EveryRowOfTheTableIsInTheWindowAsListed) {
     if (row.name != "CheckforUpdatesOnline1") {
       EXPECT_EQ(a->isVisible(), row.visible);
     }
+    // Every item and button runs a handler; only a menu may do nothing when it opens.
+    if (row.kind != TCommandKind::Menu) {
+      EXPECT_NE(row.handler, TCommandId::None);
+    }
+    // Everything starts enabled but the clipboard buttons, which follow the selection and the
+    // clipboard, and Return to Subroutine Call, which waits for a jump to come back from.
     if (row.kind != TCommandKind::Menu && row.name != "CutButton" && row.name != "CopyButton" &&
         row.name != "PasteButton" && row.name != "ReturntoSubroutineCall1") {
-      // Return to Subroutine Call waits for a jump to come back from.
-      EXPECT_EQ(TMainForm::ItemEnabled(a), form->IsBound(row.handler));
+      EXPECT_TRUE(TMainForm::ItemEnabled(a));
     }
     ++checked;
   }
@@ -74,21 +80,20 @@ TEST_F(MainFormCommands, EveryRowOfTheTableIsInTheWindowAsListed) {
   EXPECT_EQ(form->SpeedBar()->height(), 31);
 }
 
-TEST_F(MainFormCommands, ABoundHandlerEnablesItsItemsAndButtons) {
-  // Find is bound at start by the editing components; a new binding replaces theirs.
-  int runs = 0;
-  form->Bind("Find1Click", [&] { ++runs; });
-  EXPECT_TRUE(form->MenuItem("Find1")->isEnabled());
-  EXPECT_TRUE(form->Button("SpeedButtonFind")->isEnabled());
+TEST_F(MainFormCommands, FindRunsFromItsButtonAndItsKeyButNotOnAnOutputPage) {
+  TFindDialog& find = form->Editing().FindDialog();
   form->Button("SpeedButtonFind")->trigger();
+  EXPECT_TRUE(find.isVisible());
+  find.hide();
   form->RichEdit(0)->setFocus();
   FocusKey(Qt::Key_F, Qt::ControlModifier);
-  EXPECT_EQ(runs, 2);
+  EXPECT_TRUE(find.isVisible());
+  find.hide();
   // On an output page the Edit menu disables Find, and its key does nothing.
-  form->PageControl1->setCurrentWidget(form->TabSheet3);
-  form->RichEditOutput->setFocus();
+  ShowPage("TabSheet3");
+  OutputPane()->setFocus();
   FocusKey(Qt::Key_F, Qt::ControlModifier);
-  EXPECT_EQ(runs, 2);
+  EXPECT_FALSE(find.isVisible());
   EXPECT_FALSE(form->MenuItem("Find1")->isEnabled());
 }
 
@@ -129,17 +134,21 @@ TEST_F(MainFormCommands, CtrlXCutsASelectionWithoutTheEditMenuEverOpened) {
   EXPECT_EQ(QApplication::clipboard()->text(), "alpha");
 }
 
+// Ctrl+U is both the pop-up menu's Subroutine Navigator and the Edit menu's. In an editor
+// the pop-up item takes it; elsewhere the Edit menu's item, which an output page disables.
 TEST_F(MainFormCommands, PopupItemsOfTheFocusedEditorComeBeforeTheMainMenu) {
-  std::vector<std::string> runs;
-  form->Bind("SubroutineNavigator1Click", [&] { runs.push_back("popup"); });
-  form->Bind("BookmarkallSubroutines1Click", [&] { runs.push_back("menu"); });
+  TFormSubs& navigator = form->Editing().Navigator();
   form->RichEdit(0)->setFocus();
   FocusKey(Qt::Key_U, Qt::ControlModifier);
-  // From an output page only the main menu's item is there (and disabled there).
-  form->PageControl1->setCurrentWidget(form->TabSheet2);
-  form->RichEditInputData->setFocus();
+  EXPECT_TRUE(navigator.isVisible());
+  navigator.reject();
+  ShowPage("TabSheet2");
+  Widget<QTextEdit>("RichEditInputData")->setFocus();
   FocusKey(Qt::Key_U, Qt::ControlModifier);
-  form->PageControl1->setCurrentWidget(form->ScriptSheet(0));
+  EXPECT_FALSE(navigator.isVisible());
+  EXPECT_FALSE(form->MenuItem("BookmarkallSubroutines1")->isEnabled());
+  Pages()->setCurrentWidget(form->ScriptSheet(0));
   form->Button("SpeedButtonSubs")->trigger();
-  EXPECT_EQ(runs, (std::vector<std::string>{"popup", "menu"}));
+  EXPECT_TRUE(navigator.isVisible());
+  navigator.reject();
 }

@@ -7,7 +7,6 @@
 #include <QTabWidget>
 
 #include "ide/ui/main_window/main_form.h"
-#include "ide/ui/main_window/main_form_documents.h"
 #include "main_form_fixture.h"
 
 namespace {
@@ -15,7 +14,7 @@ class MainFormDocuments : public ::testing::Test, public MainFormFixture {
  protected:
   void OpenFromMenu(const std::string& path) {
     prompter.AnswerOpen(path);
-    Trigger("OpenScript1");
+    Click("OpenScript1");
   }
   void Type(int tab, const std::string& text) { form->RichEdit(tab)->Control().SetSelText(text); }
   std::string Text(int tab) const { return form->RichEdit(tab)->Text(); }
@@ -48,10 +47,10 @@ TEST_F(MainFormDocuments, OpenEditSaveAndCloseWithTheQuestionFromTheMenu) {
   // Close asks about unsaved changes: Cancel keeps the tab, No drops the edit.
   Type(0, "lost;\n");
   prompter.AnswerMessage(mrCancel).AnswerMessage(mrNo);
-  Trigger("CloseScript1");
-  EXPECT_TRUE(form->State().closeCancelled);
+  Click("CloseScript1");
+  EXPECT_EQ(form->State().mainScriptPath, script);
   EXPECT_TRUE(Contains(Text(0), "lost;"));
-  Trigger("CloseScript1");
+  Click("CloseScript1");
   ASSERT_EQ(Questions().size(), 2u);
   EXPECT_TRUE(Contains(Questions()[0], "Save changes to")) << Questions()[0];
   EXPECT_EQ(Text(0), "");
@@ -67,15 +66,15 @@ TEST_F(MainFormDocuments, SecondOpenGoesIntoANewTabAndSaveAllWritesBoth) {
   OpenFromMenu(a);
   OpenFromMenu(b);
   EXPECT_EQ(form->State().documents.DocumentCount(), 2);
-  EXPECT_EQ(form->PageControl1->currentWidget(), form->ScriptSheet(1));
+  EXPECT_EQ(Pages()->currentWidget(), form->ScriptSheet(1));
   EXPECT_TRUE(Contains(Text(1), "2;"));
   Type(0, "# a\n");
   Type(1, "# b\n");
-  Trigger("Saveall1");
+  Click("Saveall1");
   EXPECT_EQ(dir.read("a.pl"), "# a\n1;\n");
   EXPECT_EQ(dir.read("b.pm"), "# b\n2;\n");
   // Close All with nothing unsaved asks nothing and leaves the empty main script.
-  Trigger("CloseAll1");
+  Click("CloseAll1");
   EXPECT_EQ(form->State().documents.DocumentCount(), 1);
   EXPECT_TRUE(prompter.Messages().empty());
 }
@@ -97,7 +96,7 @@ TEST_F(MainFormDocuments, RecentFilesMenuShowsNewestFirstAndSurvivesARestart) {
   Start();
   const size_t asked = prompter.Asked().size();
   ASSERT_TRUE(form->MenuItem("Recent2")->isVisible());
-  Trigger("Recent2");
+  Click("Recent2");
   EXPECT_TRUE(Contains(Text(0), "1;"));
   EXPECT_EQ(form->State().mainScriptPath, a);
   EXPECT_EQ(form->MenuItem("Recent1")->text().toStdString(), "&0 " + dir.file("R&&D/first.pl"));
@@ -108,15 +107,13 @@ TEST_F(MainFormDocuments, StartTimerOpensTheCommandLinesFile) {
   WriteIni();
   const std::string script = dir.write("My Scripts/Report.PL", "print 2;\n");
   Start("\"" + script + "\"");
-  EXPECT_EQ(form->Timer1.interval(), 250);
-  // On a busy machine the start's event loop may already have let the timer fire.
-  if (form->Timer1.isActive()) form->Timer1Timer();
-  EXPECT_FALSE(form->Timer1.isActive());
+  EXPECT_EQ(Widget<QTimer>("Timer1")->interval(), 250);
+  // The timer fires once.
+  EXPECT_TRUE(RunUntil([&] { return !Widget<QTimer>("Timer1")->isActive(); }));
   EXPECT_TRUE(Contains(Text(0), "print 2;"));  // quotes gone, capitals and blanks kept
   EXPECT_EQ(form->State().mainScriptPath, script);
   EXPECT_EQ(form->windowTitle().toStdString(), "Report.PL - Quillmate");
   EXPECT_TRUE(form->State().commandLine.empty());
-  EXPECT_FALSE(form->State().openWithoutDialog);
   EXPECT_TRUE(prompter.Asked().empty());
 }
 

@@ -53,7 +53,7 @@ TEST_F(MainFormDrop, FilesDroppedOnAScriptEditorOpenTheFirstAndLeaveTheEditorsTe
   ASSERT_TRUE(Drop(*editor.viewport(), QPoint(20, 5), {a, b, c}));
   EXPECT_EQ(form->State().documents.DocumentCount(), 2);
   EXPECT_EQ(Text(1), "print 'a';\r\n");
-  EXPECT_EQ(form->PageControl1->currentWidget(), form->ScriptSheet(1));
+  EXPECT_EQ(Pages()->currentWidget(), form->ScriptSheet(1));
   EXPECT_EQ(Text(0), "1;\r\n");
   EXPECT_FALSE(editor.Control().GetModified());
   EXPECT_EQ(prompter.Asked().size(), 1u);  // only the Open dialog of the first file

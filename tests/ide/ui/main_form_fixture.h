@@ -7,6 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -111,6 +115,10 @@ class MainFormFixture {
       d.show();
       const int result = answer(d);
       d.hide();
+      // As after a modal dialog closed, the window is the active one again (once the
+      // dialog's own activation has come through).
+      QApplication::processEvents();
+      QApplication::setActiveWindow(form.get());
       return result;
     };
   }
@@ -124,6 +132,60 @@ class MainFormFixture {
     return closed;
   }
 
+  // ---- The window as the user finds it
+  // The window's widget (or timer) named NAME.
+  template <class T = QWidget>
+  T* Widget(const char* name) const {
+    T* w = form->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  QTabWidget* Pages() const { return Widget<QTabWidget>("PageControl1"); }
+  // The page named NAME (TabSheet2 "Input Values", TabSheet3 "Output: HTML/Text", ...).
+  QWidget* Page(const char* name) const { return Widget(name); }
+  void ShowPage(const char* name) { Pages()->setCurrentWidget(Page(name)); }
+  TVizodiViduWidget* OutputPane() const { return Widget<TVizodiViduWidget>("RichEditOutput"); }
+  // The image of PAGE's tab (0 main script, 1 input, 2 output, 3 mail; -1 none).
+  int TabImage(QWidget* page) const {
+    const QVariant v = Pages()->tabBar()->tabData(Pages()->indexOf(page));
+    return v.isValid() ? v.toInt() : -1;
+  }
+  // Opens menu NAME as the user does: its enabling handler runs (File, Edit, the pop-up
+  // menu); the other menus do nothing when they open.
+  void OpenMenu(const std::string& name) {
+    QMenu* menu = form->Menu(name);
+    ASSERT_NE(menu, nullptr) << name;
+    const TCommandRow* row = FindCommand(TCommandPlace::MainMenu, name);
+    if (!row) row = FindCommand(TCommandPlace::PopupMenu, name);
+    if (row && row->handler != TCommandId::None) emit menu->aboutToShow();
+  }
+  // Runs ACT once, as soon as WINDOW shows (a modal dialog inside the command that opens it).
+  static void WhenShown(QWidget& window, std::function<void()> act) {
+    auto* poll = new QTimer(&window);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, &window, [poll, &window, act = std::move(act)] {
+      if (!window.isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
+      act();
+    });
+    poll->start();
+  }
+  // Clicks item NAME of the main menu: its menu opens first, the item must be enabled.
+  void Click(const std::string& name) {
+    QAction* a = form->MenuItem(name);
+    ASSERT_NE(a, nullptr) << name;
+    std::string top = name;
+    while (const TCommandRow* row = FindCommand(TCommandPlace::MainMenu, top)) {
+      if (row->parent.empty()) break;
+      top = row->parent;
+    }
+    OpenMenu(top);
+    ASSERT_TRUE(TMainForm::ItemEnabled(a)) << name;
+    a->trigger();
+    QApplication::processEvents();
+  }
+
   TVizodiVidu& Editor(int tab = 0) { return form->RichEdit(tab)->Control(); }
   // The main tab holds TEXT, saved as a file of the temporary folder.
   void Script(const std::string& text) {
@@ -134,7 +196,7 @@ class MainFormFixture {
     Editor().LoadText(cr);
     Editor().SetModified(false);
     form->State().documents.Record(0)->path = dir.file("work/script.pl");
-    form->PageControl1->setCurrentIndex(0);
+    Pages()->setCurrentIndex(0);
   }
   void CaretTo(int row, int column = 1) {
     Editor().Caret().SetVisibleRow(row);
@@ -161,12 +223,6 @@ class MainFormFixture {
     SendKey(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), key, modifiers);
     QApplication::processEvents();
   }
-  void Trigger(const std::string& item) {
-    QAction* a = form->MenuItem(item);
-    ASSERT_NE(a, nullptr) << item;
-    ASSERT_TRUE(TMainForm::ItemEnabled(a)) << item;
-    a->trigger();
-  }
 
   // Waits for the next end of a run.
   bool Finished() {
@@ -180,7 +236,7 @@ class MainFormFixture {
       return form->RunController().State().debuggerState == dsIdle && Editor().LineHasGlyph(dgPausedLine, row);
     });
   }
-  std::string Output() { return form->RichEditOutput->Control().Text(); }
+  std::string Output() { return OutputPane()->Control().Text(); }
 
   TempDir dir;
   ScopedEnv env;

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -15,6 +17,7 @@
 #include "editor/control/caret_control.h"
 #include "editor/settings/editor_settings.h"
 #include "ide/editing/caret_text_offset.h"
+#include "debugger/ui/run_host.h"
 #include "ide/ui/main_window/main_form.h"
 #include "main_form_fixture.h"
 
@@ -24,17 +27,23 @@ class MainFormRoutes : public ::testing::Test, public MainFormFixture {
   void SetUp() override {
     WriteIni();
     Start();
-    // Stand-ins for commands other parts bind, so their enabling shows.
-    for (const char* h : {"Find1Click", "EditDeleteClick", "BlockIndent1Click"}) form->Bind(h, [] {});
   }
   bool Enabled(const char* item) { return TMainForm::ItemEnabled(form->MenuItem(item)); }
   void ShowPage(QWidget* page) {
-    form->PageControl1->setTabVisible(form->PageControl1->indexOf(page), true);
-    form->PageControl1->setCurrentWidget(page);
+    Pages()->setTabVisible(Pages()->indexOf(page), true);
+    Pages()->setCurrentWidget(page);
   }
 };
 
-std::vector<int> Breakpoints(const editor_rec& rec) { return {rec.bpLine.begin(), rec.bpLine.begin() + rec.bpCount}; }
+std::vector<int> Breakpoints(const editor_rec& rec) { return rec.breakpoints.Lines(); }
+
+// The pages of a PDF file's text: its "/Type /Page" objects.
+int PdfPages(const std::string& pdf) {
+  int pages = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  return pages;
+}
 }  // namespace
 
 TEST_F(MainFormRoutes, EditMenuEnablingFollowsPageSelectionAndClipboard) {
@@ -54,8 +63,8 @@ TEST_F(MainFormRoutes, EditMenuEnablingFollowsPageSelectionAndClipboard) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.page) + (c.selection ? " selection" : "") + (c.clipboard ? " clipboard" : ""));
     ShowPage(std::string(c.page) == "script" ? static_cast<QWidget*>(form->ScriptSheet(0))
-             : std::string(c.page) == "output" ? form->TabSheet3
-                                               : form->TabSheet2);
+             : std::string(c.page) == "output" ? Page("TabSheet3")
+                                               : Page("TabSheet2"));
     Editor().SetSelStart(0);
     Editor().SetSelLength(c.selection ? 5 : 0);
     if (c.clipboard) {
@@ -63,7 +72,7 @@ TEST_F(MainFormRoutes, EditMenuEnablingFollowsPageSelectionAndClipboard) {
     } else {
       QApplication::clipboard()->clear();
     }
-    form->Menu("Edit1")->aboutToShow();
+    OpenMenu("Edit1");
     EXPECT_EQ(Enabled("EditCut"), c.cut);
     EXPECT_EQ(Enabled("EditCopy"), c.copy);
     if (std::string(c.page) == "script") {
@@ -89,69 +98,107 @@ TEST_F(MainFormRoutes, ClipboardCommandsActOnTheEditorOrTheFocusedOutputControl)
   EXPECT_TRUE(TMainForm::ItemEnabled(form->Button("PasteButton")));
   form->Button("CutButton")->trigger();
   EXPECT_EQ(Editor().Text(), "alpha \r");
-  form->EditUndoClick();
+  Click("EditUndo");
   EXPECT_EQ(Editor().Text(), "alpha beta\r");
 
   // Input Values: the focused text edit takes Paste, Copy and Undo.
-  ShowPage(form->TabSheet2);
-  form->RichEditInputData->setFocus();
+  ShowPage(Page("TabSheet2"));
+  Widget<QTextEdit>("RichEditInputData")->setFocus();
   QApplication::clipboard()->setText("name=value");
-  form->EditPasteClick();
-  EXPECT_EQ(form->RichEditInputData->toPlainText(), "name=value");
-  form->RichEditInputData->selectAll();
+  Click("EditPaste");
+  EXPECT_EQ(Widget<QTextEdit>("RichEditInputData")->toPlainText(), "name=value");
+  Widget<QTextEdit>("RichEditInputData")->selectAll();
   QApplication::clipboard()->clear();
-  form->EditCopyClick();
+  Click("EditCopy");
   EXPECT_EQ(QApplication::clipboard()->text(), "name=value");
 
   // The mail pane: the selection is copied whole, its last character too.
-  ShowPage(form->TabSheet4);
-  form->RichEditOut2->setPlainText("To: someone\nBody");
-  form->RichEditOut2->selectAll();
-  form->EditCopyClick();
+  ShowPage(Page("TabSheet4"));
+  Widget<QTextEdit>("RichEditOut2")->setPlainText("To: someone\nBody");
+  Widget<QTextEdit>("RichEditOut2")->selectAll();
+  Click("EditCopy");
   EXPECT_EQ(QApplication::clipboard()->text(), "To: someone\nBody");
 
   // Output: HTML/Text copies the output editor's selection.
-  ShowPage(form->TabSheet3);
-  form->RichEditOutput->Control().LoadText("<b>bold</b>\r");
-  form->RichEditOutput->Control().SetSelStart(3);
-  form->RichEditOutput->Control().SetSelLength(4);
-  form->EditCopyClick();
+  ShowPage(Page("TabSheet3"));
+  OutputPane()->Control().LoadText("<b>bold</b>\r");
+  OutputPane()->Control().SetSelStart(3);
+  OutputPane()->Control().SetSelLength(4);
+  Click("EditCopy");
   EXPECT_EQ(QApplication::clipboard()->text(), "bold");
-  EXPECT_FALSE(form->ButtonClosePane->isVisible());
+  EXPECT_FALSE(Widget<QPushButton>("ButtonClosePane")->isVisible());
   ShowPage(form->ScriptSheet(0));
-  EXPECT_TRUE(form->ButtonClosePane->isVisible());
+  EXPECT_TRUE(Widget<QPushButton>("ButtonClosePane")->isVisible());
 }
 
 TEST_F(MainFormRoutes, AWordDoubleClickedInsideQuotesIsSelectedWithoutThem) {
   Editor().LoadText("my $a = 'word';\r");
+  TVizodiViduWidget& w = *form->RichEdit(0);
+  TVizodiVidu& c = w.Control();
+  // A double click on the "o" of word.
+  const QPoint at(c.LeftRefPoint() + 10 * c.FCharWidth + c.FCharWidth / 4, c.FLineHeight / 2);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(w.viewport()->mapToGlobal(at)), Qt::LeftButton, buttons, {},
+                      QPointingDevice::primaryPointingDevice());
+    QApplication::sendEvent(w.viewport(), &event);
+  }
+  EXPECT_EQ(Editor().GetSelText(), "word");
+  // A selection made otherwise keeps its quotes.
   Editor().SetSelStart(8);
   Editor().SetSelLength(6);
-  // What the editors' double-click handler leaves behind.
-  form->State().doubleClicked = true;
-  form->RichEdit0SelectionChange();
-  EXPECT_EQ(Editor().GetSelText(), "word");
-  EXPECT_FALSE(form->State().doubleClicked);
+  EXPECT_EQ(Editor().GetSelText(), "'word'");
 }
 
 TEST_F(MainFormRoutes, PrintGoesToThePrinterChosenFromTabZeroAndTheMailPage) {
   Editor().LoadText("print \"hello\\n\";\r");
   prompter.AnswerSave(dir.file("script.pdf")).AnswerSave(dir.file("mail.pdf")).AnswerSave(std::nullopt);
-  form->MenuItem("FilePrint")->trigger();
+  Click("FilePrint");
   EXPECT_EQ(dir.read("script.pdf").substr(0, 4), "%PDF");
-  ShowPage(form->TabSheet4);
-  form->RichEditOut2->setPlainText("To: someone\nBody");
-  form->FilePrintClick();
+  ShowPage(Page("TabSheet4"));
+  Widget<QTextEdit>("RichEditOut2")->setPlainText("To: someone\nBody");
+  Click("FilePrint");
   EXPECT_EQ(dir.read("mail.pdf").substr(0, 4), "%PDF");
   // A cancelled dialog prints nothing.
-  form->FilePrintClick();
+  Click("FilePrint");
   EXPECT_EQ(prompter.Pending(), 0u);
   // Print is disabled on Input Values only.
-  ShowPage(form->TabSheet2);
-  form->FileMenuClick();
+  ShowPage(Page("TabSheet2"));
+  OpenMenu("File1");
   EXPECT_FALSE(Enabled("FilePrint"));
-  ShowPage(form->TabSheet3);
-  form->FileMenuClick();
+  ShowPage(Page("TabSheet3"));
+  OpenMenu("File1");
   EXPECT_TRUE(Enabled("FilePrint"));
+}
+
+// Print Selection prints the rows of the active editor's selection: the script's, or the
+// output pane's on its page. On the input and mail pages it only beeps.
+TEST_F(MainFormRoutes, PrintSelectionPrintsTheSelectedRowsOfTheActiveEditor) {
+  std::string text;
+  for (int i = 1; i <= 300; ++i) text += "print \"line " + std::to_string(i) + "\\n\";\r";
+  Editor().LoadText(text);
+  prompter.AnswerSave(dir.file("all.pdf")).AnswerSave(dir.file("selection.pdf")).AnswerSave(dir.file("output.pdf"));
+  Click("FilePrint");
+  Editor().SetSelStart(static_cast<int32_t>(text.find("line 120")));
+  Editor().SetSelLength(20);
+  Click("PrintSelection1");
+  EXPECT_GT(PdfPages(dir.read("all.pdf")), 2);
+  EXPECT_EQ(PdfPages(dir.read("selection.pdf")), 1);
+
+  ShowPage(Page("TabSheet3"));
+  OutputPane()->Control().LoadText(text);
+  OutputPane()->Control().SetSelStart(0);
+  OutputPane()->Control().SetSelLength(5);
+  Click("PrintSelection1");
+  EXPECT_EQ(PdfPages(dir.read("output.pdf")), 1);
+
+  for (const char* page : {"TabSheet2", "TabSheet4", "TabSheet5"}) {
+    ShowPage(Page(page));
+    Click("PrintSelection1");
+  }
+  EXPECT_EQ(prompter.Asked().size(), 3u);
+  EXPECT_EQ(prompter.Pending(), 0u);
 }
 
 TEST_F(MainFormRoutes, EachEditorKeepsItsOwnLineCountAndChangesReachTheirOwnRecord) {
@@ -163,17 +210,16 @@ TEST_F(MainFormRoutes, EachEditorKeepsItsOwnLineCountAndChangesReachTheirOwnReco
   ASSERT_NE(second, nullptr);
   Editor(1).LoadText("a\rb\rc\r");
   editor_rec* first = s.documents.Record(0);
-  first->bpLine[0] = 10;
-  first->bpLine[1] = 20;
-  first->bpCount = 2;
+  first->breakpoints.Set(10, "");
+  first->breakpoints.Set(20, "");
   first->runText = "cached";
   first->dirty = 0;
 
   // An edit in the second tab, then a first edit after switching back that adds no line.
-  form->PageControl1->setCurrentWidget(form->ScriptSheet(1));
+  Pages()->setCurrentWidget(form->ScriptSheet(1));
   Editor(1).SetSelStart(0);
   Editor(1).SetSelText("new\r");
-  form->PageControl1->setCurrentWidget(form->ScriptSheet(0));
+  Pages()->setCurrentWidget(form->ScriptSheet(0));
   ASSERT_EQ(s.documents.activeDocument, 0);
   EXPECT_EQ(first->runText, "cached");
   Editor(0).SetSelStart(0);
@@ -217,12 +263,13 @@ TEST_F(MainFormRoutes, CaretTextOffsetCountsTwoCharactersPerLineEnd) {
 }
 
 TEST_F(MainFormRoutes, TheErrorListSitsBetweenTabsAndStatusBarAfterAResize) {
-  form->ShowErrorList(true);
+  // A run's errors show the list.
+  static_cast<IRunHost&>(*form).SetErrors({"syntax error at line 1"}, {});
   form->resize(820, 520);
   QApplication::processEvents();
-  const QRect tabs = form->PageControl1->geometry();
-  const QRect list = form->ListBoxErrors->geometry();
-  const QRect close = form->ButtonCloseErrors->geometry();
+  const QRect tabs = Pages()->geometry();
+  const QRect list = Widget<QListWidget>("ListBoxErrors")->geometry();
+  const QRect close = Widget<QPushButton>("ButtonCloseErrors")->geometry();
   const int clientWidth = form->centralWidget()->width();
   EXPECT_EQ(tabs.width(), clientWidth);
   EXPECT_EQ(list.top(), tabs.bottom() + 1);
@@ -231,9 +278,10 @@ TEST_F(MainFormRoutes, TheErrorListSitsBetweenTabsAndStatusBarAfterAResize) {
   EXPECT_EQ(list.left(), close.right() + 1 + 2);
   EXPECT_EQ(list.right(), clientWidth - 1 - 2);
   EXPECT_LE(form->centralWidget()->mapTo(form.get(), list.bottomLeft()).y(), form->statusBar()->y());
-  EXPECT_EQ(form->ButtonClosePane->x(), tabs.width() - form->ButtonClosePane->width() - 5);
-  form->ShowErrorList(false);
-  EXPECT_EQ(form->PageControl1->height(), form->centralWidget()->height() - 2);
+  EXPECT_EQ(Widget<QPushButton>("ButtonClosePane")->x(), tabs.width() - Widget<QPushButton>("ButtonClosePane")->width() - 5);
+  Widget<QPushButton>("ButtonCloseErrors")->click();
+  EXPECT_FALSE(Widget<QListWidget>("ListBoxErrors")->isVisible());
+  EXPECT_EQ(Pages()->height(), form->centralWidget()->height() - 2);
 }
 
 // Keys go to the window's own focus widget even while another window is the active one (X11
@@ -243,27 +291,27 @@ TEST_F(MainFormRoutes, KeysReachingTheFocusedEditorOfAnInactiveWindowRunTheirCom
   ASSERT_TRUE(Close());
   const std::string script = dir.write("keys.pl", "1;\n");
   Start("\"" + script + "\"");
-  if (form->Timer1.isActive()) form->Timer1Timer();
-  std::vector<std::string> runs;
-  for (const char* h : {"FileNewClick", "FileOpenClick", "RunButtonClick"})
-    form->Bind(h, [&runs, h] { runs.push_back(h); });
+  ASSERT_TRUE(RunUntil([&] { return !Widget<QTimer>("Timer1")->isActive(); }));
   form->RichEdit(0)->setFocus();
   QWidget other;
   other.show();
   QApplication::setActiveWindow(&other);
   QApplication::processEvents();
   ASSERT_NE(QApplication::activeWindow(), form.get());
-  QWidget* target = form->focusWidget();
-  ASSERT_EQ(target, form->RichEdit(0));
-  auto key = [&](int code, Qt::KeyboardModifiers modifiers) { SendKey(target, code, modifiers); };
+  ASSERT_EQ(form->focusWidget(), form->RichEdit(0));
+  // Each key goes to the window's focus widget, where the user left it.
+  auto key = [&](int code, Qt::KeyboardModifiers modifiers) { SendKey(form->focusWidget(), code, modifiers); };
   Editor().SetSelStart(0);
   Editor().SetSelText("2;");
   key(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(dir.read("keys.pl"), "2;1;\n");
   EXPECT_FALSE(Editor().GetModified());
+  key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Editor().GetSelText(), "2;1;\r\n");  // the whole text, as the window reads it
   key(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(form->State().documents.DocumentCount(), 2);
+  prompter.AnswerOpen(std::nullopt);
   key(Qt::Key_O, Qt::ControlModifier);
-  key(Qt::Key_F9, Qt::NoModifier);
-  EXPECT_EQ(runs, (std::vector<std::string>{"FileNewClick", "FileOpenClick", "RunButtonClick"}));
-  EXPECT_TRUE(prompter.Asked().empty());
+  EXPECT_EQ(prompter.Asked().size(), 1u);
+  EXPECT_EQ(prompter.Pending(), 0u);
 }

@@ -7,7 +7,7 @@
 
 #include "debugger/protocol/protocol_files.h"
 #include "ide/ui/main_window/main_form.h"
-#include "ide/ui/main_window/main_form_documents.h"
+#include "ide/documents/document_commands.h"
 #include "main_form_fixture.h"
 #include "platform/registry_store.h"
 #include "platform/ui/help_window.h"
@@ -15,10 +15,10 @@
 namespace {
 class MainFormStart : public ::testing::Test, public MainFormFixture {};
 
-std::vector<std::string> VisibleTabs(const TMainForm& form) {
+std::vector<std::string> VisibleTabs(const QTabWidget& pages) {
   std::vector<std::string> out;
-  for (int i = 0; i < form.PageControl1->count(); ++i)
-    if (form.PageControl1->isTabVisible(i)) out.push_back(form.PageControl1->tabText(i).toStdString());
+  for (int i = 0; i < pages.count(); ++i)
+    if (pages.isTabVisible(i)) out.push_back(pages.tabText(i).toStdString());
   return out;
 }
 }  // namespace
@@ -33,9 +33,9 @@ TEST_F(MainFormStart, FirstShowGivesTheEmptyMainScriptAndFreshDebugFiles) {
 
   EXPECT_EQ(form.windowTitle().toStdString(), "Untitled - Quillmate");
   EXPECT_EQ(form.State().CurrentFileName, "Untitled");
-  EXPECT_EQ(VisibleTabs(form), (std::vector<std::string>{"Main Script", "Input Values", "Output: HTML/Text"}));
-  EXPECT_EQ(form.TabImage(form.ScriptSheet(0)), 0);
-  EXPECT_EQ(form.TabImage(form.TabSheet2), 1);
+  EXPECT_EQ(VisibleTabs(*Pages()), (std::vector<std::string>{"Main Script", "Input Values", "Output: HTML/Text"}));
+  EXPECT_EQ(TabImage(form.ScriptSheet(0)), 0);
+  EXPECT_EQ(TabImage(Page("TabSheet2")), 1);
   EXPECT_EQ(form.StatusPanel(2), "Debugger Status: READY");
   EXPECT_EQ(form.StatusPanel(1), "");
   EXPECT_EQ(form.State().documents.DocumentCount(), 1);
@@ -43,7 +43,6 @@ TEST_F(MainFormStart, FirstShowGivesTheEmptyMainScriptAndFreshDebugFiles) {
   EXPECT_EQ(form.State().installFolder, install);
   EXPECT_FALSE(form.State().settings.perl.empty());  // Perl unset: the one found on PATH
   EXPECT_EQ(form.State().settings.docsdir, "");
-  EXPECT_EQ(form.State().mainRunCopyPath, install + "debug/sqmdtest.cgi");
 
   EXPECT_EQ(dir.read("inst/debug/qmcntr.qmt"), "-112345");
   EXPECT_EQ(dir.read("inst/debug/qmpos.qmt"), "-1");
@@ -55,10 +54,9 @@ TEST_F(MainFormStart, FirstShowGivesTheEmptyMainScriptAndFreshDebugFiles) {
   EXPECT_NE(Ini().find("tutor=1"), std::string::npos);
   EXPECT_FALSE(form.MenuItem("CheckforUpdatesOnline1")->isVisible());
   EXPECT_FALSE(form.Button("SpeedButtonExtEdit")->isVisible());
-  ASSERT_EQ(form.ImageListEdGlyphs().size(), 15);
   EXPECT_EQ(form.RichEdit(3)->GetUserGlyphs().size(), 15);
   // autolastscr is on by default; on a busy machine the timer may already have fired.
-  EXPECT_TRUE(form.Documents().Commands().StartTimerWanted());
+  EXPECT_TRUE(form.Documents().StartTimerWanted());
   EXPECT_TRUE(prompter.Asked().empty());
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,10 +47,6 @@ class FakeSheet : public ITabSheet {
 
 class FakeToolsHost : public TToolsHost {
  public:
-  FakeToolsHost() {
-    for (auto& a : actions) a = new QAction(&owner);
-  }
-  ~FakeToolsHost() override = default;
   TVizodiViduWidget* ActiveEditorWidget() override { return editor; }
   bool ScriptPageActive() override { return scriptPage; }
   std::string CheckedPerlPath() override { return perl; }
@@ -70,16 +67,15 @@ class FakeToolsHost : public TToolsHost {
   void ShowOptionsOnLocations() override { ++optionsShown; }
   void OpenModule(const std::string& path) override { openedModules.push_back(path); }
   std::vector<std::string> CommandShortcuts() override { return commandShortcuts; }
-  std::array<QAction*, kScriptMenuActions> ScriptActions() override { return actions; }
+  void SetScriptMenu(const std::vector<TEdScriptMenuItem>& items) override { menu = items; }
   void AttachPerlHighlighter(TVizodiViduWidget&) override {}
 
-  QObject owner;
   TVizodiViduWidget* editor = nullptr;
   bool scriptPage = true;
   std::string perl = FindPerl();
   std::vector<std::string> finds, reports, openedModules, commandShortcuts{"Ctrl+F", "F9"};
   int stopResets = 0, optionsShown = 0;
-  std::array<QAction*, kScriptMenuActions> actions{};
+  std::vector<TEdScriptMenuItem> menu;  // what the Editor-scripts menu shows
 };
 
 class ToolsTest : public ::testing::Test {
@@ -105,11 +101,22 @@ class ToolsTest : public ::testing::Test {
     TChRange r = SelectionOf(editor.Control());
     return editor.Control().TextRange(std::min(r.Start, r.End), std::max(r.Start, r.End));
   }
-  // Presses the Cancel of the next modal wait once it has run for a moment.
-  void CancelNextWait(int afterMs = 300) {
-    QTimer::singleShot(afterMs, [] {
-      if (TPerlRunWait* w = TPerlRunWait::Current()) w->CancelButton()->click();
+  // Does ACT once the next modal wait on perl is under way and READY holds (both looked at
+  // every few milliseconds while events are processed).
+  void WhileWaiting(std::function<bool()> ready, std::function<void(TPerlRunWait&)> act) {
+    auto* watch = new QTimer(&host.owner);
+    QObject::connect(watch, &QTimer::timeout, [watch, ready = std::move(ready), act = std::move(act)] {
+      TPerlRunWait* w = TPerlRunWait::Current();
+      if (!w || !ready()) return;
+      watch->stop();
+      watch->deleteLater();
+      act(*w);
     });
+    watch->start(5);
+  }
+  // Presses the Cancel of the next modal wait once READY holds while it waits.
+  void CancelNextWaitWhen(std::function<bool()> ready) {
+    WhileWaiting(std::move(ready), [](TPerlRunWait& w) { w.CancelButton()->click(); });
   }
 
   TempDir dir;

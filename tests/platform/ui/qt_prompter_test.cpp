@@ -60,7 +60,7 @@ TEST(QtPrompter, MessageBoxShowsWhatWasAskedAndAnswersTheButtonPressed) {
     buttons = box->standardButtons();
     box->button(QMessageBox::No)->click();
   });
-  TModalResult r = prompter.MessageBox({"Quillmate", "Save changes to <b>caf\xE9</b>?", mbYesNoCancel, mtConfirmation});
+  TModalResult r = prompter.MessageBox({"Quillmate", "Save changes to <b>caf\xC3\xA9</b>?", mbYesNoCancel, mtConfirmation});
   EXPECT_EQ(r, mrNo);
   EXPECT_EQ(title, "Quillmate");
   EXPECT_EQ(text, QString::fromUtf8("Save changes to <b>caf\xC3\xA9</b>?"));

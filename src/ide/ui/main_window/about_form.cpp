@@ -1,7 +1,9 @@
 #include "ide/ui/main_window/about_form.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "ide/ui/main_window/artwork.h"
@@ -24,4 +26,14 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   layout->addWidget(picture);
   layout->addWidget(version);
   layout->addWidget(close, 0, Qt::AlignCenter);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Centred on the screen, not over the main window; its size is known once it shows.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
 }

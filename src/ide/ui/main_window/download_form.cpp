@@ -1,6 +1,5 @@
 #include "ide/ui/main_window/download_form.h"
 
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,11 +11,7 @@
 #include "ide/state/settings_file.h"
 #include "platform/help_service.h"
 #include "platform/prompter.h"
-
-namespace {
-QString FileName(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-std::string FileBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-}  // namespace
+#include "platform/ui/text_codec.h"
 
 TFormDownload::TFormDownload(TIdeState& state, TSettingsFile& settings, TPrompter& prompter, THelpService& help,
                              QWidget* parent)
@@ -86,18 +81,18 @@ void TFormDownload::showEvent(QShowEvent* event) {
   FormShow();
 }
 
-void TFormDownload::FormShow() { EditPerl->setText(FileName(state_.settings.perl)); }
+void TFormDownload::FormShow() { EditPerl->setText(DecodePath(state_.settings.perl)); }
 
 void TFormDownload::ButtonPerlClick() {
   TFileDialogRequest request;
-  request.FileName = FileBytes(EditPerl->text());
+  request.FileName = EncodePath(EditPerl->text());
   request.Filter = "Program Files (*)|*";
   request.Options = ofHideReadOnly | ofFileMustExist;
-  if (std::optional<std::string> path = prompter_.OpenFile(request)) EditPerl->setText(FileName(*path));
+  if (std::optional<std::string> path = prompter_.OpenFile(request)) EditPerl->setText(DecodePath(*path));
 }
 
 void TFormDownload::Button2Click() {
-  if (!EditPerl->text().isEmpty()) state_.settings.perl = FileBytes(EditPerl->text());
+  if (!EditPerl->text().isEmpty()) state_.settings.perl = EncodePath(EditPerl->text());
   settings_.WriteText(TSetting::perl, state_.settings.perl);
   accept();
 }

@@ -1,10 +1,11 @@
 #include "ide/ui/main_window/main_form.h"
 
-#include "ide/ui/main_window/main_form_documents.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -17,15 +18,20 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
+#include "cgi/ui/cgi_wizard_form.h"
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
 #include "debugger/ui/run_controller.h"
+#include "ide/documents/document_commands.h"
+#include "ide/ui/documents/activation_binder.h"
+#include "ide/ui/edit_components.h"
 #include "ide/ui/main_window/artwork.h"
-#include "ide/ui/main_window/main_form_editing.h"
-#include "ide/ui/main_window/main_form_options.h"
+#include "ide/ui/main_window/main_form_cgi.h"
 #include "ide/ui/main_window/main_form_tools.h"
 #include "ide/ui/main_window/splash_form.h"
+#include "ide/ui/options/form_options.h"
 #include "platform/registry_store.h"
 #include "platform/ui/text_codec.h"
 #include "platform/ui/qt_keys.h"
@@ -36,7 +42,7 @@ const char* const kScriptSheetNames[] = {"TabSheet1", "source2", "source3", "sou
 const char* const kEditorNames[] = {"RichEdit0", "RichEdit2", "RichEdit3", "RichEdit4", "RichEdit5",
                                     "RichEdit6", "RichEdit7", "RichEdit8", "RichEdit9", "RichEdit10"};
 constexpr int kErrorListHeight = 80;
-constexpr const char* kHandlerProperty = "qmHandler";
+constexpr const char* kRowProperty = "qmRow";  // the action's row of the command table
 constexpr const char* kShortCutProperty = "qmShortCut";
 constexpr const char* kEnabledProperty = "qmEnabled";
 
@@ -77,16 +83,8 @@ TMainForm::TMainForm(TMainFormServices services, TForm5* splash, QWidget* parent
   std::array<ITabSheet*, kMaxDocuments> sheets{};
   for (int i = 0; i < kMaxDocuments; ++i) sheets[i] = sheets_[i];
   state_ = std::make_unique<TIdeState>(sheets);
-  BuildCommands();
   BuildStatusBar();
-  BindOwnHandlers();
-  BindEditing();
-  BindTools();
-  BindOptions();
-  Timer1.setObjectName("Timer1");
-  Timer1.setInterval(kTimer1Interval);
-  Timer1.setSingleShot(false);
-  connect(&Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+  BuildCommands();
   controlRetryTimer_.setInterval(TControlRetry::kDelayMs);
   connect(&controlRetryTimer_, &QTimer::timeout, this, [this] {
     if (!controlRetry_) return controlRetryTimer_.stop();
@@ -96,26 +94,27 @@ TMainForm::TMainForm(TMainFormServices services, TForm5* splash, QWidget* parent
     }
   });
   qApp->installEventFilter(this);
+  // The settings and the install folder first: every part may read them as it is made.
   FormCreate();
-  BuildRunCommands();
-  BuildDebugCommands();
-  BindDocuments();
-  BuildCgi();
-  BindCgiWizard();
+  BuildParts();
+  ConnectParts();
 }
 
 TMainForm::~TMainForm() {
-  documents_.reset();
   qApp->removeEventFilter(this);
   delete splash_.data();
+  // The dialogs and windows of the parts go while the window they call is whole.
+  delete cgiWizard_;
+  delete cgi_;
+  delete options_;
   // A run still going ends with its controller; the debugger's windows go before the editors.
-  hooks_ = &noHooks_;
   eval_.reset();
   breaks_.reset();
   run_.reset();
-  // The tool windows and the editing components go while the window they call is whole.
   tools_.reset();
   editing_.reset();
+  activation_.reset();
+  documents_.reset();
   // The editors go while the highlighters and the state they call are still there.
   PageControl1->disconnect(this);
   for (TScriptEditorWidget* e : editors_) {
@@ -175,32 +174,24 @@ void TMainForm::BuildPages() {
   ButtonClosePane->setFixedSize(18, 18);
   ButtonClosePane->setToolTip("Close");
   ButtonClosePane->setFocusPolicy(Qt::NoFocus);
-  connect(ButtonClosePane, &QPushButton::clicked, this, [this] { Run("CloseScript1Click"); });
+  connect(ButtonClosePane, &QPushButton::clicked, this, [this] { documents_->Close(); });
   client->installEventFilter(this);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(kTimer1Interval);
+  Timer1->setSingleShot(false);
+  connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
 
   VizodiViduParser1.Name = "VizodiViduParser1";
   VizodiViduParser2.Name = "VizodiViduParser2";
-  for (int i = 0; i < kMaxDocuments; ++i) {
-    TScriptEditorWidget* e = editors_[i];
-    // The scroll area hands its viewport's context-menu event to itself.
-    e->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& at) {
-      PopupMenu1Popup();
-      PopupMenu1_->exec(e->viewport()->mapToGlobal(at));
-    });
-    e->Control().OnChange = [this](TObject*) { RichEdit0SelectionChange(); };
-    e->Control().OnTextChange = [this, e](TObject*, int32_t start, int32_t extent) {
-      RichEdit0Change(e, start, extent);
-    };
-    e->installEventFilter(this);
-  }
-  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-    PageControl1Change();
-    if (index >= 0 && index < kMaxDocuments) ScriptTabShow(index);
-  });
+  // The scroll area hands its viewport's context-menu event to itself.
+  for (TScriptEditorWidget* e : editors_) e->setContextMenuPolicy(Qt::CustomContextMenu);
+  setAcceptDrops(true);
+  BuildInputPage();
 }
 
-TScriptEditorWidget* TMainForm::ActiveEditorWidget() const {
+TScriptEditorWidget* TMainForm::ActiveScriptEditor() const {
   return dynamic_cast<TScriptEditorWidget*>(state_->documents.ActiveEditor);
 }
 
@@ -208,13 +199,7 @@ bool TMainForm::IsOutputPage(QWidget* page) const {
   return page == TabSheet2 || page == TabSheet3 || page == TabSheet4 || page == TabSheet5;
 }
 
-bool TMainForm::OutputPageActive() const { return IsOutputPage(PageControl1->currentWidget()); }
-
-int TMainForm::ScriptIndexOf(QWidget* page) const {
-  for (int i = 0; i < kMaxDocuments; ++i)
-    if (sheets_[i] == page) return i;
-  return -1;
-}
+bool TMainForm::OutputPageShown() const { return IsOutputPage(PageControl1->currentWidget()); }
 
 int TMainForm::ScriptIndexOfEditor(const TScriptEditorWidget* editor) const {
   for (int i = 1; i <= state_->documents.DocumentCount(); ++i) {
@@ -229,11 +214,6 @@ void TMainForm::SetTabImage(QWidget* page, int image) {
   if (index < 0) return;
   PageControl1->setTabIcon(index, image < 0 ? QIcon() : TabIcon(image));
   PageControl1->tabBar()->setTabData(index, image);
-}
-
-int TMainForm::TabImage(QWidget* page) const {
-  const QVariant v = PageControl1->tabBar()->tabData(PageControl1->indexOf(page));
-  return v.isValid() ? v.toInt() : -1;
 }
 
 void TMainForm::ShowErrorList(bool show) {
@@ -305,7 +285,9 @@ void TMainForm::BuildCommands() {
   SpeedBar_->setContextMenuPolicy(Qt::PreventContextMenu);
   addToolBar(Qt::TopToolBarArea, SpeedBar_);
 
-  for (const TCommandRow& row : MainWindowCommands()) {
+  const std::span<const TCommandRow> rows = MainWindowCommands();
+  for (size_t index = 0; index < rows.size(); ++index) {
+    const TCommandRow& row = rows[index];
     const QString caption = DecodeText(row.caption);
     const QString name = QString::fromStdString(row.name);
     if (row.kind == TCommandKind::Button) {
@@ -313,11 +295,10 @@ void TMainForm::BuildCommands() {
       auto* action = new QAction(ButtonIcon(row.name), DecodeText(HintTooltip(row.caption)), this);
       action->setObjectName(name);
       action->setToolTip(DecodeText(HintTooltip(row.caption)));
-      action->setProperty(kHandlerProperty, QString::fromStdString(row.handler));
-      SetEnabled(action, false);
+      action->setProperty(kRowProperty, static_cast<int>(index));
+      SetEnabled(action, true);
       action->setVisible(row.visible);
-      const std::string handler = row.handler;
-      connect(action, &QAction::triggered, this, [this, handler] { Run(handler); });
+      connect(action, &QAction::triggered, this, [this, &row] { Execute(row); });
       SpeedBar_->addAction(action);
       if (QWidget* b = SpeedBar_->widgetForAction(action)) {
         b->setObjectName(name);
@@ -328,13 +309,17 @@ void TMainForm::BuildCommands() {
     }
     auto& items = row.place == TCommandPlace::MainMenu ? items_ : popupItems_;
     if (row.kind == TCommandKind::Menu) {
-      if (row.place == TCommandPlace::PopupMenu && row.parent.empty()) continue;  // PopupMenu1 itself
+      if (row.place == TCommandPlace::PopupMenu && row.parent.empty()) {
+        // PopupMenu1 itself; its enabling handler runs where the pop-up is opened.
+        PopupMenu1_->menuAction()->setProperty(kRowProperty, static_cast<int>(index));
+        continue;
+      }
       QMenu* menu = new QMenu(caption, this);
       menu->setObjectName(name);
       menus_[row.name] = menu;
       QAction* a = menu->menuAction();
       a->setObjectName(name);
-      a->setProperty(kHandlerProperty, QString::fromStdString(row.handler));
+      a->setProperty(kRowProperty, static_cast<int>(index));
       if (row.parent.empty()) {
         menuBar()->addMenu(menu);
       } else {
@@ -342,10 +327,7 @@ void TMainForm::BuildCommands() {
         if (row.groupStart) parentMenu->addSeparator();
         parentMenu->addMenu(menu);
       }
-      if (!row.handler.empty()) {
-        const std::string handler = row.handler;
-        connect(menu, &QMenu::aboutToShow, this, [this, handler] { Run(handler); });
-      }
+      if (row.handler != TCommandId::None) connect(menu, &QMenu::aboutToShow, this, [this, &row] { Execute(row); });
       items[row.name] = a;
       continue;
     }
@@ -353,7 +335,7 @@ void TMainForm::BuildCommands() {
     if (row.groupStart) parentMenu->addSeparator();
     auto* action = new QAction(caption, parentMenu);
     action->setObjectName(name);
-    action->setProperty(kHandlerProperty, QString::fromStdString(row.handler));
+    action->setProperty(kRowProperty, static_cast<int>(index));
     const TShortCut sc = row.ShortCutValue();
     action->setProperty(kShortCutProperty, int(sc));
     if (sc != scNone) {
@@ -362,30 +344,24 @@ void TMainForm::BuildCommands() {
       action->setShortcutContext(Qt::WidgetShortcut);
     }
     action->setVisible(row.visible);
-    SetEnabled(action, false);
-    const std::string handler = row.handler;
-    connect(action, &QAction::triggered, this, [this, handler] { Run(handler); });
+    SetEnabled(action, true);
+    connect(action, &QAction::triggered, this, [this, &row] { Execute(row); });
     parentMenu->addAction(action);
     items[row.name] = action;
   }
   // Menus themselves are always enabled.
   for (auto& [name, menu] : menus_) menu->menuAction()->setEnabled(true);
+  // The clipboard buttons wait for a selection; Return to Subroutine Call for a jump.
+  SetButtonEnabled("CutButton", false);
+  SetButtonEnabled("CopyButton", false);
+  SetPopupEnabled("ReturntoSubroutineCall1", false);
 }
 
-void TMainForm::Bind(const std::string& handler, std::function<void()> fn) {
-  handlers_[handler] = std::move(fn);
-  const QString h = QString::fromStdString(handler);
-  for (auto* map : {&items_, &popupItems_, &buttons_})
-    for (auto& [name, action] : *map)
-      if (action->property(kHandlerProperty).toString() == h && !action->menu()) SetEnabled(action, true);
-}
-
-bool TMainForm::Run(const std::string& handler) {
-  auto it = handlers_.find(handler);
-  if (it == handlers_.end() || !it->second) return false;
-  auto fn = it->second;  // a handler may rebind itself
-  fn();
-  return true;
+const TCommandRow* TMainForm::RowOf(const QAction* action) const {
+  const QVariant index = action ? action->property(kRowProperty) : QVariant();
+  const std::span<const TCommandRow> rows = MainWindowCommands();
+  if (!index.isValid() || index.toInt() < 0 || index.toInt() >= static_cast<int>(rows.size())) return nullptr;
+  return &rows[static_cast<size_t>(index.toInt())];
 }
 
 bool TMainForm::ItemEnabled(const QAction* action) {
@@ -411,38 +387,13 @@ QMenu* TMainForm::Menu(const std::string& name) const {
 }
 
 void TMainForm::SetItemEnabled(const std::string& name, bool enabled) {
-  if (QAction* a = MenuItem(name))
-    SetEnabled(a, enabled && IsBound(a->property(kHandlerProperty).toString().toStdString()));
+  if (QAction* a = MenuItem(name)) SetEnabled(a, enabled);
 }
 void TMainForm::SetPopupEnabled(const std::string& name, bool enabled) {
-  if (QAction* a = PopupItem(name))
-    SetEnabled(a, enabled && IsBound(a->property(kHandlerProperty).toString().toStdString()));
+  if (QAction* a = PopupItem(name)) SetEnabled(a, enabled);
 }
 void TMainForm::SetButtonEnabled(const std::string& name, bool enabled) {
-  if (QAction* a = Button(name))
-    SetEnabled(a, enabled && IsBound(a->property(kHandlerProperty).toString().toStdString()));
-}
-
-void TMainForm::BindOwnHandlers() {
-  Bind("FileMenuClick", [this] { FileMenuClick(); });
-  Bind("EditMenuClick", [this] { EditMenuClick(); });
-  Bind("PopupMenu1Popup", [this] { PopupMenu1Popup(); });
-  Bind("EditUndoClick", [this] { EditUndoClick(); });
-  Bind("EditCutClick", [this] { EditCutClick(); });
-  Bind("EditCopyClick", [this] { EditCopyClick(); });
-  Bind("EditPasteClick", [this] { EditPasteClick(); });
-  Bind("FilePrintClick", [this] { FilePrintClick(); });
-  Bind("FileExitClick", [this] { FileExitClick(); });
-  Bind("HelpContentsClick", [this] { HelpContentsClick(); });
-  Bind("HelpSearchClick", [this] { HelpSearchClick(); });
-  Bind("HelpAboutClick", [this] { HelpAboutClick(); });
-  Bind("NextTab1Click", [this] { NextTab1Click(); });
-  Bind("PrevTab1Click", [this] { PrevTab1Click(); });
-  Bind("OpeninNewEditWindow1Click", [this] { OpeninNewEditWindow1Click(); });
-  Bind("SpeedButtonExtEditClick", [this] { SpeedButtonExtEditClick(); });
-  // Clipboard buttons start disabled; the selection handler enables them.
-  SetButtonEnabled("CutButton", false);
-  SetButtonEnabled("CopyButton", false);
+  if (QAction* a = Button(name)) SetEnabled(a, enabled);
 }
 
 // Keys go as on the original platform: a shortcut of the focused editor's pop-up menu
@@ -456,7 +407,7 @@ bool TMainForm::DispatchShortCut(QWidget* target, TShortCut shortCut) {
     for (auto& [name, a] : popupItems_)
       if (matches(a)) {
         if (!ItemEnabled(a)) break;
-        Run(a->property(kHandlerProperty).toString().toStdString());
+        Execute(*RowOf(a));
         return true;
       }
   }
@@ -468,20 +419,21 @@ bool TMainForm::DispatchShortCut(QWidget* target, TShortCut shortCut) {
     std::string top = row.parent;
     while (const TCommandRow* up = FindCommand(TCommandPlace::MainMenu, top)) {
       if (up->parent.empty()) {
-        if (!up->handler.empty()) Run(up->handler);
+        Execute(*up);
         break;
       }
       top = up->parent;
     }
     // The key is the menu's: a disabled item takes it and does nothing.
-    if (ItemEnabled(a)) Run(row.handler);
+    if (ItemEnabled(a)) Execute(row);
     return true;
   }
   return false;
 }
 
 void TMainForm::SetItemShortCut(QAction* item, TShortCut key) {
-  const QVariant handler = item->property(kHandlerProperty);
+  const TCommandRow* row = RowOf(item);
+  const TCommandId handler = row ? row->handler : TCommandId::None;
   auto apply = [](QAction* a, TShortCut sc) {
     a->setProperty(kShortCutProperty, int(sc));
     a->setShortcut(sc == scNone ? QKeySequence() : KeySequenceFromShortCut(sc));
@@ -489,9 +441,11 @@ void TMainForm::SetItemShortCut(QAction* item, TShortCut key) {
   };
   if (key != scNone)
     for (auto* map : {&items_, &popupItems_})
-      for (auto& [name, a] : *map)
-        if (a != item && a->property(kShortCutProperty).toInt() == key && a->property(kHandlerProperty) != handler)
+      for (auto& [name, a] : *map) {
+        const TCommandRow* other = RowOf(a);
+        if (a != item && a->property(kShortCutProperty).toInt() == key && (!other || other->handler != handler))
           apply(a, scNone);
+      }
   apply(item, key);
 }
 
@@ -535,6 +489,19 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+// Files dropped on the window open as Open does: the first of them.
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(EncodePath(url.toLocalFile()));
+  event->acceptProposedAction();
+  if (!paths.empty()) documents_->FilesDropped(paths);
 }
 
 bool TMainForm::ClipboardHasText() const {

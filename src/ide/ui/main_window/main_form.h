@@ -3,9 +3,13 @@
 // main menu, the editors' pop-up menu and the tool bar built from the command table, the
 // error list, the status bar, start-up, the editing routes and shutdown.
 //
-// Commands run by handler name. Other parts of the IDE bind their handlers with Bind(); an
-// item or button whose handler is not bound stays disabled. What the window calls into
-// those parts outside the menus goes through IMainWindowHooks.
+// The window is also the one host of its parts. It owns them and is built in one order: the
+// pages and the state, the commands, the settings with the install folder (FormCreate), then
+// every part, each given the narrow interface it needs of the window (IDocumentHooks,
+// IRunHost, IDebugHost, TEditHost, TToolsHost, TOptionsHost, ICgiHost, ICgiWizardHost),
+// then the connections between them. A part reaches another only through the window's side
+// of these interfaces, which is resolved when it is called. A command runs through one
+// switch over TCommandId (main_form_dispatch.cpp).
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
@@ -19,44 +23,51 @@
 #include <utility>
 #include <vector>
 
+#include "cgi/form/form_field_table.h"
+#include "cgi/mail/email_rec.h"
+#include "cgi/ui/cgi_wizard_host.h"
 #include "debugger/protocol/control_file.h"
 #include "debugger/protocol/control_retry.h"
 #include "debugger/ui/debug_host.h"
 #include "debugger/ui/run_host.h"
 #include "highlighter/vizodi_vidu_parser.h"
-#include "ide/state/ide_state.h"
+#include "ide/documents/document_hooks.h"
+#include "ide/documents/project_file.h"
 #include "ide/main_window_commands.h"
-#include "ide/main_window_hooks.h"
+#include "ide/state/ide_state.h"
 #include "ide/state/settings_file.h"
+#include "ide/ui/edit_host.h"
+#include "ide/ui/main_window/cgi_host.h"
 #include "ide/ui/main_window/script_sheet.h"
+#include "ide/ui/options/options_host.h"
+#include "ide/ui/tools/tools_host.h"
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPrinter;
 class QPushButton;
+class QRadioButton;
 class QTextEdit;
 class QToolBar;
-class TPrompter;
-class TLauncher;
-class THelpService;
-class TForm5;
+class TActivationBinder;
 class TBreakpointCommands;
-class TEvaluation;
-class TFormIO;
-class QLineEdit;
-class QRadioButton;
-class TForm1;
-class TRunController;
-class TRegistryStore;
-class TMainFormDocuments;
+class TDocumentCommands;
 class TEditComponents;
-struct TMainFormEditing;
-struct TMainFormTools;
+class TEvaluation;
+class TForm1;
+class TForm5;
+class TFormIO;
 class TFormOptions;
-class TMainFormOptions;
+class THelpService;
+class TLauncher;
 class TMainFormCgi;
+class TPrompter;
+class TRegistryStore;
+class TRunController;
+struct TMainFormTools;
 
 // What the window needs from outside; the program passes the real ones, tests fakes.
 struct TMainFormServices {
@@ -70,7 +81,15 @@ struct TMainFormServices {
   std::function<bool(QPrinter&)> printDialog;
 };
 
-class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
+class TMainForm : public QMainWindow,
+                  public IDocumentHooks,
+                  public IRunHost,
+                  public IDebugHost,
+                  public TEditHost,
+                  public TToolsHost,
+                  public TOptionsHost,
+                  public ICgiHost,
+                  public ICgiWizardHost {
   Q_OBJECT
 
  public:
@@ -81,13 +100,7 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   explicit TMainForm(TMainFormServices services, TForm5* splash = nullptr, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  // ---- Commands
-  // Binds HANDLER; every item and button that runs it becomes enabled (subject to the
-  // enabling handlers). A handler bound again replaces the earlier one.
-  void Bind(const std::string& handler, std::function<void()> fn);
-  bool IsBound(const std::string& handler) const { return handlers_.count(handler) != 0; }
-  // Runs HANDLER when it is bound; false when it is not.
-  bool Run(const std::string& handler);
+  // ---- Commands, as the user finds them
   QAction* MenuItem(const std::string& name) const;   // main menu item or menu
   QAction* PopupItem(const std::string& name) const;  // PopupMenu1 item
   QAction* Button(const std::string& name) const;     // SpeedBar button
@@ -96,56 +109,74 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   // keyboard-only items and buttons keep their own state.
   static bool ItemEnabled(const QAction* action);
   QToolBar* SpeedBar() const { return SpeedBar_; }
-  // Without HOOKS the window's own run and debugger hooks act.
-  void SetHooks(IMainWindowHooks* hooks) { hooks_ = hooks ? hooks : debugHooks_ ? debugHooks_.get() : &noHooks_; }
-  IMainWindowHooks& Hooks() { return *hooks_; }
-  // The script tabs' commands and the project (main_form_documents.cpp).
-  TMainFormDocuments& Documents() { return *documents_; }
 
-  // ---- State and controls
+  // ---- State and services
   TIdeState& State() override { return *state_; }
-  TSettingsFile& SettingsFile() { return settingsFile_; }
-  TPrompter& Prompter() { return *services_.prompter; }
-  TLauncher& Launcher() { return *services_.launcher; }
-  THelpService& Help() { return *services_.help; }
-  QTabWidget* PageControl1 = nullptr;
-  TScriptTabSheet* ScriptSheet(int i) const { return sheets_[i]; }
-  TScriptEditorWidget* RichEdit(int i) const { return editors_[i]; }  // RichEdit0, RichEdit2 ... RichEdit10
-  TScriptEditorWidget* ActiveEditorWidget() const;
-  QWidget* TabSheet2 = nullptr;  // "Input Values"
-  QWidget* TabSheet3 = nullptr;  // "Output: HTML/Text"
-  QWidget* TabSheet4 = nullptr;  // mail output
-  QWidget* TabSheet5 = nullptr;
-  QTextEdit* RichEditInputData = nullptr;
-  TVizodiViduWidget* RichEditOutput = nullptr;
-  QTextEdit* RichEditOut2 = nullptr;
-  QTextEdit* RichEditOut3 = nullptr;
-  QListWidget* ListBoxErrors = nullptr;
-  QPushButton* ButtonCloseErrors = nullptr;
-  QPushButton* ButtonClosePane = nullptr;
-  TVizodiViduParser VizodiViduParser1;  // Perl: the script tabs
-  TVizodiViduParser VizodiViduParser2;  // HTML: the output pane
-  QTimer Timer1;
+  TSettingsFile& SettingsFile() override { return settingsFile_; }
+  TPrompter& Prompter() override { return *services_.prompter; }
+  THelpService& Help() override { return *services_.help; }
+  TLauncher& Launcher() override { return *services_.launcher; }
   std::string StatusPanel(int i) const;
-  void SetStatusPanel(int i, const std::string& text);
-  // The error list under the tabs.
-  void ShowErrorList(bool show);
-  // The control file of the debug folder; the only one the window writes.
-  TControlFile& ControlFile() { return *controlFile_; }
-  // Writes CODE into the control file, retrying from a timer while it is busy.
-  void RetryControlWrite(const std::string& code, TControlWriteMode mode);
-  bool ControlRetryPending() const { return controlRetry_.has_value(); }
-  // Output page? (TabSheet2 to TabSheet5 active)
-  bool OutputPageActive() const;
-  bool IsOutputPage(QWidget* page) const;
-  // The tab images (0 main script, 1 input, 2 output, 3 mail; -1 none).
-  void SetTabImage(QWidget* page, int image);
-  int TabImage(QWidget* page) const;
-  // The user glyphs every script editor gets (ImageListEdGlyphs).
-  const QList<QImage>& ImageListEdGlyphs() const { return glyphs_; }
+  // Messages of start-up and shutdown shown so far (one per problem).
+  const std::vector<std::string>& StartMessages() const { return startMessages_; }
+  // How the debugger's dialogs are shown; tests answer them here.
+  std::function<int(QDialog&)> onModal;
+  int ShowModal(QDialog& dialog) override { return onModal ? onModal(dialog) : dialog.exec(); }
 
-  // ---- Handlers of this window
-  void SetCurrentFile(const std::string& path);
+  // ---- The editors of the script tabs, and the parts, for tests and the program
+  TScriptEditorWidget* RichEdit(int i) const { return editors_[i]; }  // RichEdit0, RichEdit2 ... RichEdit10
+  TScriptTabSheet* ScriptSheet(int i) const { return sheets_[i]; }
+  TDocumentCommands& Documents() { return *documents_; }
+  TProject& Project() override { return project_; }
+  TFormFieldTable& Fields() override { return fields_; }
+  TRunController& RunController() { return *run_; }
+  TBreakpointCommands& Breakpoints() { return *breaks_; }
+  TEvaluation& Evaluation() { return *eval_; }
+  TEditComponents& Editing() { return *editing_; }
+  TMainFormTools& Tools() { return *tools_; }
+  TFormOptions& FormOptions() { return *options_; }
+  TMainFormCgi& Cgi() { return *cgi_; }
+  TForm1& CgiWizard() { return *cgiWizard_; }
+
+ signals:
+  void InputModeChanged(int mode);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  // ---- Construction, in this order (main_form.cpp, main_form_lifecycle.cpp)
+  void BuildPages();
+  void BuildStatusBar();
+  void BuildCommands();
+  void FormCreate();
+  void BuildParts();
+  void ConnectParts();
+  void BuildInputPage();  // main_form_input.cpp
+
+  // ---- Commands (main_form.cpp, main_form_dispatch.cpp)
+  // Runs the handler of ROW (an item, a button, or a menu that opens).
+  void Execute(const TCommandRow& row);
+  const TCommandRow* RowOf(const QAction* action) const;
+  void SetItemEnabled(const std::string& name, bool enabled);
+  void SetPopupEnabled(const std::string& name, bool enabled);
+  void SetButtonEnabled(const std::string& name, bool enabled);
+  bool DispatchShortCut(QWidget* target, TShortCut shortCut);
+  bool HasItemShortCut(TShortCut key) const;
+  // Gives ITEM the shortcut KEY; any item of another handler loses that key (one command
+  // per key). The key routing follows.
+  void SetItemShortCut(QAction* item, TShortCut key);
+  // Gives the debugger commands the keys of keyboard STYLE (0 to 2).
+  void ApplyKeyMapping(int style);
+
+  // ---- The window's own handlers
+  void SetCurrentFile(const std::string& path) override;
   void FileMenuClick();
   void EditMenuClick();
   void PopupMenu1Popup();
@@ -154,6 +185,7 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   void EditCopyClick();
   void EditPasteClick();
   void FilePrintClick();
+  void PrintSelection1Click();
   void FileExitClick();
   void HelpContentsClick();
   void HelpSearchClick();
@@ -173,19 +205,71 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   void Timer1Timer();
   void OpeninNewEditWindow1Click();
   void SpeedButtonExtEditClick();
+  void SelectActiveScript1Click();
+  void Options1Click();
+  void ButtonWizardClick();
+  void EditorScript1Click();
   // Close query: false when a Cancel keeps the program running.
   bool FormCloseQuery();
   void FormClose();
+  void FormShow();
 
-  // The shared editing components (main_form_editing.cpp) and the tool windows
-  // (main_form_tools.cpp) the window hosts.
-  TEditComponents& Editing();
-  TMainFormTools& Tools();
-  // ---- Runs and the debugger (main_form_run.cpp, main_form_debug.cpp)
-  TRunController& RunController() { return *run_; }
-  TBreakpointCommands& Breakpoints() { return *breaks_; }
-  TEvaluation& Evaluation() { return *eval_; }
-  // IRunHost
+  // ---- Pages, panes and the status bar
+  TScriptEditorWidget* ActiveScriptEditor() const;  // the active document's editor
+  bool IsOutputPage(QWidget* page) const;
+  bool OutputPageShown() const;  // TabSheet2 to TabSheet5 active
+  // The tab images (0 main script, 1 input, 2 output, 3 mail; -1 none), kept as the tab's data.
+  void SetTabImage(QWidget* page, int image);
+  void SetStatusPanel(int i, const std::string& text);
+  void ShowErrorList(bool show);
+  void ShowProblem(const std::string& text);
+  void ApplyWindowSettings();
+  bool ClipboardHasText() const;
+  void SelectVisiblePage(int step);
+  int ScriptIndexOfEditor(const TScriptEditorWidget* editor) const;
+  QWidget* FocusedOutputControl() const;
+  // Asks for the printer and prints EDITOR: its selection's rows with SELECTION, else all.
+  bool PrintEditor(TCustomVizodiVidu& editor, bool selection = false);
+  void SaveTemplatesAndAutoReplace();
+  // Writes CODE into the control file, retrying from a timer while it is busy.
+  void RetryControlWrite(const std::string& code, TControlWriteMode mode);
+  // The font of the plain text panes (input data, output copies): the script editors' face.
+  static QFont TextPaneFont(const TFontAttributes& editorFont);
+
+  // ---- Input Values page and the interactive I/O window (main_form_input.cpp)
+  void RadioInputFormClick();
+  void RadioInputStdClick();
+  void RadioInteractiveClick();
+  void ButtonSelectInputFileClick();
+  void ButtonClearClick();
+  void ShowInteractiveIOWindow1Click();
+  void SetInputMode(int mode);
+  // Shows the page and the I/O window as the mode says (after a click or a project load),
+  // then tells InputModeChanged.
+  void UpdateInputPage();
+  // The project's watch expressions are those of the Watch List window: kept equal while the
+  // window's list changes, and shown in it when a load read them (LoadWatches set).
+  void WatchesLoaded();
+
+  // ---- IDocumentHooks (main_form_documents.cpp)
+  void StopReset() override;
+  void ClearTimers() override;
+  void DebuggerReady() override;
+  void ClearWatches() override;
+  void ProjectLoaded() override;
+  void RebuildFormSimulation() override;
+  void ClearReturnHistory() override;
+  void OpenListAdd(const std::string& path, bool checked) override;
+  void OpenListRemove(const std::string& path) override;
+  void ShowPage(int tab) override;
+  void SetTabImage(int tab, int image) override;
+  bool OutputPageActive() const override { return OutputPageShown(); }
+  void ClearStatusPanel1() override;
+  void BeginBusy() override;
+  void EndBusy() override;
+  void RecentFilesChanged(const std::vector<std::string>& paths) override;
+
+  // ---- IRunHost (main_form_run.cpp)
   std::string TabText(int tab) override;
   std::string TabCaption(int tab) override;
   TRunQuery SimulatedQuery(int tab) override;
@@ -202,7 +286,7 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   bool ErrorsVisible() override;
   void HideErrors() override { ShowErrorList(false); }
   void SetStatus(const std::string& text) override { SetStatusPanel(2, text); }
-  bool OutputPageActive() override { return std::as_const(*this).OutputPageActive(); }
+  bool OutputPageActive() override { return OutputPageShown(); }
   void ShowOutputPage() override;
   bool IOWindowVisible() override;
   void ShowPausedLine(int tab, int line) override;
@@ -212,158 +296,143 @@ class TMainForm : public QMainWindow, public IRunHost, public IDebugHost {
   void ShowPerlNotFound() override;
   void ShowMessage(const std::string& text) override;
   bool RefreshWatches() override;
-  void SetInputMode(int mode);
-  void SetIntegratedDebugging(bool on) { integratedDebugging_ = on; }
-  // IDebugHost
+
+  // ---- IDebugHost (main_form_debug.cpp)
   TVizodiViduWidget* Editor(int tab) override;
   QWidget* MainWindow() override { return this; }
   bool ScriptTabShowing() override;
   int MarginStyle() override;
   TBracketMatch MatchBracket(int index) override;
   void SetBracketJump(int target) override;
-  // How the debugger's dialogs are shown; tests answer them here.
-  std::function<int(QDialog&)> onModal;
-  int ShowModal(QDialog& dialog) override { return onModal ? onModal(dialog) : dialog.exec(); }
 
-  // ---- Input Values page and the interactive I/O window (main_form_input.cpp)
-  // The mode row, then PanelStdInput; the form simulation's controls follow in the page's
-  // layout. The mode is the project's `itype`.
+  // ---- TEditHost (main_form_editing.cpp)
+  TVizodiViduWidget* ActiveEditor() override;
+  TPage ActivePage() override;
+  int DocumentCount() override;
+  TVizodiViduWidget* DocumentEditor(int index) override;
+  int ActiveDocument() override;
+  void ActivateDocument(int index) override;
+  std::string DocumentCaption() override;
+  int* HighlightAll() override;
+  int TabBlockIndent() override;
+  int AutoIndent() override;
+  int FunctionPrompting() override;
+  TSettingsFile* Settings() override { return &settingsFile_; }
+  std::string InstallFolder() override;
+  void Beep() override;
+  QWidget* PanelParent() override { return this; }
+  void Cut() override { EditCutClick(); }
+  void Copy() override { EditCopyClick(); }
+  void Paste() override { EditPasteClick(); }
+  void HideHintPanel() override;
+
+  // ---- TToolsHost (main_form_tools.cpp)
+  TVizodiViduWidget* ActiveEditorWidget() override { return ActiveEditor(); }
+  bool ScriptPageActive() override { return !OutputPageShown(); }
+  std::string CheckedPerlPath() override;
+  void FindNext(const std::string& text, bool matchCase) override;
+  void ShowReport(const std::string& text) override;
+  void ShowOptionsOnLocations() override;
+  void OpenModule(const std::string& path) override;
+  std::vector<std::string> CommandShortcuts() override;
+  void SetScriptMenu(const std::vector<TEdScriptMenuItem>& items) override;
+  void AttachPerlHighlighter(TVizodiViduWidget& editor) override;
+
+  // ---- TOptionsHost (main_form_options.cpp)
+  bool IntegratedDebugging() const override { return integratedDebugging_; }
+  void SetIntegratedDebugging(bool on) override { integratedDebugging_ = on; }
+  void ResetRunAndDropRunCopies() override;
+  void ShowExtEditButton(bool shown) override;
+  void SetMenuShortCut(const std::string& itemName, TShortCut key) override;
+  TCustomVizodiVidu* ActiveEditorControl() override;
+  void ShowHelp(int context) override;
+
+  // ---- ICgiHost (main_form_cgi_host.cpp)
+  std::string OutputText() override;
+  void OutputPaneOptions() override;
+  void ShowInputPage() override;
+  void ChooseHtmlForm() override;
+  void RunMainScript(bool stepInto) override;
+  bool RunStopped() override;
+  void OpenScript(const std::string& path) override;
+  void SelectMainScript(int tab) override;
+
+  // ---- ICgiWizardHost (main_form_cgi_host.cpp)
+  std::string MainScriptText() override;
+  void ReplaceMainScriptText(const std::string& text) override;
+  void ScriptGenerated() override;
+  TScriptEditorWidget* MainScriptEditor() const;
+
+  // ---- Services, settings and the files of the debug folder
+  TMainFormServices services_;
+  QPointer<TForm5> splash_;
+  std::unique_ptr<TRegistryStore> registry_;
+  TSettingsFile settingsFile_;
+  std::unique_ptr<TIdeState> state_;
+  std::unique_ptr<TControlFile> controlFile_;
+  std::optional<TControlRetry> controlRetry_;
+  QTimer controlRetryTimer_;
+  // The main script's project, its form fields and mails: the documents, the CGI side and
+  // the wizard share them.
+  TProject project_;
+  TFormFieldTable fields_;
+  TMailTable mails_;
+
+  // ---- Widgets
+  TVizodiViduParser VizodiViduParser1;  // Perl: the script tabs
+  TVizodiViduParser VizodiViduParser2;  // HTML: the output pane
+  QList<QImage> glyphs_;                 // ImageListEdGlyphs, the user glyphs of every script editor
+  QTimer* Timer1 = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  std::array<TScriptEditorWidget*, kMaxDocuments> editors_{};
+  std::array<TScriptTabSheet*, kMaxDocuments> sheets_{};
+  QWidget* TabSheet2 = nullptr;  // "Input Values"
+  QWidget* TabSheet3 = nullptr;  // "Output: HTML/Text"
+  QWidget* TabSheet4 = nullptr;  // mail output
+  QWidget* TabSheet5 = nullptr;
+  QTextEdit* RichEditInputData = nullptr;
+  TVizodiViduWidget* RichEditOutput = nullptr;
+  QTextEdit* RichEditOut2 = nullptr;
+  QTextEdit* RichEditOut3 = nullptr;
+  QListWidget* ListBoxErrors = nullptr;
+  QPushButton* ButtonCloseErrors = nullptr;
+  QPushButton* ButtonClosePane = nullptr;
+  // The Input Values page: the mode row, then PanelStdInput; the CGI side's controls
+  // between them.
+  QWidget* InputPage = nullptr;
   QRadioButton* RadioInputForm = nullptr;    // "HTML Form Simulation (best for CGI)"
   QRadioButton* RadioInputStd = nullptr;     // "Batch Input (STDIN)"
   QRadioButton* RadioInteractive = nullptr;  // "Interactive IO (STDIN/STDOUT)"
-  QWidget* InputPage = nullptr;  // the page's controls (TabSheet2 scrolls it)
   QWidget* PanelStdInput = nullptr;
   QLineEdit* EditInputFile = nullptr;
   QPushButton* ButtonSelectInputFile = nullptr;
   QPushButton* ButtonClear = nullptr;
   TFormIO* FormIO = nullptr;
-  void RadioInputFormClick();
-  void RadioInputStdClick();
-  void RadioInteractiveClick();
-  void ButtonSelectInputFileClick();
-  void ButtonClearClick();
-  void ShowInteractiveIOWindow1Click();
-  // Shows the page and the I/O window as the mode says (after a click or a project load),
-  // then tells InputModeChanged.
-  void UpdateInputPage();
- signals:
-  void InputModeChanged(int mode);
-
- public:
-  // Messages of start-up and shutdown shown so far (one per problem).
-  const std::vector<std::string>& StartMessages() const { return startMessages_; }
-
-  // ---- Options dialog (main_form_options.cpp)
-  void Options1Click();
-  // Shows the Options dialog modally, on its Locations page when LOCATIONS.
-  int ShowOptions(bool locations);
-  TFormOptions& FormOptions();
-  // Gives the debugger commands the keys of keyboard STYLE (0 to 2).
-  void ApplyKeyMapping(int style);
-  // Gives ITEM the shortcut KEY; any item of another handler loses that key (one command
-  // per key). The key routing follows.
-  void SetItemShortCut(QAction* item, TShortCut key);
-
-  // ---- CGI wizard (main_form_cgi_wizard.cpp)
-  TForm1& CgiWizard() { return *cgiWizard_; }
-  // The wizard, modal, on the main script; only a beep while an input or output page shows.
-  void ButtonWizardClick();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void changeEvent(QEvent* event) override;
-
- private:
-  void BuildPages();
-  void BuildCommands();
-  void BuildStatusBar();
-  void BindOwnHandlers();
-  void FormCreate();
-  void FormShow();
-  void BindDocuments();
-  void ApplyWindowSettings();
-  void ShowProblem(const std::string& text);
-  void SetItemEnabled(const std::string& name, bool enabled);
-  void SetPopupEnabled(const std::string& name, bool enabled);
-  void SetButtonEnabled(const std::string& name, bool enabled);
-  bool ClipboardHasText() const;
-  void SelectVisiblePage(int step);
-  bool DispatchShortCut(QWidget* target, TShortCut shortCut);
-  int ScriptIndexOf(QWidget* page) const;
-  int ScriptIndexOfEditor(const TScriptEditorWidget* editor) const;
-  QWidget* FocusedOutputControl() const;
-  bool PrintEditor(TCustomVizodiVidu& editor);
-  void SaveTemplatesAndAutoReplace();
-  void BindEditing();
-  // Replace All (false) or a Tab block indent (true) of the editing components is changing text.
-  bool EditingChangesText(bool tabIndent) const;
-  void BindTools();
-  void ToolsFirstShow();
-  bool ScriptManagerModified() const;
-  void ShowScriptManager();
-  void BuildRunCommands();    // main_form_run.cpp
-  void BuildDebugCommands();  // main_form_debug.cpp
-  void BuildInputPage();      // main_form_input.cpp
-  // The font of the plain text panes (input data, output copies): the script editors' face.
-  static QFont TextPaneFont(const TFontAttributes& editorFont);
-  // Options dialog (main_form_options.cpp)
-  void BindOptions();
-  bool HasItemShortCut(TShortCut key) const;
-
-  TMainFormServices services_;
-  QPointer<TForm5> splash_;
-  IMainWindowHooks noHooks_;
-  IMainWindowHooks* hooks_ = &noHooks_;
-  std::array<TScriptEditorWidget*, kMaxDocuments> editors_{};
-  std::array<TScriptTabSheet*, kMaxDocuments> sheets_{};
-  std::unique_ptr<TIdeState> state_;
-  TSettingsFile settingsFile_;
-  std::unique_ptr<TRegistryStore> registry_;
   QToolBar* SpeedBar_ = nullptr;
   QMenu* PopupMenu1_ = nullptr;
   std::array<QLabel*, 3> panels_{};
   std::map<std::string, QAction*> items_, popupItems_, buttons_;
   std::map<std::string, QMenu*> menus_;
-  std::map<std::string, std::function<void()>> handlers_;
+
+  // ---- Window state
   std::map<const TScriptEditorWidget*, int> lineCounts_;  // each editor's count at its last change
-  QList<QImage> glyphs_;
-  std::unique_ptr<TControlFile> controlFile_;
-  std::optional<TControlRetry> controlRetry_;
-  QTimer controlRetryTimer_;
   bool shown_ = false;
   bool closing_ = false;
   bool templatesUnreadable_ = false;    // templates.txt failed to load: never written over
   bool autoReplaceUnreadable_ = false;  // autoreplace.txt likewise
+  bool integratedDebugging_ = true;
   std::vector<std::string> startMessages_;
-  std::unique_ptr<TMainFormDocuments> documents_;
-  std::unique_ptr<TMainFormEditing> editing_;
-  std::unique_ptr<TMainFormTools> tools_;
+
+  // ---- The parts (BuildParts); they go before the widgets they call
+  std::unique_ptr<TDocumentCommands> documents_;
+  std::unique_ptr<TActivationBinder> activation_;
   std::unique_ptr<TRunController> run_;
   std::unique_ptr<TBreakpointCommands> breaks_;
   std::unique_ptr<TEvaluation> eval_;
-  std::unique_ptr<IMainWindowHooks> debugHooks_;
-  bool integratedDebugging_ = true;
-  int32_t bracketHoverMark_ = 0;  // the bracket hint's mark on the brace under the mouse
-  TScriptEditorWidget* bracketMarkEditor_ = nullptr;  // the editor that carries the hint's marks
-  // Options dialog (main_form_options.cpp)
-  std::unique_ptr<TMainFormOptions> options_;
-
-  // ---- Form simulation, browser test, chaining, field palette (main_form_cgi.cpp)
- public:
-  TMainFormCgi& Cgi();
-  // The project's values into the page's controls; the simulation panel rebuilt.
-  void CgiProjectLoaded();
-  void BuildFormSimulationPanel();
-
- private:
-  void BuildCgi();
-  TMainFormCgi* cgi_ = nullptr;  // a child of the window
-  std::unique_ptr<IMainWindowHooks> cgiHooks_;
-
-  // ---- CGI wizard (main_form_cgi_wizard.cpp)
-  void BindCgiWizard();
-  TForm1* cgiWizard_ = nullptr;  // a child of the window, made at its construction
+  std::unique_ptr<TEditComponents> editing_;
+  std::unique_ptr<TMainFormTools> tools_;
+  // Children of the window, deleted first in its destructor.
+  TFormOptions* options_ = nullptr;
+  TMainFormCgi* cgi_ = nullptr;
+  TForm1* cgiWizard_ = nullptr;
 };

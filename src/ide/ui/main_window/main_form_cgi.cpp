@@ -21,18 +21,21 @@
 #include "cgi/form/field_palette.h"
 #include "cgi/browser/form_rewrite.h"
 #include "cgi/form/html_form_parser.h"
-#include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/simulation_panel.h"
-#include "debugger/ui/run_controller.h"
+#include "debugger/ui/run_host.h"
 #include "ide/help/open_in_browser.h"
-#include "ide/ui/main_window/main_form.h"
-#include "ide/ui/main_window/main_form_documents.h"
+#include "ide/documents/project_file.h"
+#include "ide/state/ide_state.h"
+#include "ide/state/settings_file.h"
+#include "ide/ui/main_window/cgi_host.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/help_service.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/prompter.h"
 #include "platform/stream.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 constexpr int kHelpSimulation = 1009;
@@ -45,9 +48,6 @@ constexpr const char* kScriptFilter = "Perl Files (*.pl;*.cgi;*.pm)|*.pl;*.cgi;*
 // Marks a key missing from INPUTS (no saved value) apart from an empty one.
 constexpr const char* kNoSavedValue = "\x01";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
-
 QLabel* WrappedLabel(const char* text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setWordWrap(true);
@@ -55,42 +55,43 @@ QLabel* WrappedLabel(const char* text, QWidget* parent) {
 }
 }  // namespace
 
-TMainFormCgi::TMainFormCgi(TMainForm& form) : QObject(&form), form_(form), handOff_(*this) {
-  const TSettings& s = form_.State().settings;
+TMainFormCgi::TMainFormCgi(ICgiHost& host, QObject* parent) : QObject(parent), host_(host), handOff_(*this) {
+  const TSettings& s = host_.State().settings;
   browserOptions.browserCommand = s.browser;
   browserOptions.profileFolder = Debug2() + "browser-profile";
   BuildInputPage();
   BuildOutputBar();
   CheckStopTop->setChecked(s.stopAtFirst != 0);
   CheckRemoteConnection->setChecked(s.useRemoteUrl != 0);
-  EditRemoteURL->setText(Q(s.remoteUrl));
+  EditRemoteURL->setText(DecodeText(s.remoteUrl));
   // The settings go back at exit as the controls leave them.
-  connect(CheckStopTop, &QCheckBox::toggled, this, [this](bool on) { form_.State().settings.stopAtFirst = on; });
+  connect(CheckStopTop, &QCheckBox::toggled, this, [this](bool on) { host_.State().settings.stopAtFirst = on; });
   connect(CheckRemoteConnection, &QCheckBox::toggled, this,
-          [this](bool on) { form_.State().settings.useRemoteUrl = on; });
+          [this](bool on) { host_.State().settings.useRemoteUrl = on; });
   connect(EditRemoteURL, &QLineEdit::textChanged, this,
-          [this](const QString& t) { form_.State().settings.remoteUrl = S(t); });
+          [this](const QString& t) { host_.State().settings.remoteUrl = EncodeText(t); });
   TimerBrowser.setObjectName("TimerBrowser");
   TimerBrowser.setInterval(kBrowserPollMs);
   connect(&TimerBrowser, &QTimer::timeout, this, &TMainFormCgi::TimerBrowserTimer);
 }
 
+// The page's controls go with the pages that hold them.
 TMainFormCgi::~TMainFormCgi() = default;
 
 // ---- Pages ---------------------------------------------------------------------------------
 
 void TMainFormCgi::BuildInputPage() {
-  InputArea = new QWidget;
-  InputArea->setObjectName("CgiInputArea");
-  auto* row = new QHBoxLayout(InputArea);
+  QWidget* area = InputArea_ = new QWidget;
+  area->setObjectName("CgiInputArea");
+  auto* row = new QHBoxLayout(area);
   row->setContentsMargins(6, 6, 6, 6);
 
   auto* left = new QVBoxLayout;
-  CheckBoxTestInBrowser = new QCheckBox("Test Directly in Browser", InputArea);
+  CheckBoxTestInBrowser = new QCheckBox("Test Directly in Browser", area);
   CheckBoxTestInBrowser->setObjectName("CheckBoxTestInBrowser");
   left->addWidget(CheckBoxTestInBrowser);
 
-  GroupBox1 = new QGroupBox(InputArea);
+  GroupBox1 = new QGroupBox(area);
   GroupBox1->setObjectName("GroupBox1");
   auto* g1 = new QVBoxLayout(GroupBox1);
   ButtonReadForm = new QPushButton("Select HTML Form", GroupBox1);
@@ -101,7 +102,7 @@ void TMainFormCgi::BuildInputPage() {
   g1->addWidget(Button1);
   left->addWidget(GroupBox1);
 
-  GroupBox2 = new QGroupBox("Browser-based Testing Options", InputArea);
+  GroupBox2 = new QGroupBox("Browser-based Testing Options", area);
   GroupBox2->setObjectName("GroupBox2");
   auto* g2 = new QVBoxLayout(GroupBox2);
   CheckStopTop = new QCheckBox("Stop at first breakable line", GroupBox2);
@@ -116,7 +117,7 @@ void TMainFormCgi::BuildInputPage() {
   GroupBox2->hide();
   left->addWidget(GroupBox2);
   left->addStretch(1);
-  auto* leftBox = new QWidget(InputArea);
+  auto* leftBox = new QWidget(area);
   leftBox->setLayout(left);
   // One width for both group boxes, so that the column keeps its place when they swap.
   leftBox->setFixedWidth(std::max({240, CheckBoxTestInBrowser->sizeHint().width(), GroupBox1->sizeHint().width(),
@@ -124,7 +125,7 @@ void TMainFormCgi::BuildInputPage() {
   left->setContentsMargins(0, 0, 0, 0);
   row->addWidget(leftBox);
 
-  auto* stack = new QStackedWidget(InputArea);
+  auto* stack = new QStackedWidget(area);
   stack->setObjectName("InputStack");
   ScrollBox1 = new TSimulationPanel(stack);
   ScrollBox1->setObjectName("ScrollBox1");
@@ -173,22 +174,18 @@ void TMainFormCgi::BuildInputPage() {
   stack->setCurrentWidget(ScrollBox1);
   row->addWidget(stack, 1);
 
-  // Below the input-mode row, above the batch input; shown in form simulation only.
-  if (auto* page = qobject_cast<QBoxLayout*>(form_.InputPage->layout())) page->insertWidget(1, InputArea, 1);
-  InputArea->setVisible(form_.InputMode() == imFormSimulation);
-
-  connect(ButtonReadForm, &QPushButton::clicked, this, [this] { form_.Run("ButtonReadFormClick"); });
+  connect(ButtonReadForm, &QPushButton::clicked, this, &TMainFormCgi::ButtonReadFormClick);
   connect(Button1, &QPushButton::clicked, this, &TMainFormCgi::Button1Click);
   connect(Button4, &QPushButton::clicked, this, &TMainFormCgi::Button1Click);
   connect(CheckBoxTestInBrowser, &QCheckBox::clicked, this, &TMainFormCgi::CheckBoxTestInBrowserClick);
   connect(Button3, &QPushButton::clicked, this, &TMainFormCgi::Button3Click);
   connect(Button5, &QPushButton::clicked, this, &TMainFormCgi::Button5Click);
   connect(EditBrowserTestPath, &QLineEdit::textChanged, this,
-          [this](const QString& t) { form_.Documents().Project().brwtstPath = S(t); });
+          [this](const QString& t) { host_.Project().brwtstPath = EncodePath(t); });
 }
 
 void TMainFormCgi::BuildOutputBar() {
-  auto* bar = new QWidget;
+  QWidget* bar = OutputBar_ = new QWidget;
   bar->setObjectName("OutputBar");
   auto* rows = new QVBoxLayout(bar);
   rows->setContentsMargins(4, 2, 4, 2);
@@ -219,7 +216,6 @@ void TMainFormCgi::BuildOutputBar() {
   row->addWidget(ButtonChain);
   row->addWidget(EditChain, 1);
   row->addWidget(ButtonChainGo);
-  if (auto* page = qobject_cast<QBoxLayout*>(form_.TabSheet3->layout())) page->insertWidget(0, bar);
   connect(ButtonViewBrowse, &QPushButton::clicked, this, &TMainFormCgi::ButtonViewBrowseClick);
   connect(Button2, &QPushButton::clicked, this, &TMainFormCgi::Button2Click);
   connect(ButtonChain, &QPushButton::clicked, this, &TMainFormCgi::ButtonChainClick);
@@ -229,7 +225,7 @@ void TMainFormCgi::BuildOutputBar() {
 
 // ---- State ---------------------------------------------------------------------------------
 
-std::string TMainFormCgi::Debug2() const { return Debug2Folder(form_.State().installFolder); }
+std::string TMainFormCgi::Debug2() const { return Debug2Folder(host_.State().installFolder); }
 
 bool TMainFormCgi::TestInBrowser() const { return CheckBoxTestInBrowser->isChecked(); }
 
@@ -238,34 +234,36 @@ TBrowserTestOptions TMainFormCgi::Options() const {
   o.testInBrowser = TestInBrowser();
   o.stopAtFirst = CheckStopTop->isChecked();
   o.useRemoteUrl = CheckRemoteConnection->isChecked();
-  o.remoteUrl = S(EditRemoteURL->text());
+  o.remoteUrl = EncodeText(EditRemoteURL->text());
   o.debug2Folder = Debug2();
   return o;
 }
 
-std::string TMainFormCgi::OutputText() const {
-  return WithLfLineEnds(form_.RichEditOutput->Control().Text());
+TSimulatedQuery TMainFormCgi::RunQuery(const std::string& pathInfo) {
+  return handOff_.RunQuery(ScrollBox1->Entries(), TestInBrowser(), pathInfo);
 }
 
+std::string TMainFormCgi::OutputText() const { return WithLfLineEnds(host_.OutputText()); }
+
 void TMainFormCgi::ProjectLoaded() {
-  TProject& p = form_.Documents().Project();
+  TProject& p = host_.Project();
   const QSignalBlocker b1(CheckBoxTestInBrowser);
   CheckBoxTestInBrowser->setChecked(p.brwstest != 0);
   CheckBoxTestInBrowserClick();
-  EditBrowserTestPath->setText(Q(p.brwtstPath));
-  EditChain->setText(Q(p.chainTo));
+  EditBrowserTestPath->setText(DecodePath(p.brwtstPath));
+  EditChain->setText(DecodePath(p.chainTo));
   EditChainChange();
 }
 
 // ---- Form simulation -----------------------------------------------------------------------
 
 void TMainFormCgi::InputPageShown() {
-  if (form_.InputMode() != builtForMode_) BuildFormSimulationPanel();
+  if (host_.InputMode() != builtForMode_) BuildFormSimulationPanel();
 }
 
 void TMainFormCgi::BuildFormSimulationPanel() {
-  const TIdeState& st = form_.State();
-  builtForMode_ = form_.InputMode();
+  const TIdeState& st = host_.State();
+  builtForMode_ = host_.InputMode();
   const bool formSimulation = builtForMode_ == imFormSimulation;
   if (!formSimulation || TestInBrowser()) {
     ScrollBox1->Rebuild({});
@@ -283,24 +281,24 @@ void TMainFormCgi::BuildFormSimulationPanel() {
       return v;
     };
   }
-  ScrollBox1->Rebuild(PanelEntriesFor(form_.Documents().Fields(), saved, true, false));
+  ScrollBox1->Rebuild(PanelEntriesFor(host_.Fields(), saved, true, false));
   if (project) project->EndBatch();
   QApplication::restoreOverrideCursor();
 }
 
 void TMainFormCgi::ButtonReadFormClick() {
   // The wizard's form chooser (open dialog, parse); the panel is rebuilt even after a Cancel.
-  form_.CgiWizard().ButtonSelectFormClick();
+  host_.ChooseHtmlForm();
   BuildFormSimulationPanel();
 }
 
-void TMainFormCgi::Button1Click() { form_.Help().ShowContext(TestInBrowser() ? kHelpBrowserTest : kHelpSimulation); }
+void TMainFormCgi::Button1Click() { host_.Help().ShowContext(TestInBrowser() ? kHelpBrowserTest : kHelpSimulation); }
 
 // ---- Browser test --------------------------------------------------------------------------
 
 void TMainFormCgi::CheckBoxTestInBrowserClick() {
   const bool on = TestInBrowser();
-  form_.Documents().Project().brwstest = on ? 1 : 0;
+  host_.Project().brwstest = on ? 1 : 0;
   GroupBox1->setVisible(!on);
   GroupBox2->setVisible(on);
   auto* stack = static_cast<QStackedWidget*>(PanelBrowserTest->parentWidget());
@@ -312,14 +310,14 @@ void TMainFormCgi::CheckBoxTestInBrowserClick() {
 void TMainFormCgi::Button3Click() {
   TFileDialogRequest request;
   request.Filter = kHtmlFilter;
-  std::optional<std::string> path = form_.Prompter().OpenFile(request);
-  if (path) EditBrowserTestPath->setText(Q(*path));
+  std::optional<std::string> path = host_.Prompter().OpenFile(request);
+  if (path) EditBrowserTestPath->setText(DecodePath(*path));
 }
 
 void TMainFormCgi::Button5Click() {
   TBrowserFormRequest request;
   request.mode = 0;
-  request.formPath = S(EditBrowserTestPath->text());
+  request.formPath = EncodePath(EditBrowserTestPath->text());
   TBrowserTestOptions o = Options();
   request.useRemoteUrl = o.useRemoteUrl;
   request.remoteUrl = o.remoteUrl;
@@ -329,7 +327,7 @@ void TMainFormCgi::Button5Click() {
     if (r.focusFormPath) EditBrowserTestPath->setFocus();
     return;
   }
-  form_.Run("ButtonResetClick");
+  host_.StopReset();
   OpenInBrowser(r.path);
   TimerBrowser.start();
 }
@@ -338,9 +336,9 @@ TBrowserSession& TMainFormCgi::Session() {
   if (!browser_) {
     browser_ = std::make_unique<TBrowserSession>(browserOptions);
     connect(browser_.get(), &TBrowserSession::addressPolled, this,
-            [this](const QString& url) { handOff_.AddressPolled(S(url)); });
+            [this](const QString& url) { handOff_.AddressPolled(EncodeText(url)); });
     connect(browser_.get(), &TBrowserSession::connectionChanged, this, &TMainFormCgi::SetConnected);
-    connect(browser_.get(), &TBrowserSession::failed, this, [this](const QString& m) { ShowMessage(S(m)); });
+    connect(browser_.get(), &TBrowserSession::failed, this, [this](const QString& m) { ShowMessage(EncodeText(m)); });
   }
   return *browser_;
 }
@@ -357,9 +355,7 @@ void TMainFormCgi::TimerBrowserTimer() {
   // A run that never got going (no perl, a copy that could not be written) ends the
   // browser run as a reset does.
   if (handOff_.BrowserRunActive()) {
-    const TDebuggerState& d = form_.RunController().State();
-    if ((d.debuggerState == dsReset || d.debuggerState == dsIdle) && !form_.RunController().PerlRunning())
-      handOff_.StopReset();
+    if (host_.RunStopped()) handOff_.StopReset();
     return;
   }
   SetConnected(browser_ && browser_->Connected());
@@ -367,11 +363,11 @@ void TMainFormCgi::TimerBrowserTimer() {
 }
 
 void TMainFormCgi::RunFinished() {
-  handOff_.RunEnded(OutputText(), form_.ErrorsVisible(), Options());
+  handOff_.RunEnded(OutputText(), host_.ErrorsVisible(), Options());
 }
 
 void TMainFormCgi::ButtonViewBrowseClick() {
-  const std::string path = form_.State().installFolder + "htmlout.htm";
+  const std::string path = host_.State().installFolder + "htmlout.htm";
   const std::string text = TextAfterContentType(OutputText());
   try {
     ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); });
@@ -379,39 +375,36 @@ void TMainFormCgi::ButtonViewBrowseClick() {
     ShowMessage(e.Message());
     return;
   }
-  if (!::OpenInBrowser(form_.Launcher(), form_.State().installFolder, path))
+  if (!::OpenInBrowser(host_.Launcher(), host_.State().installFolder, path))
     ShowMessage("The browser launcher qmbrowse could not be started.");
 }
 
 // ---- Chaining ------------------------------------------------------------------------------
 
 void TMainFormCgi::ButtonChainClick() {
-  const TIdeState& st = form_.State();
+  const TIdeState& st = host_.State();
   TFileDialogRequest request;
   request.Filter = kScriptFilter;
   request.FileName = st.mainScriptPath;
   if (st.mainScriptPath.empty()) request.InitialDir = st.settings.defdir.empty() ? st.installFolder : st.settings.defdir;
-  std::optional<std::string> path = form_.Prompter().OpenFile(request);
-  if (path) EditChain->setText(Q(*path));
+  std::optional<std::string> path = host_.Prompter().OpenFile(request);
+  if (path) EditChain->setText(DecodePath(*path));
 }
 
-void TMainFormCgi::Button2Click() {
-  form_.RichEditOutput->Control().ModifyProperties();
-  form_.RichEditOutput->viewport()->update();
-}
+void TMainFormCgi::Button2Click() { host_.OutputPaneOptions(); }
 
 void TMainFormCgi::EditChainChange() {
-  const std::string text = S(EditChain->text());
+  const std::string text = EncodePath(EditChain->text());
   // The field is read-only: it shows the start of what it holds, even when narrow.
   EditChain->setCursorPosition(0);
-  form_.Documents().Project().chainTo = text;
+  host_.Project().chainTo = text;
   if (text != kChainNotSpecified) ButtonChainGo->setEnabled(true);
 }
 
 void TMainFormCgi::ButtonChainGoClick() {
-  const std::string target = S(EditChain->text());
+  const std::string target = EncodePath(EditChain->text());
   if (target == kChainNotSpecified || target.empty()) return;
-  TIdeState& st = form_.State();
+  TIdeState& st = host_.State();
   TChainResult chain = WriteChainInput(target, OutputText(), [&st](const std::string& script) {
     return ProjectFilePathFor(script, st.settings.qmpfiles != 0, st.installFolder);
   });
@@ -419,41 +412,38 @@ void TMainFormCgi::ButtonChainGoClick() {
     ShowMessage(chain.error);
     return;
   }
-  st.openRequestPath = target;
-  st.openWithoutDialog = true;
-  form_.Run("FileOpenClick");
-  st.openWithoutDialog = false;
+  host_.OpenScript(target);
   // Not opened (the message was shown): the chain stops here.
   if (FindTab(ExtractFileName(target)) < 0) return;
   handOff_.RunScriptFromBrowser(ExtractFileName(target), false, {}, Options());
   try {
-    TFormParseResult r = ParseHtmlForm(chain.chainInputPath, form_.Documents().Fields());
+    TFormParseResult r = ParseHtmlForm(chain.chainInputPath, host_.Fields());
     if (r.tableFull) ShowMessage(kTooManyFieldsText);
   } catch (const Exception& e) {
     ShowMessage(e.Message());
   }
   BuildFormSimulationPanel();
-  form_.PageControl1->setCurrentWidget(form_.TabSheet2);
+  host_.ShowInputPage();
 }
 
 // ---- Field palette -------------------------------------------------------------------------
 
 void TMainFormCgi::FieldPalette1Click() {
-  TSettingsFile& settings = form_.SettingsFile();
+  TSettingsFile& settings = host_.SettingsFile();
   auto write = [&settings](const std::vector<std::pair<std::string, std::string>>& records) {
     std::vector<TFieldPaletteEntry> entries;
     for (const auto& [perlName, comment] : records) entries.push_back({perlName, comment});
     return settings.WriteFields(entries);
   };
-  std::string message = RunFieldPalette(form_.Documents().Fields(), write, form_.Launcher(),
-                                        FindHelperProgram("qmfields", form_.State().installFolder));
+  std::string message = RunFieldPalette(host_.Fields(), write, host_.Launcher(),
+                                        FindHelperProgram("qmfields", host_.State().installFolder));
   if (!message.empty()) ShowMessage(message);
 }
 
 // ---- IRunHandOffHost -----------------------------------------------------------------------
 
 void TMainFormCgi::WriteInputs(const std::vector<std::pair<std::string, std::string>>& values) {
-  const std::string& path = form_.State().projectFilePath;
+  const std::string& path = host_.State().projectFilePath;
   if (!ContainsText(path, kProjectExt)) return;
   TProfileFile file(path);
   file.BeginBatch();
@@ -466,101 +456,29 @@ void TMainFormCgi::ShowMessage(const std::string& text) {
   TMessageBoxRequest request;
   request.Caption = "Quillmate";
   request.Text = text;
-  form_.Prompter().MessageBox(request);
+  host_.Prompter().MessageBox(request);
 }
 
 int TMainFormCgi::FindTab(const std::string& name) {
-  const int count = form_.State().documents.DocumentCount();
+  const int count = host_.State().documents.DocumentCount();
   for (int t = 0; t < count; ++t)
-    if (SameText(form_.TabCaption(t), name)) return t;
+    if (SameText(host_.TabCaption(t), name)) return t;
   return -1;
 }
 
-int TMainFormCgi::MainTab() { return form_.State().documents.mainScriptDocument; }
+int TMainFormCgi::MainTab() { return host_.State().documents.mainScriptDocument; }
 
 void TMainFormCgi::MakeMainScript(int tab) {
   const bool testInBrowser = TestInBrowser();
-  form_.Documents().Commands().SelectActiveScript(form_.TabCaption(tab));
+  host_.SelectMainScript(tab);
   CheckBoxTestInBrowser->setChecked(testInBrowser);
   CheckBoxTestInBrowserClick();
 }
 
-void TMainFormCgi::StopReset() { form_.Run("ButtonResetClick"); }
+void TMainFormCgi::StopReset() { host_.StopReset(); }
 
-void TMainFormCgi::StartRun(bool stepInto) {
-  const int main = std::max(0, MainTab());
-  form_.PageControl1->setCurrentWidget(form_.ScriptSheet(main));
-  form_.Run(stepInto ? "ButtonStepClick" : "RunButtonClick");
-}
+void TMainFormCgi::StartRun(bool stepInto) { host_.RunMainScript(stepInto); }
 
 void TMainFormCgi::OpenInBrowser(const std::string& path) {
-  Session().Open(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))).toString());
-}
-
-// ---- The window ----------------------------------------------------------------------------
-
-namespace {
-// Every Stop/Reset the window's commands make (New, Open, Close, ...) reaches the hand-off.
-class TCgiHooks : public IMainWindowHooks {
- public:
-  explicit TCgiHooks(TRunHandOff& handOff) : handOff_(handOff) {}
-  void CloseScript() override { next->CloseScript(); }
-  void StopReset() override {
-    next->StopReset();
-    handOff_.StopReset();
-  }
-  void EndScriptProcess() override { next->EndScriptProcess(); }
-  void ClearAllBreakpoints() override { next->ClearAllBreakpoints(); }
-  void ShowWatchWindows() override { next->ShowWatchWindows(); }
-  void DropFindCopy() override { next->DropFindCopy(); }
-  void HideHintPanels() override { next->HideHintPanels(); }
-  void LoadProject() override { next->LoadProject(); }
-  void SaveProject() override { next->SaveProject(); }
-  void BuildScriptMenu() override { next->BuildScriptMenu(); }
-  bool ScriptManagerModified() override { return next->ScriptManagerModified(); }
-  void ShowScriptManager() override { next->ShowScriptManager(); }
-  IMainWindowHooks* next = nullptr;
-
- private:
-  TRunHandOff& handOff_;
-};
-}  // namespace
-
-TMainFormCgi& TMainForm::Cgi() { return *cgi_; }
-
-void TMainForm::BuildCgi() {
-  cgi_ = new TMainFormCgi(*this);
-  TMainFormCgi& c = *cgi_;
-  std::string problem = MakeBrowserTestFolder(Debug2Folder(state_->installFolder));
-  if (!problem.empty()) ShowProblem(problem);
-  Bind("ButtonReadFormClick", [&c] { c.ButtonReadFormClick(); });
-  Bind("FieldPalette1Click", [&c] { c.FieldPalette1Click(); });
-  connect(run_.get(), &TRunController::RunFinished, &c, &TMainFormCgi::RunFinished);
-  auto hooks = std::make_unique<TCgiHooks>(c.HandOff());
-  hooks->next = hooks_;
-  hooks_ = hooks.get();
-  cgiHooks_ = std::move(hooks);
-  // The input format may have changed since the panel was built.
-  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
-    if (PageControl1->currentWidget() == TabSheet2) Cgi().InputPageShown();
-  });
-  connect(this, &TMainForm::InputModeChanged, &c, [&c](int mode) {
-    c.InputArea->setVisible(mode == imFormSimulation);
-    c.InputPageShown();
-  });
-  c.ProjectLoaded();
-  c.BuildFormSimulationPanel();
-}
-
-void TMainForm::CgiProjectLoaded() {
-  if (cgi_) cgi_->ProjectLoaded();
-}
-
-void TMainForm::BuildFormSimulationPanel() {
-  if (cgi_) cgi_->BuildFormSimulationPanel();
-}
-
-TRunQuery TMainForm::SimulatedQuery(int) {
-  TSimulatedQuery q = cgi_->HandOff().RunQuery(cgi_->ScrollBox1->Entries(), cgi_->TestInBrowser(), state_->pathInfo);
-  return {q.query, q.raw};
+  Session().Open(QUrl::fromLocalFile(DecodePath(path)).toString());
 }

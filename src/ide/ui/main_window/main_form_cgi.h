@@ -17,14 +17,19 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMainForm;
+class ICgiHost;
 class TSimulationPanel;
 
+// The window places InputArea() on its Input Values page and OutputBar() above its output
+// pane; everything else goes through ICgiHost.
 class TMainFormCgi : public QObject, public IRunHandOffHost {
   Q_OBJECT
  public:
-  explicit TMainFormCgi(TMainForm& form);
+  TMainFormCgi(ICgiHost& host, QObject* parent);
   ~TMainFormCgi() override;
+
+  QWidget* InputArea() const { return InputArea_; }
+  QWidget* OutputBar() const { return OutputBar_; }
 
   TRunHandOff& HandOff() { return handOff_; }
   // The browser of the browser test, made at its first use with BROWSEROPTIONS (tests make it
@@ -33,6 +38,8 @@ class TMainFormCgi : public QObject, public IRunHandOffHost {
   TBrowserSession::TOptions browserOptions;
   TBrowserTestOptions Options() const;
   bool TestInBrowser() const;
+  // The simulated query of a run, from the simulation panel (or the browser's submission).
+  TSimulatedQuery RunQuery(const std::string& pathInfo);
 
   // Handlers with the window's names.
   void BuildFormSimulationPanel();
@@ -55,7 +62,6 @@ class TMainFormCgi : public QObject, public IRunHandOffHost {
   void RunFinished();
 
   // "Input Values" (TabSheet2)
-  QWidget* InputArea = nullptr;  // what this part puts on the page
   QCheckBox* CheckBoxTestInBrowser = nullptr;
   QGroupBox* GroupBox1 = nullptr;
   QPushButton* ButtonReadForm = nullptr;
@@ -98,7 +104,9 @@ class TMainFormCgi : public QObject, public IRunHandOffHost {
   std::string Debug2() const;
   TBrowserSession& Session();
 
-  TMainForm& form_;
+  ICgiHost& host_;
+  QWidget* InputArea_ = nullptr;  // what this part puts on the Input Values page
+  QWidget* OutputBar_ = nullptr;  // and above the output pane
   TRunHandOff handOff_;
   std::unique_ptr<TBrowserSession> browser_;
   int builtForMode_ = -1;

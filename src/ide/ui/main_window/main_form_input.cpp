@@ -11,9 +11,7 @@
 #include <QVBoxLayout>
 
 #include "debugger/ui/form_io.h"
-#include "debugger/ui/run_controller.h"
 #include "ide/ui/main_window/main_form.h"
-#include "ide/ui/main_window/main_form_documents.h"
 #include "platform/prompter.h"
 #include "platform/ui/text_codec.h"
 
@@ -86,17 +84,15 @@ void TMainForm::BuildInputPage() {
 
   FormIO = new TFormIO(this);
   FormIO->SetParser(&VizodiViduParser2);
-  FormIO->OnSendLine = [this](const std::string& line) { run_->SendInputLine(line); };
-  Bind("ShowInteractiveIOWindow1Click", [this] { ShowInteractiveIOWindow1Click(); });
 }
 
 int TMainForm::InputMode() {
-  const int mode = documents_ ? documents_->Project().itype : imFormSimulation;
+  const int mode = project_.itype;
   return mode == imBatch || mode == imInteractive ? mode : imFormSimulation;
 }
 
 void TMainForm::SetInputMode(int mode) {
-  if (documents_) documents_->Project().itype = mode;
+  project_.itype = mode;
   UpdateInputPage();
 }
 
@@ -138,7 +134,7 @@ void TMainForm::ButtonSelectInputFileClick() {
   request.Filter = "Text Files (*.txt)|*.txt|HTML Files (*htm; *.html)|*.htm;*.html|All Files|*.*";
   std::optional<std::string> path = Prompter().OpenFile(request);
   if (!path) return;
-  QFile file(QFile::decodeName(QByteArray::fromStdString(*path)));
+  QFile file(DecodePath(*path));
   if (!file.open(QIODevice::ReadOnly)) {
     ShowMessage("Cannot open file.");
     return;

@@ -1,11 +1,9 @@
 // Starting other programs from the main window: the edit window and the external editor.
-#include <QProcess>
-#include <QString>
-
 #include "ide/ui/main_window/main_form.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "platform/ui/qt_launcher.h"
 
 void TMainForm::OpeninNewEditWindow1Click() {
   const TIdeState& s = *state_;
@@ -40,11 +38,10 @@ void TMainForm::SpeedButtonExtEditClick() {
     path = rec->path;
   }
   // The setting is a program with its own arguments; the file is one more argument.
-  QStringList words = QProcess::splitCommand(QString::fromLocal8Bit(s.settings.exteditor));
-  if (words.isEmpty()) return;
-  const std::string program = words.takeFirst().toLocal8Bit().toStdString();
-  std::vector<std::string> args;
-  for (const QString& w : words) args.push_back(w.toLocal8Bit().toStdString());
+  std::vector<std::string> args = SplitCommand(s.settings.exteditor);
+  if (args.empty()) return;
+  const std::string program = args.front();
+  args.erase(args.begin());
   args.push_back(path);
   services_.launcher->StartDetached(program, args);
 }

@@ -16,12 +16,13 @@
 #include "editor/settings/auto_replace.h"
 #include "editor/settings/code_templates.h"
 #include "editor/settings/editor_settings.h"
+#include "debugger/ui/run_controller.h"
 #include "forms/stored_tables.h"
-#include "ide/state/delete_matching_files.h"
+#include "ide/documents/document_commands.h"
 #include "ide/editing/quote_like_lexer.h"
+#include "ide/state/delete_matching_files.h"
 #include "ide/ui/main_window/main_form.h"
-
-#include "ide/ui/main_window/main_form_documents.h"
+#include "ide/ui/main_window/main_form_tools.h"
 #include "ide/ui/main_window/splash_form.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
@@ -110,14 +111,13 @@ void TMainForm::FormCreate() {
       if (types & stFileNames) types &= static_cast<uint16_t>(~stAsText);
     };
     e->Control().OnFilesDropped = [this](TObject*, std::vector<std::string>& files, TPoint) {
-      if (documents_) documents_->Commands().FilesDropped(files);
+      documents_->FilesDropped(files);
     };
   }
   RichEditOutput->Control().InstallNewParser(1, &VizodiViduParser2);
 
   s.CurrentFileName.clear();
   s.parkedControlCode.clear();
-  s.conditionBuffer.clear();
   s.documents.ActiveEditor = editors_[0];
   s.SetCommandLine(services_.commandLine);
   s.executionFolder.clear();
@@ -209,7 +209,7 @@ void TMainForm::ApplyWindowSettings() {
 }
 
 void TMainForm::SetCurrentFile(const std::string& path) {
-  setWindowTitle(QFile::decodeName(QByteArray::fromStdString(ExtractFileName(path))) + " - Quillmate");
+  setWindowTitle(DecodePath(ExtractFileName(path)) + " - Quillmate");
   state_->CurrentFileName = path;
 }
 
@@ -255,8 +255,7 @@ void TMainForm::FormShow() {
     settingsFile_.WriteInt(TSetting::tutor, 1);
   }
   if (s.settings.keymap > 0) ApplyKeyMapping(s.settings.keymap);
-  hooks_->BuildScriptMenu();
-  ToolsFirstShow();
+  tools_->scripting->BuildScriptMenu();
   Button("SpeedButtonExtEdit")->setVisible(!s.settings.exteditor.empty());
 
   // Nothing of an earlier start stays in the protocol files; the control file keeps any
@@ -265,14 +264,14 @@ void TMainForm::FormShow() {
   ResetProtocolFiles(files);
   RetryControlWrite("-1", TControlWriteMode::InPlaceOrCreate);
 
-  if (TScriptEditorWidget* e = ActiveEditorWidget(); e && e->isVisible()) e->setFocus();
+  if (TScriptEditorWidget* e = ActiveScriptEditor(); e && e->isVisible()) e->setFocus();
   // The started program's window takes the keys, even where no window manager hands them on.
   activateWindow();
-  if (documents_->Commands().StartTimerWanted()) Timer1.start();
+  if (documents_->StartTimerWanted()) Timer1->start();
 }
 
 void TMainForm::Timer1Timer() {
-  Timer1.stop();
+  Timer1->stop();
   editors_[0]->repaint();
   documents_->StartTimer();
 }
@@ -283,18 +282,14 @@ void TMainForm::FileExitClick() { close(); }
 
 bool TMainForm::FormCloseQuery() {
   TIdeState& s = *state_;
-  s.closeCancelled = false;
   const int count = s.documents.DocumentCount();
   PageControl1->setCurrentWidget(sheets_[count - 1]);
   s.documents.activeDocument = count - 1;
   for (int i = 0; i < count; ++i) {
     if (editor_rec* rec = s.documents.ActiveRecord()) s.documents.ActiveEditor = rec->editor;
-    hooks_->CloseScript();
-    if (s.closeCancelled) return false;
+    if (!documents_->Close()) return false;
   }
-  // The manager that holds the unsaved work is the one shown.
-  const bool hookedManagerModified = hooks_->ScriptManagerModified();
-  if (hookedManagerModified || ScriptManagerModified()) {
+  if (tools_->scripting->EditCodeModified()) {
     TMessageBoxRequest request;
     request.Caption = "Quillmate";
     request.Text = "You have unsaved work in the Editor Script Manager. Review it now?";
@@ -302,10 +297,7 @@ bool TMainForm::FormCloseQuery() {
     request.Type = mtConfirmation;
     const TModalResult answer = services_.prompter->MessageBox(request);
     if (answer == mrCancel) return false;
-    if (answer == mrYes) {
-      if (hookedManagerModified) hooks_->ShowScriptManager();
-      else ShowScriptManager();
-    }
+    if (answer == mrYes) EditorScript1Click();
   }
   return true;
 }
@@ -313,7 +305,7 @@ bool TMainForm::FormCloseQuery() {
 void TMainForm::SaveTemplatesAndAutoReplace() {
   // The folder as the setting names it now; an unset one is the per-user folder.
   const std::string folder = InstallFolderFor(settingsFile_.ReadText(TSetting::mainDir));
-  TVizodiVidu& active = ActiveEditorWidget() ? ActiveEditorWidget()->Control() : editors_[0]->Control();
+  TVizodiVidu& active = ActiveScriptEditor() ? ActiveScriptEditor()->Control() : editors_[0]->Control();
   if (!templatesUnreadable_) {
     try {
       active.Templates().SaveToFile(folder + "templates.txt");
@@ -338,8 +330,8 @@ void TMainForm::FormClose() {
     settingsFile_.WriteInt(TSetting::max, 0);
     settingsFile_.WriteText(TSetting::winpos, FormatWinPos({x(), width(), y(), height()}));
   }
-  hooks_->SaveProject();
-  // The remote-connection controls come later; their settings go back as they were read.
+  documents_->SaveProject();
+  // The remote-connection controls keep their settings in the state as they change.
   settingsFile_.Write(TSetting::remoteUrl, s.settings);
   settingsFile_.Write(TSetting::useRemoteUrl, s.settings);
   settingsFile_.Write(TSetting::stopAtFirst, s.settings);
@@ -351,7 +343,8 @@ void TMainForm::FormClose() {
     }
   }
   SaveTemplatesAndAutoReplace();
-  hooks_->EndScriptProcess();
+  // Reset ends perl's process group and reaps it.
+  run_->ButtonResetClick();
   controlRetryTimer_.stop();
   controlRetry_.reset();
   controlFile_->Write("-1", TControlWriteMode::InPlace);

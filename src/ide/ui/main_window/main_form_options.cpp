@@ -1,13 +1,11 @@
 // The Options dialog in the main window: Tools | Options, the keyboard styles of the debugger
-// commands, and the editor options dialog of both highlighters.
-#include "ide/ui/main_window/main_form_options.h"
-
+// commands, and the window's side of the dialog (TOptionsHost).
 #include <QAction>
-#include <QTabWidget>
 #include <string_view>
 
-#include "highlighter/ui/options_dialog.h"
+#include "debugger/ui/run_controller.h"
 #include "ide/ui/main_window/main_form.h"
+#include "ide/ui/options/form_options.h"
 #include "platform/help_service.h"
 
 namespace {
@@ -33,18 +31,9 @@ constexpr TStyleItem kStyleItems[] = {
 };
 }  // namespace
 
-TMainFormOptions::TMainFormOptions(TMainForm& form) : form_(form) {}
-
-// The dialog calls this host: it goes first.
-TMainFormOptions::~TMainFormOptions() { delete dialog.data(); }
-
-bool TMainFormOptions::IntegratedDebugging() const { return form_.IntegratedDebugging(); }
-
-void TMainFormOptions::SetIntegratedDebugging(bool on) { form_.SetIntegratedDebugging(on); }
-
-void TMainFormOptions::ResetRunAndDropRunCopies() {
-  form_.Hooks().StopReset();
-  TDocumentTable& documents = form_.State().documents;
+void TMainForm::ResetRunAndDropRunCopies() {
+  StopReset();
+  TDocumentTable& documents = state_->documents;
   for (int t = 0; t < documents.DocumentCount(); ++t)
     if (editor_rec* rec = documents.Record(t)) {
       rec->FreeRunText();
@@ -52,45 +41,27 @@ void TMainFormOptions::ResetRunAndDropRunCopies() {
     }
 }
 
-void TMainFormOptions::ShowExtEditButton(bool shown) {
-  if (QAction* button = form_.Button("SpeedButtonExtEdit")) button->setVisible(shown);
+void TMainForm::ShowExtEditButton(bool shown) {
+  if (QAction* button = Button("SpeedButtonExtEdit")) button->setVisible(shown);
 }
 
-void TMainFormOptions::SetMenuShortCut(const std::string& itemName, TShortCut key) {
+void TMainForm::SetMenuShortCut(const std::string& itemName, TShortCut key) {
   for (const TStyleItem& item : kStyleItems)
     if (item.styleName == itemName)
-      if (QAction* a = item.popup ? form_.PopupItem(item.tableName) : form_.MenuItem(item.tableName))
-        form_.SetItemShortCut(a, key);
+      if (QAction* a = item.popup ? PopupItem(item.tableName) : MenuItem(item.tableName)) SetItemShortCut(a, key);
 }
 
-TCustomVizodiVidu* TMainFormOptions::ActiveEditor() {
-  TScriptEditorWidget* e = form_.ActiveEditorWidget();
+TCustomVizodiVidu* TMainForm::ActiveEditorControl() {
+  TScriptEditorWidget* e = ActiveScriptEditor();
   return e ? &e->Control() : nullptr;
 }
 
-void TMainFormOptions::ShowHelp(int context) { form_.Help().ShowContext(context); }
-
-// ---- The window's side ---------------------------------------------------------------------
-
-void TMainForm::BindOptions() {
-  options_ = std::make_unique<TMainFormOptions>(*this);
-  options_->dialog = new TFormOptions(*state_, settingsFile_, Prompter(), *options_, this);
-  // Both highlighters open the editor options dialog; each editor reports through the prompter.
-  InstallOptionsDialog(VizodiViduParser1, Prompter());
-  InstallOptionsDialog(VizodiViduParser2, Prompter());
-  for (TScriptEditorWidget* e : editors_) e->Control().Prompter = &Prompter();
-  RichEditOutput->Control().Prompter = &Prompter();
-  Bind("Options1Click", [this] { Options1Click(); });
-}
-
-TFormOptions& TMainForm::FormOptions() { return *options_->dialog; }
-
-int TMainForm::ShowOptions(bool locations) { return options_->dialog->Run(locations); }
+void TMainForm::ShowHelp(int context) { Help().ShowContext(context); }
 
 void TMainForm::Options1Click() {
-  ShowOptions(false);
-  if (OutputPageActive()) return;
-  if (TScriptEditorWidget* e = ActiveEditorWidget(); e && e->isVisible()) e->setFocus();
+  options_->Run(false);
+  if (OutputPageShown()) return;
+  if (TScriptEditorWidget* e = ActiveScriptEditor(); e && e->isVisible()) e->setFocus();
 }
 
-void TMainForm::ApplyKeyMapping(int style) { TFormOptions::ApplyKeyMapping(style, *options_); }
+void TMainForm::ApplyKeyMapping(int style) { TFormOptions::ApplyKeyMapping(style, *this); }

@@ -9,15 +9,19 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "debugger/ui/breakpoint_commands.h"
+#include "debugger/ui/evaluation.h"
+#include "debugger/ui/hint_panel.h"
+#include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/ui/qt_printer.h"
+#include "ide/documents/document_commands.h"
 #include "ide/editing/text_change_upkeep.h"
+#include "ide/ui/edit_components.h"
 #include "ide/ui/main_window/about_form.h"
 #include "ide/ui/main_window/main_form.h"
-
-#include "debugger/ui/breakpoint_commands.h"
-#include "ide/ui/main_window/main_form_documents.h"
+#include "ide/ui/main_window/main_form_cgi.h"
 #include "platform/exceptions.h"
 #include "platform/help_service.h"
 #include "platform/prompter.h"
@@ -40,7 +44,7 @@ void TMainForm::FileMenuClick() {
 }
 
 void TMainForm::EditMenuClick() {
-  if (OutputPageActive()) {
+  if (OutputPageShown()) {
     for (const char* name : {"EditCopy", "EditCut", "EditDelete", "EditUndo"}) SetItemEnabled(name, true);
     for (const char* name : kOutputOnlyOff) {
       SetItemEnabled(name, false);
@@ -57,7 +61,7 @@ void TMainForm::EditMenuClick() {
     h->setCheckable(true);
     h->setChecked(rec && rec->highlightAll != 0);
   }
-  TScriptEditorWidget* editor = ActiveEditorWidget();
+  TScriptEditorWidget* editor = ActiveScriptEditor();
   for (int i = 0; i < 10; ++i) {
     int32_t line = 0, column = 0;
     const bool set = editor && editor->Control().IsBookmarkSet(i, line, column);
@@ -73,9 +77,10 @@ void TMainForm::EditMenuClick() {
 }
 
 void TMainForm::PopupMenu1Popup() {
-  hooks_->HideHintPanels();
+  HideHintPanel();
+  editing_->HidePrompt();
   SetPopupEnabled("Paste1", ClipboardHasText());
-  TScriptEditorWidget* editor = ActiveEditorWidget();
+  TScriptEditorWidget* editor = ActiveScriptEditor();
   const bool selection = editor && editor->Control().GetSelLength() != 0;
   SetPopupEnabled("Copy1", selection);
   SetPopupEnabled("Cut1", selection);
@@ -125,14 +130,14 @@ void SendEditMessage(QWidget* control, TEditMessage message) {
 }  // namespace
 
 void TMainForm::EditUndoClick() {
-  if (OutputPageActive()) return SendEditMessage(FocusedOutputControl(), TEditMessage::Undo);
-  if (TScriptEditorWidget* e = ActiveEditorWidget()) e->Control().DoUndo();
+  if (OutputPageShown()) return SendEditMessage(FocusedOutputControl(), TEditMessage::Undo);
+  if (TScriptEditorWidget* e = ActiveScriptEditor()) e->Control().DoUndo();
 }
 
 void TMainForm::EditCutClick() {
-  if (OutputPageActive()) return SendEditMessage(FocusedOutputControl(), TEditMessage::Cut);
+  if (OutputPageShown()) return SendEditMessage(FocusedOutputControl(), TEditMessage::Cut);
   SetButtonEnabled("PasteButton", true);
-  if (TScriptEditorWidget* e = ActiveEditorWidget()) {
+  if (TScriptEditorWidget* e = ActiveScriptEditor()) {
     e->Control().CutToClipboard();
     e->setFocus();
   }
@@ -146,15 +151,15 @@ void TMainForm::EditCopyClick() {
   if (page == TabSheet4) return RichEditOut2->copy();
   if (page == TabSheet2 || page == TabSheet5) return SendEditMessage(FocusedOutputControl(), TEditMessage::Copy);
   SetButtonEnabled("PasteButton", true);
-  if (TScriptEditorWidget* e = ActiveEditorWidget()) {
+  if (TScriptEditorWidget* e = ActiveScriptEditor()) {
     e->Control().CopyToClipboard();
     e->setFocus();
   }
 }
 
 void TMainForm::EditPasteClick() {
-  if (OutputPageActive()) return SendEditMessage(FocusedOutputControl(), TEditMessage::Paste);
-  if (TScriptEditorWidget* e = ActiveEditorWidget()) {
+  if (OutputPageShown()) return SendEditMessage(FocusedOutputControl(), TEditMessage::Paste);
+  if (TScriptEditorWidget* e = ActiveScriptEditor()) {
     e->Control().PasteFromClipboard();
     e->setFocus();
   }
@@ -164,13 +169,14 @@ void TMainForm::RichEdit0KeyUp() { SetButtonEnabled("PasteButton", ClipboardHasT
 
 // ---- Print ------------------------------------------------------------------------------
 
-bool TMainForm::PrintEditor(TCustomVizodiVidu& editor) {
+bool TMainForm::PrintEditor(TCustomVizodiVidu& editor, bool selection) {
   QPrinter printer(QPrinter::HighResolution);
   if (!services_.printDialog || !services_.printDialog(printer)) return false;
   TQtPrinter target(printer);
   editor.SetPrinter(&target);
   try {
-    editor.Print();
+    if (selection) editor.PrintSelection();
+    else editor.Print();
   } catch (const Exception& e) {
     editor.SetPrinter(nullptr);
     ShowProblem(e.Message());
@@ -189,7 +195,14 @@ void TMainForm::FilePrintClick() {
     PrintEditor(mail);
     return;
   }
-  if (TScriptEditorWidget* e = ActiveEditorWidget()) PrintEditor(e->Control());
+  if (TScriptEditorWidget* e = ActiveScriptEditor()) PrintEditor(e->Control());
+}
+
+// The selection of the active editor: the script's, or the output pane's on its page.
+void TMainForm::PrintSelection1Click() {
+  QWidget* page = PageControl1->currentWidget();
+  if (page == TabSheet2 || page == TabSheet4 || page == TabSheet5) return QApplication::beep();
+  if (TVizodiViduWidget* e = ActiveEditor()) PrintEditor(e->Control(), true);
 }
 
 // ---- Help -------------------------------------------------------------------------------
@@ -219,37 +232,49 @@ void TMainForm::NextTab1Click() { SelectVisiblePage(1); }
 void TMainForm::PrevTab1Click() { SelectVisiblePage(-1); }
 
 void TMainForm::PageControl1Change() {
-  hooks_->HideHintPanels();
-  ButtonClosePane->setVisible(!OutputPageActive());
+  HideHintPanel();
+  editing_->HidePrompt();
+  ButtonClosePane->setVisible(!OutputPageShown());
+  // The input page hides the watch windows for good, the output pages until a script tab
+  // shows again (ScriptTabShow brings them back).
+  QWidget* page = PageControl1->currentWidget();
+  if (page == TabSheet2) {
+    eval_->HideWatchWindows(true);
+    // The input format may have changed since the form simulation was built.
+    cgi_->InputPageShown();
+  } else if (IsOutputPage(page)) {
+    eval_->HideWatchWindows(false);
+  }
 }
 
 void TMainForm::ScriptTabShow(int i) {
   if (!state_->documents.Record(i)) return;
-  documents_->Commands().TabShown(i);
-  hooks_->ShowWatchWindows();
+  documents_->TabShown(i);
+  eval_->ShowWatchWindows();
   RichEdit0SelectionChange();
 }
 
 void TMainForm::FormActivate() {
   editor_rec* rec = state_->documents.ActiveRecord();
   if (rec) state_->documents.ActiveEditor = rec->editor;
-  if (OutputPageActive()) {
+  if (OutputPageShown()) {
     for (const char* name : {"EditCopy", "EditCut", "EditDelete", "EditUndo"}) SetItemEnabled(name, true);
     return;
   }
   SetButtonEnabled("PasteButton", ClipboardHasText());
-  if (TScriptEditorWidget* e = ActiveEditorWidget(); e && e->isVisible() && e->isEnabled()) e->setFocus();
+  if (TScriptEditorWidget* e = ActiveScriptEditor(); e && e->isVisible() && e->isEnabled()) e->setFocus();
 }
 
 // ---- Editor handlers --------------------------------------------------------------------
 
 void TMainForm::RichEdit0SelectionChange() {
   TIdeState& s = *state_;
-  if (s.scriptGenerationRunning || s.editorEventsSuppressed || OutputPageActive()) {
-    s.doubleClicked = false;
+  bool& doubleClicked = editing_->DoubleClickFlag();
+  if (s.scriptGenerationRunning || s.editorEventsSuppressed || OutputPageShown()) {
+    doubleClicked = false;
     return;
   }
-  TScriptEditorWidget* e = ActiveEditorWidget();
+  TScriptEditorWidget* e = ActiveScriptEditor();
   if (!e || e->Control().GetTextLen() == 0) return;
   TVizodiVidu& c = e->Control();
   if (c.GetSelLength() == 0) {
@@ -258,9 +283,9 @@ void TMainForm::RichEdit0SelectionChange() {
   } else {
     SetButtonEnabled("CutButton", true);
     SetButtonEnabled("CopyButton", true);
-    if (s.doubleClicked) {
+    if (doubleClicked) {
       // A word double-clicked inside single quotes is selected without them.
-      s.doubleClicked = false;
+      doubleClicked = false;
       std::string text = c.GetSelText();
       if (!text.empty() && text.front() == '\'') {
         const int32_t start = c.GetSelStart() + 1, length = c.GetSelLength() - 1;
@@ -271,64 +296,62 @@ void TMainForm::RichEdit0SelectionChange() {
       if (!text.empty() && text.back() == '\'') c.SetSelLength(c.GetSelLength() - 1);
     }
   }
-  s.doubleClicked = false;
+  doubleClicked = false;
   SetStatusPanel(0, "Line: " + std::to_string(c.Caret().GetVisibleRow()) + "; Col: " +
-                        std::to_string(c.Caret().GetVisibleColumn()));
+                        std::to_string(c.Caret().GetCharacterColumn()));
   SetStatusPanel(1, c.GetModified() ? "MODIFIED" : "");
 }
 
 // The editor keeps a row's glyphs with the segment it reuses, which is not always the one
 // the text went to: rows FROM to TO show exactly the breakpoints and timer marks kept.
 void TMainForm::RepaintMarkGlyphs(TVizodiVidu& c, editor_rec& rec, int tab, int from, int to) {
-  const TBreakpointTable breaks = TBreakpointCommands::Table(rec);
   for (int row = from; row <= to && row <= c.Lines().GetCount(); ++row) {
-    for (unsigned short g : {dgBreakpoint, dgConditional, dgTimerMark}) c.RemoveLineGlyph(g, row);
-    if (const int i = breaks.Find(row); i >= 0)
-      c.AddLineGlyph(breaks.Condition(i).empty() ? dgBreakpoint : dgConditional, row);
+    TBreakpointCommands::ShowBreakpointGlyph(c, rec.breakpoints, row);
+    c.RemoveLineGlyph(dgTimerMark, row);
     if (state_->timerMarks.Find({tab, row}) >= 0) c.AddLineGlyph(dgTimerMark, row);
   }
 }
 
+// The find commands keep no copy of the text (they search the editor itself), so a change
+// has no copy to drop; nor need Replace All be told apart from typing.
 void TMainForm::RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int32_t /*extent*/) {
   TIdeState& s = *state_;
   // The breakpoint commands mark lines without changing the text.
-  if (s.editorEventsSuppressed || (breaks_ && breaks_->SuppressEditorEvents())) return;
+  if (s.editorEventsSuppressed || breaks_->SuppressEditorEvents()) return;
   // The record of the editor that changed, which need not be the active one (a tab
   // reloaded in the background).
   const int tab = ScriptIndexOfEditor(editor);
   editor_rec* rec = state_->documents.Record(tab);
   if (!rec) return;
-  // Replace All and a Tab block indent of the editing components count as the IDE's own.
-  const bool replacing = s.replaceRunning || EditingChangesText(false);
-  const bool tabIndenting = s.tabIndentRunning || EditingChangesText(true);
-  if (!replacing) hooks_->DropFindCopy();
   rec->FreeRunText();
   rec->dirty = 1;
   TVizodiVidu& c = editor->Control();
-  if (s.runActive && c.GetModified()) hooks_->StopReset();
-  if (!s.modifiedShown && c.GetModified() && editor == ActiveEditorWidget()) {
+  // An edit of a script while it runs or waits ends the run.
+  if (run_->State().runActive && c.GetModified()) StopReset();
+  if (!s.modifiedShown && c.GetModified() && editor == ActiveScriptEditor()) {
     SetStatusPanel(1, "MODIFIED");
     s.modifiedShown = true;
   }
-  if (tabIndenting) return;
+  // A Tab-key block indent moves no line.
+  if (editing_->TabIndentRunning()) return;
   int& last = lineCounts_[editor];
   const int count = c.Lines().GetCount();
-  TLineCountChange change;
-  if (count != last) {
-    // Marks move only when lines come or go. Measured from where the change started: the
-    // caret ends after inserted text, which would leave a mark on a new empty row while its
-    // line's text moved below.
-    const TLineInfo info = c.InfoFromIndex(start);
-    TChangeStart at{info.Row + 1, !info.Line || !info.Line->IsContinuation()};
-    if (info.Line && at.beforeText) {
-      const std::string_view text = info.Line->Text();
-      for (int32_t i = 0; i < start - info.Start && i < static_cast<int32_t>(text.size()); ++i)
-        if (text[static_cast<size_t>(i)] != ' ' && text[static_cast<size_t>(i)] != '\t') at.beforeText = false;
-    }
-    const int before = last;
-    change = FollowLineCount(*rec, tab, s.timerMarks, last, count, at);
-    if (!change.clearAll) RepaintMarkGlyphs(c, *rec, tab, at.row, at.row + std::max(last - before, 0));
+  if (count == last) return;
+  // Marks move only when lines come or go. Measured from where the change started: the
+  // caret ends after inserted text, which would leave a mark on a new empty row while its
+  // line's text moved below.
+  const TLineInfo info = c.InfoFromIndex(start);
+  TChangeStart at{info.Row + 1, !info.Line || !info.Line->IsContinuation()};
+  if (info.Line && at.beforeText) {
+    const std::string_view text = info.Line->Text();
+    for (int32_t i = 0; i < start - info.Start && i < static_cast<int32_t>(text.size()); ++i)
+      if (text[static_cast<size_t>(i)] != ' ' && text[static_cast<size_t>(i)] != '\t') at.beforeText = false;
   }
-  if (editor == ActiveEditorWidget()) s.lineCountAtLastChange = last;
-  if (change.clearAll) hooks_->ClearAllBreakpoints();
+  const int before = last;
+  const TLineCountChange change = FollowLineCount(*rec, tab, s.timerMarks, last, count, at);
+  if (change.clearAll) {
+    breaks_->ClearallBreakpoints1Click();
+    return;
+  }
+  RepaintMarkGlyphs(c, *rec, tab, at.row, at.row + std::max(last - before, 0));
 }

@@ -1,5 +1,5 @@
-// The run engine in the main window: the run commands forwarded to TRunController and the
-// window's side of a run (IRunHost).
+// The window's side of a run (IRunHost): the tabs' texts, the output panes, the error list,
+// the status and the paused line.
 #include <QApplication>
 #include <QListWidget>
 #include <QMessageBox>
@@ -16,26 +16,6 @@
 #include "ide/ui/main_window/main_form.h"
 #include "platform/ui/text_codec.h"
 
-void TMainForm::BuildRunCommands() {
-  run_ = std::make_unique<TRunController>(static_cast<IRunHost&>(*this), this);
-  TRunController& r = *run_;
-  Bind("RunButtonClick", [&r] { r.RunButtonClick(); });
-  Bind("ButtonStepClick", [&r] { r.ButtonStepClick(); });
-  Bind("ButtonPauseClick", [&r] { r.ButtonPauseClick(); });
-  Bind("SpeedButton10Click", [&r] { r.SpeedButton10Click(); });
-  Bind("RuntoCursor1Click", [&r] { r.RuntoCursor1Click(); });
-  // Through the hooks: the parts of the window that keep run state (the browser test's hand-off)
-  // reset with the run.
-  Bind("ButtonResetClick", [this] { hooks_->StopReset(); });
-  Bind("RunwithStrict1Click", [&r] { r.RunwithStrict1Click(); });
-  Bind("CheckSyntaxwithwFlag1Click", [&r] { r.CheckSyntaxwithwFlag1Click(); });
-  Bind("RunandTimeScript1Click", [&r] { r.RunandTimeScript1Click(); });
-  Bind("ClearOutputWindow1Click", [&r] { r.ClearOutputWindow1Click(); });
-  connect(ListBoxErrors, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { run_->ListBoxErrorsDblClick(item->text().toStdString()); });
-  BuildInputPage();
-}
-
 std::string TMainForm::TabText(int tab) {
   TVizodiViduWidget* e = Editor(tab);
   if (!e) return {};
@@ -47,7 +27,7 @@ std::string TMainForm::TabCaption(int tab) {
 }
 
 int TMainForm::CaretRow() {
-  TScriptEditorWidget* e = ActiveEditorWidget();
+  TScriptEditorWidget* e = ActiveScriptEditor();
   return e ? e->Control().Caret().GetVisibleRow() : 1;
 }
 
@@ -72,10 +52,10 @@ void TMainForm::AppendMail(int page, const std::string& name, std::string_view t
   QTextEdit* edit = page == 0 ? RichEditOut2 : RichEditOut3;
   QWidget* sheet = page == 0 ? TabSheet4 : TabSheet5;
   const int index = PageControl1->indexOf(sheet);
-  PageControl1->setTabText(index, QString::fromStdString("Output: " + name));
+  PageControl1->setTabText(index, DecodeText("Output: " + name));
   PageControl1->setTabVisible(index, true);
   edit->moveCursor(QTextCursor::End);
-  edit->insertPlainText(QString::fromStdString(std::string(text)));
+  edit->insertPlainText(DecodeText(text));
 }
 
 bool TMainForm::OutputHasText() { return RichEditOutput->Control().GetTextLen() > 0; }
@@ -86,11 +66,11 @@ void TMainForm::SetErrors(const std::vector<std::string>& lines, const std::vect
   const int selected = ListBoxErrors->currentRow();
   if (kept < 0 || ListBoxErrors->count() != kept) {
     ListBoxErrors->clear();
-    for (const std::string& l : lines) ListBoxErrors->addItem(QString::fromStdString(l));
+    for (const std::string& l : lines) ListBoxErrors->addItem(DecodeText(l));
     if (selected >= 0 && selected < ListBoxErrors->count()) ListBoxErrors->setCurrentRow(selected);
   } else {
     QStringList added;
-    for (const std::string& l : newLines) added << QString::fromStdString(l);
+    for (const std::string& l : newLines) added << DecodeText(l);
     ListBoxErrors->addItems(added);
   }
   ShowErrorList(!lines.empty());
@@ -106,7 +86,7 @@ void TMainForm::ShowOutputPage() { PageControl1->setCurrentWidget(TabSheet3); }
 void TMainForm::ShowPausedLine(int tab, int line) {
   TVizodiViduWidget* e = Editor(tab);
   if (!e) return;
-  if (!OutputPageActive()) PageControl1->setCurrentIndex(tab);
+  if (!OutputPageShown()) PageControl1->setCurrentIndex(tab);
   breaks_->ShowPausedMarks(tab, line);
   // Ten lines below first, so that the line is not at the window's bottom edge.
   TVizodiVidu& c = e->Control();
@@ -139,7 +119,7 @@ void TMainForm::ShowPerlNotFound() {
 }
 
 void TMainForm::ShowMessage(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, "Quillmate", QString::fromStdString(text), QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::NoIcon, "Quillmate", DecodeText(text), QMessageBox::Ok, this);
   ShowModal(box);
 }
 

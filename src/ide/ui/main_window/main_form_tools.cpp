@@ -1,5 +1,4 @@
-// The tool windows in the main window: the host they call back through, the windows
-// themselves and the Tools, Run, Editor-scripts and Help commands they answer.
+// The tool windows in the main window and the window's side of them (TToolsHost).
 #include "ide/ui/main_window/main_form_tools.h"
 
 #include <QAction>
@@ -11,101 +10,95 @@
 #include "editor/control/lines_adapter.h"
 #include "ide/main_window_commands.h"
 #include "ide/help/open_in_browser.h"
+#include "ide/documents/document_commands.h"
 #include "ide/ui/edit_components.h"
+#include "ide/ui/options/form_options.h"
+#include "platform/ui/qt_keys.h"
 #include "ide/ui/main_window/download_form.h"
 #include "ide/ui/main_window/main_form.h"
 #include "platform/ui/text_codec.h"
 
-// ---- Host ---------------------------------------------------------------------------
-
-TVizodiViduWidget* TMainFormToolsHost::ActiveEditorWidget() {
-  if (form_.PageControl1->currentWidget() == form_.TabSheet3) return form_.RichEditOutput;
-  return form_.ActiveEditorWidget();
-}
-
-bool TMainFormToolsHost::ScriptPageActive() { return !form_.OutputPageActive(); }
+// ---- TToolsHost ----------------------------------------------------------------------
 
 namespace {
 // The perl the settings name, or the one on PATH when they name none; empty when there is
 // no such program.
 std::string PerlPath(const std::string& setting) {
-  if (setting.empty()) return QStandardPaths::findExecutable("perl").toStdString();
+  if (setting.empty()) return EncodePath(QStandardPaths::findExecutable("perl"));
   std::error_code ec;
   return std::filesystem::is_regular_file(setting, ec) ? setting : std::string();
 }
 }  // namespace
 
-std::string TMainFormToolsHost::CheckedPerlPath() {
-  TIdeState& s = form_.State();
+std::string TMainForm::CheckedPerlPath() {
+  TIdeState& s = *state_;
   if (std::string perl = PerlPath(s.settings.perl); !perl.empty()) return perl;
-  TFormDownload download(s, form_.SettingsFile(), form_.Prompter(), form_.Help(), &form_);
+  TFormDownload download(s, settingsFile_, Prompter(), Help(), this);
   download.SetOpenInBrowser(
-      [this](const std::string& target) { OpenInBrowser(form_.Launcher(), form_.State().installFolder, target); });
+      [this](const std::string& target) { OpenInBrowser(Launcher(), state_->installFolder, target); });
   download.exec();
   return PerlPath(s.settings.perl);
 }
 
-void TMainFormToolsHost::FindNext(const std::string& text, bool matchCase) {
-  TEditComponents& c = form_.Editing();
-  TFindDialog& find = c.FindDialog();
+void TMainForm::FindNext(const std::string& text, bool matchCase) {
+  TFindDialog& find = editing_->FindDialog();
   const bool wasMatchCase = find.MatchCase();
   find.SetFindText(text);
   if (matchCase) find.MatchCaseBox().setChecked(true);
-  c.FindDialogFind();
+  editing_->FindDialogFind();
   find.MatchCaseBox().setChecked(wasMatchCase);
 }
 
-void TMainFormToolsHost::ShowReport(const std::string& text) {
-  form_.RichEditOutput->Control().Lines().SetTextStr(text);
-  form_.PageControl1->setCurrentWidget(form_.TabSheet3);
+void TMainForm::ShowReport(const std::string& text) {
+  RichEditOutput->Control().Lines().SetTextStr(text);
+  PageControl1->setCurrentWidget(TabSheet3);
 }
 
-void TMainFormToolsHost::StopReset() { form_.Hooks().StopReset(); }
+void TMainForm::ShowOptionsOnLocations() { options_->Run(true); }
 
-void TMainFormToolsHost::ShowOptionsOnLocations() { form_.ShowOptions(true); }
-
-void TMainFormToolsHost::OpenModule(const std::string& path) {
-  TIdeState& s = form_.State();
-  if (path.empty()) {
-    form_.Run("OpenModuleLibrary1Click");
-    return;
-  }
-  s.openRequestPath = path;
-  s.openWithoutDialog = true;
-  form_.Run("OpenModuleLibrary1Click");
-  s.openWithoutDialog = false;
+void TMainForm::OpenModule(const std::string& path) {
+  if (path.empty()) documents_->OpenModuleLibrary();
+  else documents_->OpenModuleLibrary(path);
 }
 
-std::vector<std::string> TMainFormToolsHost::CommandShortcuts() {
+std::vector<std::string> TMainForm::CommandShortcuts() {
   std::vector<std::string> texts;
   for (const TCommandRow& row : MainWindowCommands()) {
-    if (row.kind != TCommandKind::Item) continue;
-    QAction* a = row.place == TCommandPlace::MainMenu ? form_.MenuItem(row.name) : form_.PopupItem(row.name);
-    if (a && !a->shortcut().isEmpty()) texts.push_back(a->shortcut().toString(QKeySequence::PortableText).toStdString());
+    // The editor-script items' keys are the ones being handed out.
+    if (row.kind != TCommandKind::Item || row.handler == TCommandId::s1Click) continue;
+    QAction* a = row.place == TCommandPlace::MainMenu ? MenuItem(row.name) : PopupItem(row.name);
+    if (a && !a->shortcut().isEmpty()) texts.push_back(EncodeText(a->shortcut().toString(QKeySequence::PortableText)));
   }
   return texts;
 }
 
-std::array<QAction*, kScriptMenuActions> TMainFormToolsHost::ScriptActions() {
-  std::array<QAction*, kScriptMenuActions> actions{};
-  for (int i = 0; i < kScriptMenuActions; ++i) actions[i] = form_.MenuItem("s" + std::to_string(i + 1));
-  return actions;
+void TMainForm::SetScriptMenu(const std::vector<TEdScriptMenuItem>& items) {
+  for (const TCommandRow& row : MainWindowCommands()) {
+    if (row.handler != TCommandId::s1Click) continue;
+    QAction* action = MenuItem(row.name);
+    const auto i = static_cast<size_t>(row.number);
+    const bool used = i < items.size();
+    if (used) action->setText(DecodeText(items[i].caption));
+    action->setVisible(used);
+    SetItemShortCut(action, used ? TextToShortCut(items[i].shortCut) : scNone);
+  }
 }
 
-void TMainFormToolsHost::AttachPerlHighlighter(TVizodiViduWidget& editor) {
-  editor.Control().InstallNewParser(1, &form_.VizodiViduParser1);
+void TMainForm::AttachPerlHighlighter(TVizodiViduWidget& editor) {
+  editor.Control().InstallNewParser(1, &VizodiViduParser1);
 }
+
+void TMainForm::EditorScript1Click() { tools_->scripting->EditorScript1Click(); }
 
 // ---- Windows --------------------------------------------------------------------------
 
-TMainFormTools::TMainFormTools(TMainForm& form)
-    : host(form), context{form.State(), form.SettingsFile(), form.Prompter(), form.Help(), form.Launcher(), host} {
-  regex = new TFormRegEx(context, &form);
-  scripting = new TFormScripting(context, &form);
-  modList = new TFormModList(context, &form);
-  args = new TFormArgs(context, &form);
-  execDir = new TFormExecDir(context, &form);
-  helpCommands = new THelpCommands(context, &form);
+TMainFormTools::TMainFormTools(TToolsContext context, QWidget* parent) {
+  regex = new TFormRegEx(context, parent);
+  scripting = new TFormScripting(context, parent);
+  modList = new TFormModList(context, parent);
+  args = new TFormArgs(context, parent);
+  execDir = new TFormExecDir(context, parent);
+  helpCommands = new THelpCommands(context, parent);
 }
 
 TMainFormTools::~TMainFormTools() {
@@ -117,37 +110,6 @@ TMainFormTools::~TMainFormTools() {
   delete regex.data();
 }
 
-TMainFormTools& TMainForm::Tools() { return *tools_; }
-
-void TMainForm::BindTools() {
-  tools_ = std::make_unique<TMainFormTools>(*this);
-  TMainFormTools& t = *tools_;
-  Bind("FindReplaceRegularExpression1Click", [&t] { t.regex->FindReplaceRegularExpression1Click(); });
-  Bind("EditorScript1Click", [&t] { t.scripting->EditorScript1Click(); });
-  // The manager runs the menu scripts from the items' own signals; the binding only
-  // enables s1 to s15.
-  Bind("s1Click", [] {});
-  Bind("ViewModuleList1Click", [&t] { t.modList->ViewModuleList1Click(); });
-  Bind("SetArguments1Click", [&t] { t.args->open(); });
-  Bind("SetExecutionDirectory1Click", [&t] { t.execDir->open(); });
-  THelpCommands* h = t.helpCommands;
-  Bind("GettingStartedManual1Click", [h] { h->GettingStartedManual1Click(); });
-  Bind("FrequentlyAskedQuestions1Click", [h] { h->FrequentlyAskedQuestions1Click(); });
-  Bind("KeyboadMap1Click", [h] { h->KeyboadMap1Click(); });
-  Bind("Tutorial1Click", [h] { h->Tutorial1Click(); });
-  Bind("PerlBuiltinFunctionReference1Click", [h] { h->PerlBuiltinFunctionReference1Click(); });
-  Bind("PerlDocumentation1Click", [h] { h->PerlDocumentation1Click(); });
-  Bind("PerlDocumentationOnline1Click", [h] { h->PerlDocumentationOnline1Click(); });
-  Bind("PerlFAQsResourcesInformationOnline1Click", [h] { h->PerlFAQsResourcesInformationOnline1Click(); });
-  Bind("CheckforUpdatesOnline1Click", [h] { h->CheckforUpdatesOnline1Click(); });
-}
-
-void TMainForm::ToolsFirstShow() { tools_->scripting->BuildScriptMenu(); }
-
-bool TMainForm::ScriptManagerModified() const { return tools_ && tools_->scripting->EditCodeModified(); }
-
-void TMainForm::ShowScriptManager() { tools_->scripting->EditorScript1Click(); }
-
 // The keyboard map of the help window: every command that has a key, as the menus show it now.
 std::vector<std::pair<std::string, std::string>> KeyboardMapRows(const TMainForm& form) {
   std::vector<std::pair<std::string, std::string>> rows;
@@ -155,9 +117,10 @@ std::vector<std::pair<std::string, std::string>> KeyboardMapRows(const TMainForm
     if (row.kind != TCommandKind::Item) continue;
     QAction* a = row.place == TCommandPlace::MainMenu ? form.MenuItem(row.name) : form.PopupItem(row.name);
     if (!a || a->shortcut().isEmpty()) continue;
-    std::string caption = row.caption;
+    // An editor-script item shows the caption its script gave it.
+    std::string caption = row.caption.empty() ? EncodeText(a->text()) : row.caption;
     std::erase(caption, '&');
-    rows.emplace_back(caption, a->shortcut().toString(QKeySequence::NativeText).toStdString());
+    rows.emplace_back(caption, EncodeText(a->shortcut().toString(QKeySequence::NativeText)));
   }
   return rows;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The main window's side of the tool windows: the host they call back through, the
-// regular-expression tester, the editor scripts, the run settings windows and the help
-// commands.
+// The tool windows of the main window: the regular-expression tester, the editor-script
+// manager, the run settings windows and the help commands. The window owns them and is
+// the host they call back through (TToolsHost).
 #include <QPointer>
-#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ide/ui/tools/help_commands.h"
 #include "ide/ui/tools/regex_form.h"
@@ -13,32 +15,10 @@
 
 class TMainForm;
 
-class TMainFormToolsHost : public TToolsHost {
- public:
-  explicit TMainFormToolsHost(TMainForm& form) : form_(form) {}
-  TVizodiViduWidget* ActiveEditorWidget() override;
-  bool ScriptPageActive() override;
-  std::string CheckedPerlPath() override;
-  void FindNext(const std::string& text, bool matchCase) override;
-  void ShowReport(const std::string& text) override;
-  void StopReset() override;
-  void ShowOptionsOnLocations() override;
-  void OpenModule(const std::string& path) override;
-  std::vector<std::string> CommandShortcuts() override;
-  std::array<QAction*, kScriptMenuActions> ScriptActions() override;
-  void AttachPerlHighlighter(TVizodiViduWidget& editor) override;
-
- private:
-  TMainForm& form_;
-};
-
-// Owned by the main window. The windows are its children but go first, while the host
-// they call is still there.
+// The windows are children of PARENT but go first, while the host they call is still there.
 struct TMainFormTools {
-  explicit TMainFormTools(TMainForm& form);
+  TMainFormTools(TToolsContext context, QWidget* parent);
   ~TMainFormTools();
-  TMainFormToolsHost host;
-  TToolsContext context;
   QPointer<TFormRegEx> regex;
   QPointer<TFormScripting> scripting;
   QPointer<TFormModList> modList;

@@ -25,9 +25,6 @@
 namespace {
 constexpr int kHelpLocations = 1013, kHelpPreferences = 1033, kHelpCgiWizard = 1014;
 
-QString Q(const std::string& s) { return DecodeText(s); }
-std::string S(const QLineEdit* edit) { return EncodeText(edit->text()); }
-
 // A line with an edit and its browse button under a caption.
 QLineEdit* PathRow(QVBoxLayout* page, const QString& caption, const QString& button, QPushButton** browse) {
   page->addWidget(new QLabel(caption));
@@ -80,7 +77,7 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
   auto* prefs = new QVBoxLayout(TabSheet2);
   prefs->addWidget(new QLabel("Debugging Functions Keyboard Mapping Style"));
   ComboBoxKeys = new QComboBox;
-  for (int style = 0; style < kKeyMappingStyles; ++style) ComboBoxKeys->addItem(Q(KeyMappingStyleText(style)));
+  for (int style = 0; style < kKeyMappingStyles; ++style) ComboBoxKeys->addItem(DecodeText(KeyMappingStyleText(style)));
   prefs->addWidget(ComboBoxKeys);
   CheckBoxDebug = new QCheckBox("&Enable Integrated Debugging");
   CheckBoxDebug->setChecked(true);
@@ -154,7 +151,7 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
   connect(Checkqmpfiles, &QCheckBox::clicked, this, &TFormOptions::CheckqmpfilesClick);
   connect(Button1, &QPushButton::clicked, this, [this] {
     try {
-      if (TCustomVizodiVidu* editor = host_.ActiveEditor()) editor->ModifyProperties();
+      if (TCustomVizodiVidu* editor = host_.ActiveEditorControl()) editor->ModifyProperties();
     } catch (const std::exception& e) {
       MessageDlg(prompter_, e.what(), mtError, mbOKOnly);
     }
@@ -175,14 +172,14 @@ int TFormOptions::Run(bool locations) {
 
 void TFormOptions::FormShow() {
   const TSettings& s = state_.settings;
-  EditPerl->setText(Q(s.perl));
-  EditEditor->setText(Q(s.editor));
-  EditHeaderLine->setText(Q(s.headerLine));
-  EditMailProg->setText(Q(s.mailProg));
-  EditBrowser->setText(Q(s.browser));
-  EditDocs->setText(Q(s.docsdir));
-  EditExtEditor->setText(Q(s.exteditor));
-  EditScriptDir->setText(Q(s.defdir));
+  EditPerl->setText(DecodePath(s.perl));
+  EditEditor->setText(DecodePath(s.editor));
+  EditHeaderLine->setText(DecodeText(s.headerLine));
+  EditMailProg->setText(DecodeText(s.mailProg));
+  EditBrowser->setText(DecodePath(s.browser));
+  EditDocs->setText(DecodePath(s.docsdir));
+  EditExtEditor->setText(DecodePath(s.exteditor));
+  EditScriptDir->setText(DecodePath(s.defdir));
   CheckBoxAutoSave->setChecked(s.autosave != 0);
   CheckBoxAutoLoad->setChecked(s.autoupdate != 0);
   loading_ = true;
@@ -203,12 +200,12 @@ void TFormOptions::FormShow() {
 
 void TFormOptions::Browse(QLineEdit* edit, bool documentation) {
   TFileDialogRequest request;
-  request.FileName = S(edit);
+  request.FileName = EncodePath(edit->text());
   request.Filter = documentation ? "HTML/CHM Files (*.htm*,*.chm)|*.htm*;*.chm"
                                  : "Program Files (*.exe)|*.exe|All Files (*)|*";
   // Programs here have no extension: the whole folder is offered first.
   request.FilterIndex = documentation ? 1 : 2;
-  if (std::optional<std::string> path = prompter_.OpenFile(request)) edit->setText(Q(*path));
+  if (std::optional<std::string> path = prompter_.OpenFile(request)) edit->setText(DecodePath(*path));
 }
 
 void TFormOptions::CheckqmpfilesClick() {
@@ -231,12 +228,12 @@ void TFormOptions::ButtonOKClick() {
   auto text = [&](TSetting id, const std::string& value) { written = file_.WriteText(id, value) && written; };
   auto number = [&](TSetting id, int value) { written = file_.WriteInt(id, value) && written; };
   // 1-3
-  s.perl = S(EditPerl);
-  s.editor = S(EditEditor);
-  s.mailProg = S(EditMailProg);
-  s.browser = S(EditBrowser);
-  s.docsdir = S(EditDocs);
-  s.exteditor = S(EditExtEditor);
+  s.perl = EncodePath(EditPerl->text());
+  s.editor = EncodePath(EditEditor->text());
+  s.mailProg = EncodeText(EditMailProg->text());
+  s.browser = EncodePath(EditBrowser->text());
+  s.docsdir = EncodePath(EditDocs->text());
+  s.exteditor = EncodePath(EditExtEditor->text());
   host_.ShowExtEditButton(!s.exteditor.empty());
   s.autoupdate = CheckBoxAutoLoad->isChecked();
   s.autosave = CheckBoxAutoSave->isChecked();
@@ -263,12 +260,12 @@ void TFormOptions::ButtonOKClick() {
   text(TSetting::browser, s.browser);
   text(TSetting::docsdir, s.docsdir);
   s.header = s.headerLine;
-  s.headerLine = S(EditHeaderLine);
+  s.headerLine = EncodeText(EditHeaderLine->text());
   text(TSetting::headerLine, s.headerLine);
   // 7
   s.autoindent = AutoIndentBrackets->isChecked() ? 2 : 0;
   if (s.autoindent == 2)
-    if (TCustomVizodiVidu* editor = host_.ActiveEditor()) {
+    if (TCustomVizodiVidu* editor = host_.ActiveEditorControl()) {
       const uint32_t options = (editor->FSettings->Options | smoUseTAB) & ~uint32_t{smoTabToColumn};
       editor->Perform(SM_OPTIONS, 1, static_cast<intptr_t>(options));
     }
@@ -278,7 +275,7 @@ void TFormOptions::ButtonOKClick() {
   for (TSetting id : {TSetting::unixsave, TSetting::autosave, TSetting::autoupdate, TSetting::autoindent,
                       TSetting::intvars})
     written = file_.Write(id, s) && written;
-  s.defdir = S(EditScriptDir);
+  s.defdir = EncodePath(EditScriptDir->text());
   text(TSetting::defdir, s.defdir);
   s.marginstyle = MarginSelects->isChecked() ? 1 : 0;
   number(TSetting::marginstyle, s.marginstyle);

@@ -21,7 +21,7 @@ class TOptionsHost {
   // Gives the menu item ITEMNAME the shortcut KEY (the key routing follows it).
   virtual void SetMenuShortCut(const std::string& itemName, TShortCut key) = 0;
   // The editor of the active page, or null.
-  virtual TCustomVizodiVidu* ActiveEditor() = 0;
+  virtual TCustomVizodiVidu* ActiveEditorControl() = 0;
   // Opens the help page of CONTEXT.
   virtual void ShowHelp(int context) = 0;
 };

@@ -5,6 +5,7 @@
 #include "ide/help/open_in_browser.h"
 #include "ide/help/perl_documentation.h"
 #include "ide/ui/tools/tool_files.h"
+#include "platform/ui/text_codec.h"
 
 THelpCommands::THelpCommands(TToolsContext context, QObject* parent) : QObject(parent), ctx_(context) {}
 
@@ -35,7 +36,7 @@ void THelpCommands::GettingStartedManual1Click() {
     opener->deleteLater();
     emit ManualOpenerDone();
   });
-  opener->start("xdg-open", {QString::fromLocal8Bit((ctx_.state.installFolder + "GettingStarted.rtf").c_str())});
+  opener->start("xdg-open", {DecodePath(ctx_.state.installFolder + "GettingStarted.rtf")});
 }
 
 void THelpCommands::FrequentlyAskedQuestions1Click() { ctx_.help.ShowFaq(); }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/paths.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
 TPerlRunWait* current = nullptr;
@@ -56,9 +57,9 @@ TPerlRunResult TPerlRunWait::Run(const std::string& program, const std::string& 
     result.problem = "Cannot start \"" + program + "\": the file does not exist.";
     return result;
   }
-  process_.setProgram(QString::fromLocal8Bit(program.c_str()));
-  process_.setArguments({QString::fromLocal8Bit(scriptPath.c_str())});
-  if (!workingDir.empty()) process_.setWorkingDirectory(QString::fromLocal8Bit(workingDir.c_str()));
+  process_.setProgram(DecodePath(program));
+  process_.setArguments({DecodePath(scriptPath)});
+  if (!workingDir.empty()) process_.setWorkingDirectory(DecodePath(workingDir));
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.setStandardInputFile(QProcess::nullDevice());
   // A group of its own, so that Cancel also ends what the script started.
@@ -68,7 +69,7 @@ TPerlRunResult TPerlRunWait::Run(const std::string& program, const std::string& 
   connect(&process_, &QProcess::finished, this, [this] { done(QDialog::Accepted); });
   process_.start();
   if (!process_.waitForStarted(-1)) {
-    result.problem = "Cannot start \"" + program + "\": " + process_.errorString().toStdString() + ".";
+    result.problem = "Cannot start \"" + program + "\": " + EncodeText(process_.errorString()) + ".";
     return result;
   }
   pid_ = process_.processId();

@@ -16,6 +16,7 @@
 #include "ide/ui/tools/tool_files.h"
 #include "ide/ui/tools/tool_script_run.h"
 #include "platform/paths.h"
+#include "platform/ui/text_codec.h"
 
 TFormRegEx::TFormRegEx(TToolsContext context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint), ctx_(context) {
@@ -117,7 +118,9 @@ void TFormRegEx::Run(TRegexMode mode) {
   TRegexTestRange range =
       RegexTestRange(mode, selStart, selLength, sel.End, findCount_, control.GetNumChars());
   // Character indexes throughout: a line end is one character.
-  std::string script = RegexTesterScript(mode, EditFind->text().toStdString(), EditReplace->text().toStdString(),
+  // The find and replace texts go into the script as the text's own bytes, so that perl
+  // matches and writes them as they stand in the file.
+  std::string script = RegexTesterScript(mode, EncodeText(EditFind->text()), EncodeText(EditReplace->text()),
                                          TempTextPath(install), CheckBoxCase->isChecked());
   TRunOrigin origin(editor);
   std::optional<std::string> output =

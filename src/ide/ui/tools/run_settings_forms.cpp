@@ -17,14 +17,12 @@
 #include "ide/ui/tools/help_key.h"
 #include "ide/ui/tools/tool_files.h"
 #include "platform/paths.h"
+#include "platform/ui/text_codec.h"
 
 namespace {
-QString Path(const std::string& path) { return QString::fromLocal8Bit(path.c_str()); }
-std::string Path(const QString& path) { return path.toLocal8Bit().toStdString(); }
-
 QListWidgetItem* FindItem(QListWidget* list, const std::string& path) {
   for (int i = 0; i < list->count(); ++i)
-    if (Path(list->item(i)->text()) == path) return list->item(i);
+    if (EncodePath(list->item(i)->text()) == path) return list->item(i);
   return nullptr;
 }
 }  // namespace
@@ -71,14 +69,14 @@ void TFormModList::ViewModuleList1Click() {
 }
 
 void TFormModList::AddModule(const std::string& path) {
-  if (!FindItem(ModuleList, path)) ModuleList->addItem(Path(path));
+  if (!FindItem(ModuleList, path)) ModuleList->addItem(DecodePath(path));
 }
 
 void TFormModList::AddOpenFile(const std::string& path, bool debugEnabled) {
   QSignalBlocker quiet(OpenList);
   QListWidgetItem* item = FindItem(OpenList, path);
   if (!item) {
-    item = new QListWidgetItem(Path(path), OpenList);
+    item = new QListWidgetItem(DecodePath(path), OpenList);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
   }
   item->setCheckState(debugEnabled ? Qt::Checked : Qt::Unchecked);
@@ -97,14 +95,14 @@ void TFormModList::SpeedButton1Click() {
 
 void TFormModList::SpeedButton2Click() {
   QListWidgetItem* item = ModuleList->selectedItems().isEmpty() ? nullptr : ModuleList->currentItem();
-  ctx_.host.OpenModule(item ? Path(item->text()) : std::string());
+  ctx_.host.OpenModule(item ? EncodePath(item->text()) : std::string());
   ModuleList->clearSelection();
   ModuleList->setCurrentRow(-1);
   activateWindow();
 }
 
 void TFormModList::OpenListClickCheck(QListWidgetItem* item) {
-  editor_rec* rec = OpenDocumentOfPath(ctx_.state.documents, Path(item->text()));
+  editor_rec* rec = OpenDocumentOfPath(ctx_.state.documents, EncodePath(item->text()));
   if (!rec) return;
   SetDebugEnabled(*rec, item->checkState() == Qt::Checked);
   ctx_.host.StopReset();
@@ -144,15 +142,15 @@ TFormArgs::TFormArgs(TToolsContext context, QWidget* parent) : QDialog(parent), 
 
 void TFormArgs::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  EditArgs->setText(Path(ctx_.state.scriptArguments));
-  EditPathInfo->setText(Path(ctx_.state.pathInfo));
+  EditArgs->setText(DecodePath(ctx_.state.scriptArguments));
+  EditPathInfo->setText(DecodeText(ctx_.state.pathInfo));
   ButtonOk->setDefault(true);
   EditArgs->setFocus();
 }
 
 void TFormArgs::accept() {
-  ctx_.state.scriptArguments = Path(EditArgs->text());
-  ctx_.state.pathInfo = Path(EditPathInfo->text());
+  ctx_.state.scriptArguments = EncodePath(EditArgs->text());
+  ctx_.state.pathInfo = EncodeText(EditPathInfo->text());
   QDialog::accept();
 }
 
@@ -192,8 +190,8 @@ void TFormExecDir::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   ctx_.state.executionFolder =
       DefaultExecutionFolder(ctx_.state.executionFolder, ctx_.state.mainScriptPath, ctx_.state.installFolder);
-  QModelIndex index = model_->index(Path(ctx_.state.executionFolder));
-  EditDir->setText(Path(ctx_.state.executionFolder));
+  QModelIndex index = model_->index(DecodePath(ctx_.state.executionFolder));
+  EditDir->setText(DecodePath(ctx_.state.executionFolder));
   if (index.isValid()) {
     QSignalBlocker quiet(Dir1->selectionModel());
     Dir1->setCurrentIndex(index);
@@ -202,7 +200,7 @@ void TFormExecDir::showEvent(QShowEvent* event) {
 }
 
 void TFormExecDir::accept() {
-  std::string folder = Path(EditDir->text());
+  std::string folder = EncodePath(EditDir->text());
   if (!DirectoryExists(folder)) {
     QuillmateMessage(ctx_.prompter, "The folder \"" + folder + "\" does not exist.");
     EditDir->setFocus();

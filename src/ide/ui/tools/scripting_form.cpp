@@ -27,9 +27,6 @@
 
 namespace {
 
-QString Q(const std::string& bytes) { return DecodeText(bytes); }
-std::string B(const QString& text) { return EncodeText(text); }
-
 // The character index where line INDEX (0-based) of TEXT (bare CR line ends) starts, and its
 // length.
 std::pair<int, int> LineBounds(const std::string& text, int index) {
@@ -136,7 +133,7 @@ TFormScripting::TFormScripting(TToolsContext context, QWidget* parent) : QDialog
           [this](QListWidgetItem* item) { ListBoxErrorsDblClick(ListBoxErrors->row(item)); });
   connect(CheckBoxAddMenu, &QCheckBox::clicked, this, [this](bool on) {
     if (on && EditMenu->text().isEmpty())
-      EditMenu->setText(Q("&" + ChangeFileExt(B(EditName->text()), "")));
+      EditMenu->setText("&" + DecodePath(ChangeFileExt(EncodePath(EditName->text()), "")));
   });
   connect(EditMenu, &QLineEdit::textEdited, this, [this] { CheckBoxAddMenu->setChecked(true); });
   // Only keys with Ctrl or Alt: a plain or Shift-only key would take away typing.
@@ -148,10 +145,6 @@ TFormScripting::TFormScripting(TToolsContext context, QWidget* parent) : QDialog
     else if (seq.count() > 1)
       HotKey1->setKeySequence(QKeySequence(first));
   });
-  for (QAction* action : ctx_.host.ScriptActions()) {
-    if (!action) continue;
-    connect(action, &QAction::triggered, this, [this, action] { RunMenuScript(B(action->text())); });
-  }
   RefreshFileList();
 }
 
@@ -184,7 +177,7 @@ void TFormScripting::hideEvent(QHideEvent* event) {
 
 void TFormScripting::RefreshFileList() {
   FileListBox1->clear();
-  QDir dir(QString::fromLocal8Bit(ScriptsFolder().c_str()));
+  QDir dir(DecodePath(ScriptsFolder()));
   for (const QString& name : dir.entryList({"*.pl"}, QDir::Files, QDir::Name)) FileListBox1->addItem(name);
   FileListBox1->setCurrentRow(-1);
   FileListBox1->clearSelection();
@@ -244,7 +237,7 @@ bool TFormScripting::LoadScript(const std::string& fileName) {
 
 void TFormScripting::FileListBox1Click() {
   QListWidgetItem* chosen = FileListBox1->currentItem();
-  std::string fileName = chosen ? B(chosen->text()) : std::string();
+  std::string fileName = chosen ? EncodePath(chosen->text()) : std::string();
   if (!AskSaveChanges()) return;
   if (fileName.empty() || FileListBox1->selectedItems().isEmpty()) {
     QuillmateMessage(ctx_.prompter, "Select a script to open.");
@@ -252,20 +245,20 @@ void TFormScripting::FileListBox1Click() {
     return;
   }
   if (!LoadScript(fileName)) return;
-  EditName->setText(Q(fileName));
+  EditName->setText(DecodePath(fileName));
   CheckBoxAddMenu->setChecked(false);
   EditMenu->clear();
   HotKey1->clear();
   std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
   if (const TEdScriptSlot* slot = FindEdScriptByFile(entries, fileName)) {
-    EditMenu->setText(Q(slot->entry.menuText));
+    EditMenu->setText(DecodeText(slot->entry.menuText));
     CheckBoxAddMenu->setChecked(!slot->entry.menuText.empty());
     SetHotKeyText(slot->entry.shortCut);
   }
 }
 
 bool TFormScripting::Button2Click() {
-  std::string name = B(EditName->text());
+  std::string name = EncodePath(EditName->text());
   if (name.empty()) {
     QuillmateMessage(ctx_.prompter, "You must enter a name for your editor script");
     EditName->setFocus();
@@ -292,7 +285,7 @@ bool TFormScripting::Button2Click() {
   RefreshFileList();
   std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
   TEdScriptSavePlan plan = PlanEdScriptSave(entries, ctx_.settings.FreeEdScriptKey(), fileName,
-                                            CheckBoxAddMenu->isChecked(), B(EditMenu->text()), HotKeyText());
+                                            CheckBoxAddMenu->isChecked(), EncodeText(EditMenu->text()), HotKeyText());
   if (plan.menuFull) QuillmateMessage(ctx_.prompter, "You can have only 15 scripts on the menu.");
   if (!ctx_.settings.WriteEdScript(plan.key, plan.entry)) {
     QuillmateMessage(ctx_.prompter, "Cannot write the settings file \"" + ctx_.settings.Path() + "\".");
@@ -304,7 +297,7 @@ bool TFormScripting::Button2Click() {
 void TFormScripting::ButtonDeleteClick() {
   QListWidgetItem* chosen = FileListBox1->currentItem();
   if (!chosen || FileListBox1->selectedItems().isEmpty()) return;
-  std::string fileName = B(chosen->text());
+  std::string fileName = EncodePath(chosen->text());
   if (MessageDlg(ctx_.prompter, "Are you sure you want to delete " + fileName + "?", mtConfirmation, mbYesNo) !=
       mrYes)
     return;
@@ -321,7 +314,7 @@ void TFormScripting::ButtonDeleteClick() {
 
 void TFormScripting::ListBoxErrorsDblClick(int row) {
   QListWidgetItem* item = ListBoxErrors->item(row);
-  int line = item ? ErrorLineNumber(B(item->text())) : -1;
+  int line = item ? ErrorLineNumber(EncodeText(item->text())) : -1;
   if (line < 0) {
     QuillmateMessage(ctx_.prompter, "You must double click a line which contains a line number.");
     return;
@@ -342,7 +335,7 @@ void TFormScripting::ButtonRunClick() {
 
 void TFormScripting::ShowErrors(const std::vector<std::string>& lines) {
   ListBoxErrors->clear();
-  for (const std::string& line : lines) ListBoxErrors->addItem(Q(line));
+  for (const std::string& line : lines) ListBoxErrors->addItem(DecodeText(line));
   PanelErrors->show();
 }
 
@@ -410,19 +403,5 @@ void TFormScripting::RunMenuScript(const std::string& caption) {
 }
 
 void TFormScripting::BuildScriptMenu() {
-  std::vector<TEdScriptMenuItem> items =
-      EdScriptMenuItems(ctx_.settings.ReadEdScripts(), ctx_.host.CommandShortcuts());
-  std::array<QAction*, kScriptMenuActions> actions = ctx_.host.ScriptActions();
-  for (size_t i = 0; i < actions.size(); ++i) {
-    QAction* action = actions[i];
-    if (!action) continue;
-    if (i < items.size()) {
-      action->setText(Q(items[i].caption));
-      action->setShortcut(KeySequenceFromShortCut(TextToShortCut(items[i].shortCut)));
-      action->setVisible(true);
-    } else {
-      action->setVisible(false);
-      action->setShortcut({});
-    }
-  }
+  ctx_.host.SetScriptMenu(EdScriptMenuItems(ctx_.settings.ReadEdScripts(), ctx_.host.CommandShortcuts()));
 }

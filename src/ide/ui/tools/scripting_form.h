@@ -30,7 +30,7 @@ class TFormScripting : public QDialog {
   void EditorScript1Click();
   // s1 to s15: runs the menu script whose menu text is CAPTION, leaving the manager as it was.
   void RunMenuScript(const std::string& caption);
-  // Fills s1 to s15 from `edscripts`.
+  // Hands the window its Editor-scripts menu (s1 to s15) as `edscripts` gives it.
   void BuildScriptMenu();
   // The shutdown asks about unsaved work when this is true.
   bool EditCodeModified() const;

@@ -1,20 +1,17 @@
 #pragma once
 // What the tool windows need from the main window. The main window implements it; tests
 // use a small fake that records what was asked.
-#include <QAction>
-#include <array>
 #include <string>
 #include <vector>
 
 #include "ide/state/ide_state.h"
+#include "ide/tools/ed_script_menu.h"
 #include "ide/state/settings_file.h"
 #include "platform/help_service.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 
 class TVizodiViduWidget;
-
-inline constexpr int kScriptMenuActions = 15;
 
 class TToolsHost {
  public:
@@ -38,10 +35,11 @@ class TToolsHost {
   // "Open Module/Library...": with PATH empty it shows its open dialog, else it opens PATH
   // (the module list's chosen entry).
   virtual void OpenModule(const std::string& path) = 0;
-  // The shortcut texts of the main window's commands ("Ctrl+F", ...).
+  // The shortcut texts of the main window's commands ("Ctrl+F", ...), the editor-script
+  // items' own left out.
   virtual std::vector<std::string> CommandShortcuts() = 0;
-  // The Editor-scripts menu items s1 to s15.
-  virtual std::array<QAction*, kScriptMenuActions> ScriptActions() = 0;
+  // The Editor-scripts menu: items s1 to s15 show ITEMS in order, the rest are hidden.
+  virtual void SetScriptMenu(const std::vector<TEdScriptMenuItem>& items) = 0;
   // Gives EDITOR the main window's Perl highlighter.
   virtual void AttachPerlHighlighter(TVizodiViduWidget& editor) = 0;
 };

@@ -1,0 +1,133 @@
+// The parts of the main window, made in one order once the window's pages, commands,
+// settings and install folder exist, each given this window as the host it needs; then the
+// events between the window and the parts are connected. No part is called while they are
+// made, so none depends on another having been made first.
+#include <QBoxLayout>
+#include <QEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+
+#include "cgi/ui/cgi_wizard_form.h"
+#include "debugger/ui/breakpoint_commands.h"
+#include "debugger/ui/evaluation.h"
+#include "debugger/ui/form_eval.h"
+#include "debugger/ui/form_io.h"
+#include "debugger/ui/hint_panel.h"
+#include "debugger/ui/run_controller.h"
+#include "cgi/browser/browser_form_files.h"
+#include "highlighter/ui/options_dialog.h"
+#include "ide/documents/document_commands.h"
+#include "ide/ui/documents/activation_binder.h"
+#include "ide/ui/edit_components.h"
+#include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/main_form_cgi.h"
+#include "ide/ui/main_window/main_form_tools.h"
+#include "ide/ui/options/form_options.h"
+#include "platform/paths.h"
+#include "platform/ui/text_codec.h"
+
+namespace {
+// Typing goes on where the value hint stands: a key hides it.
+class THintKeyFilter : public QObject {
+ public:
+  THintKeyFilter(QWidget& hint, QObject* parent) : QObject(parent), hint_(hint) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && hint_.isVisible()) hint_.hide();
+    return false;
+  }
+
+ private:
+  QWidget& hint_;
+};
+}  // namespace
+
+void TMainForm::BuildParts() {
+  documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), project_, fields_, mails_,
+                                                   static_cast<IDocumentHooks&>(*this));
+  activation_ = std::make_unique<TActivationBinder>(*documents_, *controlFile_,
+                                                    [this] { return run_->State().pausedLine >= 0; });
+  run_ = std::make_unique<TRunController>(static_cast<IRunHost&>(*this), this);
+  breaks_ = std::make_unique<TBreakpointCommands>(static_cast<IDebugHost&>(*this), *run_, Prompter(), Help());
+  eval_ = std::make_unique<TEvaluation>(static_cast<IDebugHost&>(*this), *run_, Prompter(), Help());
+  editing_ = std::make_unique<TEditComponents>(static_cast<TEditHost&>(*this));
+  tools_ = std::make_unique<TMainFormTools>(
+      TToolsContext{*state_, settingsFile_, Prompter(), Help(), Launcher(), static_cast<TToolsHost&>(*this)}, this);
+  options_ = new TFormOptions(*state_, settingsFile_, Prompter(), static_cast<TOptionsHost&>(*this), this);
+  cgi_ = new TMainFormCgi(static_cast<ICgiHost&>(*this), this);
+  TCgiWizardServices wizard;
+  wizard.state = state_.get();
+  wizard.settingsFile = &settingsFile_;
+  wizard.project = &project_;
+  wizard.fields = &fields_;
+  wizard.mails = &mails_;
+  wizard.prompter = services_.prompter;
+  wizard.launcher = services_.launcher;
+  wizard.help = services_.help;
+  wizard.host = this;
+  cgiWizard_ = new TForm1(wizard, this);
+}
+
+// The window's own events that reach the parts start here too: the editors' selection and
+// text changes, their pop-up menu, the page change.
+void TMainForm::ConnectParts() {
+  // Both highlighters open the editor options dialog; each editor reports through the prompter.
+  InstallOptionsDialog(VizodiViduParser1, Prompter());
+  InstallOptionsDialog(VizodiViduParser2, Prompter());
+  RichEditOutput->Control().Prompter = &Prompter();
+  for (int i = 0; i < kMaxDocuments; ++i) {
+    TScriptEditorWidget* e = editors_[i];
+    connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& at) {
+      PopupMenu1Popup();
+      PopupMenu1_->exec(e->viewport()->mapToGlobal(at));
+    });
+    e->Control().OnChange = [this](TObject*) { RichEdit0SelectionChange(); };
+    e->Control().OnTextChange = [this, e](TObject*, int32_t start, int32_t extent) {
+      RichEdit0Change(e, start, extent);
+    };
+    e->installEventFilter(this);
+    e->Control().Prompter = &Prompter();
+    // Mouse down and leaving the editor belong to the first tab's editor only.
+    BindEditingHandlers(*editing_, *e, i == 0, i == 0);
+    e->Control().OnGutterClick = [this](TObject*, int32_t row) { breaks_->RichEdit0GutterClick(row); };
+    e->Control().OnMouseMove = [this](TObject*, TShiftState, int32_t x, int32_t y) { eval_->RichEdit0MouseMove(x, y); };
+    e->installEventFilter(new THintKeyFilter(eval_->HintPanel(), e));
+  }
+  connect(editing_.get(), &TEditComponents::ReturnToCallEnabled, this,
+          [this](bool enabled) { SetPopupEnabled("ReturntoSubroutineCall1", enabled); });
+  // The array view shows values as Perl text, with the script tabs' highlighter.
+  eval_->FormEval().RichEditArray->Control().InstallNewParser(1, &VizodiViduParser1);
+
+  // The project's watch expressions follow the Watch List window's.
+  TWatchList& watches = eval_->Watches();
+  watches.onExpressionsChanged = [this, &watches] { project_.watches = watches.Expressions(); };
+  project_.watches = watches.Expressions();
+
+  connect(ListBoxErrors, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { run_->ListBoxErrorsDblClick(EncodeText(item->text())); });
+  FormIO->OnSendLine = [this](const std::string& line) { run_->SendInputLine(line); };
+  connect(run_.get(), &TRunController::RunFinished, cgi_, &TMainFormCgi::RunFinished);
+
+  // The CGI side's controls on the Input Values page (below the mode row, above the batch
+  // input; shown in form simulation only) and its bar above the output pane.
+  if (auto* page = qobject_cast<QBoxLayout*>(InputPage->layout())) page->insertWidget(1, cgi_->InputArea(), 1);
+  if (auto* page = qobject_cast<QBoxLayout*>(TabSheet3->layout())) page->insertWidget(0, cgi_->OutputBar());
+  cgi_->InputArea()->setVisible(InputMode() == imFormSimulation);
+  connect(this, &TMainForm::InputModeChanged, cgi_, [this](int mode) {
+    cgi_->InputArea()->setVisible(mode == imFormSimulation);
+    cgi_->InputPageShown();
+  });
+  if (std::string problem = MakeBrowserTestFolder(Debug2Folder(state_->installFolder)); !problem.empty())
+    ShowProblem(problem);
+
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+    PageControl1Change();
+    if (index >= 0 && index < kMaxDocuments) ScriptTabShow(index);
+  });
+
+  documents_->LoadRecentFiles();
+  cgi_->ProjectLoaded();
+  cgi_->BuildFormSimulationPanel();
+}

@@ -1,0 +1,278 @@
+// The run commands against the real perl and debugger module: restarts, steps, pause, run
+// to cursor, timing, a control file that stays locked, and bad settings and folders.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "debugger/protocol/protocol_files.h"
+#include "debugger/ui/run_test_host.h"
+
+namespace {
+
+// A script of COUNT lines, each one statement.
+std::string Statements(int count) {
+  std::string s;
+  for (int i = 1; i <= count; ++i) s += "$::v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+  return s;
+}
+
+void SetBreakpoint(TTestRunHost& host, int tab, int line) {
+  host.state.documents.Record(tab)->breakpoints.Set(line, "");
+}
+
+}  // namespace
+
+TEST(RunCommands, RunTwiceQuicklyRestartsOnceAtTheNextTick) {
+  TRunFixture f;
+  f.host.AddTab("Main Script", "open(my $f, '>>', $ENV{QM_STARTS}) or die; print $f \"s\\n\"; close $f;\nprint \"done\\n\";\n");
+  std::string starts = f.dir.file("starts");
+  setenv("QM_STARTS", starts.c_str(), 1);
+  f.run.RunButtonClick();
+  f.run.RunButtonClick();
+  EXPECT_EQ(f.run.State().pendingCommand, pcRun);
+  ASSERT_TRUE(f.Finished());
+  unsetenv("QM_STARTS");
+  EXPECT_EQ(f.host.output, "done\n");
+  std::string s = ReadProtocolFile(starts).value_or("");
+  EXPECT_LE(s.size(), 4u) << "at most the first run and its restart started";
+  EXPECT_GE(s.size(), 2u);
+}
+
+TEST(RunCommands, StepsWhilePausedNeitherLostNorDoubled) {
+  TRunFixture f;
+  f.host.AddTab("Main Script", Statements(14));
+  f.run.ButtonStepClick();
+  ASSERT_TRUE(f.Stopped(0));
+  EXPECT_EQ(f.host.pausedLine, 1);
+  for (int i = 0; i < 10; ++i) f.run.ButtonStepClick();  // F7 ten times, faster than the stops
+  ASSERT_TRUE(RunUntil([&] { return f.host.stops == 11 && f.run.QueuedCodes() == 0; }));
+  EXPECT_EQ(f.host.pausedLine, 11);
+  EXPECT_TRUE(f.run.PerlRunning()) << "steps continue the same run";
+  f.run.SpeedButton10Click();
+  ASSERT_TRUE(f.Stopped(11));
+  EXPECT_EQ(f.host.pausedLine, 12);
+  f.run.RunButtonClick();
+  ASSERT_TRUE(f.Finished());
+}
+
+TEST(RunCommands, StepsWaitForTheWatchRefreshAfterEachStop) {
+  TRunFixture f;
+  std::vector<std::string> answers;
+  f.host.refresh = [&] {
+    f.run.WriteEvalRequest("$::v1 + 100");
+    return true;
+  };
+  QObject::connect(&f.run, &TRunController::EvaluationAnswered, [&](const std::string& a) { answers.push_back(a); });
+  f.host.AddTab("Main Script", Statements(8));
+  f.run.ButtonStepClick();
+  ASSERT_TRUE(f.Stopped(0));
+  for (int i = 0; i < 5; ++i) f.run.ButtonStepClick();
+  ASSERT_TRUE(RunUntil([&] { return answers.size() == 6 && f.run.QueuedCodes() == 0; }));
+  EXPECT_EQ(f.host.pausedLine, 6);
+  EXPECT_EQ(answers[0], "100") << "$::v1 is not set before line 1 ran";
+  EXPECT_EQ(answers[5], "101");
+  f.run.ButtonResetClick();
+}
+
+TEST(RunCommands, ClearOutputWindowsKeepsWhatWasShown) {
+  TRunFixture f;
+  f.host.AddTab("Main Script", "$| = 1;\nprint \"before\\n\";\nprint \"after\\n\";\n");
+  f.host.caretRow = 3;
+  f.run.RuntoCursor1Click();
+  ASSERT_TRUE(f.Stopped(0));
+  ASSERT_TRUE(RunUntil([&] { return f.host.output == "before\n"; }));
+  f.run.ClearOutputWindow1Click();
+  f.run.RunButtonClick();
+  ASSERT_TRUE(f.Finished());
+  EXPECT_EQ(f.host.output, "after\n");
+}
+
+TEST(RunCommands, PauseStopsARunningLoop) {
+  TRunFixture f;
+  f.host.AddTab("Main Script", "$| = 1; print \"go\\n\";\nmy $i = 0;\nwhile (1) {\n  $i++;\n}\n");
+  f.run.RunButtonClick();
+  ASSERT_TRUE(RunUntil([&] { return f.host.output == "go\n"; }));
+  f.run.ButtonPauseClick();
+  ASSERT_TRUE(f.Stopped(0));
+  EXPECT_EQ(f.host.pausedLine, 4);
+  EXPECT_EQ(f.host.output, "go\n") << "the same run: not started anew";
+  f.run.ButtonResetClick();
+  EXPECT_FALSE(f.run.PerlRunning());
+}
+
+TEST(RunCommands, RunToCursor) {
+  TRunFixture f;
+  f.host.AddTab("Main Script", Statements(6));
+  f.host.caretRow = 4;
+  f.run.RuntoCursor1Click();
+  ASSERT_TRUE(f.Stopped(0));
+  EXPECT_EQ(f.host.pausedLine, 4);
+  f.host.caretRow = 6;
+  f.run.RuntoCursor1Click();
+  ASSERT_TRUE(f.Stopped(1));
+  EXPECT_EQ(f.host.pausedLine, 6);
+  f.run.RunButtonClick();
+  ASSERT_TRUE(f.Finished());
+}
+
+TEST(RunCommands, ExecuteAndTime) {
+  TRunFixture f;
+  f.host.AddTab("Main Script", "my $x = 0;\nselect(undef, undef, undef, 0.05);\n$x++;\n");
+  f.host.marks = {{0, 1}};
+  f.run.RunandTimeScript1Click();
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  EXPECT_EQ(f.host.messages[0].substr(0, 31), "You must set two timers to defi");
+  EXPECT_FALSE(f.run.PerlRunning());
+  f.host.marks = {{0, 1}, {0, 3}};
+  f.run.RunandTimeScript1Click();
+  ASSERT_TRUE(f.Finished());
+  EXPECT_EQ(f.host.status.substr(0, 40), "Execution time of specified code block: ") << f.host.status;
+}
+
+TEST(RunCommands, ALockedControlFileIsRetriedThenDropped) {
+  TRunFixture f;
+  f.host.AddTab("Main Script", Statements(3));
+  f.run.ButtonStepClick();
+  ASSERT_TRUE(f.Stopped(0));
+  int fd = ::open((f.Debug() + "qmcntr.qmt").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  f.run.ButtonStepClick();
+  EXPECT_EQ(f.run.QueuedCodes(), 1u);
+  // The window keeps answering while the retries run from a timer.
+  int turns = 0;
+  ASSERT_TRUE(RunUntil([&] { ++turns; return f.run.QueuedCodes() == 0; }));
+  EXPECT_GT(turns, 10);
+  EXPECT_TRUE(f.host.messages.empty()) << "a dropped code is dropped silently";
+  ::close(fd);
+  EXPECT_EQ(f.host.pausedLine, 1);
+  f.run.ButtonResetClick();
+}
+
+TEST(RunCommands, BadSettingsAndFolders) {
+  {
+    SCOPED_TRACE("Perl is a folder");
+    TRunFixture f;
+    std::string perlDir = f.dir.file("perl");
+    std::filesystem::create_directories(perlDir);
+    f.host.state.settings.perl = perlDir;
+    f.host.AddTab("Main Script", "print 1;\n");
+    f.run.RunButtonClick();
+    EXPECT_EQ(f.host.perlNotFound, 1);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_NE(f.host.messages[0].find(perlDir), std::string::npos);
+    EXPECT_EQ(f.host.status, "Debugger Status: RESET/READY");
+    EXPECT_EQ(f.run.State().perlMissing, 1);
+  }
+  {
+    SCOPED_TRACE("debug is not a folder");
+    TRunFixture f;
+    std::filesystem::create_directories(f.folder);
+    WriteFileBytes(f.folder + "debug", "x");
+    f.host.AddTab("Main Script", "print 1;\n");
+    f.run.RunButtonClick();
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_NE(f.host.messages[0].find(f.folder + "debug/"), std::string::npos);
+    EXPECT_EQ(f.host.status, "Debugger Status: RESET/READY");
+  }
+  {
+    SCOPED_TRACE("a copy that cannot be written");
+    TRunFixture f;
+    std::filesystem::create_directories(f.Debug() + "sqmdtest.cgi/x");
+    f.host.AddTab("Main Script", "print 1;\n");
+    f.run.RunButtonClick();
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_NE(f.host.messages[0].find(f.Debug() + "sqmdtest.cgi"), std::string::npos);
+    EXPECT_EQ(f.host.status, "Debugger Status: RESET/READY");
+    EXPECT_FALSE(f.run.PerlRunning());
+  }
+  {
+    SCOPED_TRACE("missing execution folder");
+    TRunFixture f;
+    f.host.state.executionFolder = f.dir.file("gone");
+    f.host.AddTab("Main Script", "print 1;\n");
+    f.run.RunButtonClick();
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_NE(f.host.messages[0].find(f.dir.file("gone")), std::string::npos);
+    EXPECT_EQ(f.host.status, "Debugger Status: RESET/READY");
+    EXPECT_FALSE(f.run.PerlRunning());
+  }
+}
+
+TEST(RunCommands, ASecondIdeOnTheSameFolderTouchesNothing) {
+  TRunFixture f;
+  f.host.AddTab("Main Script", Statements(3));
+  f.run.ButtonStepClick();
+  ASSERT_TRUE(f.Stopped(0));
+  std::string control = ReadProtocolFile(f.Debug() + "qmcntr.qmt").value_or("");
+  TTestRunHost other(f.folder);
+  other.AddTab("Main Script", "print 2;\n");
+  {
+    TRunController second(other);
+    second.RunButtonClick();
+    ASSERT_EQ(other.messages.size(), 1u);
+    EXPECT_NE(other.messages[0].find("Another Quillmate"), std::string::npos);
+    EXPECT_FALSE(second.PerlRunning());
+  }
+  EXPECT_EQ(ReadProtocolFile(f.Debug() + "qmcntr.qmt").value_or(""), control);
+  f.run.ButtonStepClick();
+  ASSERT_TRUE(f.Stopped(1));
+  EXPECT_EQ(f.host.pausedLine, 2);
+  f.run.ButtonResetClick();
+}
+
+TEST(RunCommands, ABreakpointSetWhileTheScriptSleepsOrReads) {
+  {
+    SCOPED_TRACE("sleeping");
+    TRunFixture f;
+    f.host.AddTab("Main Script", "$| = 1;\nfor my $i (1..200) {\n  select(undef, undef, undef, 0.05);\n  print \"$i\\n\";\n}\n");
+    f.run.RunButtonClick();
+    ASSERT_TRUE(RunUntil([&] { return f.host.output.size() > 4; }));
+    SetBreakpoint(f.host, 0, 4);
+    f.run.WriteBreakpointFile();
+    ASSERT_TRUE(f.Stopped(0));
+    EXPECT_EQ(f.host.pausedLine, 4);
+    f.run.ButtonResetClick();
+  }
+  {
+    SCOPED_TRACE("reading");
+    TRunFixture f;
+    f.host.inputMode = imInteractive;
+    f.host.AddTab("Main Script", "while (my $l = <STDIN>) {\n  print \"got $l\";\n}\n");
+    f.run.RunButtonClick();
+    f.run.SendInputLine("a");
+    ASSERT_TRUE(RunUntil([&] { return f.host.output == "got a\n"; }));
+    SetBreakpoint(f.host, 0, 2);
+    f.run.WriteBreakpointFile();
+    // The module promises to act on a change at the first statement 100 ms after it.
+    QElapsedTimer since;
+    since.start();
+    RunUntil([&] { return since.elapsed() >= 150; });
+    f.run.SendInputLine("b");
+    ASSERT_TRUE(f.Stopped(0));
+    EXPECT_EQ(f.host.pausedLine, 2);
+    EXPECT_EQ(f.host.output, "got a\n") << "the first pass after the breakpoint stops";
+    f.run.ButtonResetClick();
+  }
+}
+
+TEST(RunCommands, CheckSyntax) {
+  struct Case {
+    const char* script;
+    const char* listed;
+  } cases[] = {
+      {"my $x = 1;\nprint $x;\n", "sqmdtest.cgi syntax OK"},
+      {"my $x = 1;\nmy $y = ;\n", "syntax error at script line 2"},
+  };
+  for (const Case& c : cases) {
+    TRunFixture f;
+    f.host.AddTab("Main Script", c.script);
+    f.run.CheckSyntaxwithwFlag1Click();
+    ASSERT_TRUE(f.Finished());
+    bool found = false;
+    for (const std::string& e : f.host.errors) found = found || e.find(c.listed) != std::string::npos;
+    EXPECT_TRUE(found) << ::testing::PrintToString(f.host.errors);
+    EXPECT_EQ(f.host.state.documents.Record(0)->runText, std::nullopt) << "the plain copies are not kept";
+  }
+}

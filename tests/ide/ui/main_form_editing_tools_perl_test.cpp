@@ -1,0 +1,220 @@
+// The editing components and the tool windows inside the real main window: every command
+// they bind comes alive and does its work once through the window's own menus and keys.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+
+#include "editor/control/custom_vizodi_vidu.h"
+#include "ide/main_window_commands.h"
+#include "ide/ui/edit_components.h"
+#include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/main_form_tools.h"
+#include "main_form_fixture.h"
+
+namespace {
+class MainFormEditingTools : public ::testing::Test, public MainFormFixture {
+ protected:
+  void SetUp() override {
+    WriteIni();
+    TSettingsFile(IniPath()).WriteEdScript(0, {"upper.pl", "&Upper", ""});
+    Start();
+    Editor().setFocus();
+    QApplication::processEvents();
+  }
+  TScriptEditorWidget& Editor() { return *form->RichEdit(0); }
+  TCustomVizodiVidu& C() { return Editor().Control(); }
+  void SetText(const std::string& text) { C().LoadText(text); }
+  void Select(int32_t start, int32_t length) {
+    C().SetSelStart(start);
+    C().SetSelLength(length);
+  }
+  std::string Selected() { return C().GetSelText(); }
+};
+}  // namespace
+
+TEST_F(MainFormEditingTools, TheEditingAndToolItemsAreEnabledOnAScriptTab) {
+  // On a script tab the Edit menu leaves them enabled, the tool-bar buttons too.
+  SetText("my $x = 1;\n");
+  OpenMenu("Edit1");
+  for (const char* item : {"Find1", "Replace1", "FindAgain1", "HighlightAllFound1", "GotoLine1", "ToggleComment1",
+                           "BlockIndent1", "BlockOutdent1", "ClearallBookmarks1", "BookmarkallSubroutines1",
+                           "FindReplaceRegularExpression1", "ToggleBookmarkMain3", "GotoBookmarkMain3",
+                           "HelpContents", "KeyboadMap1", "PerlDocumentation1", "EditorScript1", "SetArguments1",
+                           "SetExecutionDirectory1", "ViewModuleList1", "PODViewer1"})
+    EXPECT_TRUE(TMainForm::ItemEnabled(form->MenuItem(item))) << item;
+  for (const char* button : {"SpeedButtonFind", "SpeedButtonReplace", "SpeedButtonRegEx", "SpeedButtonSubs",
+                             "SpeedButton13", "SpeedButton14", "SpeedButton15", "SpeedButtonModList",
+                             "SpeedButtonFuncRef", "SpeedButtonPOD"})
+    EXPECT_TRUE(TMainForm::ItemEnabled(form->Button(button))) << button;
+  // "Return to Subroutine Call" waits for a jump.
+  EXPECT_FALSE(TMainForm::ItemEnabled(form->PopupItem("ReturntoSubroutineCall1")));
+  // The function list holds the Perl function names.
+  EXPECT_GT(form->Editing().FunctionList().count(), 100);
+}
+
+TEST_F(MainFormEditingTools, FindThroughTheMenuThenFindAgainAndCtrlF3) {
+  SetText("alpha beta\nbeta gamma\nbeta\n");
+  Select(0, 0);
+  Click("Find1");
+  TFindDialog& find = form->Editing().FindDialog();
+  ASSERT_TRUE(find.isVisible());
+  find.FindEdit().setText("beta");
+  find.FindNextButton().click();
+  EXPECT_EQ(C().GetSelStart(), 6);
+  EXPECT_EQ(Selected(), "beta");
+  find.hide();
+  Editor().setFocus();
+  FocusKey(Qt::Key_F3, Qt::NoModifier);
+  EXPECT_EQ(C().GetSelStart(), 11);
+  // Ctrl+F3 looks for the word at the caret.
+  Select(7, 0);
+  FocusKey(Qt::Key_F3, Qt::ControlModifier);
+  EXPECT_GT(C().GetSelStart(), 6);
+  EXPECT_EQ(Selected(), "beta");
+}
+
+TEST_F(MainFormEditingTools, GoToLineAndToggleComment) {
+  SetText("one\ntwo\nthree\n");
+  Select(0, 0);
+  Click("GotoLine1");
+  TFormGotoLine& go = form->Editing().GotoLineDialog();
+  ASSERT_TRUE(go.isVisible());
+  go.Edit1().setText("3");
+  go.Button1().click();
+  QApplication::processEvents();
+  EXPECT_EQ(C().GetSelStart(), 8);
+
+  Editor().setFocus();
+  FocusKey(Qt::Key_3, Qt::ControlModifier);
+  EXPECT_EQ(C().Text(), "one\rtwo\r#three\r");
+  FocusKey(Qt::Key_3, Qt::ControlModifier);
+  EXPECT_EQ(C().Text(), "one\rtwo\rthree\r");
+}
+
+TEST_F(MainFormEditingTools, ReplaceAllLeavesTheBreakpointsAndMarksAlone) {
+  SetText("a\na\na\n");
+  editor_rec* rec = form->State().documents.Record(0);
+  ASSERT_NE(rec, nullptr);
+  rec->dirty = 0;
+  Select(0, 0);
+  Click("Replace1");
+  TReplaceDialog& replace = form->Editing().ReplaceDialog();
+  ASSERT_TRUE(replace.isVisible());
+  replace.FindEdit().setText("a");
+  replace.ReplaceEdit().setText("b");
+  prompter.AnswerMessage(mrOk);
+  replace.ReplaceAllButton().click();
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].Text, "Finished. Made 3 replacements.");
+  EXPECT_EQ(C().Text(), "b\rb\rb\r");
+  // The text did change: the record knows.
+  EXPECT_EQ(rec->dirty, 1);
+}
+
+TEST_F(MainFormEditingTools, HelpCommandsReachTheHelpService) {
+  help.Requests.clear();
+  Click("HelpContents");
+  form->MenuItem("KeyboadMap1")->trigger();
+  form->Button("SpeedButtonFuncRef")->trigger();
+  SetText("print 'x';\n");
+  Select(2, 0);
+  Editor().setFocus();
+  FocusKey(Qt::Key_F1, Qt::NoModifier);
+  EXPECT_EQ(help.Requests, (std::vector<std::string>{"contents", "context 1055", "perl reference", "perl print"}));
+  // The keyboard map lists the live keys.
+  const auto rows = KeyboardMapRows(*form);
+  EXPECT_NE(std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.first == "Find..."; }), rows.end());
+}
+
+TEST_F(MainFormEditingTools, TheTesterOpensAndFindsWithPerl) {
+  SetText("x 42 y 7\n");
+  Select(5, 0);
+  Click("FindReplaceRegularExpression1");
+  TFormRegEx& tester = *form->Tools().regex;
+  ASSERT_TRUE(tester.isVisible());
+  tester.EditFind->setText("\\d+");
+  tester.ButtonFind->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Selected(), "7");
+  tester.close();
+}
+
+TEST_F(MainFormEditingTools, EditorScriptFromTheMenuRunsOverTheSelection) {
+  // The menu was filled at the first show.
+  QAction* s1 = form->MenuItem("s1");
+  ASSERT_NE(s1, nullptr);
+  EXPECT_EQ(s1->text().toStdString(), "&Upper");
+  EXPECT_TRUE(s1->isVisible());
+  const std::string folder = form->Tools().scripting->ScriptsFolder();
+  std::filesystem::create_directories(folder);
+  WriteFileBytes(folder + "upper.pl", "print uc $_;\n");
+  SetText("abc def\n");
+  Select(0, 3);
+  s1->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(C().Text(), "ABC def\r");
+}
+
+TEST_F(MainFormEditingTools, ShutdownAsksAboutTheScriptManagersWork) {
+  TFormScripting& manager = *form->Tools().scripting;
+  manager.EditCode->Control().LoadText("print;");
+  manager.EditCode->Control().SetSelStart(6);
+  manager.EditCode->Control().SetSelText("!");
+  ASSERT_TRUE(manager.EditCodeModified());
+  prompter.AnswerMessage(mrCancel);
+  EXPECT_FALSE(Close());
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].Text, "You have unsaved work in the Editor Script Manager. Review it now?");
+  manager.EditCode->Control().SetModified(false);
+  EXPECT_TRUE(Close());
+}
+
+// The manager lists the scripts of the install folder's "Editor Scripts" the first time it
+// opens after a start.
+TEST_F(MainFormEditingTools, TheScriptManagerListsTheInstalledScriptsAtItsFirstOpening) {
+  ASSERT_TRUE(Close());
+  dir.write("inst/Editor Scripts/upper.pl", "print uc $_;\n");
+  dir.write("inst/Editor Scripts/lower.pl", "print lc $_;\n");
+  Start();
+  TFormScripting& manager = *form->Tools().scripting;
+  QStringList listed;
+  WhenShown(manager, [&] {
+    for (int i = 0; i < manager.FileListBox1->count(); ++i) listed << manager.FileListBox1->item(i)->text();
+    manager.reject();
+  });
+  Click("EditorScript1");
+  EXPECT_EQ(listed, (QStringList{"lower.pl", "upper.pl"}));
+}
+
+// A script's key runs it from the editor, and still does once the manager was opened and
+// closed (which builds the menu again).
+TEST_F(MainFormEditingTools, AScriptsKeyStillRunsItAfterTheManagerClosed) {
+  ASSERT_TRUE(Close());
+  TSettingsFile(IniPath()).WriteEdScript(0, {"upper.pl", "&Upper", "Ctrl+Alt+U"});
+  dir.write("inst/Editor Scripts/upper.pl", "print uc $_;\n");
+  Start();
+  auto runByKey = [this](const std::string& text) {
+    SetText(text);
+    Select(0, 3);
+    Editor().setFocus();
+    SendKey(&Editor(), Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::processEvents();
+    return C().Text();
+  };
+  EXPECT_EQ(runByKey("abc def\n"), "ABC def\r");
+  TFormScripting& manager = *form->Tools().scripting;
+  WhenShown(manager, [&manager] { manager.reject(); });
+  Click("EditorScript1");
+  EXPECT_FALSE(manager.isVisible());
+  EXPECT_EQ(form->MenuItem("s1")->shortcut(), QKeySequence("Ctrl+Alt+U"));
+  EXPECT_EQ(runByKey("ghi jkl\n"), "GHI jkl\r");
+}
