@@ -129,7 +129,7 @@ TEST_F(MainFormDebug, WatchesRefreshAtEachStopAndKeepTheirExpressions) {
     if (!e) return 0;
     for (const char* expr : {"$x == 10", "$s =~ /an/"}) {
       TypeInto(e->EditExpr, expr);
-      Click(e->Button5);
+      ::Click(e->Button5);
       Settled();
     }
     return 0;
@@ -415,7 +415,7 @@ TEST_F(MainFormDebug, EvaluateWindowArrayViewHighlightsAndKeepsItsGeometry) {
     if (&d != &e) return 0;
     normal = e.size();
     TypeInto(e.EditExpr, "@list");
-    Click(e.Button1);
+    ::Click(e.Button1);
     Settled();
     EXPECT_TRUE(e.RichEditArray->isVisible());
     EXPECT_EQ(e.RichEditArray->Control().Text(), "[0]: 1\r[1]: two\r[2]: 3\r");
@@ -425,7 +425,7 @@ TEST_F(MainFormDebug, EvaluateWindowArrayViewHighlightsAndKeepsItsGeometry) {
     EXPECT_NE(array.GetTokenAtCharPos(0), array.GetTokenAtCharPos(1));
     e.resize(760, 420);
     e.move(40, 30);
-    Click(e.ButtonCloseArray);
+    ::Click(e.ButtonCloseArray);
     EXPECT_FALSE(e.RichEditArray->isVisible());
     EXPECT_EQ(e.size(), normal);
     return 0;
@@ -436,7 +436,7 @@ TEST_F(MainFormDebug, EvaluateWindowArrayViewHighlightsAndKeepsItsGeometry) {
     if (&d != &e) return 0;
     EXPECT_EQ(e.size(), normal);
     TypeInto(e.EditExpr, "\\%h");
-    Click(e.Button6);
+    ::Click(e.Button6);
     Settled();
     EXPECT_NE(e.RichEditArray->Control().Text().find("$VAR1"), std::string::npos) << e.RichEditArray->Control().Text();
     EXPECT_EQ(e.size(), QSize(760, 420));
@@ -461,9 +461,9 @@ TEST_F(MainFormDebug, SetNewValueAndEvaluationsInQuickSuccession) {
     if (&d != &e) return 0;
     // Two evaluations without waiting: each answer is read as its own request asked.
     TypeInto(e.EditExpr, "$s");
-    Click(e.Button1);
+    ::Click(e.Button1);
     TypeInto(e.EditExpr, "@list");
-    Click(e.Button1);
+    ::Click(e.Button1);
     Settled();
     EXPECT_EQ(e.RichEditArray->Control().Text(), "[0]: 7\r[1]: 8\r");
     EXPECT_EQ(e.EditVal->text(), "");
@@ -471,18 +471,18 @@ TEST_F(MainFormDebug, SetNewValueAndEvaluationsInQuickSuccession) {
     for (std::string value : {"it's", "a\\b", "\"q\"", "@x"}) {
       TypeInto(e.EditExpr, "$s");
       TypeInto(e.EditNew, value);
-      Click(e.Button2);
+      ::Click(e.Button2);
       Settled();
       EXPECT_EQ(e.EditVal->text().toStdString(), value);
     }
     // A constant keeps its value; perl says why.
     prompter.AnswerMessage(mrOk);
     TypeInto(e.EditExpr, "PI");
-    Click(e.Button1);
+    ::Click(e.Button1);
     Settled();
     EXPECT_EQ(e.EditVal->text(), "3");
     TypeInto(e.EditNew, "4");
-    Click(e.Button2);
+    ::Click(e.Button2);
     Settled();
     EXPECT_EQ(e.EditVal->text(), "3");
     return 0;

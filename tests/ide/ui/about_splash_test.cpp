@@ -83,7 +83,7 @@ TEST_F(AboutAndSplash, AboutShowsThePictureTheVersionAndClose) {
       }
     });
     watch.start(5);
-    Trigger("HelpAbout");
+    Click("HelpAbout");
     EXPECT_TRUE(seen) << how;
     QApplication::processEvents();
     EXPECT_TRUE(form->findChildren<TForm2*>().isEmpty()) << how;

@@ -62,7 +62,7 @@ TEST_F(MainFormRun, BreakpointByF5StopsStepOverMovesRunFinishesEvaluateWhilePaus
   answer = [&](QDialog& d) {
     if (&d != &e) return 0;
     TypeInto(e.EditExpr, "$x");
-    Click(e.Button1);
+    ::Click(e.Button1);
     RunUntil([&] {
       return form->RunController().State().debuggerState != dsEvaluating && form->RunController().QueuedCodes() == 0 &&
              !e.EditVal->text().isEmpty();

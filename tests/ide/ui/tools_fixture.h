@@ -76,6 +76,7 @@ class FakeToolsHost : public TToolsHost {
   std::vector<std::string> finds, reports, openedModules, commandShortcuts{"Ctrl+F", "F9"};
   int stopResets = 0, optionsShown = 0;
   std::vector<TEdScriptMenuItem> menu;  // what the Editor-scripts menu shows
+  QObject owner;                        // parent of the tests' timers
 };
 
 class ToolsTest : public ::testing::Test {
