@@ -13,7 +13,10 @@
 //    of the 2 MB file, which is the first 2 MB of the 20 MB one, so that both type into the
 //    same text) or the middle of a shorter file, each followed by the re-highlighting a view
 //    needs;
-//  - rss_delta_MB: the growth of resident memory from before the load to the end.
+//  - rss_delta_MB: the growth of resident memory from before the load to the end, each time
+//    after the allocator gave back its free memory; heap_delta_MB: the growth of the bytes
+//    held from the allocator and the document's own mappings (editor_bench_line.h). Both
+//    editors run on the same fixed allocator settings (FixAllocator).
 // Without arguments it writes a 20 MB and a 2 MB Perl file (from the Perl library on this
 // machine) and runs itself on both, and the reference editor (editor_bench_qsci: QScintilla
 // with its Perl lexer, built when the library is installed) on the large one, each run three
@@ -26,9 +29,6 @@
 // load, highlight and type within 1.5 times the times of its ASCII twin (the same rows and
 // tokens with ASCII letters in those places), which is run too.
 // Exit status 1 when a run fails or an aim is missed.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "child_run.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/editing/text_search.h"
@@ -49,8 +50,6 @@
 #include "forms/stored_tables.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "ide/editing/quote_like_lexer.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -75,7 +74,7 @@ int RunOne(const char* path, const char* needle, const char* needle2, const char
   parser.LoadFromForm(property);
   InstallQuoteLikeLexing(parser);
 
-  const double rss0 = ResidentMB();
+  const double rss0 = HeldResidentMB(), heap0 = AllocatedMB();
   TCustomVizodiVidu c;
   r.loadMs = MsOf([&] { c.LoadText(bytes); });
   r.lexMs = MsOf([&] { c.InstallNewParser(1, &parser); });
@@ -98,7 +97,8 @@ int RunOne(const char* path, const char* needle, const char* needle2, const char
   r.type1000Ms = MsOf([&] {
     for (int32_t i = 0; i < 1000; ++i) TypeAt(c, middle + i);
   });
-  r.rssDeltaMB = ResidentMB() - rss0;
+  r.rssDeltaMB = HeldResidentMB() - rss0;
+  r.heapDeltaMB = AllocatedMB(c.FStore->MappedBytes()) - heap0;
   r.Print();
   if (hit < 0 && needle != std::string(kMissingNeedle)) std::fprintf(stderr, "editor_bench: needle not found\n");
   return 0;
@@ -106,22 +106,8 @@ int RunOne(const char* path, const char* needle, const char* needle2, const char
 
 // Runs PROGRAM on FILE and reads its line; false when it fails.
 bool RunProgram(const std::string& program, const std::vector<std::string>& args, TEditorBenchLine& line) {
-  const std::string out = (fs::temp_directory_path() / ("editor_bench_" + std::to_string(getpid()) + ".out")).string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const bool spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  const bool ok = spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   std::string text;
-  ReadWholeFile(out.c_str(), text);
-  fs::remove(out);
-  return ok && line.Parse(text);
+  return RunChild(program, args, text) && line.Parse(text);
 }
 
 // The best of three runs, field by field.
@@ -140,6 +126,7 @@ bool BestOfThree(const std::string& program, const std::vector<std::string>& arg
     best.find4Ms = std::min(best.find4Ms, line.find4Ms);
     best.type1000Ms = std::min(best.type1000Ms, line.type1000Ms);
     best.rssDeltaMB = std::min(best.rssDeltaMB, line.rssDeltaMB);
+    best.heapDeltaMB = std::min(best.heapDeltaMB, line.heapDeltaMB);
   }
   return true;
 }
@@ -215,7 +202,10 @@ int Compare(const char* self) {
   met &= Aim("search, long needle, against QScintilla", ours.findMs / theirs.findMs, 0.25);
   met &= Aim("search, 2-character needle, against QScintilla", ours.find2Ms / theirs.find2Ms, 0.15);
   met &= Aim("search, 4-character needle, against QScintilla", ours.find4Ms / theirs.find4Ms, 0.1);
+  std::printf("  memory: both from before the load to after the typing, on the same allocator settings; resident\n"
+              "  after free memory went back to the system, and allocated (in use + mapped)\n");
   met &= Aim("resident memory against QScintilla", ours.rssDeltaMB / theirs.rssDeltaMB, 1.0);
+  met &= Aim("allocated memory against QScintilla", ours.heapDeltaMB / theirs.heapDeltaMB, 1.0);
   std::printf("  (typing 1,000 characters: %.1f ms here, %.1f ms in QScintilla)\n", ours.type1000Ms,
               theirs.type1000Ms);
   return met ? 0 : 1;
@@ -224,6 +214,7 @@ int Compare(const char* self) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  FixAllocator();
   if (argc > 5 || argc == 4) {
     std::fprintf(stderr, "usage: editor_bench [FILE [NEEDLE [NEEDLE2 NEEDLE4]]]\n");
     return 2;

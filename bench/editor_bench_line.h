@@ -1,11 +1,12 @@
 #pragma once
 // What editor_bench and its reference program share: the one line each prints, the file
-// they read, the needle they look for and the resident memory they measure.
+// they read, the needle they look for and the memory they measure.
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 // A needle that Perl text does not hold: long, the best case of a skip search.
@@ -31,19 +32,20 @@ inline std::string AbsentNeedle(const std::string& text, size_t length) {
 struct TEditorBenchLine {
   size_t bytes = 0;
   size_t lines = 0;
-  double loadMs = 0, lexMs = 0, findMs = 0, find2Ms = 0, find4Ms = 0, type1000Ms = 0, rssDeltaMB = 0;
+  double loadMs = 0, lexMs = 0, findMs = 0, find2Ms = 0, find4Ms = 0, type1000Ms = 0, rssDeltaMB = 0, heapDeltaMB = 0;
 
   void Print() const {
     std::printf("bytes=%zu lines=%zu load_ms=%.1f lex_ms=%.1f find_ms=%.2f find2_ms=%.2f find4_ms=%.2f type1000_ms=%.1f "
-                "rss_delta_MB=%.1f\n",
-                bytes, lines, loadMs, lexMs, findMs, find2Ms, find4Ms, type1000Ms, rssDeltaMB);
+                "rss_delta_MB=%.1f heap_delta_MB=%.1f\n",
+                bytes, lines, loadMs, lexMs, findMs, find2Ms, find4Ms, type1000Ms, rssDeltaMB, heapDeltaMB);
   }
   // Reads a line printed by Print; false when TEXT holds none.
   bool Parse(const std::string& text) {
     return std::sscanf(text.c_str(),
                        "bytes=%zu lines=%zu load_ms=%lf lex_ms=%lf find_ms=%lf find2_ms=%lf find4_ms=%lf type1000_ms=%lf "
-                       "rss_delta_MB=%lf",
-                       &bytes, &lines, &loadMs, &lexMs, &findMs, &find2Ms, &find4Ms, &type1000Ms, &rssDeltaMB) == 9;
+                       "rss_delta_MB=%lf heap_delta_MB=%lf",
+                       &bytes, &lines, &loadMs, &lexMs, &findMs, &find2Ms, &find4Ms, &type1000Ms, &rssDeltaMB,
+                       &heapDeltaMB) == 10;
   }
 };
 
@@ -74,4 +76,28 @@ inline double ResidentMB() {
     std::fclose(f);
   }
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Both editors run on an allocator that behaves the same on any machine: glibc raises its
+// threshold for mapping a block of its own after such a block is freed, so that later blocks
+// below the new threshold stay in the heap and their memory is kept when they are freed;
+// how much that keeps depends on what the program (and the libraries it loads: fonts, the
+// platform plugin) freed before. A fixed threshold and one arena rule that out.
+inline void FixAllocator() {
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+  mallopt(M_ARENA_MAX, 1);
+}
+
+// What the memory figures of both editors count, in MiB: the resident memory once the
+// allocator has given back what is free (so that what is counted is what the editor holds),
+// and the bytes the program holds from the allocator (blocks in use, blocks mapped on their
+// own) plus OWNMAPPED bytes it mapped itself.
+inline double HeldResidentMB() {
+  malloc_trim(0);
+  return ResidentMB();
+}
+inline double AllocatedMB(size_t ownMapped = 0) {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd + ownMapped) / (1024.0 * 1024.0);
 }

@@ -36,7 +36,7 @@ namespace {
 // Highlight bytes by character class, so that runs change as often as in highlighted Perl.
 void Highlight(TCustomVizodiVidu& c) {
   for (TLine* line = c.FStore->Buffer; line; line = line->Next()) {
-    uint8_t* formats = AllocFormats(line);
+    uint8_t* formats = c.FStore->AllocFormats(line);
     for (int i = 0; i < line->Len; ++i) {
       const auto ch = static_cast<unsigned char>(line->Data()[i]);
       formats[i] = std::isalpha(ch) ? 1 : std::isdigit(ch) ? 2 : std::isspace(ch) ? 0 : 3;

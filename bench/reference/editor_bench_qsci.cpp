@@ -8,7 +8,8 @@
 //  - type1000: 1,000 characters inserted one after the other at the middle (at most at
 //    character 1,000,000, where editor_bench types), each followed by
 //    the styling a view needs (from the line of the change to a screenful below it);
-//  - rss_delta_MB: the growth of resident memory from before the load to the end.
+//  - rss_delta_MB, heap_delta_MB: what editor_bench measures (editor_bench_line.h), from before
+//    the load to the end.
 // Runs on Qt's offscreen platform; the editor is never shown.
 #include <Qsci/qscilexerperl.h>
 #include <Qsci/qsciscintilla.h>
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: editor_bench_qsci FILE [NEEDLE [NEEDLE2 NEEDLE4]]\n");
     return 2;
   }
+  FixAllocator();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   std::string bytes;
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
   QsciScintilla sci;
   sci.setUtf8(false);
   QsciLexerPerl lexer;
-  const double rss0 = ResidentMB();
+  const double rss0 = HeldResidentMB(), heap0 = AllocatedMB();
   r.loadMs = MsOf([&] {
     sci.SendScintilla(S::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
     sci.SendScintilla(S::SCI_EMPTYUNDOBUFFER);
@@ -92,7 +94,8 @@ int main(int argc, char** argv) {
       sci.SendScintilla(S::SCI_COLOURISE, static_cast<unsigned long>(from), to < 0 ? -1L : to);
     }
   });
-  r.rssDeltaMB = ResidentMB() - rss0;
+  r.rssDeltaMB = HeldResidentMB() - rss0;
+  r.heapDeltaMB = AllocatedMB() - heap0;
   r.Print();
   if (hit < 0 && std::strcmp(needle, kMissingNeedle) != 0) std::fprintf(stderr, "editor_bench_qsci: needle not found\n");
   return 0;

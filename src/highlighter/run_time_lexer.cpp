@@ -235,7 +235,7 @@ void TVizodiViduParser::RunStartTable(TTokenScan& scan, const TTokenRecord& reco
 }
 
 int32_t TVizodiViduParser::ParseStream(TObject* sender, TCustomEdStream& s, int32_t& length) {
-  if (sender && sender != lastSender_) {
+  if (sender && sender != lastSender_ && !servingCopy_) {
     // An editor is attached by its first lexing call.
     AttachEditor(dynamic_cast<TParserClient*>(sender));
     lastSender_ = sender;

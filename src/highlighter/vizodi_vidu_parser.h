@@ -199,6 +199,10 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   TStateSet savedStates_;
   std::unique_ptr<TRTStack> stack_;
   TObject* lastSender_ = nullptr;  // the last ParseStream sender, known to be attached
+  // An options dialog's working copy is served (TWorkingSettingsScope): only its previews,
+  // attached explicitly, may use the copy. The real editors, detached meanwhile, are still
+  // lexed when they paint rows that have no codes yet; that must not attach them to it.
+  bool servingCopy_ = false;
 
   // Plain characters: with TABLE current and outside a bounded region, each makes a token of
   // one character, code 0, that changes no state (no keyword and no entry of the table begins

@@ -3,12 +3,14 @@
 #include "platform/stream.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -159,6 +161,22 @@ void ReplaceFileFrom(const std::string& path, const std::function<void(TStream& 
   remove.armed = false;
 }
 
+namespace {
+// Room for SIZE bytes in BYTES, not yet touched. A large file's room is offered to the kernel
+// for huge pages: filling it then takes a page fault per 2 MB instead of one per 4 KB, which
+// is most of the time a long file takes to read.
+void ReserveLarge(std::string& bytes, size_t size) {
+  bytes.reserve(size);
+#ifdef MADV_HUGEPAGE
+  constexpr uintptr_t kHuge = 2 * 1024 * 1024;
+  if (size < 2 * kHuge) return;
+  const auto begin = reinterpret_cast<uintptr_t>(bytes.data());
+  const uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1), to = (begin + size) & ~(kHuge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+}  // namespace
+
 TFileContents ReadFileNow(const std::string& path) {
   TFileContents out;
   TFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -176,6 +194,7 @@ TFileContents ReadFileNow(const std::string& path) {
   }
   // Read straight into the result; one byte more than the size shows a file that grew.
   size_t used = 0;
+  ReserveLarge(out.Bytes, static_cast<size_t>(st.st_size) + 1);
   out.Bytes.resize(static_cast<size_t>(st.st_size) + 1);
   for (;;) {
     if (used == out.Bytes.size()) out.Bytes.resize(out.Bytes.size() * 2);

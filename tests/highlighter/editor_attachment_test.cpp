@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "editor/editor_fixture.h"
+#include "highlighter/options/working_settings_scope.h"
 #include "highlighter/vizodi_vidu_parser.h"
 
 namespace {
@@ -88,5 +89,31 @@ TEST_F(AttachmentTest, ASettingsChangeOfWordWrapReWrapsTheText) {
   EXPECT_FALSE(c.FWrapChanged);
   c.InstallNewParser(1, nullptr);
   EXPECT_EQ(c.FStore->NumLines, 1);
+}
+
+// While the options dialog serves its working copy, an editor of the language painted behind
+// it is lexed for the rows it shows (rows get codes only once read). That lexing must not
+// attach it to the copy: the copy's end would take the highlighter from it. Both kinds: an
+// editor the scope set aside, and the one that opened the dialog (detached meanwhile).
+TEST_F(AttachmentTest, AnEditorLexedWhileTheOptionsCopyIsServedKeepsItsHighlighter) {
+  for (const bool opener : {false, true}) {
+    SCOPED_TRACE(opener);
+    TVizodiViduParser perl;
+    SetText("print 1;\rprint 2;\r");
+    c.InstallNewParser(1, &perl);
+    ASSERT_EQ(c.FStore->Buffer->Formats(), nullptr);
+    if (opener) perl.Notification(&c, opRemove);
+    {
+      TWorkingSettingsScope scope(perl);
+      c.HighlightRows(c.FStore->Buffer, c.FStore->NumLines);
+      EXPECT_NE(c.FStore->Buffer->Formats(), nullptr);
+      EXPECT_TRUE(perl.Editors().empty());
+    }
+    if (opener) perl.AttachEditor(&c);
+    EXPECT_EQ(c.GetCurrentParser(), &perl);
+    EXPECT_EQ(c.FSettings, &perl.Settings());
+    EXPECT_EQ(perl.Editors(), std::vector<TParserClient*>{&c});
+    c.InstallNewParser(1, nullptr);
+  }
 }
 }  // namespace

@@ -59,12 +59,18 @@ class RehighlightTest : public EditorTest {
   }
   void Attach() { c.InstallNewParser(1, &parser); }
 
+  // The codes row ROW holds now.
   std::string Codes(int32_t row) const {
     TLine* line = Row(row);
     if (!line->Formats()) return "(none)";
     std::string s;
     for (int i = 0; i < line->Len; ++i) s += Sym(line->Formats()[i]);
     return s;
+  }
+  // The codes of row ROW as painting reads them: given to it when it has none.
+  std::string Read(int32_t row) {
+    c.HighlightRows(Row(row), 1);
+    return Codes(row);
   }
   int32_t RowStart(int32_t row) const { return c.FStore->LineStart(Row(row)); }
   void ClearRepaint() {
@@ -127,11 +133,27 @@ TEST_F(RehighlightTest, LoadingHighlightsEveryLine) {
   Attach();
   SetText(Lines(kRows));
   EXPECT_EQ(c.FLinesRewritten, kRows);
-  EXPECT_EQ(Codes(0), "ii.nn..");
-  EXPECT_EQ(Codes(kRows - 1), "ii.nn..");
   ExpectTokensWithin(0, kRows * kLineLen);
   EXPECT_EQ(c.FPendingParseLine, nullptr);
-  for (TLine* l = c.FStore->Buffer; l; l = l->Next()) EXPECT_FALSE(l->Flags & (lfReparse | lfParseRequested));
+  // Every row is lexed and knows the context it ends in; none holds codes until it is read.
+  for (TLine* l = c.FStore->Buffer; l; l = l->Next()) {
+    EXPECT_FALSE(l->Flags & (lfReparse | lfParseRequested));
+    ASSERT_TRUE(l->Lexed());
+    ASSERT_NE(l->EndContext, 0);
+    ASSERT_EQ(l->Formats(), nullptr);
+    ASSERT_FALSE(l->Storage & TLine::lsOutside);
+  }
+  // Reading a row lexes it from the row before, which knows its context, and stops there.
+  seen.clear();
+  EXPECT_EQ(Read(kRows - 1), "ii.nn..");
+  EXPECT_EQ(c.FLinesRewritten, 2);
+  ExpectTokensWithin(RowStart(kRows - 2), kRows * kLineLen);
+  EXPECT_EQ(Codes(kRows - 2), "ii.nn..");
+  EXPECT_EQ(Codes(kRows - 3), "(none)");
+  seen.clear();
+  EXPECT_EQ(Read(0), "ii.nn..");
+  ExpectTokensWithin(0, RowStart(2));
+  EXPECT_EQ(Codes(1), "(none)");
 }
 
 // A highlighter whose settings bring another font: the font change on the way must not
@@ -149,7 +171,7 @@ TEST_F(RehighlightTest, AHighlighterWithAnotherFontLexesTheTextOnce) {
   ASSERT_EQ(c.GetFont().Name, font);
   ExpectTokensWithin(0, 50 * kLineLen);
   EXPECT_EQ(c.FLinesRewritten, 50);
-  EXPECT_EQ(Codes(49), "ii.nn..");
+  EXPECT_EQ(Read(49), "ii.nn..");
 }
 
 TEST_F(RehighlightTest, TypingRewritesOnlyTheChangedLineAndItsRestartLine) {
@@ -159,15 +181,24 @@ TEST_F(RehighlightTest, TypingRewritesOnlyTheChangedLineAndItsRestartLine) {
   const int32_t row = kRows / 2;
   ClearRepaint();
   seen.clear();
-  Select(RowStart(row) + 2, RowStart(row) + 2);
-  Type('x');
-  EXPECT_EQ(Codes(row), "iii.nn..");
-  // The run restarts at the start of the line before, in the context the line before that
-  // ended in, and stops after the first unchanged line below, which it lexes but does not
-  // rewrite.
-  EXPECT_EQ(c.FLinesRewritten, 2);
-  EXPECT_EQ(RepaintedRows(), (std::vector<int32_t>{row - 1, row}));
-  ExpectTokensWithin(RowStart(row - 1), RowStart(row + 2));
+  // The rows on screen hold codes, the others do not; the run is the same.
+  for (int32_t r = row - 1; r <= row + 1; ++r) c.HighlightRows(Row(r), 1);
+  for (bool onScreen : {true, false}) {
+    SCOPED_TRACE(onScreen ? "rows with codes" : "rows without codes");
+    const int32_t at = onScreen ? row : row + 100;
+    ClearRepaint();
+    seen.clear();
+    Select(RowStart(at) + 2, RowStart(at) + 2);
+    Type('x');
+    // The run restarts at the start of the line before, in the context the line before that
+    // ended in, and stops after the first unchanged line below, which it lexes but does not
+    // rewrite.
+    EXPECT_EQ(c.FLinesRewritten, 2);
+    EXPECT_EQ(RepaintedRows(), (std::vector<int32_t>{at - 1, at}));
+    ExpectTokensWithin(RowStart(at - 1), RowStart(at + 2));
+    EXPECT_EQ(Codes(at + 1), onScreen ? "ii.nn.." : "(none)");
+    EXPECT_EQ(Read(at), "iii.nn..");
+  }
 }
 
 TEST_F(RehighlightTest, OpeningACommentRelexesDownToItsEndAndNoFurther) {
@@ -175,30 +206,32 @@ TEST_F(RehighlightTest, OpeningACommentRelexesDownToItsEndAndNoFurther) {
   Attach();
   const int32_t open = kRows / 2, close = open + 50;
   SetText(Lines(close) + "*/ 7;\r" + Lines(kRows - close - 1));
-  EXPECT_EQ(Codes(close), "...n..");
+  // The comment's last line is on screen: it holds codes, and keeps them up to date.
+  EXPECT_EQ(Read(close), "...n..");
   ClearRepaint();
   seen.clear();
   Select(RowStart(open), RowStart(open));
   Paste("/*");
-  EXPECT_EQ(Codes(open), "ccccccccc");
-  EXPECT_EQ(Codes(open + 25), "ccccccc");
-  EXPECT_EQ(Codes(close), "cc.n..");
-  EXPECT_EQ(Codes(close + 1), "ii.nn..");
   EXPECT_EQ(c.FLinesRewritten, close - open + 2);  // the restart line, the comment's lines
   std::vector<int32_t> rows;
   for (int32_t r = open - 1; r <= close; ++r) rows.push_back(r);
   EXPECT_EQ(RepaintedRows(), rows);
   ExpectTokensWithin(RowStart(open - 1), RowStart(close + 2));
+  EXPECT_EQ(Codes(close), "cc.n..");
+  EXPECT_EQ(Read(open), "ccccccccc");
+  EXPECT_EQ(Read(open + 25), "ccccccc");
+  EXPECT_EQ(Read(close + 1), "ii.nn..");
 
   // Closing it again gives every line its old codes back, down to the old end.
   ClearRepaint();
   seen.clear();
   Select(RowStart(open), RowStart(open) + 2);
   Replace("");
-  EXPECT_EQ(Codes(open), "ii.nn..");
-  EXPECT_EQ(Codes(close), "...n..");
   EXPECT_EQ(c.FLinesRewritten, close - open + 2);
   EXPECT_EQ(RepaintedRows(), rows);
+  EXPECT_EQ(Codes(close), "...n..");
+  EXPECT_EQ(Read(open), "ii.nn..");
+  EXPECT_EQ(Read(open + 25), "ii.nn..");
 }
 
 TEST_F(RehighlightTest, TheTokenSeenHandlerMayChangeTheCode) {
@@ -208,9 +241,10 @@ TEST_F(RehighlightTest, TheTokenSeenHandlerMayChangeTheCode) {
   };
   Attach();
   SetText("ab 12;\r/*x*/3");
-  EXPECT_EQ(Codes(0), "ii.ww..");
-  EXPECT_EQ(Codes(1), "cccccw");
-  EXPECT_EQ(Runs().back(), (std::vector<Seen>{{-1, -1, -1},
+  const auto runs = Runs();
+  EXPECT_EQ(Read(0), "ii.ww..");
+  EXPECT_EQ(Read(1), "cccccw");
+  EXPECT_EQ(runs.back(), (std::vector<Seen>{{-1, -1, -1},
                                      {3, 0, 2},
                                      {0, 2, 3},
                                      {5, 3, 5},
@@ -243,7 +277,7 @@ TEST_F(RehighlightTest, ALineNeverHighlightedIsLexedAndTheLineBeforeItIsNoStop) 
   FreeFormats(Row(4));
   c.ParseRequired(Row(2));
   EXPECT_EQ(c.FLinesRewritten, 4);  // rows 1 to 4
-  EXPECT_EQ(Codes(4), "ii.nn..");
+  EXPECT_EQ(Read(4), "ii.nn..");
 }
 
 TEST_F(RehighlightTest, TablesCallingAnAbsentCustomProcedureLexNothing) {
@@ -251,16 +285,17 @@ TEST_F(RehighlightTest, TablesCallingAnAbsentCustomProcedureLexNothing) {
   parser.Tables().UsesCustomProcedures = 1;
   Attach();
   SetText("ab\rcd\r");
-  // Only the line lexing would restart in is finished: zeros, its flags cleared.
+  // Only the line lexing would restart in is finished, its flags cleared; no row is given
+  // codes, not even when read.
   EXPECT_EQ(c.FLinesRewritten, 1);
-  EXPECT_EQ(Codes(0), "...");
-  EXPECT_EQ(Codes(1), "(none)");
+  EXPECT_EQ(Read(0), "(none)");
+  EXPECT_EQ(Read(1), "(none)");
   EXPECT_FALSE(Row(0)->Flags & (lfReparse | lfParseRequested));
   EXPECT_EQ(Runs().size(), 1u);
   // With a handler the text is lexed.
   parser.OnCustomParse = [](TObject*, int32_t, TCustomEdStream&, int32_t&, int32_t&) { return false; };
   c.ParseAllRequired();
-  EXPECT_EQ(Codes(1), "ii.");
+  EXPECT_EQ(Read(1), "ii.");
 }
 
 TEST_F(RehighlightTest, AllOrNothing) {
@@ -272,8 +307,8 @@ TEST_F(RehighlightTest, AllOrNothing) {
   c.BeginLoading();
   c.DoReplaceSel("x 1");  // the mutation core itself asks for a run
   c.EndLoading();
-  EXPECT_EQ(Codes(0), "i.n");
   EXPECT_EQ(c.FLinesRewritten, 1);
+  EXPECT_EQ(Read(0), "i.n");
   // Without a highlighter a run is only its end notification.
   c.InstallNewParser(1, nullptr);
   seen.clear();
@@ -292,22 +327,24 @@ TEST_F(RehighlightTest, ABoundedRegionIsLexedAgainInItsStates) {
   b.Tables().Complete();
   Attach();
   SetText("x <tag a b> y\r<ab\rcd> e\r");
-  EXPECT_EQ(Codes(0), "i.TAAATATAT.i.");
-  EXPECT_EQ(Codes(1), "TAAT");
-  EXPECT_EQ(Codes(2), "AAT.i.");
+  EXPECT_EQ(Read(0), "i.TAAATATAT.i.");
+  EXPECT_EQ(Read(1), "TAAT");
+  EXPECT_EQ(Read(2), "AAT.i.");
   EXPECT_FALSE(parser.Busy());
   // An edit inside the region lexes it again.
   Select(RowStart(2) + 1, RowStart(2) + 1);
   Type('q');
-  EXPECT_EQ(Codes(1), "TAAT");
-  EXPECT_EQ(Codes(2), "AAAT.i.");
+  EXPECT_EQ(Read(1), "TAAT");
+  EXPECT_EQ(Read(2), "AAAT.i.");
 }
 
 TEST_F(RehighlightTest, EqualCodesInAnotherStateDoNotStopTheRun) {
   // "(*" enters state 4 and "*)" leaves it. Numbers have the same code in both states,
   // names do not, so a line of numbers comes out unchanged inside the new region; the run
   // goes on past it, with or without state 4 in the bounded set, because the line ends in
-  // another state than before.
+  // another state than before. The line "*)" ends in the state it ended in before: a row on
+  // screen holds codes, which differ, and is rewritten; a row without codes has none to
+  // compare, and the run stops there without it.
   b.Keyword("(*", 20);
   b.Change(20, TStateSet::Of({4}), TStateSet::Of({0}));
   b.Keyword("*)", 21, "", TStateSet::Of({4}));
@@ -318,19 +355,22 @@ TEST_F(RehighlightTest, EqualCodesInAnotherStateDoNotStopTheRun) {
   b.ProcToken("[0-9]", 5, piSTD_NUMBER, 4);
   b.Tables().Complete();
   const std::string text = Lines(10, "a\r") + "1\r1\ra\r*)\r" + Lines(5, "a\r");
-  for (bool bounded : {false, true}) {
+  for (int run = 0; run < 4; ++run) {
+    const bool bounded = run % 2, onScreen = run / 2;
     SCOPED_TRACE(bounded ? "state 4 in the bounded set" : "no bounded set");
+    SCOPED_TRACE(onScreen ? "rows with codes" : "rows without codes");
     parser.Tables().BoundedSet = bounded ? TStateSet::Of({4}) : TStateSet();
     Attach();
     SetText(text);
+    if (onScreen) c.HighlightRows(Row(9), 6);
     Select(RowStart(10), RowStart(10));
     Paste("(*");
-    EXPECT_EQ(Codes(10), "oon.");
-    EXPECT_EQ(Codes(11), "n.");
-    EXPECT_EQ(Codes(12), "w.");
-    EXPECT_EQ(Codes(13), "ee.");
-    EXPECT_EQ(Codes(14), "i.");
-    EXPECT_EQ(c.FLinesRewritten, 5);
+    EXPECT_EQ(c.FLinesRewritten, onScreen ? 5 : 4);
+    EXPECT_EQ(Read(10), "oon.");
+    EXPECT_EQ(Read(11), "n.");
+    EXPECT_EQ(Read(12), "w.");
+    EXPECT_EQ(Read(13), "ee.");
+    EXPECT_EQ(Read(14), "i.");
   }
 }
 
@@ -339,11 +379,11 @@ TEST_F(RehighlightTest, CharactersThatBeginNothingAreLexedAsOneTokenWithinTheirR
   Attach();
   seen.clear();
   SetText("a   ;;  1  \r  \r/*x*/ \r");
-  EXPECT_EQ(Codes(0), "i.......n...");
-  EXPECT_EQ(Codes(2), "ccccc..");
+  auto runs = Runs();
+  EXPECT_EQ(Read(0), "i.......n...");
+  EXPECT_EQ(Read(2), "ccccc..");
   // Blanks and semicolons begin no keyword and no token: one token each run, which stops
   // before its row's last character so that the row ends between two tokens.
-  auto runs = Runs();
   ASSERT_EQ(runs.size(), 1u);
   const std::vector<Seen> tokens(runs[0].begin() + 1, runs[0].end() - 1);
   EXPECT_EQ(tokens, (std::vector<Seen>{{3, 0, 1},
@@ -371,11 +411,11 @@ TEST_F(RehighlightTest, WhatBeginsNothingDependsOnTheTableOfTheCurrentState) {
   b.Tables().Complete();
   Attach();
   SetText("a  b (*  x  *)  c\r");
-  EXPECT_EQ(Codes(0), "i..i.oobbwbbee..i.");
+  EXPECT_EQ(Read(0), "i..i.oobbwbbee..i.");
   // Typing into the region lexes it in its state again.
   Select(8, 8);
   Type(' ');
-  EXPECT_EQ(Codes(0), "i..i.oobbbwbbee..i.");
+  EXPECT_EQ(Read(0), "i..i.oobbbwbbee..i.");
 }
 
 TEST_F(RehighlightTest, HighlightingAfreshKeepsNoCodeOfTheHighlighterBefore) {
@@ -388,7 +428,7 @@ TEST_F(RehighlightTest, HighlightingAfreshKeepsNoCodeOfTheHighlighterBefore) {
   c.InstallNewParser(1, &plain);
   EXPECT_EQ(c.FLinesRewritten, 5);
   for (int32_t row = 0; row < 5; ++row) {
-    EXPECT_EQ(Codes(row), ".......") << row;
+    EXPECT_EQ(Read(row), ".......") << row;
     EXPECT_NE(Row(row)->EndContext, 0) << row;
   }
   // One that cannot lex (a custom procedure nobody answers) leaves the text without codes.
@@ -396,11 +436,11 @@ TEST_F(RehighlightTest, HighlightingAfreshKeepsNoCodeOfTheHighlighterBefore) {
   TTableBuilder(custom).Tables().Complete();
   custom.Tables().UsesCustomProcedures = 1;
   c.InstallNewParser(1, &custom);
-  EXPECT_EQ(Codes(4), "(none)");
+  EXPECT_EQ(Read(4), "(none)");
   // A run that fails half-way leaves the rows it did not reach without codes, not with those
   // of the highlighter before.
   c.InstallNewParser(1, &parser);
-  EXPECT_EQ(Codes(4), "ii.nn..");
+  EXPECT_EQ(Read(4), "ii.nn..");
   c.InstallNewParser(1, &plain);
   onToken = [this](int32_t& code) {
     if (code >= 0 && c.FLinesRewritten >= 2) throw Exception("token handler failed");
@@ -408,6 +448,8 @@ TEST_F(RehighlightTest, HighlightingAfreshKeepsNoCodeOfTheHighlighterBefore) {
   EXPECT_THROW(c.InstallNewParser(1, &parser), Exception);
   onToken = nullptr;
   EXPECT_EQ(Codes(4), "(none)");
+  // Read again, it gets the codes of the highlighter now.
+  EXPECT_EQ(Read(4), "ii.nn..");
   EXPECT_FALSE(parser.InRun);
 }
 
@@ -426,7 +468,7 @@ TEST_F(RehighlightTest, AnExceptionEndsTheRunAndTheNextEditStartsAfresh) {
   EXPECT_EQ(seen.back(), (Seen{-2, -2, -2}));
   onToken = nullptr;
   c.DoReplaceSel("y");
-  EXPECT_EQ(Codes(2), "iiii.nn..");
+  EXPECT_EQ(Read(2), "iiii.nn..");
 }
 
 TEST_F(RehighlightTest, ARunStartedInsideARunIsAProgrammingError) {
@@ -448,7 +490,7 @@ TEST_F(RehighlightTest, ARunStartedInsideARunIsAProgrammingError) {
   EXPECT_THROW(c.ParseAllRequired(), std::logic_error);
   onToken = nullptr;
   c.ParseAllRequired();
-  EXPECT_EQ(Codes(2), "ii.nn..");
+  EXPECT_EQ(Read(2), "ii.nn..");
   // A highlighter found busy between two tokens of a run was entered by someone else: the
   // run does not wait for it.
   struct TBusyParser : TVizodiViduParser {
@@ -470,7 +512,7 @@ TEST_F(RehighlightTest, SlotsAndTheActiveHighlighter) {
   EXPECT_EQ(Codes(0), "(none)");
   c.SetActiveParser(2);
   EXPECT_EQ(c.GetCurrentParser(), &parser);
-  EXPECT_EQ(Codes(0), "ii.nn..");
+  EXPECT_EQ(Read(0), "ii.nn..");
   for (int32_t bad : {0, 7}) {
     try {
       c.SetActiveParser(bad);

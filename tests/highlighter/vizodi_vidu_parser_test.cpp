@@ -12,7 +12,9 @@ void Identifiers(TVizodiViduParser& p, uint8_t code) {
   b.ProcToken("[a-z]", code, piSTD_IDENTIFIER);
 }
 
-std::string Codes(const TCustomVizodiVidu& c) {
+// The codes of every row, as painting reads them (given to rows that have none).
+std::string Codes(TCustomVizodiVidu& c) {
+  c.HighlightRows(c.FStore->Buffer, c.FStore->NumLines);
   std::string s;
   for (TLine* l = c.FStore->Buffer; l; l = l->Next())
     for (int i = 0; i < l->Len; ++i) s += l->Formats() ? static_cast<char>('0' + l->Formats()[i]) : '-';

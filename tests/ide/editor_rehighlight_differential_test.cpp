@@ -1,12 +1,16 @@
 // Re-highlighting after an edit against a highlight of the whole text, with the three stored
 // tables: every character typed at every position, every character deleted, every edit
-// undone, and after each the codes of the whole document must equal a fresh highlight's.
+// undone, and after each the codes of the whole document must equal a fresh highlight's:
+// in a document whose rows are all read (painted) and so hold codes, and in one whose rows
+// are never read and hold only the contexts they end in, from which any row is given its
+// codes when it is read.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "editor/editor_fixture.h"
 #include "forms/stored_tables.h"
@@ -30,11 +34,26 @@ std::string TextOf(const TCustomVizodiVidu& control) {
 }
 
 // The codes of every character, as the rows hold them (a row without codes counts as -1s).
-std::basic_string<int> CodesOf(const TCustomVizodiVidu& control) {
+std::basic_string<int> HeldCodes(const TCustomVizodiVidu& control) {
   std::basic_string<int> codes;
   for (TLine* l = control.FStore->Buffer; l; l = l->Next())
     for (int i = 0; i < l->Len; ++i) codes += l->Formats() ? l->Formats()[i] : -1;
   return codes;
+}
+
+// The codes of every character as painting reads them: rows without codes are given them.
+std::basic_string<int> CodesOf(TCustomVizodiVidu& control) {
+  control.HighlightRows(control.FStore->Buffer, control.FStore->NumLines);
+  return HeldCodes(control);
+}
+
+// The context every row ends in (-1 for a row not lexed since its text changed).
+// An unknown context (0) is never wrong: a run does not stop after such a row, and one that
+// gives a row its codes starts further up.
+std::basic_string<int> ContextsOf(const TCustomVizodiVidu& control) {
+  std::basic_string<int> contexts;
+  for (TLine* l = control.FStore->Buffer; l; l = l->Next()) contexts += l->Lexed() ? l->EndContext : -1;
+  return contexts;
 }
 
 struct Fixture {
@@ -45,6 +64,9 @@ struct Fixture {
 };
 
 void PrintTo(const Fixture& fixture, std::ostream* os) { *os << fixture.Name; }
+
+// A fixture, and whether the document's rows are all read after every edit.
+using TCase = std::tuple<Fixture, bool>;
 
 const Fixture kFixtures[] = {
     {"tag over lines, then a style comment", HtmlParser, "<p\rx style\rb\r/* c */\r", "<>\"*/ \r"},
@@ -66,9 +88,9 @@ const Fixture kFixtures[] = {
      "\"'#/\r"},
 };
 
-class RehighlightDifferentialTest : public EditorTest, public ::testing::WithParamInterface<Fixture> {
+class RehighlightDifferentialTest : public EditorTest, public ::testing::WithParamInterface<TCase> {
  protected:
-  RehighlightDifferentialTest() : parser(StoredParser(GetParam().Table())) {
+  RehighlightDifferentialTest() : parser(StoredParser(Param().Table())) {
     c.InstallNewParser(1, parser.get());
     fresh.InstallNewParser(1, parser.get());
   }
@@ -77,29 +99,43 @@ class RehighlightDifferentialTest : public EditorTest, public ::testing::WithPar
     fresh.InstallNewParser(1, nullptr);
   }
 
-  // The codes a second control gives the same text, loaded anew and highlighted from its
-  // first character to its last.
-  std::basic_string<int> FreshCodes(const std::string& text) {
+  const Fixture& Param() const { return std::get<0>(GetParam()); }
+  bool ReadEveryRow() const { return std::get<1>(GetParam()); }
+
+  // A second control with the same text, loaded anew and highlighted from its first character
+  // to its last.
+  void HighlightFresh(const std::string& text) {
     fresh.SelectAll();
     fresh.BeginLoading();
     fresh.DoReplaceSel(text);
     fresh.EndLoading();
     fresh.FStore->ContextEpoch = 0;  // nothing of an earlier highlight counts
     fresh.ParseAllRequired();
-    return CodesOf(fresh);
   }
 
-  // Compares the document's codes with a fresh highlight; counts and describes a difference.
+  // Compares the document's codes (rows read), or the contexts its rows end in (rows never
+  // read), with a fresh highlight's; counts and describes a difference.
   void Compare(const std::string& what) {
     const std::string text = TextOf(c);
-    const std::basic_string<int> have = CodesOf(c), want = FreshCodes(text);
+    HighlightFresh(text);
+    std::basic_string<int> have, want;
+    if (ReadEveryRow()) {
+      have = CodesOf(c);
+      want = CodesOf(fresh);
+    } else {
+      have = ContextsOf(c);
+      want = ContextsOf(fresh);
+      for (size_t i = 0; i < have.size() && i < want.size(); ++i)
+        if (have[i] == 0) want[i] = 0;
+    }
     if (have == want) return;
     ++differences;
     if (differences > 5) return;
     size_t at = 0;
     while (at < have.size() && at < want.size() && have[at] == want[at]) ++at;
-    ADD_FAILURE() << what << ": at " << at << " the code is " << (at < have.size() ? have[at] : -2)
-                  << ", a fresh highlight gives " << (at < want.size() ? want[at] : -2) << "\ntext: " << text;
+    ADD_FAILURE() << what << ": at " << at << (ReadEveryRow() ? " the code is " : " the row's context is ")
+                  << (at < have.size() ? have[at] : -2) << ", a fresh highlight gives "
+                  << (at < want.size() ? want[at] : -2) << "\ntext: " << text;
   }
 
   std::unique_ptr<TVizodiViduParser> parser;
@@ -108,8 +144,10 @@ class RehighlightDifferentialTest : public EditorTest, public ::testing::WithPar
 };
 
 TEST_P(RehighlightDifferentialTest, EveryEditEqualsAFreshHighlight) {
-  const std::string original = GetParam().Text;
+  const std::string original = Param().Text;
   SetText(original);
+  // Loaded and highlighted, no row holds codes before it is read.
+  EXPECT_EQ(HeldCodes(c), std::basic_string<int>(original.size(), -1));
   Compare("load");
   const auto n = static_cast<int32_t>(original.size());
   auto undo = [&](const std::string& what) {
@@ -118,7 +156,7 @@ TEST_P(RehighlightDifferentialTest, EveryEditEqualsAFreshHighlight) {
     Compare(what + " undone");
   };
   for (int32_t at = 0; at <= n; ++at) {
-    for (const char* ch = GetParam().Typed; *ch; ++ch) {
+    for (const char* ch = Param().Typed; *ch; ++ch) {
       const std::string what = "typing '" + std::string(1, *ch) + "' at " + std::to_string(at);
       Select(at, at);
       Type(*ch);
@@ -138,8 +176,12 @@ TEST_P(RehighlightDifferentialTest, EveryEditEqualsAFreshHighlight) {
   EXPECT_EQ(differences, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredTables, RehighlightDifferentialTest, ::testing::ValuesIn(kFixtures),
-                         [](const ::testing::TestParamInfo<Fixture>& info) { return "Fixture" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(StoredTables, RehighlightDifferentialTest,
+                         ::testing::Combine(::testing::ValuesIn(kFixtures), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<TCase>& info) {
+                           return "Fixture" + std::to_string(info.index / 2) +
+                                  (std::get<1>(info.param) ? "RowsRead" : "RowsNeverRead");
+                         });
 
 // The two edits first seen to leave stale codes behind.
 TEST(RehighlightDifferential, TheReportedHtmlEditsGiveTheFreshCodes) {

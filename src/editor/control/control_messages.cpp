@@ -119,6 +119,7 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
       if (!lParam) return 0;
       const TRowSpan span = SpanOf(*FStore, wParam);
       auto* bytes = reinterpret_cast<uint8_t*>(lParam);
+      if (msg == SM_GETFORMATS) HighlightRows(span.First, span.Count < 0 ? FStore->NumLines : span.Count);
       int32_t left = span.Count;
       for (TLine* line = span.First; line && left != 0; line = line->Next(), --left) {
         if (msg == SM_GETFORMATS) {
@@ -127,8 +128,9 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
           else
             std::memset(bytes, 0, line->Len);
         } else {
-          std::memcpy(AllocFormats(line), bytes, line->Len);
+          std::memcpy(FStore->AllocFormats(line), bytes, line->Len);
           line->EndContext = 0;  // codes from outside say nothing of the lexer's context
+          line->Storage &= static_cast<uint8_t>(~TLine::lsLexed);
           line->Flags |= lfRepaint | lfReparse;
         }
         bytes += line->Len;

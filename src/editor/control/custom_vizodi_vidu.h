@@ -585,8 +585,14 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   // Re-highlights the whole text.
   void ParseAllRequired();
   // Highlights the whole text afresh (another highlighter, or other settings): every row gets
-  // new codes and end contexts. One pass over the rows: the run writes each as it goes.
+  // new end contexts, and new codes when it keeps codes. One pass over the rows.
   void HighlightAfresh();
+  // Gives the COUNT rows from FIRST on their highlight bytes, when the active highlighter can
+  // lex and they have none yet. Rows keep highlight bytes only once something reads them
+  // (painting, printing, export, the token under the mouse, SM_GETFORMATS); the others keep
+  // the context they end in, from which a run gives any of them its codes. Does nothing
+  // during a run.
+  void HighlightRows(TLine* first, int32_t count);
   // Called at the end of every run.
   virtual void PostProcess() {}
 
@@ -615,6 +621,10 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   TChRange FSelection;
   TLine* FPendingParseLine = nullptr;
   bool FRewriteAll = false;  // the next run rewrites every row, taking none of its old codes
+  // The next run starts no later than this row and gives codes to every row it lexes up to
+  // the pending one, FGiveBack rows after this one (HighlightRows); null for an ordinary run.
+  TLine* FGiveFrom = nullptr;
+  int32_t FGiveBack = 0;
   std::array<TCustomVizodiViduParser*, 6> FParsers{};  // Parser1 .. Parser6
   int32_t FActiveParser = 1;
   int32_t FLinesRewritten = 0;          // segments whose codes the last run rewrote

@@ -17,20 +17,32 @@
 #endif
 
 namespace {
-// A buffer of its own grows in steps of 16 bytes so that typing into a long line rarely
-// reallocates.
-uint16_t CapacityFor(size_t len) { return static_cast<uint16_t>((len + 1 + 15) & ~size_t{15}); }
+static_assert(sizeof(TLine) == 16, "a row's record stays at 16 bytes");
+static_assert(sizeof(TLine) % TLinePool::kGranule == 0, "the room after the record is a whole number of granules");
+static_assert(256 * 8 >= kMaxSegmentLen + 1, "the longest segment fits the largest room a block has");
+static_assert(TLine::kCapacityBytes + 2 * (kMaxSegmentLen + 16) <= static_cast<int32_t>(TLinePool::kMaxBlock),
+              "the longest segment's own buffer comes from the pool");
 
 char* InBlock(TLine* line) { return reinterpret_cast<char*>(line + 1); }
-size_t BlockSize(const TLine* line) { return sizeof(TLine) + line->Room; }
+size_t BlockSize(const TLine* line) { return sizeof(TLine) + static_cast<size_t>(line->Room()); }
+size_t BufferSize(int32_t capacity) { return static_cast<size_t>(TLine::kCapacityBytes + 2 * capacity); }
 
-// The block's first bytes hold the address of the characters' own buffer (Room is at least 8).
-void SetOutside(TLine* line, char* buffer) { std::memcpy(InBlock(line), &buffer, sizeof buffer); }
+// A buffer of its own grows in steps of 16 bytes so that typing into a long line rarely
+// reallocates.
+int32_t CapacityFor(size_t len) { return static_cast<int32_t>((len + 1 + 15) & ~size_t{15}); }
+// Room for LEN characters, their zero and their highlight bytes, and no more than the pool's
+// granule adds: a row that moves out only to be given highlight bytes.
+int32_t TightCapacity(size_t len) {
+  const size_t bytes = (TLine::kCapacityBytes + 2 * (len + 1) + TLinePool::kGranule - 1) & ~(TLinePool::kGranule - 1);
+  return static_cast<int32_t>((bytes - TLine::kCapacityBytes) / 2);
+}
 
-static_assert(sizeof(TLine) == 24, "a row's record stays at 24 bytes");
-static_assert(sizeof(TLine) % TLinePool::kGranule == 0, "the room after the record is a whole number of granules");
-static_assert(sizeof(TLine) + 2 * kMaxSegmentLen + 1 + TLinePool::kGranule <= TLinePool::kMaxBlock,
-              "the longest segment's block must come from the pool");
+void* Take(size_t size, TLinePool* pool) {
+  void* block = pool ? pool->Allocate(size) : std::malloc(size);
+  if (!block) throw std::bad_alloc();
+  QM_UNPOISON(block, size);
+  return block;
+}
 
 // Whether TEXT holds a byte of 128 or above: eight bytes at a time.
 bool HasHighByte(std::string_view text) {
@@ -46,76 +58,103 @@ bool HasHighByte(std::string_view text) {
   return (any & 0x8080808080808080ull) != 0;
 }
 
-void Store(TLine* line, std::string_view text) {
+void Give(void* block, size_t size, TLinePool* pool) {
+  if (pool) {
+    pool->Release(block, size);
+    QM_POISON(static_cast<char*>(block) + sizeof(void*), size - sizeof(void*));  // the free list link stays readable
+  } else {
+    std::free(block);
+  }
+}
+
+// The own buffer of a row that has one, and how it was taken.
+char* Buffer(TLine* line) { return line->Data() - TLine::kCapacityBytes; }
+void FreeBuffer(TLine* line, TLinePool* pool) {
+  const bool allocated = line->Storage & TLine::lsAllocated;
+  if (allocated || pool) Give(Buffer(line), BufferSize(line->TextRoom()), allocated ? nullptr : pool);
+  line->Storage &= static_cast<uint8_t>(~(TLine::lsOutside | TLine::lsAllocated));
+}
+
+// A new own buffer of CAPACITY bytes for each half; the caller puts it in place with MoveOut.
+char* NewBuffer(int32_t capacity, TLinePool* pool) {
+  auto* buffer = static_cast<char*>(Take(BufferSize(capacity), pool));
+  const auto bytes = static_cast<uint16_t>(capacity);
+  std::memcpy(buffer, &bytes, sizeof bytes);
+  return buffer;
+}
+
+// LINE's characters now live in BUFFER (which must hold them). A block whose characters
+// leave gives back to POOL all its room but the buffer's address.
+void MoveOut(TLine* line, char* buffer, TLinePool* pool) {
+  if (line->Storage & TLine::lsOutside) {
+    FreeBuffer(line, pool);
+  } else if (pool && line->Size > 0) {
+    Give(InBlock(line) + sizeof(char*), static_cast<size_t>(line->Room()) - sizeof(char*), pool);
+    line->Size = 0;
+  }
+  std::memcpy(InBlock(line), &buffer, sizeof buffer);
+  line->Storage |= TLine::lsOutside;
+  if (!pool) line->Storage |= TLine::lsAllocated;
+}
+
+void Store(TLine* line, std::string_view text, TLinePool* pool) {
   const size_t n = text.size();
   FreeFormats(line);
-  if (n + 1 <= line->Room / 2u) {
+  if (n + 1 <= static_cast<size_t>(line->Room())) {
     // The block holds the text: shrinking needs no allocation, and a buffer of its own is
-    // given up.
-    if (line->Capacity) {
-      std::free(line->Data());
-      line->Capacity = 0;
-    }
-  } else {
-    // Characters and highlight bytes move out together, Capacity bytes each.
-    const uint16_t need = CapacityFor(n);
-    if (!line->Capacity || line->Capacity < n + 1 || line->Capacity > need + 64) {
-      char* old = line->Capacity ? line->Data() : nullptr;
-      auto* buffer = static_cast<char*>(std::realloc(old, 2 * size_t{need}));
-      if (!buffer) throw std::bad_alloc();
-      SetOutside(line, buffer);
-      line->Capacity = need;
-    }
+    // given up (its address leaves the block before the characters take its place).
+    if (line->Storage & TLine::lsOutside) FreeBuffer(line, pool);
+  } else if (!(line->Storage & TLine::lsOutside) || line->TextRoom() < static_cast<int32_t>(n) + 1 ||
+             line->TextRoom() > CapacityFor(n) + 64) {
+    MoveOut(line, NewBuffer(CapacityFor(n), pool), pool);
   }
   char* data = line->Data();
   std::memcpy(data, text.data(), n);
   data[n] = '\0';
   line->Len = static_cast<uint16_t>(n);
   line->Flags |= lfRepaint | lfReparse;
-  line->Flags &= ~uint32_t{lfHasTab | lfHasHighByte};
+  line->Flags &= static_cast<uint8_t>(~(lfHasTab | lfHasHighByte));
   if (std::memchr(text.data(), '\t', n)) line->Flags |= lfHasTab;
   if (HasHighByte(text)) line->Flags |= lfHasHighByte;
 }
 }  // namespace
 
 TLine* NewLine(std::string_view text, TLinePool* pool) {
-  // Room for the characters, their terminating zero and their highlight bytes, rounded up to
-  // the pool's granule and split in halves: what the rounding adds lets a character or two
-  // typed into the row still fit.
-  const size_t room = (2 * text.size() + 2 + TLinePool::kGranule - 1) & ~(TLinePool::kGranule - 1);
+  // Room for the characters and their terminating zero, rounded up to the pool's granule:
+  // what the rounding adds lets a character or two typed into the row still fit. Highlight
+  // bytes are not reserved: most rows of a long text are never read with them.
+  const size_t room = (text.size() + 1 + TLinePool::kGranule - 1) & ~(TLinePool::kGranule - 1);
   const size_t size = sizeof(TLine) + room;
-  void* block = pool ? pool->Allocate(size) : std::malloc(size);
-  if (!block) throw std::bad_alloc();
-  QM_UNPOISON(block, size);
-  auto* line = new (block) TLine;
-  line->Room = static_cast<uint16_t>(room);
-  Store(line, text);
+  auto* line = new (Take(size, pool)) TLine;
+  line->Size = static_cast<uint8_t>(room / TLinePool::kGranule - 1);
+  if (pool) line->Storage |= TLine::lsPooled;
+  Store(line, text, pool);
   return line;
 }
 
-void SetLineText(TLine* line, std::string_view text) { Store(line, text); }
+void SetLineText(TLine* line, std::string_view text, TLinePool* pool) { Store(line, text, pool); }
 
-uint8_t* AllocFormats(TLine* line) {
+uint8_t* AllocFormats(TLine* line, TLinePool* pool) {
+  if (!(line->Storage & TLine::lsOutside)) {
+    char* buffer = NewBuffer(TightCapacity(line->Len), pool);
+    std::memcpy(buffer + TLine::kCapacityBytes, InBlock(line), line->Len + size_t{1});
+    MoveOut(line, buffer, pool);
+  }
   line->Storage |= TLine::lsFormats;
   return line->Formats();
 }
 
 void FreeFormats(TLine* line) {
-  line->Storage &= static_cast<uint8_t>(~TLine::lsFormats);
+  line->Storage &= static_cast<uint8_t>(~(TLine::lsFormats | TLine::lsLexed));
   line->EndContext = 0;
 }
 
 void DisposeLine(TLine* line, TLinePool* pool) {
   if (!line) return;
-  if (line->Capacity) std::free(line->Data());
-  size_t size = BlockSize(line);
+  if (line->Storage & TLine::lsOutside) FreeBuffer(line, pool);
+  const size_t size = BlockSize(line);
   line->~TLine();
-  if (pool) {
-    pool->Release(line, size);
-    QM_POISON(reinterpret_cast<char*>(line) + sizeof(void*), size - sizeof(void*));  // the free list link stays readable
-  } else {
-    std::free(line);
-  }
+  Give(line, size, pool);
 }
 
 TChRange Normalise(TChRange range) {

@@ -7,14 +7,13 @@
 #include <string_view>
 
 #include "editor/document/line_index.h"
-
-class TLinePool;
+#include "editor/document/line_pool.h"
 
 // A segment holds at most this many characters, its CR included.
 constexpr int kMaxSegmentLen = 2047;
 
 // TLine::Flags
-enum : uint32_t {
+enum : uint8_t {
   lfRepaint = 0x1,         // the segment must be repainted
   lfReparse = 0x2,         // the segment must be re-highlighted
   lfHasTab = 0x4,          // the segment holds a tab character
@@ -22,47 +21,67 @@ enum : uint32_t {
   lfParseRequested = 0x10  // used by the re-highlighter
 };
 
-// TLine::MarkBits
+// The mark bits of a row (TTextStore::MarkBits)
 constexpr uint16_t mbBookmarks = 0x03FF;     // numbered bookmarks 0-9
 constexpr uint16_t mbContinuation = 0x1000;  // continues the logical line of the segment before it
 
 // One display row. Allocated and freed only through NewLine / DisposeLine.
 //
-// The record is followed, in the same block, by Room bytes: the first half for the characters
-// and their terminating zero, the second for the highlight bytes. A text that outgrows its
-// half moves, with room for its highlight bytes, to a buffer of its own (Capacity bytes for
-// each), whose address then takes the first bytes of the block. The neighbours are not
+// The record is followed, in the same block, by Room() bytes that hold the characters and
+// their terminating zero. A text that outgrows them, and a row that is given highlight bytes,
+// moves to a buffer of its own: a 2-byte capacity, then that many bytes for the characters
+// and as many for the highlight bytes; its address then takes the first bytes of the block.
+// Rows are given highlight bytes only when something reads them (TCustomVizodiVidu::
+// HighlightRows), so most rows of a long document never move. The neighbours are not
 // stored: the position index leaf that holds the segment lists them in order (Next, Prev).
-// Row colours and line tracks, which few rows have, are kept by the text store.
+// Bookmarks, user glyphs, row colours and line tracks, which few rows have, are kept by the
+// text store.
 struct TLine {
   TLineLeaf* Leaf = nullptr;  // the position index leaf that holds the segment; null: unlinked
-  uint16_t Flags = 0;
+  uint16_t Len = 0;
   // The lexer's context where the row ends, as the highlighter numbered it (SaveContext),
   // when a token ends there too; 0 when unknown. The re-highlighter restarts after a row
   // that has one and stops only where a row ends in the context it ended in before.
   uint16_t EndContext = 0;
-  uint16_t Len = 0;
-  uint16_t MarkBits = 0;
-  uint16_t GlyphBits = 0;
-  uint16_t Room = 0;      // bytes of the block after the record
-  uint16_t Capacity = 0;  // bytes for the characters in a buffer of their own; 0: in the block
-  uint8_t Slot = 0;       // place in Leaf
-  uint8_t Storage = 0;    // lsFormats, lsTrack
+  uint8_t Flags = 0;
+  uint8_t Storage = 0;  // ls* below
+  uint8_t Slot = 0;     // place in Leaf
+  uint8_t Size = 0;     // the block's room after the record: (Size + 1) * 8 bytes
 
-  char* Data() { return Capacity ? Outside() : reinterpret_cast<char*>(this + 1); }
+  // TLine::Storage
+  static constexpr uint8_t lsFormats = 0x1;       // the highlight bytes are given
+  static constexpr uint8_t lsTrack = 0x2;         // the text store holds a line track for the row
+  static constexpr uint8_t lsOutside = 0x4;       // the characters are in a buffer of their own
+  static constexpr uint8_t lsLexed = 0x8;         // lexed since its text last changed: EndContext holds
+  static constexpr uint8_t lsContinuation = 0x10; // continues the logical line of the row before
+  static constexpr uint8_t lsExtras = 0x20;       // the text store holds bookmarks, glyphs or colours
+  static constexpr uint8_t lsAllocated = 0x40;    // the own buffer came from the system allocator
+  static constexpr uint8_t lsPooled = 0x80;       // the block came from a pool (TLinePool::kReadSlack)
+
+  char* Data() { return Storage & lsOutside ? Outside() + kCapacityBytes : reinterpret_cast<char*>(this + 1); }
   const char* Data() const { return const_cast<TLine*>(this)->Data(); }
-  // Len highlight bytes, or null while not highlighted.
+  // Len highlight bytes, or null while the row has none.
   uint8_t* Formats() {
     if (!(Storage & lsFormats)) return nullptr;
-    return reinterpret_cast<uint8_t*>(Data() + (Capacity ? Capacity : Room / 2));
+    return reinterpret_cast<uint8_t*>(Data() + TextRoom());
   }
   const uint8_t* Formats() const { return const_cast<TLine*>(this)->Formats(); }
+  // Bytes of the block after the record.
+  int32_t Room() const { return (Size + 1) * 8; }
   // Bytes for the characters and their terminating zero where they are now.
-  int32_t TextRoom() const { return Capacity ? Capacity : Room / 2; }
-  // Bytes that may be read from Data() on: the characters' room and the highlight bytes'
-  // room after it, set or not (a scan may load whole blocks and mask off what lies beyond
-  // the characters).
-  int32_t Readable() const { return 2 * TextRoom(); }
+  int32_t TextRoom() const {
+    if (!(Storage & lsOutside)) return Room();
+    uint16_t capacity;
+    std::memcpy(&capacity, const_cast<TLine*>(this)->Outside(), sizeof capacity);
+    return capacity;
+  }
+  // Bytes that may be read from Data() on: the characters' room, and in a buffer of their own
+  // the highlight bytes' room after it, set or not, or in a block from a pool the bytes of its
+  // slab after it (a scan may load whole blocks and mask off what lies beyond the characters).
+  int32_t Readable() const {
+    if (Storage & lsOutside) return 2 * TextRoom();
+    return Room() + (Storage & lsPooled ? static_cast<int32_t>(TLinePool::kReadSlack) : 0);
+  }
   // The segments before and after this one in its document; null at the ends and while
   // unlinked.
   TLine* Next() const {
@@ -79,12 +98,16 @@ struct TLine {
   bool EndsWithCR() const { return Len > 0 && Data()[Len - 1] == '\r'; }
   // The characters before the segment's line break (all of them when it has none).
   int32_t TextLen() const { return EndsWithCR() ? Len - 1 : Len; }
-  bool IsContinuation() const { return (MarkBits & mbContinuation) != 0; }
+  bool IsContinuation() const { return (Storage & lsContinuation) != 0; }
+  void SetContinuation(bool on) {
+    Storage = static_cast<uint8_t>(on ? Storage | lsContinuation : Storage & ~lsContinuation);
+  }
+  // Lexed since the text last changed: EndContext is what lexing left (0 still means unknown).
+  bool Lexed() const { return (Storage & lsLexed) != 0; }
   std::string_view Text() const { return {Data(), Len}; }
 
-  // TLine::Storage
-  static constexpr uint8_t lsFormats = 0x1;  // the highlight bytes are given
-  static constexpr uint8_t lsTrack = 0x2;    // the text store holds a line track for the row
+  // The own buffer starts with its capacity.
+  static constexpr int32_t kCapacityBytes = 2;
 
  private:
   char* Outside() {
@@ -130,17 +153,19 @@ class TSegmentWalk {
 };
 
 // A new unlinked segment holding TEXT (at most kMaxSegmentLen characters), with the
-// repaint and re-highlight flags and the tab and high-byte flags as TEXT asks; taken from POOL
-// when one is given (the segment must then be disposed of with the same pool).
+// repaint and re-highlight flags and the tab and high-byte flags as TEXT asks; taken from
+// POOL when one is given. Every call below that takes a pool must get the segment's own.
 TLine* NewLine(std::string_view text, TLinePool* pool = nullptr);
 // Replaces the characters of LINE (keeping its links and bits); frees its highlight
 // bytes and sets the repaint, re-highlight, tab and high-byte flags as for a new segment. TEXT must not
 // lie in LINE's own characters.
-void SetLineText(TLine* line, std::string_view text);
+void SetLineText(TLine* line, std::string_view text, TLinePool* pool = nullptr);
 // Gives LINE its Len highlight bytes when it has none and answers them; the bytes of a new
-// array are not set. They stay valid until the text changes.
-uint8_t* AllocFormats(TLine* line);
-// Drops LINE's highlight bytes (Formats becomes null) and with them its end context.
+// array are not set. They stay valid until the text changes. A row whose characters are in
+// its block moves them to a buffer of its own first, and the block's room goes back to POOL.
+uint8_t* AllocFormats(TLine* line, TLinePool* pool = nullptr);
+// Drops LINE's highlight bytes (Formats becomes null) and with them its end context and its
+// lexed state. The room they had stays.
 void FreeFormats(TLine* line);
 // Frees the characters and the record; a null segment is ignored. The text store gives up
 // what it keeps for the row first (TTextStore::DisposeSegment).

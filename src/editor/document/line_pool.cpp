@@ -79,7 +79,7 @@ void TLinePool::NewSlab() {
     if (char* slab = MapLargeSlab(kLargeSlab)) {
       largeSlabs_.push_back(slab);
       bump_ = slab;
-      end_ = slab + kLargeSlab;
+      end_ = slab + kLargeSlab - kReadSlack;
       return;
     }
   }
@@ -87,7 +87,7 @@ void TLinePool::NewSlab() {
   if (!slab) throw std::bad_alloc();
   slabs_.push_back(slab);
   bump_ = slab;
-  end_ = slab + kSlab;
+  end_ = slab + kSlab - kReadSlack;
 }
 
 void TLinePool::Release(void* block, size_t size) {

@@ -26,6 +26,14 @@ class TLinePool {
 
   static constexpr size_t kGranule = 8;
   static constexpr size_t kMaxBlock = 4224;
+  // Bytes after any block that lie inside its slab and may be read (never written): a scan
+  // may load whole blocks of 16 bytes past the end of a short row. None under the address
+  // sanitizer, which would see a neighbour's freed block read.
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr size_t kReadSlack = 0;
+#else
+  static constexpr size_t kReadSlack = 32;
+#endif
 
  private:
   // Small slabs lie below the system allocator's mapping threshold, so that they are

@@ -46,7 +46,28 @@ void TTextStore::TextChanged(int32_t start, int32_t extent, TDeletedRows rows) {
   CodeBreak->TextChanged(start, extent, rows);
 }
 
+TLine* TTextStore::LineAtRow(int32_t row, int32_t& start) const {
+  TRowLookup& last = lastLookup_;
+  if (last.Line && last.Changes == changes_) {
+    if (row == last.Row) {
+      start = last.Start;
+      return last.Line;
+    }
+    if (row == last.Row + 1 && last.Line->Next()) {
+      last.Start += last.Line->Len;
+      last.Line = last.Line->Next();
+      last.Row = row;
+      start = last.Start;
+      return last.Line;
+    }
+  }
+  TLine* line = index_.AtRow(row, start);
+  if (line && row >= 0 && row < NumLines) last = {line, row, start, changes_};
+  return line;
+}
+
 void TTextStore::LinkAfter(TLine* prev, TLine* line) {
+  ++changes_;
   index_.InsertAfter(prev, line);
   if (!prev) Buffer = line;
   if (prev == last_) last_ = line;
@@ -56,6 +77,7 @@ void TTextStore::LinkAfter(TLine* prev, TLine* line) {
 }
 
 void TTextStore::Unlink(TLine* line) {
+  ++changes_;
   if (line == Buffer) Buffer = line->Next();
   if (line == last_) last_ = line->Prev();
   index_.Remove(line);
@@ -65,27 +87,29 @@ void TTextStore::Unlink(TLine* line) {
 }
 
 void TTextStore::ReplaceText(TLine* line, std::string_view text) {
+  ++changes_;
   --lenCount_[line->Len];
-  SetLineText(line, text);
+  SetLineText(line, text, &pool_);
   ++lenCount_[line->Len];
   index_.Changed(line);
   if (line->Len > MaxLength) MaxLength = line->Len;
 }
 
 void TTextStore::InsertCharAt(TLine* line, int32_t offset, char c) {
+  ++changes_;
   --lenCount_[line->Len];
   if (line->TextRoom() < line->Len + 2) {
     std::string text(line->Text());
     text.insert(text.begin() + offset, c);
-    SetLineText(line, text);
+    SetLineText(line, text, &pool_);
   } else {
     char* data = line->Data();
     std::memmove(data + offset + 1, data + offset, line->Len - offset + 1);
     data[offset] = c;
     ++line->Len;
     FreeFormats(line);
-    line->Flags |= lfRepaint | lfReparse | (c == '\t' ? uint32_t{lfHasTab} : 0u) |
-                   (static_cast<unsigned char>(c) >= 0x80 ? uint32_t{lfHasHighByte} : 0u);
+    line->Flags |= static_cast<uint8_t>(lfRepaint | lfReparse | (c == '\t' ? lfHasTab : 0) |
+                                        (static_cast<unsigned char>(c) >= 0x80 ? lfHasHighByte : 0));
   }
   ++lenCount_[line->Len];
   index_.Changed(line);
@@ -102,7 +126,7 @@ TLine* TTextStore::LogicalLineStart(int32_t k) const {
 }
 
 void TTextStore::DisposeSegment(TLine* line) {
-  if (!lineColors_.empty()) lineColors_.erase(line);
+  if (line->Storage & TLine::lsExtras) extras_.erase(line);
   SetTrack(line, nullptr);
   DisposeLine(line, &pool_);
 }
@@ -126,36 +150,79 @@ void TTextStore::SetTrack(TLine* line, TLineTrack* track) {
   delete old;  // its items report that they go
 }
 
-int32_t TTextStore::LineColor(const TLine* line) const {
-  if (lineColors_.empty()) return -1;
-  auto it = lineColors_.find(line);
-  return it == lineColors_.end() ? -1 : it->second.Back;
+TTextStore::TRowExtras TTextStore::Extras(const TLine* line) const {
+  if (!(line->Storage & TLine::lsExtras)) return {};
+  auto it = extras_.find(line);
+  return it == extras_.end() ? TRowExtras{} : it->second;
 }
 
-int32_t TTextStore::LineTextColor(const TLine* line) const {
-  if (lineColors_.empty()) return -1;
-  auto it = lineColors_.find(line);
-  return it == lineColors_.end() ? -1 : it->second.Text;
+void TTextStore::SetExtras(TLine* line, const TRowExtras& extras) {
+  if (extras == TRowExtras{}) {
+    if (line->Storage & TLine::lsExtras) extras_.erase(line);
+    line->Storage &= static_cast<uint8_t>(~TLine::lsExtras);
+  } else {
+    extras_[line] = extras;
+    line->Storage |= TLine::lsExtras;
+  }
 }
 
-void TTextStore::SetColors(const TLine* line, TLineColors colors) {
-  if (colors.Back == -1 && colors.Text == -1) lineColors_.erase(line);
-  else lineColors_[line] = colors;
+uint16_t TTextStore::MarkBits(const TLine* line) const {
+  return static_cast<uint16_t>(Extras(line).Bookmarks | (line->IsContinuation() ? mbContinuation : 0));
 }
 
-void TTextStore::SetLineColor(const TLine* line, int32_t color) { SetColors(line, {color, LineTextColor(line)}); }
+void TTextStore::SetMarkBits(TLine* line, uint16_t bits) {
+  line->SetContinuation(bits & mbContinuation);
+  TRowExtras extras = Extras(line);
+  extras.Bookmarks = bits & mbBookmarks;
+  SetExtras(line, extras);
+}
 
-void TTextStore::SetLineTextColor(const TLine* line, int32_t color) { SetColors(line, {LineColor(line), color}); }
+TLine* TTextStore::RowWithMarkBits(uint16_t bits) const {
+  TLine* first = nullptr;
+  int32_t firstRow = 0;
+  for (const auto& [line, extras] : extras_) {
+    if (!(extras.Bookmarks & bits)) continue;
+    const int32_t row = LineRow(line);
+    if (!first || row < firstRow) {
+      first = const_cast<TLine*>(line);
+      firstRow = row;
+    }
+  }
+  return first;
+}
+
+uint16_t TTextStore::GlyphBits(const TLine* line) const { return Extras(line).Glyphs; }
+
+void TTextStore::SetGlyphBits(TLine* line, uint16_t bits) {
+  TRowExtras extras = Extras(line);
+  extras.Glyphs = bits;
+  SetExtras(line, extras);
+}
+
+int32_t TTextStore::LineColor(const TLine* line) const { return Extras(line).Back; }
+
+int32_t TTextStore::LineTextColor(const TLine* line) const { return Extras(line).Text; }
+
+void TTextStore::SetLineColor(TLine* line, int32_t color) {
+  TRowExtras extras = Extras(line);
+  extras.Back = color;
+  SetExtras(line, extras);
+}
+
+void TTextStore::SetLineTextColor(TLine* line, int32_t color) {
+  TRowExtras extras = Extras(line);
+  extras.Text = color;
+  SetExtras(line, extras);
+}
 
 void TTextStore::EraseAll() {
-  lineColors_.clear();
-  // What rows hold outside the pool goes row by row: buffers of their own, and tracks,
-  // whose items report in text order that they go.
-  for (TLine* line = Buffer; line;) {
-    TLine* next = line->Next();
-    if (line->Storage & TLine::lsTrack) SetTrack(line, nullptr);
-    if (line->Capacity) DisposeLine(line, &pool_);
-    line = next;
+  ++changes_;
+  extras_.clear();
+  // What rows hold outside the pool goes row by row: tracks, whose items report in text order
+  // that they go.
+  if (!tracks_.empty()) {
+    for (TLine* line = Buffer; line; line = line->Next())
+      if (line->Storage & TLine::lsTrack) SetTrack(line, nullptr);
   }
   // Only the segments and the index live in the pool: the next text starts on fresh slabs, in
   // order, instead of on the old text's scattered blocks.

@@ -85,6 +85,8 @@ class TTextStore : public TObject {
   // A new unlinked segment of this document, and its disposal (see NewLine).
   TLine* NewSegment(std::string_view text) { return NewLine(text, &pool_); }
   void DisposeSegment(TLine* line);
+  // The highlight bytes of a segment of this document (see AllocFormats).
+  uint8_t* AllocFormats(TLine* line) { return ::AllocFormats(line, &pool_); }
 
   // Links the unlinked LINE after PREV (at the head when PREV is null).
   void LinkAfter(TLine* prev, TLine* line);
@@ -101,11 +103,13 @@ class TTextStore : public TObject {
   // The segment holding character INDEX (the last one for an index at or past the end),
   // its row and its start index; null for an empty document.
   TLine* LineAtChar(int32_t index, int32_t& row, int32_t& start) const { return index_.AtChar(index, row, start); }
-  // The segment of ROW (clamped into 0 .. NumLines - 1) and its start index.
-  TLine* LineAtRow(int32_t row, int32_t& start) const { return index_.AtRow(row, start); }
+  // The segment of ROW (clamped into 0 .. NumLines - 1) and its start index. A lookup of the
+  // row after the one looked up last (a caller going down the rows by number) takes a step.
+  TLine* LineAtRow(int32_t row, int32_t& start) const;
   // Start index (sum of the lengths of all segments before it) of a linked segment.
   int32_t LineStart(const TLine* line) const;
   int32_t LineRow(const TLine* line) const;
+  void LineRowAndStart(const TLine* line, int32_t& row, int32_t& start) const { index_.PositionOf(line, row, start); }
   // Number of segments that end with CR.
   int32_t NumBreaks() const { return index_.Totals().Breaks; }
   // Number of segments before LINE that end with CR: the 0-based logical line of LINE.
@@ -113,9 +117,18 @@ class TTextStore : public TObject {
   // The first segment of logical line K (0-based; the last logical line beyond the end).
   TLine* LogicalLineStart(int32_t k) const;
 
+  // The bookmark bits of a segment's row, with mbContinuation when it continues a logical
+  // line; setting them sets the row's continuation too. Few rows have bookmarks, so they
+  // are kept here rather than in every record, as are user glyphs and colours.
+  uint16_t MarkBits(const TLine* line) const;
+  void SetMarkBits(TLine* line, uint16_t bits);
+  // The first row, in text order, whose bookmark bits meet BITS; null for none.
+  TLine* RowWithMarkBits(uint16_t bits) const;
+  // The user glyphs shown in a segment's gutter: bit n-1 for glyph n.
+  uint16_t GlyphBits(const TLine* line) const;
+  void SetGlyphBits(TLine* line, uint16_t bits);
   // The background and text colours of a segment's row, -1 for none (a new segment has
-  // none; a segment that replaces an edited one keeps its own). Few rows have any, so they
-  // are kept here rather than in every record.
+  // none; a segment that replaces an edited one keeps its own).
   int32_t LineColor(const TLine* line) const;
   // The line track of a segment (null for none), kept here for the few rows that have one.
   TLineTrack* Track(const TLine* line) const;
@@ -127,8 +140,8 @@ class TTextStore : public TObject {
     for (const auto& [line, track] : tracks_) f(line, track);
   }
   int32_t LineTextColor(const TLine* line) const;
-  void SetLineColor(const TLine* line, int32_t color);
-  void SetLineTextColor(const TLine* line, int32_t color);
+  void SetLineColor(TLine* line, int32_t color);
+  void SetLineTextColor(TLine* line, int32_t color);
 
   // The longest segment length there is now (0 for an empty document).
   int32_t LongestLine() const;
@@ -147,12 +160,28 @@ class TTextStore : public TObject {
   TLinePool pool_;  // before the index and the segments: it outlives them
   TLineIndex index_{&pool_};
   TLine* last_ = nullptr;
+  // The last row LineAtRow found, valid while no row came, went or changed its length since
+  // (Changes counts those).
+  struct TRowLookup {
+    TLine* Line = nullptr;
+    int32_t Row = 0;
+    int32_t Start = 0;
+    uint64_t Changes = 0;
+  };
+  mutable TRowLookup lastLookup_;
+  uint64_t changes_ = 0;
   std::array<int32_t, kMaxSegmentLen + 1> lenCount_{};
-  struct TLineColors {
+  // What few rows have: bookmarks, user glyphs and colours (TLine::lsExtras marks the rows
+  // that have an entry, so the others cost no look-up).
+  struct TRowExtras {
+    uint16_t Bookmarks = 0;
+    uint16_t Glyphs = 0;
     int32_t Back = -1;
     int32_t Text = -1;
+    bool operator==(const TRowExtras&) const = default;
   };
-  std::unordered_map<const TLine*, TLineColors> lineColors_;
+  std::unordered_map<const TLine*, TRowExtras> extras_;
   std::unordered_map<const TLine*, TLineTrack*> tracks_;
-  void SetColors(const TLine* line, TLineColors colors);
+  TRowExtras Extras(const TLine* line) const;
+  void SetExtras(TLine* line, const TRowExtras& extras);
 };

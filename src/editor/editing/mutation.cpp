@@ -168,7 +168,7 @@ int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk)
   while (!rest.empty()) {
     len = NextPieceLen(rest);
     TLine* piece = FStore->NewSegment(rest.substr(0, len));
-    if (!last->EndsWithCR()) piece->MarkBits = mbContinuation;
+    piece->SetContinuation(!last->EndsWithCR());
     FStore->LinkAfter(last, piece);
     last = piece;
     rest.remove_prefix(len);
@@ -247,7 +247,7 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
     while (!rest.empty()) {
       len = NextPieceLen(rest);
       TLine* piece = FStore->NewSegment(rest.substr(0, len));
-      piece->MarkBits = last->EndsWithCR() ? 0 : mbContinuation;
+      piece->SetContinuation(!last->EndsWithCR());
       FStore->LinkAfter(last, piece);
       last = piece;
       rest.remove_prefix(len);

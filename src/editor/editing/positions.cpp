@@ -75,7 +75,7 @@ int32_t TCustomVizodiVidu::CharOffsetToColumn(int32_t offset, const TLine* line)
   }
   const int32_t n = std::clamp<int32_t>(offset, 0, line->Len);
   TCellWalk walk(line->Data(), line->Len, FSettings->GetTabStops(), FSettings->TabDefault);
-  while (!walk.AtEnd() && walk.Offset() < n) walk.Step();
+  for (walk.SkipPlain(n); !walk.AtEnd() && walk.Offset() < n; walk.SkipPlain(n)) walk.Step();
   return walk.Column();
 }
 

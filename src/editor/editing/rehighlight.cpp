@@ -3,6 +3,11 @@
 // until a later segment comes out with the codes and the end context it already had, so the
 // work follows the extent of the change, not the size of the text, and the codes always equal
 // those of a highlight of the whole text.
+//
+// Every row lexed keeps the context it ends in; only rows that something has read with their
+// codes (the rows painted, printed, exported...) keep codes, which then lie in a buffer of the
+// row's own. A row that has none and is read is given them by a run from the row before it
+// (HighlightRows), which stops right after it as nothing else changes.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -33,16 +38,21 @@ class TRehighlightRun {
     // run starts at the top and goes to the end, which numbers them all afresh.
     contextsKnown_ = c_.FStore->ContextEpoch == p_.ContextEpoch();
     rewriteAll_ = c_.FRewriteAll;
+    giveCodes_ = c_.FGiveFrom != nullptr;
     TLine* line = c_.FPendingParseLine;
     counter_ = 0;
+    if (giveCodes_) {
+      line = c_.FGiveFrom;
+      counter_ = -c_.FGiveBack;
+    }
     if (line->Prev()) {
       line = line->Prev();
-      counter_ = -1;
+      --counter_;
     }
     // Back to a row after which the lexer's context is known, so that lexing from there
     // gives what lexing from the top would. Inside a token over many rows no row ends in a
     // known context, and the walk goes back to the token's first row.
-    while (line->Prev() && !(contextsKnown_ && line->Prev()->Formats() && line->Prev()->EndContext)) {
+    while (line->Prev() && !(contextsKnown_ && line->Prev()->Lexed() && line->Prev()->EndContext)) {
       line = line->Prev();
       --counter_;
     }
@@ -138,9 +148,11 @@ class TRehighlightRun {
     else std::memset(scratch_.data(), 0, line->Len);
   }
 
-  // The segment's new codes replace its old ones.
+  // The segment's new codes replace its old ones: in a row that keeps codes (it has room for
+  // them), and in the rows up to the pending one when a reader asked for them.
   void Commit() {
-    std::memcpy(AllocFormats(cur_), scratch_.data(), cur_->Len);
+    if ((cur_->Storage & TLine::lsOutside) || (giveCodes_ && counter_ <= 0))
+      std::memcpy(c_.FStore->AllocFormats(cur_), scratch_.data(), cur_->Len);
     written_ = std::max(written_, counter_);
   }
 
@@ -153,10 +165,13 @@ class TRehighlightRun {
     const uint16_t context = lexed && pending_ == 0 && !p_.Bounded() ? p_.SaveContext() : 0;
     if (p_.Bounded()) {
       stop_ = false;
-    } else if (cur_->Formats() && !rewriteAll_) {
+    } else if ((cur_->Lexed() || cur_->Formats()) && !rewriteAll_) {
+      // A row without codes has none to compare: its end context tells all.
+      const TLine* next = cur_->Next();
       stop_ = contextsKnown_ && context != 0 && context == cur_->EndContext &&
-              std::memcmp(scratch_.data(), cur_->Formats(), cur_->Len) == 0 && !(cur_->Flags & lfParseRequested) &&
-              counter_ > 0 && (!cur_->Next() || cur_->Next()->Formats()) && !p_.InBoundState();
+              (!cur_->Formats() || std::memcmp(scratch_.data(), cur_->Formats(), cur_->Len) == 0) &&
+              !(cur_->Flags & lfParseRequested) && counter_ > 0 && (!next || next->Lexed() || next->Formats()) &&
+              !p_.InBoundState();
     }
     if (stop_ && pending_ == 0) {
       open_ = false;  // unchanged: it keeps its codes
@@ -166,7 +181,8 @@ class TRehighlightRun {
     ++c_.FLinesRewritten;
     Commit();
     cur_->EndContext = context;
-    cur_->Flags = static_cast<uint16_t>((cur_->Flags & ~uint32_t{lfReparse | lfParseRequested}) | lfRepaint);
+    cur_->Storage |= TLine::lsLexed;
+    cur_->Flags = static_cast<uint8_t>((cur_->Flags & ~(lfReparse | lfParseRequested)) | lfRepaint);
     if (cur_->Next()) {
       ++counter_;
       Open(cur_->Next(), 0);
@@ -191,6 +207,7 @@ class TRehighlightRun {
   bool contextsKnown_ = false;  // the rows' end contexts are this highlighter's
   bool fromTop_ = false;        // the run began at the start of the text
   bool rewriteAll_ = false;     // every row is rewritten from the top (HighlightAfresh)
+  bool giveCodes_ = false;      // rows up to the pending one get codes (HighlightRows)
 };
 }  // namespace
 
@@ -247,6 +264,38 @@ void TCustomVizodiVidu::HighlightAfresh() {
     throw;
   }
   FRewriteAll = false;
+}
+
+void TCustomVizodiVidu::HighlightRows(TLine* first, int32_t count) {
+  TCustomVizodiViduParser* parser = GetCurrentParser();
+  if (!first || count <= 0 || !parser || parser->CustomProceduresMissing() || FParsing || parser->InRun) return;
+  // An edit's run goes first: it may change what the rows come out as.
+  if (FPendingParseLine) ParseText();
+  // The first and the last row without codes.
+  TLine* from = nullptr;
+  TLine* last = nullptr;
+  int32_t fromIndex = 0, lastIndex = 0, index = 0;
+  for (TLine* l = first; l && index < count; l = l->Next(), ++index) {
+    if (l->Formats()) continue;
+    if (!from) {
+      from = l;
+      fromIndex = index;
+    }
+    last = l;
+    lastIndex = index;
+  }
+  if (!last) return;
+  // One run from a row before the first row without codes that ends in a known context: it
+  // gives codes to every row it lexes up to the last, so a token over many rows is lexed once.
+  FGiveFrom = from;
+  FGiveBack = lastIndex - fromIndex;
+  try {
+    ParseRequired(last);
+  } catch (...) {
+    FGiveFrom = nullptr;
+    throw;
+  }
+  FGiveFrom = nullptr;
 }
 
 void TCustomVizodiVidu::ParseRequired(TLine* segment) {

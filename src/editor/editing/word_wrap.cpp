@@ -217,18 +217,19 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
   // when the first row has none.
   uint16_t strayBookmarks = 0;
   for (size_t i = std::max<size_t>(front, 1); i < oldCount - back; ++i)
-    if (!strayBookmarks) strayBookmarks = rows[i]->MarkBits & mbBookmarks;
-  if (strayBookmarks && !(first->MarkBits & mbBookmarks)) first->MarkBits |= strayBookmarks;
+    if (!strayBookmarks) strayBookmarks = FStore->MarkBits(rows[i]) & mbBookmarks;
+  if (strayBookmarks && !(FStore->MarkBits(first) & mbBookmarks))
+    FStore->SetMarkBits(first, FStore->MarkBits(first) | strayBookmarks);
 
   auto shape = [&](TLine* row, size_t piece) {
     int32_t from = piece == 0 ? 0 : ends[piece - 1];
     if (formats) {
-      std::memcpy(AllocFormats(row), jFormats.data() + from, row->Len);
-      if (!reparse) row->Flags &= ~uint32_t{lfReparse};
+      std::memcpy(FStore->AllocFormats(row), jFormats.data() + from, row->Len);
+      if (!reparse) row->Flags &= static_cast<uint8_t>(~lfReparse);
     }
     if (piece == 0) return;
-    row->MarkBits = mbContinuation;
-    row->GlyphBits = first->GlyphBits;
+    FStore->SetMarkBits(row, mbContinuation);
+    FStore->SetGlyphBits(row, FStore->GlyphBits(first));
     FStore->SetLineColor(row, FStore->LineColor(first));
     FStore->SetLineTextColor(row, FStore->LineTextColor(first));
     FStore->SetTrack(row, nullptr);  // only the first row carries the line's track

@@ -32,24 +32,30 @@ TLine* RowUnder(TCustomVizodiVidu& c, int32_t y, int32_t& start) {
   return c.FStore->LineAtRow(row, start);
 }
 
+// Rows given their highlight bytes at once when a run of equal bytes goes on below.
+constexpr int32_t kRowsHighlighted = 256;
+
 // The highlight byte of character INDEX, or -1 when its segment has none or it lies past it.
 int32_t FormatAt(TCustomVizodiVidu& c, int32_t index) {
   if (index < 0 || index >= c.FStore->NumChars) return -1;
   int32_t row = 0, start = 0;
-  const TLine* line = c.FStore->LineAtChar(index, row, start);
+  TLine* line = c.FStore->LineAtChar(index, row, start);
+  if (line) c.HighlightRows(line, 1);
   if (!line || !line->Formats() || index - start >= line->Len) return -1;
   return line->Formats()[index - start];
 }
 
 // The run of characters around INDEX whose highlight bytes equal the byte at INDEX, crossing
-// into neighbouring segments while they have highlight bytes: its start and at most LIMIT of
-// its characters.
+// into neighbouring segments while they have highlight bytes (given them as it goes): its
+// start and at most LIMIT of its characters.
 int32_t TokenRun(TCustomVizodiVidu& c, int32_t index, size_t limit, std::string& text) {
   text.clear();
   if (index < 0 || index >= c.FStore->NumChars) return index;
   int32_t row = 0, start = 0;
-  const TLine* line = c.FStore->LineAtChar(index, row, start);
+  TLine* line = c.FStore->LineAtChar(index, row, start);
   int32_t offset = index - start;
+  // The run that gives the row its codes gives them to the rows of a token that began above.
+  if (line) c.HighlightRows(line, 1);
   if (!line || !line->Formats() || offset >= line->Len) return index;
   const uint8_t t = line->Formats()[offset];
   for (;;) {
@@ -59,13 +65,16 @@ int32_t TokenRun(TCustomVizodiVidu& c, int32_t index, size_t limit, std::string&
       --index;
       continue;
     }
-    const TLine* prev = line->Prev();
+    TLine* prev = line->Prev();
+    if (prev && !prev->Formats()) c.HighlightRows(prev, 1);
     if (!prev || !prev->Formats() || prev->Len == 0 || prev->Formats()[prev->Len - 1] != t) break;
     line = prev;
     offset = prev->Len - 1;
     --index;
   }
-  for (const TLine* l = line; l && l->Formats() && text.size() < limit; l = l->Next(), offset = 0) {
+  for (TLine* l = line; l && text.size() < limit; l = l->Next(), offset = 0) {
+    if (!l->Formats()) c.HighlightRows(l, kRowsHighlighted);
+    if (!l->Formats()) break;
     while (offset < l->Len && l->Formats()[offset] == t && text.size() < limit) text.push_back(l->Data()[offset++]);
     if (offset < l->Len) break;
   }

@@ -1,5 +1,5 @@
-// Bookmarks of TCustomVizodiVidu: the ten numbered bookmarks, which live in the rows' bits
-// and so travel with the text, and the document's named bookmarks.
+// Bookmarks of TCustomVizodiVidu: the ten numbered bookmarks, which are bits of the rows (kept
+// by the text store) and so travel with the text, and the document's named bookmarks.
 #include <algorithm>
 
 #include "editor/control/custom_vizodi_vidu.h"
@@ -22,11 +22,9 @@ int32_t RowPositions(const TLine* row) { return row->EndsWithCR() || row->Next()
 TLine* TCustomVizodiVidu::BookmarkLine(int32_t index, int32_t& row, int32_t& start) const {
   row = 0;
   start = 0;
-  // The bits live in the rows only, so finding one walks the rows; it happens on a
-  // bookmark command, never per keystroke.
-  for (TLine* l = FStore->Buffer; l; start += l->Len, l = l->Next(), ++row)
-    if (l->MarkBits & Bit(index)) return l;
-  return nullptr;
+  TLine* line = FStore->RowWithMarkBits(Bit(index));
+  if (line) FStore->LineRowAndStart(line, row, start);
+  return line;
 }
 
 void TCustomVizodiVidu::SetBookmark(int32_t index, int32_t line, int32_t column) {
@@ -34,7 +32,7 @@ void TCustomVizodiVidu::SetBookmark(int32_t index, int32_t line, int32_t column)
   int32_t row, start;
   TLine* old = FStore->BookmarkCol[index] ? BookmarkLine(index, row, start) : nullptr;
   if (old) {
-    old->MarkBits &= ~mbBookmarks;
+    FStore->SetMarkBits(old, FStore->MarkBits(old) & ~mbBookmarks);
     old->Flags |= lfRepaint;
   }
   TLine* target;
@@ -57,7 +55,7 @@ void TCustomVizodiVidu::SetBookmark(int32_t index, int32_t line, int32_t column)
     while (target->IsContinuation() && target->Prev()) target = target->Prev();
   bool set = target && target != old;
   if (set) {
-    target->MarkBits = static_cast<uint16_t>((target->MarkBits & ~mbBookmarks) | Bit(index));
+    FStore->SetMarkBits(target, static_cast<uint16_t>((FStore->MarkBits(target) & ~mbBookmarks) | Bit(index)));
     target->Flags |= lfRepaint;
   }
   FStore->SetBookmarkCol(static_cast<uint8_t>(index), static_cast<int16_t>(set ? std::min(column, 0xFFFF) : 0));
@@ -100,7 +98,7 @@ void TCustomVizodiVidu::ClearBookmark(int32_t index) {
   TLine* l = FStore->BookmarkCol[index] ? BookmarkLine(index, row, start) : nullptr;
   FStore->SetBookmarkCol(static_cast<uint8_t>(index), 0);
   if (l) {
-    l->MarkBits &= ~mbBookmarks;
+    FStore->SetMarkBits(l, FStore->MarkBits(l) & ~mbBookmarks);
     l->Flags |= lfRepaint;
     if (OnBookmarkClear) OnBookmarkClear(this, index);
   }

@@ -1,8 +1,9 @@
 #include "editor/transfer/binary_check.h"
 
 #include <cstring>
+#include <fstream>
+#include <vector>
 
-#include "platform/atomic_file.h"
 #include "platform/text_encoding.h"
 #include "platform/utf8.h"
 
@@ -32,6 +33,14 @@ bool LooksBinary(std::string_view bytes) {
 }
 
 bool FileLooksBinary(const std::string& path) {
-  const TFileContents file = ReadFileNow(path);
-  return file.State == TFileState::Read && LooksBinary(file.Bytes);
+  // In chunks: the file was usually just loaded whole, and a second copy of a long one would
+  // cost more than looking at it.
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> chunk(size_t{1} << 20);
+  for (bool first = true; in; first = false) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const std::string_view bytes(chunk.data(), static_cast<size_t>(in.gcount()));
+    if (first ? LooksBinary(bytes) : std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) return true;
+  }
+  return false;
 }

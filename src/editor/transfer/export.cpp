@@ -307,11 +307,19 @@ void TCustomVizodiVidu::DoExport(TStream& stream, int32_t flags) { ExportTo(stre
 
 void TCustomVizodiVidu::ExportTo(TStream& stream, int32_t flags, TChRange range) {
   TExportWriter out(stream);
+  if (flags & (efRTF | efHTML)) {
+    // The highlight bytes of the rows exported, pending rows' first.
+    ParseText();
+    if (range.End > range.Start) {
+      int32_t firstRow = 0, lastRow = 0, start = 0;
+      TLine* first = FStore->LineAtChar(range.Start, firstRow, start);
+      FStore->LineAtChar(range.End - 1, lastRow, start);
+      HighlightRows(first, lastRow - firstRow + 1);
+    }
+  }
   if (flags & efRTF) {
-    ParseText();  // the highlight bytes of pending rows first
     TRtfExporter(*FSettings, out).Run(*FStore, range);
   } else if (flags & efHTML) {
-    ParseText();
     THtmlExporter(*FSettings, out).Run(*FStore, range);
   } else {
     ExportPlain(*FStore, range, out, flags);

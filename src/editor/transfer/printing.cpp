@@ -68,6 +68,9 @@ std::string PrintDateText() {
 }
 
 // One print or page rendering: DoPaint in print mode.
+// Rows given their highlight bytes at once while printing.
+constexpr int32_t kRowsHighlighted = 256;
+
 class TPrintPainter {
  public:
   TPrintPainter(TCustomVizodiVidu& c, TCustomVizodiVidu::TRenderData& data)
@@ -254,6 +257,8 @@ void TPrintPainter::Run() {
   PageTop(!(d_.Inline && startY_ > 0));
   pageTop = false;
   while (line) {
+    // Rows are given their highlight bytes a page or so at a time.
+    if (!line->Formats()) c_.HighlightRows(line, kRowsHighlighted);
     if (pieces.empty()) CutPieces(c_, line, columns(), wrap, pieces);
     for (size_t i = 0; i < pieces.size(); ++i) {
       if (pageTop) {

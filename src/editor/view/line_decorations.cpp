@@ -24,36 +24,41 @@ void Touched(TCustomVizodiVidu& c, TLine* line) {
   line->Flags |= lfRepaint;
   c.Invalidate();
 }
+
+// Gives LINE the glyphs GLYPHS; only a change is repainted (the IDE clears glyphs on every
+// row that lines come to, a whole file's rows when one is loaded).
+void SetGlyphs(TCustomVizodiVidu& c, TLine* line, uint16_t glyphs) {
+  if (c.FStore->GlyphBits(line) == glyphs) return;
+  c.FStore->SetGlyphBits(line, glyphs);
+  Touched(c, line);
+}
 }  // namespace
 
 void TCustomVizodiVidu::AddLineGlyph(uint16_t glyph, int32_t row) {
   TLine* line = glyph ? DecoratedRow(*this, row) : nullptr;
   if (!line) return;
-  line->GlyphBits |= GlyphBit(glyph);
-  Touched(*this, line);
+  SetGlyphs(*this, line, FStore->GlyphBits(line) | GlyphBit(glyph));
 }
 
 void TCustomVizodiVidu::RemoveLineGlyph(uint16_t glyph, int32_t row) {
   TLine* line = glyph ? DecoratedRow(*this, row) : nullptr;
   if (!line) return;
-  line->GlyphBits &= static_cast<uint16_t>(~GlyphBit(glyph));
-  Touched(*this, line);
+  SetGlyphs(*this, line, FStore->GlyphBits(line) & static_cast<uint16_t>(~GlyphBit(glyph)));
 }
 
 bool TCustomVizodiVidu::LineHasGlyph(uint16_t glyph, int32_t row) {
   TLine* line = glyph ? DecoratedRow(*this, row) : nullptr;
-  return line && (line->GlyphBits & GlyphBit(glyph)) != 0;
+  return line && (FStore->GlyphBits(line) & GlyphBit(glyph)) != 0;
 }
 
 uint16_t TCustomVizodiVidu::GetLineGlyph(int32_t row) {
   TLine* line = DecoratedRow(*this, row);
-  return line ? line->GlyphBits : 0;
+  return line ? FStore->GlyphBits(line) : 0;
 }
 
 void TCustomVizodiVidu::SetLineGlyph(int32_t row, uint16_t glyphs) {
   if (TLine* line = DecoratedRow(*this, row)) {
-    line->GlyphBits = glyphs;
-    Touched(*this, line);
+    SetGlyphs(*this, line, glyphs);
   }
 }
 

@@ -167,7 +167,7 @@ void TPainter::Run() {
     }
     if (!line) continue;
     start += line->Len;
-    line->Flags &= ~uint32_t{lfRepaint | lfReparse | lfParseRequested};
+    line->Flags &= static_cast<uint8_t>(~(lfRepaint | lfReparse | lfParseRequested));
     line = line->Next();
     if (line && !line->IsContinuation()) ++lineNumber;
   }
@@ -213,8 +213,11 @@ void TPainter::PaintGutter(const TRowState& row, int32_t lineNumber) {
   if (gutter > 9) s_.Line(gutter - 2, y, gutter - 2, y + lineHeight_ - 1, kWhite, TPenStyle::psSolid);
   const TLine* line = row.Line;
   int32_t x = kInternalGlyphX;
-  if (line && line->MarkBits) {
-    uint32_t bits = line->MarkBits;
+  const TTextStore& store = *c_.FStore;
+  const uint16_t markBits = line ? store.MarkBits(line) : 0;
+  const uint16_t glyphBits = line ? store.GlyphBits(line) : 0;
+  if (markBits) {
+    uint32_t bits = markBits;
     if (!settings_.Has(smoShowWrapGlyph)) bits &= ~uint32_t{mbContinuation};
     if (bits) {
       const int32_t n = HighestBit(bits);
@@ -226,8 +229,8 @@ void TPainter::PaintGutter(const TRowState& row, int32_t lineNumber) {
     const int32_t n = row.BreakGlyph - 1;
     DrawGlyphCentred(n == kWrapGlyph ? TGlyphSet::gsWrapped : TGlyphSet::gsGutter, n, x, y);
   }
-  if (line && line->GlyphBits) DrawGlyphCentred(TGlyphSet::gsUser, HighestBit(line->GlyphBits), kUserGlyphX, y);
-  if (line && settings_.Has(smoLineNumbers) && !line->GlyphBits && !line->MarkBits) {
+  if (glyphBits) DrawGlyphCentred(TGlyphSet::gsUser, HighestBit(glyphBits), kUserGlyphX, y);
+  if (line && settings_.Has(smoLineNumbers) && !glyphBits && !markBits) {
     std::string number = std::to_string(lineNumber).substr(0, 7);
     s_.SetFont(settings_.GutterFont);
     s_.TextOut({2, y, gutter, y + lineHeight_}, 2, y + numberTop_, number, Rgb(settings_.GutterFont.Color), 0, false,
@@ -437,6 +440,12 @@ void TCustomVizodiVidu::DoPaint(TRenderData& data) {
   if (FPaintedView != TPaintedView{FTopRow, FLeftColumn, FClientWidth, FClientHeight, FLineHeight}) {
     FPaintedView = {FTopRow, FLeftColumn, FClientWidth, FClientHeight, FLineHeight};
     FScreenInvalid = true;
+  }
+  if (FStore->NumLines > 0) {
+    // The rows on screen with their highlight bytes (most rows of a long text have none).
+    int32_t start = 0;
+    HighlightRows(FStore->LineAtRow(std::clamp(FTopRow, 0, FStore->NumLines - 1), start),
+                  FClientHeight / std::max(FLineHeight, 1) + 1);
   }
   TPainter(*this, data).Run();
   FPaintedView.TopRow = FTopRow;

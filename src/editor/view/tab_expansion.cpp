@@ -1,5 +1,7 @@
 #include "editor/view/tab_expansion.h"
 
+#include <algorithm>
+#include <cstring>
 #include <numeric>
 
 #include "editor/document/text_chars.h"
@@ -34,6 +36,21 @@ void TCellWalk::Step() {
     column_ = NextColumn();
     ++offset_;
   }
+}
+
+void TCellWalk::SkipPlain(int32_t limit) {
+  limit = std::min(limit, len_);
+  int32_t at = offset_;
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  for (; at + 8 <= limit; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, data_ + at, sizeof word);
+    const uint64_t tabs = word ^ (kOnes * '\t');  // a zero byte where a tab stands
+    if ((word | ((tabs - kOnes) & ~tabs)) & kHighs) break;
+  }
+  while (at < limit && static_cast<unsigned char>(data_[at]) < 0x80 && data_[at] != '\t') ++at;
+  column_ += at - offset_;
+  offset_ = at;
 }
 
 TDisplayBuffers::TDisplayBuffers()

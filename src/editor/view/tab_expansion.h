@@ -65,6 +65,9 @@ class TCellWalk {
   int32_t NextColumn();
   // Moves past the character at Offset().
   void Step();
+  // Moves past the characters before LIMIT that take one byte and one cell (ASCII but a
+  // tab), eight bytes at a time: most of a row with a few wide characters.
+  void SkipPlain(int32_t limit);
 
  private:
   const char* data_;

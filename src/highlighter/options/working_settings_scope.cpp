@@ -11,9 +11,11 @@ TWorkingSettingsScope::TWorkingSettingsScope(TVizodiViduParser& parser) : parser
   original_ = std::move(parser.settings_);
   parser.settings_ = std::move(copy);
   editors_.swap(parser.editors_);
+  parser.servingCopy_ = true;
 }
 
 TWorkingSettingsScope::~TWorkingSettingsScope() {
+  parser_.servingCopy_ = false;
   // Editors still attached to the copy (a preview the dialog did not detach) leave it first.
   std::vector<TParserClient*> previews = parser_.editors_;
   for (TParserClient* preview : previews) {

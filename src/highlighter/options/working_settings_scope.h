@@ -3,7 +3,8 @@
 // highlighter serves the copy, and only to the editors attached meanwhile (the dialog's
 // previews): the real editors neither see nor repaint what is being edited. Leaving the
 // scope, on every path, gives the highlighter back its own settings and editors; only
-// Accept copies the edits into them.
+// Accept copies the edits into them. The previews are attached explicitly: a lexing call
+// attaches no editor meanwhile (the real ones are still lexed for the rows they paint).
 #include <memory>
 #include <vector>
 

@@ -68,8 +68,58 @@ TEST(TextStore, CheckInvariantsNamesWhatIsWrong) {
   store.LinkAfter(a, b);
   store.NumChars = 6;
   EXPECT_NE(store.CheckInvariants().find("continuation"), std::string::npos);
-  b->MarkBits = mbContinuation;
+  store.SetMarkBits(b, mbContinuation);
   EXPECT_EQ(store.CheckInvariants(), "");
+}
+
+// Rows looked up one after the other are found with a step from the last one; a row that
+// comes, goes or changes its length in between does not leave a stale answer.
+TEST(TextStore, RowLookupsOneAfterTheOtherFollowEveryChange) {
+  TTextStore store;
+  TLine* prev = nullptr;
+  for (int i = 0; i < 300; ++i) {
+    TLine* line = store.NewSegment("row " + std::to_string(i) + "\r");
+    store.LinkAfter(prev, line);
+    store.NumChars += line->Len;
+    prev = line;
+  }
+  auto expectRows = [&](const char* what, int32_t from, int32_t to) {
+    int32_t row = 0, start = 0;
+    for (TLine* l = store.Buffer; l && row <= to; start += l->Len, l = l->Next(), ++row) {
+      if (row < from) continue;
+      int32_t found = -1;
+      ASSERT_EQ(store.LineAtRow(row, found), l) << what << " row " << row;
+      ASSERT_EQ(found, start) << what << " row " << row;
+    }
+  };
+  // Rows changed are found by walking, so that the row looked up last stays the one before.
+  auto walk = [&](int32_t row) {
+    TLine* l = store.Buffer;
+    while (row-- > 0) l = l->Next();
+    return l;
+  };
+  int32_t start = 0;
+  expectRows("in turn", 0, 299);
+  // Each change lies above the row looked up last, or is that row.
+  store.LineAtRow(50, start);
+  store.ReplaceText(walk(10), "a much longer row ten\r");
+  expectRows("after a length changed above", 50, 60);
+  store.LineAtRow(70, start);
+  TLine* gone = walk(20);
+  store.Unlink(gone);
+  store.DisposeSegment(gone);
+  expectRows("after a row above went", 70, 80);
+  store.LineAtRow(90, start);
+  store.LinkAfter(walk(30), store.NewSegment("new\r"));
+  expectRows("after a row above came", 90, 100);
+  store.LineAtRow(110, start);
+  store.InsertCharAt(walk(5), 0, 'x');
+  expectRows("after a character came above", 110, 120);
+  store.LineAtRow(130, start);
+  gone = walk(130);
+  store.Unlink(gone);
+  store.DisposeSegment(gone);
+  expectRows("after the row itself went", 130, 140);
 }
 
 TEST(LineHelpers, NormaliseReverseAndCharacterSets) {
@@ -118,7 +168,7 @@ TEST(LineHelpers, SegmentsFromAPoolAreRecycled) {
   EXPECT_EQ(a->Data()[a->Len], '\0');
   EXPECT_EQ(a->Flags & (lfRepaint | lfReparse), lfRepaint | lfReparse);
   // Growing past the record's own room moves the characters out.
-  SetLineText(a, std::string(300, 'x'));
+  SetLineText(a, std::string(300, 'x'), &pool);
   EXPECT_EQ(a->Len, 300);
   DisposeLine(a, &pool);
   TLine* b = NewLine("hullo", &pool);
@@ -130,8 +180,8 @@ TEST(LineHelpers, SegmentsFromAPoolAreRecycled) {
   DisposeLine(b, &pool);
 }
 
-// The characters and the highlight bytes of a row share its block: neither may reach into
-// the other or into the next row's block, for any length, also after the text changes.
+// The characters and the highlight bytes of a row neither reach into each other nor into
+// another row's memory, for any length, also after the text changes.
 TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
   TLinePool pool;
   std::vector<TLine*> lines;
@@ -141,7 +191,7 @@ TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
     lines.push_back(NewLine(texts.back(), &pool));
   }
   auto paint = [&](uint8_t code) {
-    for (TLine* l : lines) std::memset(AllocFormats(l), code, l->Len);
+    for (TLine* l : lines) std::memset(AllocFormats(l, &pool), code, l->Len);
   };
   auto check = [&](uint8_t code) {
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -158,7 +208,7 @@ TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
   for (size_t i = 0; i < lines.size(); ++i) {
     texts[i] = i % 2 ? texts[i] + "xy" : texts[i].substr(0, texts[i].size() / 2);
     if (texts[i].size() > kMaxSegmentLen) texts[i].resize(kMaxSegmentLen);
-    SetLineText(lines[i], texts[i]);
+    SetLineText(lines[i], texts[i], &pool);
     EXPECT_EQ(lines[i]->Formats(), nullptr);
   }
   paint(0x5C);
@@ -173,16 +223,16 @@ TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
 TEST(LinePool, ALongDocumentGoesOnInLargeSlabsAndGivesThemBack) {
   TLinePool pool;
   std::vector<TLine*> lines;
-  for (int i = 0; i < 40000; ++i) lines.push_back(NewLine(std::to_string(i) + std::string(60, 'x'), &pool));
+  for (int i = 0; i < 40000; ++i) lines.push_back(NewLine(std::to_string(i) + std::string(120, 'x'), &pool));
   EXPECT_GT(pool.Reserved(), 4u * 1024 * 1024);
   EXPECT_GT(pool.Mapped(), 0u);
-  for (int i = 0; i < 40000; ++i) ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + std::string(60, 'x'));
+  for (int i = 0; i < 40000; ++i) ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + std::string(120, 'x'));
   const size_t reserved = pool.Reserved();
   for (int i = 0; i < 40000; i += 2) DisposeLine(lines[static_cast<size_t>(i)], &pool);
-  for (int i = 0; i < 40000; i += 2) lines[static_cast<size_t>(i)] = NewLine(std::to_string(i) + std::string(60, 'y'), &pool);
+  for (int i = 0; i < 40000; i += 2) lines[static_cast<size_t>(i)] = NewLine(std::to_string(i) + std::string(120, 'y'), &pool);
   EXPECT_EQ(pool.Reserved(), reserved);
   for (int i = 0; i < 40000; ++i)
-    ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + std::string(60, i % 2 ? 'x' : 'y'));
+    ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + std::string(120, i % 2 ? 'x' : 'y'));
   for (TLine* l : lines) DisposeLine(l, &pool);
   // A document erased as a whole gives its slabs back; the next one (here on slabs kept for
   // reuse) starts afresh.

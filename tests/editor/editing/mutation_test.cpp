@@ -142,16 +142,16 @@ TEST_F(MutationTest, APasteKeepsALineBreakPairAtTheChunkBoundary) {
 
 TEST_F(MutationTest, ReplacingAcrossRowsJoinsHeadAndTailWithTheFirstRowsDecoration) {
   SetText("one\rtwo\rthree\rfour");
-  Row(0)->MarkBits = 0x4;
-  Row(0)->GlyphBits = 0x8;
+  c.FStore->SetMarkBits(Row(0), 0x4);
+  c.FStore->SetGlyphBits(Row(0), 0x8);
   c.FStore->SetLineColor(Row(0), 0x123);
   c.FStore->SetLineTextColor(Row(0), 0x456);
-  Row(2)->MarkBits = 0x10;
+  c.FStore->SetMarkBits(Row(2), 0x10);
   Select(1, 11);  // "ne\rtwo\rthr"
   Replace("X");
   EXPECT_EQ(Segments(), (Rows{"oXee\r", "four"}));
-  EXPECT_EQ(Row(0)->MarkBits, 0x4);
-  EXPECT_EQ(Row(0)->GlyphBits, 0x8);
+  EXPECT_EQ(c.FStore->MarkBits(Row(0)), 0x4);
+  EXPECT_EQ(c.FStore->GlyphBits(Row(0)), 0x8);
   EXPECT_EQ(c.FStore->LineColor(Row(0)), 0x123);
   EXPECT_EQ(c.FStore->LineTextColor(Row(0)), 0x456);
   EXPECT_EQ(changes, (std::vector<std::pair<int32_t, int32_t>>{{1, -10}, {1, 1}}));
@@ -160,16 +160,16 @@ TEST_F(MutationTest, ReplacingAcrossRowsJoinsHeadAndTailWithTheFirstRowsDecorati
 
 TEST_F(MutationTest, DeletingAWholeRowPassesItsDecorationToTheNextRowButNotItsTrack) {
   SetText("a\rbbb\rccc");
-  Row(1)->MarkBits = 0x2;
-  Row(1)->GlyphBits = 0x1;
+  c.FStore->SetMarkBits(Row(1), 0x2);
+  c.FStore->SetGlyphBits(Row(1), 0x1);
   c.FStore->SetLineColor(Row(1), 7);
-  Row(2)->MarkBits = 0x8;
+  c.FStore->SetMarkBits(Row(2), 0x8);
   int32_t track = c.AddLineTrack(2, 99);
   Select(2, 6);
   Replace("");
   EXPECT_EQ(Segments(), (Rows{"a\r", "ccc"}));
-  EXPECT_EQ(Row(1)->MarkBits, 0x2);
-  EXPECT_EQ(Row(1)->GlyphBits, 0x1);
+  EXPECT_EQ(c.FStore->MarkBits(Row(1)), 0x2);
+  EXPECT_EQ(c.FStore->GlyphBits(Row(1)), 0x1);
   EXPECT_EQ(c.FStore->LineColor(Row(1)), 7);
   EXPECT_EQ(c.FStore->Track(Row(1)), nullptr);
   EXPECT_FALSE(c.IsLineTrackIDValid(track));

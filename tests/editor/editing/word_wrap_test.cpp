@@ -191,7 +191,7 @@ TEST_F(WordWrapTest, EditsReWrapTheirLinesAndKeepTheRest) {
 TEST_F(WordWrapTest, HighlightBytesTravelWithTheirCharacters) {
   SetText("aaaa bbbb cccc\r");
   TLine* line = Row(0);
-  uint8_t* formats = AllocFormats(line);
+  uint8_t* formats = c.FStore->AllocFormats(line);
   for (int i = 0; i < line->Len; ++i) formats[i] = static_cast<uint8_t>(i);
   line->Flags &= ~uint32_t{lfReparse};
   WrapAt(10);

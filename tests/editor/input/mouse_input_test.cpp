@@ -33,7 +33,7 @@ class MouseTest : public KeyboardTest {
     for (int32_t i = start; i < start + count; ++i) {
       int32_t row = 0, lineStart = 0;
       TLine* line = c.FStore->LineAtChar(i, row, lineStart);
-      if (!line->Formats()) std::memset(AllocFormats(line), 0, line->Len);
+      if (!line->Formats()) std::memset(c.FStore->AllocFormats(line), 0, line->Len);
       line->Formats()[i - lineStart] = format;
     }
   }

@@ -85,7 +85,7 @@ TEST_F(BookmarksTest, SettingTogglingAndClearing) {
   c.SetBookmark(7, -5, -2);
   EXPECT_EQ(Where(7), std::make_pair(1, 1));
   EXPECT_EQ(events, (std::vector<std::string>{"set 3", "set 4", "set 1", "clear 4", "set 7"}));
-  EXPECT_FALSE(Row(4)->MarkBits & mbBookmarks);  // row 5 carries nothing after the clear
+  EXPECT_FALSE(c.FStore->MarkBits(Row(4)) & mbBookmarks);  // row 5 carries nothing after the clear
 }
 
 TEST_F(BookmarksTest, TogglingFromALaterRowOfAWrappedLineClearsIt) {

@@ -2,6 +2,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "highlighter/vizodi_vidu_parser.h"
+#include "support/lexer_table_builder.h"
 #include "widget_fixture.h"
 
 namespace {
@@ -88,9 +90,9 @@ TEST_F(PaintingTest, GutterHasItsWhiteLineGlyphsAndNumbers) {
   blue.fill(qRgb(0, 0, 200));
   blue.setPixel(0, 15, qRgb(255, 0, 255));
   w.SetUserGlyphs({green, blue});
-  Row(1)->GlyphBits = 0x3;  // glyphs 1 and 2: the higher one shows
-  Row(2)->MarkBits |= 1 << 3;  // bookmark 3
-  Row(2)->GlyphBits = 0x1;
+  c.FStore->SetGlyphBits(Row(1), 0x3);  // glyphs 1 and 2: the higher one shows
+  c.FStore->SetMarkBits(Row(2), static_cast<uint16_t>(c.FStore->MarkBits(Row(2)) | (1 << 3)));  // bookmark 3
+  c.FStore->SetGlyphBits(Row(2), 0x1);
   c.FScreenInvalid = true;
   Paint();
   const int gutter = c.FSettings->GutterWidth;
@@ -117,7 +119,7 @@ TEST_F(PaintingTest, GutterHasItsWhiteLineGlyphsAndNumbers) {
 
 TEST_F(PaintingTest, ContinuationRowsShowNoNumber) {
   SetText("first row\rsecond");
-  Row(1)->MarkBits |= mbContinuation;
+  c.FStore->SetMarkBits(Row(1), static_cast<uint16_t>(c.FStore->MarkBits(Row(1)) | (mbContinuation)));
   c.FSettings->Options |= smoLineNumbers;
   c.FSettings->Options &= ~uint32_t{smoShowWrapGlyph};
   c.FScreenInvalid = true;
@@ -321,4 +323,37 @@ TEST_F(PaintingTest, GutterNumbersStandOnTheirRowsBaseline) {
     ASSERT_GE(text, 0);
     EXPECT_EQ(number, text);
   }
+}
+
+// A long text keeps highlight bytes only for the rows that were on screen: the rows painted
+// show their highlight, a row scrolled to gets it when it is painted, and the rows between
+// hold none; the token under an index is answered for a row never painted.
+TEST_F(PaintingTest, OnlyTheRowsPaintedHoldHighlightBytes) {
+  TVizodiViduParser parser;
+  TTableBuilder b(parser);
+  b.ProcToken("[a-z]", 3, piSTD_IDENTIFIER);
+  b.Tables().Complete();
+  TFormatEntry blue;
+  blue.TextColor = clBlue;
+  blue.InUse = 1;
+  parser.Settings().SetFormatEntry(1, blue);
+  parser.Settings().SetMapEntry(3, 1);
+  c.InstallNewParser(1, &parser);
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "abc 12;\r";
+  SetText(text);
+  Paint();
+  EXPECT_TRUE(CellShows(Rgb(clBlue), 0, 0));
+  EXPECT_FALSE(CellShows(Rgb(clBlue), 4, 0));
+  ASSERT_NE(Row(0)->Formats(), nullptr);
+  EXPECT_EQ(Row(1500)->Formats(), nullptr);
+  c.Perform(SM_TOPROW, smSet, 1500);
+  Paint();
+  EXPECT_TRUE(CellShows(Rgb(clBlue), 0, 0));
+  ASSERT_NE(Row(1500)->Formats(), nullptr);
+  EXPECT_EQ(Row(1500)->Formats()[0], 3);
+  EXPECT_EQ(Row(800)->Formats(), nullptr);
+  EXPECT_EQ(c.GetTokenAtCharPos(c.FStore->LineStart(Row(1000)) + 1), 3);
+  EXPECT_EQ(Row(800)->Formats(), nullptr);
+  c.InstallNewParser(1, nullptr);
 }

@@ -1,6 +1,10 @@
 // Characters of several bytes in the display cells: in UTF-8 a valid sequence is one
 // character in one cell (a wide one in two), any other byte one cell of its own; the maps
 // between bytes and cells and the column conversions that go by them.
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "editor/control/caret_control.h"
 #include "editor/editor_fixture.h"
 #include "support/text_encoding_scope.h"
@@ -84,6 +88,34 @@ TEST_F(CharacterCellsTest, ColumnsCountCharacters) {
   EXPECT_EQ(c.Caret().GetCharacterColumn(), 10);
   Select(14, 14);  // after café: 10 characters, not 14 bytes
   EXPECT_EQ(c.Caret().GetCharacterColumn(), 11);
+}
+
+// Long rows in which tabs, characters of two and three bytes and runs of ASCII stand at every
+// place of an eight-byte word: the column of each character's start counts them all.
+TEST_F(CharacterCellsTest, ColumnsOfLongMixedRows) {
+  struct Piece {
+    const char* bytes;
+    int32_t cells;  // -1: a tab
+  };
+  const Piece pieces[] = {{"a", 1}, {"bcdefgh", 7}, {"\t", -1}, {"\xC3\xA9", 1}, {"\xE4\xB8\xAD", 2}, {"0123456789abcdef", 16}};
+  uint32_t seed = 12345;
+  for (int rowNo = 0; rowNo < 40; ++rowNo) {
+    std::string text;
+    std::vector<std::pair<int32_t, int32_t>> starts;  // byte offset, column
+    int32_t column = 0;
+    for (int n = 0; n < 60; ++n) {
+      seed = seed * 1103515245 + 12345;
+      const Piece& p = pieces[(seed >> 16) % std::size(pieces)];
+      starts.emplace_back(static_cast<int32_t>(text.size()), column);
+      text += p.bytes;
+      column = p.cells < 0 ? column + 8 - column % 8 : column + p.cells;
+    }
+    starts.emplace_back(static_cast<int32_t>(text.size()), column);
+    SetText(text);
+    c.SetTabDefault(8);
+    for (const auto& [offset, expected] : starts)
+      ASSERT_EQ(c.CharOffsetToColumn(offset, Row(0)), expected) << "row " << rowNo << " offset " << offset;
+  }
 }
 
 TEST_F(CharacterCellsTest, PixelsGoByCells) {

@@ -14,6 +14,32 @@ class LineDecorationsTest : public EditorTest {
 };
 }  // namespace
 
+// The window clears glyphs on every row that lines come to (a whole file's rows when it is
+// loaded): a glyph removed that a row does not have, or added that it has, repaints nothing.
+TEST_F(LineDecorationsTest, OnlyAGlyphThatChangesRepaints) {
+  TenRows();
+  auto repainted = [&] {
+    bool any = false;
+    for (TLine* l = c.FStore->Buffer; l; l = l->Next()) any = any || (l->Flags & lfRepaint);
+    return any;
+  };
+  auto clear = [&] {
+    for (TLine* l = c.FStore->Buffer; l; l = l->Next()) l->Flags &= static_cast<uint8_t>(~lfRepaint);
+  };
+  clear();
+  for (int32_t row = 1; row <= 10; ++row) c.RemoveLineGlyph(11, row);
+  EXPECT_FALSE(repainted());
+  c.AddLineGlyph(11, 4);
+  EXPECT_TRUE(Row(3)->Flags & lfRepaint);
+  clear();
+  c.AddLineGlyph(11, 4);
+  c.SetLineGlyph(4, c.GetLineGlyph(4));
+  EXPECT_FALSE(repainted());
+  c.RemoveLineGlyph(11, 4);
+  EXPECT_TRUE(Row(3)->Flags & lfRepaint);
+  EXPECT_FALSE(c.LineHasGlyph(11, 4));
+}
+
 TEST_F(LineDecorationsTest, GlyphsByRow) {
   TenRows();
   struct Case {
@@ -36,7 +62,7 @@ TEST_F(LineDecorationsTest, GlyphsByRow) {
     for (TLine* l = c.FStore->Buffer; l; l = l->Next()) l->Flags &= ~uint32_t{lfRepaint};
     c.AddLineGlyph(k.glyph, k.row);
     uint16_t bit = k.glyph >= 1 && k.glyph <= 16 ? static_cast<uint16_t>(1u << (k.glyph - 1)) : 0;
-    for (int32_t s = 0; s < 10; ++s) EXPECT_EQ((Row(s)->GlyphBits & bit) != 0, s == k.segment && bit) << s;
+    for (int32_t s = 0; s < 10; ++s) EXPECT_EQ((c.FStore->GlyphBits(Row(s)) & bit) != 0, s == k.segment && bit) << s;
     EXPECT_EQ(c.LineHasGlyph(k.glyph, k.row), k.segment >= 0);
     if (k.segment >= 0) {
       EXPECT_TRUE(Row(k.segment)->Flags & lfRepaint);

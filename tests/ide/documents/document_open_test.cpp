@@ -245,7 +245,7 @@ TEST(RecentItem, CaptionShowsThePathAsWritten) {
 }  // namespace
 
 TEST_F(OpenTest, AFileThatIsNoTextOpensWithOneMessage) {
-  const std::string bytes("#!/usr/bin/perl\n\0\x01\x02data\n", 23);
+  const std::string bytes("#!/usr/bin/perl\n\0\x01\x02" "data\n", 24);
   const std::string path = dir.write("blob.pl", bytes);
   prompter.AnswerMessage(mrOk, std::string(SMayBeBinary));
   OpenPath(path);
