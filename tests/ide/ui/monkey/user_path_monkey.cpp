@@ -120,6 +120,9 @@ class UserPathMonkey : public MainFormFixture {
       std::string name = outputSaving_ ? kOutputNames[Pick(std::size(kOutputNames))] : kSaveNames[Pick(std::size(kSaveNames))];
       const std::string path = dir.file("work/" + name);
       if (!outputSaving_) scripts_.insert(path);
+      // The window writes the pane as it stands when the dialog answers; what comes after
+      // (a run still writing, or a held-back Run that starts afresh and clears it) is not saved.
+      if (outputSaving_) paneAtSave_ = OutputText();
       savedTo_.push_back(path);
       // A Save As and the Yes of a close save the tab shown; the main one takes its project
       // along. Only the main script the step began with is followed (Close All may save a later one).
@@ -475,9 +478,8 @@ class UserPathMonkey : public MainFormFixture {
     for (const std::string& q : monkeyPrompter_.asked) out += "\nasked " + q;
     return out;
   }
-  // Whether BYTES are what the pane shown held when it was saved: a run still going on adds
-  // to the pane after the save.
-  bool SavedPane(const std::string& bytes) const { return Plain(OutputText()).starts_with(Plain(bytes)); }
+  // Whether BYTES are what the pane shown held when it was saved.
+  bool SavedPane(const std::string& bytes) const { return Plain(bytes) == Plain(paneAtSave_); }
   std::string OutputText() const {
     QWidget* page = PagesShown()->currentWidget();
     if (auto* pane = page->findChild<TVizodiViduWidget*>()) return pane->Control().Text();
@@ -534,7 +536,7 @@ class UserPathMonkey : public MainFormFixture {
       } else if (s.outputSave && std::find(savedTo_.begin(), savedTo_.end(), path) != savedTo_.end()) {
         if (!SavedPane(bytes))
           Fail(name + ", saved from an output page, does not hold the page's text\n" + Shown("file", bytes) +
-               Shown("page", OutputText()));
+               Shown("page at the save", paneAtSave_) + Shown("page now", OutputText()));
       } else {
         Fail("file " + name + " appeared or changed unasked");
       }
@@ -614,6 +616,7 @@ class UserPathMonkey : public MainFormFixture {
   std::string mainBefore_;
   bool outputSaving_ = false;
   std::vector<std::string> savedTo_;              // paths the save dialogs answered this step
+  std::string paneAtSave_;                        // the output pane's text when its save dialog answered
   std::string mainSavedAs_;                       // of them, the one the first main script was saved as
   std::map<std::string, std::string> argsOf_;     // each main script's arguments, as set
   std::map<std::string, std::string> projectOf_;  // each main script's project file
