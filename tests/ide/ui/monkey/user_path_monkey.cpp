@@ -86,7 +86,6 @@ struct TStep {
   bool saves = false;       // a command that may write script files (after its questions)
   bool outputSave = false;  // Save or Save As while an output pane that saves was shown
   bool keysOnOutput = false;  // keys or edit commands while an output page was shown
-  bool restarted = false;     // the window was closed and started again
 };
 
 // The script files the check starts with; a script named like a project file among them.
@@ -418,7 +417,6 @@ class UserPathMonkey : public MainFormFixture {
     if (closed) StartWindow();
     TStep s{closed ? "Exit and start again" : "Exit cancelled"};
     s.saves = true;
-    s.restarted = closed;
     return s;
   }
 
@@ -566,9 +564,9 @@ class UserPathMonkey : public MainFormFixture {
           return Fail("the project file is the open script " + fs::path(st.projectFilePath).filename().string());
     const std::string main = st.mainScriptPath;
     // The main script saved under a new name takes its project along, also when it is saved as
-    // it closes and the name is that of the script which becomes the main one (the project of
-    // the file it replaced is replaced with it).
-    if (s.saves && !s.restarted && !mainSavedAs_.empty() && mainSavedAs_ != mainBefore_ && argsOf_.count(mainBefore_)) {
+    // it closes or as the window exits, and the name is that of the script which becomes the
+    // main one (the project of the file it replaced is replaced with it).
+    if (s.saves && !mainSavedAs_.empty() && mainSavedAs_ != mainBefore_ && argsOf_.count(mainBefore_)) {
       argsOf_[mainSavedAs_] = argsOf_[mainBefore_];
       argsOf_.erase(mainBefore_);
       projectOf_.erase(mainBefore_);
