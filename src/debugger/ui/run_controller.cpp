@@ -87,6 +87,12 @@ std::string TRunController::ClaimDebugFolder() {
   return {};
 }
 
+void TRunController::ReleaseDebugFolder() {
+  timer_.stop();
+  control_.reset();
+  lock_.reset();
+}
+
 bool TRunController::PrepareDebugFolder() {
   std::string problem = ClaimDebugFolder();
   if (!problem.empty()) AbandonRun(problem);

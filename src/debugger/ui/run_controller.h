@@ -50,6 +50,9 @@ class TRunController : public QObject {
   void SpeedButton10Click();
   void RuntoCursor1Click();
   void ButtonResetClick();
+  // At exit, before the debug folder's files are cleaned: the folder is no longer ours, and
+  // nothing is written into it after.
+  void ReleaseDebugFolder();
   void RunwithStrict1Click();
   void CheckSyntaxwithwFlag1Click();
   void RunandTimeScript1Click();

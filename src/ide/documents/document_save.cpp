@@ -71,6 +71,14 @@ TSaveResult TDocumentCommands::FileSaveAs() {
     return TSaveResult::Cancelled;
   }
   const std::string path = SaveAsName(*chosen);
+  // One file, one tab: a second tab on the file would write over this one's text at its next
+  // save (and this one over the other's). The save is left as a cancelled one.
+  if (const int other = FindOpenTab(path); other >= 0 && other != index) {
+    ShowError(Format("%s is open in another tab. Save this script under another name, or close that tab first.",
+                     path));
+    FocusUnlessOutput();
+    return TSaveResult::Cancelled;
+  }
   // Nothing changes unless the file was written.
   if (!WriteTabTo(index, path)) return TSaveResult::Failed;
   rec->path = path;

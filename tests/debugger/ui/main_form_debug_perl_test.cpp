@@ -256,6 +256,28 @@ TEST_F(MainFormDebug, BreakpointCommandsWriteTheBreakpointFileBeforeAnyRun) {
   EXPECT_FALSE(Run().PerlRunning());
 }
 
+// Exit while a run is paused ends it and leaves the debug folder without files, and says
+// nothing on the way (the folder's lock goes before the files are cleaned).
+TEST_F(MainFormDebug, ExitWhilePausedLeavesTheDebugFolderEmptyAndSaysNothing) {
+  Script(kLoop);
+  CaretTo(3);
+  Key(Qt::Key_F5);
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(PausedAt(3));
+  static std::vector<std::string> warnings;
+  warnings.clear();
+  const QtMessageHandler before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtDebugMsg && type != QtInfoMsg) warnings.push_back(text.toStdString());
+  });
+  for (int i = 0; i < kMaxDocuments; ++i) form->RichEdit(i)->SetModified(false);
+  const bool closed = Close();
+  qInstallMessageHandler(before);
+  ASSERT_TRUE(closed);
+  for (const auto& entry : std::filesystem::directory_iterator(install + "debug"))
+    EXPECT_TRUE(entry.is_directory()) << entry.path();
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
 // Leaving the window while a line is paused parks the module's code in place: the control file
 // keeps what follows its first characters, and gets its code back when the window is active again.
 TEST_F(MainFormDebug, LeavingTheWindowWhilePausedParksTheCodeInPlace) {

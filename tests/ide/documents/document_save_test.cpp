@@ -101,13 +101,17 @@ TEST_F(SaveTest, AReadOnlyTargetChangesNothing) {
   EXPECT_EQ(docs().Record(0)->lastWrite, before);
   EXPECT_EQ(std::filesystem::last_write_time(p), before);
 
-  // Save As onto it: the tab keeps its old name and path.
-  prompter.AnswerSave(p).AnswerMessage(mrOk);
+  // Save As onto a read-only file: the tab keeps its old name and path.
+  const std::string other = Script("ro2.pl", "old\n");
+  ::chmod(other.c_str(), 0444);
+  std::filesystem::create_directories(dir.file(".ro2.pl.tmp"));
+  prompter.AnswerSave(other).AnswerMessage(mrOk);
   commands->NewTab();
   Ed(1).Type("other");
   EXPECT_EQ(commands->FileSaveAs(), TSaveResult::Failed);
   EXPECT_EQ(docs().Record(1)->path, "");
   EXPECT_EQ(Caption(1), "Untitled");
+  EXPECT_EQ(dir.read("ro2.pl"), "old\n");
 }
 
 TEST_F(SaveTest, RecentFilesKeepFiveAndShowSix) {

@@ -140,6 +140,36 @@ TEST_F(MainFormDocuments, WindowCloseAsksFromTheLastTabAndACancelKeepsEverything
   EXPECT_EQ(dir.read("b.pl"), "2;\n");
 }
 
+// A script is never saved under the name of a file open in another tab: the second tab would
+// write over it at its next save. Save As says so and saves nothing; at the window's close the
+// close stops there, with every tab as it was.
+TEST_F(MainFormDocuments, SaveAsUnderTheNameOfAnotherOpenTabSavesNothing) {
+  WriteIni();
+  const std::string a = dir.write("work/a.pl", "1;\n");
+  Start();
+  OpenFromMenu(a);
+  Type(0, "# kept in a\n");
+  Click("FileNew");
+  ASSERT_EQ(form->State().documents.activeDocument, 1);
+  Type(1, "# new\n");
+
+  prompter.AnswerSave(a).AnswerMessage(mrOk);
+  Click("FileSaveAs");
+  ASSERT_EQ(Questions().size(), 1u);
+  EXPECT_EQ(Questions()[0], a + " is open in another tab. Save this script under another name, or close that tab first.");
+  EXPECT_EQ(dir.read("work/a.pl"), "1;\n");
+  EXPECT_EQ(form->State().documents.Record(1)->path, "");
+  EXPECT_TRUE(form->RichEdit(1)->Modified());
+
+  prompter.AnswerMessage(mrYes).AnswerSave(a).AnswerMessage(mrOk);
+  EXPECT_FALSE(Close());
+  EXPECT_EQ(dir.read("work/a.pl"), "1;\n");
+  EXPECT_EQ(form->State().documents.DocumentCount(), 2);
+  EXPECT_EQ(Text(0), "# kept in a\r\n1;\r\n");
+  EXPECT_EQ(Text(1), "# new\r\n");
+  EXPECT_EQ(prompter.Pending(), 0u);
+}
+
 // A file name of several-byte characters shows as its characters wherever the window names it:
 // the tab, the recent-files menu and the window's caption; and it opens again from there.
 TEST_F(MainFormDocuments, Utf8FileNamesShowAsCharacters) {

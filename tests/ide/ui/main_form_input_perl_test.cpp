@@ -163,7 +163,6 @@ TEST_F(MainFormInput, EachModeShowsItsControlsWholeInASmallAndALargeWindow) {
 
 TEST_F(MainFormInput, AnInputFileFillsThePaneAndClearEmptiesIt) {
   StartWindow();
-  TMainForm& f = *form;
   Widget<QRadioButton>("RadioInputStd")->click();
   const std::string file = dir.write("work/in.txt", "first\nsecond\n");
   prompter.AnswerOpen(file);

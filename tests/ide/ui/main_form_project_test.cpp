@@ -155,15 +155,15 @@ TEST_F(MainFormProject, AProjectIsNeverWrittenIntoAFileOpenInATab) {
 
 // An untitled main script has no project: closing it gives the main script back to d.cgi with
 // the arguments d.cgi had. Saved as it closes, it takes its project (no arguments) to the name it
-// is saved under; saved over d.cgi itself, d.cgi's project is replaced with the file.
+// is saved under; it is not saved over d.cgi, which is open in the other tab.
 TEST_F(MainFormProject, ClosingAnUntitledMainScriptGivesTheOldOneBackItsProject) {
   struct TCase {
     const char* name;
     const char* saveAs;     // the name the untitled script is saved under as it closes; "" for No
-    const char* dArgsThen;  // d.cgi's arguments when it is the main script again
+    const char* dArgsThen;  // d.cgi's arguments when it is the main script again; null: not closed
   };
   for (const TCase& c : {TCase{"not saved", "", "arg568"}, TCase{"saved as e.pl", "e.pl", "arg568"},
-                         TCase{"saved over d.cgi", "d.cgi", ""}}) {
+                         TCase{"saved over the open d.cgi", "d.cgi", nullptr}}) {
     SCOPED_TRACE(c.name);
     const std::string d = dir.write("work/d.cgi", "print 'd';\n");
     Open(d);
@@ -183,6 +183,17 @@ TEST_F(MainFormProject, ClosingAnUntitledMainScriptGivesTheOldOneBackItsProject)
       prompter.AnswerMessage(mrNo, "Save changes to Untitled?");
     else
       prompter.AnswerMessage(mrYes, "Save changes to Untitled?").AnswerSave(saveAs);
+    if (!c.dArgsThen) {
+      // A file open in another tab is not written over: the close stops, nothing changed.
+      prompter.AnswerMessage(mrOk, saveAs + " is open in another tab. Save this script under another name, or close that tab first.");
+      Click("CloseScript1");
+      EXPECT_EQ(docs.DocumentCount(), 2);
+      EXPECT_EQ(docs.mainScriptDocument, 1);
+      EXPECT_EQ(FileText(d), "print 'd';\n");
+      EXPECT_EQ(ArgumentsIn(dir.file("work/d.qmp")), "arg568");
+      EXPECT_EQ(prompter.Pending(), 0u);
+      return;
+    }
     Click("CloseScript1");
     ASSERT_EQ(docs.DocumentCount(), 1);
     EXPECT_EQ(form->State().mainScriptPath, d);

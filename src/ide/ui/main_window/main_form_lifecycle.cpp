@@ -348,6 +348,7 @@ void TMainForm::FormClose() {
   controlRetryTimer_.stop();
   controlRetry_.reset();
   controlFile_->Write("-1", TControlWriteMode::InPlace);
+  run_->ReleaseDebugFolder();
   DeleteMatchingFiles(DebugFolder(s.installFolder), "*.*");
 }
 

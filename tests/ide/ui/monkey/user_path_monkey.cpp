@@ -115,6 +115,7 @@ class UserPathMonkey : public MainFormFixture {
         if (fs::exists(dir.file("work/" + std::string(name)))) paths.push_back(dir.file("work/" + std::string(name)));
       return paths;
     };
+    monkeyPrompter_.situation = [this] { return Situation(); };
     monkeyPrompter_.savePath = [this] {
       std::string name = outputSaving_ ? kOutputNames[Pick(std::size(kOutputNames))] : kSaveNames[Pick(std::size(kSaveNames))];
       const std::string path = dir.file("work/" + name);
@@ -122,13 +123,16 @@ class UserPathMonkey : public MainFormFixture {
       // The window writes the pane as it stands when the dialog answers; what comes after
       // (a run still writing, or a held-back Run that starts afresh and clears it) is not saved.
       if (outputSaving_) paneAtSave_ = OutputText();
-      savedTo_.push_back(path);
-      // A Save As and the Yes of a close save the tab shown; the main one takes its project
-      // along. Only the main script the step began with is followed (Close All may save a later one).
+      // A script is not saved under the name of a file open in another tab (the window says so).
       const TDocumentTable& docs = form->State().documents;
-      if (!outputSaving_ && docs.activeDocument == docs.mainScriptDocument && mainSavedAs_.empty() &&
-          form->State().mainScriptPath == mainBefore_)
-        mainSavedAs_ = path;
+      for (int i = 0; i < docs.DocumentCount(); ++i)
+        if (!outputSaving_ && i != docs.activeDocument && SameFileName(docs.Record(i)->path, path)) return path;
+      savedTo_.push_back(path);
+      // A Save As and the Yes of a close save the tab shown; the main one takes its project,
+      // with the arguments it has now, along to the new name.
+      const TIdeState& st = form->State();
+      if (!outputSaving_ && st.documents.activeDocument == st.documents.mainScriptDocument)
+        mainSavedAs_.push_back({st.mainScriptPath, path, st.scriptArguments});
       return path;
     };
   }
@@ -511,7 +515,7 @@ class UserPathMonkey : public MainFormFixture {
       if (!docs.Record(i)->path.empty()) scripts_.insert(docs.Record(i)->path);
     CheckFiles(s);
     CheckKeys(s);
-    CheckProject(s);
+    CheckProject();
   }
 
   void CheckFiles(const TStep& s) {
@@ -555,7 +559,7 @@ class UserPathMonkey : public MainFormFixture {
       Fail("keys on " + PagesShown()->currentWidget()->objectName().toStdString() + " moved the focus into a script editor");
   }
 
-  void CheckProject(const TStep& s) {
+  void CheckProject() {
     const TIdeState& st = form->State();
     const TDocumentTable& docs = st.documents;
     if (!st.projectFilePath.empty())
@@ -563,18 +567,21 @@ class UserPathMonkey : public MainFormFixture {
         if (SameFileName(docs.Record(i)->path, st.projectFilePath))
           return Fail("the project file is the open script " + fs::path(st.projectFilePath).filename().string());
     const std::string main = st.mainScriptPath;
-    // The main script saved under a new name takes its project along, also when it is saved as
-    // it closes or as the window exits, and the name is that of the script which becomes the
-    // main one (the project of the file it replaced is replaced with it).
-    if (s.saves && !mainSavedAs_.empty() && mainSavedAs_ != mainBefore_ && argsOf_.count(mainBefore_)) {
-      argsOf_[mainSavedAs_] = argsOf_[mainBefore_];
-      argsOf_.erase(mainBefore_);
-      projectOf_.erase(mainBefore_);
+    // A main script saved under a new name takes its project along, in the order of the saves
+    // (a Save As, the Yes of a close, each main script in turn as the window exits), also
+    // when the name is that of another script (the project of that file is replaced with it).
+    std::set<std::string> moved;
+    for (const TMainSave& save : mainSavedAs_) {
+      if (save.to == save.from) continue;
+      argsOf_.erase(save.from);
+      projectOf_.erase(save.from);
+      argsOf_[save.to] = save.arguments;
+      projectOf_.erase(save.to);
+      moved.insert(save.to);
     }
-    // A script saved under a chosen name that is not the main script now (an untitled main
-    // script saved as it closes takes its project along) starts afresh in the model.
+    // Any other script saved under a chosen name starts afresh in the model.
     for (const std::string& path : savedTo_)
-      if (path != main && path != mainBefore_) {
+      if (path != main && path != mainBefore_ && !moved.count(path)) {
         argsOf_.erase(path);
         projectOf_.erase(path);
       }
@@ -615,7 +622,10 @@ class UserPathMonkey : public MainFormFixture {
   bool outputSaving_ = false;
   std::vector<std::string> savedTo_;              // paths the save dialogs answered this step
   std::string paneAtSave_;                        // the output pane's text when its save dialog answered
-  std::string mainSavedAs_;                       // of them, the one the first main script was saved as
+  struct TMainSave {
+    std::string from, to, arguments;
+  };
+  std::vector<TMainSave> mainSavedAs_;            // of them, those of a main script, in order
   std::map<std::string, std::string> argsOf_;     // each main script's arguments, as set
   std::map<std::string, std::string> projectOf_;  // each main script's project file
 };
