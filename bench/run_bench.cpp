@@ -90,7 +90,7 @@ class TBenchHost : public IRunHost {
   std::string TabCaption(int) override { return "Main Script"; }
   TRunQuery SimulatedQuery(int) override { return {}; }
   int CaretRow() override { return 1; }
-  bool IntegratedDebugging() override { return true; }
+  bool IntegratedDebugging() const override { return true; }
   int InputMode() override { return imFormSimulation; }
   std::string BatchInput() override { return ""; }
   std::vector<TTimerMark> TimerMarks() override { return {}; }
@@ -113,7 +113,6 @@ class TBenchHost : public IRunHost {
   bool ErrorsVisible() override { return false; }
   void HideErrors() override {}
   void SetStatus(const std::string&) override {}
-  bool OutputPageActive() override { return false; }
   void ShowOutputPage() override {}
   bool IOWindowVisible() override { return false; }
   void ShowPausedLine(int, int) override { marks.push_back(Now()); }
@@ -221,7 +220,7 @@ int main(int argc, char** argv) {
   TBenchHost host(sheets);
   host.state.SetInstallFolder(inst);
   host.state.documents.Sheet(0)->SetCaption("Main Script");
-  auto controller = std::make_unique<TRunController>(host);
+  auto controller = std::make_unique<TRunController>(host, inst + "quillmate2.ini");
   TRunController& run = *controller;
   const std::string debug = DebugFolder(inst);
   const std::string log = (dir / "stamps").string();
@@ -235,14 +234,13 @@ int main(int argc, char** argv) {
               "  $x++;\n"
               "}\n";
   editor_rec& rec = *host.state.documents.Record(0);
-  rec.dirty = 1;
   rec.breakpoints.Set(6, "");
   int finished = 0;
   QObject::connect(&run, &TRunController::RunFinished, [&] { ++finished; });
   run.RunButtonClick();
   size_t seen = 0;
   if (!Wait([&] {
-        if (host.marks.size() > seen && run.State().debuggerState == dsIdle) {
+        if (host.marks.size() > seen && run.Session().Phase() == TRunPhase::Paused) {
           seen = host.marks.size();
           run.RunButtonClick();
         }
@@ -326,7 +324,6 @@ int main(int argc, char** argv) {
   double maxStall = 0;
   auto shown = [&](size_t mb, double* cpu) {
     host.text = script(mb);
-    rec.dirty = 1;
     size_t expected = mb * 1000000 / 80 * 80;
     double c0 = ChildCpu();
     double t0 = Now();

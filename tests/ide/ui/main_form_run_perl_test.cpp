@@ -69,7 +69,7 @@ TEST_F(MainFormRun, BreakpointByF5StopsStepOverMovesRunFinishesEvaluateWhilePaus
     TypeInto(e.EditExpr, "$x");
     Click(e.Button1);
     RunUntil([&] {
-      return form->RunController().State().debuggerState != dsEvaluating && form->RunController().QueuedCodes() == 0 &&
+      return !form->RunController().Session().Evaluating() && form->RunController().QueuedCodes() == 0 &&
              !e.EditVal->text().isEmpty();
     });
     value = e.EditVal->text().toStdString();
@@ -125,7 +125,7 @@ TEST_F(MainFormRun, TypingIntoTheScriptWhileItRunsResetsTheRun) {
   ASSERT_EQ(Editor().Text().substr(0, 3), " $|");
   EXPECT_TRUE(RunUntil([&] { return !form->RunController().PerlRunning(); }));
   EXPECT_EQ(form->StatusPanel(2), "Debugger Status: RESET/READY");
-  EXPECT_EQ(form->RunController().State().runActive, 0);
+  EXPECT_FALSE(form->RunController().Session().RunActive());
   EXPECT_EQ(form->StatusPanel(1), "MODIFIED");
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }
@@ -198,4 +198,35 @@ TEST_F(MainFormRun, ARunWithoutPerlOpensTheWindowWhoseDownloadNowShowsThePage) {
   EXPECT_EQ(form->State().settings.perl, FindPerl());
   EXPECT_TRUE(Finished());
   EXPECT_NE(Output().find('1'), std::string::npos);
+}
+
+// A command that comes within three ticks of a Run is held back and given at the next tick,
+// as what was asked: a syntax check checks and a run with "Strict" runs strictly. The body
+// sleeps first, so the held-back Run is reset before it could write the marker; a replay that
+// ran the body writes it.
+TEST_F(MainFormRun, ACommandRightAfterRunKeepsItsKind) {
+  struct Case {
+    const char* item;
+    const char* declare;  // what the script's first line says about its variable
+    const char* listed;   // the error list shows this
+  } cases[] = {
+      {"CheckSyntaxwithwFlag1", "my ", "syntax OK"},
+      {"RunwithStrict1", "", "Global symbol \"$marker\" requires explicit package name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const std::string marker = dir.file(std::string("work/ran-") + c.item);
+    Script(std::string(c.declare) + "$marker = '" + marker + "';\nsleep 3;\nopen(my $h, '>', $marker) or die;\n" +
+           "print $h \"body ran\\n\";\nclose $h;\nprint \"body ran\\n\";\n");
+    Key(Qt::Key_F9);
+    Click(c.item);
+    ASSERT_TRUE(Finished()) << form->StatusPanel(2);
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the script's body ran";
+    EXPECT_EQ(Output().find("body ran"), std::string::npos) << Output();
+    auto* errors = Widget<QListWidget>("ListBoxErrors");
+    bool listed = false;
+    for (int i = 0; i < errors->count(); ++i)
+      listed = listed || errors->item(i)->text().toStdString().find(c.listed) != std::string::npos;
+    EXPECT_TRUE(listed) << Output();
+  }
 }

@@ -33,12 +33,7 @@ constexpr TStyleItem kStyleItems[] = {
 
 void TMainForm::ResetRunAndDropRunCopies() {
   StopReset();
-  TDocumentTable& documents = state_->documents;
-  for (int t = 0; t < documents.DocumentCount(); ++t)
-    if (editor_rec* rec = documents.Record(t)) {
-      rec->FreeRunText();
-      rec->dirty = 1;
-    }
+  run_->DropRunCopies();
 }
 
 void TMainForm::ShowExtEditButton(bool shown) {
@@ -49,11 +44,6 @@ void TMainForm::SetMenuShortCut(const std::string& itemName, TShortCut key) {
   for (const TStyleItem& item : kStyleItems)
     if (item.styleName == itemName)
       if (QAction* a = item.popup ? PopupItem(item.tableName) : MenuItem(item.tableName)) SetItemShortCut(a, key);
-}
-
-TCustomVizodiVidu* TMainForm::ActiveEditorControl() {
-  TScriptEditorWidget* e = ActiveScriptEditor();
-  return e ? &e->Control() : nullptr;
 }
 
 void TMainForm::ShowHelp(int context) { Help().ShowContext(context); }

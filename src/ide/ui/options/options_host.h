@@ -3,13 +3,12 @@
 // for the external editor, its menu items' shortcuts, its active editor and its help.
 #include <string>
 
+#include "ide/ui/active_editor_host.h"
 #include "platform/shortcut.h"
 
-class TCustomVizodiVidu;
-
-class TOptionsHost {
+// With ActiveEditor() (IActiveEditorHost): the editor the dialog's editor settings go to.
+class TOptionsHost : public virtual IActiveEditorHost {
  public:
-  virtual ~TOptionsHost() = default;
   // Integrated debugging (not kept in the settings file).
   virtual bool IntegratedDebugging() const = 0;
   virtual void SetIntegratedDebugging(bool on) = 0;
@@ -20,8 +19,6 @@ class TOptionsHost {
   virtual void ShowExtEditButton(bool shown) = 0;
   // Gives the menu item ITEMNAME the shortcut KEY (the key routing follows it).
   virtual void SetMenuShortCut(const std::string& itemName, TShortCut key) = 0;
-  // The editor of the active page, or null.
-  virtual TCustomVizodiVidu* ActiveEditorControl() = 0;
   // Opens the help page of CONTEXT.
   virtual void ShowHelp(int context) = 0;
 };
