@@ -14,7 +14,7 @@
 // What a request means in the phase it arrives in.
 enum class TRunAction {
   Hold,       // within three ticks of the last run command: replayed whole at the next tick
-  Continue,   // the script waits at a line: the code is written in place
+  Continue,   // the script has stopped at a line in this run: the code goes in place
   Start,      // a new run: the old perl ends, the code is written afresh, the copies made
   Interrupt,  // Pause of a running script: a step code in place, the stop awaited
   Reset,      // Stop/Reset

@@ -409,7 +409,8 @@ void TRunController::V2TimerTimer() {
 
 // Steps 5 to 12 of a tick: the error file, then the control file.
 void TRunController::Poll() {
-  if (!session_.RunActive() || session_.Phase() == TRunPhase::Paused) return;
+  // Also called for the early looks after a code went out: only in a phase that polls.
+  if (BeginTick(session_.Phase(), false, false) != TTickStart::Poll) return;
   ShowRunErrors();
   if (!control_) return;
   TControlRead read = control_->Read();

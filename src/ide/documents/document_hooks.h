@@ -12,7 +12,7 @@ class IDocumentHooks : public virtual IStopResetHost {
  public:
   // Runs and their marks.
   virtual void ClearTimers() {}  // remove both timer marks
-  // The flag of an active run cleared and status panel 2 "Debugger Status: READY".
+  // Status panel 2 "Debugger Status: READY" (after a StopReset, which ended the run).
   virtual void DebuggerReady() {}
 
   // Watches, modules, form simulation, navigation history.

@@ -17,6 +17,5 @@ editor_rec* OpenDocumentOfPath(const TDocumentTable& documents, std::string_view
 }
 
 void SetDebugEnabled(editor_rec& record, bool enabled) {
-  // The tab's run copy is made again: the run session keeps one only for the flag it had.
   record.debugEnabled = enabled ? 1 : 0;
 }
