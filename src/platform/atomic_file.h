@@ -3,7 +3,8 @@
 // the registry store). A read sees the file as it is now. A write is a read-modify-write
 // under an exclusive lock whose result replaces the file in one rename, so a reader never
 // sees half a file, two writers lose nothing, and a writer killed half-way leaves the old
-// file whole.
+// file whole. Where a rename would not keep the file (its links, its owner, a folder that
+// may not be written), the file is written in place with its old bytes kept aside.
 #include <functional>
 #include <string>
 
@@ -28,8 +29,8 @@ constexpr unsigned kAnyAccess = 0777;
 // The permission bits of the file PATH names, kAnyAccess when there is none.
 unsigned AccessOf(const std::string& path);
 
-// Takes the lock (flock on the hidden file ".NAME.lock" beside the file, created as needed),
-// reads the file and hands it to EDIT. When EDIT answers Replace, REPLACEMENT replaces the
+// Takes the file's lock (flock on a lock file of its own in a private folder of the user's,
+// else on the hidden ".NAME.lock" beside it, created as needed), reads the file and hands it to EDIT. When EDIT answers Replace, REPLACEMENT replaces the
 // file as ReplaceFileFrom writes it. A symbolic link is followed, so the link stays. The
 // folder is created when missing. False, with the file untouched, when it cannot be read,
 // locked or written, or when EDIT answers Fail.
