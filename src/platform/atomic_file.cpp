@@ -138,9 +138,10 @@ using TWriter = std::function<void(TStream& stream)>;
 constexpr const char* kCannotCreate = "Cannot create file";
 constexpr const char* kCannotWrite = "Cannot write file";
 
-[[noreturn]] void Fail(const char* what, const std::string& name, int err) {
-  throw EFCreateError(Format("%s \"%s\". %s", what, name, ErrnoText(err)));
+[[noreturn]] void Fail(const char* what, const std::string& name, const std::string& reason) {
+  throw EFCreateError(Format("%s \"%s\". %s", what, name, reason));
 }
+[[noreturn]] void Fail(const char* what, const std::string& name, int err) { Fail(what, name, ErrnoText(err)); }
 
 // MODE with no permission bit that ACCESS does not allow.
 mode_t Limited(mode_t mode, unsigned access) { return mode & ~(0777 & ~static_cast<mode_t>(access)); }
@@ -290,6 +291,9 @@ void ReplaceFileFrom(const std::string& path, const TWriter& write, unsigned acc
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists && ::access(target.c_str(), W_OK) != 0) Fail(kCannotCreate, path, errno);
+  // A folder, device or pipe is never replaced by a file.
+  if (exists && !S_ISREG(st.st_mode))
+    Fail(kCannotCreate, path, S_ISDIR(st.st_mode) ? ErrnoText(EISDIR) : "It is not a regular file");
   // A second link would keep the old bytes: only a write in place reaches every name.
   if (exists && st.st_nlink > 1) return WriteInPlace(path, target, st, access, write);
   if (!ReplaceByRename(path, target, exists ? &st : nullptr, access, write)) WriteInPlace(path, target, st, access, write);

@@ -168,6 +168,19 @@ TEST(ReplaceFile, WhatARenameCannotKeepIsKeptByAWriteInPlace) {
   }
 }
 
+// A folder, a device or a pipe in the file's place is never replaced by a file.
+TEST(ReplaceFile, OnlyARegularFileIsReplaced) {
+  TempDir dir;
+  const std::string pipe = dir.file("pipe.pl");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(FailureOf([&] { WriteText(pipe, "new"); }), "Cannot create file \"" + pipe + "\". It is not a regular file");
+  EXPECT_TRUE(S_ISFIFO(StatOf(pipe).st_mode));
+  fs::create_directory(dir.file("folder.pl"));
+  EXPECT_EQ(FailureOf([&] { WriteText(dir.file("folder.pl"), "new"); }),
+            "Cannot create file \"" + dir.file("folder.pl") + "\". Is a directory");
+  EXPECT_TRUE(fs::is_directory(dir.file("folder.pl")));
+}
+
 // A write in place that fails puts the old text back, and leaves no copy of it behind.
 TEST(ReplaceFile, AFailedWriteInPlacePutsTheOldTextBack) {
   TempDir dir;
