@@ -1,6 +1,6 @@
 #pragma once
 // The editor the commands work on, as the window's parts ask for it (the editing
-// components, the tool windows, the options dialog). Each part's host interface that needs
+// components, the tool windows). Each part's host interface that needs
 // it derives from this one (virtually), so a window answers it once.
 class TVizodiViduWidget;
 

@@ -257,3 +257,36 @@ TEST_F(MainFormRun, ACommandRightAfterRunKeepsItsKind) {
     EXPECT_TRUE(listed) << Output();
   }
 }
+
+// A syntax check or a run with "Strict" asked while the script waits at a breakpoint makes
+// its own copies and starts afresh: going on with the paused script would run its body.
+TEST_F(MainFormRun, AVariantWhilePausedStartsAfreshInsteadOfGoingOn) {
+  struct Case {
+    const char* item;
+    const char* declare;
+    const char* listed;
+  } cases[] = {
+      {"CheckSyntaxwithwFlag1", "my ", "syntax OK"},
+      {"RunwithStrict1", "", "Global symbol \"$marker\" requires explicit package name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const std::string marker = dir.file(std::string("work/paused-") + c.item);
+    Script(std::string(c.declare) + "$marker = '" + marker + "';\nopen(my $h, '>', $marker) or die;\n" +
+           "close $h;\nprint \"body ran\\n\";\n");
+    CaretTo(2);
+    Key(Qt::Key_F5);
+    Key(Qt::Key_F9);
+    ASSERT_TRUE(PausedAt(2)) << form->StatusPanel(2);
+    Click(c.item);
+    ASSERT_TRUE(Finished()) << form->StatusPanel(2);
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the paused script went on";
+    auto* errors = Widget<QListWidget>("ListBoxErrors");
+    bool listed = false;
+    for (int i = 0; i < errors->count(); ++i)
+      listed = listed || errors->item(i)->text().toStdString().find(c.listed) != std::string::npos;
+    EXPECT_TRUE(listed) << Output();
+    CaretTo(2);
+    Key(Qt::Key_F5);  // the breakpoint goes for the next case
+  }
+}

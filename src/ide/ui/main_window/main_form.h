@@ -351,6 +351,7 @@ class TMainForm : public QMainWindow,
   void ResetRunAndDropRunCopies() override;
   void ShowExtEditButton(bool shown) override;
   void SetMenuShortCut(const std::string& itemName, TShortCut key) override;
+  TVizodiViduWidget* ActiveTabEditor() override;
   void ShowHelp(int context) override;
 
   // ---- ICgiHost (main_form_cgi_host.cpp)

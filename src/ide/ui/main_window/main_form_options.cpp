@@ -46,6 +46,8 @@ void TMainForm::SetMenuShortCut(const std::string& itemName, TShortCut key) {
       if (QAction* a = item.popup ? PopupItem(item.tableName) : MenuItem(item.tableName)) SetItemShortCut(a, key);
 }
 
+TVizodiViduWidget* TMainForm::ActiveTabEditor() { return ActiveScriptEditor(); }
+
 void TMainForm::ShowHelp(int context) { Help().ShowContext(context); }
 
 void TMainForm::Options1Click() {

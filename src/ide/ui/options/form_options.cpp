@@ -152,7 +152,7 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
   connect(Checkqmpfiles, &QCheckBox::clicked, this, &TFormOptions::CheckqmpfilesClick);
   connect(Button1, &QPushButton::clicked, this, [this] {
     try {
-      if (TVizodiViduWidget* editor = host_.ActiveEditor()) editor->Control().ModifyProperties();
+      if (TVizodiViduWidget* editor = host_.ActiveTabEditor()) editor->Control().ModifyProperties();
     } catch (const std::exception& e) {
       MessageDlg(prompter_, e.what(), mtError, mbOKOnly);
     }
@@ -266,7 +266,7 @@ void TFormOptions::ButtonOKClick() {
   // 7
   s.autoindent = AutoIndentBrackets->isChecked() ? 2 : 0;
   if (s.autoindent == 2)
-    if (TVizodiViduWidget* widget = host_.ActiveEditor()) {
+    if (TVizodiViduWidget* widget = host_.ActiveTabEditor()) {
       TCustomVizodiVidu& editor = widget->Control();
       const uint32_t options = (editor.FSettings->Options | smoUseTAB) & ~uint32_t{smoTabToColumn};
       editor.Perform(SM_OPTIONS, 1, static_cast<intptr_t>(options));

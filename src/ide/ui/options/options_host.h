@@ -3,12 +3,13 @@
 // for the external editor, its menu items' shortcuts, its active editor and its help.
 #include <string>
 
-#include "ide/ui/active_editor_host.h"
 #include "platform/shortcut.h"
 
-// With ActiveEditor() (IActiveEditorHost): the editor the dialog's editor settings go to.
-class TOptionsHost : public virtual IActiveEditorHost {
+class TVizodiViduWidget;
+
+class TOptionsHost {
  public:
+  virtual ~TOptionsHost() = default;
   // Integrated debugging (not kept in the settings file).
   virtual bool IntegratedDebugging() const = 0;
   virtual void SetIntegratedDebugging(bool on) = 0;
@@ -19,6 +20,9 @@ class TOptionsHost : public virtual IActiveEditorHost {
   virtual void ShowExtEditButton(bool shown) = 0;
   // Gives the menu item ITEMNAME the shortcut KEY (the key routing follows it).
   virtual void SetMenuShortCut(const std::string& itemName, TShortCut key) = 0;
+  // The active script tab's editor, or null: the one the editor settings and the Tab key's
+  // option go to, whichever page shows (never the output pane).
+  virtual TVizodiViduWidget* ActiveTabEditor() = 0;
   // Opens the help page of CONTEXT.
   virtual void ShowHelp(int context) = 0;
 };
