@@ -290,3 +290,19 @@ TEST_F(MainFormRun, AVariantWhilePausedStartsAfreshInsteadOfGoingOn) {
     Key(Qt::Key_F5);  // the breakpoint goes for the next case
   }
 }
+
+// Execute and Time right after Run: it resets the run first, so it starts at once, timed.
+TEST_F(MainFormRun, ExecuteAndTimeRightAfterRunTimesTheBlock) {
+  Script("select(undef, undef, undef, 0.3);\nmy $x = 1;\n$x++;\nprint \"x=$x\\n\";\n");
+  CaretTo(2);
+  Click("ToggleTimer1");
+  CaretTo(4);
+  Click("ToggleTimer1");
+  ASSERT_EQ(form->State().timerMarks.count, 2);
+  Key(Qt::Key_F9);
+  Click("RunandTimeScript1");
+  ASSERT_TRUE(Finished()) << form->StatusPanel(2);
+  EXPECT_EQ(form->StatusPanel(2).substr(0, 40), "Execution time of specified code block: ") << form->StatusPanel(2);
+  EXPECT_EQ(Output(), "x=2\r");
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+}
