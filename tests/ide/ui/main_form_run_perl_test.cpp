@@ -34,6 +34,25 @@ class MainFormRun : public ::testing::Test, public MainFormFixture {
     StartForRuns();
     RecordDialogs();
   }
+  // The error list has a line holding TEXT.
+  bool Listed(const std::string& text) {
+    auto* errors = Widget<QListWidget>("ListBoxErrors");
+    for (int i = 0; i < errors->count(); ++i)
+      if (errors->item(i)->text().toStdString().find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+// The variants of Run that must not run the script's body: a syntax check, and a run with
+// "Strict" of a script that does not declare its variable.
+struct TVariantCase {
+  const char* item;
+  const char* declare;  // what the script's first line says about its variable
+  const char* listed;   // the error list shows this
+};
+const TVariantCase kVariantCases[] = {
+    {"CheckSyntaxwithwFlag1", "my ", "syntax OK"},
+    {"RunwithStrict1", "", "Global symbol \"$marker\" requires explicit package name"},
 };
 }  // namespace
 
@@ -232,15 +251,7 @@ TEST_F(MainFormRun, ARunWithoutPerlOpensTheWindowWhoseDownloadNowShowsThePage) {
 // sleeps first, so the held-back Run is reset before it could write the marker; a replay that
 // ran the body writes it.
 TEST_F(MainFormRun, ACommandRightAfterRunKeepsItsKind) {
-  struct Case {
-    const char* item;
-    const char* declare;  // what the script's first line says about its variable
-    const char* listed;   // the error list shows this
-  } cases[] = {
-      {"CheckSyntaxwithwFlag1", "my ", "syntax OK"},
-      {"RunwithStrict1", "", "Global symbol \"$marker\" requires explicit package name"},
-  };
-  for (const Case& c : cases) {
+  for (const TVariantCase& c : kVariantCases) {
     SCOPED_TRACE(c.item);
     const std::string marker = dir.file(std::string("work/ran-") + c.item);
     Script(std::string(c.declare) + "$marker = '" + marker + "';\nsleep 3;\nopen(my $h, '>', $marker) or die;\n" +
@@ -250,26 +261,14 @@ TEST_F(MainFormRun, ACommandRightAfterRunKeepsItsKind) {
     ASSERT_TRUE(Finished()) << form->StatusPanel(2);
     EXPECT_FALSE(std::filesystem::exists(marker)) << "the script's body ran";
     EXPECT_EQ(Output().find("body ran"), std::string::npos) << Output();
-    auto* errors = Widget<QListWidget>("ListBoxErrors");
-    bool listed = false;
-    for (int i = 0; i < errors->count(); ++i)
-      listed = listed || errors->item(i)->text().toStdString().find(c.listed) != std::string::npos;
-    EXPECT_TRUE(listed) << Output();
+    EXPECT_TRUE(Listed(c.listed)) << Output();
   }
 }
 
 // A syntax check or a run with "Strict" asked while the script waits at a breakpoint makes
 // its own copies and starts afresh: going on with the paused script would run its body.
 TEST_F(MainFormRun, AVariantWhilePausedStartsAfreshInsteadOfGoingOn) {
-  struct Case {
-    const char* item;
-    const char* declare;
-    const char* listed;
-  } cases[] = {
-      {"CheckSyntaxwithwFlag1", "my ", "syntax OK"},
-      {"RunwithStrict1", "", "Global symbol \"$marker\" requires explicit package name"},
-  };
-  for (const Case& c : cases) {
+  for (const TVariantCase& c : kVariantCases) {
     SCOPED_TRACE(c.item);
     const std::string marker = dir.file(std::string("work/paused-") + c.item);
     Script(std::string(c.declare) + "$marker = '" + marker + "';\nopen(my $h, '>', $marker) or die;\n" +
@@ -281,11 +280,7 @@ TEST_F(MainFormRun, AVariantWhilePausedStartsAfreshInsteadOfGoingOn) {
     Click(c.item);
     ASSERT_TRUE(Finished()) << form->StatusPanel(2);
     EXPECT_FALSE(std::filesystem::exists(marker)) << "the paused script went on";
-    auto* errors = Widget<QListWidget>("ListBoxErrors");
-    bool listed = false;
-    for (int i = 0; i < errors->count(); ++i)
-      listed = listed || errors->item(i)->text().toStdString().find(c.listed) != std::string::npos;
-    EXPECT_TRUE(listed) << Output();
+    EXPECT_TRUE(Listed(c.listed)) << Output();
     CaretTo(2);
     Key(Qt::Key_F5);  // the breakpoint goes for the next case
   }
