@@ -33,8 +33,8 @@ class TRunController : public QObject {
 
   // The run's state, to read; only the controller's requests change it.
   const TRunSession& Session() const { return session_; }
-  QTimer& V2Timer() { return timer_; }
-  TMailBlockNames& MailNames() { return mailNames_; }
+  // The poll timer, to look at: only the run commands and the session's phases set its pace.
+  const QTimer& V2Timer() const { return timer_; }
   std::string DebugFolder() const;
   bool PerlRunning() const;
 

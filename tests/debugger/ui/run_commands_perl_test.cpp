@@ -31,6 +31,7 @@ TEST(RunCommands, RunTwiceQuicklyRestartsOnceAtTheNextTick) {
   f.run.RunButtonClick();
   f.run.RunButtonClick();
   EXPECT_EQ(f.run.Session().Held(), (TRunRequest{TRunKind::Run, TRunVariant::Plain}));
+  EXPECT_EQ(f.run.V2Timer().interval(), 500) << "a held-back request sets the poll's pace";
   ASSERT_TRUE(f.Finished());
   unsetenv("QM_STARTS");
   EXPECT_EQ(f.host.output, "done\n");
