@@ -440,6 +440,9 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   TRect FPrintRect;
   bool FPrintRectIsDefault = true;
   THeaderFooterEvent OnPrintHeaderFooter;
+  // The Print selection command (Ctrl+K, P) with no printer handed: the window that owns the
+  // control asks for one (its print dialog) and prints the selection.
+  TNotifyEvent OnPrintSelectionRequest;
 
   // ---- Clipboard and drag and drop (clipboard.cpp, drag_drop.cpp)
   // ClipCopyFormats bits.

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "platform/ui/text_codec.h"
 
@@ -74,6 +75,9 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : TFindDialog(parent) {
   });
   connect(findEdit_, &QLineEdit::textChanged, this, [this] { UpdateReplaceButtons(); });
   UpdateReplaceButtons();
+  // The controls were made out of the order they are shown in: Tab follows the order shown.
+  QWidget* order[] = {findEdit_, replaceEdit_, wholeWord_, matchCase_, findNext_, replace_, replaceAll_, cancel_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 std::string TReplaceDialog::ReplaceText() const { return EncodeText(replaceEdit_->text()); }

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QTest>
 #include <QTimer>
 #include <sys/stat.h>
 
@@ -12,6 +13,7 @@
 #include "editwin/ui/quilledit_app.h"
 #include "platform/paths.h"
 #include "editwin/ui/edit_window_fixture.h"
+#include "support/pdf_pages.h"
 #include "support/text_encoding_scope.h"
 
 TEST_F(EditWindowTest, NoArgumentsGiveAnEmptyEditorAndTheBareCaption) {
@@ -206,6 +208,21 @@ TEST_F(EditWindowTest, PrintAndPrintSelectionWriteThePrinterFile) {
   w.PrintSelection1Click();
   EXPECT_FALSE(FileExists(pdf));
   EXPECT_TRUE(prompter.Asked().empty());
+}
+
+// Ctrl+K, P in the editor is Print Selection: the print dialog, then the selected rows only.
+TEST_F(EditWindowTest, CtrlKPPrintsTheSelectedRows) {
+  std::string text;
+  for (int i = 1; i <= 300; ++i) text += "print " + std::to_string(i) + ";\n";
+  TMainForm& w = Open(dir.write("k.pl", text));
+  Control().SetSelStart(static_cast<int32_t>(Control().Text().find("print 120")));
+  Control().SetSelLength(20);
+  Focus(*w.Editor());
+  QTest::keyClick(w.Editor(), Qt::Key_K, Qt::ControlModifier);
+  QTest::keyClick(w.Editor(), Qt::Key_P);
+  ASSERT_TRUE(FileExists(pdf)) << "nothing printed";
+  EXPECT_EQ(PdfPages(dir.read("print.pdf")), 1);
+  EXPECT_FALSE(Control().GetModified());
 }
 
 // The window takes the focus at its first show; and keys that reach its editor while another

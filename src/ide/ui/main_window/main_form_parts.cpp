@@ -77,6 +77,7 @@ void TMainForm::ConnectParts() {
   InstallOptionsDialog(VizodiViduParser1, Prompter());
   InstallOptionsDialog(VizodiViduParser2, Prompter());
   RichEditOutput->Control().Prompter = &Prompter();
+  RichEditOutput->Control().OnPrintSelectionRequest = [this](TObject*) { PrintSelection1Click(); };
   for (int i = 0; i < kMaxDocuments; ++i) {
     TScriptEditorWidget* e = editors_[i];
     connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& at) {
@@ -89,6 +90,7 @@ void TMainForm::ConnectParts() {
     };
     e->installEventFilter(this);
     e->Control().Prompter = &Prompter();
+    e->Control().OnPrintSelectionRequest = [this](TObject*) { PrintSelection1Click(); };
     // Mouse down and leaving the editor belong to the first tab's editor only.
     BindEditingHandlers(*editing_, *e, i == 0, i == 0);
     e->Control().OnGutterClick = [this](TObject*, int32_t row) { breaks_->RichEdit0GutterClick(row); };
