@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <iterator>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -150,6 +151,7 @@ void TForm1::BuildPage2() {
   ButtonErrorHTML = NewButton("&Select >>", TabSheet2);
   ButtonErrorView = NewButton("&View", TabSheet2);
   ButtonErrorEdit = NewButton("E&dit", TabSheet2);
+  setTabOrder(ButtonErrorHTML, ErrorHTMLEdit);  // the row reads: Select, the file, View, Edit
 
   auto* fieldRow = new QHBoxLayout;
   fieldRow->addWidget(new QLabel("Field:", TabSheet2));
@@ -291,6 +293,9 @@ void TForm1::BuildPage5() {
   ButtonHTMLOuput = NewButton("&Select >>", TabSheet4);
   ButtonViewOutput = NewButton("&View", TabSheet4);
   Button4 = NewButton("&Edit", TabSheet4);
+  // Tab goes as the page reads: each choice, then what belongs to it.
+  QWidget* order[] = {RadioDynamic, ButtonHTMLOuput, EditHTMLOutput, ButtonViewOutput, Button4, RadioRedirect, EditRedirect};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   auto* templateRow = new QHBoxLayout;
   templateRow->addSpacing(20);
@@ -328,6 +333,9 @@ void TForm1::BuildBottom() {
   connect(ButtonPrev, &QPushButton::clicked, this, [this] { ButtonPrevClick(); });
   connect(ButtonHelp, &QPushButton::clicked, this, [this] { ButtonHelpClick(); });
   connect(ButtonCancel, &QPushButton::clicked, this, [this] { reject(); });
+  // Tab goes along the bottom row as it is shown (the buttons are made in another order).
+  QWidget* row[] = {ButtonHelp, ButtonPrev, ButtonNext, ButtonFinish, ButtonCancel};
+  for (size_t i = 1; i < std::size(row); ++i) setTabOrder(row[i - 1], row[i]);
 }
 
 // ---- Page changes and help -------------------------------------------------------------------

@@ -96,8 +96,13 @@ TFormEmail::TFormEmail(TFormFieldTable& fields, TMailTable& mails, TPrompter& pr
   CopyButton->setText("Copy");
   PasteButton = new QToolButton(this);
   PasteButton->setText("Paste");
+  // Speed buttons: a click acts on the body and leaves the focus where it was.
+  for (QToolButton* b : {CutButton, CopyButton, PasteButton}) b->setFocusPolicy(Qt::NoFocus);
   ComboBoxFields = new QComboBox(this);
   ComboBoxFields->setMinimumContentsLength(16);
+  // Tab goes as the window reads: the field list stands above the body.
+  setTabOrder(EditCondition, ComboBoxFields);
+  setTabOrder(ComboBoxFields, RichEditBody);
   Button1 = new QPushButton("OK", this);
   Button1->setDefault(true);
   Button2 = new QPushButton("Cancel", this);

@@ -10,11 +10,13 @@
 #include <QVBoxLayout>
 
 #include "editor/ui/vizodi_vidu_widget.h"
+#include "platform/ui/close_on_escape.h"
 #include "platform/ui/text_codec.h"
 
 TFormIO::TFormIO(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName("FormIO");
   setWindowTitle("Interactive I/O");
+  CloseOnEscape(*this);
   auto* layout = new QVBoxLayout(this);
   Label1 = new QLabel("Output:", this);
   Label1->setObjectName("Label1");

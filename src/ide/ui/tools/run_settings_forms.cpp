@@ -178,6 +178,10 @@ TFormExecDir::TFormExecDir(TToolsContext context, QWidget* parent) : QDialog(par
   buttons->addWidget(ButtonOk);
   buttons->addWidget(ButtonCancel);
   layout->addLayout(buttons);
+  // Tab goes as the window reads: the folder's name, the tree under it, the buttons.
+  setTabOrder(EditDir, Dir1);
+  setTabOrder(Dir1, ButtonOk);
+  setTabOrder(ButtonOk, ButtonCancel);
   resize(420, 400);
   connect(Dir1, &QTreeView::clicked, this,
           [this](const QModelIndex& index) { EditDir->setText(model_->filePath(index)); });
