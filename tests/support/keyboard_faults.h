@@ -18,11 +18,13 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 #include <functional>
@@ -71,6 +73,8 @@ inline bool CapturesKeys(const QWidget* w) { return w && w->inherits("TSM_HotKey
 // capture control).
 inline bool KeepsTab(const QWidget* w) {
   if (w->inherits("TVizodiViduWidget") || CapturesKeys(w)) return true;
+  // A text browser walks its links with Tab before it lets the focus go on.
+  if (auto* b = qobject_cast<const QTextBrowser*>(w)) return !b->tabChangesFocus();
   if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->tabChangesFocus() && !t->isReadOnly();
   if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->tabChangesFocus() && !t->isReadOnly();
   return false;
@@ -324,9 +328,10 @@ inline std::vector<std::string> EscapeFaults(QWidget* window) {
         break;
       }
   QWidget* focus = QApplication::focusWidget();
+  const QPointer<QWidget> alive(window);  // a window may free itself as it closes
   QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key_Escape);
   QApplication::processEvents();
-  if (window->isVisible()) return {"Escape in " + Name(QApplication::focusWidget()) + " leaves the window open"};
+  if (alive && window->isVisible()) return {"Escape in " + Name(QApplication::focusWidget()) + " leaves the window open"};
   return {};
 }
 
@@ -380,7 +385,7 @@ inline std::vector<std::string> WithWindow(const TWindowCase& c, const std::func
   QTimer poll;
   poll.setInterval(5);
   QObject::connect(&poll, &QTimer::timeout, &context, [&] {
-    QWidget* w = ShownWindow(c.className);
+    QPointer<QWidget> w = ShownWindow(c.className);
     if (!w || done) return;
     poll.stop();
     done = true;
@@ -388,7 +393,7 @@ inline std::vector<std::string> WithWindow(const TWindowCase& c, const std::func
     QApplication::processEvents();
     if (c.prepare) c.prepare(*w);
     faults = act(*w);
-    if (w->isVisible()) {
+    if (w && w->isVisible()) {
       if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
       else w->close();
     }

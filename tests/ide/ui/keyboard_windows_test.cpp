@@ -8,11 +8,16 @@
 #include <QTabWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
+#include "cgi/ui/field_palette_window.h"
+#include "debugger/ui/form_watch.h"
 #include "debugger/ui/run_host.h"
+#include "highlighter/ui/color_button.h"
 #include "ide/ui/find_dialogs.h"
 #include "main_form_fixture.h"
+#include "platform/ui/help_window.h"
 #include "support/keyboard_faults.h"
 #include "support/widget_input.h"
 
@@ -47,9 +52,12 @@ class KeyboardWindows : public ::testing::Test, public MainFormFixture {
         poll.stop();
         step(*w);
         if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+        else w->close();
       });
       poll.start();
       open();
+      // A modeless OUTER: its step comes once it shows.
+      for (int i = 0; i < 400 && !stepped; ++i) QTest::qWait(5);
     };
   }
   // The shown button of WINDOW captioned CAPTION (mnemonic marks left out).
@@ -155,6 +163,25 @@ TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
         Page(2)(options);
         ClickOn(Button(options, "Add..."));
       }));
+  // The colour palette has no controls: its squares are chosen by the mouse.
+  add("Colour palette", "TTSM_DFSColorButtonPalette",
+      Within("TOptionsDialog", [&] { Click("EditorColorsandSettings1"); }, [](QWidget& options) {
+        Page(1)(options);
+        ClickOn(options.findChildren<TDFSColorButton*>().front());
+        QApplication::processEvents();
+      }));
+  // Inspect, from the Watch List's button with a watch selected.
+  add("Inspect", "TFormInspect", Within("TFormWatch", [&] { Click("ViewWatch1"); }, [](QWidget& watches) {
+        auto& w = static_cast<TFormWatch&>(watches);
+        w.AddWatch("$total", "=\"0\"");
+        ClickOn(w.SpeedButton3);
+      }), "Close");
+  // The field palette is the one window of a program of its own: Escape does not end it.
+  // The help window shows the help pages.
+  TFieldPaletteWindow palette;
+  add("Field palette", "TFieldPaletteWindow", [&] { palette.show(); }).escapeCloses = false;
+  THelpWindow help(std::string(QM_SOURCE_DIR) + "/share/help/");
+  add("Help", "THelpWindow", [&] { help.ShowContents(); });
   for (const TWindowCase& c : cases) EXPECT_EQ(keyboard_faults::CheckWindow(c), "") << c.name;
 }
 
