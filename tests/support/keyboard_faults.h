@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <functional>
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -370,7 +371,19 @@ struct TWindowCase {
   std::function<void(QWidget&)> prepare = {};  // what the user does first on the shown window (a page)
 };
 
-// The shown top-level window of class CLASSNAME, not yet in SEEN.
+// The rows of a table of windows; a row stays where it is while more are added.
+class TWindowTable {
+ public:
+  TWindowCase& Add(std::string name, const char* className, std::function<void()> open, QString enter = {}) {
+    return rows_.emplace_back(TWindowCase{std::move(name), className, std::move(open), std::move(enter)});
+  }
+  const std::deque<TWindowCase>& Rows() const { return rows_; }
+
+ private:
+  std::deque<TWindowCase> rows_;
+};
+
+// The shown top-level window of class CLASSNAME.
 inline QWidget* ShownWindow(const char* className) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && w->inherits(className)) return w;

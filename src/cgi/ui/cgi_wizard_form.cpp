@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <iterator>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -19,6 +18,7 @@
 #include "cgi/form/form_field_table.h"
 #include "cgi/ui/email_form.h"
 #include "platform/help_service.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/window_placement.h"
 
 namespace {
@@ -294,8 +294,7 @@ void TForm1::BuildPage5() {
   ButtonViewOutput = NewButton("&View", TabSheet4);
   Button4 = NewButton("&Edit", TabSheet4);
   // Tab goes as the page reads: each choice, then what belongs to it.
-  QWidget* order[] = {RadioDynamic, ButtonHTMLOuput, EditHTMLOutput, ButtonViewOutput, Button4, RadioRedirect, EditRedirect};
-  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  SetTabOrder({RadioDynamic, ButtonHTMLOuput, EditHTMLOutput, ButtonViewOutput, Button4, RadioRedirect, EditRedirect});
 
   auto* templateRow = new QHBoxLayout;
   templateRow->addSpacing(20);
@@ -334,8 +333,7 @@ void TForm1::BuildBottom() {
   connect(ButtonHelp, &QPushButton::clicked, this, [this] { ButtonHelpClick(); });
   connect(ButtonCancel, &QPushButton::clicked, this, [this] { reject(); });
   // Tab goes along the bottom row as it is shown (the buttons are made in another order).
-  QWidget* row[] = {ButtonHelp, ButtonPrev, ButtonNext, ButtonFinish, ButtonCancel};
-  for (size_t i = 1; i < std::size(row); ++i) setTabOrder(row[i - 1], row[i]);
+  SetTabOrder({ButtonHelp, ButtonPrev, ButtonNext, ButtonFinish, ButtonCancel});
 }
 
 // ---- Page changes and help -------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "cgi/ui/line_edit_values.h"
 #include "platform/help_service.h"
 #include "platform/prompter.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/text_codec.h"
 #include "platform/ui/window_placement.h"
 
@@ -101,8 +102,7 @@ TFormEmail::TFormEmail(TFormFieldTable& fields, TMailTable& mails, TPrompter& pr
   ComboBoxFields = new QComboBox(this);
   ComboBoxFields->setMinimumContentsLength(16);
   // Tab goes as the window reads: the field list stands above the body.
-  setTabOrder(EditCondition, ComboBoxFields);
-  setTabOrder(ComboBoxFields, RichEditBody);
+  SetTabOrder({EditCondition, ComboBoxFields, RichEditBody});
   Button1 = new QPushButton("OK", this);
   Button1->setDefault(true);
   Button2 = new QPushButton("Cancel", this);

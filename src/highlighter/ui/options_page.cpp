@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <iterator>
 
 #include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
@@ -15,6 +14,7 @@
 #include "highlighter/ui/spin_button.h"
 #include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -119,9 +119,7 @@ void TOptionsDialog::BuildOptionsPage() {
   };
   GutterSpin = spin(LeftBorderWidthBox, 1);
   MarginSpin = spin(RightMarginWidthBox, 2);
-  setTabOrder(RightMarginWidthBox, MarginSpin);
-  setTabOrder(MarginSpin, LeftBorderWidthBox);
-  setTabOrder(LeftBorderWidthBox, GutterSpin);
+  SetTabOrder({RightMarginWidthBox, MarginSpin, LeftBorderWidthBox, GutterSpin});
   IndentStepBox = LabelledBox(OptionsPage, 4313, 160, 249, 30);
   WrapColumnBox = LabelledBox(OptionsPage, 4314, 160, 272, 30);
   TabColumnsBox = LabelledBox(OptionsPage, 4337, 318, 249, 190);
@@ -136,8 +134,7 @@ void TOptionsDialog::BuildOptionsPage() {
   ShowWrapColumnBox = box(OptionsPage, 4346, smoShowWrapColumn, 6, 296, 185);
   ShowWrapColumnBox->setLayoutDirection(Qt::RightToLeft);
   // The four boxes below the margins stand in two rows: Tab goes along each row.
-  QWidget* rows[] = {GutterSpin, IndentStepBox, TabColumnsBox, WrapColumnBox, DeftabBox, ShowWrapColumnBox};
-  for (size_t i = 1; i < std::size(rows); ++i) setTabOrder(rows[i - 1], rows[i]);
+  SetTabOrder({GutterSpin, IndentStepBox, TabColumnsBox, WrapColumnBox, DeftabBox, ShowWrapColumnBox});
 }
 
 void TOptionsDialog::FillOptionsPage() {

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <iterator>
 
+#include "platform/ui/tab_order.h"
 #include "platform/ui/text_codec.h"
 
 TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
@@ -76,8 +76,7 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : TFindDialog(parent) {
   connect(findEdit_, &QLineEdit::textChanged, this, [this] { UpdateReplaceButtons(); });
   UpdateReplaceButtons();
   // The controls were made out of the order they are shown in: Tab follows the order shown.
-  QWidget* order[] = {findEdit_, replaceEdit_, wholeWord_, matchCase_, findNext_, replace_, replaceAll_, cancel_};
-  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  SetTabOrder({findEdit_, replaceEdit_, wholeWord_, matchCase_, findNext_, replace_, replaceAll_, cancel_});
 }
 
 std::string TReplaceDialog::ReplaceText() const { return EncodeText(replaceEdit_->text()); }

@@ -27,17 +27,13 @@ TEST_F(EditWindowTest, EveryWindowServesTheKeyboard) {
     d->SetFindText("total");
     Control().SetSelStart(0);
   };
-  std::vector<TWindowCase> cases;
-  auto add = [&cases](std::string name, const char* className, std::function<void()> open,
-                      QString enter = {}) -> TWindowCase& {
-    cases.push_back({std::move(name), className, std::move(open), std::move(enter)});
-    return cases.back();
-  };
+  keyboard_faults::TWindowTable table;
+  auto add = [&table](auto&&... row) -> TWindowCase& { return table.Add(std::forward<decltype(row)>(row)...); };
   add("Find", "TFindDialog", key(Qt::Key_F), "Find Next").prepare = find;
   add("Replace", "TReplaceDialog", key(Qt::Key_H), "Find Next").prepare = find;
   add("Subroutine list", "TFormSubs", key(Qt::Key_U), "Go!");
   add("POD Viewer", "TFormPOD", [&w] { w.Button("SpeedButtonPod")->trigger(); });
-  for (const TWindowCase& c : cases) EXPECT_EQ(keyboard_faults::CheckWindow(c), "") << c.name;
+  for (const TWindowCase& c : table.Rows()) EXPECT_EQ(keyboard_faults::CheckWindow(c), "") << c.name;
 }
 
 }  // namespace

@@ -107,12 +107,8 @@ TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
     d->SetFindText("total");
     Editor().SetSelStart(0);
   };
-  std::vector<TWindowCase> cases;
-  auto add = [&cases](std::string name, const char* className, std::function<void()> open,
-                      QString enter = {}) -> TWindowCase& {
-    cases.push_back({std::move(name), className, std::move(open), std::move(enter)});
-    return cases.back();
-  };
+  keyboard_faults::TWindowTable table;
+  auto add = [&table](auto&&... row) -> TWindowCase& { return table.Add(std::forward<decltype(row)>(row)...); };
   add("Find", "TFindDialog", [&] { Key(Qt::Key_F); }, "Find Next").prepare = find;
   add("Replace", "TReplaceDialog", [&] { Key(Qt::Key_H); }, "Find Next").prepare = find;
   add("Go to Line", "TFormGotoLine", [&] { Key(Qt::Key_G); }, "OK");
@@ -182,7 +178,7 @@ TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
   add("Field palette", "TFieldPaletteWindow", [&] { palette.show(); }).escapeCloses = false;
   THelpWindow help(std::string(QM_SOURCE_DIR) + "/share/help/");
   add("Help", "THelpWindow", [&] { help.ShowContents(); });
-  for (const TWindowCase& c : cases) EXPECT_EQ(keyboard_faults::CheckWindow(c), "") << c.name;
+  for (const TWindowCase& c : table.Rows()) EXPECT_EQ(keyboard_faults::CheckWindow(c), "") << c.name;
 }
 
 }  // namespace
