@@ -21,18 +21,16 @@ TEST_F(EditWindowTest, EveryWindowServesTheKeyboard) {
       QTest::keyClick(w.Editor(), k, Qt::ControlModifier);
     };
   };
+  // The find text typed before, the caret at the start.
   auto find = [this](QWidget& window) {
-    auto* d = qobject_cast<TFindDialog*>(&window);
-    ASSERT_NE(d, nullptr);
-    d->SetFindText("total");
+    static_cast<TFindDialog&>(window).SetFindText("total");
     Control().SetSelStart(0);
   };
   keyboard_faults::TWindowTable table;
-  auto add = [&table](auto&&... row) -> TWindowCase& { return table.Add(std::forward<decltype(row)>(row)...); };
-  add("Find", "TFindDialog", key(Qt::Key_F), "Find Next").prepare = find;
-  add("Replace", "TReplaceDialog", key(Qt::Key_H), "Find Next").prepare = find;
-  add("Subroutine list", "TFormSubs", key(Qt::Key_U), "Go!");
-  add("POD Viewer", "TFormPOD", [&w] { w.Button("SpeedButtonPod")->trigger(); });
+  table.Add("Find", "TFindDialog", key(Qt::Key_F), "Find Next").prepare = find;
+  table.Add("Replace", "TReplaceDialog", key(Qt::Key_H), "Find Next").prepare = find;
+  table.Add("Subroutine list", "TFormSubs", key(Qt::Key_U), "Go!");
+  table.Add("POD Viewer", "TFormPOD", [&w] { w.Button("SpeedButtonPod")->trigger(); });
   for (const TWindowCase& c : table.Rows()) EXPECT_EQ(keyboard_faults::CheckWindow(c), "") << c.name;
 }
 

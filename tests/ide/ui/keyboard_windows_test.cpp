@@ -99,53 +99,51 @@ TEST_F(KeyboardWindows, ReplaceFilledByKeysReplacesWithTheTypedText) {
 }
 
 // The table: each window opened as the user opens it, with the button Enter presses there.
-// Where the window's Part fixes a key or a caption, the row says so.
+// Where a window differs on purpose (captions kept as they are, no focus taken), the row says so.
 TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
+  // The find text typed before, the caret at the start.
   auto find = [this](QWidget& w) {
-    auto* d = qobject_cast<TFindDialog*>(&w);
-    ASSERT_NE(d, nullptr);
-    d->SetFindText("total");
+    static_cast<TFindDialog&>(w).SetFindText("total");
     Editor().SetSelStart(0);
   };
   keyboard_faults::TWindowTable table;
-  auto add = [&table](auto&&... row) -> TWindowCase& { return table.Add(std::forward<decltype(row)>(row)...); };
-  add("Find", "TFindDialog", [&] { Key(Qt::Key_F); }, "Find Next").prepare = find;
-  add("Replace", "TReplaceDialog", [&] { Key(Qt::Key_H); }, "Find Next").prepare = find;
-  add("Go to Line", "TFormGotoLine", [&] { Key(Qt::Key_G); }, "OK");
-  add("Regular-expression tester", "TFormRegEx", [&] { Key(Qt::Key_R); });
-  add("Subroutine Navigator", "TFormSubs", [&] { Key(Qt::Key_U); }, "Go!");
-  add("Set Conditional Breakpoint", "TFormBreak", [&] { Click("SetConditionalBreakpoint1"); }, "Set");
+  table.Add("Find", "TFindDialog", [&] { Key(Qt::Key_F); }, "Find Next").prepare = find;
+  table.Add("Replace", "TReplaceDialog", [&] { Key(Qt::Key_H); }, "Find Next").prepare = find;
+  table.Add("Go to Line", "TFormGotoLine", [&] { Key(Qt::Key_G); }, "OK");
+  table.Add("Regular-expression tester", "TFormRegEx", [&] { Key(Qt::Key_R); });
+  table.Add("Subroutine Navigator", "TFormSubs", [&] { Key(Qt::Key_U); }, "Go!");
+  table.Add("Set Conditional Breakpoint", "TFormBreak", [&] { Click("SetConditionalBreakpoint1"); }, "Set");
   // The watch windows take no focus: the editor keeps it while they show, so no key reaches them.
-  add("Watch List", "TFormWatch", [&] { Click("ViewWatch1"); }).escapeCloses = false;
-  add("Standard Variable Watch", "TFormWatchStd", [&] { Click("ViewStandardVariableWatch1"); }).escapeCloses = false;
-  add("Evaluate/Modify", "TFormEval", [&] { Key(Qt::Key_F7); }, "Evaluate");
-  add("Select Active Script", "TFormSelectScript", [&] { Click("SelectActiveScript1"); }, "Ok");
-  add("Interactive I/O", "TFormIO", [&] { Click("ShowInteractiveIOWindow1"); });
-  add("Set Arguments", "TFormArgs", [&] { Click("SetArguments1"); }, "Ok");
-  add("Set Execution Directory", "TFormExecDir", [&] { Click("SetExecutionDirectory1"); }, "OK");
-  add("Module List", "TFormModList", [&] { Click("ViewModuleList1"); });
-  add("POD Viewer", "TFormPOD", [&] { Click("PODViewer1"); });
-  add("Script Manager", "TFormScripting", [&] { Click("EditorScript1"); });
-  add("About", "TForm2", [&] { Click("HelpAbout"); }, "Close");
-  add("Perl not found", "TFormDownload", [&] { static_cast<IRunHost&>(*form).ShowPerlNotFound(); }, "Close");
+  table.Add("Watch List", "TFormWatch", [&] { Click("ViewWatch1"); }).escapeCloses = false;
+  table.Add("Standard Variable Watch", "TFormWatchStd", [&] { Click("ViewStandardVariableWatch1"); }).escapeCloses = false;
+  table.Add("Evaluate/Modify", "TFormEval", [&] { Key(Qt::Key_F7); }, "Evaluate");
+  table.Add("Select Active Script", "TFormSelectScript", [&] { Click("SelectActiveScript1"); }, "Ok");
+  table.Add("Interactive I/O", "TFormIO", [&] { Click("ShowInteractiveIOWindow1"); });
+  table.Add("Set Arguments", "TFormArgs", [&] { Click("SetArguments1"); }, "Ok");
+  table.Add("Set Execution Directory", "TFormExecDir", [&] { Click("SetExecutionDirectory1"); }, "OK");
+  table.Add("Module List", "TFormModList", [&] { Click("ViewModuleList1"); });
+  table.Add("POD Viewer", "TFormPOD", [&] { Click("PODViewer1"); });
+  table.Add("Script Manager", "TFormScripting", [&] { Click("EditorScript1"); });
+  table.Add("About", "TForm2", [&] { Click("HelpAbout"); }, "Close");
+  table.Add("Perl not found", "TFormDownload", [&] { static_cast<IRunHost&>(*form).ShowPerlNotFound(); }, "Close");
   // The wizard's captions are fixed: "&Standard" and "&Select >>", "&cgi-lib.pl" and "&Close".
   for (int page = 0; page < 5; ++page) {
-    TWindowCase& c = add("CGI Wizard page " + std::to_string(page + 1), "TForm1", [&] { Click("CGIWizard1"); });
+    TWindowCase& c = table.Add("CGI Wizard page " + std::to_string(page + 1), "TForm1", [&] { Click("CGIWizard1"); });
     c.prepare = Page(page);
     c.sharedMnemonics = "sc";
   }
   // Its captions are fixed: three "B&rowse..." buttons on "Locations".
   for (int page = 0; page < 3; ++page) {
-    TWindowCase& c = add("Options page " + std::to_string(page + 1), "TFormOptions", [&] { Click("Options1"); }, "Ok");
+    TWindowCase& c = table.Add("Options page " + std::to_string(page + 1), "TFormOptions", [&] { Click("Options1"); }, "Ok");
     c.prepare = Page(page);
     c.sharedMnemonics = "r";
   }
   // A key capture control (key assignments, templates) records Tab and Escape as keys.
   for (int page = 0; page < 5; ++page)
-    add("Editor Options page " + std::to_string(page + 1), "TOptionsDialog", [&] { Click("EditorColorsandSettings1"); },
+    table.Add("Editor Options page " + std::to_string(page + 1), "TOptionsDialog", [&] { Click("EditorColorsandSettings1"); },
         "OK")
         .prepare = Page(page);
-  TWindowCase& email = add("Compose Email", "TFormEmail", Within("TForm1", [&] { Click("CGIWizard1"); }, [](QWidget& wizard) {
+  TWindowCase& email = table.Add("Compose Email", "TFormEmail", Within("TForm1", [&] { Click("CGIWizard1"); }, [](QWidget& wizard) {
         Page(3)(wizard);
         ClickOn(Button(wizard, "Message #1"));
       }), "OK");
@@ -154,20 +152,20 @@ TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
     for (QComboBox* box : w.findChildren<QComboBox*>())
       if (box->isEditable()) box->setEditText("someone@example.org");
   };
-  add("Key assignment", "TKeyAssignDialog",
+  table.Add("Key assignment", "TKeyAssignDialog",
       Within("TOptionsDialog", [&] { Click("EditorColorsandSettings1"); }, [](QWidget& options) {
         Page(2)(options);
         ClickOn(Button(options, "Add..."));
       }));
   // The colour palette has no controls: its squares are chosen by the mouse.
-  add("Colour palette", "TTSM_DFSColorButtonPalette",
+  table.Add("Colour palette", "TTSM_DFSColorButtonPalette",
       Within("TOptionsDialog", [&] { Click("EditorColorsandSettings1"); }, [](QWidget& options) {
         Page(1)(options);
         ClickOn(options.findChildren<TDFSColorButton*>().front());
         QApplication::processEvents();
       }));
   // Inspect, from the Watch List's button with a watch selected.
-  add("Inspect", "TFormInspect", Within("TFormWatch", [&] { Click("ViewWatch1"); }, [](QWidget& watches) {
+  table.Add("Inspect", "TFormInspect", Within("TFormWatch", [&] { Click("ViewWatch1"); }, [](QWidget& watches) {
         auto& w = static_cast<TFormWatch&>(watches);
         w.AddWatch("$total", "=\"0\"");
         ClickOn(w.SpeedButton3);
@@ -175,9 +173,9 @@ TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
   // The field palette is the one window of a program of its own: Escape does not end it.
   // The help window shows the help pages.
   TFieldPaletteWindow palette;
-  add("Field palette", "TFieldPaletteWindow", [&] { palette.show(); }).escapeCloses = false;
+  table.Add("Field palette", "TFieldPaletteWindow", [&] { palette.show(); }).escapeCloses = false;
   THelpWindow help(std::string(QM_SOURCE_DIR) + "/share/help/");
-  add("Help", "THelpWindow", [&] { help.ShowContents(); });
+  table.Add("Help", "THelpWindow", [&] { help.ShowContents(); });
   for (const TWindowCase& c : table.Rows()) EXPECT_EQ(keyboard_faults::CheckWindow(c), "") << c.name;
 }
 
