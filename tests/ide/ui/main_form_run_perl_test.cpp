@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -25,6 +27,7 @@
 #include "ide/ui/main_window/main_form.h"
 #include "main_form_fixture.h"
 #include "platform/paths.h"
+#include "support/process_tree.h"
 #include "support/user_input.h"
 
 namespace {
@@ -198,4 +201,30 @@ TEST_F(MainFormRun, ARunWithoutPerlOpensTheWindowWhoseDownloadNowShowsThePage) {
   EXPECT_EQ(form->State().settings.perl, FindPerl());
   EXPECT_TRUE(Finished());
   EXPECT_NE(Output().find('1'), std::string::npos);
+}
+
+// A child of the script that leaves the run's process group (setsid) and keeps writing a
+// file ends with Stop/Reset, and with the window's close.
+TEST_F(MainFormRun, AChildThatLeftTheGroupEndsWithStopAndWithExit) {
+  for (const char* how : {"Stop", "Exit"}) {
+    SCOPED_TRACE(how);
+    if (!form) StartForRuns();
+    RecordDialogs();
+    const std::string log = dir.file(std::string("work/") + how + ".log");
+    Script("use POSIX ();\n$| = 1;\nmy $log = '" + log + "';\n"
+           "if (!fork) { POSIX::setsid(); open my $f, '>', $log; select $f; $| = 1;\n"
+           "  while (1) { print \"$$\\n\"; select undef, undef, undef, 0.02; } }\n"
+           "print \"started\\n\";\nsleep 600;\n");
+    Key(Qt::Key_F9);
+    ASSERT_TRUE(RunUntil([&] { return std::atoi(dir.read(std::string("work/") + how + ".log").c_str()) > 0; }));
+    const int child = std::atoi(dir.read(std::string("work/") + how + ".log").c_str());
+    if (std::string(how) == "Stop") {
+      Key(Qt::Key_F2, Qt::ControlModifier);
+      EXPECT_EQ(form->StatusPanel(2), "Debugger Status: RESET/READY");
+    } else {
+      ASSERT_TRUE(Close());
+    }
+    EXPECT_TRUE(RunUntil([&] { return !ProcessRuns(child); }, std::chrono::seconds(5)));
+    ::kill(child, SIGKILL);  // not left writing for the rest of the suite
+  }
 }
