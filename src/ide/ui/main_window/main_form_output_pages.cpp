@@ -5,6 +5,7 @@
 #include "ide/documents/document_commands.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/main_window/edit_message.h"
+#include "debugger/ui/output_pane.h"
 #include "ide/ui/main_window/main_form.h"
 #include "platform/exceptions.h"
 #include "platform/prompter.h"
@@ -40,6 +41,7 @@ bool TMainForm::SaveOutputPane(bool saveAs) {
   if (!path || path->empty()) return true;
   try {
     if (page == TabSheet3) {
+      output_->Flush();
       RichEditOutput->Control().SaveToFile(*path);
     } else {
       // The mail pane is plain text: its lines are written as an editor control writes them.
