@@ -28,6 +28,13 @@ TSlot slots[kSlots];
 const int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previous[NSIG];
 
+// Appends the NUL-terminated FROM to TO, which ends at END (room for the NUL included).
+void Append(char* to, const char* end, const char* from) {
+  char* at = to + std::strlen(to);
+  while (*from && at + 1 < end) *at++ = *from++;
+  *at = '\0';
+}
+
 bool IsDigits(const char* s) {
   if (!*s) return false;
   for (; *s; ++s)
@@ -39,8 +46,8 @@ bool IsDigits(const char* s) {
 // buffers, no allocation.
 bool HoldsMark(const char* pid, const char* mark, size_t markLen) {
   char folder[64] = "/proc/";
-  std::strncat(folder, pid, 20);
-  std::strcat(folder, "/fd/");
+  Append(folder, folder + sizeof folder, pid);
+  Append(folder, folder + sizeof folder, "/fd/");
   const size_t folderLen = std::strlen(folder);
   int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -54,9 +61,8 @@ bool HoldsMark(const char* pid, const char* mark, size_t markLen) {
       at += d->d_reclen;
       if (!IsDigits(d->d_name)) continue;
       char link[96];
-      std::memcpy(link, folder, folderLen);
-      link[folderLen] = '\0';
-      std::strncat(link, d->d_name, 20);
+      std::memcpy(link, folder, folderLen + 1);
+      Append(link, link + sizeof link, d->d_name);
       char target[64];
       ssize_t len = ::readlink(link, target, sizeof target);
       found = len == static_cast<ssize_t>(markLen) && std::memcmp(target, mark, markLen) == 0;

@@ -715,7 +715,7 @@ void TRunController::ShowRunErrors() {
   if (state_.debuggerState != dsReset) {
     size_t lf = errorsPending_.find_last_of('\n');
     // A line that never ends is listed when it reaches what the list keeps.
-    if (lf == std::string::npos && errorsPending_.size() < kMaxErrorBytes) return;
+    if (lf == std::string::npos && errorsPending_.size() < kMaxErrorLine) return;
     cut = lf == std::string::npos ? errorsPending_.size() : lf + 1;
   }
   std::string text = errorsPending_.substr(0, cut);

@@ -280,11 +280,13 @@ TEST_F(MainFormRun, ALongErrorLineIsCutInItsRowAndAFloodKeepsTheLastLines) {
   EXPECT_EQ(Editor().Caret().GetVisibleRow(), 2);
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 
-  Script("warn \"warning $_ at /elsewhere/b.pl line 1.\\n\" for 1 .. 12000;\n");
+  // 50,000 messages of 100 bytes: more than the 4 MB the list keeps.
+  Script("my $pad = 'p' x 60;\nwarn \"warning $_ $pad at /elsewhere/b.pl line 1.\\n\" for 1 .. 50_000;\n");
   Key(Qt::Key_F9);
-  ASSERT_TRUE(Finished());
-  ASSERT_TRUE(RunUntil([&] { return list->count() > 0 && list->item(list->count() - 1)->text().contains("warning 12000 "); }));
-  EXPECT_LE(list->count(), 10001);
+  ASSERT_TRUE(RunUntil([&] { return finished > finishedSeen; }, std::chrono::seconds(90)));
+  finishedSeen = finished;
+  ASSERT_TRUE(RunUntil([&] { return list->count() > 0 && list->item(list->count() - 1)->text().contains("warning 50000 "); }));
+  EXPECT_LT(list->count(), 45000);
   EXPECT_TRUE(list->item(0)->text().startsWith("[Earlier errors were dropped")) << list->item(0)->text().toStdString();
   EXPECT_TRUE(list->item(1)->text().startsWith("warning ")) << list->item(1)->text().toStdString();
 }
