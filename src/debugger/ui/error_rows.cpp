@@ -14,9 +14,10 @@ QListWidgetItem* RowOf(const std::string& line) {
     item->setText(DecodeText(line));
     return item;
   }
-  const QString whole = DecodeText(line);
-  item->setText(whole.left(kErrorRowChars) + "...");
-  item->setData(kLineRole, whole);
+  // The row's characters only: a line of megabytes is never decoded whole.
+  QString shown = DecodeText(std::string_view(line).substr(0, static_cast<size_t>(kErrorRowChars) * 4));
+  item->setText(shown.left(kErrorRowChars) + "...");
+  item->setData(kLineRole, QByteArray(line.data(), static_cast<qsizetype>(line.size())));
   return item;
 }
 }  // namespace
@@ -44,5 +45,7 @@ void ShowErrorRows(QListWidget& list, const std::vector<std::string>& lines, con
 
 std::string ErrorRowLine(const QListWidgetItem& item) {
   const QVariant whole = item.data(kLineRole);
-  return EncodeText(whole.isValid() ? whole.toString() : item.text());
+  if (!whole.isValid()) return EncodeText(item.text());
+  const QByteArray bytes = whole.toByteArray();
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }

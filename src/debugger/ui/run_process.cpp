@@ -61,6 +61,7 @@ bool TRunProcess::Start(const TStart& start, QString* error) {
     return false;
   }
   pid_ = process_->processId();
+  mark.Started();
   RememberRun(static_cast<pid_t>(pid_), mark_);
   inputClosed_ = false;
   return true;

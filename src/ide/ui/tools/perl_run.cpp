@@ -82,6 +82,7 @@ TPerlRunResult TPerlRunWait::Run(const std::string& program, const std::string& 
     return result;
   }
   pid_ = process_.processId();
+  mark.Started();
   RememberRun(static_cast<pid_t>(pid_), mark_);
   TPerlRunWait* outer = current;
   current = this;
