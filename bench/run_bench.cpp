@@ -255,6 +255,34 @@ int main(int argc, char** argv) {
   const std::string log = (dir / "stamps").string();
   setenv("QM_STAMPS", log.c_str(), 1);
 
+  editor_rec& rec = *host.state.documents.Record(0);
+  int finished = 0;
+  QObject::connect(&run, &TRunController::RunFinished, [&] { ++finished; });
+  // ---- memory under a print loop (printed at the end) ---------------------------------------
+  // First, from the program's size at its start: what the panes cost is not hidden in memory
+  // that earlier runs left to the allocator.
+  ReturnFreeMemory();
+  const double rss0 = ResidentMb();
+  host.text = "print \"o\\n\" while 1;\n";
+  rec.dirty = 1;
+  run.RunButtonClick();
+  std::vector<double> grown;
+  QElapsedTimer loop;
+  loop.start();
+  for (int step = 1; step <= 4; ++step) {
+    Wait([&] { return loop.elapsed() >= step * 5000; });
+    grown.push_back(ResidentMb() - rss0);
+  }
+  run.ButtonResetClick();
+  QCoreApplication::processEvents();
+  const double afterStop = ResidentMb() - rss0;
+  host.ClearOutput();
+  const double afterClear = ResidentMb() - rss0;
+  char memory[400];
+  std::snprintf(memory, sizeof memory, "rss_5s_mb=%.0f rss_10s_mb=%.0f rss_15s_mb=%.0f rss_20s_mb=%.0f rss_after_stop_mb=%.0f "
+              "rss_after_clear_mb=%.0f (aim: at most 300 grown; 20 s stand for 60, as it stays flat)\n",
+              grown[0], grown[1], grown[2], grown[3], afterStop, afterClear);
+
   // ---- pauses ------------------------------------------------------------------------------
   const int kStops = 50;
   host.text = "use Time::HiRes ();\nopen(my $log, '>>', $ENV{QM_STAMPS}) or die;\nmy $x = 0;\n"
@@ -262,11 +290,9 @@ int main(int argc, char** argv) {
               "  syswrite($log, sprintf(\"%.6f\\n\", Time::HiRes::time()));\n"
               "  $x++;\n"
               "}\n";
-  editor_rec& rec = *host.state.documents.Record(0);
   rec.dirty = 1;
   rec.breakpoints.Set(6, "");
-  int finished = 0;
-  QObject::connect(&run, &TRunController::RunFinished, [&] { ++finished; });
+  const int pausedBefore = finished;
   run.RunButtonClick();
   size_t seen = 0;
   if (!Wait([&] {
@@ -274,7 +300,7 @@ int main(int argc, char** argv) {
           seen = host.marks.size();
           run.RunButtonClick();
         }
-        return finished == 1;
+        return finished == pausedBefore + 1;
       })) {
     std::fprintf(stderr, "the paused run did not end\n");
     return 1;
@@ -431,29 +457,7 @@ int main(int argc, char** argv) {
   std::printf("err_5mb_stall_ms=%.0f err_20mb_stall_ms=%.0f (aim: at most 250; idle_stall_ms=%.0f)\n", errStall[0],
               errStall[1], idleStall);
 
-  // ---- memory under a print loop -------------------------------------------------------------
-  host.ClearOutput();
-  host.errors.clear();
-  ReturnFreeMemory();
-  const double rss0 = ResidentMb();
-  host.text = "print \"o\\n\" while 1;\n";
-  rec.dirty = 1;
-  run.RunButtonClick();
-  std::vector<double> grown;
-  QElapsedTimer loop;
-  loop.start();
-  for (int step = 1; step <= 4; ++step) {
-    Wait([&] { return loop.elapsed() >= step * 5000; });
-    grown.push_back(ResidentMb() - rss0);
-  }
-  run.ButtonResetClick();
-  QCoreApplication::processEvents();
-  const double afterStop = ResidentMb() - rss0;
-  host.ClearOutput();
-  const double afterClear = ResidentMb() - rss0;
-  std::printf("rss_5s_mb=%.0f rss_10s_mb=%.0f rss_15s_mb=%.0f rss_20s_mb=%.0f rss_after_stop_mb=%.0f "
-              "rss_after_clear_mb=%.0f (aim: at most 300 grown; 20 s stand for 60, as it stays flat)\n",
-              grown[0], grown[1], grown[2], grown[3], afterStop, afterClear);
+  std::printf("%s", memory);
   controller.reset();
   fs::remove_all(dir);
   return 0;

@@ -38,29 +38,22 @@ void TOutputPane::Append(std::string_view text) {
   if (!feed_.isActive()) feed_.start();
 }
 
-void TOutputPane::Feed() {
+void TOutputPane::Feed() { PutWaiting(kFeedTurnMs); }
+
+void TOutputPane::Flush() { PutWaiting(-1); }
+
+void TOutputPane::PutWaiting(qint64 budgetMs) {
+  feed_.stop();
   QElapsedTimer spent;
   spent.start();
   while (Waiting() > 0) {
     const size_t n = std::min(kPiece, Waiting());
     Put(std::string_view(waiting_).substr(waitingFrom_, n));
     waitingFrom_ += n;
-    if (spent.elapsed() >= kFeedTurnMs) break;
-  }
-  if (Waiting() > 0) {
-    feed_.start();
-    return;
-  }
-  waiting_ = std::string();
-  waitingFrom_ = 0;
-}
-
-void TOutputPane::Flush() {
-  feed_.stop();
-  while (Waiting() > 0) {
-    const size_t n = std::min(kPiece, Waiting());
-    Put(std::string_view(waiting_).substr(waitingFrom_, n));
-    waitingFrom_ += n;
+    if (budgetMs >= 0 && spent.elapsed() >= budgetMs && Waiting() > 0) {
+      feed_.start();
+      return;
+    }
   }
   waiting_ = std::string();
   waitingFrom_ = 0;

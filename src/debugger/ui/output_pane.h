@@ -40,6 +40,9 @@ class TOutputPane : public QObject {
 
  private:
   void Feed();
+  // Puts what waits, piece by piece, for BUDGETMS at most (negative: all of it); the rest
+  // follows at the next turn.
+  void PutWaiting(qint64 budgetMs);
   void Put(std::string_view text);
   void DropOldest(size_t incoming);
   // What the rows from FROMROW on cost.
