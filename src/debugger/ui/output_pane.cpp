@@ -104,9 +104,9 @@ void TOutputPane::DropOldest(size_t incoming) {
     c_.SetSelText("");
   }
   c_.DoUndoNotify(uoRecordOn);
-  // The user's edits in the pane were recorded at places that moved.
+  // The user's edits in the pane were recorded at places that moved. (What the dropped rows
+  // held is not given back to the system: the output that follows takes it again.)
   c_.DoUndoNotify(uoEmpty);
-  ReturnFreeMemory();
 }
 
 void TOutputPane::Clear() {
