@@ -445,13 +445,18 @@ int main(int argc, char** argv) {
     host.errors.clear();
     int before = finished;
     bool clicked = false;
+    // Until the list and both panes show it, and 300 ms more for the paints that follow.
+    QElapsedTimer shownFor;
     errStall[i] = heartbeat([&] {
       if (!clicked) {
         clicked = true;
         run.RunButtonClick();
       }
-      return finished == before || host.out.Waiting() > 0 || host.io.Output().Waiting() > 0 ||
-             host.errors.count() == 0;
+      const bool showing = finished != before && host.out.Waiting() == 0 && host.io.Output().Waiting() == 0 &&
+                           host.errors.count() > 0;
+      if (!showing) return true;
+      if (!shownFor.isValid()) shownFor.start();
+      return shownFor.elapsed() < 300;
     });
   }
   std::printf("err_5mb_stall_ms=%.0f err_20mb_stall_ms=%.0f (aim: at most 250; idle_stall_ms=%.0f)\n", errStall[0],
