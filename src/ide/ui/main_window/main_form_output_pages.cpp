@@ -3,6 +3,7 @@
 #include <QTextEdit>
 
 #include "base/lines_text.h"
+#include "debugger/ui/output_pane.h"
 #include "editor/control/lines_adapter.h"
 #include "ide/documents/document_commands.h"
 #include "ide/ui/edit_components.h"
@@ -42,7 +43,9 @@ bool TMainForm::SaveOutputPane(bool saveAs) {
   request.Options = ofHideReadOnly | ofOverwritePrompt | ofPathMustExist;
   const std::optional<std::string> path = Prompter().SaveFile(request);
   if (!path || path->empty()) return true;
-  // The pane's lines are saved as a list of lines is: each one, the last too, ended by CR LF.
+  // The pane's lines are saved as a list of lines is: each one, the last too, ended by CR LF;
+  // output still waiting for its turn goes in first.
+  if (page == TabSheet3) output_->Flush();
   const std::string lines = LinesText(page == TabSheet3 ? RichEditOutput->Control().Lines().GetTextStr()
                                                         : EncodeText(RichEditOut2->toPlainText()));
   try {

@@ -14,6 +14,7 @@
 #include "debugger/ui/form_eval.h"
 #include "debugger/ui/form_io.h"
 #include "debugger/ui/hint_panel.h"
+#include "debugger/ui/error_rows.h"
 #include "debugger/ui/run_controller.h"
 #include "cgi/browser/browser_form_files.h"
 #include "highlighter/ui/options_dialog.h"
@@ -25,6 +26,7 @@
 #include "ide/ui/main_window/main_form_tools.h"
 #include "ide/ui/options/form_options.h"
 #include "platform/paths.h"
+#include "platform/free_memory.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -109,7 +111,9 @@ void TMainForm::ConnectParts() {
   project_.watches = watches.Expressions();
 
   connect(ListBoxErrors, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { run_->ListBoxErrorsDblClick(EncodeText(item->text())); });
+          [this](QListWidgetItem* item) { run_->ListBoxErrorsDblClick(ErrorRowLine(*item)); });
+  // What a run left behind in memory goes back to the system when it ends or is reset.
+  connect(run_.get(), &TRunController::RunReset, this, [] { ReturnFreeMemory(); });
   FormIO->OnSendLine = [this](const std::string& line) { run_->SendInputLine(line); };
   connect(run_.get(), &TRunController::RunFinished, cgi_, &TMainFormCgi::RunFinished);
 
