@@ -5,14 +5,18 @@
 // settings, font, marks, caret, selection and scroll position. A stale row, a row coloured
 // from stale codes or a line left where it was all make the two differ.
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QImage>
 #include <QScreen>
 #include <QPixmap>
 #include <QRegion>
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <memory>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "editor/control/messages.h"
@@ -22,23 +26,35 @@
 namespace screen_check {
 // Gives FRESHWIDGET what SHOWN shows: its highlighters, settings, font, frame colours, text, marks,
 // selection and view.
-// Copies of a control's highlighters: a fresh control attached to the shown one's would
-// re-apply their settings to every editor that shares them, and so repaint the shown one.
-using THighlighterCopies = std::array<std::unique_ptr<TVizodiViduParser>, 6>;
+// Copies of the shown controls' highlighters, made once: a fresh control attached to the shown
+// one's would re-apply their settings to every editor that shares them, and so repaint the
+// shown one. The tables never change; the settings are copied again for each paint.
+class THighlighterCopies {
+ public:
+  TVizodiViduParser* CopyOf(TCustomVizodiViduParser* shown) {
+    auto* source = dynamic_cast<TVizodiViduParser*>(shown);
+    if (!source) return nullptr;
+    std::unique_ptr<TVizodiViduParser>& copy = copies_[source];
+    if (!copy) {
+      copy = std::make_unique<TVizodiViduParser>();
+      copy->Assign(*source);
+      copy->OnCustomParse = source->OnCustomParse;
+    }
+    static_cast<TSettingsValues&>(copy->Settings()) = source->Settings();
+    return copy.get();
+  }
+
+ private:
+  std::map<const TVizodiViduParser*, std::unique_ptr<TVizodiViduParser>> copies_;
+};
 
 inline void CopyEditor(TVizodiViduWidget& shown, TVizodiViduWidget& freshWidget, THighlighterCopies& copies) {
   TVizodiVidu& from = shown.Control();
   TVizodiVidu& c = freshWidget.Control();
   freshWidget.SetUserGlyphs(shown.GetUserGlyphs());
   freshWidget.setEnabled(shown.isEnabled());
-  for (int32_t slot = 1; slot <= 6; ++slot) {
-    auto* parser = dynamic_cast<TVizodiViduParser*>(from.FParsers[slot - 1]);
-    if (!parser) continue;
-    copies[slot - 1] = std::make_unique<TVizodiViduParser>();
-    copies[slot - 1]->Assign(*parser);
-    copies[slot - 1]->OnCustomParse = parser->OnCustomParse;
-    c.InstallNewParser(slot, copies[slot - 1].get());
-  }
+  for (int32_t slot = 1; slot <= 6; ++slot)
+    if (TVizodiViduParser* copy = copies.CopyOf(from.FParsers[slot - 1])) c.InstallNewParser(slot, copy);
   c.SetActiveParser(from.FActiveParser);
   if (!from.GetCurrentParser()) {
     static_cast<TSettingsValues&>(c.FOwnSettings) = from.FOwnSettings;
@@ -87,9 +103,8 @@ inline void CopyEditor(TVizodiViduWidget& shown, TVizodiViduWidget& freshWidget,
   c.Perform(SM_LEFTCOLUMN, smSet | smQuiet, from.Perform(SM_LEFTCOLUMN, 0, 0));
 }
 
-// The whole paint of a fresh control like SHOWN's.
-inline QImage FreshPaint(TVizodiViduWidget& shown) {
-  THighlighterCopies copies;
+// The whole paint of a fresh control like SHOWN's, on COPIES of its highlighters.
+inline QImage FreshPaint(TVizodiViduWidget& shown, THighlighterCopies& copies) {
   TVizodiViduWidget freshWidget;
   // Shown so that its viewport takes its size, but never on a screen: it takes no focus and
   // the active window stays as it is.
@@ -126,34 +141,56 @@ inline QRegion NotCompared(TVizodiViduWidget& shown) {
   }
   return region;
 }
+
+// Where SCREEN and FRESH first differ outside SKIPPED; empty when nowhere.
+inline std::string FirstDifference(const QImage& screen, const QImage& fresh, const QRegion& skipped, int rowHeight) {
+  if (screen.size() != fresh.size())
+    return "the screen is " + std::to_string(screen.width()) + "x" + std::to_string(screen.height()) +
+           " pixels, a fresh paint " + std::to_string(fresh.width()) + "x" + std::to_string(fresh.height());
+  const size_t rowBytes = static_cast<size_t>(screen.width()) * 4;
+  for (int y = 0; y < screen.height(); ++y) {
+    if (std::memcmp(screen.constScanLine(y), fresh.constScanLine(y), rowBytes) == 0) continue;
+    for (int x = 0; x < screen.width(); ++x)
+      if (screen.pixel(x, y) != fresh.pixel(x, y) && !skipped.contains(QPoint(x, y)))
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of screen row " +
+               std::to_string(y / rowHeight) + " differs from a fresh paint";
+  }
+  return {};
+}
 }  // namespace screen_check
 
 // Empty when SHOWN's screen is what a fresh control paints; else where the two differ, with
 // both images saved as screen-check/NAME-shown.png and -fresh.png under the test's folder.
-inline std::string ScreenDiffers(TVizodiViduWidget& shown, const std::string& name) {
-  // The paints asked for so far reach the screen, as they would before the user looks.
-  QApplication::processEvents();
-  const QImage screen = screen_check::OnScreen(shown).convertToFormat(QImage::Format_RGB32);
-  const QImage fresh = screen_check::FreshPaint(shown).convertToFormat(QImage::Format_RGB32);
-  const QRegion skipped = screen_check::NotCompared(shown);
+// COPIES keeps the highlighter copies for the next checks of the same window.
+inline std::string ScreenDiffers(TVizodiViduWidget& shown, const std::string& name,
+                                 screen_check::THighlighterCopies& copies) {
+  QImage screen, fresh;
   std::string where;
-  if (screen.size() != fresh.size()) {
-    where = "the screen is " + std::to_string(screen.width()) + "x" + std::to_string(screen.height()) +
-            " pixels, a fresh paint " + std::to_string(fresh.width()) + "x" + std::to_string(fresh.height());
-  } else {
-    const int rowHeight = std::max(shown.Control().GetLineHeight(), 1);
-    for (int y = 0; y < screen.height() && where.empty(); ++y)
-      for (int x = 0; x < screen.width(); ++x)
-        if (screen.pixel(x, y) != fresh.pixel(x, y) && !skipped.contains(QPoint(x, y))) {
-          where = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of screen row " +
-                  std::to_string(y / rowHeight) + " differs from a fresh paint";
-          break;
-        }
+  // A pane that a running script writes to may change while the paint it asked for is still
+  // on its way: a difference counts once it stays while the events are processed again. A
+  // stale screen stays: nothing paints it.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) {
+      QEventLoop wait;
+      QTimer::singleShot(20, &wait, &QEventLoop::quit);
+      wait.exec();
+    }
+    // The paints asked for so far reach the screen, as they would before the user looks.
+    QApplication::processEvents();
+    screen = screen_check::OnScreen(shown).convertToFormat(QImage::Format_RGB32);
+    fresh = screen_check::FreshPaint(shown, copies).convertToFormat(QImage::Format_RGB32);
+    where = screen_check::FirstDifference(screen, fresh, screen_check::NotCompared(shown),
+                                          std::max(shown.Control().GetLineHeight(), 1));
+    if (where.empty()) return {};
   }
-  if (where.empty()) return {};
   std::filesystem::create_directories("screen-check");
   const std::string base = std::filesystem::absolute("screen-check/" + name).string();
   screen.save(QString::fromStdString(base + "-shown.png"));
   fresh.save(QString::fromStdString(base + "-fresh.png"));
   return where + " (images: " + base + "-shown.png, " + base + "-fresh.png)";
+}
+
+inline std::string ScreenDiffers(TVizodiViduWidget& shown, const std::string& name) {
+  screen_check::THighlighterCopies copies;
+  return ScreenDiffers(shown, name, copies);
 }
