@@ -4,6 +4,8 @@
 // first character to its last.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,4 +67,41 @@ inline std::string ViewCodesDiffer(TVizodiVidu& control) {
   const int32_t top = static_cast<int32_t>(control.Perform(SM_TOPROW, 0, 0));
   const int32_t rows = control.Get_ClientHeight() / std::max(control.GetLineHeight(), 1) + 1;
   return RowCodesDiffer(control, DirectLex(*parser, control.Text()), top, top + rows - 1);
+}
+
+// The colour check of a whole document, page by page as a user pages down: CONTROL (on screen,
+// showing TEXT) is scrolled to each page in turn and painted, and the rows of the page hold
+// the codes of a direct lex of the whole text. Empty when every page agrees; else the first
+// page that does not.
+template <class TPaint>
+std::string PagesDiffer(TVizodiVidu& control, TPaint paint) {
+  auto* parser = dynamic_cast<TVizodiViduParser*>(control.GetCurrentParser());
+  if (!parser) return "the editor has no highlighter";
+  const std::vector<uint8_t> lexed = DirectLex(*parser, control.Text());
+  const int32_t rows = static_cast<int32_t>(control.Perform(EM_GETLINECOUNT, 0, 0));
+  const int32_t page = std::max(control.Get_ClientHeight() / std::max(control.GetLineHeight(), 1), 1);
+  for (int32_t top = 0; top < rows; top += page) {
+    control.Perform(SM_TOPROW, smSet, top);
+    paint();
+    if (std::string differs = RowCodesDiffer(control, lexed, top, top + page - 1); !differs.empty())
+      return "page at row " + std::to_string(top) + ": " + differs;
+  }
+  return {};
+}
+
+// The .pm files of the Perl library, sorted; every STRIDE-th of them from the first unless
+// QM_FULL_CORPUS asks for all.
+inline std::vector<std::string> PerlLibraryModules(size_t stride) {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(
+           "/usr/share/perl/5.36", std::filesystem::directory_options::follow_directory_symlink, error);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+    if (it->path().extension() == ".pm") files.push_back(it->path().string());
+  std::sort(files.begin(), files.end());
+  const char* full = std::getenv("QM_FULL_CORPUS");
+  if (full && *full && std::string(full) != "0") return files;
+  std::vector<std::string> sample;
+  for (size_t i = 0; i < files.size(); i += stride) sample.push_back(files[i]);
+  return sample;
 }

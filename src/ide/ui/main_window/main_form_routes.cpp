@@ -171,7 +171,7 @@ void TMainForm::FilePrintClick() {
     // The mail pane is plain text: it is printed through an editor control of its own.
     TVizodiVidu mail;
     mail.LoadText(EncodeText(RichEditOut2->toPlainText()));
-    mail.FFileName = "Output: MAIL";
+    mail.SetFileName("Output: MAIL");
     PrintEditor(mail);
     return;
   }
