@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/control/control_parts.h"
 #include "bench_support.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 

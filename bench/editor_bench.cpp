@@ -40,9 +40,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/control/control_parts.h"
 #include "bench_support.h"
 #include "child_run.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/editing/text_search.h"

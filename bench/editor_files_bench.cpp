@@ -18,8 +18,8 @@
 #include <functional>
 #include <string>
 
-#include "editor/control/control_parts.h"
 #include "bench_support.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/ui/qt_clipboard.h"
 #include "editor/ui/qt_printer.h"

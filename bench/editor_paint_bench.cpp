@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/control/control_parts.h"
 #include "../tests/support/perl_demo_highlight.h"
 #include "bench_support.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/ui/text_codec.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <unordered_set>
 
-#include "editor/control/control_parts.h"
 #include "allocation_count.h"
 #include "base/keywords.h"
 #include "bench_support.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/document/ed_stream.h"
 

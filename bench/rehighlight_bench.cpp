@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "editor/control/control_parts.h"
 #include "bench_support.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/messages.h"
 #include "editor_typing.h"
 #include "highlighter/token_procedures.h"

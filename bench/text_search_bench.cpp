@@ -21,10 +21,10 @@
 #include <QApplication>
 #endif
 
-#include "editor/control/control_parts.h"
 #include "allocation_count.h"
 #include "bench_support.h"
 #include "editor_bench_line.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 

@@ -1,5 +1,5 @@
-#include "editor/control/control_parts.h"
 #include "editor/control/caret_control.h"
+#include "editor/control/control_parts.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "editor/control/control_parts.h"
 #include "editor/control/lines_adapter.h"
 
 #include <cstring>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "platform/stream.h"

@@ -1,9 +1,9 @@
-#include "editor/control/control_parts.h"
 #include "editor/document/ed_stream.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/document/line.h"
 #include "platform/string_table.h"

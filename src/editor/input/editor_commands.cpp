@@ -2,8 +2,8 @@
 // and the editing commands that the key map and the windows run through ExecuteCommand.
 #include <algorithm>
 
-#include "editor/control/control_parts.h"
 #include "base/char_class.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/control/messages.h"

@@ -3,8 +3,8 @@
 // indented to its column, with the caret at its "|", as one undo step.
 #include <algorithm>
 
-#include "editor/control/control_parts.h"
 #include "base/string_scanner.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/ed_stream.h"

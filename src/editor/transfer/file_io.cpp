@@ -6,8 +6,8 @@
 #include <new>
 #include <sys/stat.h>
 
-#include "editor/control/control_parts.h"
 #include "base/fast_memory_stream.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"

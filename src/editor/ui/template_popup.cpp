@@ -1,4 +1,3 @@
-#include "editor/control/control_parts.h"
 #include "editor/ui/template_popup.h"
 
 #include <QFocusEvent>
@@ -7,6 +6,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/ui/text_codec.h"

@@ -2,8 +2,8 @@
 // keep, and what is reported.
 #include <gtest/gtest.h>
 
-#include "editor/control/control_parts.h"
 #include "base/fast_memory_stream.h"
+#include "editor/control/control_parts.h"
 #include "editor/document/normalise.h"
 #include "editor/editor_fixture.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "editor/control/control_parts.h"
 #include "editor/control/caret_control.h"
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 #include "editor/settings/tab_stops.h"
 

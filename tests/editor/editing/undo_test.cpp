@@ -1,8 +1,8 @@
 // Undo and redo: steps as the user sees them, the Modified flag, and a damaged log.
 #include <gtest/gtest.h>
 
-#include "editor/control/control_parts.h"
 #include "base/stack.h"
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 
 class UndoTest : public EditorTest {

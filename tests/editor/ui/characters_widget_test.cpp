@@ -6,9 +6,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "editor/control/control_parts.h"
 #include "editor/control/caret_control.h"
 #include "input_events.h"
+#include "editor/control/control_parts.h"
 #include "support/temp_dir.h"
 #include "support/text_encoding_scope.h"
 #include "widget_fixture.h"

@@ -2,9 +2,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "editor/control/control_parts.h"
 #include "input_events.h"
 #include "widget_fixture.h"
+#include "editor/control/control_parts.h"
 
 namespace {
 class MouseWidgetTest : public WidgetTest {
