@@ -6,17 +6,16 @@
 // from stale codes or a line left where it was all make the two differ.
 #include <QApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QImage>
-#include <QScreen>
 #include <QPixmap>
 #include <QRegion>
+#include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
-#include <array>
-#include <memory>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "editor/control/messages.h"
@@ -24,8 +23,6 @@
 #include "highlighter/vizodi_vidu_parser.h"
 
 namespace screen_check {
-// Gives FRESHWIDGET what SHOWN shows: its highlighters, settings, font, frame colours, text, marks,
-// selection and view.
 // Copies of the shown controls' highlighters, made once: a fresh control attached to the shown
 // one's would re-apply their settings to every editor that shares them, and so repaint the
 // shown one. The tables never change; the settings are copied again for each paint.
@@ -48,6 +45,8 @@ class THighlighterCopies {
   std::map<const TVizodiViduParser*, std::unique_ptr<TVizodiViduParser>> copies_;
 };
 
+// Gives FRESHWIDGET what SHOWN shows: its highlighters (as COPIES), settings, font, frame
+// colours, text, marks, selection and view.
 inline void CopyEditor(TVizodiViduWidget& shown, TVizodiViduWidget& freshWidget, THighlighterCopies& copies) {
   TVizodiVidu& from = shown.Control();
   TVizodiVidu& c = freshWidget.Control();
@@ -96,8 +95,7 @@ inline void CopyEditor(TVizodiViduWidget& shown, TVizodiViduWidget& freshWidget,
     c.AddMark(start, from.GetMarkEndPos(mark) - start, from.GetMarkUserData(mark));
     if (!from.NextMark(mark)) break;
   }
-  TChRange selection;
-  from.Perform(SM_SELECTION, 0, reinterpret_cast<intptr_t>(&selection));
+  TChRange selection = from.Selection();
   c.Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&selection));
   c.Perform(SM_TOPROW, smSet | smQuiet, top);
   c.Perform(SM_LEFTCOLUMN, smSet | smQuiet, from.Perform(SM_LEFTCOLUMN, 0, 0));
