@@ -218,8 +218,11 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   // Opens the pop-up list of TEMPLATES at the caret; the window fills this in.
   virtual void OpenTemplatePopup(TMacroKeywords& templates);
 
+  // Begins a key that the key map did not see (input that arrives as text, or a key the
+  // owner adds while it handles one): its characters are typed.
+  void BeginUnmappedKey() { FKeyHandled = false; }
+
   std::bitset<256> FMoveKeys;  // first keys of the movement commands
-  bool FKeyHandled = false;    // the current key was consumed: its character types nothing
   bool FShiftHeld = false;     // Shift was part of the current key
   bool FTabStop = true;
   TKeyEvent OnKeyDown;
@@ -896,6 +899,7 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
  private:
   // The editor's own parts reach these through TControlParts (control_parts.h).
   friend class TControlParts;
+  bool FKeyHandled = false;  // the current key was consumed: its character types nothing
   TTextStore* FStore = nullptr;
   TChRange FSelection;
   TLine* FPendingParseLine = nullptr;

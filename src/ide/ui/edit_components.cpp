@@ -220,7 +220,7 @@ void TEditComponents::KeyPress(TVizodiViduWidget& editor, char& key) {
     injecting_ = true;
     char enter = '\r', tab = '\t';
     c.KeyPress(enter);
-    c.FKeyHandled = false;
+    c.BeginUnmappedKey();
     c.KeyPress(tab);
     injecting_ = false;
     key = 0;
