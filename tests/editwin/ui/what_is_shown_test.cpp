@@ -40,6 +40,21 @@ TEST_F(WhatIsShown, ALoadedFileIsColouredRowByRowAsADirectLexColoursIt) {
   }
 }
 
+TEST_F(WhatIsShown, UndoAndRedoByKeyShowWhatTheyChange) {
+  dir.write("u.pl", "");
+  Open(dir.file("u.pl"));
+  TVizodiViduWidget& w = *window->Editor();
+  Focus(w);
+  QTest::keyClicks(&w, "print \"hello\";");
+  for (int i = 0; i < 3; ++i) QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(), "print \"hell");
+  EXPECT_EQ(ScreenDiffers(w, "quilledit-undo"), "");
+  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Text(), "print \"hello");
+  EXPECT_EQ(ScreenDiffers(w, "quilledit-redo"), "");
+  Control().SetModified(false);
+}
+
 TEST_F(WhatIsShown, TheRightMarginLineDraggedToAnotherColumnIsShownThereAlone) {
   dir.write("m.pl", "my $a = 1;\nmy $b = 2;\n\nprint $a + $b;\n");
   Open(dir.file("m.pl"));
