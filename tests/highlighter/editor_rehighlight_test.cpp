@@ -549,7 +549,7 @@ TEST_F(RehighlightTest, AnAppendToAHugeTokenRelexesNoMoreThanTheTokenLimit) {
     SCOPED_TRACE(k.limit);
     c.LimitTokenLength(k.limit);
     c.LoadText(std::string(200000, 'x'));
-    const int32_t rows = c.FStore->NumLines;
+    const int32_t rows = TControlParts::Store(c)->NumLines;
     ASSERT_GT(rows, 90);
     for (int i = 0; i < 3; ++i) {
       const int32_t end = c.GetTextLen();
@@ -559,9 +559,9 @@ TEST_F(RehighlightTest, AnAppendToAHugeTokenRelexesNoMoreThanTheTokenLimit) {
     if (k.limit == 0) EXPECT_GE(c.FLinesRewritten, rows - 1);
     else EXPECT_LE(c.FLinesRewritten, k.most);
     std::vector<std::string> codes;
-    for (int32_t r = 0; r < c.FStore->NumLines; ++r) codes.push_back(Read(r));
+    for (int32_t r = 0; r < TControlParts::Store(c)->NumLines; ++r) codes.push_back(Read(r));
     c.HighlightAfresh();
-    for (int32_t r = 0; r < c.FStore->NumLines; ++r) EXPECT_EQ(Read(r), codes[static_cast<size_t>(r)]) << r;
+    for (int32_t r = 0; r < TControlParts::Store(c)->NumLines; ++r) EXPECT_EQ(Read(r), codes[static_cast<size_t>(r)]) << r;
     EXPECT_EQ(codes.back().back(), 'i');
   }
 }
