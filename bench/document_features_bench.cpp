@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 
@@ -63,10 +64,10 @@ TWrapTimes Rewrap(int lines) {
     double on = Best(1, [&] { SetWrap(c, true); });
     if (round == 0) t.firstOn = on;
     t.on = std::min(t.on, on);
-    t.rows = c.FStore->NumLines;
+    t.rows = TControlParts::Store(c)->NumLines;
     t.column = std::min(t.column, Best(1, [&] { c.SetWrapColumn(60); }));
     t.off = std::min(t.off, Best(1, [&] { SetWrap(c, false); }));
-    if (c.FStore->NumLines != lines) std::printf("unexpected row count %d\n", c.FStore->NumLines);
+    if (TControlParts::Store(c)->NumLines != lines) std::printf("unexpected row count %d\n", TControlParts::Store(c)->NumLines);
   }
   return t;
 }

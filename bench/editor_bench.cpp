@@ -42,6 +42,7 @@
 
 #include "bench_support.h"
 #include "child_run.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/editing/text_search.h"
@@ -91,14 +92,14 @@ int RunOne(const char* path, const char* needle, const char* needle2, const char
   if (needle2 && find(needle2, r.find2Ms) >= 0) std::fprintf(stderr, "editor_bench: %s occurs\n", needle2);
   if (needle4 && find(needle4, r.find4Ms) >= 0) std::fprintf(stderr, "editor_bench: %s occurs\n", needle4);
   // The same text in the 2 MB and the 20 MB file: only the size of the document differs.
-  int32_t middle = std::min(c.FStore->NumChars / 2, int32_t{1'000'000});
+  int32_t middle = std::min(TControlParts::Store(c)->NumChars / 2, int32_t{1'000'000});
   // Typed at the start of a character, not into one.
-  while (middle < c.FStore->NumChars && (static_cast<unsigned char>(c.CharAt(middle)) & 0xC0) == 0x80) ++middle;
+  while (middle < TControlParts::Store(c)->NumChars && (static_cast<unsigned char>(c.CharAt(middle)) & 0xC0) == 0x80) ++middle;
   r.type1000Ms = MsOf([&] {
     for (int32_t i = 0; i < 1000; ++i) TypeAt(c, middle + i);
   });
   r.rssDeltaMB = HeldResidentMB() - rss0;
-  r.heapDeltaMB = AllocatedMB(c.FStore->MappedBytes()) - heap0;
+  r.heapDeltaMB = AllocatedMB(TControlParts::Store(c)->MappedBytes()) - heap0;
   r.Print();
   if (hit < 0 && needle != std::string(kMissingNeedle)) std::fprintf(stderr, "editor_bench: needle not found\n");
   return 0;

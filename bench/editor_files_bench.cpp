@@ -19,6 +19,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/ui/qt_clipboard.h"
 #include "editor/ui/qt_printer.h"
@@ -35,8 +36,8 @@ namespace fs = std::filesystem;
 namespace {
 // Highlight bytes by character class, so that runs change as often as in highlighted Perl.
 void Highlight(TCustomVizodiVidu& c) {
-  for (TLine* line = c.FStore->Buffer; line; line = line->Next()) {
-    uint8_t* formats = c.FStore->AllocFormats(line);
+  for (TLine* line = TControlParts::Store(c)->Buffer; line; line = line->Next()) {
+    uint8_t* formats = TControlParts::Store(c)->AllocFormats(line);
     for (int i = 0; i < line->Len; ++i) {
       const auto ch = static_cast<unsigned char>(line->Data()[i]);
       formats[i] = std::isalpha(ch) ? 1 : std::isdigit(ch) ? 2 : std::isspace(ch) ? 0 : 3;

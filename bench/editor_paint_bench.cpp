@@ -17,6 +17,7 @@
 
 #include "../tests/support/perl_demo_highlight.h"
 #include "bench_support.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/ui/text_codec.h"
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
   {
     const std::string text = TabbedPerl(megabytes * 1024 * 1024);
     TOurs ours(text);
-    const int pages = ours.c.FStore->NumLines / std::max(ours.c.FVisibleRows, 1);
+    const int pages = TControlParts::Store(ours.c)->NumLines / std::max(ours.c.FVisibleRows, 1);
     const int steps = std::min(pages, 4000);
     const double us = Best(1, [&] {
       for (int i = 0; i < steps; ++i) ours.PageDown();

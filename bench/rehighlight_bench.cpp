@@ -13,6 +13,7 @@
 #include <random>
 
 #include "bench_support.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/messages.h"
 #include "editor_typing.h"
 #include "highlighter/token_procedures.h"
@@ -107,7 +108,7 @@ class TDocument {
     std::mt19937 rng(11 + round);
     long rewritten = 0;
     for (int i = 0; i < 1000; ++i) {
-      TypeAt(c_, randomPlaces ? std::uniform_int_distribution<int32_t>(0, c_.FStore->NumChars)(rng) : from + i);
+      TypeAt(c_, randomPlaces ? std::uniform_int_distribution<int32_t>(0, TControlParts::Store(c_)->NumChars)(rng) : from + i);
       rewritten += c_.FLinesRewritten;
     }
     segments = rewritten / 1000.0;

@@ -7,6 +7,9 @@ A folder is a directory of src/ (editor/document, editor/ui, ...); between folde
 count, the interfaces a folder builds on. A source file may include any header of its own
 library (the editor control's member functions live in the folder of their concern and
 include the control's class), so sources would make every folder of a library one cycle.
+It also fails when a file outside the editor includes the header through which the
+editor's own parts reach inside the control (the windows change an editor only through its
+methods and messages).
 Usage: check_include_cycles.py SRC_ROOT
 """
 import os
@@ -23,9 +26,14 @@ def library_of(folder):
     return parts[0]
 
 
+# Headers only the files of one top folder may include.
+PRIVATE = {"editor/control/control_parts.h": "editor"}
+
+
 def edges(src_root):
-    """(from folder, to folder, file:line) for every include of a file in another folder."""
-    found = []
+    """(from folder, to folder, file:line) for every include of a file in another folder, and
+    (file:line, header) for every include of a private header from outside its folder."""
+    found, private = [], []
     for dirpath, _, names in os.walk(src_root):
         folder = os.path.relpath(dirpath, src_root).replace(os.sep, "/")
         if folder == ".":
@@ -39,13 +47,16 @@ def edges(src_root):
                     m = INCLUDE.match(line)
                     if not m:
                         continue
+                    owner = PRIVATE.get(m.group(1))
+                    if owner and folder.split("/")[0] != owner:
+                        private.append((f"{folder}/{name}:{number}", m.group(1)))
                     target = os.path.join(src_root, m.group(1))
                     if not os.path.isfile(target):
                         continue  # a system header or one beside the file (generated tables)
                     to = os.path.dirname(m.group(1)) or folder
                     if to != folder:
                         found.append((folder, to, f"{folder}/{name}:{number}"))
-    return found
+    return found, private
 
 
 def cycles(graph):
@@ -103,8 +114,10 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
-    found = edges(sys.argv[1])
-    failed = report("libraries", found, library_of)
+    found, private = edges(sys.argv[1])
+    for at, header in private:
+        print(f"{at} includes {header}, which only its own folder may include")
+    failed = report("libraries", found, library_of) or bool(private)
     headers = [e for e in found if e[2].split(":")[0].endswith(".h")]
     failed = report("folders", headers, lambda f: f) or failed
     if not failed:

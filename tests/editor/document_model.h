@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/normalise.h"
@@ -86,8 +87,8 @@ class TModelRun {
     TChRange sel = RandomSelection(kind == 0);
     std::string text = kind == 2 ? std::string() : RandomText();
     Select(sel);
-    TChRange r = Normalise(c_.FSelection);
-    if (steps_ == 0) firstSel_ = c_.FSelection;
+    TChRange r = Normalise(TControlParts::Selection(c_));
+    if (steps_ == 0) firstSel_ = TControlParts::Selection(c_);
     bool bracket = Pick(0, 1) == 1;
     if (bracket) c_.UndoTransBegin(text.size() == 1 ? utTyping : utPaste);
     std::string_view view = text;
@@ -97,20 +98,20 @@ class TModelRun {
     std::string inserted = NormaliseText(text);
     model_.replace(r.Start, r.End - r.Start, inserted);
     int32_t caret = r.Start + static_cast<int32_t>(inserted.size());
-    ASSERT_EQ(c_.FSelection, (TChRange{caret, caret}));
+    ASSERT_EQ(TControlParts::Selection(c_), (TChRange{caret, caret}));
   }
 
   // Cheap checks after every edit.
   void CheckCounts() {
-    ASSERT_EQ(c_.FStore->NumChars, static_cast<int32_t>(model_.size()));
-    ASSERT_EQ(shadowLen_, c_.FStore->NumChars);
-    ASSERT_LE(c_.FStore->MaxLength, kMaxSegmentLen);
+    ASSERT_EQ(TControlParts::Store(c_)->NumChars, static_cast<int32_t>(model_.size()));
+    ASSERT_EQ(shadowLen_, TControlParts::Store(c_)->NumChars);
+    ASSERT_LE(TControlParts::Store(c_)->MaxLength, kMaxSegmentLen);
   }
 
   // The rows' lengths, top to bottom.
   std::vector<int> RowLengths() const {
     std::vector<int> lengths;
-    for (TLine* l = c_.FStore->Buffer; l; l = l->Next()) lengths.push_back(l->Len);
+    for (TLine* l = TControlParts::Store(c_)->Buffer; l; l = l->Next()) lengths.push_back(l->Len);
     return lengths;
   }
 
@@ -119,17 +120,17 @@ class TModelRun {
   void CheckWrapped() {
     if (!c_.HasOption(smoWordWrap)) return;
     std::vector<TLine*> rows;
-    for (TLine* l = c_.FStore->Buffer; l; l = l->Next()) rows.push_back(l);
+    for (TLine* l = TControlParts::Store(c_)->Buffer; l; l = l->Next()) rows.push_back(l);
     std::vector<int> lengths = RowLengths();
     c_.UpdateFormat(nullptr, nullptr);
     ASSERT_EQ(RowLengths(), lengths);
     size_t i = 0;
-    for (TLine* l = c_.FStore->Buffer; l; l = l->Next(), ++i) ASSERT_EQ(l, rows[i]) << "row " << i << " rebuilt";
+    for (TLine* l = TControlParts::Store(c_)->Buffer; l; l = l->Next(), ++i) ASSERT_EQ(l, rows[i]) << "row " << i << " rebuilt";
   }
 
   // Everything, now and then: text, invariants, and each logical line's rows.
   void CheckAll() {
-    ASSERT_EQ(c_.FStore->CheckInvariants(), "");
+    ASSERT_EQ(TControlParts::Store(c_)->CheckInvariants(), "");
     ASSERT_NO_FATAL_FAILURE(CheckWrapped());
     ASSERT_EQ(c_.Text(), model_);
     int32_t expectedRows = 0;
@@ -142,10 +143,10 @@ class TModelRun {
     }
     // Long lines may be cut in more places than needed after edits inside them; short
     // ones are always one row.
-    ASSERT_GE(c_.FStore->NumLines, expectedRows);
+    ASSERT_GE(TControlParts::Store(c_)->NumLines, expectedRows);
     int32_t rows = 0;
-    for (TLine* l = c_.FStore->Buffer; l; l = l->Next()) ++rows;
-    ASSERT_EQ(rows, c_.FStore->NumLines);
+    for (TLine* l = TControlParts::Store(c_)->Buffer; l; l = l->Next()) ++rows;
+    ASSERT_EQ(rows, TControlParts::Store(c_)->NumLines);
   }
 
   // Undoes or redoes while there is a step; answers the number of steps.
@@ -176,29 +177,29 @@ class TModelRun {
       }
     }
     ASSERT_NO_FATAL_FAILURE(CheckAll());
-    std::printf("document of %zu characters, %d rows\n", model_.size(), c_.FStore->NumLines);
+    std::printf("document of %zu characters, %d rows\n", model_.size(), TControlParts::Store(c_)->NumLines);
     const std::vector<int> lastRows = RowLengths();
     const std::string lastText = model_;
-    const TChRange lastSel = c_.FSelection;
+    const TChRange lastSel = TControlParts::Selection(c_);
     ASSERT_TRUE(c_.GetModified());
 
     EXPECT_EQ(Repeat(EM_CANUNDO, EM_UNDO), steps_);
     EXPECT_EQ(c_.FBeeps, 0);
-    EXPECT_EQ(c_.FStore->CheckInvariants(), "");
+    EXPECT_EQ(TControlParts::Store(c_)->CheckInvariants(), "");
     EXPECT_EQ(c_.Text(), firstText);
     if (c_.HasOption(smoWordWrap)) {
       EXPECT_EQ(RowLengths(), firstRows);  // cut as at the start
     }
-    EXPECT_EQ(c_.FSelection, firstSel_);  // as it was before the first edit
+    EXPECT_EQ(TControlParts::Selection(c_), firstSel_);  // as it was before the first edit
     EXPECT_FALSE(c_.GetModified());
 
     EXPECT_EQ(Repeat(SM_CANREDO, SM_REDO), steps_);
-    EXPECT_EQ(c_.FStore->CheckInvariants(), "");
+    EXPECT_EQ(TControlParts::Store(c_)->CheckInvariants(), "");
     EXPECT_EQ(c_.Text(), lastText);
     if (c_.HasOption(smoWordWrap)) {
       EXPECT_EQ(RowLengths(), lastRows);
     }
-    EXPECT_EQ(c_.FSelection, lastSel);
+    EXPECT_EQ(TControlParts::Selection(c_), lastSel);
     EXPECT_TRUE(c_.GetModified());
     EXPECT_EQ(c_.FBeeps, 0);
   }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/breakpoints.h"
@@ -48,14 +49,14 @@ class EditorTestWith : public ::testing::Test {
   }
   std::vector<std::string> Segments() const {
     std::vector<std::string> rows;
-    for (TLine* l = c.FStore->Buffer; l; l = l->Next()) rows.emplace_back(l->Text());
+    for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next()) rows.emplace_back(l->Text());
     return rows;
   }
   TLine* Row(int32_t row) const {
     int32_t start;
-    return c.FStore->LineAtRow(row, start);
+    return TControlParts::Store(c)->LineAtRow(row, start);
   }
-  void ExpectSound() const { EXPECT_EQ(c.FStore->CheckInvariants(), ""); }
+  void ExpectSound() const { EXPECT_EQ(TControlParts::Store(c)->CheckInvariants(), ""); }
 
   TControl c;
   std::vector<std::pair<int32_t, int32_t>> changes;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/control/control_parts.h"
 #include "editor/settings/command_action.h"
 #include "editor_fixture.h"
 #include "platform/key_codes.h"
@@ -49,6 +50,6 @@ class KeyboardTest : public EditorTestWith<TPopupRecordingEditor> {
   }
   void Exec(int32_t code, bool extend = false) { c.ExecuteCommand(code, 0, extend); }
   void Options(uint32_t on, uint32_t off = 0) { c.FSettings->Options = (c.FSettings->Options | on) & ~off; }
-  int32_t Caret() const { return c.FSelection.End; }
-  TChRange Sel() const { return c.FSelection; }
+  int32_t Caret() const { return TControlParts::Selection(c).End; }
+  TChRange Sel() const { return TControlParts::Selection(c); }
 };

@@ -293,6 +293,22 @@ TEST(StoredTables, PerlTokens) {
   }
 }
 
+// quilledit's double-quoted strings end at their closing quote, however short, so the rows
+// below keep their own colours; an escaped quote does not end one.
+TEST(StoredTables, QuilleditDoubleQuotedStringsEndAtTheirQuote) {
+  struct Case {
+    const char* text;
+    std::vector<TLexed> tokens;
+  } cases[] = {
+      {"\"D\";\r$z", {{"\"D\"", 23}, {";", 0}, {"\r", 0}, {"$z", 10}}},
+      {"\"ab\" x", {{"\"ab\"", 23}, {" ", 0}, {"x", 3}}},
+      {"\"a\\\"b\";", {{"\"a\\\"b\"", 23}, {";", 0}}},
+      {"\"\" x", {{"\"\"", 4}, {" ", 0}, {"x", 3}}},
+  };
+  auto parser = Load(Table::PerlQuilledit);
+  for (const Case& c : cases) EXPECT_EQ(LexAll(*parser, c.text), c.tokens) << c.text;
+}
+
 TEST(StoredTables, PerlQuoteKeywordsReachTheCustomParser) {
   auto parser = Load(Table::PerlQuillmate);
   TDecliner decliner;

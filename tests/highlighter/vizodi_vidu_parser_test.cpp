@@ -1,4 +1,5 @@
 // The highlighter component: its editors, copies, the options entry and custom procedures.
+#include "editor/control/control_parts.h"
 #include "highlighter/vizodi_vidu_parser.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,9 @@ void Identifiers(TVizodiViduParser& p, uint8_t code) {
 
 // The codes of every row, as painting reads them (given to rows that have none).
 std::string Codes(TCustomVizodiVidu& c) {
-  c.HighlightRows(c.FStore->Buffer, c.FStore->NumLines);
+  c.HighlightRows(TControlParts::Store(c)->Buffer, TControlParts::Store(c)->NumLines);
   std::string s;
-  for (TLine* l = c.FStore->Buffer; l; l = l->Next())
+  for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next())
     for (int i = 0; i < l->Len; ++i) s += l->Formats() ? static_cast<char>('0' + l->Formats()[i]) : '-';
   return s;
 }

@@ -1,4 +1,5 @@
 #include "editor/control/caret_control.h"
+#include "editor/control/control_parts.h"
 
 #include <algorithm>
 
@@ -6,16 +7,16 @@
 #include "editor/control/messages.h"
 #include "editor/document/text_chars.h"
 
-int32_t TSM_CaretControl::GetOffsetColumn() { return control_->OffsetIntoLine(control_->FSelection.End) + 1; }
+int32_t TSM_CaretControl::GetOffsetColumn() { return control_->OffsetIntoLine(TControlParts::Selection(*control_).End) + 1; }
 
 int32_t TSM_CaretControl::GetVisibleColumn() {
   if (control_->FBeyondEOL) return control_->FCaretColumn + 1;
-  return control_->ColumnOfIndex(control_->FSelection.End) + 1;
+  return control_->ColumnOfIndex(TControlParts::Selection(*control_).End) + 1;
 }
 
 int32_t TSM_CaretControl::GetCharacterColumn() {
   const int32_t visible = GetVisibleColumn();
-  const int32_t caret = control_->FSelection.End;
+  const int32_t caret = TControlParts::Selection(*control_).End;
   const TLineInfo info = control_->InfoFromIndex(caret);
   const TLine* line = info.Line;
   if (!line || !(line->Flags & lfHasHighByte) || !TextIsUtf8() || caret >= info.Start + line->Len) return visible;
@@ -30,14 +31,14 @@ int32_t TSM_CaretControl::GetCharacterColumn() {
   return visible - wide;
 }
 
-int32_t TSM_CaretControl::GetVisibleRow() { return control_->InfoFromIndex(control_->FSelection.End).Row + 1; }
+int32_t TSM_CaretControl::GetVisibleRow() { return control_->InfoFromIndex(TControlParts::Selection(*control_).End).Row + 1; }
 
 void TSM_CaretControl::SetVisibleRow(int32_t row) { Place(row - 1, GetVisibleColumn() - 1); }
 
 void TSM_CaretControl::SetVisibleColumn(int32_t column) { Place(GetVisibleRow() - 1, column - 1); }
 
 void TSM_CaretControl::Place(int32_t row, int32_t wantedColumn) {
-  TTextStore* store = control_->FStore;
+  TTextStore* store = TControlParts::Store(*control_);
   row = std::max(row, 0);
   int32_t start = 0, reached = 0;
   TLine* line = control_->LineFromLineIndex(row, start, reached);

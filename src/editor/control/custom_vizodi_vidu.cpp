@@ -22,7 +22,7 @@ T* As(intptr_t lParam) {
 }  // namespace
 
 TCustomVizodiVidu::TCustomVizodiVidu()
-    : FStore(nullptr), FMeasurer(&defaultMeasurer_), FCaret(std::make_unique<TSM_CaretControl>(this)) {
+    : FMeasurer(&defaultMeasurer_), FCaret(std::make_unique<TSM_CaretControl>(this)) {
   FUpdateLock = true;
   FOwnSettings.AddRef(this);
   FSavedOptions = FSettings->Options;

@@ -218,8 +218,11 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   // Opens the pop-up list of TEMPLATES at the caret; the window fills this in.
   virtual void OpenTemplatePopup(TMacroKeywords& templates);
 
+  // Begins a key that the key map did not see (input that arrives as text, or a key the
+  // owner adds while it handles one): its characters are typed.
+  void BeginUnmappedKey() { FKeyHandled = false; }
+
   std::bitset<256> FMoveKeys;  // first keys of the movement commands
-  bool FKeyHandled = false;    // the current key was consumed: its character types nothing
   bool FShiftHeld = false;     // Shift was part of the current key
   bool FTabStop = true;
   TKeyEvent OnKeyDown;
@@ -416,6 +419,11 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   // The display formats' fonts made again; nothing to release.
   void RegisterFormats() { FSettings->RefreshResources(); }
   void ReleaseFormats() {}
+  TSaveFormat GetSaveFormat() const { return FSaveFormat; }
+  void SetSaveFormat(TSaveFormat format) { FSaveFormat = format; }
+  // The print title (and the file last loaded or saved with smoTitleAsFilename).
+  const std::string& GetFileName() const { return FFileName; }
+  void SetFileName(std::string name) { FFileName = std::move(name); }
   TSaveFormat FSaveFormat = sfTEXT;
   std::string FFileName;  // the file last loaded or saved with smoTitleAsFilename; the print title
 
@@ -615,6 +623,12 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   virtual void CaretInView() { CaretInView(FSelection.End); }
   // Asks the window for a paint (painting.cpp); updates the scroll bars (scrolling.cpp).
   virtual void Invalidate();
+  // Every row in view is drawn again at the next paint, which is asked for: what the owner's
+  // drawing of the marks depends on has changed.
+  void RepaintView() {
+    MarkVisibleForRepaint();
+    Invalidate();
+  }
   virtual void UpdateScrollBars();
   // Counts the beeps and sounds the window's (control_frame.cpp).
   virtual void MessageBeep();
@@ -622,12 +636,13 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   virtual void DoImport(TStream& stream);
 
   // ---- State (names as the rest of the control uses them)
-  TTextStore* FStore;
+  // The selection (anchor, caret) and the document, to read. They change only through the
+  // control's methods and messages, which repaint and notify.
+  const TChRange& Selection() const { return FSelection; }
+  const TTextStore& Document() const { return *FStore; }
   TSM_Settings FOwnSettings;
   TSM_Settings* FSettings = &FOwnSettings;  // the settings in use
   TTextMeasurer* FMeasurer;  // never null
-  TChRange FSelection;
-  TLine* FPendingParseLine = nullptr;
   bool FRewriteAll = false;  // the next run rewrites every row, taking none of its old codes
   // The next run starts no later than this row and gives codes to every row it lexes up to
   // the pending one, FGiveBack rows after this one (HighlightRows); null for an ordinary run.
@@ -729,6 +744,9 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   void SetReadOnly(bool value);
   bool GetReadOnly() const { return FReadOnly; }
   void SetHideSelection(bool value);
+  bool GetHideSelection() const { return FHideSelection; }
+  // Whether the font is drawn as a grid of equal cells.
+  bool FixedPitch() const { return FFixedPitch; }
   void SetShowFocusLine(bool value);
   void SetMonoPrint(bool value) { FMonoPrint = value; }
   void SetDisabledFgColor(TColor value);
@@ -888,6 +906,13 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   void MarkVisibleForRepaint();
 
  private:
+  // The editor's own parts reach these through TControlParts (control_parts.h).
+  friend class TControlParts;
+  bool FKeyHandled = false;  // the current key was consumed: its character types nothing
+  TTextStore* FStore = nullptr;
+  TChRange FSelection;
+  TLine* FPendingParseLine = nullptr;
+
   // mutation.cpp
   void DeleteRange(int32_t start, int32_t end);
   void DeleteEverything();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "platform/stream.h"
@@ -33,7 +34,7 @@ void TVizodiViduStrings::Replace(int32_t start, int32_t end, std::string_view te
 
 void TVizodiViduStrings::Put(int32_t i, std::string_view text) {
   auto start = static_cast<int32_t>(Send(control_, EM_LINEINDEX, i));
-  if (start < 0 || i < 0 || i >= control_->FStore->NumLines) return;
+  if (start < 0 || i < 0 || i >= TControlParts::Store(*control_)->NumLines) return;
   Replace(start, start + static_cast<int32_t>(Send(control_, EM_LINELENGTH, start)), text);
 }
 
@@ -43,8 +44,8 @@ void TVizodiViduStrings::Insert(int32_t i, std::string_view text) {
   if (start < 0 || i < 0) {
     start = control_->GetTextLen();
     row.insert(0, "\r");
-  } else if (start >= control_->FStore->NumChars && control_->FStore->NumChars > 0 &&
-             !control_->FStore->LastLine()->EndsWithCR()) {
+  } else if (start >= TControlParts::Store(*control_)->NumChars && TControlParts::Store(*control_)->NumChars > 0 &&
+             !TControlParts::Store(*control_)->LastLine()->EndsWithCR()) {
     // A row appended to a text without final line break starts a row of its own.
     row.insert(0, "\r");
   }
@@ -55,7 +56,7 @@ void TVizodiViduStrings::Insert(int32_t i, std::string_view text) {
 void TVizodiViduStrings::Add(std::string_view text) { Insert(GetCount(), text); }
 
 void TVizodiViduStrings::Delete(int32_t i) {
-  if (i < 0 || i >= control_->FStore->NumLines) return;
+  if (i < 0 || i >= TControlParts::Store(*control_)->NumLines) return;
   auto start = static_cast<int32_t>(Send(control_, EM_LINEINDEX, i));
   auto end = static_cast<int32_t>(Send(control_, EM_LINEINDEX, i + 1));
   if (end <= start) end = start + static_cast<int32_t>(Send(control_, EM_LINELENGTH, start));

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/document/line.h"
 #include "platform/string_table.h"
 
 TEdStream::TEdStream(TCustomVizodiVidu* control)
-    : control_(control), count_(control ? control->FStore->NumChars : 0) {}
+    : control_(control), count_(control ? TControlParts::Store(*control)->NumChars : 0) {}
 
 int32_t TEdStream::Offset() const { return segment_ ? static_cast<int32_t>(cur_ - segment_->Data()) : 0; }
 
@@ -33,7 +34,7 @@ void TEdStream::Place(TLine* segment, int32_t offset, int32_t overshoot) {
 void TEdStream::UseBuffer(TLine* segment, int32_t offset, int32_t start) {
   Place(segment, offset);
   pos_ = start + offset;
-  count_ = control_ ? control_->FStore->NumChars : 0;
+  count_ = control_ ? TControlParts::Store(*control_)->NumChars : 0;
   lastIndex_ = count_ > 0 ? count_ - 1 : 0;
 }
 

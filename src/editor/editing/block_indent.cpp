@@ -5,6 +5,7 @@
 // and the whole shift one undo step.
 #include <algorithm>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
@@ -34,19 +35,19 @@ int32_t IndentCharLen(const char* p, int32_t avail) {
 // selection afterwards.
 class TBlockShift {
  public:
-  explicit TBlockShift(TCustomVizodiVidu& c) : c_(c), range_(Normalise(c.FSelection)) {}
+  explicit TBlockShift(TCustomVizodiVidu& c) : c_(c), range_(Normalise(TControlParts::Selection(c))) {}
 
   // False when the selection is empty (nothing to shift).
   bool Begin() {
-    if (range_.Start == range_.End || !c_.FStore->Buffer) {
+    if (range_.Start == range_.End || !TControlParts::Store(c_)->Buffer) {
       c_.Invalidate();
       return false;
     }
     // The end's line is the one holding the last selected character: a selection that
     // ends at a line's start leaves that line alone.
     int32_t row, start;
-    first_ = c_.FStore->BreaksBefore(c_.FStore->LineAtChar(range_.Start, row, start));
-    last_ = c_.FStore->BreaksBefore(c_.FStore->LineAtChar(range_.End - 1, row, start));
+    first_ = TControlParts::Store(c_)->BreaksBefore(TControlParts::Store(c_)->LineAtChar(range_.Start, row, start));
+    last_ = TControlParts::Store(c_)->BreaksBefore(TControlParts::Store(c_)->LineAtChar(range_.End - 1, row, start));
     redraw_ = c_.FRedraw;
     c_.Perform(WM_SETREDRAW, 0, 0);
     return true;
@@ -55,8 +56,8 @@ class TBlockShift {
   int32_t LastLine() const { return last_; }
   // The first segment of logical line K and its start index.
   TLine* Line(int32_t k, int32_t& start) const {
-    TLine* line = c_.FStore->LogicalLineStart(k);
-    start = c_.FStore->LineStart(line);
+    TLine* line = TControlParts::Store(c_)->LogicalLineStart(k);
+    start = TControlParts::Store(c_)->LineStart(line);
     return line;
   }
   // EXTENT characters went in (or, negative, out) at START: the selection keeps its text.
@@ -68,8 +69,8 @@ class TBlockShift {
     move(range_.End);
   }
   void End(int32_t tag, bool opened) {
-    c_.FStore->RecomputeMaxLength();
-    TChRange range{std::clamp(range_.Start, 0, c_.FStore->NumChars), std::clamp(range_.End, 0, c_.FStore->NumChars)};
+    TControlParts::Store(c_)->RecomputeMaxLength();
+    TChRange range{std::clamp(range_.Start, 0, TControlParts::Store(c_)->NumChars), std::clamp(range_.End, 0, TControlParts::Store(c_)->NumChars)};
     c_.SetSelectionRange(range, true);
     c_.CaretInView();
     if (redraw_) c_.Perform(WM_SETREDRAW, 1, 0);

@@ -116,6 +116,8 @@ int32_t TCustomVizodiVidu::LeftRefPoint() const {
 void TCustomVizodiVidu::SetRightMargin(int32_t value) {
   if (value == FSettings->RightMargin) return;
   FSettings->RightMargin = value;
+  // The line crosses every row: each is drawn again, not only those that changed.
+  MarkVisibleForRepaint();
   Invalidate();
 }
 

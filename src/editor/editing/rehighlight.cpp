@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <array>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 
 namespace {
@@ -36,10 +37,10 @@ class TRehighlightRun {
   void Run() {
     // The rows' end contexts count only when this highlighter numbered them; otherwise the
     // run starts at the top and goes to the end, which numbers them all afresh.
-    contextsKnown_ = c_.FStore->ContextEpoch == p_.ContextEpoch();
+    contextsKnown_ = TControlParts::Store(c_)->ContextEpoch == p_.ContextEpoch();
     rewriteAll_ = c_.FRewriteAll;
     giveCodes_ = c_.FGiveFrom != nullptr;
-    TLine* line = c_.FPendingParseLine;
+    TLine* line = TControlParts::PendingParseLine(c_);
     counter_ = 0;
     if (giveCodes_) {
       line = c_.FGiveFrom;
@@ -60,7 +61,7 @@ class TRehighlightRun {
 
     c_.FLinesRewritten = 0;
     TokenSeen(-1, -1, -1);
-    s_.UseBuffer(line, 0, c_.FStore->LineStart(line));
+    s_.UseBuffer(line, 0, TControlParts::Store(c_)->LineStart(line));
     Open(line, 0);
     if (fromTop_) p_.ParseInit(0);
     else p_.RestoreContext(line->Prev()->EndContext);
@@ -69,7 +70,7 @@ class TRehighlightRun {
     if (lexes) Lex();
     if (open_) Finish(false);
     p_.ParseInit(0);
-    if (lexes && fromTop_ && !contextsKnown_ && !open_ && !stoppedEarly_) c_.FStore->ContextEpoch = p_.ContextEpoch();
+    if (lexes && fromTop_ && !contextsKnown_ && !open_ && !stoppedEarly_) TControlParts::Store(c_)->ContextEpoch = p_.ContextEpoch();
   }
 
   void TokenSeen(int32_t code, int32_t start, int32_t end) {
@@ -156,7 +157,7 @@ class TRehighlightRun {
   // them), and in the rows up to the pending one when a reader asked for them.
   void Commit() {
     if ((cur_->Storage & TLine::lsOutside) || (giveCodes_ && counter_ <= 0))
-      std::memcpy(c_.FStore->AllocFormats(cur_), scratch_.data(), cur_->Len);
+      std::memcpy(TControlParts::Store(c_)->AllocFormats(cur_), scratch_.data(), cur_->Len);
     written_ = std::max(written_, counter_);
   }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/text_chars.h"
@@ -29,7 +30,7 @@ namespace {
 void MarkRangeForRepaint(TCustomVizodiVidu& c, TChRange range) {
   if (range.Start == range.End && !c.FShowFocusLine) return;
   int32_t row, start;
-  TLine* line = c.FStore->LineAtChar(range.Start, row, start);
+  TLine* line = TControlParts::Store(c)->LineAtChar(range.Start, row, start);
   int32_t lastRow = c.FTopRow + c.FVisibleRows;
   for (; line && row <= lastRow && start <= range.End; start += line->Len, line = line->Next(), ++row)
     if (row >= c.FTopRow) line->Flags |= lfRepaint;

@@ -240,4 +240,6 @@ void TCustomVizodiVidu::UndoStep(bool forward) {
   }
   FChangeReasons |= smrcTEXT | smrcSELECTION;
   DoChange();
+  // Unlocking shows the step, whoever asked for it: a menu, a key or a message.
+  if (locked) Invalidate();
 }

@@ -289,6 +289,8 @@ void TCustomVizodiVidu::SetWrapColumn(int32_t value) {
   FSettings->WordWrapColumn = value;
   if (!HasOption(smoWordWrap)) return;
   UpdateFormat(nullptr, nullptr);
+  // Its line crosses every row, also those the new width leaves as they were.
+  MarkVisibleForRepaint();
   CaretInView();
   FChangeReasons |= smrcOPTIONS;
   DoChange();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/char_class.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/control/messages.h"
@@ -29,13 +30,13 @@ TCaretPlace PlaceOf(TCustomVizodiVidu& c, int32_t index) {
 // The common end of the moves: the anchor follows the caret unless the selection is extended.
 void MoveCaret(TCustomVizodiVidu& c, int32_t caret, bool extend) {
   c.FChangeReasons |= smrcSELECTION;
-  c.SetSelectionRange({extend ? c.FSelection.Start : caret, caret}, false);
+  c.SetSelectionRange({extend ? TControlParts::Selection(c).Start : caret, caret}, false);
   c.CaretInView();
 }
 
 // Moves the caret from PLACE to TARGET, the row above or below, keeping its column.
 void MoveVertically(TCustomVizodiVidu& c, const TCaretPlace& place, TLine* target, int32_t targetStart, bool extend) {
-  const int32_t caret = c.FSelection.End;
+  const int32_t caret = TControlParts::Selection(c).End;
   if (c.CanProcessCaretAfterEOL()) {
     // The wanted column is FCaretColumn; a shorter row puts the caret into virtual space.
     const int32_t endOffset = target->TextLen();
@@ -52,11 +53,11 @@ void MoveVertically(TCustomVizodiVidu& c, const TCaretPlace& place, TLine* targe
   }
   if (!extend) c.FVerticalMove = true;
   MoveCaret(c, targetStart + c.ColumnToCharOffset(column, target), extend);
-  c.FCaretColumn = c.ColumnOfIndex(c.FSelection.End);
+  c.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
 }
 
 void CommandLeft(TCustomVizodiVidu& c, bool extend) {
-  int32_t caret = c.FSelection.End;
+  int32_t caret = TControlParts::Selection(c).End;
   if (c.CanProcessCaretAfterEOL()) {
     const TCaretPlace place = PlaceOf(c, caret);
     if (c.FBeyondEOL && place.Line && !place.AfterFinalBreak) {
@@ -78,7 +79,7 @@ void CommandLeft(TCustomVizodiVidu& c, bool extend) {
 }
 
 void CommandRight(TCustomVizodiVidu& c, bool extend) {
-  int32_t caret = c.FSelection.End;
+  int32_t caret = TControlParts::Selection(c).End;
   if (c.CanProcessCaretAfterEOL()) {
     const TCaretPlace place = PlaceOf(c, caret);
     if (c.FBeyondEOL) {
@@ -100,7 +101,7 @@ void CommandRight(TCustomVizodiVidu& c, bool extend) {
 }
 
 void CommandLineHome(TCustomVizodiVidu& c, bool extend) {
-  const TCaretPlace place = PlaceOf(c, c.FSelection.End);
+  const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   if (!place.Line || place.AfterFinalBreak) return;
   c.FBeyondEOL = false;
   c.FCaretColumn = 0;
@@ -108,7 +109,7 @@ void CommandLineHome(TCustomVizodiVidu& c, bool extend) {
 }
 
 void CommandLineEnd(TCustomVizodiVidu& c, bool extend) {
-  const TCaretPlace place = PlaceOf(c, c.FSelection.End);
+  const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   if (!place.Line || place.AfterFinalBreak) return;
   c.FBeyondEOL = false;
   // Trailing blanks and tabs are passed over: the caret stops after the last other character.
@@ -120,7 +121,7 @@ void CommandLineEnd(TCustomVizodiVidu& c, bool extend) {
 }
 
 void CommandUp(TCustomVizodiVidu& c, bool extend) {
-  const TCaretPlace place = PlaceOf(c, c.FSelection.End);
+  const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   if (!place.Line) return;
   if (place.AfterFinalBreak) {
     c.FBeyondEOL = false;
@@ -135,7 +136,7 @@ void CommandUp(TCustomVizodiVidu& c, bool extend) {
 }
 
 void CommandDown(TCustomVizodiVidu& c, bool extend) {
-  const TCaretPlace place = PlaceOf(c, c.FSelection.End);
+  const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   if (!place.Line || place.AfterFinalBreak) return;
   TLine* target = place.Line->Next();
   if (target) {
@@ -144,48 +145,48 @@ void CommandDown(TCustomVizodiVidu& c, bool extend) {
     // To the empty row after the final line break; the tracked column is kept for the way back.
     c.FBeyondEOL = false;
     if (!extend) c.FVerticalMove = true;
-    MoveCaret(c, c.FStore->NumChars, extend);
+    MoveCaret(c, TControlParts::Store(c)->NumChars, extend);
     c.FCaretColumn = 0;
   }
 }
 
 // Page up (ROWS < 0) and page down: the caret and the view's top row move by a page.
 void CommandPage(TCustomVizodiVidu& c, int32_t rows, bool extend) {
-  const TCaretPlace place = PlaceOf(c, c.FSelection.End);
+  const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   if (!place.Line) return;
   const int32_t targetRow = place.Row + rows;
-  int32_t caret = c.FStore->NumChars;
-  if (targetRow < c.FStore->NumLines) c.FStore->LineAtRow(std::max(targetRow, 0), caret);
+  int32_t caret = TControlParts::Store(c)->NumChars;
+  if (targetRow < TControlParts::Store(c)->NumLines) TControlParts::Store(c)->LineAtRow(std::max(targetRow, 0), caret);
   c.Perform(SM_TOPROW, smSet, std::max(c.FTopRow + rows, 0));
   c.FBeyondEOL = false;
   if (!extend) c.FVerticalMove = true;
   MoveCaret(c, caret, extend);
-  c.FCaretColumn = c.ColumnOfIndex(c.FSelection.End);
+  c.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
   c.FScreenInvalid = true;
   c.Invalidate();
 }
 
 void CommandWord(TCustomVizodiVidu& c, bool left, bool extend) {
   int32_t caret = left ? c.WordBefore() : c.WordAfter();
-  if (caret < 0) caret = left ? 0 : c.FSelection.End;
+  if (caret < 0) caret = left ? 0 : TControlParts::Selection(c).End;
   c.FBeyondEOL = false;
   c.FCaretColumn = c.ColumnOfIndex(caret);
   MoveCaret(c, caret, extend);
 }
 
 void CommandDocEnd(TCustomVizodiVidu& c, bool extend) {
-  const int32_t end = c.FStore->NumChars;
-  if (c.FSelection.End == end) return;
+  const int32_t end = TControlParts::Store(c)->NumChars;
+  if (TControlParts::Selection(c).End == end) return;
   c.FBeyondEOL = false;
   c.FCaretColumn = c.ColumnOfIndex(end);
   MoveCaret(c, end, extend);
 }
 
 void CommandDelete(TCustomVizodiVidu& c) {
-  TChRange range = Normalise(c.FSelection);
+  TChRange range = Normalise(TControlParts::Selection(c));
   const bool pad = c.FBeyondEOL && range.Start == range.End;
   // Nothing to do records nothing: an empty step would make the text look modified.
-  if (!pad && range.Start == range.End && range.End >= c.FStore->NumChars) return;
+  if (!pad && range.Start == range.End && range.End >= TControlParts::Store(c)->NumChars) return;
   c.UndoTransBegin(utDelete);
   if (pad) {
     // Deleting in virtual space joins the next line to the caret: the gap is filled first.
@@ -194,9 +195,9 @@ void CommandDelete(TCustomVizodiVidu& c) {
     const std::string padding = c.FormPadding(from, c.FCaretColumn, true);
     c.FBeyondEOL = false;
     c.ReplaceSelMessage(padding, false);
-    range = Normalise(c.FSelection);
+    range = Normalise(TControlParts::Selection(c));
   }
-  if (range.Start != range.End || range.End < c.FStore->NumChars) {
+  if (range.Start != range.End || range.End < TControlParts::Store(c)->NumChars) {
     if (range.Start == range.End) c.SetSelectionRange({range.Start, c.NextCharIndex(range.Start)}, false);
     c.ReplaceSelMessage({}, false);
   }
@@ -208,30 +209,30 @@ void CommandBackspace(TCustomVizodiVidu& c, bool extend) {
     CommandLeft(c, extend);
     return;
   }
-  const TChRange range = Normalise(c.FSelection);
+  const TChRange range = Normalise(TControlParts::Selection(c));
   if (range.Start == range.End && range.End == 0) return;
   c.UndoTransBegin(utDelete);
   if (range.Start == range.End) c.SetSelectionRange({c.PrevCharIndex(range.End), range.End}, false);
   c.ReplaceSelMessage({}, false);
-  c.FCaretColumn = c.ColumnOfIndex(c.FSelection.End);
+  c.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
   c.UndoTransEnd(utDelete);
 }
 
 void CommandDeleteLine(TCustomVizodiVidu& c) {
-  if (c.FSelection.Start != c.FSelection.End) return;
-  const TCaretPlace place = PlaceOf(c, c.FSelection.End);
+  if (TControlParts::Selection(c).Start != TControlParts::Selection(c).End) return;
+  const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   // The empty row after a final line break has no line of its own to delete.
   if (!place.Line || place.AfterFinalBreak) return;
   c.FBeyondEOL = false;
   c.SetSelectionRange({place.Start, place.Start + place.Line->Len}, false);
   c.ReplaceSelMessage({}, false);
-  c.FCaretColumn = c.ColumnOfIndex(c.FSelection.End);
+  c.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
 }
 
 // Delete previous word (LEFT) and delete next word: the word move extends, then a delete.
 // Read-only refuses only the delete, so there the word is left selected.
 void CommandDeleteWord(TCustomVizodiVidu& c, bool left) {
-  const int32_t caret = c.FSelection.End;
+  const int32_t caret = TControlParts::Selection(c).End;
   if ((left ? c.WordBefore() : c.WordAfter()) == caret) return;
   const int32_t tag = left ? utDeletePrevWord : utDeleteNextWord;
   // Read-only, only the move happens: it must not leave an empty step in the undo log.
@@ -249,13 +250,13 @@ void CommandScrollUp(TCustomVizodiVidu& c) {
   if (c.FTopRow <= 0) return;
   c.Perform(SM_TOPROW, smSet, c.FTopRow - 1);
   // The caret does not leave the view at the bottom.
-  if (c.PosFromIndex(c.FSelection.End).Y + c.FMeasurer->LineHeight() >= c.FClientHeight) c.ExecuteCommand(caUP, 0, false);
+  if (c.PosFromIndex(TControlParts::Selection(c).End).Y + c.FMeasurer->LineHeight() >= c.FClientHeight) c.ExecuteCommand(caUP, 0, false);
 }
 
 void CommandScrollDown(TCustomVizodiVidu& c) {
-  if (c.FTopRow >= c.FStore->NumLines - 1) return;
+  if (c.FTopRow >= TControlParts::Store(c)->NumLines - 1) return;
   // The caret does not leave the view at the top.
-  if (c.PosFromIndex(c.FSelection.End).Y <= c.FMeasurer->LineHeight()) c.ExecuteCommand(caDOWN, 0, false);
+  if (c.PosFromIndex(TControlParts::Selection(c).End).Y <= c.FMeasurer->LineHeight()) c.ExecuteCommand(caDOWN, 0, false);
   c.Perform(SM_TOPROW, smSet, c.FTopRow + 1);
 }
 

@@ -4,6 +4,7 @@
 // the pointer.
 #include <algorithm>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 
@@ -28,18 +29,25 @@ TLine* RowUnder(TCustomVizodiVidu& c, int32_t y, int32_t& start) {
   c.FixRefPoint();
   start = 0;
   const int32_t row = c.FTopRow + std::max(y, 0) / LineHeight(c);
-  if (row >= c.FStore->NumLines) return nullptr;
-  return c.FStore->LineAtRow(row, start);
+  if (row >= TControlParts::Store(c)->NumLines) return nullptr;
+  return TControlParts::Store(c)->LineAtRow(row, start);
 }
 
 // Rows given their highlight bytes at once when a run of equal bytes goes on below.
 constexpr int32_t kRowsHighlighted = 256;
 
+// The codes of an edit not re-highlighted yet (a key handler asks before the change is
+// reported) are brought up to date before a token is read.
+void CodesUpToDate(TCustomVizodiVidu& c) {
+  if (TControlParts::PendingParseLine(c)) c.ParseText();
+}
+
 // The highlight byte of character INDEX, or -1 when its segment has none or it lies past it.
 int32_t FormatAt(TCustomVizodiVidu& c, int32_t index) {
-  if (index < 0 || index >= c.FStore->NumChars) return -1;
+  if (index < 0 || index >= TControlParts::Store(c)->NumChars) return -1;
+  CodesUpToDate(c);
   int32_t row = 0, start = 0;
-  TLine* line = c.FStore->LineAtChar(index, row, start);
+  TLine* line = TControlParts::Store(c)->LineAtChar(index, row, start);
   if (line) c.HighlightRows(line, 1);
   if (!line || !line->Formats() || index - start >= line->Len) return -1;
   return line->Formats()[index - start];
@@ -50,9 +58,10 @@ int32_t FormatAt(TCustomVizodiVidu& c, int32_t index) {
 // start and at most LIMIT of its characters.
 int32_t TokenRun(TCustomVizodiVidu& c, int32_t index, size_t limit, std::string& text) {
   text.clear();
-  if (index < 0 || index >= c.FStore->NumChars) return index;
+  if (index < 0 || index >= TControlParts::Store(c)->NumChars) return index;
+  CodesUpToDate(c);
   int32_t row = 0, start = 0;
-  TLine* line = c.FStore->LineAtChar(index, row, start);
+  TLine* line = TControlParts::Store(c)->LineAtChar(index, row, start);
   int32_t offset = index - start;
   // The run that gives the row its codes gives them to the rows of a token that began above.
   if (line) c.HighlightRows(line, 1);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/string_scanner.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/ed_stream.h"
@@ -22,7 +23,7 @@ std::string ItemName(const std::string& item) {
 // A lexer stream over EDITOR's text, standing on character INDEX.
 void PlaceStream(TCustomVizodiVidu& editor, TEdStream& stream, int32_t index) {
   int32_t row = 0, start = 0;
-  TLine* segment = editor.FStore->LineAtChar(index, row, start);
+  TLine* segment = TControlParts::Store(editor)->LineAtChar(index, row, start);
   stream.UseBuffer(segment, segment ? index - start : 0, start);
 }
 
@@ -32,8 +33,8 @@ bool TMacroKeywords::KeyPressed(TCustomVizodiVidu& editor, uint16_t& key, TShift
   TypedWord.clear();
   handled = false;
   if (!IsActivateKey(key, shift)) return false;
-  const int32_t caret = editor.FSelection.End;
-  if (editor.FStore->NumChars > 0 && OnFire) {
+  const int32_t caret = TControlParts::Selection(editor).End;
+  if (TControlParts::Store(editor)->NumChars > 0 && OnFire) {
     TEdStream stream(&editor);
     PlaceStream(editor, stream, caret);
     if (const TTemplateEntry* entry = MatchBeforeCaret(stream)) {
@@ -106,7 +107,7 @@ void TMacroKeywords::FirePopupItem(TCustomVizodiVidu& editor, const std::string&
   }
   // A typed word that is no part of the chosen name stays in the text before the body.
   if (TypedWord.empty() || name.find(TypedWord) == std::string::npos) {
-    const int32_t end = std::max(editor.FSelection.Start, editor.FSelection.End);
+    const int32_t end = std::max(TControlParts::Selection(editor).Start, TControlParts::Selection(editor).End);
     editor.SetSelectionRange({end, end}, false);
   }
   OnFire(*this, std::string(), body);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "base/fast_memory_stream.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
@@ -27,10 +28,10 @@ constexpr int64_t kMaxText = INT32_MAX - 1;
 // selection and update, with the log already emptied. A lock the caller holds stays.
 template <class Save>
 void SaveSelectingAll(TCustomVizodiVidu& c, Save save) {
-  const TChRange kept = c.FSelection;
+  const TChRange kept = TControlParts::Selection(c);
   const bool callerLocked = c.Perform(SM_UPDATELOCK, 0, 0) != 0;
   if (!callerLocked) c.Perform(SM_UPDATELOCK, smSet, 1);
-  TChRange all{0, c.FStore->NumChars};
+  TChRange all{0, TControlParts::Store(c)->NumChars};
   c.Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&all));
   auto restore = [&] {
     TChRange back = kept;

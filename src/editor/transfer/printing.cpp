@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/text_chars.h"
@@ -177,9 +178,9 @@ void TPrintPainter::RunColors(const TFormatEntry& f, const TLine* line, TColor& 
   if (!settings_.Has(smoSyntaxHighlight)) {
     text = f0.TextColor;
     back = f0.BackColor;
-  } else if (c_.FStore->LineColor(line) != -1) {
-    back = c_.FStore->LineColor(line);
-    const int32_t lineText = c_.FStore->LineTextColor(line);
+  } else if (TControlParts::Store(c_)->LineColor(line) != -1) {
+    back = TControlParts::Store(c_)->LineColor(line);
+    const int32_t lineText = TControlParts::Store(c_)->LineTextColor(line);
     text = lineText == -1 ? clBlack : lineText;
   } else {
     text = f.UseDefaultText ? (f0.UseDefaultText ? clWindowText : f0.TextColor) : f.TextColor;
@@ -227,7 +228,7 @@ void TPrintPainter::DrawPiece(const TLine* line, const TPiece& piece) {
 }
 
 void TPrintPainter::Run() {
-  TTextStore& store = *c_.FStore;
+  TTextStore& store = *TControlParts::Store(c_);
   lineHeight_ = std::max(c_.FLineHeight, 1);
   d_.Page = 1;
   int32_t lineNumber = 1;
@@ -309,7 +310,7 @@ void TCustomVizodiVidu::FetchPrintRect() {
 namespace {
 // The rows (1-based, both included) of the selection, as a selection print takes them.
 void SelectionRows(TCustomVizodiVidu& c, int32_t& first, int32_t& last) {
-  const TChRange range = Normalise(c.FSelection);
+  const TChRange range = Normalise(TControlParts::Selection(c));
   first = static_cast<int32_t>(c.Perform(EM_LINEFROMCHAR, static_cast<uintptr_t>(range.Start), 0)) + 1;
   const auto endRow = static_cast<int32_t>(c.Perform(EM_LINEFROMCHAR, static_cast<uintptr_t>(range.End), 0));
   const auto endRowStart = static_cast<int32_t>(c.Perform(EM_LINEINDEX, static_cast<uintptr_t>(endRow), 0));
@@ -332,7 +333,7 @@ struct TPrinting {
     if (ownJob && c.FPrinter) c.FPrinter->EndDoc();
     c.FPrinting = false;
     c.FontChanged();
-    for (TLine* line = c.FStore->Buffer; line; line = line->Next()) line->Flags |= lfRepaint;
+    for (TLine* line = TControlParts::Store(c)->Buffer; line; line = line->Next()) line->Flags |= lfRepaint;
     c.FScreenInvalid = true;
     c.DoChange();
     c.Invalidate();

@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/ui/text_codec.h"
@@ -84,7 +85,7 @@ void TTemplatePopup::Open(TVizodiViduWidget* editor, TMacroKeywords& templates) 
 
   // Below the caret's row when it fits, else above it; inside the editor at the right.
   TVizodiVidu& c = editor->Control();
-  const TPoint caret = c.PosFromIndex(Normalise(c.FSelection).End);
+  const TPoint caret = c.PosFromIndex(Normalise(TControlParts::Selection(c)).End);
   const QSize area = editor->viewport()->size();
   const int w = descriptions + names + 48;
   const int h = height();
@@ -110,7 +111,7 @@ void TTemplatePopup::Exit() {
   if (!editor_) return;
   TVizodiVidu& c = editor_->Control();
   if (Templates) c.SetHideSelection(Templates->SavedHideSelection);
-  const int32_t end = Normalise(c.FSelection).End;
+  const int32_t end = Normalise(TControlParts::Selection(c)).End;
   TChRange range{end, end};
   c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
 }

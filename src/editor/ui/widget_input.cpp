@@ -63,7 +63,7 @@ std::string TextOfKey(const QKeyEvent& event) {
 void PressCharacters(TVizodiVidu& control, std::string_view text, bool fresh) {
   for (size_t i = 0; i < text.size();) {
     const auto n = static_cast<size_t>(CharLenAt(text.data() + i, static_cast<int32_t>(text.size() - i)));
-    if (fresh) control.FKeyHandled = false;
+    if (fresh) control.BeginUnmappedKey();
     control.KeyPressCharacter(text.substr(i, n));
     i += n;
   }
@@ -99,7 +99,7 @@ void TVizodiViduWidget::keyPressEvent(QKeyEvent* event) {
   if (key != 0)
     control_->KeyDown(key, vk.Shift);
   else
-    control_->FKeyHandled = false;  // a key the table does not know may still type
+    control_->BeginUnmappedKey();  // a key the table does not know may still type
   PressCharacters(*control_, TextOfKey(*event), false);
 }
 

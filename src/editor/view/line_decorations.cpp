@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 
 namespace {
@@ -28,8 +29,8 @@ void Touched(TCustomVizodiVidu& c, TLine* line) {
 // Gives LINE the glyphs GLYPHS; only a change is repainted (the IDE clears glyphs on every
 // row that lines come to, a whole file's rows when one is loaded).
 void SetGlyphs(TCustomVizodiVidu& c, TLine* line, uint16_t glyphs) {
-  if (c.FStore->GlyphBits(line) == glyphs) return;
-  c.FStore->SetGlyphBits(line, glyphs);
+  if (TControlParts::Store(c)->GlyphBits(line) == glyphs) return;
+  TControlParts::Store(c)->SetGlyphBits(line, glyphs);
   Touched(c, line);
 }
 }  // namespace

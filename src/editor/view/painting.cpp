@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/document/breakpoints.h"
 #include "editor/document/custom_mark_list.h"
@@ -95,7 +96,7 @@ void TPainter::Setup() {
   showGutter_ = settings_.GutterWidth > 0 && settings_.Has(smoShowGutter);
   wrapPen_ = settings_.Has(smoWordWrap) && settings_.Has(smoShowWrapColumn) && settings_.WordWrapColumn >= 1;
   enabled_ = !c_.FWindow || c_.FWindow->Enabled();
-  selection_ = Normalise(c_.FSelection);
+  selection_ = Normalise(TControlParts::Selection(c_));
   selectionVisible_ = selection_.Start != selection_.End &&
                       ((c_.FWindow && c_.FWindow->Focused()) || !c_.FHideSelection);
   format0_ = settings_.GetFormatEntry(0);
@@ -131,7 +132,7 @@ int32_t TPainter::Width(std::string_view text, int32_t cells) const {
 
 void TPainter::Run() {
   Setup();
-  TTextStore& store = *c_.FStore;
+  TTextStore& store = *TControlParts::Store(c_);
   // The top segment through the position index: another view of a shared document may have
   // moved the document's cached top.
   c_.FTopRow = store.NumLines ? std::clamp(c_.FTopRow, 0, store.NumLines - 1) : 0;
@@ -177,7 +178,7 @@ void TPainter::PaintRow(TRowState& row, int32_t lineNumber) {
   row_ = &row;
   row.Breakpoint = false;
   if (row.Line) {
-    TTextStore& store = *c_.FStore;
+    TTextStore& store = *TControlParts::Store(c_);
     int32_t glyph = 0, lineColor = 0, textColor = 0;
     if (store.CodeBreak->PrepareLineDraw(row.Start, glyph, lineColor, textColor) ||
         store.Breakpoints->PrepareLineDraw(row.Start, glyph, lineColor, textColor)) {
@@ -213,7 +214,7 @@ void TPainter::PaintGutter(const TRowState& row, int32_t lineNumber) {
   if (gutter > 9) s_.Line(gutter - 2, y, gutter - 2, y + lineHeight_ - 1, kWhite, TPenStyle::psSolid);
   const TLine* line = row.Line;
   int32_t x = kInternalGlyphX;
-  const TTextStore& store = *c_.FStore;
+  const TTextStore& store = *TControlParts::Store(c_);
   const uint16_t markBits = line ? store.MarkBits(line) : 0;
   const uint16_t glyphBits = line ? store.GlyphBits(line) : 0;
   if (markBits) {
@@ -244,7 +245,7 @@ void TPainter::PaintText(TRowState& row) {
   eolPlace_ = settings_.Has(smoShowAllChars) && c_.FLeftColumn == 0 ? textLeft_ : -1;
   const TExpandedRow& cells = c_.ExpandTabs(line, selection_, row.Start);
   cells_ = &cells;
-  if (cells.Length > c_.FStore->MaxLength) c_.FStore->MaxLength = cells.Length;
+  if (cells.Length > TControlParts::Store(c_)->MaxLength) TControlParts::Store(c_)->MaxLength = cells.Length;
   const char lastByte = cells.Length > 0 ? cells.ByteAt(cells.Length - 1) : '\0';
   const bool blankEnd = lastByte == '\r' || lastByte == ' ';
   const int32_t cellCount = blankEnd ? cells.Length : cells.Length + 1;
@@ -347,12 +348,12 @@ void TPainter::RunColors(const TFormatEntry& f, bool selected, TColor& text, TCo
   } else if (!highlight_) {
     text = format0_.TextColor;
     back = format0_.BackColor;
-  } else if (!line || c_.FStore->LineColor(line) == -1) {
+  } else if (!line || TControlParts::Store(c_)->LineColor(line) == -1) {
     text = f.UseDefaultText ? (format0_.UseDefaultText ? SysColor(COLOR_WINDOWTEXT) : format0_.TextColor) : f.TextColor;
     back = f.UseDefaultBack ? (format0_.UseDefaultBack ? SysColor(COLOR_WINDOW) : format0_.BackColor) : f.BackColor;
   } else {
-    back = c_.FStore->LineColor(line);
-    const int32_t lineText = c_.FStore->LineTextColor(line);
+    back = TControlParts::Store(c_)->LineColor(line);
+    const int32_t lineText = TControlParts::Store(c_)->LineTextColor(line);
     text = lineText == -1 ? clBlack : lineText;
   }
   if (!enabled_ && c_.FDisabledClrChange) {

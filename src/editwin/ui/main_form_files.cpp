@@ -76,7 +76,7 @@ void TMainForm::ShowFileName() {
 bool TMainForm::WriteTo(const std::string& path) {
   TVizodiVidu& c = RichEdit1->Control();
   // LF unless the user asked for CR LF: a "#!" line ending in CR names no interpreter here.
-  c.FSaveFormat = settingsFile_.ReadInt(TSetting::unixsave) != 0 ? TVizodiVidu::sfUNIX : TVizodiVidu::sfTEXT;
+  c.SetSaveFormat(settingsFile_.ReadInt(TSetting::unixsave) != 0 ? TVizodiVidu::sfUNIX : TVizodiVidu::sfTEXT);
   try {
     c.SaveToFile(path);
   } catch (const std::exception& e) {

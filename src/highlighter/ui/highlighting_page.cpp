@@ -178,7 +178,7 @@ void TOptionsDialog::FillHighlightingPage() {
   updating_ = false;
   SynElementsBoxClick();
   preview.Perform(SM_APPLYSETTINGS, 0, 0);
-  CursorAfterEOLBox->setEnabled(preview.FFixedPitch);
+  CursorAfterEOLBox->setEnabled(preview.FixedPitch());
   FEditor->viewport()->update();
 }
 
@@ -313,7 +313,7 @@ void TOptionsDialog::FontNameBoxChange() {
   font.Name = EncodeText(FontNameBox->currentText());
   Working().FontName = font.Name;
   preview.SetFont(font);
-  CursorAfterEOLBox->setEnabled(preview.FFixedPitch);
+  CursorAfterEOLBox->setEnabled(preview.FixedPitch());
   FEditor->viewport()->update();
 }
 
@@ -324,7 +324,7 @@ void TOptionsDialog::FontSizeBoxChange() {
   font.Size = FontSizeBox->currentText().toInt();
   Working().FontSize = font.Size;
   preview.SetFont(font);
-  CursorAfterEOLBox->setEnabled(preview.FFixedPitch);
+  CursorAfterEOLBox->setEnabled(preview.FixedPitch());
   FEditor->viewport()->update();
 }
 

@@ -142,7 +142,7 @@ void TOptionsDialog::FillOptionsPage() {
   TCustomVizodiVidu& preview = FEditor->Control();
   LeftBorderWidthBox->setText(QString::number(Working().GutterWidth));
   RightMarginWidthBox->setText(QString::number(Working().RightMargin));
-  const uint32_t options = preview.FSettings->Options;
+  const auto options = static_cast<uint32_t>(preview.Perform(SM_OPTIONS, 0, 0));
   for (QCheckBox* b : OptionsPage->findChildren<QCheckBox*>())
     b->setChecked((options & b->property(kOptionProperty).toUInt()) != 0);
   TabColBox->setEnabled(!(options & smoWordWrap));
@@ -156,7 +156,7 @@ void TOptionsDialog::FillOptionsPage() {
 void TOptionsDialog::SHIFTSelectBoxClick(QCheckBox* box) {
   if (updating_) return;
   TCustomVizodiVidu& preview = FEditor->Control();
-  uint32_t options = preview.FSettings->Options;
+  auto options = static_cast<uint32_t>(preview.Perform(SM_OPTIONS, 0, 0));
   const uint32_t bit = box->property(kOptionProperty).toUInt();
   options = box->isChecked() ? options | bit : options & ~bit;
   Working().Options = options;

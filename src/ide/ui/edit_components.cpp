@@ -136,7 +136,7 @@ void TEditComponents::KeyDown(TVizodiViduWidget& editor, uint16_t& key, TShiftSt
   if (key == 0) return;
   TVizodiVidu& c = editor.Control();
   const bool ctrl = (shift & ssCtrl) != 0, shifted = (shift & ssShift) != 0;
-  if (key == VK_TAB && !ctrl && host_.TabBlockIndent() != 0 && c.FSelection.Start != c.FSelection.End &&
+  if (key == VK_TAB && !ctrl && host_.TabBlockIndent() != 0 && c.GetSelLength() != 0 &&
       c.GetSelText().find('\n') != std::string::npos) {
     tabIndentRunning_ = true;
     c.ExecuteCommand(shifted ? caBLOCKUND : caBLOCKIND, 0, true);
@@ -220,7 +220,7 @@ void TEditComponents::KeyPress(TVizodiViduWidget& editor, char& key) {
     injecting_ = true;
     char enter = '\r', tab = '\t';
     c.KeyPress(enter);
-    c.FKeyHandled = false;
+    c.BeginUnmappedKey();
     c.KeyPress(tab);
     injecting_ = false;
     key = 0;
@@ -231,8 +231,8 @@ void TEditComponents::KeyPress(TVizodiViduWidget& editor, char& key) {
     braceTyped_ = true;
   } else if (key == '}') {
     braceTyped_ = false;
-    const int32_t caret = c.FSelection.End;
-    if (c.FSelection.Start == caret && caret > 0 && c.CharAt(caret - 1) == '\t') {
+    const int32_t caret = c.Selection().End;
+    if (c.Selection().Start == caret && caret > 0 && c.CharAt(caret - 1) == '\t') {
       SelectRange(c, caret - 1, caret);
       c.SetSelText("");
     }

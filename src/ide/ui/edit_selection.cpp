@@ -10,11 +10,11 @@ void SelectRange(TCustomVizodiVidu& c, int32_t anchor, int32_t caret) {
   c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
 }
 
-int32_t SelFrom(TCustomVizodiVidu& c) { return std::min(c.FSelection.Start, c.FSelection.End); }
-int32_t SelTo(TCustomVizodiVidu& c) { return std::max(c.FSelection.Start, c.FSelection.End); }
+int32_t SelFrom(TCustomVizodiVidu& c) { return std::min(c.Selection().Start, c.Selection().End); }
+int32_t SelTo(TCustomVizodiVidu& c) { return std::max(c.Selection().Start, c.Selection().End); }
 
 int32_t FindFrom(TCustomVizodiVidu& c, int32_t from, const std::string& text, uintptr_t flags) {
-  TChRange saved = c.FSelection;
+  TChRange saved = c.Selection();
   TChRange at{from, from};
   c.Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&at));
   const auto hit = static_cast<int32_t>(c.Perform(SM_FINDTEXT, flags, reinterpret_cast<intptr_t>(text.c_str())));

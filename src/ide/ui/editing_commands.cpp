@@ -21,7 +21,7 @@ constexpr TColor kBracketBlue = 0xFF0000;
 constexpr TColor kBracketRed = 255;
 
 void BlockCommand(TVizodiVidu& c, int32_t code, bool extend) {
-  if (c.FSelection.Start == c.FSelection.End) {
+  if (c.GetSelLength() == 0) {
     c.ExecuteCommand(caLINEHOME, 0, false);
     c.ExecuteCommand(caLINEEND, 0, true);
   }
@@ -31,7 +31,7 @@ void BlockCommand(TVizodiVidu& c, int32_t code, bool extend) {
 // The start of the logical line holding INDEX.
 int32_t LogicalLineStart(TVizodiVidu& c, int32_t index) {
   int32_t row = 0, start = 0;
-  const TLine* line = c.FStore->LineAtChar(index, row, start);
+  const TLine* line = c.Document().LineAtChar(index, row, start);
   if (!line) return 0;
   if (index >= start + line->Len && line->EndsWithCR()) return index;  // just after a final CR
   while (line->IsContinuation() && line->Prev()) {
@@ -74,8 +74,8 @@ void TEditComponents::EditDeleteClick() {
   TVizodiViduWidget* e = Editor();
   if (!e) return;
   TVizodiVidu& c = e->Control();
-  if (c.FSelection.Start == c.FSelection.End) {
-    const int32_t caret = c.FSelection.End;
+  if (c.GetSelLength() == 0) {
+    const int32_t caret = c.Selection().End;
     if (caret >= c.GetNumChars()) return;
     SelectRange(c, caret, c.NextCharIndex(caret));  // a character of several bytes goes whole
   }
@@ -120,7 +120,7 @@ void TEditComponents::ClearallBookmarks1Click() {
 void TEditComponents::ToggleShowAll1Click() {
   if (TVizodiViduWidget* e = Editor()) {
     TVizodiVidu& c = e->Control();
-    c.Perform(SM_OPTIONS, smSet, static_cast<intptr_t>(c.FSettings->Options ^ smoShowAllChars));
+    c.Perform(SM_OPTIONS, smSet, c.Perform(SM_OPTIONS, 0, 0) ^ smoShowAllChars);
   }
 }
 
@@ -142,10 +142,10 @@ void TEditComponents::MatchBracket(int mode, char bracket, int32_t position, int
     bracket = c.CharAt(position);
   }
   if (BracketPartnerChar(bracket) == 0) return;
-  const int32_t partner = ScanBracketPartner(*c.FStore, position, bracket);
+  const int32_t partner = ScanBracketPartner(c.Document(), position, bracket);
   if (partner < 0) {
     bracketMismatch_ = true;
-    c.Invalidate();
+    c.RepaintView();
     return;
   }
   if (mode == 0)
@@ -201,7 +201,6 @@ void TEditComponents::FindSubroutineDefinition1Click() {
   TVizodiVidu& c = e->Control();
   const int fromTab = host_.ActiveDocument();
   const int32_t fromPosition = SelFrom(c);
-  if (c.FPendingParseLine) c.ParseText();
   int32_t tokenStart = 0;
   std::string token;
   c.TokenTextAtPos(fromPosition, tokenStart, token);

@@ -104,11 +104,11 @@ void TEditComponents::HighlightAllFound1Click() {
   if (HighlightAllMode() != 0) {
     SetHighlightAll(0);
     c.ClearCustomMarks();
-    c.Invalidate();
+    c.RepaintView();
     return;
   }
   if (findDialog_->FindText().empty()) return;
-  const TChRange saved = c.FSelection;
+  const TChRange saved = c.Selection();
   c.ClearCustomMarks();
   c.Lines().BeginUpdate();
   SelectRange(c, 0, 0);
@@ -116,7 +116,7 @@ void TEditComponents::HighlightAllFound1Click() {
   while (HighlightAllMode() == 1) FindDialogFind();
   SelectRange(c, saved.Start, saved.End);
   c.Lines().EndUpdate();
-  c.Invalidate();
+  c.RepaintView();
   FocusEditor();
 }
 
@@ -130,7 +130,7 @@ void TEditComponents::FindNxtWord1Click() {
   if (!selected.empty()) {
     text = CutAtLineBreak(selected);
   } else {
-    const int32_t caret = c.FSelection.End;
+    const int32_t caret = c.Selection().End;
     const int32_t from = std::max(0, caret - kWordReach);
     const int32_t to = std::min(c.GetNumChars(), caret + kWordReach);
     text = WordAtCaret(c.TextRange(from, to), static_cast<size_t>(caret - from));
@@ -217,7 +217,7 @@ void TEditComponents::ReplaceDialogReplace(bool all) {
   c.Lines().EndUpdate();
   replaceRunning_ = false;
   replaceAll_ = false;
-  c.Invalidate();
+  c.RepaintView();
   if (count > 0)
     Message("Finished. Made " + std::to_string(count) + " replacements.");
   else
@@ -228,7 +228,7 @@ void TEditComponents::ShowHitWhileOpen(TVizodiViduWidget& e) {
   if (hitEditor_ != &e) {
     RestoreHideSelection();
     hitEditor_ = &e;
-    hitEditorHides_ = e.Control().FHideSelection;
+    hitEditorHides_ = e.Control().GetHideSelection();
   }
   e.Control().SetHideSelection(false);
 }

@@ -82,7 +82,7 @@ void TFormPOD::Load(TVizodiViduWidget& editor) {
       move(main->x() + main->width() - width() - 30, y());
   }
   setWindowTitle("Loading...please wait...");
-  doc_ = PodFromLines(LogicalLines(*editor.Control().FStore));
+  doc_ = PodFromLines(LogicalLines(editor.Control().Document()));
   richEdit_->clear();
   contents_->clear();
   contents_->addItem("-- Table of Contents --");

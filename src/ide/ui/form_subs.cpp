@@ -60,7 +60,7 @@ void TFormSubs::Load(TVizodiViduWidget& editor) {
   editor_ = &editor;
   TSettingsFile* settings = host_.Settings();
   sort_ = settings && settings->ReadInt(TSetting::subsort) != 0 ? TSubSort::ByName : TSubSort::ByLine;
-  items_ = ScanSubs(LogicalLines(*editor.Control().FStore));
+  items_ = ScanSubs(LogicalLines(editor.Control().Document()));
   SortSubs(items_, sort_);
   Fill();
   QApplication::restoreOverrideCursor();

@@ -19,8 +19,6 @@ constexpr int kPromptWidth = 250;  // the prompt is measured in a rectangle this
 constexpr int kBelowWord = 30;     // the panels sit this far below the word
 
 std::string TokenAt(TVizodiVidu& c, int32_t index) {
-  // The token codes must be current for the text just typed.
-  if (c.FPendingParseLine) c.ParseText();
   int32_t start = 0;
   std::string text;
   c.TokenTextAtPos(index, start, text);

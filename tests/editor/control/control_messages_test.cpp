@@ -2,6 +2,7 @@
 #include <cstring>
 #include <memory>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/editor_fixture.h"
 #include "editor/fake_editor_window.h"
@@ -65,7 +66,7 @@ TEST_F(ControlMessagesTest, SetTextReplacesEverythingWithoutUndo) {
   EXPECT_FALSE(c.CanUndo());
   EXPECT_EQ(Selection(), (TChRange{0, 0}));
   Send(WM_SETTEXT, 0, 0);
-  EXPECT_EQ(c.FStore->NumChars, 0);
+  EXPECT_EQ(TControlParts::Store(c)->NumChars, 0);
   ExpectSound();
 }
 

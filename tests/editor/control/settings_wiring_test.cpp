@@ -2,6 +2,7 @@
 // reaches every editor.
 #include <memory>
 
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 
 namespace {
@@ -75,6 +76,6 @@ TEST(SettingsWiring, CaretWithinLineAndSmallProperties) {
   EXPECT_FALSE(c.IsCaretWithinLine(5, 0));
   EXPECT_FALSE(c.IsCaretWithinLine(0, 7));
   c.SetSelLineStyle(lsLF);
-  EXPECT_EQ(c.FStore->SelLineStyle, lsLF);
+  EXPECT_EQ(TControlParts::Store(c)->SelLineStyle, lsLF);
 }
 }  // namespace

@@ -1,5 +1,6 @@
 // Breakpoint and execution-point marks: rows marked by their start index, following the
 // text through edits.
+#include "editor/control/control_parts.h"
 #include "editor/document/breakpoints.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@ class BreakpointsTest : public EditorTest {
     c.OnBreakpointFree = nullptr;  // the events vector goes before the control
     c.OnBreakpointStateChange = nullptr;
   }
-  TSM_Breakpoints& bp() { return *c.FStore->Breakpoints; }
-  TSM_CodeBreak& cb() { return *c.FStore->CodeBreak; }
+  TSM_Breakpoints& bp() { return *TControlParts::Store(c)->Breakpoints; }
+  TSM_CodeBreak& cb() { return *TControlParts::Store(c)->CodeBreak; }
   bool MarkedAt(int32_t row) {
     TSM_BreakpointData* d = nullptr;
     return bp().BreakpointExistsAtLine(row, d);

@@ -1,3 +1,4 @@
+#include "editor/control/control_parts.h"
 #include "editor/document/ed_stream.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ class EdStreamTest : public EditorTest {
   // A stream standing on character INDEX, placed as every user places it.
   void PlaceAt(TEdStream& s, int32_t index) {
     int32_t row, start;
-    TLine* line = c.FStore->LineAtChar(index, row, start);
+    TLine* line = TControlParts::Store(c)->LineAtChar(index, row, start);
     s.UseBuffer(line, index - start, start);
   }
 };
@@ -24,10 +25,10 @@ class EdStreamTest : public EditorTest {
 TEST_F(EdStreamTest, TwoLines) {
   SetText("ab\rc");
   TEdStream s(&c);
-  s.UseBuffer(c.FStore->Buffer, 0, 0);
+  s.UseBuffer(TControlParts::Store(c)->Buffer, 0, 0);
   for (int i = 0; i < 3; ++i) s.yyadvance();
   EXPECT_EQ(s.GetYYpos(), 3);
-  EXPECT_EQ(s.Segment(), c.FStore->Buffer->Next());
+  EXPECT_EQ(s.Segment(), TControlParts::Store(c)->Buffer->Next());
   EXPECT_EQ(s.GetYYchar(), 'c');
   EXPECT_FALSE(s.yyeof());
   s.yyadvance();
@@ -38,7 +39,7 @@ TEST_F(EdStreamTest, TwoLines) {
   s.yyadvance();
   EXPECT_EQ(s.GetYYpos(), 4);
 
-  s.UseBuffer(c.FStore->Buffer, 0, 0);
+  s.UseBuffer(TControlParts::Store(c)->Buffer, 0, 0);
   s.yyretard();
   EXPECT_EQ(s.GetYYpos(), 0);
   EXPECT_EQ(s.GetYYchar(), 'a');
@@ -47,7 +48,7 @@ TEST_F(EdStreamTest, TwoLines) {
   EXPECT_EQ(s.GetYYpos(), 100);
   EXPECT_TRUE(s.yyeof());
   EXPECT_EQ(s.GetYYchar(), '\0');  // past the end of "c"
-  EXPECT_EQ(s.Segment(), c.FStore->Buffer->Next());
+  EXPECT_EQ(s.Segment(), TControlParts::Store(c)->Buffer->Next());
 
   EXPECT_EQ(s.Seek(1, TSeekOrigin::soEnd), 3);
   EXPECT_EQ(s.GetYYchar(), 'c');
@@ -86,7 +87,7 @@ TEST_F(EdStreamTest, WithoutTextOrSegment) {
 
   SetText("");
   TEdStream empty(&c);
-  EXPECT_EQ(c.FStore->Buffer, nullptr);
+  EXPECT_EQ(TControlParts::Store(c)->Buffer, nullptr);
   EXPECT_FALSE(empty.yyeof());
 }
 
@@ -97,9 +98,9 @@ TEST_F(EdStreamTest, AnswersTheProtocolAtEveryPosition) {
   for (int i = 0; i < 5000; ++i) longLine.push_back(static_cast<char>('a' + i % 26));
   const std::string text = "first\r\rshort\r" + longLine + "\rx\ttab\rlast";
   SetText(text);
-  ASSERT_GE(c.FStore->NumLines, 7);
+  ASSERT_GE(TControlParts::Store(c)->NumLines, 7);
   const int32_t n = static_cast<int32_t>(text.size());
-  ASSERT_EQ(c.FStore->NumChars, n);
+  ASSERT_EQ(TControlParts::Store(c)->NumChars, n);
   auto at = [&](int32_t p) { return p >= 0 && p < n ? text[static_cast<size_t>(p)] : '\0'; };
 
   TEdStream s(&c);
@@ -111,7 +112,7 @@ TEST_F(EdStreamTest, AnswersTheProtocolAtEveryPosition) {
   }
 
   // Forward over every character, then back.
-  s.UseBuffer(c.FStore->Buffer, 0, 0);
+  s.UseBuffer(TControlParts::Store(c)->Buffer, 0, 0);
   for (int32_t p = 0; p < n; ++p) {
     ASSERT_EQ(s.GetYYchar(), at(p)) << p;
     ASSERT_EQ(s.GetYYpos(), p);
@@ -153,18 +154,18 @@ TEST_F(EdStreamTest, AnswersTheProtocolAtEveryPosition) {
   PlaceAt(s, 10);
   s.SetYYpos(-5);
   EXPECT_EQ(s.GetYYpos(), -5);
-  EXPECT_EQ(s.Segment(), c.FStore->Buffer);
+  EXPECT_EQ(s.Segment(), TControlParts::Store(c)->Buffer);
   EXPECT_EQ(s.GetSegOffset(), 0);
   s.SetYYpos(n + 50);
-  EXPECT_EQ(s.Segment(), c.FStore->LastLine());
-  EXPECT_EQ(s.GetSegOffset(), c.FStore->LastLine()->Len);
+  EXPECT_EQ(s.Segment(), TControlParts::Store(c)->LastLine());
+  EXPECT_EQ(s.GetSegOffset(), TControlParts::Store(c)->LastLine()->Len);
 }
 
 TEST_F(EdStreamTest, TriesMatchAcrossSegmentBoundaries) {
   // The 2047-character limit cuts the line inside "print".
   const std::string text = std::string(2045, 'x') + " print(1)";
   SetText(text);
-  ASSERT_EQ(c.FStore->Buffer->Len, 2047);
+  ASSERT_EQ(TControlParts::Store(c)->Buffer->Len, 2047);
 
   TKeywords trie;
   TSM_CharGroup wordEnd;
@@ -200,7 +201,7 @@ TEST_F(EdStreamTest, InlineFormsAgreeWithTheVirtualOperations) {
   std::string longLine;
   for (int i = 0; i < 3000; ++i) longLine.push_back(static_cast<char>('a' + i % 26));
   SetText("ab\r\rc\r" + longLine + "\rx\ty\rz");
-  const int32_t n = c.FStore->NumChars;
+  const int32_t n = TControlParts::Store(c)->NumChars;
   TEdStream inlineStream(&c), virtualStream(&c);
   TCustomEdStream& in = inlineStream;
   TCustomEdStream& virt = virtualStream;

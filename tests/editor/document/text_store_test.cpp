@@ -1,4 +1,5 @@
 // The store, its line helpers and the read-only buffer stream.
+#include "editor/control/control_parts.h"
 #include "editor/document/text_store.h"
 
 #include <gtest/gtest.h>
@@ -271,15 +272,15 @@ TEST_F(ControlStoreTest, ClearEmptiesTextAndLog) {
   SetText("abc");
   Type('x');
   c.Clear();
-  EXPECT_EQ(c.FStore->NumChars, 0);
+  EXPECT_EQ(TControlParts::Store(c)->NumChars, 0);
   EXPECT_FALSE(c.GetModified());
   EXPECT_TRUE(c.FRedraw);
 }
 
 TEST_F(ControlStoreTest, TheControlIsAttachedToItsStoreAndItsMarks) {
-  EXPECT_EQ(c.FStore->Editors, (std::vector<TCustomVizodiVidu*>{&c}));
-  EXPECT_EQ(c.FStore->Breakpoints->EditControl, &c);
-  EXPECT_EQ(c.FStore->CodeBreak->EditControl, &c);
-  c.FStore->AttachEditor(&c);
-  EXPECT_EQ(c.FStore->Editors.size(), 1u);
+  EXPECT_EQ(TControlParts::Store(c)->Editors, (std::vector<TCustomVizodiVidu*>{&c}));
+  EXPECT_EQ(TControlParts::Store(c)->Breakpoints->EditControl, &c);
+  EXPECT_EQ(TControlParts::Store(c)->CodeBreak->EditControl, &c);
+  TControlParts::Store(c)->AttachEditor(&c);
+  EXPECT_EQ(TControlParts::Store(c)->Editors.size(), 1u);
 }

@@ -1,5 +1,6 @@
 // Block indent and undent: whole logical lines shifted as one undo step, with the marks,
 // bookmarks and listeners of the text following.
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 #include "support/text_encoding_scope.h"
 
@@ -22,10 +23,10 @@ TEST_F(BlockIndentTest, IndentingFiveLinesIsOneUndoStep) {
   Indent();
   EXPECT_EQ(c.Text(), "    one\r    two\r    three\r    four\r    five\rsix");
   EXPECT_EQ(changes, (std::vector<std::pair<int32_t, int32_t>>{{0, 4}, {8, 4}, {16, 4}, {26, 4}, {35, 4}}));
-  EXPECT_EQ(c.FSelection, (TChRange{0, 44}));  // the selection grew with the lines
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{0, 44}));  // the selection grew with the lines
   Undo();
   EXPECT_EQ(c.Text(), text);
-  EXPECT_EQ(c.FSelection, (TChRange{0, 24}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{0, 24}));
   EXPECT_FALSE(c.CanUndo());
   Redo();
   EXPECT_EQ(c.Text(), "    one\r    two\r    three\r    four\r    five\rsix");
@@ -59,9 +60,9 @@ TEST_F(BlockIndentTest, TheSelectionKeepsItsText) {
   SetText("  abc\r  def\r");
   Select(3, 9);  // "bc\r  d"
   Undent(2);
-  EXPECT_EQ(c.TextRange(c.FSelection.Start, c.FSelection.End), "bc\rd");
+  EXPECT_EQ(c.TextRange(TControlParts::Selection(c).Start, TControlParts::Selection(c).End), "bc\rd");
   Indent(3);
-  EXPECT_EQ(c.TextRange(c.FSelection.Start, c.FSelection.End), "bc\r   d");
+  EXPECT_EQ(c.TextRange(TControlParts::Selection(c).Start, TControlParts::Selection(c).End), "bc\r   d");
 }
 
 TEST_F(BlockIndentTest, UndentGivesBackTabsExactly) {
@@ -125,7 +126,7 @@ TEST_F(BlockIndentTest, LongLogicalLinesShiftOnceAndStayWithinTheLimit) {
   // the start of the line only, and no row may pass the segment limit.
   const std::string longLine = std::string(2047, 'a') + std::string(953, 'b');
   SetText("  " + longLine + "\r  " + longLine + "\rend");
-  ASSERT_EQ(c.FStore->NumLines, 5);
+  ASSERT_EQ(TControlParts::Store(c)->NumLines, 5);
   c.SelectAll();
   Indent(19);
   const std::string pad(19, ' ');

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/fast_memory_stream.h"
+#include "editor/control/control_parts.h"
 #include "editor/document/normalise.h"
 #include "editor/editor_fixture.h"
 
@@ -63,9 +64,9 @@ TEST_F(MutationTest, InsertingIntoAnEmptyControl) {
     SetText("");
     Replace(k.text);
     EXPECT_EQ(Segments(), k.rows);
-    EXPECT_EQ(c.FStore->NumChars, k.chars);
+    EXPECT_EQ(TControlParts::Store(c)->NumChars, k.chars);
     EXPECT_EQ(changes, (std::vector<std::pair<int32_t, int32_t>>{{0, k.chars}}));
-    EXPECT_EQ(c.FSelection, (TChRange{k.chars, k.chars}));
+    EXPECT_EQ(TControlParts::Selection(c), (TChRange{k.chars, k.chars}));
     ExpectSound();
   }
 }
@@ -100,26 +101,26 @@ TEST_F(MutationTest, ANulByteInLoadedTextDropsNothing) {
 
 TEST_F(MutationTest, LongLinesAreCutAtTheSegmentLimit) {
   SetText(std::string(5000, 'x'));
-  ASSERT_EQ(c.FStore->NumLines, 3);
+  ASSERT_EQ(TControlParts::Store(c)->NumLines, 3);
   EXPECT_EQ(Row(0)->Len, 2047);
   EXPECT_EQ(Row(1)->Len, 2047);
   EXPECT_EQ(Row(2)->Len, 906);
   EXPECT_FALSE(Row(0)->IsContinuation());
   EXPECT_TRUE(Row(1)->IsContinuation());
   EXPECT_TRUE(Row(2)->IsContinuation());
-  EXPECT_EQ(c.FStore->MaxLength, 2047);
+  EXPECT_EQ(TControlParts::Store(c)->MaxLength, 2047);
   // Typing into a full segment re-cuts it instead of letting it grow past the limit.
   Select(10, 10);
   Type('y');
-  EXPECT_EQ(c.FStore->NumChars, 5001);
-  EXPECT_LE(c.FStore->MaxLength, 2047);
+  EXPECT_EQ(TControlParts::Store(c)->NumChars, 5001);
+  EXPECT_LE(TControlParts::Store(c)->MaxLength, 2047);
   ExpectSound();
   // Joining two long rows by deleting between them re-cuts the join.
   SetText(std::string(2000, 'a') + "\r" + std::string(2000, 'b'));
   Select(2000, 2001);
   Replace("");
-  EXPECT_EQ(c.FStore->NumChars, 4000);
-  EXPECT_LE(c.FStore->MaxLength, 2047);
+  EXPECT_EQ(TControlParts::Store(c)->NumChars, 4000);
+  EXPECT_LE(TControlParts::Store(c)->MaxLength, 2047);
   EXPECT_EQ(c.Text(), std::string(2000, 'a') + std::string(2000, 'b'));
   ExpectSound();
 }
@@ -142,43 +143,43 @@ TEST_F(MutationTest, APasteKeepsALineBreakPairAtTheChunkBoundary) {
 
 TEST_F(MutationTest, ReplacingAcrossRowsJoinsHeadAndTailWithTheFirstRowsDecoration) {
   SetText("one\rtwo\rthree\rfour");
-  c.FStore->SetMarkBits(Row(0), 0x4);
-  c.FStore->SetGlyphBits(Row(0), 0x8);
-  c.FStore->SetLineColor(Row(0), 0x123);
-  c.FStore->SetLineTextColor(Row(0), 0x456);
-  c.FStore->SetMarkBits(Row(2), 0x10);
+  TControlParts::Store(c)->SetMarkBits(Row(0), 0x4);
+  TControlParts::Store(c)->SetGlyphBits(Row(0), 0x8);
+  TControlParts::Store(c)->SetLineColor(Row(0), 0x123);
+  TControlParts::Store(c)->SetLineTextColor(Row(0), 0x456);
+  TControlParts::Store(c)->SetMarkBits(Row(2), 0x10);
   Select(1, 11);  // "ne\rtwo\rthr"
   Replace("X");
   EXPECT_EQ(Segments(), (Rows{"oXee\r", "four"}));
-  EXPECT_EQ(c.FStore->MarkBits(Row(0)), 0x4);
-  EXPECT_EQ(c.FStore->GlyphBits(Row(0)), 0x8);
-  EXPECT_EQ(c.FStore->LineColor(Row(0)), 0x123);
-  EXPECT_EQ(c.FStore->LineTextColor(Row(0)), 0x456);
+  EXPECT_EQ(TControlParts::Store(c)->MarkBits(Row(0)), 0x4);
+  EXPECT_EQ(TControlParts::Store(c)->GlyphBits(Row(0)), 0x8);
+  EXPECT_EQ(TControlParts::Store(c)->LineColor(Row(0)), 0x123);
+  EXPECT_EQ(TControlParts::Store(c)->LineTextColor(Row(0)), 0x456);
   EXPECT_EQ(changes, (std::vector<std::pair<int32_t, int32_t>>{{1, -10}, {1, 1}}));
   ExpectSound();
 }
 
 TEST_F(MutationTest, DeletingAWholeRowPassesItsDecorationToTheNextRowButNotItsTrack) {
   SetText("a\rbbb\rccc");
-  c.FStore->SetMarkBits(Row(1), 0x2);
-  c.FStore->SetGlyphBits(Row(1), 0x1);
-  c.FStore->SetLineColor(Row(1), 7);
-  c.FStore->SetMarkBits(Row(2), 0x8);
+  TControlParts::Store(c)->SetMarkBits(Row(1), 0x2);
+  TControlParts::Store(c)->SetGlyphBits(Row(1), 0x1);
+  TControlParts::Store(c)->SetLineColor(Row(1), 7);
+  TControlParts::Store(c)->SetMarkBits(Row(2), 0x8);
   int32_t track = c.AddLineTrack(2, 99);
   Select(2, 6);
   Replace("");
   EXPECT_EQ(Segments(), (Rows{"a\r", "ccc"}));
-  EXPECT_EQ(c.FStore->MarkBits(Row(1)), 0x2);
-  EXPECT_EQ(c.FStore->GlyphBits(Row(1)), 0x1);
-  EXPECT_EQ(c.FStore->LineColor(Row(1)), 7);
-  EXPECT_EQ(c.FStore->Track(Row(1)), nullptr);
+  EXPECT_EQ(TControlParts::Store(c)->MarkBits(Row(1)), 0x2);
+  EXPECT_EQ(TControlParts::Store(c)->GlyphBits(Row(1)), 0x1);
+  EXPECT_EQ(TControlParts::Store(c)->LineColor(Row(1)), 7);
+  EXPECT_EQ(TControlParts::Store(c)->Track(Row(1)), nullptr);
   EXPECT_FALSE(c.IsLineTrackIDValid(track));
   ExpectSound();
 }
 
 TEST_F(MutationTest, TypingInsideALineTouchesOnlyThatSegment) {
   SetText("alpha\rbeta\rgamma\r");
-  for (TLine* l = c.FStore->Buffer; l; l = l->Next()) l->Flags = 0;
+  for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next()) l->Flags = 0;
   TLine* before[3] = {Row(0), Row(1), Row(2)};
   Select(7, 7);
   Type('X');
@@ -193,16 +194,16 @@ TEST_F(MutationTest, TypingInsideALineTouchesOnlyThatSegment) {
 
 TEST_F(MutationTest, DeletingEverythingReportsStartAndExtentZero) {
   SetText("abc\rdef");
-  c.FStore->Breakpoints->EnableBreakpointAtLine(1);
+  TControlParts::Store(c)->Breakpoints->EnableBreakpointAtLine(1);
   c.SelectAll();
   Replace("");
   EXPECT_EQ(changes, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
-  EXPECT_EQ(c.FStore->NumLines, 0);
-  EXPECT_EQ(c.FStore->NumChars, 0);
-  EXPECT_EQ(c.FStore->Buffer, nullptr);
-  EXPECT_EQ(c.FSelection, (TChRange{0, 0}));
+  EXPECT_EQ(TControlParts::Store(c)->NumLines, 0);
+  EXPECT_EQ(TControlParts::Store(c)->NumChars, 0);
+  EXPECT_EQ(TControlParts::Store(c)->Buffer, nullptr);
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{0, 0}));
   // The marked rows went with the text.
-  EXPECT_EQ(c.FStore->Breakpoints->Count(), 0);
+  EXPECT_EQ(TControlParts::Store(c)->Breakpoints->Count(), 0);
   ExpectSound();
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/control/caret_control.h"
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 #include "editor/settings/tab_stops.h"
 
@@ -17,7 +18,7 @@ TEST_F(PositionsTest, AnEmptyTextIsRowZeroOffsetZeroColumnZero) {
   EXPECT_EQ(c.OffsetIntoLine(0), 0);
   EXPECT_EQ(c.ColumnOfIndex(0), 0);
   c.SelectAll();
-  EXPECT_EQ(c.FSelection, (TChRange{0, 0}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{0, 0}));
   EXPECT_EQ(c.Perform(EM_GETLINECOUNT, 0, 0), 1);
   EXPECT_EQ(c.Perform(EM_LINEINDEX, 3, 0), 0);
   EXPECT_EQ(c.Caret().GetVisibleRow(), 1);
@@ -89,12 +90,12 @@ TEST_F(PositionsTest, SelectionsOutOfRangeAreClamped) {
   };
   for (const auto& k : cases) {
     Select(k.in.Start, k.in.End);
-    EXPECT_EQ(c.FSelection, k.out) << k.in.Start << "," << k.in.End;
+    EXPECT_EQ(TControlParts::Selection(c), k.out) << k.in.Start << "," << k.in.End;
   }
   c.Perform(EM_SETSEL, 0, -1);
-  EXPECT_EQ(c.FSelection, (TChRange{0, 10}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{0, 10}));
   c.Perform(EM_SETSEL, static_cast<uintptr_t>(-1), 5);
-  EXPECT_EQ(c.FSelection, (TChRange{0, 10}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{0, 10}));
   int32_t anchor = 0, caret = 0;
   Select(7, 3);
   c.Perform(EM_GETSEL, reinterpret_cast<uintptr_t>(&anchor), reinterpret_cast<intptr_t>(&caret));
@@ -111,7 +112,7 @@ TEST_F(PositionsTest, SelectedTextLeavesWithTheLineStyle) {
   EXPECT_EQ(c.GetSelText(), "a\r\nb");
   EXPECT_EQ(c.GetTextLen(), 4);
   EXPECT_EQ(c.Perform(WM_GETTEXTLENGTH, 0, 0), 4);
-  c.FStore->SelLineStyle = lsLF;
+  TControlParts::Store(c)->SelLineStyle = lsLF;
   EXPECT_EQ(c.GetSelLength(), 3);
   EXPECT_EQ(c.GetSelText(), "a\rb");
   EXPECT_EQ(c.GetTextLen(), 3);
@@ -125,7 +126,7 @@ TEST_F(PositionsTest, GetSelTextBufStaysInsideTheBuffer) {
   EXPECT_EQ(c.GetSelTextBuf(buffer, 5), 4);
   EXPECT_STREQ(buffer, "abc\r");
   EXPECT_EQ(buffer[5], '#');
-  EXPECT_EQ(c.FSelection, (TChRange{0, 7}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{0, 7}));
   EXPECT_EQ(c.GetSelTextBuf(buffer, 0), 0);
 }
 
@@ -199,7 +200,7 @@ TEST_F(PositionsTest, PixelsThroughAFixedPitchFont) {
   TPoint second{left + 5 * 8, 16 + 3};
   EXPECT_EQ(c.IndexFromPos(second), 4 + 5);
   TPoint below{left, 190};
-  EXPECT_EQ(c.IndexFromPos(below), c.FStore->NumChars);
+  EXPECT_EQ(c.IndexFromPos(below), TControlParts::Store(c)->NumChars);
   TPoint outside{left - 1, 3};
   EXPECT_EQ(c.Perform(EM_CHARFROMPOS, 0, reinterpret_cast<intptr_t>(&outside)), -1);
   TPoint at;
@@ -222,14 +223,14 @@ TEST_F(PositionsTest, LogicalLinesAndViewRows) {
 TEST_F(PositionsTest, CaretServicePlacesTheCaret) {
   SetText("first\rsecond\rthird\r");
   c.Caret().SetVisibleRow(2);
-  EXPECT_EQ(c.FSelection, (TChRange{6, 6}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{6, 6}));
   c.Caret().SetVisibleColumn(4);
-  EXPECT_EQ(c.FSelection, (TChRange{9, 9}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{9, 9}));
   EXPECT_EQ(c.Caret().GetVisibleColumn(), 4);
   c.Caret().SetVisibleColumn(40);  // cut to the row, before its CR
-  EXPECT_EQ(c.FSelection, (TChRange{12, 12}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{12, 12}));
   c.Caret().SetVisibleRow(9);  // past the last row of a text ending with CR: its end
-  EXPECT_EQ(c.FSelection.End, c.FStore->NumChars);
+  EXPECT_EQ(TControlParts::Selection(c).End, TControlParts::Store(c)->NumChars);
 }
 
 TEST_F(PositionsTest, ColumnTrackingOverAShortLine) {
@@ -238,11 +239,11 @@ TEST_F(PositionsTest, ColumnTrackingOverAShortLine) {
   EXPECT_EQ(c.FTrackColumn, 10);
   c.FVerticalMove = true;  // down, as the caret-movement commands do
   Select(17, 17);
-  EXPECT_EQ(c.FSelection.End, 17);  // row "ab" is shorter: its end
+  EXPECT_EQ(TControlParts::Selection(c).End, 17);  // row "ab" is shorter: its end
   EXPECT_EQ(c.FTrackColumn, 10);
   c.FVerticalMove = true;
   Select(18, 18);
-  EXPECT_EQ(c.FSelection, (TChRange{28, 28}));  // column 10 of the long line again
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{28, 28}));  // column 10 of the long line again
 }
 
 TEST_F(PositionsTest, WordBoundaries) {

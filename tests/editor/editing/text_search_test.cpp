@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/control/control_parts.h"
 #include "editor/document/ed_stream.h"
 #include "editor/editing/text_search.h"
 #include "editor/editor_fixture.h"
@@ -95,7 +96,7 @@ TEST_F(TextSearchTest, TheSelectionCaretAndViewStayAsTheyWere) {
   c.OnChange = [&](TObject*) { ++changes; };
   c.FChangeReasons = 0;
   EXPECT_EQ(Find("one"), 8);
-  EXPECT_EQ(c.FSelection, (TChRange{9, 2}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{9, 2}));
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(c.FChangeReasons, 0u);
 }
@@ -116,7 +117,7 @@ TEST_F(TextSearchTest, HitsAcrossContinuedSegmentsOfALongLine) {
   line.replace(2040, 12, "needle.found");
   line.replace(4090, 3, "abc");
   SetText("head\r" + line + "\rtail");
-  ASSERT_GE(c.FStore->NumLines, 4);
+  ASSERT_GE(TControlParts::Store(c)->NumLines, 4);
   EXPECT_EQ(Find("NEEDLE.FOUND"), 5 + 2040);
   EXPECT_EQ(Find("xabcx"), 5 + 4089);
   EXPECT_EQ(Find("x\rtail", kCase), 5 + 4999);
@@ -333,7 +334,7 @@ TEST_F(TextSearchTest, RandomTextsAndKeysGiveThePlainSearchesAnswers) {
     ASSERT_EQ(c.Text(), text);
     std::vector<int32_t> segmentEnds;
     int32_t end = 0;
-    for (TLine* l = c.FStore->Buffer; l; l = l->Next()) segmentEnds.push_back(end += l->Len);
+    for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next()) segmentEnds.push_back(end += l->Len);
 
     // A few searches on each text, sharing the control's skip tables.
     std::string key = rnd.Key(text);

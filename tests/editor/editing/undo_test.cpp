@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/stack.h"
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 
 class UndoTest : public EditorTest {
@@ -36,7 +37,7 @@ TEST_F(UndoTest, UndoOfATwoLineDeletionRestoresLinesAndSelection) {
   EXPECT_EQ(c.Text(), "fiond\rthird");
   c.Perform(EM_UNDO, 0, 0);
   EXPECT_EQ(c.Text(), "first\rsecond\rthird");
-  EXPECT_EQ(c.FSelection, (TChRange{9, 2}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{9, 2}));
   EXPECT_EQ(Segments().size(), 3u);
   ExpectSound();
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/control/control_parts.h"
 #include "editor/document_model.h"
 #include "editor/editor_fixture.h"
 #include "support/text_encoding_scope.h"
@@ -107,7 +108,7 @@ TEST_F(WordWrapTest, WrapOverrideLinesAreNotWrapped) {
   EXPECT_EQ(Segments(), (Rows{"# a long ", "comment ", "line\r", "aaaa bbbb cccc"}));
   // Even an overridden line is cut once it reaches the segment limit.
   SetText("a" + std::string(3000, 'b'));
-  EXPECT_GE(c.FStore->NumLines, 2);
+  EXPECT_GE(TControlParts::Store(c)->NumLines, 2);
   ExpectSound();
 }
 
@@ -179,7 +180,7 @@ TEST_F(WordWrapTest, EditsReWrapTheirLinesAndKeepTheRest) {
   Replace("");
   EXPECT_EQ(Segments(), (Rows{"aaxxaa ", "bbbb cccc ", "ddddnext ", "line\r"}));
   // Deleting whole rows to the end re-wraps the line that is left.
-  Select(7, c.FStore->NumChars);
+  Select(7, TControlParts::Store(c)->NumChars);
   Replace("");
   EXPECT_EQ(Segments(), (Rows{"aaxxaa "}));
   ExpectSound();
@@ -191,7 +192,7 @@ TEST_F(WordWrapTest, EditsReWrapTheirLinesAndKeepTheRest) {
 TEST_F(WordWrapTest, HighlightBytesTravelWithTheirCharacters) {
   SetText("aaaa bbbb cccc\r");
   TLine* line = Row(0);
-  uint8_t* formats = c.FStore->AllocFormats(line);
+  uint8_t* formats = TControlParts::Store(c)->AllocFormats(line);
   for (int i = 0; i < line->Len; ++i) formats[i] = static_cast<uint8_t>(i);
   line->Flags &= ~uint32_t{lfReparse};
   WrapAt(10);
@@ -204,7 +205,7 @@ TEST_F(WordWrapTest, HighlightBytesTravelWithTheirCharacters) {
   c.InvalidateFormats();
   EXPECT_EQ(Row(0)->Formats(), nullptr);
   EXPECT_NE(Row(1)->Flags & lfReparse, 0u);
-  EXPECT_EQ(c.FPendingParseLine, Row(0));
+  EXPECT_EQ(TControlParts::PendingParseLine(c), Row(0));
 }
 
 TEST_F(WordWrapTest, GlyphsColoursAndTrackGoWithTheLine) {
@@ -213,13 +214,13 @@ TEST_F(WordWrapTest, GlyphsColoursAndTrackGoWithTheLine) {
   c.SetLineColor(1, 0xFFFF);
   int32_t track = c.AddLineTrack(1, 7);
   WrapAt(10);
-  ASSERT_EQ(c.FStore->NumLines, 2);
+  ASSERT_EQ(TControlParts::Store(c)->NumLines, 2);
   for (int32_t row : {1, 2}) {
     EXPECT_TRUE(c.LineHasGlyph(11, row)) << row;
     EXPECT_EQ(c.GetLineColor(row), 0xFFFF) << row;
   }
   EXPECT_EQ(c.GetFirstTrackIDOnLine(1), track);
-  EXPECT_EQ(c.FStore->Track(Row(1)), nullptr);
+  EXPECT_EQ(TControlParts::Store(c)->Track(Row(1)), nullptr);
 }
 
 TEST_F(WordWrapTest, AWordBreakProcedureReplacesTheRule) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/control/control_parts.h"
 #include "editor/keyboard_fixture.h"
 
 namespace {
@@ -32,8 +33,8 @@ class MouseTest : public KeyboardTest {
   void Highlight(int32_t start, int32_t count, uint8_t format) {
     for (int32_t i = start; i < start + count; ++i) {
       int32_t row = 0, lineStart = 0;
-      TLine* line = c.FStore->LineAtChar(i, row, lineStart);
-      if (!line->Formats()) std::memset(c.FStore->AllocFormats(line), 0, line->Len);
+      TLine* line = TControlParts::Store(c)->LineAtChar(i, row, lineStart);
+      if (!line->Formats()) std::memset(TControlParts::Store(c)->AllocFormats(line), 0, line->Len);
       line->Formats()[i - lineStart] = format;
     }
   }

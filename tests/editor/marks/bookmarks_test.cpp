@@ -1,5 +1,6 @@
 // Numbered bookmarks that travel with their rows, and the document's named bookmarks with
 // their stream form.
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 #include "platform/stream.h"
 
@@ -85,7 +86,7 @@ TEST_F(BookmarksTest, SettingTogglingAndClearing) {
   c.SetBookmark(7, -5, -2);
   EXPECT_EQ(Where(7), std::make_pair(1, 1));
   EXPECT_EQ(events, (std::vector<std::string>{"set 3", "set 4", "set 1", "clear 4", "set 7"}));
-  EXPECT_FALSE(c.FStore->MarkBits(Row(4)) & mbBookmarks);  // row 5 carries nothing after the clear
+  EXPECT_FALSE(TControlParts::Store(c)->MarkBits(Row(4)) & mbBookmarks);  // row 5 carries nothing after the clear
 }
 
 TEST_F(BookmarksTest, TogglingFromALaterRowOfAWrappedLineClearsIt) {
@@ -104,23 +105,23 @@ TEST_F(BookmarksTest, JumpingPutsTheCaretOnTheBookmarkCutToItsRow) {
   c.FVisibleRows = 4;
   c.SetBookmark(6, 5, 4);
   c.JumpToBookmark(6);
-  EXPECT_EQ(c.FSelection, (TChRange{38, 38}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{38, 38}));
   EXPECT_EQ(c.FTopRow, 2);  // the caret's row minus half the rows in view
   c.SetBookmark(6, 2, 40);  // beyond the row: the caret goes to its end
   c.JumpToBookmark(6);
-  EXPECT_EQ(c.FSelection, (TChRange{15, 15}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{15, 15}));
   c.SetBookmark(6, 6, 40);  // the last row has no line break: after its last character
   c.JumpToBookmark(6);
-  EXPECT_EQ(c.FSelection, (TChRange{51, 51}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{51, 51}));
   c.JumpToBookmark(8);  // not set: nothing happens
-  EXPECT_EQ(c.FSelection, (TChRange{51, 51}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{51, 51}));
 }
 
 TEST_F(BookmarksTest, LoadingATextUnsetsEveryBookmark) {
   SetText(kSixRows);
   c.SetBookmark(2, 2, 2);
   SetText(kSixRows);
-  EXPECT_EQ(c.FStore->GetBookmarkCol(2), 2);  // the column stays, no row carries the bit
+  EXPECT_EQ(TControlParts::Store(c)->GetBookmarkCol(2), 2);  // the column stays, no row carries the bit
   EXPECT_EQ(Where(2), std::make_pair(0, 0));
 }
 
@@ -150,17 +151,17 @@ TEST_F(BookmarksTest, NamedBookmarksAreSortedByNameAndKeptInIndexOrder) {
   c.AddCustomBookmark("ALPHA", 12);  // the same name: replaced
   EXPECT_EQ(c.GetCustBMList(), (std::vector<TBookmarkName>{{"ALPHA", 12}, {"beta", 30}, {"gamma", 20}}));
   std::vector<int32_t> indexes;
-  for (const TCustBookmark& r : c.FStore->CustomBookmarks->Records()) indexes.push_back(r.Index);
+  for (const TCustBookmark& r : TControlParts::Store(c)->CustomBookmarks->Records()) indexes.push_back(r.Index);
   EXPECT_EQ(indexes, (std::vector<int32_t>{12, 20, 30}));
   EXPECT_EQ(c.HasCustomBookmark("Gamma"), 20);
   EXPECT_EQ(c.HasCustomBookmark("delta"), -1);
-  EXPECT_EQ(c.FStore->CustomBookmarks->SeekBMOffset(13)->Name, "gamma");
-  EXPECT_EQ(c.FStore->CustomBookmarks->SeekBMOffset(40)->Name, "beta");  // none after: the last
+  EXPECT_EQ(TControlParts::Store(c)->CustomBookmarks->SeekBMOffset(13)->Name, "gamma");
+  EXPECT_EQ(TControlParts::Store(c)->CustomBookmarks->SeekBMOffset(40)->Name, "beta");  // none after: the last
   c.GotoCustomBookmark("beta");
-  EXPECT_EQ(c.FSelection, (TChRange{30, 30}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{30, 30}));
   c.GotoCustomBookmark("delta");  // unknown: the selection stays
-  EXPECT_EQ(c.FSelection, (TChRange{30, 30}));
-  c.FStore->CustomBookmarks->DeleteBookmarkRange(25, 11);
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{30, 30}));
+  TControlParts::Store(c)->CustomBookmarks->DeleteBookmarkRange(25, 11);
   EXPECT_EQ(c.GetCustBMList(), (std::vector<TBookmarkName>{{"beta", 30}}));
 }
 
@@ -172,7 +173,7 @@ TEST_F(BookmarksTest, DeletingANameRemovesTheBookmarkThatCarriesIt) {
   c.RemoveCustomBookmark("second");
   EXPECT_EQ(c.GetCustBMList(), (std::vector<TBookmarkName>{{"first", 5}, {"third", 9}}));
   c.RemoveCustomBookmark("nobody");
-  EXPECT_EQ(c.FStore->CustomBookmarks->Count(), 2);
+  EXPECT_EQ(TControlParts::Store(c)->CustomBookmarks->Count(), 2);
   EXPECT_TRUE(freed.empty());
 }
 
@@ -191,7 +192,7 @@ TEST_F(BookmarksTest, NamedBookmarksFollowEditsAndGoWithTheirText) {
   EXPECT_EQ(freed, (std::vector<std::string>{"b", "c"}));
   c.SelectAll();
   Replace("");
-  EXPECT_EQ(c.FStore->CustomBookmarks->Count(), 0);
+  EXPECT_EQ(TControlParts::Store(c)->CustomBookmarks->Count(), 0);
   EXPECT_EQ(freed, (std::vector<std::string>{"b", "c", "a", "d"}));
 }
 

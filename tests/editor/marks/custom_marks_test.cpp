@@ -1,5 +1,6 @@
 // Custom marks: ranges that follow insertions and deletions, their notifications, and
 // identifiers that stay safe to use after their mark went away.
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST_F(CustomMarksTest, ClearingFreesTheLastMarkFirst) {
   c.ClearCustomMarks();
   EXPECT_EQ(freed, (std::vector<int32_t>{third, second, first}));
   EXPECT_EQ(c.GetFirstMark(), 0);
-  EXPECT_EQ(c.FStore->ObjectList, nullptr);
+  EXPECT_EQ(TControlParts::Store(c)->ObjectList, nullptr);
 }
 
 TEST_F(CustomMarksTest, StaleIdentifiersAreIgnored) {
@@ -184,5 +185,5 @@ TEST_F(CustomMarksTest, AHandlerMayChangeTheMarksWhileTheyAreAdjusted) {
   EXPECT_TRUE(c.IsMarkIDValid(marks[4]));
   EXPECT_EQ(Range(marks[4]), (TChRange{7, 9}));
   ExpectSound();
-  EXPECT_EQ(c.FStore->ObjectList->Count(), 10 - 3 + 3);
+  EXPECT_EQ(TControlParts::Store(c)->ObjectList->Count(), 10 - 3 + 3);
 }

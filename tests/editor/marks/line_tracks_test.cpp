@@ -1,6 +1,7 @@
 // Line tracks stay with their segments through edits and report where they are.
 #include <gtest/gtest.h>
 
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 
 class LineTracksTest : public EditorTest {
@@ -80,7 +81,7 @@ TEST_F(LineTracksTest, RemovingAndClearing) {
   // Each segment's items go last first.
   EXPECT_EQ(freed, (std::vector<int32_t>{a, b2, b}));
   EXPECT_EQ(c.GetFirstLineTrackID(), -1);
-  EXPECT_EQ(c.FStore->Track(Row(1)), nullptr);
+  EXPECT_EQ(TControlParts::Store(c)->Track(Row(1)), nullptr);
 }
 
 TEST_F(LineTracksTest, ClosingTheDocumentFreesEveryTrack) {

@@ -1,3 +1,4 @@
+#include "editor/control/control_parts.h"
 #include "editor/settings/auto_replace.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +169,7 @@ TEST_F(AutoReplaceBoundaries, WordBoundaries) {
     const int32_t nameStart = static_cast<int32_t>(k.text.size() - k.word.size());
     TEdStream s(&c);
     int32_t row, start;
-    TLine* line = c.FStore->LineAtChar(nameStart, row, start);
+    TLine* line = TControlParts::Store(c)->LineAtChar(nameStart, row, start);
     s.UseBuffer(line, nameStart - start, start);
     EXPECT_EQ(AutoReplaceAllowed(s, nameStart, k.word, k.replacement, tests), k.allowed) << k.name;
   }

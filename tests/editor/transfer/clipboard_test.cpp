@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 #include "editor/fake_editor_window.h"
 #include "editor/input/drag_drop.h"
@@ -86,7 +87,7 @@ TEST_F(ClipboardTest, CutAndPasteAreOneUndoStepEach) {
   c.PasteFromClipboard();
   c.PasteFromClipboard();
   EXPECT_EQ(c.Text(), "onhreee\rtwo\rte\rtwo\rt");
-  EXPECT_EQ(c.FSelection, (TChRange{20, 20}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{20, 20}));
   EXPECT_EQ(UndoAll(c), 3);
   EXPECT_EQ(c.Text(), "one\rtwo\rthree");
   ExpectSound();
@@ -182,7 +183,7 @@ TEST_F(DropTest, ASelectionDroppedInsideItselfChangesNothing) {
   };
   a.StartOleDrag();
   EXPECT_EQ(a.Text(), "hello world");
-  EXPECT_EQ(a.FSelection, (TChRange{0, 5}));
+  EXPECT_EQ(TControlParts::Selection(a), (TChRange{0, 5}));
   EXPECT_FALSE(a.GetModified());
   EXPECT_FALSE(a.FOleDragging);
 }
@@ -204,7 +205,7 @@ TEST_F(DropTest, ADragMoveWithinTheControlIsOneUndoStepAndSelectsTheMovedText) {
   EXPECT_EQ(a.GetSelText(), "three");
   EXPECT_EQ(UndoAll(a), 1);
   EXPECT_EQ(a.Text(), "one two three");
-  EXPECT_EQ(a.FStore->CheckInvariants(), "");
+  EXPECT_EQ(TControlParts::Store(a)->CheckInvariants(), "");
 }
 
 TEST_F(DropTest, CtrlMakesACopy) {
@@ -214,7 +215,7 @@ TEST_F(DropTest, CtrlMakesACopy) {
   a.StartOleDrag();
   EXPECT_EQ(a.Text(), "ab\rcdab");
   EXPECT_EQ(a.GetSelText(), "ab");
-  EXPECT_EQ(a.FSelection, (TChRange{5, 7}));
+  EXPECT_EQ(TControlParts::Selection(a), (TChRange{5, 7}));
   EXPECT_EQ(UndoAll(a), 1);
   EXPECT_EQ(a.Text(), "ab\rcd");
 }

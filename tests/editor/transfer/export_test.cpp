@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 #include "platform/stream.h"
 #include "support/temp_dir.h"
@@ -16,7 +17,7 @@ class ExportTest : public EditorTest {
   void Highlight(int32_t row, std::string_view codes) {
     TLine* line = Row(row);
     ASSERT_EQ(codes.size(), line->Len);
-    uint8_t* formats = c.FStore->AllocFormats(line);
+    uint8_t* formats = TControlParts::Store(c)->AllocFormats(line);
     for (size_t i = 0; i < codes.size(); ++i) formats[i] = static_cast<uint8_t>(codes[i] - '0');
   }
   // Three display formats: 0 plain, 1 bold blue, 2 italic underlined green on yellow, reached

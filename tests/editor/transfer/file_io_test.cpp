@@ -7,6 +7,7 @@
 #include <new>
 #include <sys/stat.h>
 
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 #include "platform/stream.h"
 #include "support/temp_dir.h"
@@ -46,7 +47,7 @@ class FileIoTest : public EditorTest {
  protected:
   // Types TEXT at the end, so the document is modified.
   void Modify(std::string_view text = "!") {
-    Select(c.FStore->NumChars, c.FStore->NumChars);
+    Select(TControlParts::Store(c)->NumChars, TControlParts::Store(c)->NumChars);
     for (char ch : text) Type(ch);
     ASSERT_TRUE(c.GetModified());
   }
@@ -60,7 +61,7 @@ TEST_F(FileIoTest, AnLfFileLoadsAsRowsAndSavesWithCrLfOrAgainByteForByte) {
   EXPECT_EQ(c.Text(), "#!/usr/bin/perl\rprint \"hi\\n\";\r\rexit 0;\r");
   EXPECT_EQ(c.Perform(EM_GETLINECOUNT, 0, 0), 4);
   EXPECT_FALSE(c.GetModified());
-  EXPECT_EQ(c.FSelection, (TChRange{0, 0}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{0, 0}));
   EXPECT_EQ(c.FFileName, dir.file("lf.pl"));  // smoTitleAsFilename is on by default
 
   c.SaveToFile(dir.file("crlf.pl"));
@@ -71,7 +72,7 @@ TEST_F(FileIoTest, AnLfFileLoadsAsRowsAndSavesWithCrLfOrAgainByteForByte) {
   EXPECT_EQ(c.FFileName, dir.file("again.pl"));
   // With bare-CR line style, plain text leaves with the stored CR alone.
   c.FSaveFormat = TCustomVizodiVidu::sfTEXT;
-  c.FStore->SetSelLineStyle(lsLF);
+  TControlParts::Store(c)->SetSelLineStyle(lsLF);
   EXPECT_EQ(Saved(c), c.Text());
 }
 
@@ -97,7 +98,7 @@ TEST_F(FileIoTest, OddBytesLoadNormalised) {
     Modify();
     c.LoadFromFile(dir.write("f.txt", k.bytes));
     EXPECT_EQ(c.Text(), k.text);
-    EXPECT_EQ(c.FStore->NumBreaks() + 1, k.rows);
+    EXPECT_EQ(TControlParts::Store(c)->NumBreaks() + 1, k.rows);
     EXPECT_FALSE(c.GetModified());
     ExpectSound();
   }
@@ -266,7 +267,7 @@ TEST_F(FileIoTest, ASaveTellsTheOwnerOnce) {
     ASSERT_EQ(heard.size(), 1u) << k.what;
     EXPECT_EQ(heard[0].reasons, k.reasons) << k.what;
     EXPECT_EQ(heard[0].modified, !k.saved) << k.what;
-    EXPECT_EQ(c.FSelection, k.selection) << k.what;
+    EXPECT_EQ(TControlParts::Selection(c), k.selection) << k.what;
     EXPECT_FALSE(c.FUpdateLock) << k.what;
   }
   EXPECT_EQ(dir.read("s.pl"), "abc\r\ndef!");
@@ -280,7 +281,7 @@ TEST_F(FileIoTest, ASaveTellsTheOwnerOnce) {
   c.Perform(SM_UPDATELOCK, smSet, 0);
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_FALSE(heard[0].modified);
-  EXPECT_EQ(c.FSelection, (TChRange{1, 2}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{1, 2}));
 }
 
 TEST_F(FileIoTest, SetTextAndLinesLoadThroughTheSameRoute) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/messages.h"
 #include "editor/fake_editor_window.h"
 
@@ -267,7 +268,7 @@ TEST_F(PrintingTest, OnlyTheFirstRowOfAWrappedLineIsNumbered) {
   c.SetWrapColumn(10);
   c.Perform(SM_OPTIONS, smSet, static_cast<intptr_t>(c.FSettings->Options));
   c.LoadText("first line that wraps\rsecond\r");
-  ASSERT_GT(c.FStore->NumLines, 2);
+  ASSERT_GT(TControlParts::Store(c)->NumLines, 2);
   c.Print();
   int numbers = 0;
   for (const std::string& text : printer.Surface.On(1))

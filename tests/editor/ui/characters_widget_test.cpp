@@ -8,6 +8,7 @@
 
 #include "editor/control/caret_control.h"
 #include "input_events.h"
+#include "editor/control/control_parts.h"
 #include "support/temp_dir.h"
 #include "support/text_encoding_scope.h"
 #include "widget_fixture.h"
@@ -45,7 +46,7 @@ TEST_F(CharactersWidgetTest, ALineIsShownOneCharacterACell) {
   EXPECT_NE(CellImage(2, 0), CellImage(9, 0));
   // The caret at the end stands after the tenth cell.
   Key(Qt::Key_End);
-  EXPECT_EQ(c.PosFromIndex(c.FSelection.End).X, CellX(10));
+  EXPECT_EQ(c.PosFromIndex(TControlParts::Selection(c).End).X, CellX(10));
   EXPECT_EQ(c.Caret().GetCharacterColumn(), 11);
 }
 
@@ -55,7 +56,7 @@ TEST_F(CharactersWidgetTest, TheKeysStepOverWholeCharacters) {
   std::vector<int32_t> seen;
   for (int i = 0; i < 10; ++i) {
     Key(Qt::Key_Right);
-    seen.push_back(c.FSelection.End);
+    seen.push_back(TControlParts::Selection(c).End);
   }
   EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 4, 5, 8, 9, 10, 11, 12, 14}));
   Key(Qt::Key_Left, Qt::ShiftModifier);
@@ -132,11 +133,11 @@ TEST_F(CharactersWidgetTest, TheMouseLandsBetweenCharacters) {
   Paint();
   // 中 and 文 take two cells each: a click on the right half of 文 puts the caret after it.
   SendClick(w, QPoint(CellX(3) + c.FCharWidth / 2, RowY(0) + 2), 1000);
-  EXPECT_EQ(c.FSelection.End, 6);
+  EXPECT_EQ(TControlParts::Selection(c).End, 6);
   // A click on the right half of ë puts the caret after ë; Shift with a click on the left
   // half of é selects up to before it.
   SendClick(w, QPoint(CellX(2) + c.FCharWidth * 3 / 4, RowY(1) + 2), 3000);
-  EXPECT_EQ(c.FSelection.End, 8 + 4);
+  EXPECT_EQ(TControlParts::Selection(c).End, 8 + 4);
   SendClick(w, QPoint(CellX(9) + 1, RowY(1) + 2), 5000, Qt::ShiftModifier);
   EXPECT_EQ(c.GetSelText(), " \xE2\x80\x94 caf");
 }

@@ -1,5 +1,6 @@
 // Keys on the editor widget: Qt keys arrive as the virtual-key codes of the stored key maps,
 // then their characters are typed.
+#include "editor/control/control_parts.h"
 #include "editor/settings/command_action.h"
 #include "input_events.h"
 #include "support/text_encoding_scope.h"
@@ -21,15 +22,15 @@ TEST_F(KeyboardWidgetTest, ShiftRightExtendsTheSelection) {
   Select(2, 2);
   Key(Qt::Key_Right, Qt::ShiftModifier);
   Key(Qt::Key_Right, Qt::ShiftModifier);
-  EXPECT_EQ(c.FSelection, (TChRange{2, 4}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{2, 4}));
   Key(Qt::Key_Right);
-  EXPECT_EQ(c.FSelection, (TChRange{5, 5}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{5, 5}));
 }
 
 TEST_F(KeyboardWidgetTest, EndStopsBeforeTrailingBlanks) {
   SetText("ab  \rnext");
   Key(Qt::Key_End);
-  EXPECT_EQ(c.FSelection.End, 2);
+  EXPECT_EQ(TControlParts::Selection(c).End, 2);
 }
 
 TEST_F(KeyboardWidgetTest, EnterIndentsWithBlanksOrATab) {
@@ -116,8 +117,8 @@ TEST_F(KeyboardWidgetTest, StoredKeyMapsWorkUnchanged) {
   c.FSettings->KeyMap().DefineKeyAction(scShift | '9', 0, caDOCSTART);
   SetText("abc\rdef");
   Key(Qt::Key_Semicolon, Qt::ControlModifier, ";");
-  EXPECT_EQ(c.FSelection.End, 7);
+  EXPECT_EQ(TControlParts::Selection(c).End, 7);
   Key(Qt::Key_ParenLeft, Qt::ShiftModifier, "(");
-  EXPECT_EQ(c.FSelection.End, 0);
+  EXPECT_EQ(TControlParts::Selection(c).End, 0);
   EXPECT_EQ(c.Text(), "abc\rdef");
 }

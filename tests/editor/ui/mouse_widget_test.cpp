@@ -4,6 +4,7 @@
 
 #include "input_events.h"
 #include "widget_fixture.h"
+#include "editor/control/control_parts.h"
 
 namespace {
 class MouseWidgetTest : public WidgetTest {
@@ -17,15 +18,15 @@ class MouseWidgetTest : public WidgetTest {
 TEST_F(MouseWidgetTest, SingleDoubleTripleAndAFourthClick) {
   SetText("alpha beta gamma\rsecond");
   SendClick(w, At(7, 0), 1000);
-  EXPECT_EQ(c.FSelection, (TChRange{7, 7}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{7, 7}));
   SendClick(w, At(7, 0), 1100, {}, true);
   EXPECT_EQ(c.GetSelText(), "beta");
   SendClick(w, At(7, 0), 1200);
-  EXPECT_EQ(c.FSelection, (TChRange{0, 17}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{0, 17}));
   SendClick(w, At(2, 1), 1300, {}, true);  // the fourth counts as a single click: no word
-  EXPECT_EQ(c.FSelection, (TChRange{19, 19}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{19, 19}));
   SendClick(w, At(4, 0), 5000, Qt::ShiftModifier);
-  EXPECT_EQ(c.FSelection, (TChRange{4, 19}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{4, 19}));
 }
 
 TEST_F(MouseWidgetTest, TheGutterReportsTheFirstRowOfAWrappedLine) {
@@ -34,7 +35,7 @@ TEST_F(MouseWidgetTest, TheGutterReportsTheFirstRowOfAWrappedLine) {
   c.SetWrapColumn(10);
   c.SetWordWrap(true);
   SetText("first\raaaa bbbb cccc dddd\rlast");
-  ASSERT_EQ(c.FStore->NumLines, 4);
+  ASSERT_EQ(TControlParts::Store(c)->NumLines, 4);
   SendClick(w, QPoint(4, RowY(2) + 2), 0);
   c.SetWordWrap(false);
   SendClick(w, QPoint(4, RowY(2) + 2), 5000);
@@ -44,7 +45,7 @@ TEST_F(MouseWidgetTest, TheGutterReportsTheFirstRowOfAWrappedLine) {
 TEST_F(MouseWidgetTest, TheMarginStripSelectsItsRow) {
   SetText("one\rtwo\rthree");
   SendClick(w, QPoint(c.LeftRefPoint() - 1, RowY(1) + 2), 0);
-  EXPECT_EQ(c.FSelection, (TChRange{4, 8}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{4, 8}));
 }
 
 TEST_F(MouseWidgetTest, DraggingTheRightMarginToColumn100) {
@@ -85,8 +86,8 @@ TEST_F(MouseWidgetTest, SelectingBelowTheViewScrollsWhileTheButtonIsHeld) {
   const int32_t top = c.FTopRow;
   EXPECT_GE(top, 4);
   EXPECT_GE(ticks, 5);
-  EXPECT_EQ(c.FSelection.Start, c.FStore->LineStart(c.FStore->Buffer->Next()) + 2);
-  EXPECT_EQ(c.InfoFromIndex(c.FSelection.End).Row, top + c.FVisibleRows - 1);  // at the view's edge
+  EXPECT_EQ(TControlParts::Selection(c).Start, TControlParts::Store(c)->LineStart(TControlParts::Store(c)->Buffer->Next()) + 2);
+  EXPECT_EQ(c.InfoFromIndex(TControlParts::Selection(c).End).Row, top + c.FVisibleRows - 1);  // at the view's edge
   SendMouse(w, QEvent::MouseButtonRelease, below, 500, Qt::NoButton);
   RunEvents(200);
   EXPECT_EQ(c.FTopRow, top);

@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "editor/control/control_parts.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "support/lexer_table_builder.h"
 #include "widget_fixture.h"
@@ -45,9 +46,9 @@ TEST_F(PaintingTest, HiddenSelectionWithoutFocus) {
 
 TEST_F(PaintingTest, RowColoursColourTheirRow) {
   SetText("line one\rline two\rline three");
-  c.FStore->SetLineColor(Row(0), clYellow);  // no text colour: black text
-  c.FStore->SetLineColor(Row(1), clAqua);
-  c.FStore->SetLineTextColor(Row(1), clBlue);
+  TControlParts::Store(c)->SetLineColor(Row(0), clYellow);  // no text colour: black text
+  TControlParts::Store(c)->SetLineColor(Row(1), clAqua);
+  TControlParts::Store(c)->SetLineTextColor(Row(1), clBlue);
   c.FScreenInvalid = true;
   Paint();
   EXPECT_EQ(CellBack(0, 0), Rgb(clYellow));
@@ -90,9 +91,9 @@ TEST_F(PaintingTest, GutterHasItsWhiteLineGlyphsAndNumbers) {
   blue.fill(qRgb(0, 0, 200));
   blue.setPixel(0, 15, qRgb(255, 0, 255));
   w.SetUserGlyphs({green, blue});
-  c.FStore->SetGlyphBits(Row(1), 0x3);  // glyphs 1 and 2: the higher one shows
-  c.FStore->SetMarkBits(Row(2), static_cast<uint16_t>(c.FStore->MarkBits(Row(2)) | (1 << 3)));  // bookmark 3
-  c.FStore->SetGlyphBits(Row(2), 0x1);
+  TControlParts::Store(c)->SetGlyphBits(Row(1), 0x3);  // glyphs 1 and 2: the higher one shows
+  TControlParts::Store(c)->SetMarkBits(Row(2), static_cast<uint16_t>(TControlParts::Store(c)->MarkBits(Row(2)) | (1 << 3)));  // bookmark 3
+  TControlParts::Store(c)->SetGlyphBits(Row(2), 0x1);
   c.FScreenInvalid = true;
   Paint();
   const int gutter = c.FSettings->GutterWidth;
@@ -119,7 +120,7 @@ TEST_F(PaintingTest, GutterHasItsWhiteLineGlyphsAndNumbers) {
 
 TEST_F(PaintingTest, ContinuationRowsShowNoNumber) {
   SetText("first row\rsecond");
-  c.FStore->SetMarkBits(Row(1), static_cast<uint16_t>(c.FStore->MarkBits(Row(1)) | (mbContinuation)));
+  TControlParts::Store(c)->SetMarkBits(Row(1), static_cast<uint16_t>(TControlParts::Store(c)->MarkBits(Row(1)) | (mbContinuation)));
   c.FSettings->Options |= smoLineNumbers;
   c.FSettings->Options &= ~uint32_t{smoShowWrapGlyph};
   c.FScreenInvalid = true;
@@ -262,7 +263,7 @@ TEST_F(PaintingTest, AProportionalFontPaintsWhereTheCaretGoes) {
   Select(4, 8);
   Paint();
   int32_t start = 0;
-  TLine* line = c.FStore->LineAtRow(0, start);
+  TLine* line = TControlParts::Store(c)->LineAtRow(0, start);
   const int x4 = c.ColumnToXCoord(4, line), x8 = c.ColumnToXCoord(8, line);
   EXPECT_GT(x8 - x4, 4 * (x4 - c.LeftRefPoint()) / 4);  // W is wider than i
   EXPECT_EQ(Pixel(x4 + 1, 0), Rgb(c.FSettings->SelTextBack));
@@ -353,7 +354,7 @@ TEST_F(PaintingTest, OnlyTheRowsPaintedHoldHighlightBytes) {
   ASSERT_NE(Row(1500)->Formats(), nullptr);
   EXPECT_EQ(Row(1500)->Formats()[0], 3);
   EXPECT_EQ(Row(800)->Formats(), nullptr);
-  EXPECT_EQ(c.GetTokenAtCharPos(c.FStore->LineStart(Row(1000)) + 1), 3);
+  EXPECT_EQ(c.GetTokenAtCharPos(TControlParts::Store(c)->LineStart(Row(1000)) + 1), 3);
   EXPECT_EQ(Row(800)->Formats(), nullptr);
   c.InstallNewParser(1, nullptr);
 }

@@ -1,5 +1,6 @@
 // Templates and auto-replace on the editor widget: Ctrl+J, the pop-up list, two editors of
 // one highlighter, and replacement while typing.
+#include "editor/control/control_parts.h"
 #include "editor/settings/command_action.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "input_events.h"
@@ -31,7 +32,7 @@ TEST_F(TemplateWidgetTest, ANameThenCtrlJExpandsAndOneUndoTakesItBack) {
   SendText(w, "  while");
   CtrlJ();
   EXPECT_EQ(c.Text(), "  while () {\r  }");
-  EXPECT_EQ(c.FSelection, (TChRange{9, 9}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{9, 9}));
   SendKey(w, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(c.Text(), "  while");
 }
@@ -58,7 +59,7 @@ TEST_F(TemplateWidgetTest, APartialNameOpensThePopupThatNarrowsAsYouType) {
   EXPECT_FALSE(list->isVisible());
   EXPECT_TRUE(w.hasFocus());
   EXPECT_EQ(c.Text(), "x foreach my $ () {\r  }");
-  EXPECT_EQ(c.FSelection, (TChRange{14, 14}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{14, 14}));
   EXPECT_TRUE(c.FHideSelection);
 }
 
@@ -70,7 +71,7 @@ TEST_F(TemplateWidgetTest, EscapeClosesThePopupAndKeepsTheTypedWord) {
   SendKey(w, Qt::Key_Escape, {}, "\x1b");
   EXPECT_FALSE(w.TemplatePopup()->isVisible());
   EXPECT_EQ(c.Text(), "wh");
-  EXPECT_EQ(c.FSelection, (TChRange{2, 2}));
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{2, 2}));
 }
 
 TEST_F(TemplateWidgetTest, TwoEditorsOfOneHighlighterExpandInTheFocusedOne) {

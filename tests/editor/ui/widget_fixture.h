@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 
@@ -33,7 +34,7 @@ class WidgetTest : public ::testing::Test {
   }
   TLine* Row(int32_t row) {
     int32_t start;
-    return c.FStore->LineAtRow(row, start);
+    return TControlParts::Store(c)->LineAtRow(row, start);
   }
   // Paints and answers the back buffer.
   const QImage& Paint() {

@@ -1,6 +1,7 @@
 // Display metrics, tab expansion and documents shown by several controls.
 #include <memory>
 
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 #include "editor/fake_editor_window.h"
 
@@ -92,9 +93,9 @@ TEST_F(DisplayTest, TwoControlsShareADocumentAndTheLastOneFreesIt) {
   auto second = std::make_unique<TCustomVizodiVidu>();
   TTextStore* store = nullptr;
   c.Perform(SM_TEXTBUFFER, 0, reinterpret_cast<intptr_t>(&store));
-  ASSERT_EQ(store, c.FStore);
+  ASSERT_EQ(store, TControlParts::Store(c));
   second->Perform(SM_TEXTBUFFER, 1, reinterpret_cast<intptr_t>(store));
-  EXPECT_EQ(second->FStore, store);
+  EXPECT_EQ(TControlParts::Store(*second), store);
   EXPECT_EQ(store->Editors.size(), 2u);
   EXPECT_EQ(second->Text(), "shared\rtext");
   // An edit through one shows in the other.
@@ -127,13 +128,13 @@ TEST_F(DisplayTest, TwoControlsShareADocumentAndTheLastOneFreesIt) {
 TEST_F(DisplayTest, AControlThatShowsAnotherDocumentFreesItsOwnWhenAlone) {
   auto a = std::make_unique<TCustomVizodiVidu>();
   auto b = std::make_unique<TCustomVizodiVidu>();
-  TTextStore* doc = a->FStore;
+  TTextStore* doc = TControlParts::Store(*a);
   // B's first document had no one else: it goes (LeakSanitizer would see it otherwise).
   b->Perform(SM_TEXTBUFFER, 1, reinterpret_cast<intptr_t>(doc));
   b->Perform(SM_TEXTBUFFER, 1, reinterpret_cast<intptr_t>(doc));
   EXPECT_EQ(doc->Editors.size(), 2u);
   a.reset();
-  EXPECT_EQ(b->FStore, doc);
+  EXPECT_EQ(TControlParts::Store(*b), doc);
   EXPECT_EQ(doc->Editors.size(), 1u);
   EXPECT_EQ(doc->Breakpoints->EditControl, b.get());
 }

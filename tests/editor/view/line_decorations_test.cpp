@@ -1,5 +1,6 @@
 // User glyphs and colours per row, and the gutter, margin and colour properties with the
 // values their setters refuse.
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 
 namespace {
@@ -20,11 +21,11 @@ TEST_F(LineDecorationsTest, OnlyAGlyphThatChangesRepaints) {
   TenRows();
   auto repainted = [&] {
     bool any = false;
-    for (TLine* l = c.FStore->Buffer; l; l = l->Next()) any = any || (l->Flags & lfRepaint);
+    for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next()) any = any || (l->Flags & lfRepaint);
     return any;
   };
   auto clear = [&] {
-    for (TLine* l = c.FStore->Buffer; l; l = l->Next()) l->Flags &= static_cast<uint8_t>(~lfRepaint);
+    for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next()) l->Flags &= static_cast<uint8_t>(~lfRepaint);
   };
   clear();
   for (int32_t row = 1; row <= 10; ++row) c.RemoveLineGlyph(11, row);
@@ -59,10 +60,10 @@ TEST_F(LineDecorationsTest, GlyphsByRow) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    for (TLine* l = c.FStore->Buffer; l; l = l->Next()) l->Flags &= ~uint32_t{lfRepaint};
+    for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next()) l->Flags &= ~uint32_t{lfRepaint};
     c.AddLineGlyph(k.glyph, k.row);
     uint16_t bit = k.glyph >= 1 && k.glyph <= 16 ? static_cast<uint16_t>(1u << (k.glyph - 1)) : 0;
-    for (int32_t s = 0; s < 10; ++s) EXPECT_EQ((c.FStore->GlyphBits(Row(s)) & bit) != 0, s == k.segment && bit) << s;
+    for (int32_t s = 0; s < 10; ++s) EXPECT_EQ((TControlParts::Store(c)->GlyphBits(Row(s)) & bit) != 0, s == k.segment && bit) << s;
     EXPECT_EQ(c.LineHasGlyph(k.glyph, k.row), k.segment >= 0);
     if (k.segment >= 0) {
       EXPECT_TRUE(Row(k.segment)->Flags & lfRepaint);
@@ -84,8 +85,8 @@ TEST_F(LineDecorationsTest, ColoursByRow) {
   c.SetLineColor(2, clYellow);
   c.SetLineTextColor(2, clRed);
   c.SetLineColor(99, clBlue);
-  EXPECT_EQ(c.FStore->LineColor(Row(1)), clYellow);
-  EXPECT_EQ(c.FStore->LineTextColor(Row(1)), clRed);
+  EXPECT_EQ(TControlParts::Store(c)->LineColor(Row(1)), clYellow);
+  EXPECT_EQ(TControlParts::Store(c)->LineTextColor(Row(1)), clRed);
   EXPECT_EQ(c.GetLineColor(10), clBlue);
   EXPECT_EQ(c.GetLineTextColor(10), -1);
   c.SetLineColor(2, -1);

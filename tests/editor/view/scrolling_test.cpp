@@ -1,4 +1,5 @@
 // Scrolling: the view's top row and left column, the scroll bars and the caret in view.
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 #include "editor/fake_editor_window.h"
 
@@ -24,7 +25,7 @@ TEST_F(ScrollingTest, NewScrollPosClampsIntoTheText) {
   EXPECT_EQ(c.FTopIndex, 9 * 11);
   c.NewScrollPos(500, -3, false, false);
   EXPECT_EQ(c.FTopRow, 0);
-  EXPECT_EQ(c.FLeftColumn, c.FStore->MaxLength - 1);
+  EXPECT_EQ(c.FLeftColumn, TControlParts::Store(c)->MaxLength - 1);
   SetText("");
   c.NewScrollPos(4, 4, false, true);
   EXPECT_EQ(c.FTopRow, 0);

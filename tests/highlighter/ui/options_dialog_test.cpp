@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <filesystem>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/settings/auto_replace.h"
 #include "editor/settings/code_templates.h"
@@ -83,7 +84,7 @@ TEST_F(T, OkWithWordWrapWrapsEveryEditorOfTheLanguage) {
   const std::string longLine = "print '" + std::string(200, 'x') + "';\r";
   TVizodiViduWidget& caller = Editor(longLine);
   TVizodiViduWidget& other = Editor(longLine);
-  const int32_t rowsBefore = caller.Control().FStore->NumLines;
+  const int32_t rowsBefore = TControlParts::Store(caller.Control())->NumLines;
   WhenShown([](TOptionsDialog& d) {
     d.DispWrapBox->click();
     d.OKButton->click();
@@ -92,7 +93,7 @@ TEST_F(T, OkWithWordWrapWrapsEveryEditorOfTheLanguage) {
   EXPECT_TRUE(parser.Settings().Has(smoWordWrap));
   for (TVizodiViduWidget* w : {&caller, &other}) {
     EXPECT_TRUE(w->Control().GetWordWrap());
-    EXPECT_GT(w->Control().FStore->NumLines, rowsBefore);
+    EXPECT_GT(TControlParts::Store(w->Control())->NumLines, rowsBefore);
   }
 }
 

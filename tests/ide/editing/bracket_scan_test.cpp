@@ -1,3 +1,4 @@
+#include "editor/control/control_parts.h"
 #include "ide/editing/bracket_scan.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 namespace {
 struct Doc {
   explicit Doc(const std::string& text) { c.Perform(WM_SETTEXT, 0, reinterpret_cast<intptr_t>(text.c_str())); }
-  int32_t Partner(int32_t pos) { return ScanBracketPartner(*c.FStore, pos, c.CharAt(pos)); }
+  int32_t Partner(int32_t pos) { return ScanBracketPartner(*TControlParts::Store(c), pos, c.CharAt(pos)); }
   TVizodiVidu c;
 };
 }  // namespace

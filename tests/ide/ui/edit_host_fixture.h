@@ -98,7 +98,7 @@ class EditUiTest : public ::testing::Test {
     TChRange range{anchor, caret};
     C(i).Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
   }
-  TChRange Sel(int i = 0) { return C(i).FSelection; }
+  TChRange Sel(int i = 0) { return C(i).Selection(); }
   // A key as the window system sends it to editor I.
   void Key(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}, int i = 0) {
     // The language's key map serves the editor that has the focus.

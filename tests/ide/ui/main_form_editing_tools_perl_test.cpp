@@ -159,6 +159,24 @@ TEST_F(MainFormEditingTools, EditorScriptFromTheMenuRunsOverTheSelection) {
   EXPECT_EQ(C().Text(), "ABC def\r");
 }
 
+// Run from the Input Values page without a selection, a menu script says why it did nothing
+// and leaves the focus on the page: the keys typed next do not reach the hidden script.
+TEST_F(MainFormEditingTools, AMenuScriptWithoutSelectionLeavesTheFocusOnTheInputPage) {
+  const std::string folder = form->Tools().scripting->ScriptsFolder();
+  std::filesystem::create_directories(folder);
+  WriteFileBytes(folder + "upper.pl", "print uc $_;\n");
+  SetText("abc\n");
+  Select(0, 0);
+  Pages()->setCurrentWidget(Page("TabSheet2"));
+  QApplication::processEvents();
+  QWidget* focus = QApplication::focusWidget();
+  prompter.AnswerMessage(mrOk, "Editor scripts operate only on the selected text. You must select some text first.");
+  form->MenuItem("s1")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), focus);
+  EXPECT_FALSE(Editor().hasFocus());
+}
+
 TEST_F(MainFormEditingTools, ShutdownAsksAboutTheScriptManagersWork) {
   TFormScripting& manager = *form->Tools().scripting;
   manager.EditCode->Control().LoadText("print;");

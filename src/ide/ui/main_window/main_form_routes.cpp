@@ -15,6 +15,7 @@
 #include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
 #include "editor/control/lines_adapter.h"
+#include "editor/control/messages.h"
 #include "editor/ui/qt_printer.h"
 #include "ide/documents/document_commands.h"
 #include "ide/editing/text_change_upkeep.h"
@@ -110,7 +111,7 @@ QWidget* TMainForm::FocusedPageControl() const {
 
 void TMainForm::EditUndoClick() {
   if (OutputPageShown()) return SendEditMessage(FocusedPageControl(), TEditMessage::Undo);
-  if (TScriptEditorWidget* e = ActiveScriptEditor()) e->Control().DoUndo();
+  if (TScriptEditorWidget* e = ActiveScriptEditor()) e->Control().Perform(EM_UNDO, 0, 0);
 }
 
 void TMainForm::EditCutClick() {
@@ -170,7 +171,7 @@ void TMainForm::FilePrintClick() {
     // The mail pane is plain text: it is printed through an editor control of its own.
     TVizodiVidu mail;
     mail.LoadText(EncodeText(RichEditOut2->toPlainText()));
-    mail.FFileName = "Output: MAIL";
+    mail.SetFileName("Output: MAIL");
     PrintEditor(mail);
     return;
   }

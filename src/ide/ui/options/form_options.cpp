@@ -268,7 +268,7 @@ void TFormOptions::ButtonOKClick() {
   if (s.autoindent == 2)
     if (TVizodiViduWidget* widget = host_.ActiveTabEditor()) {
       TCustomVizodiVidu& editor = widget->Control();
-      const uint32_t options = (editor.FSettings->Options | smoUseTAB) & ~uint32_t{smoTabToColumn};
+      const uint32_t options = (static_cast<uint32_t>(editor.Perform(SM_OPTIONS, 0, 0)) | smoUseTAB) & ~uint32_t{smoTabToColumn};
       editor.Perform(SM_OPTIONS, 1, static_cast<intptr_t>(options));
     }
   // 8-10

@@ -352,7 +352,8 @@ void TFormScripting::RunScript() {
                      "Editor scripts operate only on the selected text. You must select some text first.");
     DeleteTempFiles(install);
     if (isVisible()) accept();
-    if (editor) editor->setFocus();
+    // Never into an editor that is not shown: the keys typed next would change it unseen.
+    if (editor && ctx_.host.ScriptPageActive()) editor->setFocus();
     return;
   }
   if (!editor) {

@@ -2,14 +2,18 @@
 // perl, driven by seeded random sequences of what a user does (pages and tabs, the pages' edit
 // boxes, the edit commands from the menu and the keyboard, typing, the file commands, Select
 // Active Script, the arguments, runs started and reset, the window closed and started again).
-// After every step the invariants hold:
+// The edit commands include Undo and Redo, block indent and outdent, Toggle Comment, a code
+// template, Replace All and an editor script. After every step the invariants hold:
 // - a file on disk changes only on a save: a script's file then holds that script's text, line
 //   ends as saved; a file saved from an output page holds that page's text;
 // - keys sent while the Input Values page or an output page is shown change no script's text
 //   and leave the focus on that page;
 // - no project file has the path of an open script, and a main script's project (here its
 //   arguments) survives every change of the main script;
-// - no modal dialog is left open (and the sanitizers report nothing: they end the run).
+// - no modal dialog is left open (and the sanitizers report nothing: they end the run);
+// - the editor shown (a script tab's or an output pane) shows what it holds: its pixels on the
+//   screen equal a fresh control's paint of the same text, settings, marks, caret, selection
+//   and view (tests/support/screen_check.h); a difference saves both images.
 //
 // CI runs the seeds of kSeeds for kCiSteps steps each. By hand: QM_MONKEY_STEPS=N sets the
 // steps of every seed, QM_MONKEY_SEED=S runs the test ByHand with that seed (docs/main-window.md).
@@ -34,12 +38,19 @@
 #include <sstream>
 
 #include "editor/ui/vizodi_vidu_widget.h"
+#include "editor/ui/template_popup.h"
+#include "ide/state/settings_file.h"
 #include "ide/ui/documents/select_script_form.h"
+#include "ide/ui/edit_components.h"
+#include "ide/ui/find_dialogs.h"
+#include "ide/ui/main_window/main_form_tools.h"
 #include "ide/ui/main_form_fixture.h"
+#include "ide/ui/tools/perl_run.h"
 #include "ide/ui/tools/run_settings_forms.h"
 #include "monkey_prompter.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "support/screen_check.h"
 #include "support/widget_input.h"
 
 namespace {
@@ -104,6 +115,9 @@ class UserPathMonkey : public MainFormFixture {
   explicit UserPathMonkey(unsigned seed) : seed_(seed), random_(seed), monkeyPrompter_(random_) {
     WriteIni();
     InstallDebuggerModule();
+    // A code template for the template step, and an editor script on the menu.
+    dir.write("inst/templates.txt", "[sub | ]\r\nsub | {\r\n}\r\n[while | while loop]\r\nwhile (|) {\r\n}\r\n");
+    TSettingsFile(IniPath()).WriteEdScript(0, {"uppercase.pl", "&Upper", ""});
     for (const auto& [name, text] : kScripts) {
       dir.write("work/" + std::string(name), text);
       scripts_.insert(dir.file("work/" + std::string(name)));
@@ -185,12 +199,18 @@ class UserPathMonkey : public MainFormFixture {
     TMainFormServices services = Services();
     services.prompter = &monkeyPrompter_;
     form = std::make_unique<TMainForm>(services);
+    highlighters_ = std::make_unique<screen_check::THighlighterCopies>();
     form->show();
     QApplication::setActiveWindow(form.get());
     QApplication::processEvents();
     // The debugger's own dialogs are answered by closing them.
     form->onModal = [](QDialog&) { return 0; };
     RunUntil([&] { return !Widget<QTimer>("Timer1")->isActive(); });
+    const std::string scripts = form->Tools().scripting->ScriptsFolder();
+    if (!fs::exists(scripts + "uppercase.pl")) {
+      fs::create_directories(scripts);
+      fs::copy_file(std::string(QM_SOURCE_DIR) + "/share/Editor Scripts/uppercase.pl", scripts + "uppercase.pl");
+    }
   }
 
   // ---- The window as the user meets it
@@ -242,7 +262,8 @@ class UserPathMonkey : public MainFormFixture {
   // (the Arguments dialog is the step's own) breaks the check and is closed.
   void AnswerModal() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || qobject_cast<TFormArgs*>(modal)) return;
+    // The wait of a perl run (an editor script) closes by itself when perl ends.
+    if (!modal || qobject_cast<TFormArgs*>(modal) || qobject_cast<TPerlRunWait*>(modal)) return;
     if (auto* select = qobject_cast<TFormSelectScript*>(modal)) {
       if (!select->isVisible()) return;
       const int n = select->ListBox1->count();
@@ -271,7 +292,9 @@ class UserPathMonkey : public MainFormFixture {
     if (what < 12) return SwitchPage();
     if (what < 22) return FocusEditBox();
     if (what < 42) return Type(output);
-    if (what < 60) return EditCommand(output);
+    if (what < 56) return EditCommand(output);
+    if (what < 58) return Template(output);
+    if (what < 60) return (Chance(50) ? ReplaceAll() : EditorScript());
     if (what < 67) return Save(SaveablePaneShown(), false);
     if (what < 71) return Save(SaveablePaneShown(), true);
     if (what < 76) return File("OpenScript1", Qt::Key_O, Qt::ControlModifier);
@@ -346,13 +369,22 @@ class UserPathMonkey : public MainFormFixture {
       int key;
       Qt::KeyboardModifiers modifiers;
     };
+    // Redo has a key (the editor's own) and no menu item.
     static const TEdit kEdits[] = {
-        {"SelectAll1", Qt::Key_A, Qt::ControlModifier}, {"EditCut", Qt::Key_X, Qt::ControlModifier},
-        {"EditCopy", Qt::Key_C, Qt::ControlModifier},   {"EditPaste", Qt::Key_V, Qt::ControlModifier},
-        {"EditDelete", Qt::Key_Delete, {}},             {"EditUndo", Qt::Key_Z, Qt::ControlModifier},
+        {"SelectAll1", Qt::Key_A, Qt::ControlModifier},
+        {"EditCut", Qt::Key_X, Qt::ControlModifier},
+        {"EditCopy", Qt::Key_C, Qt::ControlModifier},
+        {"EditPaste", Qt::Key_V, Qt::ControlModifier},
+        {"EditDelete", Qt::Key_Delete, {}},
+        {"EditUndo", Qt::Key_Z, Qt::ControlModifier},
+        {"EditUndo", Qt::Key_Z, Qt::ControlModifier},
+        {"Redo", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+        {"BlockIndent1", Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier},
+        {"BlockOutdent1", Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier},
+        {"ToggleComment1", Qt::Key_3, Qt::ControlModifier},
     };
     const TEdit& e = kEdits[Pick(std::size(kEdits))];
-    const bool byKey = Chance(60);
+    const bool byKey = Chance(60) || !form->MenuItem(e.item);
     if (byKey)
       Key(e.key, e.modifiers);
     else
@@ -360,6 +392,45 @@ class UserPathMonkey : public MainFormFixture {
     TStep s{std::string(byKey ? "key " : "menu ") + e.item + " in " + Focus()->objectName().toStdString()};
     s.keysOnOutput = output;
     return s;
+  }
+
+  // A template's name typed and its key pressed; a name that is not whole opens the list,
+  // whose first entry Return chooses.
+  TStep Template(bool output) {
+    static const char* const kNames[] = {"sub", "wh", "x"};
+    const std::string name = kNames[Pick(std::size(kNames))];
+    for (char c : name) Key(QChar(c).toUpper().unicode(), {}, QString(QChar(c)));
+    Key(Qt::Key_J, Qt::ControlModifier, "\n");
+    const bool list = qobject_cast<TTemplatePopup*>(QApplication::focusWidget()) != nullptr;
+    if (list) Key(Chance(70) ? Qt::Key_Return : Qt::Key_Escape);
+    TStep s{"template \"" + name + "\"" + (list ? " from the list" : "") + " in " + Focus()->objectName().toStdString()};
+    s.keysOnOutput = output;
+    return s;
+  }
+
+  // Replace All from the Replace dialog, closed again.
+  TStep ReplaceAll() {
+    static const char* const kFinds[] = {"a", "print", ";", "x"};
+    static const char* const kWith[] = {"b", "say", ";;", ""};
+    Menu("Replace1");
+    TReplaceDialog& dialog = form->Editing().ReplaceDialog();
+    if (!dialog.isVisible()) return {"Replace: no dialog"};
+    const char* find = kFinds[Pick(std::size(kFinds))];
+    const char* with = kWith[Pick(std::size(kWith))];
+    dialog.SetFindText(find);
+    dialog.SetReplaceText(with);
+    if (dialog.ReplaceAllButton().isEnabled()) QTest::mouseClick(&dialog.ReplaceAllButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    dialog.close();
+    QApplication::processEvents();
+    return {std::string("Replace All \"") + find + "\" by \"" + with + "\""};
+  }
+
+  // The editor script of the menu over the selection (or the whole text).
+  TStep EditorScript() {
+    Menu("s1");
+    RunUntil([&] { return QApplication::activeModalWidget() == nullptr; }, std::chrono::seconds(10));
+    return {"editor script Upper"};
   }
 
   TStep Save(bool output, bool as) {
@@ -516,6 +587,16 @@ class UserPathMonkey : public MainFormFixture {
     CheckFiles(s);
     CheckKeys(s);
     CheckProject();
+    CheckScreen();
+  }
+
+  // The editor of the page shown shows what it holds.
+  void CheckScreen() {
+    auto* editor = PagesShown()->currentWidget()->findChild<TVizodiViduWidget*>();
+    if (!editor || !editor->isVisible()) return;
+    const std::string differs =
+        ScreenDiffers(*editor, "monkey-seed" + std::to_string(seed_) + "-step" + std::to_string(step_), *highlighters_);
+    if (!differs.empty()) Fail(editor->objectName().toStdString() + " does not show what it holds: " + differs);
   }
 
   void CheckFiles(const TStep& s) {
@@ -628,6 +709,7 @@ class UserPathMonkey : public MainFormFixture {
   std::vector<TMainSave> mainSavedAs_;            // of them, those of a main script, in order
   std::map<std::string, std::string> argsOf_;     // each main script's arguments, as set
   std::map<std::string, std::string> projectOf_;  // each main script's project file
+  std::unique_ptr<screen_check::THighlighterCopies> highlighters_;  // of this window's highlighters
 };
 
 class MonkeySeed : public ::testing::TestWithParam<unsigned> {};
