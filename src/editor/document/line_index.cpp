@@ -37,7 +37,7 @@ void Renumber(TLineIndexInner* inner, int from) {
 
 template <typename T>
 void OpenGap(T* array, int at, int count) {
-  std::memmove(&array[at + 1], &array[at], (count - at) * sizeof(T));
+  if (at < count) std::memmove(&array[at + 1], &array[at], (count - at) * sizeof(T));
 }
 
 template <typename T>
@@ -66,10 +66,11 @@ void PlaceItem(TLineLeaf* leaf, int at, TLine* line) {
   OpenGap(leaf->Items, at, leaf->Count);
   OpenGap(leaf->Lens, at, leaf->Count);
   OpenGap(leaf->Ends, at, leaf->Count);
+  const TLineCounts counts = CountsOf(line);
   leaf->Items[at] = line;
   leaf->Lens[at] = line->Len;
-  leaf->Ends[at] = line->EndsWithCR();
-  leaf->Total.Add(CountsOf(line));
+  leaf->Ends[at] = counts.Breaks != 0;
+  leaf->Total.Add(counts);
   ++leaf->Count;
   RenumberItems(leaf, at);
 }
@@ -189,7 +190,7 @@ void TLineIndex::InsertAfter(TLine* prev, TLine* line) {
   }
   if (leaf->Count < kLineLeafCap) {
     PlaceItem(leaf, at, line);
-    Propagate(leaf, CountsOf(line));
+    Propagate(leaf, {1, leaf->Lens[at], leaf->Ends[at] ? 1 : 0});
     return;
   }
   auto* right = NewNode<TLineLeaf>();
