@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 // A needle that Perl text does not hold: long, the best case of a skip search.
@@ -51,6 +52,21 @@ struct TEditorBenchLine {
                        &heapDeltaMB, &floorLoadMs, &floorLexMs) == 12;
   }
 };
+
+// The processor time of the calling thread in milliseconds, user and system (page faults
+// included): what a timing of single-threaded work reads when the machine is busy with other
+// work, which only delays it. Both editors and the floors are timed with it.
+inline double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+template <class TWork>
+double ThreadMsOf(TWork&& work) {
+  const double t0 = ThreadMs();
+  work();
+  return ThreadMs() - t0;
+}
 
 // The whole file as bytes; false when it cannot be read.
 inline bool ReadWholeFile(const char* path, std::string& bytes) {

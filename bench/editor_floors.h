@@ -7,23 +7,20 @@
 //    carried from byte to byte (a lexer of four states: code, two kinds of quotes and comments
 //    to the line end).
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "editor_bench_line.h"
+
 namespace editor_floors {
 // Keeps a result alive, so that the work that made it is not left out.
 inline volatile uint64_t sink = 0;
 
-inline double Ms(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 inline double LoadMs(std::string_view bytes) {
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = ThreadMs();
   std::unique_ptr<char[]> copy(new char[bytes.size() + 1]);
   std::memcpy(copy.get(), bytes.data(), bytes.size());
   std::vector<uint32_t> starts{0};
@@ -31,7 +28,7 @@ inline double LoadMs(std::string_view bytes) {
   const char* const end = begin + bytes.size();
   for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));)
     starts.push_back(static_cast<uint32_t>(++p - begin));
-  const double ms = Ms(t0);
+  const double ms = ThreadMs() - t0;
   sink = sink + starts.size() + static_cast<unsigned char>(copy[bytes.size() / 2]);
   return ms;
 }
@@ -46,10 +43,10 @@ inline double LexMs(std::string_view bytes) {
   next[kDouble]['"'] = kCode;
   next[kSingle]['\''] = kCode;
   next[kComment]['\n'] = kCode;
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = ThreadMs();
   uint8_t state = kCode;
   for (const char ch : bytes) state = next[state][static_cast<uint8_t>(ch)];
-  const double ms = Ms(t0);
+  const double ms = ThreadMs() - t0;
   sink = sink + state;
   return ms;
 }

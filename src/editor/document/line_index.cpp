@@ -209,6 +209,33 @@ void TLineIndex::InsertAfter(TLine* prev, TLine* line) {
   AddSibling(leaf, right);
 }
 
+void TLineIndex::InsertRunAfter(TLine* prev, TLine* const* lines, int count) {
+  for (int i = 0; i < count;) {
+    TLineLeaf* leaf = prev ? prev->Leaf : nullptr;
+    if (!leaf || prev->Slot + 1 != leaf->Count || leaf->Count == kLineLeafCap) {
+      // Not at the end of a leaf with room: the general way (a new leaf, a split).
+      InsertAfter(prev, lines[i]);
+      prev = lines[i++];
+      continue;
+    }
+    TLineCounts added;
+    for (int at = leaf->Count; i < count && at < kLineLeafCap; ++i, ++at) {
+      TLine* line = lines[i];
+      const TLineCounts counts = CountsOf(line);
+      leaf->Items[at] = line;
+      leaf->Lens[at] = line->Len;
+      leaf->Ends[at] = counts.Breaks != 0;
+      line->Leaf = leaf;
+      line->Slot = static_cast<uint8_t>(at);
+      added.Add(counts);
+      prev = line;
+    }
+    leaf->Count += added.Lines;
+    leaf->Total.Add(added);
+    Propagate(leaf, added);
+  }
+}
+
 void TLineIndex::RemoveNode(TLineIndexNode* node) {
   TLineIndexInner* parent = node->Parent;
   if (!parent) {

@@ -126,6 +126,14 @@ class TRehighlightRun {
 
   // Writes CODE for COUNT characters, finishing every segment that fills up.
   void Store(int32_t code, int32_t count) {
+    if (open_ && count < cur_->Len - writeIndex_) {
+      // Most tokens lie inside the open segment and do not reach its end.
+      if (keep_) std::memset(scratch_.data() + writeIndex_, static_cast<uint8_t>(code), static_cast<size_t>(count));
+      writeIndex_ += count;
+      pending_ = 0;
+      if (writeIndex_ != 0) stop_ = false;
+      return;
+    }
     pending_ = count;
     while (pending_ > 0 && open_) {
       const int32_t n = std::min(pending_, cur_->Len - writeIndex_);
