@@ -52,12 +52,13 @@ std::string Target(const std::string& path) {
 }
 
 // Writes COUNT bytes of BUFFER, going on after interrupted calls; answers how many were
-// written (fewer on an error).
+// written (fewer on an error, with errno telling why).
 size_t WriteSome(int fd, const char* buffer, size_t count) {
   size_t done = 0;
   while (done < count) {
     ssize_t n = ::write(fd, buffer + done, count - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
@@ -66,14 +67,16 @@ size_t WriteSome(int fd, const char* buffer, size_t count) {
 
 bool WriteAll(int fd, const std::string& bytes) { return WriteSome(fd, bytes.data(), bytes.size()) == bytes.size(); }
 
-// Writes to a new file and asks the system to start putting each block on the disk at once,
-// so that the disk works while the writer produces the rest and the final flush waits less.
+// Writes to a file from its start and asks the system to start putting each block on the
+// disk at once, so that the disk works while the writer produces the rest and the final flush
+// waits less. A failed write is remembered with its reason.
 class TWritebackStream : public TStream {
  public:
   explicit TWritebackStream(int fd) : fd_(fd) {}
   int64_t Read(void*, int64_t) override { return 0; }
   int64_t Write(const void* buffer, int64_t count) override {
     const auto done = static_cast<int64_t>(WriteSome(fd_, static_cast<const char*>(buffer), static_cast<size_t>(count)));
+    if (done < count && error_ == 0) error_ = errno;
     if (done >= kWriteback) ::sync_file_range(fd_, pos_, done, SYNC_FILE_RANGE_WRITE);
     pos_ += done;
     return done;
@@ -83,46 +86,189 @@ class TWritebackStream : public TStream {
     throw EStreamError("Cannot seek in a file being written");
   }
   int64_t Size() override { return pos_; }
+  int Error() const { return error_; }
 
  private:
   static constexpr int64_t kWriteback = 256 << 10;
   int fd_;
   int64_t pos_ = 0;
+  int error_ = 0;
 };
+
+// A folder of the user's own for NAME (mode 0700, under the runtime folder, else the
+// temporary one); empty when there is none that is surely private.
+std::string PrivateFolder(const std::string& name) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  fs::path dir = (runtime && *runtime) ? fs::path(runtime) / name
+                                       : fs::temp_directory_path() / (name + "-" + std::to_string(::getuid()));
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
+  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return {};
+  return dir.string() + "/";
+}
+
+// A name for TARGET in a private folder, the same in every process.
+std::string PrivateName(const std::string& target) {
+  std::error_code ec;
+  std::string key = fs::weakly_canonical(fs::absolute(target, ec), ec).string();
+  char name[32];
+  std::snprintf(name, sizeof name, "%016zx", std::hash<std::string>{}(key));
+  return name;
+}
 
 // The lock file of TARGET: one per file in a private folder of the user's, so that no lock
 // files are left beside the user's scripts and project files. Every process computes the
 // same name from the file's canonical path; should that folder be unusable, a hidden
 // companion file beside TARGET serves.
 std::string LockPath(const std::string& target) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  fs::path dir = (runtime && *runtime) ? fs::path(runtime) / "quillmate-locks"
-                                       : fs::temp_directory_path() / ("quillmate-locks-" + std::to_string(::getuid()));
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-    return CompanionPath(target, ".lock");
-  if ((st.st_mode & 077) != 0) ::chmod(dir.c_str(), 0700);
-  std::string key = fs::weakly_canonical(fs::absolute(target, ec), ec).string();
-  char name[32];
-  std::snprintf(name, sizeof name, "%016zx.lock", std::hash<std::string>{}(key));
-  return (dir / name).string();
+  const std::string dir = PrivateFolder("quillmate-locks");
+  if (dir.empty()) return CompanionPath(target, ".lock");
+  return dir + PrivateName(target) + ".lock";
 }
 
-// Writes BYTES to the temporary file and renames it over TARGET, keeping TARGET's permissions.
-bool ReplaceFile(const std::string& target, const std::string& bytes) {
-  std::string tmp = CompanionPath(target, ".tmp");
-  ::unlink(tmp.c_str());  // a leftover of a writer that was killed half-way
-  TFd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (fd.get() < 0) return false;
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) ::fchmod(fd.get(), st.st_mode & 07777);
-  bool ok = WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-  ok = fd.Close() && ok;
-  if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+std::function<void(const std::string&)>& TemporaryCreatedProbe() {
+  static std::function<void(const std::string&)> probe;
+  return probe;
+}
+
+using TWriter = std::function<void(TStream& stream)>;
+
+constexpr const char* kCannotCreate = "Cannot create file";
+constexpr const char* kCannotWrite = "Cannot write file";
+
+[[noreturn]] void Fail(const char* what, const std::string& name, const std::string& reason) {
+  throw EFCreateError(Format("%s \"%s\". %s", what, name, reason));
+}
+[[noreturn]] void Fail(const char* what, const std::string& name, int err) { Fail(what, name, ErrnoText(err)); }
+
+// MODE with no permission bit that ACCESS does not allow.
+mode_t Limited(mode_t mode, unsigned access) { return mode & ~(0777 & ~static_cast<mode_t>(access)); }
+
+// Runs WRITE into STREAM; a write the system refused fails naming SHOWN and its reason,
+// whatever WRITE made of it.
+void WriteThrough(TWritebackStream& stream, const TWriter& write, const std::string& shown) {
+  try {
+    write(stream);
+  } catch (const std::exception&) {
+    if (stream.Error() != 0) Fail(kCannotWrite, shown, stream.Error());
+    throw;
+  }
+  if (stream.Error() != 0) Fail(kCannotWrite, shown, stream.Error());
+}
+
+// Removes a file on the way out unless told it is wanted.
+struct TRemoveUnlessKept {
+  const std::string& name;
+  bool armed = true;
+  ~TRemoveUnlessKept() {
+    if (armed) ::unlink(name.c_str());
+  }
+};
+
+// Writes the new bytes as a temporary beside TARGET and renames it over TARGET (OLD: what
+// TARGET is, null when it does not exist). False, with nothing changed, when the temporary
+// cannot be what TARGET is (its folder may not be written, or its owner or group cannot be
+// given to it): then TARGET is written in place.
+bool ReplaceByRename(const std::string& shown, const std::string& target, const struct stat* old, unsigned access,
+                     const TWriter& write) {
+  const std::string tmp = CompanionPath(target, ".tmp");
+  const auto sameFileStays = [&](int err) { return old && (err == EACCES || err == EPERM); };
+  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != EISDIR) {  // a leftover of a killed writer
+    if (sameFileStays(errno)) return false;
+    Fail(kCannotCreate, shown, errno);
+  }
+  const mode_t mode = old ? Limited(old->st_mode & 07777, access) : Limited(0666, access);
+  TRemoveUnlessKept remove{tmp};
+  // Born with no more access than the file will have: an existing file's mode for its owner
+  // alone until the temporary has its owner and group; a new file's mode (less the umask).
+  TFd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old ? mode & 0700 : mode));
+  if (fd.get() < 0) {
+    const int err = errno;
+    remove.armed = err != EEXIST;  // never remove what someone else put there
+    if (sameFileStays(err)) return false;
+    Fail(kCannotCreate, shown, err);
+  }
+  if (const auto& probe = TemporaryCreatedProbe()) probe(tmp);
+  if (old) {
+    struct stat now {};
+    if (::fstat(fd.get(), &now) != 0) Fail(kCannotCreate, shown, errno);
+    if ((now.st_uid != old->st_uid || now.st_gid != old->st_gid) && ::fchown(fd.get(), old->st_uid, old->st_gid) != 0)
+      return false;
+    if (::fchmod(fd.get(), mode) != 0) Fail(kCannotCreate, shown, errno);  // after the owner: set-id bits stay
+  }
+  TWritebackStream stream(fd.get());
+  WriteThrough(stream, write, shown);
+  if (::fdatasync(fd.get()) != 0 || !fd.Close()) Fail(kCannotWrite, shown, errno);
+  if (::rename(tmp.c_str(), target.c_str()) != 0) Fail(kCannotCreate, shown, errno);
+  remove.armed = false;
+  return true;
+}
+
+// Reads all of FD from its start into BYTES.
+bool ReadAllAt(int fd, std::string& bytes) {
+  char buffer[1 << 16];
+  for (off_t at = 0;;) {
+    ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    bytes.append(buffer, static_cast<size_t>(n));
+    at += n;
+  }
+}
+
+// Puts BYTES back as all of FD.
+void PutBack(int fd, const std::string& bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0) ::fdatasync(fd);
+}
+
+// A private copy of OLD, TARGET's bytes before it is written in place, for the case that the
+// program dies meanwhile; empty when none could be made (the copy in memory still serves). A
+// copy left by a program that died is never written over.
+std::string KeepAside(const std::string& target, const std::string& old) {
+  const std::string dir = PrivateFolder("quillmate-saves");
+  if (dir.empty()) return {};
+  const std::string stem = dir + PrivateName(target) + "-" + std::to_string(::getpid()) + "-";
+  for (int n = 0; n < 100; ++n) {
+    const std::string path = stem + std::to_string(n) + "-" + fs::path(target).filename().string();
+    TFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0 && errno == EEXIST) continue;
+    if (fd.get() >= 0 && WriteAll(fd.get(), old) && ::fdatasync(fd.get()) == 0 && fd.Close()) return path;
+    ::unlink(path.c_str());
+    break;
+  }
+  return {};
+}
+
+// Writes the new bytes over TARGET itself, which so keeps its owner, group, mode and links.
+void WriteInPlace(const std::string& shown, const std::string& target, const struct stat& old, unsigned access,
+                  const TWriter& write) {
+  TFd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
+  if (fd.get() < 0) Fail(kCannotCreate, shown, errno);
+  std::string before;
+  if (!ReadAllAt(fd.get(), before)) Fail(kCannotCreate, shown, errno);
+  const mode_t mode = Limited(old.st_mode & 07777, access);
+  if (mode != (old.st_mode & 07777) && ::fchmod(fd.get(), mode) != 0) Fail(kCannotCreate, shown, errno);
+  const std::string aside = KeepAside(target, before);
+  try {
+    TWritebackStream stream(fd.get());
+    WriteThrough(stream, write, shown);
+    if (::ftruncate(fd.get(), stream.Size()) != 0 || ::fdatasync(fd.get()) != 0) Fail(kCannotWrite, shown, errno);
+  } catch (...) {
+    PutBack(fd.get(), before);
+    if (!aside.empty()) ::unlink(aside.c_str());
+    throw;
+  }
+  if (!aside.empty()) ::unlink(aside.c_str());
+  if (!fd.Close()) Fail(kCannotWrite, shown, errno);
 }
 }  // namespace
 
@@ -131,35 +277,39 @@ std::string CompanionPath(const std::string& path, const char* suffix) {
   return (p.parent_path() / ("." + p.filename().string() + suffix)).string();
 }
 
-void ReplaceFileFrom(const std::string& path, const std::function<void(TStream& stream)>& write) {
+unsigned AccessOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : kAnyAccess;
+}
+
+void SetTemporaryCreatedProbe(std::function<void(const std::string& path)> probe) {
+  TemporaryCreatedProbe() = std::move(probe);
+}
+
+void ReplaceFileFrom(const std::string& path, const TWriter& write, unsigned access) {
   const std::string target = Target(path);
-  auto fail = [](const std::string& name, int err) {
-    throw EFCreateError(Format("Cannot create file \"%s\". %s", name, ErrnoText(err)));
-  };
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && ::access(target.c_str(), W_OK) != 0) fail(path, errno);
-  const std::string tmp = CompanionPath(target, ".tmp");
-  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != EISDIR) fail(tmp, errno);  // a leftover of a killed writer
-  struct TRemove {
-    const std::string& name;
-    bool armed = true;
-    ~TRemove() {
-      if (armed) ::unlink(name.c_str());
-    }
-  } remove{tmp};
-  TFd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (fd.get() < 0) {
-    remove.armed = errno != EEXIST;  // never remove what someone else put there
-    fail(tmp, errno);
-  }
-  if (exists) ::fchmod(fd.get(), st.st_mode & 07777);
-  TWritebackStream stream(fd.get());
-  write(stream);
-  if (::fdatasync(fd.get()) != 0 || !fd.Close()) fail(tmp, errno);
-  if (::rename(tmp.c_str(), target.c_str()) != 0) fail(path, errno);
-  remove.armed = false;
+  if (exists && ::access(target.c_str(), W_OK) != 0) Fail(kCannotCreate, path, errno);
+  // A folder, device or pipe is never replaced by a file.
+  if (exists && !S_ISREG(st.st_mode))
+    Fail(kCannotCreate, path, S_ISDIR(st.st_mode) ? ErrnoText(EISDIR) : "It is not a regular file");
+  // A second link would keep the old bytes: only a write in place reaches every name.
+  if (exists && st.st_nlink > 1) return WriteInPlace(path, target, st, access, write);
+  if (!ReplaceByRename(path, target, exists ? &st : nullptr, access, write)) WriteInPlace(path, target, st, access, write);
 }
+
+namespace {
+// Writes BYTES as TARGET; false when they could not be written.
+bool ReplaceFile(const std::string& target, const std::string& bytes, unsigned access) {
+  try {
+    ReplaceFileFrom(target, [&](TStream& stream) { stream.WriteBuffer(bytes); }, access);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+}  // namespace
 
 namespace {
 // Room for SIZE bytes in BYTES, not yet touched. A large file's room is offered to the kernel
@@ -214,7 +364,7 @@ TFileContents ReadFileNow(const std::string& path) {
   return out;
 }
 
-bool RewriteFileLocked(const std::string& path, const TFileEditor& edit) {
+bool RewriteFileLocked(const std::string& path, const TFileEditor& edit, unsigned access) {
   std::string target = Target(path);
   // An edit that leaves a missing file missing creates nothing, not even the folder.
   if (TFileContents none = ReadFileNow(target); none.State == TFileState::Missing) {
@@ -238,5 +388,5 @@ bool RewriteFileLocked(const std::string& path, const TFileEditor& edit) {
     case TFileEdit::Fail: return false;
     case TFileEdit::Replace: break;
   }
-  return ReplaceFile(target, replacement);  // the lock goes with the descriptor
+  return ReplaceFile(target, replacement, access);  // the lock goes with the descriptor
 }

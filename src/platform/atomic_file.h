@@ -3,7 +3,8 @@
 // the registry store). A read sees the file as it is now. A write is a read-modify-write
 // under an exclusive lock whose result replaces the file in one rename, so a reader never
 // sees half a file, two writers lose nothing, and a writer killed half-way leaves the old
-// file whole.
+// file whole. Where a rename would not keep the file (its links, its owner, a folder that
+// may not be written), the file is written in place with its old bytes kept aside.
 #include <functional>
 #include <string>
 
@@ -21,23 +22,42 @@ TFileContents ReadFileNow(const std::string& path);
 enum class TFileEdit { Unchanged, Replace, Fail };
 using TFileEditor = std::function<TFileEdit(const TFileContents& current, std::string& replacement)>;
 
-// Takes the lock (flock on the hidden file ".NAME.lock" beside the file, created as needed),
-// reads the file and hands it to EDIT. When EDIT answers Replace, REPLACEMENT is written to
-// the hidden ".NAME.tmp" beside the file, which is then renamed over it. A symbolic link is
-// followed, so the link stays. The folder is created when missing. False, with the file
-// untouched, when it cannot be read, locked or written, or when EDIT answers Fail.
+// The permission bits a written file may have at most: ANY_ACCESS lets a file keep whatever
+// it has (a new one gets 0666 less the umask); a narrower mask (say a private script's 0600
+// for its project file) takes away what it does not allow, from an existing file too.
+constexpr unsigned kAnyAccess = 0777;
+// The permission bits of the file PATH names, kAnyAccess when there is none.
+unsigned AccessOf(const std::string& path);
+
+// Takes the file's lock (flock on a lock file of its own in a private folder of the user's,
+// else on the hidden ".NAME.lock" beside it, created as needed), reads the file and hands it to EDIT. When EDIT answers Replace, REPLACEMENT replaces the
+// file as ReplaceFileFrom writes it. A symbolic link is followed, so the link stays. The
+// folder is created when missing. False, with the file untouched, when it cannot be read,
+// locked or written, or when EDIT answers Fail.
 // When the file is missing, EDIT is first asked without the lock, and when it leaves the
 // file missing nothing at all is created.
-bool RewriteFileLocked(const std::string& path, const TFileEditor& edit);
+bool RewriteFileLocked(const std::string& path, const TFileEditor& edit, unsigned access = kAnyAccess);
 
 class TStream;
 
-// Writes a new PATH: WRITE fills the hidden ".NAME.tmp" beside it (following a symbolic link,
-// so the link stays), which is flushed to the disk and renamed over PATH with PATH's
-// permissions. EFCreateError (naming PATH, with the reason) when PATH exists but may not be
-// written, or the temporary cannot be made or renamed; whatever WRITE raises passes on. On any
-// failure PATH is left as it was and the temporary removed.
-void ReplaceFileFrom(const std::string& path, const std::function<void(TStream& stream)>& write);
+// Writes a new PATH (following a symbolic link, so the link stays). WRITE fills the hidden
+// ".NAME.tmp" beside it, born with no more access than PATH will have and given PATH's
+// owner, group and mode before a byte goes in; it is flushed to the disk and renamed over
+// PATH. Where that rename would not keep what PATH is (PATH has more than one hard link, its
+// folder may not be written, or its owner or group cannot be given to the temporary), PATH
+// is written in place instead: its old bytes are kept aside (in memory, and in a private copy
+// should the program die meanwhile) until the new ones are complete on the disk, and put back
+// when they cannot be. ACCESS limits the permission bits as above.
+// EFCreateError, naming PATH and the reason ("Cannot create file "PATH". Permission denied",
+// "Cannot write file "PATH". No space left on device"), when PATH exists but may not be
+// written, or the new bytes cannot be made, written or put in place; whatever else WRITE
+// raises passes on. On any failure PATH is left as it was and the temporary removed.
+void ReplaceFileFrom(const std::string& path, const std::function<void(TStream& stream)>& write,
+                     unsigned access = kAnyAccess);
 
 // The hidden companion files of PATH ("dir/.NAME" + SUFFIX), after following a link.
 std::string CompanionPath(const std::string& path, const char* suffix);
+
+// For tests: called with each temporary's path as soon as it has been created, before
+// anything else is done with it (nullptr: none).
+void SetTemporaryCreatedProbe(std::function<void(const std::string& path)> probe);

@@ -1,12 +1,12 @@
 #include "platform/profile.h"
 
-#include <fstream>
 #include <optional>
 
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/ini_document.h"
 #include "platform/leading_decimal.h"
+#include "platform/stream.h"
 
 namespace {
 // One change of the file, kept so that a batch can be laid over the file as it is when the
@@ -46,32 +46,36 @@ bool ValidKey(std::string_view key) {
 
 std::string BadCopyPath(const std::string& path) { return path + ".bad"; }
 
-bool SaveBadCopy(const std::string& path, const std::string& bytes) {
-  std::ofstream out(BadCopyPath(path), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
+// The copy has no more access than the file it keeps.
+bool SaveBadCopy(const std::string& path, const std::string& bytes, unsigned access) {
+  try {
+    ReplaceFileFrom(BadCopyPath(path), [&](TStream& stream) { stream.WriteBuffer(bytes); }, AccessOf(path) & access);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
 }
 }  // namespace
 
 struct TProfileFile::Impl {
+  unsigned Access = kAnyAccess;
   int BatchDepth = 0;
   std::optional<TIniDocument> BatchDocument;
   std::vector<TIniEdit> Pending;
 
   // Lays EDITS over the file as it is now, under its lock, and replaces it when they change it.
-  static bool Commit(const std::string& path, const std::vector<TIniEdit>& edits) {
+  bool Commit(const std::string& path, const std::vector<TIniEdit>& edits) const {
     return RewriteFileLocked(path, [&](const TFileContents& current, std::string& replacement) {
       TIniDocument doc = DocumentOf(current);
       bool changed = false;
       for (const TIniEdit& e : edits) changed = e.ApplyTo(doc) || changed;
       if (!changed) return TFileEdit::Unchanged;
       // A binary file is not ours to extend: it is kept aside and the file starts afresh.
-      if (current.State == TFileState::Read && IsBinary(current.Bytes) && !SaveBadCopy(path, current.Bytes))
+      if (current.State == TFileState::Read && IsBinary(current.Bytes) && !SaveBadCopy(path, current.Bytes, Access))
         return TFileEdit::Fail;
       replacement = doc.Text();
       return TFileEdit::Replace;
-    });
+    }, Access);
   }
 
   // Outside a batch, EDIT goes to the file now; in a batch, to the copy in memory.
@@ -83,7 +87,9 @@ struct TProfileFile::Impl {
   }
 };
 
-TProfileFile::TProfileFile(std::string path) : path_(std::move(path)), impl_(new Impl) {}
+TProfileFile::TProfileFile(std::string path, unsigned access) : path_(std::move(path)), impl_(new Impl) {
+  impl_->Access = access;
+}
 
 TProfileFile::~TProfileFile() {
   if (impl_->BatchDepth > 0) {
@@ -162,7 +168,7 @@ bool TProfileFile::EndBatch() {
   impl_->BatchDocument.reset();
   std::vector<TIniEdit> pending = std::move(impl_->Pending);
   impl_->Pending.clear();
-  return pending.empty() || Impl::Commit(path_, pending);
+  return pending.empty() || impl_->Commit(path_, pending);
 }
 
 std::string TProfileFile::Problem() const {

@@ -13,9 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/atomic_file.h"
+
 class TProfileFile {
  public:
-  explicit TProfileFile(std::string path);
+  // ACCESS: the permission bits the file may have at most once written (see atomic_file.h).
+  explicit TProfileFile(std::string path, unsigned access = kAnyAccess);
   ~TProfileFile();
   TProfileFile(const TProfileFile&) = delete;
   TProfileFile& operator=(const TProfileFile&) = delete;

@@ -72,19 +72,27 @@ bool TRunController::PerlRunning() const { return process_->Running(); }
 std::string TRunController::ClaimDebugFolder() {
   std::string folder = DebugFolder();
   if (!ForceDirectories(folder)) return "Cannot create the folder " + folder + ".";
-  if (!lock_) {
-    auto lock = std::make_unique<QLockFile>(DecodePath(folder + ".quillmate.lock"));
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-      return "Another Quillmate is running scripts in " + folder +
-             ". Close it, or give this one another installation folder.";
-    lock_ = std::move(lock);
-  }
+  if (!HoldDebugFolder())
+    return "Another Quillmate is running scripts in " + folder +
+           ". Close it, or give this one another installation folder.";
   if (!files_ || files_->Folder() != folder) {
     files_ = std::make_unique<TProtocolFiles>(folder);
     control_ = std::make_unique<TControlFile>(files_->Control());
   }
   return {};
+}
+
+bool TRunController::HoldDebugFolder() {
+  if (lock_) return true;
+  auto lock = std::make_unique<QLockFile>(DecodePath(TProtocolFiles(DebugFolder()).Lock()));
+  lock->setStaleLockTime(0);
+  if (!lock->tryLock(0)) return false;
+  lock_ = std::move(lock);
+  return true;
+}
+
+void TRunController::LetGoOfDebugFolder() {
+  if (!control_) lock_.reset();
 }
 
 void TRunController::ReleaseDebugFolder() {

@@ -50,7 +50,13 @@ class TRunController : public QObject {
   void SpeedButton10Click();
   void RuntoCursor1Click();
   void ButtonResetClick();
-  // At exit, before the debug folder's files are cleaned: the folder is no longer ours, and
+  // The debug folder is touched only by the window that holds its lock. HoldDebugFolder
+  // takes the lock when no other window holds it and tells whether this one does now.
+  bool HoldDebugFolder();
+  bool HoldsDebugFolder() const { return lock_ != nullptr; }
+  // Lets go of a lock held for a moment's work; one that a run of this window took stays.
+  void LetGoOfDebugFolder();
+  // At exit, once the debug folder's files are cleaned: the folder is no longer ours, and
   // nothing is written into it after.
   void ReleaseDebugFolder();
   void RunwithStrict1Click();

@@ -2,18 +2,45 @@
 // control code is parked, changed tabs are autosaved, and files changed outside are reloaded.
 #include "ide/documents/document_commands.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 
 #include "debugger/protocol/control_file.h"
 #include "debugger/protocol/control_retry.h"
 #include "ide/state/settings_file.h"
+#include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
+#include "platform/stream.h"
 
 namespace {
 TControlWriteMode ParkMode(bool linePaused) {
   return linePaused ? TControlWriteMode::InPlace : TControlWriteMode::Create;
+}
+
+// Copies the file FROM to the backup TO as a save writes: the old backup stays whole until
+// the new copy is complete, and the copy has no more access than FROM. A file that cannot be
+// read leaves the old backup as it is.
+void CopyToBackup(const std::string& from, const std::string& to) {
+  const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  try {
+    ReplaceFileFrom(to, [fd](TStream& out) {
+      std::vector<char> buffer(1 << 20);
+      for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw EReadError(SReadError);
+        if (n == 0) break;
+        out.WriteBuffer(buffer.data(), n);
+      }
+    }, AccessOf(from));
+  } catch (const Exception&) {
+    // No backup this time; the save goes on, as the old backup is still there.
+  }
+  ::close(fd);
 }
 }  // namespace
 
@@ -24,16 +51,16 @@ void TDocumentCommands::Deactivate(TControlFile& control, bool linePaused) {
     st_.SetParkedControlCode(control.Parked());  // its restore was not done yet: still parked
   else if (control.Park(ParkMode(linePaused)) == TParkResult::Parked)
     st_.SetParkedControlCode(control.Parked());
+  Autosave();
+}
 
+void TDocumentCommands::Autosave() {
   if (st_.settings.autosave == 0) return;
   for (int i = 0; i < docs_.DocumentCount(); ++i) {
     editor_rec* rec = docs_.Record(i);
     if (rec->path.empty() || !rec->editor->Modified()) continue;
     const std::string backup = BackupPath(rec->path);
-    if (backup != rec->path) {
-      std::error_code ec;
-      std::filesystem::copy_file(rec->path, backup, std::filesystem::copy_options::overwrite_existing, ec);
-    }
+    if (backup != rec->path) CopyToBackup(rec->path, backup);
     if (!WriteTab(i)) break;
   }
 }

@@ -95,6 +95,8 @@ class TDocumentCommands {
   // Parks a waiting script's control code and autosaves. LINEPAUSED: the debugger holds a
   // paused line (the control file is then written in place).
   void Deactivate(TControlFile& control, bool linePaused);
+  // The autosave alone: for a window whose debug folder is another's, nothing is parked.
+  void Autosave();
   // Writes a parked code back: the first try is made here; when it answers Again the window
   // calls Attempt on the returned retry every kDelayMs until it is finished.
   std::optional<TControlRetry> RestoreParked(TControlFile& control, bool linePaused);

@@ -96,6 +96,8 @@ std::string ProjectFilePathFor(std::string_view scriptPath, bool qmpfiles, std::
   return ProjectPathApart(ChangeFileExt(path, kProjectExt), scripts);
 }
 
+unsigned ProjectAccess(const std::string& scriptPath) { return scriptPath.empty() ? kAnyAccess : AccessOf(scriptPath); }
+
 std::string MailBodyPath(std::string_view projectPath, int n) {
   return ChangeFileExt(projectPath, "." + ("m" + std::to_string(n)));
 }
@@ -261,7 +263,8 @@ std::string TProject::Load(TIdeState& state, TFormFieldTable& fields, TMailTable
 namespace {
 // Writes BODY as the whole side file at PATH; an empty body removes the file, so that an
 // emptied body does not come back at the next load.
-bool WriteMailBody(const std::string& path, const std::optional<std::string>& body, std::string* error) {
+bool WriteMailBody(const std::string& path, const std::optional<std::string>& body, unsigned access,
+                   std::string* error) {
   if (!body || body->empty()) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
@@ -269,7 +272,7 @@ bool WriteMailBody(const std::string& path, const std::optional<std::string>& bo
     return !ec;
   }
   try {
-    ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(*body); });
+    ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(*body); }, access);
   } catch (const Exception& e) {
     if (error) *error = e.Message();
     return false;
@@ -282,7 +285,8 @@ bool TProject::Save(const TIdeState& state, const TFormFieldTable& fields, const
                     std::string* error) const {
   const std::string& path = state.projectFilePath;
   if (!ContainsText(path, kProjectExt)) return true;
-  TProfileFile file(path);
+  const unsigned access = ProjectAccess(state.mainScriptPath);
+  TProfileFile file(path, access);
   file.BeginBatch();
   WriteKeys(file, kProjectSettingsSection, kStateKeys, state);
   WriteKeys(file, kProjectSettingsSection, kProjectKeys, *this);
@@ -305,6 +309,6 @@ bool TProject::Save(const TIdeState& state, const TFormFieldTable& fields, const
     return false;
   }
   for (int n = 0; n < mails.Count(); ++n)
-    if (!WriteMailBody(MailBodyPath(path, n), mails.At(n).body, error)) return false;
+    if (!WriteMailBody(MailBodyPath(path, n), mails.At(n).body, access, error)) return false;
   return true;
 }

@@ -56,6 +56,9 @@ std::string ProjectFilePathFor(std::string_view scriptPath, bool qmpfiles, std::
 bool ProjectClashes(std::string_view projectPath, const std::vector<std::string>& scripts);
 // PROJECTPATH with ".qmp" appended until it no longer clashes with SCRIPTS.
 std::string ProjectPathApart(std::string projectPath, const std::vector<std::string>& scripts);
+// The permission bits the project of script SCRIPTPATH and its mail side files may have: no
+// more than the script's own, so that a private script's project is private too.
+unsigned ProjectAccess(const std::string& scriptPath);
 // The side file of mail N (0 to 4) of project PROJECTPATH: its extension replaced by "m%d".
 std::string MailBodyPath(std::string_view projectPath, int n);
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "debugger/protocol/control_file.h"
 #include "debugger/protocol/control_retry.h"
 #include "ide/documents/document_fixture.h"
 #include "platform/profile.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -60,6 +64,34 @@ TEST_F(ActivationTest, AControlFileThatCannotBeOpenedStillAutosaves) {
   EXPECT_EQ(dir.read("a.pl"), "old\nnew");
   EXPECT_EQ(state->parkedControlCode, "");
   EXPECT_TRUE(prompter.Asked().empty());
+}
+
+// The backup is written as a save is: a program killed in the middle of the copy leaves the
+// last good backup whole (here the kernel kills it at a write past its file-size limit).
+// The backup has no more access than its file.
+TEST_F(ActivationTest, AKillDuringTheBackupCopyLeavesTheOldBackupWhole) {
+  state->settings.autosave = 1;
+  const std::string oldBackup(2 << 20, 'b');
+  const std::string script = Script("big.pl", std::string(3 << 20, 's'));
+  dir.write("big.bak", oldBackup);
+  OpenPath(script);
+  Ed(1).Type("more");
+  const pid_t pid = StartChild([&] {
+    struct rlimit limit {1 << 20, 1 << 20};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    commands->Deactivate(control, false);
+    return 0;
+  });
+  EXPECT_EQ(WaitChild(pid), 128 + SIGXFSZ);
+  EXPECT_TRUE(dir.read("big.bak") == oldBackup) << "the old backup was cut";
+
+  ::chmod(script.c_str(), 0600);
+  commands->Deactivate(control, false);
+  EXPECT_EQ(dir.read("big.bak"), std::string(3 << 20, 's'));
+  struct stat st {};
+  ::stat(dir.file("big.bak").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_FALSE(std::filesystem::exists(dir.file(".big.bak.tmp")));
 }
 
 TEST_F(ActivationTest, AutosaveOffWritesNothing) {

@@ -5,11 +5,13 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 #include "cgi/mail/email_rec.h"
 #include "cgi/form/form_field_table.h"
 #include "ide/state/ide_state.h"
+#include "platform/atomic_file.h"
 #include "platform/profile.h"
 #include "project_fixture.h"
 #include "support/temp_dir.h"
@@ -163,6 +165,46 @@ TEST_F(ProjectFixture, AnEmptiedMailBodyDoesNotComeBack) {
   Load(dir.file("m.qmp"));
   ASSERT_EQ(mails.Count(), 1);
   EXPECT_FALSE(mails.At(0).body.has_value());
+}
+
+// A private script's project says what the script takes and does: its project and mail
+// bodies have no more access than the script, from their first byte on; a script others may
+// read keeps a project as the umask makes it.
+TEST_F(ProjectFixture, AProjectHasNoMoreAccessThanItsScript) {
+  const mode_t umask = ::umask(022);
+  struct Case {
+    mode_t script, project;
+  };
+  for (const Case c : {Case{0600, 0600}, Case{0700, 0600}, Case{0640, 0640}, Case{0755, 0644}}) {
+    const std::string script = dir.write("s.pl", "print 1;\n");
+    ::chmod(script.c_str(), c.script);
+    state->mainScriptPath = script;
+    state->scriptArguments = "--password secret";
+    auto m = std::make_unique<email_rec>();
+    m->to = "a@b";
+    m->body = "Hello";
+    mails.Clear();
+    mails.Append(std::move(m));
+    std::vector<mode_t> born;
+    SetTemporaryCreatedProbe([&](const std::string& path) {
+      struct stat st {};
+      ::stat(path.c_str(), &st);
+      born.push_back(st.st_mode & 0777);
+    });
+    const bool saved = Save(dir.file("s.qmp"));
+    SetTemporaryCreatedProbe(nullptr);
+    ASSERT_TRUE(saved);
+    for (const char* file : {"s.qmp", "s.m0"}) {
+      struct stat st {};
+      ::stat(dir.file(file).c_str(), &st);
+      EXPECT_EQ(st.st_mode & 0777, c.project) << file << " of a script " << std::oct << c.script;
+    }
+    ASSERT_EQ(born.size(), 2u);
+    for (mode_t mode : born) EXPECT_EQ(mode & ~c.project, 0u) << std::oct << c.script << " " << mode;
+    std::filesystem::remove(dir.file("s.qmp"));
+    std::filesystem::remove(dir.file("s.m0"));
+  }
+  ::umask(umask);
 }
 
 TEST_F(ProjectFixture, ValuesWithLineBreaksRoundTripWithoutARawBreak) {

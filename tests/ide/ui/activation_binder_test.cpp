@@ -19,7 +19,7 @@ namespace {
 class ActivationBinderTest : public DocumentFixture {
  protected:
   ActivationBinderTest()
-      : control(dir.file("inst/debug/qmcntr.qmt")), binder(*commands, control, [this] { return paused; }) {
+      : control(dir.file("inst/debug/qmcntr.qmt")), binder(*commands, control, [this] { return paused; }, [this] { return holdsFolder; }) {
     std::filesystem::create_directories(dir.file("inst/debug"));
   }
   void Switch(Qt::ApplicationState s) { emit qApp->applicationStateChanged(s); }
@@ -32,6 +32,7 @@ class ActivationBinderTest : public DocumentFixture {
 
   TControlFile control;
   bool paused = true;
+  bool holdsFolder = true;
   TActivationBinder binder;
 };
 
@@ -53,6 +54,22 @@ TEST_F(ActivationBinderTest, LeavingAutosavesAndParksComingBackRestoresAndReload
   EXPECT_EQ(ReadFileBytes(control.Path()), "1 >0-5");
   EXPECT_EQ(Ed(0).text, "changed outside\r\n");
   EXPECT_EQ(prompter.Pending(), 0u);
+}
+
+// A window whose debug folder another window holds leaves that one's waiting script alone,
+// and still autosaves.
+TEST_F(ActivationBinderTest, AnotherWindowsWaitingScriptIsNotParked) {
+  holdsFolder = false;
+  state->settings.autosave = 1;
+  OpenPath(Script("a.pl", "old\n"));
+  Ed(0).Type("new");
+  WriteFileBytes(control.Path(), "1 >0-5");
+  Switch(Qt::ApplicationInactive);
+  EXPECT_EQ(ReadFileBytes(control.Path()), "1 >0-5");
+  EXPECT_EQ(dir.read("a.pl"), "old\nnew");
+  EXPECT_EQ(state->parkedControlCode, "");
+  Switch(Qt::ApplicationActive);
+  EXPECT_EQ(ReadFileBytes(control.Path()), "1 >0-5");
 }
 
 TEST_F(ActivationBinderTest, ABusyRestoreIsRetriedOnATimer) {

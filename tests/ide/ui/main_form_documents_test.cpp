@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QTabWidget>
+#include <filesystem>
 
 #include "ide/ui/main_window/main_form.h"
 #include "main_form_fixture.h"
+#include "support/file_faults.h"
 
 namespace {
 class MainFormDocuments : public ::testing::Test, public MainFormFixture {
@@ -56,6 +58,31 @@ TEST_F(MainFormDocuments, OpenEditSaveAndCloseWithTheQuestionFromTheMenu) {
   EXPECT_EQ(Text(0), "");
   EXPECT_EQ(dir.read("work/report.pl"), "# edited\nprint 1;\n");
   EXPECT_EQ(prompter.Pending(), 0u);
+}
+
+// Ctrl+S on a full disk: the message says which file and why; the file keeps its old text
+// and the tab its new one, still modified. The same with either line-end setting.
+TEST_F(MainFormDocuments, AFullDiskSaysWhichFileAndWhyAndKeepsBothTexts) {
+  TSmallDisk disk(64 << 10);
+  for (const char* unixsave : {"1", "0"}) {
+    WriteIni(std::string(kSettings) + "unixsave=" + unixsave + "\n");
+    const std::string script = disk.write("full.pl", "print 1;\n");
+    Start();
+    OpenFromMenu(script);
+    Type(0, std::string(256 << 10, '#') + "\n");
+    const std::string typed = Text(0);
+    const size_t before = prompter.Messages().size();
+    prompter.AnswerMessage(mrOk);
+    disk.Fill([&] { Key(Qt::Key_S, Qt::ControlModifier); });
+    ASSERT_EQ(prompter.Messages().size(), before + 1) << unixsave;
+    EXPECT_EQ(prompter.Messages().back().Text, "Cannot write file \"" + script + "\". " + disk.Reason()) << unixsave;
+    EXPECT_EQ(disk.read("full.pl"), "print 1;\n") << unixsave;
+    EXPECT_FALSE(std::filesystem::exists(disk.file(".full.pl.tmp"))) << unixsave;
+    EXPECT_TRUE(Text(0) == typed) << unixsave;
+    EXPECT_TRUE(form->RichEdit(0)->Modified()) << unixsave;
+    form->RichEdit(0)->SetModified(false);
+    ASSERT_TRUE(Close());
+  }
 }
 
 TEST_F(MainFormDocuments, SecondOpenGoesIntoANewTabAndSaveAllWritesBoth) {

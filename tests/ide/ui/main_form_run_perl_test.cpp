@@ -114,6 +114,33 @@ TEST_F(MainFormRun, ClosingTheWindowEndsARunningScript) {
   ASSERT_TRUE(Close());
 }
 
+// A second window on the same settings that starts and exits while the first runs a script
+// touches nothing of that run: its lock, copy, control and output files stay, and all its
+// output arrives.
+TEST_F(MainFormRun, ASecondWindowLeavesARunningWindowsDebugFolderAlone) {
+  const std::string go = dir.file("go");
+  Script("$| = 1; print \"first\\n\"; select(undef, undef, undef, 0.05) until -e '" + go +
+         "'; print \"second\\n\";\n");
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(RunUntil([&] { return Output().find("first") != std::string::npos; })) << form->StatusPanel(2);
+  const std::string debug = install + "debug/";
+  const std::string control = dir.read("inst/debug/qmcntr.qmt");
+  {
+    TMainForm second(Services());
+    second.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(second.close());
+    QApplication::processEvents();
+  }
+  for (const char* file : {".quillmate.lock", "qmcntr.qmt", "qm_out.qmt", "qm_err.qmt", "sqmdtest.cgi", "qm2d88.pl"})
+    EXPECT_TRUE(std::filesystem::exists(debug + file)) << file;
+  EXPECT_EQ(dir.read("inst/debug/qmcntr.qmt"), control);
+  dir.write("go", "");
+  ASSERT_TRUE(Finished());
+  EXPECT_NE(Output().find("second"), std::string::npos) << Output();
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+}
+
 // A change of a script while it runs ends the run: its copy no longer matches the text.
 TEST_F(MainFormRun, TypingIntoTheScriptWhileItRunsResetsTheRun) {
   Script("$| = 1; print \"started\\n\"; while (1) { select(undef, undef, undef, 0.05); }\n");

@@ -5,8 +5,13 @@
 #include "ide/documents/document_commands.h"
 
 TActivationBinder::TActivationBinder(TDocumentCommands& commands, TControlFile& control,
-                                     std::function<bool()> linePaused, QObject* parent)
-    : QObject(parent), commands_(commands), control_(control), linePaused_(std::move(linePaused)) {
+                                     std::function<bool()> linePaused, std::function<bool()> holdsFolder,
+                                     QObject* parent)
+    : QObject(parent),
+      commands_(commands),
+      control_(control),
+      linePaused_(std::move(linePaused)),
+      holdsFolder_(std::move(holdsFolder)) {
   retryTimer_.setInterval(TControlRetry::kDelayMs);
   connect(&retryTimer_, &QTimer::timeout, this, &TActivationBinder::RetryTick);
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -27,6 +32,8 @@ void TActivationBinder::FormDeactivate() {
     retryTimer_.stop();
     retry_.reset();
   }
+  // Another window's script is not this one's to park.
+  if (holdsFolder_ && !holdsFolder_()) return commands_.Autosave();
   commands_.Deactivate(control_, linePaused_ && linePaused_());
 }
 

@@ -16,9 +16,10 @@ class TActivationBinder : public QObject {
   Q_OBJECT
 
  public:
-  // LINEPAUSED tells whether the debugger holds a paused line now.
+  // LINEPAUSED tells whether the debugger holds a paused line now; HOLDSFOLDER (none: always)
+  // whether this window holds the debug folder, so that it may park a code in it.
   TActivationBinder(TDocumentCommands& commands, TControlFile& control, std::function<bool()> linePaused,
-                    QObject* parent = nullptr);
+                    std::function<bool()> holdsFolder = nullptr, QObject* parent = nullptr);
 
   void StateChanged(Qt::ApplicationState state);
   void AppActivate();
@@ -31,6 +32,7 @@ class TActivationBinder : public QObject {
   TDocumentCommands& commands_;
   TControlFile& control_;
   std::function<bool()> linePaused_;
+  std::function<bool()> holdsFolder_;
   bool active_ = true;
   QTimer retryTimer_;
   std::optional<TControlRetry> retry_;

@@ -441,7 +441,7 @@ void TMainFormCgi::FieldPalette1Click() {
 void TMainFormCgi::WriteInputs(const std::vector<std::pair<std::string, std::string>>& values) {
   const std::string& path = host_.State().projectFilePath;
   if (!ContainsText(path, kProjectExt)) return;
-  TProfileFile file(path);
+  TProfileFile file(path, ProjectAccess(host_.State().mainScriptPath));
   file.BeginBatch();
   for (const auto& [name, value] : values)
     WriteProjectValue(file, kInputsSection, name, value.substr(0, kInputValueMax - 1));

@@ -223,7 +223,14 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::RetryControlWrite(const std::string& code, TControlWriteMode mode) {
   controlRetryTimer_.stop();
-  controlRetry_.emplace(RetryWrite(*controlFile_, code, mode));
+  // Each try only while this window may touch the debug folder; another's run keeps its code.
+  controlRetry_.emplace([this, code, mode] {
+    const bool held = run_->HoldsDebugFolder();
+    if (!run_->HoldDebugFolder()) return TControlOutcome::Done;
+    const TControlOutcome outcome = controlFile_->Write(code, mode);
+    if (!held) run_->LetGoOfDebugFolder();
+    return outcome;
+  });
   if (controlRetry_->Attempt() == TControlRetry::TStep::Again) {
     controlRetryTimer_.start();
   } else {
@@ -259,10 +266,12 @@ void TMainForm::FormShow() {
   Button("SpeedButtonExtEdit")->setVisible(!s.settings.exteditor.empty());
 
   // Nothing of an earlier start stays in the protocol files; the control file keeps any
-  // longer tail, as the module reads only its start.
-  const TProtocolFiles files(DebugFolder(s.installFolder));
-  ResetProtocolFiles(files);
-  RetryControlWrite("-1", TControlWriteMode::InPlaceOrCreate);
+  // longer tail, as the module reads only its start. Not while another window runs there.
+  if (run_->HoldDebugFolder()) {
+    ResetProtocolFiles(TProtocolFiles(DebugFolder(s.installFolder)));
+    RetryControlWrite("-1", TControlWriteMode::InPlaceOrCreate);
+    run_->LetGoOfDebugFolder();
+  }
 
   if (TScriptEditorWidget* e = ActiveScriptEditor(); e && e->isVisible()) e->setFocus();
   // The started program's window takes the keys, even where no window manager hands them on.
@@ -347,9 +356,14 @@ void TMainForm::FormClose() {
   run_->ButtonResetClick();
   controlRetryTimer_.stop();
   controlRetry_.reset();
-  controlFile_->Write("-1", TControlWriteMode::InPlace);
+  // The folder is cleaned only while this window holds it: another window's run goes on
+  // there. Its lock file goes last, with the lock.
+  if (run_->HoldDebugFolder()) {
+    controlFile_->Write("-1", TControlWriteMode::InPlace);
+    const TProtocolFiles files(DebugFolder(s.installFolder));
+    DeleteMatchingFiles(files.Folder(), "*.*", kFolderLockName);
+  }
   run_->ReleaseDebugFolder();
-  DeleteMatchingFiles(DebugFolder(s.installFolder), "*.*");
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -1,0 +1,91 @@
+#pragma once
+// What a hostile but ordinary machine does to a save: another local user, a folder that may
+// not be written, a disk that is full. Header-only, for core and widget tests alike.
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <grp.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+inline bool RunningAsRoot() { return ::geteuid() == 0; }
+
+constexpr uid_t kNobody = 65534;
+
+// Runs BODY in a child process and hands back the text it returns ("child died" when it did
+// not finish). With AS_NOBODY and the tests running as root, the child is the user nobody
+// first, so that permissions hold for it.
+inline std::string InChild(const std::function<std::string()>& body, bool asNobody = true) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t pid = StartChild([&] {
+    ::close(fds[0]);
+    if (asNobody && RunningAsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+      return 2;
+    const std::string text = body();
+    return ::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 3;
+  });
+  ::close(fds[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  ::close(fds[0]);
+  return WaitChild(pid) == 0 ? text : "child died";
+}
+
+// A folder on a disk that holds at most about SIZE bytes: a small tmpfs of its own where the
+// tests may mount one (as root). Elsewhere the folder is an ordinary one, and while Fill
+// holds, no file of this process may grow beyond SIZE bytes (RLIMIT_FSIZE), which fails a
+// write just as a full disk does, with its own reason.
+class TSmallDisk {
+ public:
+  explicit TSmallDisk(size_t size) : size_(size) {
+    ::chmod(dir_.path().c_str(), 0755);
+    const std::string options = "size=" + std::to_string(size);
+    mounted_ = RunningAsRoot() && ::mount("tmpfs", dir_.path().c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~TSmallDisk() {
+    if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);
+  }
+  TSmallDisk(const TSmallDisk&) = delete;
+  TSmallDisk& operator=(const TSmallDisk&) = delete;
+
+  std::string file(const std::string& name) const { return dir_.file(name); }
+  std::string write(const std::string& name, const std::string& bytes) const { return dir_.write(name, bytes); }
+  std::string read(const std::string& name) const { return dir_.read(name); }
+  // Why a write that does not fit fails.
+  std::string Reason() const { return std::strerror(mounted_ ? ENOSPC : EFBIG); }
+
+  // Runs BODY with the disk full beyond its size.
+  template <class F>
+  void Fill(F&& body) const {
+    if (mounted_) return body();
+    struct rlimit before {};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const auto signal = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = before;
+    limit.rlim_cur = size_;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    struct TRestore {
+      rlimit before;
+      decltype(::signal(0, nullptr)) signal;
+      ~TRestore() {
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::signal(SIGXFSZ, signal);
+      }
+    } restore{before, signal};
+    body();
+  }
+
+ private:
+  TempDir dir_;
+  size_t size_;
+  bool mounted_ = false;
+};
