@@ -225,12 +225,12 @@ int Compare(const char* self) {
   met &= Aim("search, long needle, against QScintilla", ours.findMs / theirs.findMs, 0.25);
   met &= Aim("search, 2-character needle, against QScintilla", ours.find2Ms / theirs.find2Ms, 0.15);
   met &= Aim("search, 4-character needle, against QScintilla", ours.find4Ms / theirs.find4Ms, 0.1);
-  std::printf("  memory: both from before the load to after the typing, on the same allocator settings; resident\n"
-              "  after free memory went back to the system, and allocated (in use + mapped)\n");
+  std::printf("  memory: both from before the load to after 1,000 typed characters, on the same allocator settings;\n"
+              "  resident after free memory went back to the system, and allocated (in use + mapped)\n");
   met &= Aim("resident memory against QScintilla", ours.rssDeltaMB / theirs.rssDeltaMB, 1.0);
   met &= Aim("allocated memory against QScintilla", ours.heapDeltaMB / theirs.heapDeltaMB, 1.0);
-  std::printf("  (typing 1,000 characters: %.1f ms here, %.1f ms in QScintilla)\n", ours.type1000Ms,
-              theirs.type1000Ms);
+  std::printf("  (typing 1,000 characters: %.1f ms here, the best of five rounds; %.1f ms in QScintilla, one round)\n",
+              ours.type1000Ms, theirs.type1000Ms);
   return met ? 0 : 1;
 }
 
