@@ -11,6 +11,14 @@
 //   max_stall_ms the longest the event loop went unserved during the output runs (the
 //              run click included), with the output going into two real output panes;
 //   idle_stall_ms the same while perl alone writes the file: what the machine's load adds.
+//   line_s, lines_s  16 MB shown when printed on one line (one token: the hard case for the
+//              highlighter) and in 80-byte lines; line_vs_lines their ratio (aim: at most 2);
+//   err_stall_ms  the event loop's longest wait while one 5 MB and one 20 MB line arrive on
+//              standard error, until the error list and the output pane show it (aim: 250);
+//   rss_*_mb   the program's resident memory above its size before a run of
+//              `print "o\n" while 1`, after 5, 10, 15 and 20 s of it (the panes are full after a
+//              few seconds, from then on it stays flat: 20 s stand for the aim's 60 s), after
+//              Stop, and after Clear (aim: at most 300 MB grown).
 // The output figures are the best of three runs each, interleaved.
 // Usage: run_bench (from a Release build; the module template is share/qm2.dll of the
 // source tree above the program).
@@ -21,6 +29,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -39,12 +48,15 @@
 #include "debugger/perl/instrumenter.h"
 #include "debugger/protocol/protocol_files.h"
 #include "debugger/run/run_copy.h"
+#include "debugger/ui/error_rows.h"
 #include "debugger/ui/form_io.h"
+#include "debugger/ui/output_pane.h"
 #include "debugger/ui/run_controller.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "forms/stored_tables.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "ide/state/ide_state.h"
+#include "platform/free_memory.h"
 #include "platform/paths.h"
 #include "platform/stream.h"
 
@@ -84,6 +96,8 @@ class TBenchHost : public IRunHost {
     pane.resize(800, 500);
     pane.show();
     io.show();
+    errors.resize(800, 120);
+    errors.show();
   }
   TIdeState& State() override { return state; }
   std::string TabText(int) override { return text; }
@@ -96,20 +110,23 @@ class TBenchHost : public IRunHost {
   std::vector<TTimerMark> TimerMarks() override { return {}; }
   void ClearOutput() override {
     shown = 0;
-    pane.Control().LoadText("");
+    out.Clear();
     io.ClearOutput();
   }
   void AppendOutput(std::string_view t) override {
-    TVizodiVidu& c = pane.Control();
-    const int32_t end = c.GetTextLen();
-    c.SetSelectionRange({end, end}, false);
-    c.SetSelText(std::string(t));
+    out.Append(t);
     io.AppendOutput(t);
     shown += t.size();
   }
   void AppendMail(int, const std::string&, std::string_view) override {}
   bool OutputHasText() override { return shown > 0; }
-  void SetErrors(const std::vector<std::string>&, const std::vector<std::string>&) override {}
+  // As the main window: the error list's rows, and the new lines in the output pane.
+  void SetErrors(const std::vector<std::string>& lines, const std::vector<std::string>& newLines) override {
+    ShowErrorRows(errors, lines, newLines);
+    std::string added;
+    for (const std::string& l : newLines) added += l + "\r";
+    if (!added.empty()) AppendOutput(added);
+  }
   bool ErrorsVisible() override { return false; }
   void HideErrors() override {}
   void SetStatus(const std::string&) override {}
@@ -126,7 +143,9 @@ class TBenchHost : public IRunHost {
   TIdeState state;
   TVizodiViduParser parser;
   TVizodiViduWidget pane;
+  TOutputPane out{pane.Control()};
   TFormIO io;
+  QListWidget errors;
   std::string text;
   size_t shown = 0;
   std::vector<double> marks;
@@ -182,6 +201,15 @@ double MeanDelay(const std::vector<double>& from, const std::vector<double>& to)
   return n ? sum / static_cast<double>(n) * 1000 : -1;
 }
 
+double ResidentMb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
 bool Wait(const std::function<bool()>& done) {
   QElapsedTimer t;
   t.start();
@@ -227,6 +255,34 @@ int main(int argc, char** argv) {
   const std::string log = (dir / "stamps").string();
   setenv("QM_STAMPS", log.c_str(), 1);
 
+  editor_rec& rec = *host.state.documents.Record(0);
+  int finished = 0;
+  QObject::connect(&run, &TRunController::RunFinished, [&] { ++finished; });
+  // ---- memory under a print loop (printed at the end) ---------------------------------------
+  // First, from the program's size at its start: what the panes cost is not hidden in memory
+  // that earlier runs left to the allocator.
+  ReturnFreeMemory();
+  const double rss0 = ResidentMb();
+  host.text = "print \"o\\n\" while 1;\n";
+  rec.dirty = 1;
+  run.RunButtonClick();
+  std::vector<double> grown;
+  QElapsedTimer loop;
+  loop.start();
+  for (int step = 1; step <= 4; ++step) {
+    Wait([&] { return loop.elapsed() >= step * 5000; });
+    grown.push_back(ResidentMb() - rss0);
+  }
+  run.ButtonResetClick();
+  QCoreApplication::processEvents();
+  const double afterStop = ResidentMb() - rss0;
+  host.ClearOutput();
+  const double afterClear = ResidentMb() - rss0;
+  char memory[400];
+  std::snprintf(memory, sizeof memory, "rss_5s_mb=%.0f rss_10s_mb=%.0f rss_15s_mb=%.0f rss_20s_mb=%.0f rss_after_stop_mb=%.0f "
+              "rss_after_clear_mb=%.0f (aim: at most 300 grown; 20 s stand for 60, as it stays flat)\n",
+              grown[0], grown[1], grown[2], grown[3], afterStop, afterClear);
+
   // ---- pauses ------------------------------------------------------------------------------
   const int kStops = 50;
   host.text = "use Time::HiRes ();\nopen(my $log, '>>', $ENV{QM_STAMPS}) or die;\nmy $x = 0;\n"
@@ -234,11 +290,9 @@ int main(int argc, char** argv) {
               "  syswrite($log, sprintf(\"%.6f\\n\", Time::HiRes::time()));\n"
               "  $x++;\n"
               "}\n";
-  editor_rec& rec = *host.state.documents.Record(0);
   rec.dirty = 1;
   rec.breakpoints.Set(6, "");
-  int finished = 0;
-  QObject::connect(&run, &TRunController::RunFinished, [&] { ++finished; });
+  const int pausedBefore = finished;
   run.RunButtonClick();
   size_t seen = 0;
   if (!Wait([&] {
@@ -246,7 +300,7 @@ int main(int argc, char** argv) {
           seen = host.marks.size();
           run.RunButtonClick();
         }
-        return finished == 1;
+        return finished == pausedBefore + 1;
       })) {
     std::fprintf(stderr, "the paused run did not end\n");
     return 1;
@@ -355,6 +409,60 @@ int main(int argc, char** argv) {
               "shown_vs_plain=%.2f shown_50_vs_10=%.2f run_vs_bare=%.3f max_stall_ms=%.0f idle_stall_ms=%.0f\n",
               pauseMs, floorMs, (pauseMs - floorMs) / 100, plain50, shown10, shown50, shown50 / plain50,
               shown50 / shown10, runCpu / bare50, maxStall, idleStall);
+
+  // ---- one long line against many lines ------------------------------------------------------
+  const size_t kLineMb = 16;
+  auto shownText = [&](const std::string& text, size_t expected) {
+    host.text = text;
+    rec.dirty = 1;
+    double t0 = Now();
+    int before = finished;
+    run.RunButtonClick();
+    double took = 0;
+    Wait([&] {
+      if (host.shown >= expected && took == 0) took = Now() - t0;
+      return finished != before;
+    });
+    if (host.shown < expected) std::fprintf(stderr, "not all output was shown\n");
+    return took;
+  };
+  const size_t records = kLineMb * 1000000 / 80;
+  double oneLine = 1e9, manyLines = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    manyLines = std::min(manyLines, shownText(script(kLineMb), records * 80));
+    oneLine = std::min(oneLine, shownText("my $l = 'x' x 80;\nprint $l for 1 .. " + std::to_string(records) + ";\n",
+                                          records * 80));
+  }
+  std::printf("line_s=%.3f lines_s=%.3f line_vs_lines=%.2f (aim: at most 2)\n", oneLine, manyLines,
+              oneLine / manyLines);
+
+  // ---- one long line on standard error -------------------------------------------------------
+  double errStall[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    const int mb = i == 0 ? 5 : 20;
+    host.text = "print STDERR 'x' x " + std::to_string(mb * 1000000) + ", \" at /elsewhere/a.pl line 1.\\n\";\n";
+    rec.dirty = 1;
+    host.errors.clear();
+    int before = finished;
+    bool clicked = false;
+    // Until the list and both panes show it, and 300 ms more for the paints that follow.
+    QElapsedTimer shownFor;
+    errStall[i] = heartbeat([&] {
+      if (!clicked) {
+        clicked = true;
+        run.RunButtonClick();
+      }
+      const bool showing = finished != before && host.out.Waiting() == 0 && host.io.Output().Waiting() == 0 &&
+                           host.errors.count() > 0;
+      if (!showing) return true;
+      if (!shownFor.isValid()) shownFor.start();
+      return shownFor.elapsed() < 300;
+    });
+  }
+  std::printf("err_5mb_stall_ms=%.0f err_20mb_stall_ms=%.0f (aim: at most 250; idle_stall_ms=%.0f)\n", errStall[0],
+              errStall[1], idleStall);
+
+  std::printf("%s", memory);
   controller.reset();
   fs::remove_all(dir);
   return 0;

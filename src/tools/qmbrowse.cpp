@@ -2,30 +2,88 @@
 //
 // An address with a URL scheme ("https:", "http:", "file:", ...) is passed on unchanged; a
 // path becomes a file URL. The browser is the `browser` setting of the settings file when
-// it names a program that starts, else xdg-open. The exit status is 0 when something
+// it names a program that starts, else xdg-open. Run by root, a chromium-family browser gets
+// --no-sandbox, without which it refuses to start: the `browser` setting's, or the one that
+// xdg-open would pick, which is then started directly. The exit status is 0 when something
 // started, non-zero when nothing did.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "ide/help/open_in_browser.h"
+#include "ide/help/browser_sandbox.h"
 #include "ide/state/settings_file.h"
 #include "platform/paths.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
 
-// How long xdg-open may take to hand the address over before it counts as started.
+// How long the program that opens the page may take to hand it over before it counts as started.
 constexpr int kHandOverMs = 15000;
 
 QString TargetUrl(const std::string& target) {
   if (IsWebAddress(target)) return DecodePath(target);
   QString path = QFileInfo(DecodePath(target)).absoluteFilePath();
   return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
+
+// What `xdg-mime ARGS` prints, trimmed; empty when it fails.
+QString XdgMime(const QStringList& args) {
+  QProcess query;
+  query.setStandardInputFile(QProcess::nullDevice());
+  query.start("xdg-mime", args);
+  if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) return {};
+  return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+}
+
+// The chromium-family program xdg-open would open TARGET with; empty when it would use another.
+QString ChromiumHandler(const std::string& target) {
+  QString type = QString::fromStdString(SchemeHandlerType(target));
+  if (type.isEmpty()) {
+    const QString path = IsWebAddress(target) ? QUrl(DecodePath(target)).toLocalFile() : DecodePath(target);
+    type = XdgMime({"query", "filetype", QFileInfo(path).absoluteFilePath()});
+  }
+  if (type.isEmpty()) return {};
+  const QString id = XdgMime({"query", "default", type});
+  if (id.isEmpty() || id.contains('/')) return {};
+  QString home = qEnvironmentVariable("XDG_DATA_HOME");
+  if (home.isEmpty()) home = QDir::homePath() + "/.local/share";
+  QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
+  if (dirs.isEmpty()) dirs = "/usr/local/share:/usr/share";
+  for (const QString& dir : QStringList{home} + dirs.split(':', Qt::SkipEmptyParts)) {
+    QFile entry(dir + "/applications/" + id);
+    if (!entry.open(QIODevice::ReadOnly)) continue;
+    const std::string program = DesktopEntryProgram(entry.readAll().toStdString());
+    if (!RefusesRootWithSandbox(program)) return {};
+    return DecodePath(program.find('/') == std::string::npos ? FindOnPath(program) : program);
+  }
+  return {};
+}
+
+// Runs PROGRAM with ARGS until it has handed the page over: its exit status, or 0 while it
+// still runs after a while (it then outlives this program).
+int HandOver(const QString& program, const QStringList& args) {
+  QProcess opener;
+  opener.setStandardInputFile(QProcess::nullDevice());
+  opener.setProcessChannelMode(QProcess::ForwardedChannels);
+  opener.start(program, args);
+  if (!opener.waitForStarted(-1)) {
+    std::fprintf(stderr, "qmbrowse: cannot start %s: %s\n", EncodeText(program).c_str(),
+                 EncodeText(opener.errorString()).c_str());
+    return 1;
+  }
+  if (!opener.waitForFinished(kHandOverMs)) {
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
+  if (opener.exitStatus() != QProcess::NormalExit) return 1;
+  return opener.exitCode();
 }
 
 }  // namespace
@@ -36,24 +94,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: qmbrowse ADDRESS-OR-FILE\n");
     return 2;
   }
-  QString url = TargetUrl(argv[1]);
+  const QString url = TargetUrl(argv[1]);
+  const bool root = geteuid() == 0;
 
   std::string browser = TSettingsFile(SettingsFilePath()).ReadText(TSetting::browser);
-  if (!browser.empty() && QProcess::startDetached(DecodePath(browser), {url})) return 0;
-
-  QProcess opener;
-  opener.setStandardInputFile(QProcess::nullDevice());
-  opener.setProcessChannelMode(QProcess::ForwardedChannels);
-  opener.start("xdg-open", {url});
-  if (!opener.waitForStarted(-1)) {
-    std::fprintf(stderr, "qmbrowse: cannot start xdg-open: %s\n", EncodeText(opener.errorString()).c_str());
-    return 1;
+  if (!browser.empty()) {
+    QStringList args{url};
+    if (root && RefusesRootWithSandbox(browser)) args.prepend("--no-sandbox");
+    if (QProcess::startDetached(DecodePath(browser), args)) return 0;
   }
-  if (!opener.waitForFinished(kHandOverMs)) {
-    // Still busy handing over: it started, and it must outlive this program.
-    std::fflush(nullptr);
-    std::_Exit(0);
+  if (root) {
+    const QString chromium = ChromiumHandler(argv[1]);
+    if (!chromium.isEmpty()) return HandOver(chromium, {"--no-sandbox", url});
   }
-  if (opener.exitStatus() != QProcess::NormalExit) return 1;
-  return opener.exitCode();
+  return HandOver("xdg-open", {url});
 }

@@ -533,3 +533,34 @@ TEST_F(RehighlightTest, SlotsAndTheActiveHighlighter) {
   EXPECT_EQ(c.FParsers[3], nullptr);
   EXPECT_EQ(c.FParsers[1], &parser);
 }
+
+// An append at the end of one huge token: without a token limit the run starts again at the
+// token's first row; with one it starts no further back than the limit and a row. The codes
+// stay those of a highlight of the whole text.
+TEST_F(RehighlightTest, AnAppendToAHugeTokenRelexesNoMoreThanTheTokenLimit) {
+  CommentTable();
+  Attach();
+  const struct {
+    int32_t limit;
+    int32_t most;
+  } cases[] = {{0, 1000}, {4096, 4}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.limit);
+    c.LimitTokenLength(k.limit);
+    c.LoadText(std::string(200000, 'x'));
+    const int32_t rows = c.FStore->NumLines;
+    ASSERT_GT(rows, 90);
+    for (int i = 0; i < 3; ++i) {
+      const int32_t end = c.GetTextLen();
+      c.SetSelectionRange({end, end}, false);
+      c.SetSelText("x1_");
+    }
+    if (k.limit == 0) EXPECT_GE(c.FLinesRewritten, rows - 1);
+    else EXPECT_LE(c.FLinesRewritten, k.most);
+    std::vector<std::string> codes;
+    for (int32_t r = 0; r < c.FStore->NumLines; ++r) codes.push_back(Read(r));
+    c.HighlightAfresh();
+    for (int32_t r = 0; r < c.FStore->NumLines; ++r) EXPECT_EQ(Read(r), codes[static_cast<size_t>(r)]) << r;
+    EXPECT_EQ(codes.back().back(), 'i');
+  }
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -20,7 +21,8 @@ class QmBrowseTest : public ::testing::Test {
   }
   TRunResult Browse(const std::string& target) {
     return RunProcess({std::string(QM_BIN_DIR) + "/qmbrowse", target}, dir.path().string(),
-                      {"PATH=" + dir.file("bin") + ":/usr/bin:/bin", "QUILLMATE_INI=" + dir.file("quillmate2.ini")});
+                      {"PATH=" + dir.file("bin") + ":/usr/bin:/bin", "QUILLMATE_INI=" + dir.file("quillmate2.ini"),
+                       "XDG_DATA_HOME=" + dir.file("data"), "XDG_DATA_DIRS=" + dir.file("none")});
   }
   TempDir dir;
 };
@@ -46,6 +48,48 @@ TEST_F(QmBrowseTest, TheBrowserSettingComesFirstAndNothingStartedIsAFailure) {
   EXPECT_NE(Browse("https://example.org/").exitCode, 0);
   std::filesystem::remove(dir.file("bin/xdg-open"));
   EXPECT_NE(Browse("https://example.org/").exitCode, 0);
+}
+
+// chromium refuses to start for root without --no-sandbox: run by root, qmbrowse starts the
+// chromium that xdg-open would pick itself, with the switch; another browser, or another
+// user, goes through xdg-open as before. A chromium that fails is still a failure.
+TEST_F(QmBrowseTest, AsRootTheChromiumXdgOpenWouldPickGetsNoSandbox) {
+  const bool root = geteuid() == 0;
+  Fake("xdg-mime", "case \"$2\" in filetype) echo text/html;; default) cat " + dir.file("handler") + ";; esac\n");
+  Fake("chromium", "printf '%s\\n' \"$@\" > " + dir.file("chromium-args") + "\nexit $(cat " + dir.file("status") + ")\n");
+  Fake("firefox", "exit 9\n");
+  std::filesystem::create_directories(dir.path() / "data/applications");
+  dir.write("data/applications/chromium.desktop", "[Desktop Entry]\nName=Chromium\nExec=chromium %U\n");
+  dir.write("data/applications/firefox.desktop", "[Desktop Entry]\nName=Firefox\nExec=firefox %u\n");
+  dir.write("status", "0");
+
+  dir.write("handler", "chromium.desktop\n");
+  for (const char* target : {"https://example.org/", "/tmp/page.htm"}) {
+    SCOPED_TRACE(target);
+    dir.write("opened", "");
+    dir.write("chromium-args", "");
+    ASSERT_EQ(Browse(target).exitCode, 0);
+    const std::string url = target[0] == '/' ? std::string("file://") + target : target;
+    EXPECT_EQ(dir.read("chromium-args"), root ? "--no-sandbox\n" + url + "\n" : "");
+    EXPECT_EQ(dir.read("opened"), root ? "" : url + "\n");
+  }
+  // Another browser is left to xdg-open.
+  dir.write("handler", "firefox.desktop\n");
+  dir.write("chromium-args", "");
+  ASSERT_EQ(Browse("https://example.org/").exitCode, 0);
+  EXPECT_EQ(dir.read("opened"), "https://example.org/\n");
+  EXPECT_EQ(dir.read("chromium-args"), "");
+  if (!root) return;
+  // The browser setting naming chromium gets the switch too.
+  dir.write("quillmate2.ini", "[Settings]\nbrowser=" + dir.file("bin/chromium") + "\n");
+  ASSERT_EQ(Browse("https://example.org/b").exitCode, 0);
+  for (int i = 0; i < 200 && dir.read("chromium-args").empty(); ++i) usleep(10000);
+  EXPECT_EQ(dir.read("chromium-args"), "--no-sandbox\nhttps://example.org/b\n");
+  // A chromium that cannot show the page is reported.
+  dir.write("quillmate2.ini", "");
+  dir.write("handler", "chromium.desktop\n");
+  dir.write("status", "21");
+  EXPECT_EQ(Browse("https://example.org/").exitCode, 21);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "cgi/form/form_field_table.h"
 #include "cgi/ui/email_form.h"
 #include "platform/help_service.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/window_placement.h"
 
 namespace {
@@ -150,6 +151,7 @@ void TForm1::BuildPage2() {
   ButtonErrorHTML = NewButton("&Select >>", TabSheet2);
   ButtonErrorView = NewButton("&View", TabSheet2);
   ButtonErrorEdit = NewButton("E&dit", TabSheet2);
+  setTabOrder(ButtonErrorHTML, ErrorHTMLEdit);  // the row reads: Select, the file, View, Edit
 
   auto* fieldRow = new QHBoxLayout;
   fieldRow->addWidget(new QLabel("Field:", TabSheet2));
@@ -291,6 +293,8 @@ void TForm1::BuildPage5() {
   ButtonHTMLOuput = NewButton("&Select >>", TabSheet4);
   ButtonViewOutput = NewButton("&View", TabSheet4);
   Button4 = NewButton("&Edit", TabSheet4);
+  // Tab goes as the page reads: each choice, then what belongs to it.
+  SetTabOrder({RadioDynamic, ButtonHTMLOuput, EditHTMLOutput, ButtonViewOutput, Button4, RadioRedirect, EditRedirect});
 
   auto* templateRow = new QHBoxLayout;
   templateRow->addSpacing(20);
@@ -328,6 +332,8 @@ void TForm1::BuildBottom() {
   connect(ButtonPrev, &QPushButton::clicked, this, [this] { ButtonPrevClick(); });
   connect(ButtonHelp, &QPushButton::clicked, this, [this] { ButtonHelpClick(); });
   connect(ButtonCancel, &QPushButton::clicked, this, [this] { reject(); });
+  // Tab goes along the bottom row as it is shown (the buttons are made in another order).
+  SetTabOrder({ButtonHelp, ButtonPrev, ButtonNext, ButtonFinish, ButtonCancel});
 }
 
 // ---- Page changes and help -------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "cgi/ui/line_edit_values.h"
 #include "platform/help_service.h"
 #include "platform/prompter.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/text_codec.h"
 #include "platform/ui/window_placement.h"
 
@@ -96,8 +97,12 @@ TFormEmail::TFormEmail(TFormFieldTable& fields, TMailTable& mails, TPrompter& pr
   CopyButton->setText("Copy");
   PasteButton = new QToolButton(this);
   PasteButton->setText("Paste");
+  // Speed buttons: a click acts on the body and leaves the focus where it was.
+  for (QToolButton* b : {CutButton, CopyButton, PasteButton}) b->setFocusPolicy(Qt::NoFocus);
   ComboBoxFields = new QComboBox(this);
   ComboBoxFields->setMinimumContentsLength(16);
+  // Tab goes as the window reads: the field list stands above the body.
+  SetTabOrder({EditCondition, ComboBoxFields, RichEditBody});
   Button1 = new QPushButton("OK", this);
   Button1->setDefault(true);
   Button2 = new QPushButton("Cancel", this);

@@ -9,18 +9,22 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "debugger/ui/output_pane.h"
 #include "editor/ui/vizodi_vidu_widget.h"
+#include "platform/ui/close_on_escape.h"
 #include "platform/ui/text_codec.h"
 
 TFormIO::TFormIO(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName("FormIO");
   setWindowTitle("Interactive I/O");
+  CloseOnEscape(*this);
   auto* layout = new QVBoxLayout(this);
   Label1 = new QLabel("Output:", this);
   Label1->setObjectName("Label1");
   RichEditOut = new TVizodiViduWidget(this);
   RichEditOut->setObjectName("RichEditOut");
   RichEditOut->Control().SetReadOnly(true);
+  output_ = new TOutputPane(RichEditOut->Control(), this);
   Label2 = new QLabel("Enter input below:", this);
   Label2->setObjectName("Label2");
   EditInput = new QLineEdit(this);
@@ -46,14 +50,9 @@ void TFormIO::SetParser(TCustomVizodiViduParser* parser) {
   RichEditOut->Control().InstallNewParser(1, parser);
 }
 
-void TFormIO::AppendOutput(std::string_view text) {
-  TVizodiVidu& c = RichEditOut->Control();
-  const int32_t end = c.GetTextLen();
-  c.SetSelectionRange({end, end}, false);
-  c.SetSelText(std::string(text));
-}
+void TFormIO::AppendOutput(std::string_view text) { output_->Append(text); }
 
-void TFormIO::ClearOutput() { RichEditOut->Control().LoadText(""); }
+void TFormIO::ClearOutput() { output_->Clear(); }
 
 void TFormIO::ShowCentred() {
   if (!isVisible()) {

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TCustomVizodiViduParser;
+class TOutputPane;
 class TVizodiViduWidget;
 
 class TFormIO : public QWidget {
@@ -26,6 +27,8 @@ class TFormIO : public QWidget {
   void SetParser(TCustomVizodiViduParser* parser);
   void AppendOutput(std::string_view text);
   void ClearOutput();
+  // The output pane's text, as the run fills it (bounded, long appends in pieces).
+  TOutputPane& Output() { return *output_; }
   // Shows the window centred on its owner (or brings it forward when it shows already).
   void ShowCentred();
 
@@ -42,4 +45,7 @@ class TFormIO : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  TOutputPane* output_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "base/with_lf_line_ends.h"
 #include "debugger/protocol/control_codes.h"
 #include "debugger/run/error_cleaner.h"
+#include "debugger/run/kept_lines.h"
 #include "debugger/run/perl_switches.h"
 #include "debugger/protocol/poll_tick.h"
 #include "debugger/run/run_copy.h"
@@ -721,8 +722,9 @@ void TRunController::ShowRunErrors() {
   size_t cut = errorsPending_.size();
   if (state_.debuggerState != dsReset) {
     size_t lf = errorsPending_.find_last_of('\n');
-    if (lf == std::string::npos) return;
-    cut = lf + 1;
+    // A line that never ends is listed when it reaches what the list keeps.
+    if (lf == std::string::npos && errorsPending_.size() < kMaxErrorLine) return;
+    cut = lf == std::string::npos ? errorsPending_.size() : lf + 1;
   }
   std::string text = errorsPending_.substr(0, cut);
   errorsPending_.erase(0, cut);
@@ -732,6 +734,9 @@ void TRunController::ShowRunErrors() {
   }
   std::vector<std::string> lines = CleanRunErrors(text, {DebugFolder(), mainCopyName_});
   errorLines_.insert(errorLines_.end(), lines.begin(), lines.end());
+  DropOldestLines(errorLines_);
+  // Lines dropped at once again are no longer new.
+  if (lines.size() > errorLines_.size()) lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(errorLines_.size()));
   host_.SetErrors(errorLines_, lines);
 }
 

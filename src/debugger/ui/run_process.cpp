@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include "platform/run_ending.h"
+
 TRunProcess::TRunProcess(QObject* parent) : QObject(parent) {}
 
 TRunProcess::~TRunProcess() { Kill(); }
@@ -29,8 +31,14 @@ bool TRunProcess::Start(const TStart& start, QString* error) {
   process_->setWorkingDirectory(start.workingFolder);
   process_->setStandardOutputFile(start.outputFile, QIODevice::Append);
   process_->setStandardErrorFile(start.errorFile, QIODevice::Append);
+  // The mark that finds whatever the run starts, also a child that leaves the group.
+  TRunMark mark;
+  mark_ = mark.Text();
+  const int markFd = mark.ChildFd();
   const bool low = start.lowPriority;
-  process_->setChildProcessModifier([low] {
+  const pid_t parent = ::getpid();
+  process_->setChildProcessModifier([low, parent, markFd] {
+    ChildKeeps(markFd, parent);
     setpgid(0, 0);
     if (low) {
       if (nice(19) == -1) {
@@ -53,6 +61,8 @@ bool TRunProcess::Start(const TStart& start, QString* error) {
     return false;
   }
   pid_ = process_->processId();
+  mark.Started();
+  RememberRun(static_cast<pid_t>(pid_), mark_);
   inputClosed_ = false;
   return true;
 }
@@ -70,8 +80,10 @@ void TRunProcess::CloseInput() {
 
 void TRunProcess::Kill() {
   if (!process_) return;
-  // The whole group: children the script started end with it. Never a group below 2.
-  if (pid_ >= 2) ::kill(static_cast<pid_t>(-pid_), SIGKILL);
+  // The whole group and every process that carries the run's mark: children the script
+  // started end with it, also one that left the group. Never a group below 2.
+  EndRun(static_cast<pid_t>(pid_), mark_.c_str());
+  ForgetRun(static_cast<pid_t>(pid_));
   process_->disconnect(this);
   if (process_->state() != QProcess::NotRunning) {
     process_->kill();

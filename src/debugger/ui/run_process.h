@@ -1,6 +1,7 @@
 #pragma once
-// The perl of a run: started without a shell in a process group of its own (so ending the
-// run ends whatever the script started), optionally at the lowest priority, with standard
+// The perl of a run: started without a shell in a process group of its own, with the run's
+// mark in its environment (so ending the run ends whatever the script started, and the run
+// ends with the IDE: platform/run_ending.h), optionally at the lowest priority, with standard
 // output and error going straight into two files and standard input a pipe that is written
 // without ever blocking the window.
 #include <QObject>
@@ -8,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <string>
 
 class TRunProcess : public QObject {
   Q_OBJECT
@@ -31,7 +33,7 @@ class TRunProcess : public QObject {
   void Write(const QByteArray& bytes);
   void CloseInput();
   bool InputOpen() const { return Running() && !inputClosed_; }
-  // Ends the process group (SIGKILL) and reaps perl.
+  // Ends the process group and the marked processes (SIGKILL) and reaps perl.
   void Kill();
   qint64 Pid() const { return pid_; }
 
@@ -41,5 +43,6 @@ class TRunProcess : public QObject {
  private:
   QProcess* process_ = nullptr;
   qint64 pid_ = 0;
+  std::string mark_;
   bool inputClosed_ = false;
 };

@@ -440,6 +440,9 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   TRect FPrintRect;
   bool FPrintRectIsDefault = true;
   THeaderFooterEvent OnPrintHeaderFooter;
+  // The Print selection command (Ctrl+K, P) with no printer handed: the window that owns the
+  // control asks for one (its print dialog) and prints the selection.
+  TNotifyEvent OnPrintSelectionRequest;
 
   // ---- Clipboard and drag and drop (clipboard.cpp, drag_drop.cpp)
   // ClipCopyFormats bits.
@@ -593,6 +596,11 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   // the context they end in, from which a run gives any of them its codes. Does nothing
   // during a run.
   void HighlightRows(TLine* first, int32_t count);
+  // A token that has grown to CHARS characters ends at the next segment edge it reaches, and
+  // the lexer starts there anew in the context it is in (0, the default: no token is cut).
+  // For panes that grow at their end (run output): an append to one huge token then re-lexes
+  // at most CHARS and a segment, not the whole token; such a token is coloured in pieces.
+  void LimitTokenLength(int32_t chars) { FTokenLimit = chars; }
   // Called at the end of every run.
   virtual void PostProcess() {}
 
@@ -625,6 +633,7 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   // the pending one, FGiveBack rows after this one (HighlightRows); null for an ordinary run.
   TLine* FGiveFrom = nullptr;
   int32_t FGiveBack = 0;
+  int32_t FTokenLimit = 0;  // LimitTokenLength
   std::array<TCustomVizodiViduParser*, 6> FParsers{};  // Parser1 .. Parser6
   int32_t FActiveParser = 1;
   int32_t FLinesRewritten = 0;          // segments whose codes the last run rewrote

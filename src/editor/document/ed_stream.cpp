@@ -44,6 +44,7 @@ void TEdStream::yyadvance() {
     if (segment_->Next()) {
       Place(segment_->Next(), 0, overshoot_);
       ++pos_;
+      if (tokenLimit_ > 0 && pos_ - tokenStart_ >= tokenLimit_) lastIndex_ = pos_ - 1;
     } else {
       // Past the last character the position stays where the text ends.
       if (offset == segment_->Len - 1) ++pos_;

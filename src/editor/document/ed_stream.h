@@ -31,6 +31,17 @@ class TEdStream final : public TCustomEdStream {
 
   TLine* Segment() const { return segment_; }
 
+  // The token that starts at the position ends, as if the text ended there, at the first
+  // segment edge it crosses after LIMIT characters (0: none). EndToken lifts the end.
+  void BeginToken(int32_t limit) {
+    tokenStart_ = pos_;
+    tokenLimit_ = limit;
+  }
+  void EndToken() {
+    tokenLimit_ = 0;
+    lastIndex_ = count_ > 0 ? count_ - 1 : 0;
+  }
+
   // Copies characters from the position on, a segment at a time; answers how many.
   int64_t Read(void* buffer, int64_t count) override;
   // Raises EStreamError "Cannot write to a read-only stream".
@@ -56,4 +67,6 @@ class TEdStream final : public TCustomEdStream {
   // past either end of the text. The inline forms then only read; moves go through the
   // virtual operations, which know about it.
   int32_t overshoot_ = 0;
+  int32_t tokenStart_ = 0;
+  int32_t tokenLimit_ = 0;
 };

@@ -83,7 +83,11 @@ class TRehighlightRun {
       // events, so a busy lexer here means another run was started from inside this one.
       if (p_.Busy()) throw std::logic_error("ParseText: the highlighter is busy with another run");
       const TMark start = Mark();
+      // A long token may be cut where it crosses a segment edge (LimitTokenLength): that
+      // edge then ends in a known context, where the next run can start.
+      if (!p_.Bounded()) s_.BeginToken(c_.FTokenLimit);
       int32_t code = NextToken(start.Position);
+      s_.EndToken();
       Store(code, s_.GetYYpos() - start.Position);
       if (p_.Bounded()) LexBoundedRegion(start);
     }

@@ -327,7 +327,10 @@ void TCustomVizodiVidu::ExecuteCommand(int32_t code, int32_t, bool extend) {
     case caUNDO: Perform(EM_UNDO, 0, 0); break;
     case caREDO: Perform(SM_REDO, 0, 0); break;
     case caDELPREVWORD: CommandDeleteWord(*this, true); break;
-    case caPRINTSEL: PrintSelection(); break;
+    case caPRINTSEL:
+      if (!FPrinter && OnPrintSelectionRequest) OnPrintSelectionRequest(this);
+      else PrintSelection();
+      break;
     case caDELNEXTWORD: CommandDeleteWord(*this, false); break;
     case caSCROLLUP: CommandScrollUp(*this); break;
     case caSCROLLDOWN: CommandScrollDown(*this); break;

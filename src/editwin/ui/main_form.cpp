@@ -184,6 +184,7 @@ void TMainForm::FormCreate() {
 
   c.OnChange = [this](TObject*) { RichEdit1Change(); };
   c.OnTextChange = [this](TObject*, int32_t, int32_t) { RichEdit1Change(); };
+  c.OnPrintSelectionRequest = [this](TObject*) { PrintSelection1Click(); };
   HostComponents();
 }
 

@@ -36,13 +36,14 @@ void TMainForm::showEvent(QShowEvent* event) {
   FormShow();
 }
 
-// First show: the file of the command line. A file that exists but cannot be read is named
-// in a message and the window keeps no path, so no Save can write the empty editor over it.
+// First show: the file of the command line. Whatever exists under the name but cannot be read
+// (a folder, a FIFO, a file without read access) is named in a message and the window keeps no
+// path, so no Save can write the empty editor over it. A missing file is a new one.
 void TMainForm::FormShow() {
   TVizodiVidu& c = RichEdit1->Control();
   c.Clear();
   path_ = services_.path;
-  if (!path_.empty() && FileExists(path_)) {
+  if (!path_.empty() && (FileExists(path_) || DirectoryExists(path_))) {
     try {
       c.LoadFromFile(path_);
       // A file that is no text is shown and kept all the same; the user hears of it once.

@@ -78,26 +78,35 @@ void TOptionsDialog::BuildHighlightingPage() {
   LangNameBox = new QLineEdit(page);
   LangNameBox->setGeometry(160, 3, 340, 21);
   LangNameBox->setReadOnly(true);
-  Label(page, Str(4320), 8, 24);
-  SynElementsBox = new QListWidget(page);
-  SynElementsBox->setGeometry(8, 38, 160, 99);
+  // The elements with their colours and attributes are one block above the font boxes, and
+  // the two colours a column in it: Tab goes through each group before the next. Positions
+  // inside the block are the page's less its top.
+  constexpr int kBlockTop = 24;
+  auto* block = new QWidget(page);
+  block->setGeometry(0, kBlockTop, 508, 168 - kBlockTop);
+  Label(block, Str(4320), 8, 24 - kBlockTop);
+  SynElementsBox = new QListWidget(block);
+  SynElementsBox->setGeometry(8, 38 - kBlockTop, 160, 99);
   connect(SynElementsBox, &QListWidget::currentRowChanged, this, [this] {
     if (!updating_) Guard([this] { SynElementsBoxClick(); });
   });
-  QLabel* fg = Label(page, Str(4322), 176, 37);
-  QLabel* bg = Label(page, Str(4324), 176, 88);
-  ForeButton = new TDFSColorButton(page);
-  BackButton = new TDFSColorButton(page);
+  auto* colours = new QWidget(block);
+  colours->move(176, 37 - kBlockTop);
+  QLabel* fg = Label(colours, Str(4322), 0, 0);
+  QLabel* bg = Label(colours, Str(4324), 0, 88 - 37);
+  ForeButton = new TDFSColorButton(colours);
+  BackButton = new TDFSColorButton(colours);
   ForeButton->setGeometry(fg->x(), fg->y() + fg->height() + 4, 124, 22);
   BackButton->setGeometry(bg->x(), bg->y() + bg->height() + 4, 124, 22);
+  colours->resize(124, BackButton->geometry().bottom() + 1);
   for (TDFSColorButton* b : {ForeButton, BackButton}) {
     b->ColorDialog = [this](TColor& color, std::vector<std::string>& custom) {
       return ColorDialog ? ColorDialog(color, custom) : QtColorDialog(this)(color, custom);
     };
     b->OnColorChange = [this](QObject*) { Guard([this] { DoColorGrid1Change(); }); };
   }
-  auto* attributes = new QGroupBox(Str(4328), page);
-  attributes->setGeometry(340, 33, 160, 68);
+  auto* attributes = new QGroupBox(Str(4328), block);
+  attributes->setGeometry(340, 33 - kBlockTop, 160, 68);
   UseBoldBox = new QCheckBox(Str(4329), attributes);
   UseItalicBox = new QCheckBox(Str(4330), attributes);
   UseUnderlineBox = new QCheckBox(Str(4331), attributes);
@@ -107,8 +116,8 @@ void TOptionsDialog::BuildHighlightingPage() {
     connect(b, &QCheckBox::clicked, this, [this, tag] { Guard([this, tag] { UseBoldBoxClick(tag); }); });
     ++tag;
   }
-  auto* defaults = new QGroupBox(Str(4347), page);
-  defaults->setGeometry(340, 110, 160, 56);
+  auto* defaults = new QGroupBox(Str(4347), block);
+  defaults->setGeometry(340, 110 - kBlockTop, 160, 56);
   UseDefForeBox = new QCheckBox(Str(4322), defaults);
   UseDefBackBox = new QCheckBox(Str(4324), defaults);
   UseDefForeBox->setGeometry(8, 16, 140, 16);

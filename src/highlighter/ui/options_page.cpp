@@ -14,6 +14,7 @@
 #include "highlighter/ui/spin_button.h"
 #include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -69,19 +70,22 @@ void TOptionsDialog::BuildOptionsPage() {
         {&ShowAllCharsBox, 4369, smoShowAllChars}}},
   };
   // Each column is as wide as its longest caption in the font found here, so none is cut.
+  // A column is a group of its own, so that Tab goes down it before it goes to the next.
   int left = 16;
   int lefts[3] = {};
   for (int c = 0; c < 3; ++c) {
     lefts[c] = left;
-    int top = 35, width = 0;
+    auto* column = new QWidget(group);
+    int top = 0, width = 0;
     std::vector<QCheckBox*> made;
     for (const auto& [field, id, bit] : columns[c].boxes) {
-      *field = box(group, id, bit, left, top, 0);
+      *field = box(column, id, bit, 0, top, 0);
       width = std::max(width, (*field)->sizeHint().width());
       made.push_back(*field);
       top += 16;
     }
     for (QCheckBox* b : made) b->resize(width, 17);
+    column->setGeometry(left, 35, width, top + 1);
     left += width + (c == 0 ? 12 : 6);
   }
   BoldLabel(group, 4300, lefts[0], 17);
@@ -103,12 +107,11 @@ void TOptionsDialog::BuildOptionsPage() {
     connect(b, &QLineEdit::textChanged, this, [this, b] { Guard([this, b] { MarginBoxChanged(b); }); });
     connect(b, &QLineEdit::editingFinished, this, [this, b] { Guard([this, b] { MarginBoxLeft(b); }); });
   }
-  // The spin buttons sit inside the right end of their boxes.
+  // The spin buttons sit inside the right end of their boxes, and Tab reaches each after its box.
   auto spin = [&](QLineEdit* edit, int tag) {
-    auto* s = new TSpinButton(OptionsPage);
+    auto* s = new TSpinButton(margins);
     const int width = std::max(8, 15);
-    s->SetBounds(margins->x() + edit->x() + edit->width() - width - 2, margins->y() + edit->y() + 2, 8,
-                 edit->height() - 4);
+    s->SetBounds(edit->x() + edit->width() - width - 2, edit->y() + 2, 8, edit->height() - 4);
     s->raise();
     s->OnUpClick = [this, tag](QObject*) { Guard([this, tag] { ParaSpinClick(tag, true); }); };
     s->OnDownClick = [this, tag](QObject*) { Guard([this, tag] { ParaSpinClick(tag, false); }); };
@@ -116,6 +119,7 @@ void TOptionsDialog::BuildOptionsPage() {
   };
   GutterSpin = spin(LeftBorderWidthBox, 1);
   MarginSpin = spin(RightMarginWidthBox, 2);
+  SetTabOrder({RightMarginWidthBox, MarginSpin, LeftBorderWidthBox, GutterSpin});
   IndentStepBox = LabelledBox(OptionsPage, 4313, 160, 249, 30);
   WrapColumnBox = LabelledBox(OptionsPage, 4314, 160, 272, 30);
   TabColumnsBox = LabelledBox(OptionsPage, 4337, 318, 249, 190);
@@ -129,6 +133,8 @@ void TOptionsDialog::BuildOptionsPage() {
   connect(DeftabBox, &QLineEdit::editingFinished, this, [this] { Guard([this] { DeftabBoxExit(); }); });
   ShowWrapColumnBox = box(OptionsPage, 4346, smoShowWrapColumn, 6, 296, 185);
   ShowWrapColumnBox->setLayoutDirection(Qt::RightToLeft);
+  // The four boxes below the margins stand in two rows: Tab goes along each row.
+  SetTabOrder({GutterSpin, IndentStepBox, TabColumnsBox, WrapColumnBox, DeftabBox, ShowWrapColumnBox});
 }
 
 void TOptionsDialog::FillOptionsPage() {
@@ -250,13 +256,16 @@ bool TOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
     const int filter = watched->property(kFilterProperty).toInt();
     if (filter) {
       auto* key = static_cast<QKeyEvent*>(event);
+      // The keys that move through the dialog or end it go their usual way, so no box traps the
+      // keyboard.
+      for (int k : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+        if (key->key() == k) return QDialog::eventFilter(watched, event);
       // Keys that type a character pass (the box checks the text); of the others only
       // editing and movement keys do.
       if (!key->text().isEmpty() && key->text()[0].isPrint()) return Typed(static_cast<QLineEdit*>(watched), event);
       static const int kMargin[] = {Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right, Qt::Key_Insert, Qt::Key_Delete};
-      static const int kNumber[] = {Qt::Key_Backspace, Qt::Key_Tab,   Qt::Key_End,   Qt::Key_Home,
-                                    Qt::Key_Left,      Qt::Key_Right, Qt::Key_Delete, Qt::Key_Return,
-                                    Qt::Key_Enter};
+      static const int kNumber[] = {Qt::Key_Backspace, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Right,
+                                    Qt::Key_Delete};
       bool passes = false;
       if (filter == 1)
         for (int k : kMargin) passes = passes || key->key() == k;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/tab_order.h"
 #include "platform/ui/text_codec.h"
 
 TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
@@ -74,6 +75,8 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : TFindDialog(parent) {
   });
   connect(findEdit_, &QLineEdit::textChanged, this, [this] { UpdateReplaceButtons(); });
   UpdateReplaceButtons();
+  // The controls were made out of the order they are shown in: Tab follows the order shown.
+  SetTabOrder({findEdit_, replaceEdit_, wholeWord_, matchCase_, findNext_, replace_, replaceAll_, cancel_});
 }
 
 std::string TReplaceDialog::ReplaceText() const { return EncodeText(replaceEdit_->text()); }

@@ -20,6 +20,7 @@
 #include "ide/ui/edit_host.h"
 #include "platform/exceptions.h"
 #include "platform/prompter.h"
+#include "platform/ui/close_on_escape.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -34,6 +35,7 @@ QTextCharFormat FormatOf(const TPodRun& run) {
 TFormPOD::TFormPOD(TEditHost& host, QWidget* parent) : QWidget(parent, Qt::Window), host_(host) {
   if (host_.PodViewerStaysOnTop()) setWindowFlag(Qt::WindowStaysOnTopHint);
   setWindowTitle("POD Viewer");
+  CloseOnEscape(*this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* top = new QHBoxLayout;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/paths.h"
+#include "platform/ui/close_on_escape.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -39,6 +40,7 @@ QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
 THelpWindow::THelpWindow(std::string helpFolder, QWidget* parent)
     : QWidget(parent, Qt::Window), folder_(IncludeTrailingPathDelimiter(helpFolder)) {
   setWindowTitle("Quillmate Help");
+  CloseOnEscape(*this);
   browser_ = new QTextBrowser(this);
   browser_->setOpenLinks(false);
   browser_->setSearchPaths({DecodePath(folder_)});

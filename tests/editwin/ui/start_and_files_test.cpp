@@ -2,8 +2,10 @@
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
+#include <QTest>
 #include <QTimer>
 #include <sys/stat.h>
 
@@ -12,6 +14,7 @@
 #include "editwin/ui/quilledit_app.h"
 #include "platform/paths.h"
 #include "editwin/ui/edit_window_fixture.h"
+#include "support/pdf_pages.h"
 #include "support/text_encoding_scope.h"
 
 TEST_F(EditWindowTest, NoArgumentsGiveAnEmptyEditorAndTheBareCaption) {
@@ -78,6 +81,45 @@ TEST_F(EditWindowTest, PathWithBlanksGivenAsTwoArgumentsLoadsThatFile) {
   unsetenv("QUILLMATE_INI");
   EXPECT_EQ(caption, "my script.pl - Quillmate Edit Window");
   EXPECT_EQ(text, "print 2;\r");
+}
+
+// The program itself, given something that is no readable file: a folder says what a FIFO
+// says, and the window keeps no name that a Save could write to.
+TEST_F(EditWindowTest, AFolderOrAFifoGivenToTheProgramIsNamedAsUnreadable) {
+  const std::string folder = dir.file("scripts");
+  std::filesystem::create_directory(folder);
+  const std::string fifo = dir.file("pipe.pl");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  setenv("QUILLMATE_INI", ini.c_str(), 1);
+  for (const std::string& path : {folder, fifo}) {
+    SCOPED_TRACE(path);
+    std::string message, caption;
+    auto* look = new QTimer;
+    look->setInterval(20);
+    QObject::connect(look, &QTimer::timeout, [&, look] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box) {
+        message = EncodeText(box->text());
+        box->accept();
+        return;
+      }
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* form = dynamic_cast<TMainForm*>(top); form && form->isVisible()) {
+          caption = EncodeText(form->windowTitle());
+          look->stop();
+          look->deleteLater();
+          form->close();
+        }
+    });
+    look->start();
+    std::string argument = path;
+    char program[] = "quilledit";
+    char* argv[] = {program, argument.data(), nullptr};
+    EXPECT_EQ(QuilleditMain(2, argv), 0);
+    EXPECT_EQ(message.rfind("File '" + path + "' cannot be opened for reading", 0), 0u) << message;
+    EXPECT_EQ(caption, "Quillmate Edit Window");
+  }
+  unsetenv("QUILLMATE_INI");
 }
 
 TEST_F(EditWindowTest, SaveAsAppendsPlOnlyWithoutADot) {
@@ -206,6 +248,21 @@ TEST_F(EditWindowTest, PrintAndPrintSelectionWriteThePrinterFile) {
   w.PrintSelection1Click();
   EXPECT_FALSE(FileExists(pdf));
   EXPECT_TRUE(prompter.Asked().empty());
+}
+
+// Ctrl+K, P in the editor is Print Selection: the print dialog, then the selected rows only.
+TEST_F(EditWindowTest, CtrlKPPrintsTheSelectedRows) {
+  std::string text;
+  for (int i = 1; i <= 300; ++i) text += "print " + std::to_string(i) + ";\n";
+  TMainForm& w = Open(dir.write("k.pl", text));
+  Control().SetSelStart(static_cast<int32_t>(Control().Text().find("print 120")));
+  Control().SetSelLength(20);
+  Focus(*w.Editor());
+  QTest::keyClick(w.Editor(), Qt::Key_K, Qt::ControlModifier);
+  QTest::keyClick(w.Editor(), Qt::Key_P);
+  ASSERT_TRUE(FileExists(pdf)) << "nothing printed";
+  EXPECT_EQ(PdfPages(dir.read("print.pdf")), 1);
+  EXPECT_FALSE(Control().GetModified());
 }
 
 // The window takes the focus at its first show; and keys that reach its editor while another

@@ -75,6 +75,7 @@ class MainFormFixture {
     services.settingsPath = IniPath();
     services.registryPath = dir.file("config/registry.reg");
     services.commandLine = commandLine;
+    services.outputCeiling = outputCeiling;
     services.printDialog = [this](QPrinter& printer) {
       TFileDialogRequest request;
       request.Title = "Print";
@@ -250,6 +251,7 @@ class MainFormFixture {
   TScriptedPrompter prompter;
   TRecordingLauncher launcher;
   TRecordingHelpService help;
+  size_t outputCeiling = 0;  // the window's default unless a test sets it before Start
   int finished = 0, finishedSeen = 0;  // ends of runs, and those Finished has seen
   std::vector<std::string> dialogs;
   std::function<int(QDialog&)> answer;

@@ -192,8 +192,8 @@ TEST_F(MainFormPageKeys, SaveOnAnOutputPageWritesThePaneNotTheScript) {
   } cases[] = {
       {"TabSheet3", [&] { Press(Qt::Key_S, Qt::ControlModifier); }, "out.html", "<b>order</b>\r\n"},
       {"TabSheet3", [&] { Click("FileSaveAs"); }, "out.txt", "<b>order</b>\r\n"},
-      {"TabSheet4", [&] { form->Button("SaveButton")->trigger(); }, "mail.txt", "To: shop\r\nBody"},
-      {"TabSheet4", [&] { Click("FileSaveAs"); }, "mail2.txt", "To: shop\r\nBody"},
+      {"TabSheet4", [&] { form->Button("SaveButton")->trigger(); }, "mail.txt", "To: shop\r\nBody\r\n"},
+      {"TabSheet4", [&] { Click("FileSaveAs"); }, "mail2.txt", "To: shop\r\nBody\r\n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.page) + " " + c.file);
@@ -210,6 +210,14 @@ TEST_F(MainFormPageKeys, SaveOnAnOutputPageWritesThePaneNotTheScript) {
     EXPECT_TRUE(form->RichEdit(0)->Modified());
     EXPECT_EQ(form->RichEdit(0)->Text(), edited);
   }
+  // A last line without a line break is saved with one, as every other line is.
+  OutputPane()->Control().LoadText("Y");
+  Show("TabSheet3");
+  FocusOn(OutputPane());
+  prompter.AnswerSave(dir.file("work/y.txt"));
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(FileText("work/y.txt"), "Y\r\n");
+  EXPECT_EQ(OutputPane()->Control().Text(), "Y");
   // A cancelled dialog writes nothing.
   Show("TabSheet3");
   prompter.AnswerSave(std::nullopt);

@@ -12,6 +12,7 @@
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTextEdit>
 
 #include "editor/control/caret_control.h"
@@ -20,6 +21,7 @@
 #include "debugger/ui/run_host.h"
 #include "ide/ui/main_window/main_form.h"
 #include "main_form_fixture.h"
+#include "support/pdf_pages.h"
 
 namespace {
 class MainFormRoutes : public ::testing::Test, public MainFormFixture {
@@ -37,13 +39,6 @@ class MainFormRoutes : public ::testing::Test, public MainFormFixture {
 
 std::vector<int> Breakpoints(const editor_rec& rec) { return rec.breakpoints.Lines(); }
 
-// The pages of a PDF file's text: its "/Type /Page" objects.
-int PdfPages(const std::string& pdf) {
-  int pages = 0;
-  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
-    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
-  return pages;
-}
 }  // namespace
 
 TEST_F(MainFormRoutes, EditMenuEnablingFollowsPageSelectionAndClipboard) {
@@ -199,6 +194,38 @@ TEST_F(MainFormRoutes, PrintSelectionPrintsTheSelectedRowsOfTheActiveEditor) {
   }
   EXPECT_EQ(prompter.Asked().size(), 3u);
   EXPECT_EQ(prompter.Pending(), 0u);
+}
+
+// Ctrl+K, P in an editor is Print Selection: the print dialog, then the selected rows; in the
+// output pane too. A cancelled dialog prints nothing.
+TEST_F(MainFormRoutes, CtrlKPPrintsTheSelectionAfterThePrintDialog) {
+  std::string text;
+  for (int i = 1; i <= 300; ++i) text += "print \"line " + std::to_string(i) + "\\n\";\r";
+  auto pressCtrlKP = [](QWidget* editor) {
+    editor->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_P);
+    QApplication::processEvents();
+  };
+  Editor().LoadText(text);
+  Editor().SetSelStart(static_cast<int32_t>(text.find("line 120")));
+  Editor().SetSelLength(20);
+  prompter.AnswerSave(dir.file("selection.pdf"));
+  pressCtrlKP(form->RichEdit(0));
+  EXPECT_EQ(prompter.Pending(), 0u) << "no print dialog";
+  EXPECT_EQ(PdfPages(dir.read("selection.pdf")), 1);
+  EXPECT_EQ(Editor().Text(), text) << "the key changed the text";
+
+  ShowPage(Page("TabSheet3"));
+  OutputPane()->Control().LoadText(text);
+  OutputPane()->Control().SetSelStart(0);
+  OutputPane()->Control().SetSelLength(5);
+  prompter.AnswerSave(dir.file("output.pdf")).AnswerSave(std::nullopt);
+  pressCtrlKP(OutputPane());
+  EXPECT_EQ(PdfPages(dir.read("output.pdf")), 1);
+  pressCtrlKP(OutputPane());
+  EXPECT_EQ(prompter.Pending(), 0u);
+  EXPECT_EQ(prompter.Asked().size(), 3u);
 }
 
 TEST_F(MainFormRoutes, EachEditorKeepsItsOwnLineCountAndChangesReachTheirOwnRecord) {

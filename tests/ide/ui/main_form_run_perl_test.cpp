@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -25,6 +27,7 @@
 #include "ide/ui/main_window/main_form.h"
 #include "main_form_fixture.h"
 #include "platform/paths.h"
+#include "support/process_tree.h"
 #include "support/user_input.h"
 
 namespace {
@@ -225,4 +228,92 @@ TEST_F(MainFormRun, ARunWithoutPerlOpensTheWindowWhoseDownloadNowShowsThePage) {
   EXPECT_EQ(form->State().settings.perl, FindPerl());
   EXPECT_TRUE(Finished());
   EXPECT_NE(Output().find('1'), std::string::npos);
+}
+
+// A child of the script that leaves the run's process group (setsid) and keeps writing a
+// file ends with Stop/Reset, and with the window's close.
+TEST_F(MainFormRun, AChildThatLeftTheGroupEndsWithStopAndWithExit) {
+  for (const char* how : {"Stop", "Exit"}) {
+    SCOPED_TRACE(how);
+    if (!form) {
+      Start();
+      CountRuns();
+    }
+    RecordDialogs();
+    const std::string log = dir.file(std::string("work/") + how + ".log");
+    Script("use POSIX ();\n$| = 1;\nmy $log = '" + log + "';\n"
+           "if (!fork) { POSIX::setsid(); open my $f, '>', $log; select $f; $| = 1;\n"
+           "  while (1) { print \"$$\\n\"; select undef, undef, undef, 0.02; } }\n"
+           "print \"started\\n\";\nsleep 600;\n");
+    Key(Qt::Key_F9);
+    ASSERT_TRUE(RunUntil([&] { return std::atoi(dir.read(std::string("work/") + how + ".log").c_str()) > 0; }));
+    const int child = std::atoi(dir.read(std::string("work/") + how + ".log").c_str());
+    if (std::string(how) == "Stop") {
+      Key(Qt::Key_F2, Qt::ControlModifier);
+      EXPECT_EQ(form->StatusPanel(2), "Debugger Status: RESET/READY");
+    } else {
+      ASSERT_TRUE(Close());
+    }
+    EXPECT_TRUE(RunUntil([&] { return !ProcessRuns(child); }, std::chrono::seconds(5)));
+    ::kill(child, SIGKILL);  // not left writing for the rest of the suite
+  }
+}
+
+// The output page's pane and the I/O window's keep the last output up to their ceiling of
+// memory (a small one here: the run's lines weigh three times as much): the first line says what was dropped, the end is the run's last line, and
+// Clear Output Windows empties both.
+TEST_F(MainFormRun, OutputPanesKeepTheLastOutputUpToTheirCeiling) {
+  ASSERT_TRUE(Close());
+  outputCeiling = 2 << 20;
+  Start();
+  CountRuns();
+  RecordDialogs();
+  Script("print \"line $_\\n\" for 1 .. 100000;\n");
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(Finished());
+  const std::string notice = "[Earlier output was dropped: this pane keeps what fits in 2 MB.]\r";
+  TVizodiViduWidget* io = Widget<TVizodiViduWidget>("RichEditOut");  // the I/O window's
+  for (TVizodiViduWidget* pane : {OutputPane(), io}) {
+    const std::string text = pane->Control().Text();
+    EXPECT_LE(text.size(), outputCeiling);
+    EXPECT_EQ(text.substr(0, notice.size()), notice);
+    ASSERT_GT(text.size(), notice.size() + 12);
+    EXPECT_EQ(text.substr(text.size() - 12), "line 100000\r");
+    // Whole lines follow the notice.
+    EXPECT_EQ(text.substr(notice.size(), 5), "line ");
+  }
+  Click("ClearOutputWindow1");
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(io->Control().Text(), "");
+}
+
+// One long line on standard error: its row shows what a row can show, the double click still
+// finds the line number at its end, and the whole line reaches the output pane. A flood of
+// messages keeps the last ones, under a first row that says so.
+TEST_F(MainFormRun, ALongErrorLineIsCutInItsRowAndAFloodKeepsTheLastLines) {
+  Script("my $x = 1;\nprint STDERR 'x' x 300000, \" at /elsewhere/a.pl line 2.\\n\";\n");
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(Finished());
+  auto* list = Widget<QListWidget>("ListBoxErrors");
+  ASSERT_TRUE(RunUntil([&] { return list->count() > 0; }));
+  QListWidgetItem* row = list->item(0);
+  EXPECT_LE(row->text().size(), 1003);
+  EXPECT_TRUE(row->text().endsWith("..."));
+  ASSERT_TRUE(RunUntil([&] { return Output().find("line 2.") != std::string::npos; }));
+  EXPECT_GT(Output().size(), 300000u);
+  CaretTo(1);
+  emit list->itemDoubleClicked(row);
+  QApplication::processEvents();
+  EXPECT_EQ(Editor().Caret().GetVisibleRow(), 2);
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+
+  // 50,000 messages of 100 bytes: more than the 4 MB the list keeps.
+  Script("my $pad = 'p' x 60;\nwarn \"warning $_ $pad at /elsewhere/b.pl line 1.\\n\" for 1 .. 50_000;\n");
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(RunUntil([&] { return finished > finishedSeen; }, std::chrono::seconds(90)));
+  finishedSeen = finished;
+  ASSERT_TRUE(RunUntil([&] { return list->count() > 0 && list->item(list->count() - 1)->text().contains("warning 50000 "); }));
+  EXPECT_LT(list->count(), 45000);
+  EXPECT_TRUE(list->item(0)->text().startsWith("[Earlier errors were dropped")) << list->item(0)->text().toStdString();
+  EXPECT_TRUE(list->item(1)->text().startsWith("warning ")) << list->item(1)->text().toStdString();
 }

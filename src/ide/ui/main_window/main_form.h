@@ -60,6 +60,7 @@ class TEvaluation;
 class TForm1;
 class TForm5;
 class TFormIO;
+class TOutputPane;
 class TFormOptions;
 class THelpService;
 class TLauncher;
@@ -79,6 +80,8 @@ struct TMainFormServices {
   std::string commandLine;   // the program's arguments joined by one blank
   // Asks for the printer; the program shows the print dialog. False: cancelled.
   std::function<bool(QPrinter&)> printDialog;
+  // Bytes of run output the output page's pane and the I/O window's keep (0: the default).
+  size_t outputCeiling = 0;
 };
 
 class TMainForm : public QMainWindow,
@@ -419,6 +422,7 @@ class TMainForm : public QMainWindow,
   QPushButton* ButtonSelectInputFile = nullptr;
   QPushButton* ButtonClear = nullptr;
   TFormIO* FormIO = nullptr;
+  TOutputPane* output_ = nullptr;  // RichEditOutput as runs fill it
   QToolBar* SpeedBar_ = nullptr;
   QMenu* PopupMenu1_ = nullptr;
   std::array<QLabel*, 3> panels_{};

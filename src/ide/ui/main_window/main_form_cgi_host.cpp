@@ -6,6 +6,7 @@
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/run_controller.h"
 #include "ide/documents/document_commands.h"
+#include "debugger/ui/output_pane.h"
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/main_form_cgi.h"
 
@@ -58,7 +59,10 @@ void TMainForm::ButtonWizardClick() {
 
 // ---- ICgiHost ------------------------------------------------------------------------------
 
-std::string TMainForm::OutputText() { return RichEditOutput->Control().Text(); }
+std::string TMainForm::OutputText() {
+  output_->Flush();
+  return RichEditOutput->Control().Text();
+}
 
 void TMainForm::OutputPaneOptions() {
   RichEditOutput->Control().ModifyProperties();

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "debugger/ui/form_io.h"
+#include "debugger/ui/output_pane.h"
 #include "ide/ui/main_window/main_form.h"
 #include "platform/prompter.h"
 #include "platform/ui/text_codec.h"
@@ -84,6 +85,11 @@ void TMainForm::BuildInputPage() {
 
   FormIO = new TFormIO(this);
   FormIO->SetParser(&VizodiViduParser2);
+  output_ = new TOutputPane(RichEditOutput->Control(), this);
+  if (services_.outputCeiling) {
+    output_->SetCeiling(services_.outputCeiling);
+    FormIO->Output().SetCeiling(services_.outputCeiling);
+  }
 }
 
 int TMainForm::InputMode() {

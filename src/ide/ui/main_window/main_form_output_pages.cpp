@@ -2,12 +2,17 @@
 // own controls, never on the script of the hidden tab behind them.
 #include <QTextEdit>
 
+#include "base/lines_text.h"
+#include "debugger/ui/output_pane.h"
+#include "editor/control/lines_adapter.h"
 #include "ide/documents/document_commands.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/main_window/edit_message.h"
 #include "ide/ui/main_window/main_form.h"
+#include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/prompter.h"
+#include "platform/stream.h"
 #include "platform/ui/text_codec.h"
 
 void TMainForm::SelectAll1Click() {
@@ -38,15 +43,13 @@ bool TMainForm::SaveOutputPane(bool saveAs) {
   request.Options = ofHideReadOnly | ofOverwritePrompt | ofPathMustExist;
   const std::optional<std::string> path = Prompter().SaveFile(request);
   if (!path || path->empty()) return true;
+  // The pane's lines are saved as a list of lines is: each one, the last too, ended by CR LF;
+  // output still waiting for its turn goes in first.
+  if (page == TabSheet3) output_->Flush();
+  const std::string lines = LinesText(page == TabSheet3 ? RichEditOutput->Control().Lines().GetTextStr()
+                                                        : EncodeText(RichEditOut2->toPlainText()));
   try {
-    if (page == TabSheet3) {
-      RichEditOutput->Control().SaveToFile(*path);
-    } else {
-      // The mail pane is plain text: its lines are written as an editor control writes them.
-      TVizodiVidu mail;
-      mail.LoadText(EncodeText(RichEditOut2->toPlainText()));
-      mail.SaveToFile(*path);
-    }
+    ReplaceFileFrom(*path, [&lines](TStream& stream) { stream.WriteBuffer(lines); });
   } catch (const Exception& e) {
     ShowProblem(e.Message());
   }

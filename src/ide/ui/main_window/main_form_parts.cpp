@@ -14,6 +14,7 @@
 #include "debugger/ui/form_eval.h"
 #include "debugger/ui/form_io.h"
 #include "debugger/ui/hint_panel.h"
+#include "debugger/ui/error_rows.h"
 #include "debugger/ui/run_controller.h"
 #include "cgi/browser/browser_form_files.h"
 #include "highlighter/ui/options_dialog.h"
@@ -25,6 +26,7 @@
 #include "ide/ui/main_window/main_form_tools.h"
 #include "ide/ui/options/form_options.h"
 #include "platform/paths.h"
+#include "platform/free_memory.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -78,6 +80,7 @@ void TMainForm::ConnectParts() {
   InstallOptionsDialog(VizodiViduParser1, Prompter());
   InstallOptionsDialog(VizodiViduParser2, Prompter());
   RichEditOutput->Control().Prompter = &Prompter();
+  RichEditOutput->Control().OnPrintSelectionRequest = [this](TObject*) { PrintSelection1Click(); };
   for (int i = 0; i < kMaxDocuments; ++i) {
     TScriptEditorWidget* e = editors_[i];
     connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& at) {
@@ -90,6 +93,7 @@ void TMainForm::ConnectParts() {
     };
     e->installEventFilter(this);
     e->Control().Prompter = &Prompter();
+    e->Control().OnPrintSelectionRequest = [this](TObject*) { PrintSelection1Click(); };
     // Mouse down and leaving the editor belong to the first tab's editor only.
     BindEditingHandlers(*editing_, *e, i == 0, i == 0);
     e->Control().OnGutterClick = [this](TObject*, int32_t row) { breaks_->RichEdit0GutterClick(row); };
@@ -107,7 +111,9 @@ void TMainForm::ConnectParts() {
   project_.watches = watches.Expressions();
 
   connect(ListBoxErrors, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { run_->ListBoxErrorsDblClick(EncodeText(item->text())); });
+          [this](QListWidgetItem* item) { run_->ListBoxErrorsDblClick(ErrorRowLine(*item)); });
+  // What a run left behind in memory goes back to the system when it ends or is reset.
+  connect(run_.get(), &TRunController::RunReset, this, [] { ReturnFreeMemory(); });
   FormIO->OnSendLine = [this](const std::string& line) { run_->SendInputLine(line); };
   connect(run_.get(), &TRunController::RunFinished, cgi_, &TMainFormCgi::RunFinished);
 

@@ -8,7 +8,9 @@
 #include "cgi/simulation/simulated_query.h"
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
+#include "debugger/ui/error_rows.h"
 #include "debugger/ui/form_io.h"
+#include "debugger/ui/output_pane.h"
 #include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
 #include "editor/control/lines_adapter.h"
@@ -34,17 +36,14 @@ int TMainForm::CaretRow() {
 std::string TMainForm::BatchInput() { return EncodeText(RichEditInputData->toPlainText()); }
 
 void TMainForm::ClearOutput() {
-  RichEditOutput->Control().LoadText("");
+  output_->Clear();
   RichEditOut2->clear();
   RichEditOut3->clear();
   FormIO->ClearOutput();
 }
 
 void TMainForm::AppendOutput(std::string_view text) {
-  TVizodiVidu& c = RichEditOutput->Control();
-  const int32_t end = c.GetTextLen();
-  c.SetSelectionRange({end, end}, false);
-  c.SetSelText(std::string(text));
+  output_->Append(text);
   FormIO->AppendOutput(text);
 }
 
@@ -58,21 +57,10 @@ void TMainForm::AppendMail(int page, const std::string& name, std::string_view t
   edit->insertPlainText(DecodeText(text));
 }
 
-bool TMainForm::OutputHasText() { return RichEditOutput->Control().GetTextLen() > 0; }
+bool TMainForm::OutputHasText() { return RichEditOutput->Control().GetTextLen() > 0 || output_->Waiting() > 0; }
 
 void TMainForm::SetErrors(const std::vector<std::string>& lines, const std::vector<std::string>& newLines) {
-  // The list grows by the new lines; it is rebuilt only when it no longer matches.
-  const int kept = static_cast<int>(lines.size() - newLines.size());
-  const int selected = ListBoxErrors->currentRow();
-  if (kept < 0 || ListBoxErrors->count() != kept) {
-    ListBoxErrors->clear();
-    for (const std::string& l : lines) ListBoxErrors->addItem(DecodeText(l));
-    if (selected >= 0 && selected < ListBoxErrors->count()) ListBoxErrors->setCurrentRow(selected);
-  } else {
-    QStringList added;
-    for (const std::string& l : newLines) added << DecodeText(l);
-    ListBoxErrors->addItems(added);
-  }
+  ShowErrorRows(*ListBoxErrors, lines, newLines);
   ShowErrorList(!lines.empty());
   std::string added;
   for (const std::string& l : newLines) added += l + "\r";

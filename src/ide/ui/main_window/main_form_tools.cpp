@@ -14,6 +14,7 @@
 #include "ide/ui/options/form_options.h"
 #include "platform/ui/qt_keys.h"
 #include "ide/ui/main_window/download_form.h"
+#include "debugger/ui/output_pane.h"
 #include "ide/ui/main_window/main_form.h"
 #include "platform/ui/text_codec.h"
 
@@ -48,6 +49,7 @@ void TMainForm::FindNext(const std::string& text, bool matchCase) {
 }
 
 void TMainForm::ShowReport(const std::string& text) {
+  output_->Clear();
   RichEditOutput->Control().Lines().SetTextStr(text);
   PageControl1->setCurrentWidget(TabSheet3);
 }

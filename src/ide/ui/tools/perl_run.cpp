@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/paths.h"
+#include "platform/run_ending.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -38,7 +39,7 @@ TPerlRunWait::TPerlRunWait(QWidget* parent) : QDialog(parent) {
 TPerlRunWait* TPerlRunWait::Current() { return current; }
 
 void TPerlRunWait::KillGroup() {
-  if (pid_ > 0) ::kill(-static_cast<pid_t>(pid_), SIGKILL);
+  if (pid_ > 0) EndRun(static_cast<pid_t>(pid_), mark_.c_str());
 }
 
 void TPerlRunWait::reject() {
@@ -62,8 +63,16 @@ TPerlRunResult TPerlRunWait::Run(const std::string& program, const std::string& 
   if (!workingDir.empty()) process_.setWorkingDirectory(DecodePath(workingDir));
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.setStandardInputFile(QProcess::nullDevice());
-  // A group of its own, so that Cancel also ends what the script started.
-  process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+  // A group of its own and the run's mark, so that Cancel also ends what the script started;
+  // all of it ends with the IDE too.
+  TRunMark mark;
+  mark_ = mark.Text();
+  const int markFd = mark.ChildFd();
+  const pid_t parent = ::getpid();
+  process_.setChildProcessModifier([parent, markFd] {
+    ChildKeeps(markFd, parent);
+    ::setpgid(0, 0);
+  });
   QByteArray output;
   connect(&process_, &QProcess::readyRead, this, [&] { output += process_.readAll(); });
   connect(&process_, &QProcess::finished, this, [this] { done(QDialog::Accepted); });
@@ -73,6 +82,8 @@ TPerlRunResult TPerlRunWait::Run(const std::string& program, const std::string& 
     return result;
   }
   pid_ = process_.processId();
+  mark.Started();
+  RememberRun(static_cast<pid_t>(pid_), mark_);
   TPerlRunWait* outer = current;
   current = this;
   if (process_.state() != QProcess::NotRunning) exec();
@@ -82,6 +93,7 @@ TPerlRunResult TPerlRunWait::Run(const std::string& program, const std::string& 
     KillGroup();
     process_.waitForFinished(-1);
   }
+  ForgetRun(static_cast<pid_t>(pid_));
   output += process_.readAll();
   result.status = cancelled_ ? TPerlRunResult::Cancelled : TPerlRunResult::Finished;
   result.output.assign(output.constData(), static_cast<size_t>(output.size()));

@@ -1,6 +1,7 @@
 #pragma once
 // The one way the tool windows run perl on a file they wrote: QProcess with an argument list
-// (no shell) in perl's folder (the IDE keeps its own), in a process group of its own,
+// (no shell) in perl's folder (the IDE keeps its own), in a process group of its own that
+// ends with the IDE (platform/run_ending.h),
 // standard input closed at once, output and errors merged, all bytes. While it runs, a
 // modal wait shows "Running Perl. Please wait..." with a Cancel: the windows keep painting
 // and timers keep ticking; Cancel ends the whole group.
@@ -51,6 +52,7 @@ class TPerlRunWait : public QDialog {
   QProcess process_;
   bool cancelled_ = false;
   qint64 pid_ = 0;
+  std::string mark_;
 };
 
 // Runs perl as above with the wait over OWNER.

@@ -18,6 +18,7 @@
 #include "ide/ui/tools/help_key.h"
 #include "ide/ui/tools/tool_files.h"
 #include "platform/paths.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -178,6 +179,8 @@ TFormExecDir::TFormExecDir(TToolsContext context, QWidget* parent) : QDialog(par
   buttons->addWidget(ButtonOk);
   buttons->addWidget(ButtonCancel);
   layout->addLayout(buttons);
+  // Tab goes as the window reads: the folder's name, the tree under it, the buttons.
+  SetTabOrder({EditDir, Dir1, ButtonOk, ButtonCancel});
   resize(420, 400);
   connect(Dir1, &QTreeView::clicked, this,
           [this](const QModelIndex& index) { EditDir->setText(model_->filePath(index)); });

@@ -1,0 +1,119 @@
+#include "debugger/ui/output_pane.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+#include "editor/control/messages.h"
+#include "editor/control/vizodi_vidu.h"
+#include "editor/document/undo_stack.h"
+#include "platform/free_memory.h"
+
+namespace {
+constexpr qint64 kFeedTurnMs = 8;        // pieces in one turn of the event loop, about
+// What a row costs besides its characters: its record and its place in the index.
+constexpr size_t kRowCost = 48;
+}  // namespace
+
+TOutputPane::TOutputPane(TVizodiVidu& control, QObject* parent) : QObject(parent), c_(control) {
+  c_.LimitTokenLength(kTokenLimit);
+  feed_.setSingleShot(true);
+  feed_.setInterval(0);
+  connect(&feed_, &QTimer::timeout, this, &TOutputPane::Feed);
+}
+
+std::string TOutputPane::DroppedNotice() const {
+  const size_t kb = ceiling_ >> 10;
+  const std::string size = kb >= 1024 ? std::to_string(kb >> 10) + " MB" : std::to_string(kb) + " KB";
+  return "[Earlier output was dropped: this pane keeps what fits in " + size + ".]\r";
+}
+
+void TOutputPane::Append(std::string_view text) {
+  if (text.empty()) return;
+  if (Waiting() == 0 && text.size() <= kPiece) {
+    Put(text);
+    return;
+  }
+  waiting_.append(text);
+  if (!feed_.isActive()) feed_.start();
+}
+
+void TOutputPane::Feed() { PutWaiting(kFeedTurnMs); }
+
+void TOutputPane::Flush() { PutWaiting(-1); }
+
+void TOutputPane::PutWaiting(qint64 budgetMs) {
+  feed_.stop();
+  QElapsedTimer spent;
+  spent.start();
+  while (Waiting() > 0) {
+    const size_t n = std::min(kPiece, Waiting());
+    Put(std::string_view(waiting_).substr(waitingFrom_, n));
+    waitingFrom_ += n;
+    if (budgetMs >= 0 && spent.elapsed() >= budgetMs && Waiting() > 0) {
+      feed_.start();
+      return;
+    }
+  }
+  waiting_ = std::string();
+  waitingFrom_ = 0;
+}
+
+size_t TOutputPane::Weight(int32_t fromRow) const {
+  const auto rows = static_cast<int32_t>(c_.Perform(EM_GETLINECOUNT, 0, 0));
+  const auto start = static_cast<int32_t>(c_.Perform(EM_LINEINDEX, static_cast<uintptr_t>(fromRow), 0));
+  return static_cast<size_t>(c_.GetTextLen() - start) + kRowCost * static_cast<size_t>(std::max(rows - fromRow, 0));
+}
+
+void TOutputPane::Put(std::string_view text) {
+  // More than the pane keeps: only its end.
+  if (text.size() > ceiling_ / 2) text.remove_prefix(text.size() - ceiling_ / 2);
+  const size_t weight =
+      text.size() + kRowCost * static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char ch) {
+        return ch == '\r' || ch == '\n';
+      }));
+  if (Weight(0) + weight > ceiling_) DropOldest(weight);
+  // What a run appends is no edit of the user's: no undo keeps it.
+  c_.DoUndoNotify(uoRecordOff);
+  const int32_t end = c_.GetTextLen();
+  c_.SetSelectionRange({end, end}, false);
+  c_.SetSelText(std::string(text));
+  c_.DoUndoNotify(uoRecordOn);
+}
+
+void TOutputPane::DropOldest(size_t incoming) {
+  const size_t target = ceiling_ / 4 * 3 > incoming ? ceiling_ / 4 * 3 - incoming : 0;
+  // The first row whose rows from there on weigh no more than the target (rows are segments,
+  // so a cut falls at a line start or, in a very long line, at a segment's start).
+  const int32_t first = noticeLen_ > 0 ? 1 : 0;
+  int32_t low = first, high = static_cast<int32_t>(c_.Perform(EM_GETLINECOUNT, 0, 0));
+  while (low < high) {
+    const int32_t mid = low + (high - low) / 2;
+    if (Weight(mid) <= target) high = mid;
+    else low = mid + 1;
+  }
+  const auto cut = static_cast<int32_t>(c_.Perform(EM_LINEINDEX, static_cast<uintptr_t>(low), 0));
+  c_.DoUndoNotify(uoRecordOff);
+  if (noticeLen_ == 0) {
+    const std::string notice = DroppedNotice();
+    c_.SetSelectionRange({0, cut}, false);
+    c_.SetSelText(notice);
+    noticeLen_ = static_cast<int32_t>(notice.size());
+  } else if (cut > noticeLen_) {
+    c_.SetSelectionRange({noticeLen_, cut}, false);
+    c_.SetSelText("");
+  }
+  c_.DoUndoNotify(uoRecordOn);
+  // The user's edits in the pane were recorded at places that moved. (What the dropped rows
+  // held is not given back to the system: the output that follows takes it again.)
+  c_.DoUndoNotify(uoEmpty);
+}
+
+void TOutputPane::Clear() {
+  feed_.stop();
+  waiting_ = std::string();
+  waitingFrom_ = 0;
+  noticeLen_ = 0;
+  c_.LoadText("");
+  ReturnFreeMemory();
+}

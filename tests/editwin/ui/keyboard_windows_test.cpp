@@ -1,0 +1,37 @@
+// The dialogs and tool windows of quilledit as a keyboard user meets them: opened from the
+// edit window, Tab and Shift+Tab in reading order, mnemonics unique and leading to their
+// controls, Enter presses the default button, Escape closes (keyboard_faults.h).
+#include <QAction>
+#include <QTest>
+
+#include "editwin/ui/edit_window_fixture.h"
+#include "ide/ui/find_dialogs.h"
+#include "support/keyboard_faults.h"
+
+namespace {
+
+using keyboard_faults::TWindowCase;
+
+TEST_F(EditWindowTest, EveryWindowServesTheKeyboard) {
+  TMainForm& w = Open(dir.write("k.pl", "my $total = 0;\nsub add { $total += 1 }\n"));
+  auto key = [&w](Qt::Key k) {
+    return [&w, k] {
+      QApplication::setActiveWindow(&w);
+      Focus(*w.Editor());
+      QTest::keyClick(w.Editor(), k, Qt::ControlModifier);
+    };
+  };
+  // The find text typed before, the caret at the start.
+  auto find = [this](QWidget& window) {
+    static_cast<TFindDialog&>(window).SetFindText("total");
+    Control().SetSelStart(0);
+  };
+  keyboard_faults::TWindowTable table;
+  table.Add("Find", "TFindDialog", key(Qt::Key_F), "Find Next").prepare = find;
+  table.Add("Replace", "TReplaceDialog", key(Qt::Key_H), "Find Next").prepare = find;
+  table.Add("Subroutine list", "TFormSubs", key(Qt::Key_U), "Go!");
+  table.Add("POD Viewer", "TFormPOD", [&w] { w.Button("SpeedButtonPod")->trigger(); });
+  for (const TWindowCase& c : table.Rows()) EXPECT_EQ(keyboard_faults::CheckWindow(c), "") << c.name;
+}
+
+}  // namespace

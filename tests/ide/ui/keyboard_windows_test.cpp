@@ -1,0 +1,182 @@
+// Every dialog and tool window of quillmate as a keyboard user meets it: opened from the main
+// window, Tab and Shift+Tab in reading order, mnemonics unique and leading to their controls,
+// Enter presses the default button, Escape closes (keyboard_faults.h).
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTimer>
+
+#include "cgi/ui/field_palette_window.h"
+#include "debugger/ui/form_watch.h"
+#include "debugger/ui/run_host.h"
+#include "highlighter/ui/color_button.h"
+#include "ide/ui/find_dialogs.h"
+#include "main_form_fixture.h"
+#include "platform/ui/help_window.h"
+#include "support/keyboard_faults.h"
+#include "support/widget_input.h"
+
+namespace {
+
+using keyboard_faults::TWindowCase;
+
+class KeyboardWindows : public ::testing::Test, public MainFormFixture {
+ protected:
+  void SetUp() override {
+    WriteIni();
+    Start();
+    Editor().LoadText("my $total = 0;\rsub add { $total += 1 }\rprint $total;\r");
+  }
+  // KEY with MODIFIERS pressed on the main window, as the keyboard sends it.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+    QApplication::setActiveWindow(form.get());
+    form->RichEdit(0)->setFocus();
+    QTest::keyClick(form->RichEdit(0), key, modifiers);
+  }
+  // Opens OUTER with OPEN and, once it shows, opens the window under test from it with STEP;
+  // OUTER closes when that window has closed.
+  static std::function<void()> Within(const char* outer, std::function<void()> open, std::function<void(QWidget&)> step) {
+    return [outer, open = std::move(open), step = std::move(step)] {
+      bool stepped = false;
+      QTimer poll;
+      poll.setInterval(5);
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* w = keyboard_faults::ShownWindow(outer);
+        if (!w || stepped) return;
+        stepped = true;
+        poll.stop();
+        step(*w);
+        if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+        else w->close();
+      });
+      poll.start();
+      open();
+      // A modeless OUTER: its step comes once it shows.
+      for (int i = 0; i < 400 && !stepped; ++i) QTest::qWait(5);
+    };
+  }
+  // The shown button of WINDOW captioned CAPTION (mnemonic marks left out).
+  static QPushButton* Button(QWidget& window, const QString& caption) {
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+      if (b->isVisible() && keyboard_faults::Caption(b) == caption) return b;
+    ADD_FAILURE() << caption.toStdString();
+    return nullptr;
+  }
+  // The user picks page INDEX of the window's first page control.
+  static std::function<void(QWidget&)> Page(int index) {
+    return [index](QWidget& w) {
+      auto* tabs = w.findChild<QTabWidget*>();
+      ASSERT_NE(tabs, nullptr);
+      tabs->setCurrentIndex(index);
+      QApplication::processEvents();
+    };
+  }
+};
+
+// Replace filled by the keyboard: the find text, Tab, the replace text, Alt+A.
+TEST_F(KeyboardWindows, ReplaceFilledByKeysReplacesWithTheTypedText) {
+  Editor().SetSelStart(0);
+  Key(Qt::Key_H);
+  QApplication::processEvents();
+  QWidget* replace = keyboard_faults::ShownWindow("TReplaceDialog");
+  ASSERT_NE(replace, nullptr);
+  QApplication::setActiveWindow(replace);
+  QTest::keyClicks(QApplication::focusWidget(), "total");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClicks(QApplication::focusWidget(), "sum");
+  prompter.AnswerMessage(mrOk, "Finished. Made 3 replacements.");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+  // A mnemonic presses its button as a click shown on the screen: it comes a moment later.
+  RunUntil([&] { return prompter.Pending() == 0; }, std::chrono::seconds(2));
+  EXPECT_EQ(Editor().Text(), "my $sum = 0;\rsub add { $sum += 1 }\rprint $sum;\r");
+  EXPECT_EQ(prompter.Pending(), 0u);
+  replace->close();
+}
+
+// The table: each window opened as the user opens it, with the button Enter presses there.
+// Where a window differs on purpose (captions kept as they are, no focus taken), the row says so.
+TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
+  // The find text typed before, the caret at the start.
+  auto find = [this](QWidget& w) {
+    static_cast<TFindDialog&>(w).SetFindText("total");
+    Editor().SetSelStart(0);
+  };
+  keyboard_faults::TWindowTable table;
+  table.Add("Find", "TFindDialog", [&] { Key(Qt::Key_F); }, "Find Next").prepare = find;
+  table.Add("Replace", "TReplaceDialog", [&] { Key(Qt::Key_H); }, "Find Next").prepare = find;
+  table.Add("Go to Line", "TFormGotoLine", [&] { Key(Qt::Key_G); }, "OK");
+  table.Add("Regular-expression tester", "TFormRegEx", [&] { Key(Qt::Key_R); });
+  table.Add("Subroutine Navigator", "TFormSubs", [&] { Key(Qt::Key_U); }, "Go!");
+  table.Add("Set Conditional Breakpoint", "TFormBreak", [&] { Click("SetConditionalBreakpoint1"); }, "Set");
+  // The watch windows take no focus: the editor keeps it while they show, so no key reaches them.
+  table.Add("Watch List", "TFormWatch", [&] { Click("ViewWatch1"); }).escapeCloses = false;
+  table.Add("Standard Variable Watch", "TFormWatchStd", [&] { Click("ViewStandardVariableWatch1"); }).escapeCloses = false;
+  table.Add("Evaluate/Modify", "TFormEval", [&] { Key(Qt::Key_F7); }, "Evaluate");
+  table.Add("Select Active Script", "TFormSelectScript", [&] { Click("SelectActiveScript1"); }, "Ok");
+  table.Add("Interactive I/O", "TFormIO", [&] { Click("ShowInteractiveIOWindow1"); });
+  table.Add("Set Arguments", "TFormArgs", [&] { Click("SetArguments1"); }, "Ok");
+  table.Add("Set Execution Directory", "TFormExecDir", [&] { Click("SetExecutionDirectory1"); }, "OK");
+  table.Add("Module List", "TFormModList", [&] { Click("ViewModuleList1"); });
+  table.Add("POD Viewer", "TFormPOD", [&] { Click("PODViewer1"); });
+  table.Add("Script Manager", "TFormScripting", [&] { Click("EditorScript1"); });
+  table.Add("About", "TForm2", [&] { Click("HelpAbout"); }, "Close");
+  table.Add("Perl not found", "TFormDownload", [&] { static_cast<IRunHost&>(*form).ShowPerlNotFound(); }, "Close");
+  // The wizard's captions are fixed: "&Standard" and "&Select >>", "&cgi-lib.pl" and "&Close".
+  for (int page = 0; page < 5; ++page) {
+    TWindowCase& c = table.Add("CGI Wizard page " + std::to_string(page + 1), "TForm1", [&] { Click("CGIWizard1"); });
+    c.prepare = Page(page);
+    c.sharedMnemonics = "sc";
+  }
+  // Its captions are fixed: three "B&rowse..." buttons on "Locations".
+  for (int page = 0; page < 3; ++page) {
+    TWindowCase& c = table.Add("Options page " + std::to_string(page + 1), "TFormOptions", [&] { Click("Options1"); }, "Ok");
+    c.prepare = Page(page);
+    c.sharedMnemonics = "r";
+  }
+  // A key capture control (key assignments, templates) records Tab and Escape as keys.
+  for (int page = 0; page < 5; ++page)
+    table.Add("Editor Options page " + std::to_string(page + 1), "TOptionsDialog", [&] { Click("EditorColorsandSettings1"); },
+        "OK")
+        .prepare = Page(page);
+  TWindowCase& email = table.Add("Compose Email", "TFormEmail", Within("TForm1", [&] { Click("CGIWizard1"); }, [](QWidget& wizard) {
+        Page(3)(wizard);
+        ClickOn(Button(wizard, "Message #1"));
+      }), "OK");
+  // The two addresses filled, so that OK takes the message.
+  email.prepare = [](QWidget& w) {
+    for (QComboBox* box : w.findChildren<QComboBox*>())
+      if (box->isEditable()) box->setEditText("someone@example.org");
+  };
+  table.Add("Key assignment", "TKeyAssignDialog",
+      Within("TOptionsDialog", [&] { Click("EditorColorsandSettings1"); }, [](QWidget& options) {
+        Page(2)(options);
+        ClickOn(Button(options, "Add..."));
+      }));
+  // The colour palette has no controls: its squares are chosen by the mouse.
+  table.Add("Colour palette", "TTSM_DFSColorButtonPalette",
+      Within("TOptionsDialog", [&] { Click("EditorColorsandSettings1"); }, [](QWidget& options) {
+        Page(1)(options);
+        ClickOn(options.findChildren<TDFSColorButton*>().front());
+        QApplication::processEvents();
+      }));
+  // Inspect, from the Watch List's button with a watch selected.
+  table.Add("Inspect", "TFormInspect", Within("TFormWatch", [&] { Click("ViewWatch1"); }, [](QWidget& watches) {
+        auto& w = static_cast<TFormWatch&>(watches);
+        w.AddWatch("$total", "=\"0\"");
+        ClickOn(w.SpeedButton3);
+      }), "Close");
+  // The field palette is the one window of a program of its own: Escape does not end it.
+  // The help window shows the help pages.
+  TFieldPaletteWindow palette;
+  table.Add("Field palette", "TFieldPaletteWindow", [&] { palette.show(); }).escapeCloses = false;
+  THelpWindow help(std::string(QM_SOURCE_DIR) + "/share/help/");
+  table.Add("Help", "THelpWindow", [&] { help.ShowContents(); });
+  for (const TWindowCase& c : table.Rows()) EXPECT_EQ(keyboard_faults::CheckWindow(c), "") << c.name;
+}
+
+}  // namespace
