@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 // A needle that Perl text does not hold: long, the best case of a skip search.
@@ -33,21 +34,39 @@ struct TEditorBenchLine {
   size_t bytes = 0;
   size_t lines = 0;
   double loadMs = 0, lexMs = 0, findMs = 0, find2Ms = 0, find4Ms = 0, type1000Ms = 0, rssDeltaMB = 0, heapDeltaMB = 0;
+  // The floors of the load and the highlight (editor_floors.h), timed in the same process.
+  double floorLoadMs = 0, floorLexMs = 0;
 
   void Print() const {
     std::printf("bytes=%zu lines=%zu load_ms=%.1f lex_ms=%.1f find_ms=%.2f find2_ms=%.2f find4_ms=%.2f type1000_ms=%.1f "
-                "rss_delta_MB=%.1f heap_delta_MB=%.1f\n",
-                bytes, lines, loadMs, lexMs, findMs, find2Ms, find4Ms, type1000Ms, rssDeltaMB, heapDeltaMB);
+                "rss_delta_MB=%.1f heap_delta_MB=%.1f floor_load_ms=%.1f floor_lex_ms=%.1f\n",
+                bytes, lines, loadMs, lexMs, findMs, find2Ms, find4Ms, type1000Ms, rssDeltaMB, heapDeltaMB, floorLoadMs,
+                floorLexMs);
   }
   // Reads a line printed by Print; false when TEXT holds none.
   bool Parse(const std::string& text) {
     return std::sscanf(text.c_str(),
                        "bytes=%zu lines=%zu load_ms=%lf lex_ms=%lf find_ms=%lf find2_ms=%lf find4_ms=%lf type1000_ms=%lf "
-                       "rss_delta_MB=%lf heap_delta_MB=%lf",
+                       "rss_delta_MB=%lf heap_delta_MB=%lf floor_load_ms=%lf floor_lex_ms=%lf",
                        &bytes, &lines, &loadMs, &lexMs, &findMs, &find2Ms, &find4Ms, &type1000Ms, &rssDeltaMB,
-                       &heapDeltaMB) == 10;
+                       &heapDeltaMB, &floorLoadMs, &floorLexMs) == 12;
   }
 };
+
+// The processor time of the calling thread in milliseconds, user and system (page faults
+// included): what a timing of single-threaded work reads when the machine is busy with other
+// work, which only delays it. Both editors and the floors are timed with it.
+inline double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+template <class TWork>
+double ThreadMsOf(TWork&& work) {
+  const double t0 = ThreadMs();
+  work();
+  return ThreadMs() - t0;
+}
 
 // The whole file as bytes; false when it cannot be read.
 inline bool ReadWholeFile(const char* path, std::string& bytes) {

@@ -11,8 +11,9 @@
 // memory each holds for the file is the growth of its resident memory from just before the
 // open to the end (each time after free memory went back to the system), printed with the
 // process's resident memory at the end; the allocator runs on fixed settings. Aim: each window
-// open within 1.5 times the core's load and highlight; exit status 1 when an aim is missed
-// or a run fails.
+// open within 1.5 times the core's load and highlight, in processor time (the best of the
+// runs each: the wall clock of a busy machine also counts the waits for a processor); exit
+// status 1 when an aim is missed or a run fails.
 //   window_open_bench                      the comparison, on a 20 MB file it writes
 //   window_open_bench core|cmdline|menu FILE   one run, one line: open_ms=X cpu_ms=X grown_MB=X
 //                                              resident_MB=X lex_ms=X
@@ -231,6 +232,7 @@ int Compare(const char* self) {
   const char* modes[] = {"core", "cmdline", "menu"};
   TResult best[3];
   std::vector<double> times[3];
+  double bestCpu[3] = {0, 0, 0};
   bool ran = true;
   for (int round = 0; round < kRounds && ran; ++round) {
     for (int m = 0; m < 3 && ran; ++m) {
@@ -240,6 +242,7 @@ int Compare(const char* self) {
       if (!ran) std::fprintf(stderr, "window_open_bench: the %s run failed\n", modes[m]);
       times[m].push_back(r.ms);
       if (round == 0 || r.ms < best[m].ms) best[m] = r;
+      if (round == 0 || r.cpuMs < bestCpu[m]) bestCpu[m] = r.cpuMs;
     }
   }
   fs::remove_all(folder);
@@ -256,8 +259,12 @@ int Compare(const char* self) {
     std::printf("  %-46s %7.1f ms (%.0f-%.0f; processor %.0f ms), %+.1f MB, resident %.1f MB\n", what[m], best[m].ms,
                 *lo, *hi, best[m].cpuMs, best[m].grownMB, best[m].residentMB);
   }
-  bool met = Aim("window open from the command line against the core", best[1].ms / best[0].ms, 1.5);
-  met &= Aim("window open through File > Open against the core", best[2].ms / best[0].ms, 1.5);
+  // The aims compare processor times, the best of the runs: a busy machine makes a wall clock
+  // wait for a processor, in one run more than in another.
+  std::printf("  processor time, the best of the runs: core %.0f ms, command line %.0f ms, File > Open %.0f ms\n",
+              bestCpu[0], bestCpu[1], bestCpu[2]);
+  bool met = Aim("window open from the command line against the core", bestCpu[1] / bestCpu[0], 1.5);
+  met &= Aim("window open through File > Open against the core", bestCpu[2] / bestCpu[0], 1.5);
   return met ? 0 : 1;
 }
 }  // namespace

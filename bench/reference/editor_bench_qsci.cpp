@@ -17,19 +17,9 @@
 #include <QApplication>
 #include <algorithm>
 #include <utility>
-#include <chrono>
 #include <cstring>
-#include <functional>
 
 #include "editor_bench_line.h"
-
-namespace {
-double MsOf(const std::function<void()>& work) {
-  const auto t0 = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 5 || argc == 4) {
@@ -54,11 +44,11 @@ int main(int argc, char** argv) {
   sci.setUtf8(false);
   QsciLexerPerl lexer;
   const double rss0 = HeldResidentMB(), heap0 = AllocatedMB();
-  r.loadMs = MsOf([&] {
+  r.loadMs = ThreadMsOf([&] {
     sci.SendScintilla(S::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
     sci.SendScintilla(S::SCI_EMPTYUNDOBUFFER);
   });
-  r.lexMs = MsOf([&] {
+  r.lexMs = ThreadMsOf([&] {
     sci.setLexer(&lexer);
     sci.SendScintilla(S::SCI_COLOURISE, 0UL, -1L);
   });
@@ -67,7 +57,7 @@ int main(int argc, char** argv) {
     double best = 1e9;
     long hit = -1;
     for (int i = 0; i < 5; ++i) {
-      best = std::min(best, MsOf([&] {
+      best = std::min(best, ThreadMsOf([&] {
         sci.SendScintilla(S::SCI_SETSEARCHFLAGS, 0UL);
         sci.SendScintilla(S::SCI_SETTARGETSTART, 0UL);
         sci.SendScintilla(S::SCI_SETTARGETEND, static_cast<unsigned long>(length));
@@ -84,7 +74,7 @@ int main(int argc, char** argv) {
     r.find4Ms = find(argv[4]).first;
   }
   const long middle = std::min(length / 2, 1'000'000L);
-  r.type1000Ms = MsOf([&] {
+  r.type1000Ms = ThreadMsOf([&] {
     for (long i = 0; i < 1000; ++i) {
       const long at = middle + i;
       sci.SendScintilla(S::SCI_INSERTTEXT, static_cast<unsigned long>(at), "x");

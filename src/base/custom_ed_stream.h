@@ -64,16 +64,14 @@ class TCustomEdStream : public TStream {
   // virtual call. Answers by how many positions the stream moved (0 without a buffer).
   template <class TPred>
   int32_t AdvanceWhileInBuffer(TPred pred) {
-    if (!cur_) return 0;
+    if (!cur_ || pos_ > lastIndex_) return 0;
     const char* p = cur_;
-    int32_t pos = pos_;
-    while (p < last_ && pos <= lastIndex_ && pred(*p)) {
-      ++p;
-      ++pos;
-    }
-    const int32_t moved = pos - pos_;
+    // One bound: the buffer's last character or the text's last index, whichever comes first.
+    const char* end = last_ - cur_ <= lastIndex_ - pos_ ? last_ : cur_ + (lastIndex_ - pos_ + 1);
+    while (p < end && pred(*p)) ++p;
+    const auto moved = static_cast<int32_t>(p - cur_);
     cur_ = p;
-    pos_ = pos;
+    pos_ += moved;
     return moved;
   }
   void SetPos(int32_t position) {

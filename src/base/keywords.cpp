@@ -10,7 +10,7 @@ std::string Lowered(std::string word) {
 }
 
 bool Accepts(const TKeywordPayload& p, const TStateSet& current, char following) {
-  return p.States.Meets(current) && (p.Follow->IsEmpty() || p.Follow->ContainsChar(following));
+  return p.States.Meets(current) && (p.AnyFollows || p.Follow->ContainsChar(following));
 }
 
 // The first sibling from NODE on whose character is not below C.
@@ -68,51 +68,75 @@ void TKeywords::Add(const std::string& word, bool caseSensitive, intptr_t data, 
   p.States = states;
   p.FollowGroup = GetCharSetID(follow);
   p.Follow = &groups_->GetCharSet(p.FollowGroup);
+  p.AnyFollows = p.Follow->IsEmpty();
   p.Data = data;
   *tail = &p;
 }
 
-TKeywordPayload* TKeywords::MatchStream(TCustomEdStream& s, bool caseSensitive, bool forward, int32_t& segOffset,
-                                        int32_t& start, int32_t& length) const {
-  auto current = [&] {
-    char c = s.Ch();
-    return static_cast<uint8_t>(caseSensitive ? c : lower(c));
-  };
-  start = s.Pos();
-  segOffset = s.GetSegOffset();
-  TKeywordPayload* match = nullptr;
-  int32_t matchEnd = start;  // forward: the position after the word; backward: its first character
-  uint8_t c = current();
+const TKeywordPayload* TKeywords::MatchForward(TCustomEdStream& s, bool caseSensitive, int32_t& length) const {
+  auto fold = [caseSensitive](char c) { return static_cast<uint8_t>(caseSensitive ? c : lower(c)); };
+  const int32_t start = s.Pos();
+  const TKeywordPayload* match = nullptr;
+  int32_t matchEnd = start;  // the position after the word
+  uint8_t c = fold(s.Ch());
   const TKeywordNode* node = index_[c];
-  if (!node) {
-    // The common case: no word starts with this character.
+  while (node && node->Character == c && node->States.Meets(CurrentStates)) {
+    s.Advance();
+    const char following = s.Ch();
+    for (const TKeywordPayload* p = node->Payloads; p; p = p->Next) {
+      if (Accepts(*p, CurrentStates, following)) {
+        match = p;
+        matchEnd = s.Pos();
+        break;
+      }
+    }
+    c = fold(following);
+    node = SiblingFor(node->Child, c);
+  }
+  if (!match) {
+    s.SetPos(start);
     length = 1;
     s.Advance();
     return nullptr;
   }
+  s.SetPos(matchEnd);
+  length = matchEnd - start;
+  return match;
+}
+
+TKeywordPayload* TKeywords::MatchStream(TCustomEdStream& s, bool caseSensitive, bool forward, int32_t& segOffset,
+                                        int32_t& start, int32_t& length) const {
+  start = s.Pos();
+  segOffset = s.GetSegOffset();
+  if (forward) return const_cast<TKeywordPayload*>(MatchForward(s, caseSensitive, length));
+  // Backward: the word read from the character before the caret towards the text's start.
+  auto fold = [caseSensitive](char c) { return static_cast<uint8_t>(caseSensitive ? c : lower(c)); };
+  TKeywordPayload* match = nullptr;
+  int32_t matchEnd = start;  // the word's first character
+  uint8_t c = fold(s.Ch());
+  const TKeywordNode* node = index_[c];
   // A node's states are the union of its words' states, so a node that misses the current
   // states cannot lead to an acceptable payload.
   while (node && node->Character == c && node->States.Meets(CurrentStates)) {
-    const int32_t at = forward ? 0 : s.Pos();
-    const bool atTextStart = !forward && at == 0;
-    if (forward) s.Advance();
-    else if (!atTextStart) s.Retard();
+    const int32_t at = s.Pos();
+    const bool atTextStart = at == 0;
+    if (!atTextStart) s.Retard();
     // Before the text's start there is no character; it counts as 0, as past the end.
     const char following = atTextStart ? '\0' : s.Ch();
     for (TKeywordPayload* p = node->Payloads; p; p = p->Next) {
       if (Accepts(*p, CurrentStates, following)) {
         match = p;
-        matchEnd = forward ? s.Pos() : at;
+        matchEnd = at;
         break;
       }
     }
     if (atTextStart) break;
-    c = static_cast<uint8_t>(caseSensitive ? following : lower(following));
+    c = fold(following);
     node = SiblingFor(node->Child, c);
   }
   if (match) {
     s.SetPos(matchEnd);
-    length = forward ? matchEnd - start : start - matchEnd + 1;
+    length = start - matchEnd + 1;
     return match;
   }
   s.SetPos(start);

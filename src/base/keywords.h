@@ -19,6 +19,7 @@ struct TKeywordPayload {
   TStateSet States;                        // states in which the word is a keyword
   int FollowGroup = 0;                     // number in the trie's group manager
   const TSM_CharGroup* Follow = nullptr;   // that group, cached for matching
+  bool AnyFollows = true;                  // that group is empty: any character may follow
   intptr_t Data = 0;                       // the owner's value, a token code for the highlighter
   TKeywordPayload* Next = nullptr;
 };
@@ -57,6 +58,8 @@ class TKeywords : public TSM_Base {
   // Nothing is allocated.
   virtual TKeywordPayload* MatchStream(TCustomEdStream& stream, bool caseSensitive, bool forward,
                                        int32_t& segOffset, int32_t& start, int32_t& length) const;
+  // MatchStream forward, for the lexer, which needs neither the start nor the offset.
+  const TKeywordPayload* MatchForward(TCustomEdStream& stream, bool caseSensitive, int32_t& length) const;
   // Follows WORD level by level and answers the deepest node reached (null when even its first
   // character has no node).
   TKeywordNode* MatchKeyword(const std::string& word, int& unused, bool caseSensitive) const;

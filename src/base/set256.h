@@ -35,7 +35,16 @@ struct TSet256 {
     for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<uint8_t>(bits[i] | other.bits[i]);
     return *this;
   }
-  friend constexpr bool operator==(const TSet256&, const TSet256&) = default;
+  // A word at a time, as Meets: the re-highlighter compares the lexer's states at every row end.
+  friend bool operator==(const TSet256& a, const TSet256& b) {
+    for (size_t i = 0; i < a.bits.size(); i += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, a.bits.data() + i, 8);
+      std::memcpy(&y, b.bits.data() + i, 8);
+      if (x != y) return false;
+    }
+    return true;
+  }
 
   static constexpr TSet256 Of(std::initializer_list<uint8_t> members) {
     TSet256 s;

@@ -19,8 +19,14 @@ void Take(TCustomEdStream& s, int32_t& length) {
 
 TStateSet Changed(const TStateSet& current, const TStateSet& enter, const TStateSet& leave) {
   TStateSet result;
-  for (size_t i = 0; i < result.bits.size(); ++i)
-    result.bits[i] = static_cast<uint8_t>((current.bits[i] | enter.bits[i]) & ~leave.bits[i]);
+  for (size_t i = 0; i < result.bits.size(); i += 8) {
+    uint64_t c, e, l;
+    std::memcpy(&c, current.bits.data() + i, 8);
+    std::memcpy(&e, enter.bits.data() + i, 8);
+    std::memcpy(&l, leave.bits.data() + i, 8);
+    const uint64_t r = (c | e) & ~l;
+    std::memcpy(result.bits.data() + i, &r, 8);
+  }
   return result;
 }
 }  // namespace
@@ -48,34 +54,55 @@ void TVizodiViduParser::SetCurrentStates(const TStateSet& states) {
 
 void TVizodiViduParser::GetLowestState() {
   currentTable_ = &tables_.StartTable;
+  size_t slot = 0;
   if (!tables_.NoStateTables) {
     const TStateSet& current = CurrentStates();
-    for (size_t i = 0; i < current.bits.size(); ++i) {
-      uint8_t both = current.bits[i] & tables_.StatesWithTables.bits[i];
+    // The lowest member of both sets, a word at a time (bytes in order, bits low first).
+    for (size_t i = 0; i < current.bits.size(); i += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, current.bits.data() + i, 8);
+      std::memcpy(&b, tables_.StatesWithTables.bits.data() + i, 8);
+      const uint64_t both = a & b;
       if (!both) continue;
+      static_assert(std::endian::native == std::endian::little, "byte n of a set is the word's byte n");
       const auto state = static_cast<size_t>(i * 8 + static_cast<size_t>(std::countr_zero(both)));
-      if (tables_.StateTables[state]) currentTable_ = &tables_.StateTables[state]->Entries;
+      if (tables_.StateTables[state]) {
+        currentTable_ = &tables_.StateTables[state]->Entries;
+        slot = state + 1;
+      }
       break;
     }
   }
-  plainChars_ = &PlainCharsOf(*currentTable_);
+  plainChars_ = &PlainCharsOf(slot, *currentTable_);
 }
 
-const std::bitset<256>& TVizodiViduParser::PlainCharsOf(const TTokenTable& table) {
-  auto [it, fresh] = plainCharsByTable_.try_emplace(&table);
-  std::bitset<256>& plain = it->second;
-  if (!fresh || tables_.Handlers[0] || tables_.StateRecords[0]) return plain;
-  const TKeywords* settingsTrie = settings_->KeywordTrie();
-  for (unsigned c = 0; c < 256; ++c) {
-    const auto ch = static_cast<uint8_t>(c);
-    plain[c] = !table[c] && !tables_.Keywords->AnyWordStartsWith(ch, tables_.Keywords->CaseSensitive()) &&
-               !(settingsTrie && settingsTrie->AnyWordStartsWith(ch, tables_.TableCase != 0));
-  }
+const std::bitset<256>& TVizodiViduParser::PlainCharsOf(size_t slot, const TTokenTable& table) {
+  std::bitset<256>& plain = plainCharsBySlot_[slot];
+  if (plainCharsKnown_.test(slot)) return plain;
+  plainCharsKnown_.set(slot);
+  plain.reset();
+  if (tables_.Handlers[0] || tables_.StateRecords[0]) return plain;
+  const std::bitset<256>& keywordStarts = KeywordStarts();
+  for (unsigned c = 0; c < 256; ++c) plain[c] = !table[c] && !keywordStarts[c];
   return plain;
 }
 
+const std::bitset<256>& TVizodiViduParser::KeywordStarts() {
+  if (keywordStartsKnown_) return keywordStarts_;
+  keywordStartsKnown_ = true;
+  const TKeywords* settingsTrie = settings_->KeywordTrie();
+  for (unsigned c = 0; c < 256; ++c) {
+    const auto ch = static_cast<uint8_t>(c);
+    keywordStarts_[c] = tables_.Keywords->AnyWordStartsWith(ch, tables_.Keywords->CaseSensitive()) ||
+                        (settingsTrie && settingsTrie->AnyWordStartsWith(ch, tables_.TableCase != 0));
+  }
+  return keywordStarts_;
+}
+
 void TVizodiViduParser::ForgetPlainChars() {
-  plainCharsByTable_.clear();
+  plainCharsKnown_.reset();
+  sweepKnown_ = false;
+  keywordStartsKnown_ = false;
   plainChars_ = nullptr;
 }
 
@@ -139,11 +166,23 @@ bool TVizodiViduParser::EndMatches(TTokenScan& scan, const TPartB& end) {
 // body takes and the end cannot begin at are taken in one sweep: for each of them a step at a
 // time would try the end, fail at its first character, and take the character. Answers how
 // many were taken.
-int32_t TVizodiViduParser::SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end) const {
+int32_t TVizodiViduParser::SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end) {
   if (body.Procedure || end.Procedure || end.Count == 0) return 0;
-  const TSM_CharGroup& taken = tables_.Group(body.Group);
-  const TSM_CharGroup& ending = tables_.Group(end.Groups[0]);
-  return s.AdvanceWhile([&](char c) { return taken.ContainsChar(c) && !ending.ContainsChar(c); });
+  // The characters swept, worked out once for a pair of groups (a token's body is swept many
+  // times over): then one bit test a character.
+  if (!sweepKnown_ || sweepGroups_ != std::pair{body.Group, end.Groups[0]}) {
+    const TSM_CharGroup& taken = tables_.Group(body.Group);
+    const TSM_CharGroup& ending = tables_.Group(end.Groups[0]);
+    for (size_t i = 0; i < sweep_.bits.size(); ++i) {
+      const auto in = static_cast<uint8_t>(taken.Negated() ? ~taken.Set().bits[i] : taken.Set().bits[i]);
+      const auto out = static_cast<uint8_t>(ending.Negated() ? ~ending.Set().bits[i] : ending.Set().bits[i]);
+      sweep_.bits[i] = static_cast<uint8_t>(in & ~out);
+    }
+    sweepGroups_ = {body.Group, end.Groups[0]};
+    sweepKnown_ = true;
+  }
+  const TSet256& sweep = sweep_;
+  return s.AdvanceWhile([&sweep](char c) { return sweep.Contains(static_cast<uint8_t>(c)); });
 }
 
 // One body step. TOKENENDS is set when the step read the rest of the token (a token
@@ -240,37 +279,48 @@ int32_t TVizodiViduParser::ParseStream(TObject* sender, TCustomEdStream& s, int3
     AttachEditor(dynamic_cast<TParserClient*>(sender));
     lastSender_ = sender;
   }
+  const auto c0 = static_cast<uint8_t>(s.Ch());
+  if (!bounded_ && plainChars_ && (*plainChars_)[c0] && !s.Eof()) {
+    // A run of plain characters, up to the end of the stream's segment: a token that ends
+    // exactly where a segment ends keeps the segment's end context known. Outside a bounded
+    // region the lexer is not busy.
+    const std::bitset<256>& plainChars = *plainChars_;
+    length = s.AdvanceWhileInBuffer([&plainChars](char c) { return plainChars[static_cast<uint8_t>(c)]; });
+    if (length == 0) {
+      s.Advance();
+      length = 1;
+    }
+    busy_ = false;
+    return 0;
+  }
+  return LexToken(s, c0, length);
+}
+
+int32_t TVizodiViduParser::LexToken(TCustomEdStream& s, uint8_t c0, int32_t& length) {
   // The busy flag follows the bounded flag, also when a handler's exception ends the call.
   struct TBusy {
     TVizodiViduParser& p;
     ~TBusy() { p.busy_ = p.bounded_; }
   } busy{*this};
 
-  const auto c0 = static_cast<uint8_t>(s.Ch());
-  if (!bounded_ && plainChars_ && plainChars_->test(c0) && !s.Eof()) {
-    // A run of plain characters, up to the end of the stream's segment: a token that ends
-    // exactly where a segment ends keeps the segment's end context known.
-    const auto plain = [this](char c) { return plainChars_->test(static_cast<uint8_t>(c)); };
-    length = s.AdvanceWhileInBuffer(plain);
-    if (length == 0) {
-      s.Advance();
-      length = 1;
-    }
-    savedStates_ = CurrentStates();
-    return 0;
-  }
   TTokenScan scan{s, s.Pos(), length};
 
-  // Keywords: the language's trie, then the keyword tables of the settings.
-  int32_t segOffset = 0, at = 0;
-  TSyntaxKeywords& keywords = *tables_.Keywords;
-  const TKeywordPayload* payload = keywords.MatchStream(s, keywords.CaseSensitive(), true, segOffset, at, length);
+  // Keywords: the language's trie, then the keyword tables of the settings. Where no word
+  // begins with the character, the stream steps over it as a match that failed leaves it.
+  const TKeywordPayload* payload = nullptr;
   bool fromSettings = false;
-  if (!payload) {
-    if (TKeywords* tables = settings_->KeywordTrie()) {
-      s.SetPos(scan.Start);
-      payload = tables->MatchStream(s, tables_.TableCase != 0, true, segOffset, at, length);
-      fromSettings = payload != nullptr;
+  if (!KeywordStarts()[c0]) {
+    s.Advance();
+    length = 1;
+  } else {
+    TSyntaxKeywords& keywords = *tables_.Keywords;
+    payload = keywords.MatchForward(s, keywords.CaseSensitive(), length);
+    if (!payload) {
+      if (TKeywords* tables = settings_->KeywordTrie()) {
+        s.SetPos(scan.Start);
+        payload = tables->MatchForward(s, tables_.TableCase != 0, length);
+        fromSettings = payload != nullptr;
+      }
     }
   }
   scan.Code = payload ? static_cast<uint8_t>(payload->Data) : 0;
@@ -285,15 +335,19 @@ int32_t TVizodiViduParser::ParseStream(TObject* sender, TCustomEdStream& s, int3
     if (record && record->Valid.Meets(CurrentStates())) RunStartTable(scan, *record);
   }
 
-  if (!bounded_) savedStates_ = CurrentStates();
   const TStateRecord* state = tables_.StateRecords[static_cast<uint8_t>(scan.Code)].get();
   const bool refused = state && !fromSettings && !state->ValidIn.Meets(CurrentStates());
+  bool change = false;
   if (refused || s.Pos() <= scan.Start) {
     scan.Reject();
     state = tables_.StateRecords[0].get();
-  } else if (state) {
-    ChangeStates(*state);
+  } else {
+    change = state != nullptr;
   }
+  // A token that opens a bounded region keeps the states it found, which the region's end
+  // brings back.
+  if (!bounded_ && state && state->Bounded) savedStates_ = CurrentStates();
+  if (change) ChangeStates(*state);
 
   const int32_t position = s.Pos();
   if (bounded_) {
@@ -329,7 +383,7 @@ constexpr size_t kMaxContexts = 65535;
 void TVizodiViduParser::ForgetContexts() {
   contexts_.clear();
   contextIds_.clear();
-  lastSavedContext_ = 0;
+  savedContexts_ = {};
   contextEpoch_ = NextContextEpoch();
 }
 
@@ -337,8 +391,10 @@ uint16_t TVizodiViduParser::SaveContext() {
   if (bounded_) return 0;
   const TStateSet& states = CurrentStates();
   const bool plain = stack_->Empty();
-  // Most rows end in the context the row before ended in.
-  if (plain && lastSavedContext_ && states == lastSavedStates_) return lastSavedContext_;
+  if (plain) {
+    for (const TSavedContext& saved : savedContexts_)
+      if (saved.Id && saved.States == states) return saved.Id;
+  }
   std::string key(reinterpret_cast<const char*>(states.bits.data()), states.bits.size());
   if (!plain) {
     // The stack offers no walk: its sets are popped into the key and pushed back.
@@ -359,8 +415,8 @@ uint16_t TVizodiViduParser::SaveContext() {
     contextIds_.emplace(std::move(key), id);
   }
   if (plain && id) {
-    lastSavedStates_ = states;
-    lastSavedContext_ = id;
+    savedContexts_[nextSavedContext_] = {states, id};
+    nextSavedContext_ = (nextSavedContext_ + 1) % savedContexts_.size();
   }
   return id;
 }

@@ -6,7 +6,15 @@
 
 namespace {
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+
+// Letters, digits and "_", looked up: identifiers are the most frequent tokens.
+constexpr std::array<bool, 256> kWordChars = [] {
+  std::array<bool, 256> word{};
+  for (int c = 0; c < 256; ++c) word[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c) || c == '_';
+  return word;
+}();
+constexpr auto IsWordChar = [](char c) { return kWordChars[static_cast<uint8_t>(c)]; };
+constexpr auto IsDigitChar = [](char c) { return IsDigit(c); };
 
 // Advances over the current character; counts it only when the stream moved.
 void Take(TCustomEdStream& s, int32_t& kl) {
@@ -24,7 +32,7 @@ void GiveBack(TCustomEdStream& s, int32_t& kl) {
 bool AtLineEnd(TCustomEdStream& s) { return s.Eof() || s.Ch() == '\r'; }
 
 void TakeDigits(TCustomEdStream& s, int32_t& kl) {
-  kl += s.AdvanceWhile(IsDigit);
+  kl += s.AdvanceWhile(IsDigitChar);
 }
 
 // The opening character, then up to and including QUOTE; a backslash takes the next character

@@ -3,12 +3,14 @@
 // run-time lexer that cuts an editor's text into tokens with them, the language's editor
 // settings (shared by reference with every attached editor), and the stored form of both,
 // the "Parser" property.
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "editor/control/custom_vizodi_vidu_parser.h"
@@ -153,6 +155,8 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   // ---- The run-time lexer (run_time_lexer.cpp)
   void ParseInit(int32_t code) override;
   int32_t ParseStream(TObject* sender, TCustomEdStream& stream, int32_t& length) override;
+  // ParseStream for a token that is not a run of plain characters; C0 is its first character.
+  int32_t LexToken(TCustomEdStream& stream, uint8_t c0, int32_t& length);
   // Chooses the current table: the table of the lowest current state that has one, else the
   // start table.
   void GetLowestState();
@@ -178,7 +182,12 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   void RunStartTable(TTokenScan& scan, const TTokenRecord& record);
   bool BodyStep(TTokenScan& scan, const TPartA& body, bool& tokenEnds);
   bool EndMatches(TTokenScan& scan, const TPartB& end);
-  int32_t SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end) const;
+  int32_t SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end);
+  // The characters SweepBody takes for the body group and end group in sweepGroups_; forgotten
+  // with the plain characters.
+  TSet256 sweep_;
+  std::pair<uint16_t, uint16_t> sweepGroups_;
+  bool sweepKnown_ = false;
   void ChangeStates(const TStateRecord& record);
   void SetCurrentStates(const TStateSet& states);
   void PopInto(TStateSet& states);
@@ -204,22 +213,36 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   // lexed when they paint rows that have no codes yet; that must not attach them to it.
   bool servingCopy_ = false;
 
-  // Plain characters: with TABLE current and outside a bounded region, each makes a token of
+  // Plain characters: with a table current and outside a bounded region, each makes a token of
   // one character, code 0, that changes no state (no keyword and no entry of the table begins
   // with it; code 0 has neither handler nor state record). A run of them is lexed as one
-  // token, which gives the same codes and states. Worked out once per table and forgotten
-  // when a run starts or the tables change, as the keyword tries may have changed meanwhile.
-  const std::bitset<256>& PlainCharsOf(const TTokenTable& table);
+  // token, which gives the same codes and states. Worked out once per table (SLOT: 0 for the
+  // start table, state + 1 for a state's table) and forgotten when a run starts or the tables
+  // change, as the keyword tries may have changed meanwhile.
+  const std::bitset<256>& PlainCharsOf(size_t slot, const TTokenTable& table);
   void ForgetPlainChars();
   const std::bitset<256>* plainChars_ = nullptr;  // those of currentTable_; null: none known
-  std::unordered_map<const TTokenTable*, std::bitset<256>> plainCharsByTable_;
+  std::array<std::bitset<256>, 257> plainCharsBySlot_;
+  std::bitset<257> plainCharsKnown_;
+  // The characters a word of either keyword trie begins with (compared as the tries compare),
+  // worked out and forgotten with the plain characters: at any other character no keyword
+  // can match, and the tries are not walked.
+  const std::bitset<256>& KeywordStarts();
+  std::bitset<256> keywordStarts_;
+  bool keywordStartsKnown_ = false;
 
   // Lexer contexts numbered by SaveContext: the current set, then the stack's sets from its
   // top down, as bytes. Number n is contexts_[n - 1].
   void ForgetContexts();
   std::vector<std::string> contexts_;
   std::unordered_map<std::string, uint16_t> contextIds_;
-  TStateSet lastSavedStates_;     // the states of the last number given with an empty stack
-  uint16_t lastSavedContext_ = 0;
+  // The last few numbers given with an empty stack, and their states: most rows end in a
+  // context that a row shortly before ended in (code, a string, POD...).
+  struct TSavedContext {
+    TStateSet States;
+    uint16_t Id = 0;  // 0: unused
+  };
+  std::array<TSavedContext, 4> savedContexts_{};
+  size_t nextSavedContext_ = 0;
   uint64_t contextEpoch_ = 0;
 };

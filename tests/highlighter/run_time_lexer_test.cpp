@@ -73,6 +73,17 @@ TEST_F(LexerTest, HandlerBodiesAndEnds) {
   EXPECT_EQ(LexAll(p, "%ab"), (Tokens{{"%ab", 7}}));
 }
 
+TEST_F(LexerTest, TokensOfDifferentBodiesTakeTheirOwnCharactersInTurn) {
+  // Comments (up to the line end), variables (any character, up to one outside
+  // the name characters) and "<...>" (a negated body group, up to ">") one after the other:
+  // each body sweeps its own characters, also when the previous token swept others.
+  PerlLike(b);
+  b.Keyword("<", 20);
+  b.Handler(20, b.Step("[^>\\r]", true), b.End({">"}, true));
+  EXPECT_EQ(LexAll(p, "#c$d>\r<x$y>$e#>\r$ab"),
+            (Tokens{{"#c$d>", 1}, {"\r", 0}, {"<x$y>", 20}, {"$e", 10}, {"#>", 1}, {"\r", 0}, {"$ab", 10}}));
+}
+
 TEST_F(LexerTest, ARejectedHandlerFallsBackToTheStartTable) {
   PerlLike(b);
   b.Keyword("s", 17);

@@ -946,6 +946,7 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   std::unique_ptr<TUndoRecord> FUndoRecord;
   std::unique_ptr<char[]> FInsertBuffer;  // normalised chunks
   std::string FBuildBuffer;               // a segment's text being rebuilt
+  std::vector<TLine*> FNewPieces;         // the segments cut from it, before they are linked
   std::string FWrapBuffer;                // a logical line being re-formatted
   std::basic_string<uint8_t> FWrapFormats;  // and its highlight bytes
   std::vector<int32_t> FWrapEnds;         // its new row ends

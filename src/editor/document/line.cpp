@@ -44,18 +44,20 @@ void* Take(size_t size, TLinePool* pool) {
   return block;
 }
 
-// Whether TEXT holds a byte of 128 or above: eight bytes at a time.
-bool HasHighByte(std::string_view text) {
-  const char* p = text.data();
-  size_t n = text.size();
-  uint64_t any = 0;
-  for (; n >= 8; p += 8, n -= 8) {
+// The tab and high-byte flags (lfHasTab, lfHasHighByte) of the WORDS eight-byte words at P, in
+// one pass: a byte of 128 or above sets a word's high bits, and a tab becomes a zero byte when
+// the word is XORed with tabs, which the borrow of a subtraction finds.
+uint8_t WordFlags(const char* p, size_t words) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull, kTabs = 0x09 * kOnes;
+  uint64_t any = 0, tabs = 0;
+  for (; words; p += 8, --words) {
     uint64_t word;
     std::memcpy(&word, p, 8);
     any |= word;
+    const uint64_t x = word ^ kTabs;
+    tabs |= (x - kOnes) & ~x;
   }
-  for (; n; ++p, --n) any |= static_cast<unsigned char>(*p);
-  return (any & 0x8080808080808080ull) != 0;
+  return static_cast<uint8_t>(((any & kHighBits) ? lfHasHighByte : 0) | ((tabs & kHighBits) ? lfHasTab : 0));
 }
 
 void Give(void* block, size_t size, TLinePool* pool) {
@@ -109,13 +111,24 @@ void Store(TLine* line, std::string_view text, TLinePool* pool) {
     MoveOut(line, NewBuffer(CapacityFor(n), pool), pool);
   }
   char* data = line->Data();
-  std::memcpy(data, text.data(), n);
-  data[n] = '\0';
+  // The characters and their zero padded with zeros to whole words where the room has them (a
+  // block's room is whole granules), so that the flags are read a word at a time.
+  const size_t words = n / 8 + 1;
+  uint8_t flags;
+  if (words * 8 <= static_cast<size_t>(line->TextRoom())) {
+    std::memset(data + (words - 1) * 8, 0, 8);
+    std::memcpy(data, text.data(), n);
+    flags = WordFlags(data, words);
+  } else {
+    std::memcpy(data, text.data(), n);
+    data[n] = '\0';
+    flags = WordFlags(data, n / 8);
+    for (size_t i = n / 8 * 8; i < n; ++i)
+      flags |= static_cast<uint8_t>((data[i] == '\t' ? lfHasTab : 0) |
+                                    (static_cast<unsigned char>(data[i]) >= 0x80 ? lfHasHighByte : 0));
+  }
   line->Len = static_cast<uint16_t>(n);
-  line->Flags |= lfRepaint | lfReparse;
-  line->Flags &= static_cast<uint8_t>(~(lfHasTab | lfHasHighByte));
-  if (std::memchr(text.data(), '\t', n)) line->Flags |= lfHasTab;
-  if (HasHighByte(text)) line->Flags |= lfHasHighByte;
+  line->Flags = static_cast<uint8_t>((line->Flags & ~(lfHasTab | lfHasHighByte)) | lfRepaint | lfReparse | flags);
 }
 }  // namespace
 

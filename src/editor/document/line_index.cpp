@@ -37,7 +37,7 @@ void Renumber(TLineIndexInner* inner, int from) {
 
 template <typename T>
 void OpenGap(T* array, int at, int count) {
-  std::memmove(&array[at + 1], &array[at], (count - at) * sizeof(T));
+  if (at < count) std::memmove(&array[at + 1], &array[at], (count - at) * sizeof(T));
 }
 
 template <typename T>
@@ -66,10 +66,11 @@ void PlaceItem(TLineLeaf* leaf, int at, TLine* line) {
   OpenGap(leaf->Items, at, leaf->Count);
   OpenGap(leaf->Lens, at, leaf->Count);
   OpenGap(leaf->Ends, at, leaf->Count);
+  const TLineCounts counts = CountsOf(line);
   leaf->Items[at] = line;
   leaf->Lens[at] = line->Len;
-  leaf->Ends[at] = line->EndsWithCR();
-  leaf->Total.Add(CountsOf(line));
+  leaf->Ends[at] = counts.Breaks != 0;
+  leaf->Total.Add(counts);
   ++leaf->Count;
   RenumberItems(leaf, at);
 }
@@ -189,7 +190,7 @@ void TLineIndex::InsertAfter(TLine* prev, TLine* line) {
   }
   if (leaf->Count < kLineLeafCap) {
     PlaceItem(leaf, at, line);
-    Propagate(leaf, CountsOf(line));
+    Propagate(leaf, {1, leaf->Lens[at], leaf->Ends[at] ? 1 : 0});
     return;
   }
   auto* right = NewNode<TLineLeaf>();
@@ -206,6 +207,33 @@ void TLineIndex::InsertAfter(TLine* prev, TLine* line) {
       PlaceItem(leaf, at, line);
   }
   AddSibling(leaf, right);
+}
+
+void TLineIndex::InsertRunAfter(TLine* prev, TLine* const* lines, int count) {
+  for (int i = 0; i < count;) {
+    TLineLeaf* leaf = prev ? prev->Leaf : nullptr;
+    if (!leaf || prev->Slot + 1 != leaf->Count || leaf->Count == kLineLeafCap) {
+      // Not at the end of a leaf with room: the general way (a new leaf, a split).
+      InsertAfter(prev, lines[i]);
+      prev = lines[i++];
+      continue;
+    }
+    TLineCounts added;
+    for (int at = leaf->Count; i < count && at < kLineLeafCap; ++i, ++at) {
+      TLine* line = lines[i];
+      const TLineCounts counts = CountsOf(line);
+      leaf->Items[at] = line;
+      leaf->Lens[at] = line->Len;
+      leaf->Ends[at] = counts.Breaks != 0;
+      line->Leaf = leaf;
+      line->Slot = static_cast<uint8_t>(at);
+      added.Add(counts);
+      prev = line;
+    }
+    leaf->Count += added.Lines;
+    leaf->Total.Add(added);
+    Propagate(leaf, added);
+  }
 }
 
 void TLineIndex::RemoveNode(TLineIndexNode* node) {

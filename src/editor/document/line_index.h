@@ -63,6 +63,10 @@ class TLineIndex {
 
   // Adds LINE after PREV (at the front when PREV is null); LINE->Len counts.
   void InsertAfter(TLine* prev, TLine* line);
+  // Adds the COUNT segments of LINES after PREV (at the front when PREV is null), in order: as
+  // InsertAfter one by one, but the rows that fill a leaf from its end on are counted in the
+  // nodes above it once (a load appends hundreds of rows at a time).
+  void InsertRunAfter(TLine* prev, TLine* const* lines, int count);
   void Remove(TLine* line);
   // LINE's characters have changed (its length or its final CR).
   void Changed(TLine* line);

@@ -1,15 +1,28 @@
 #include "editor/document/normalise.h"
 
+#include <algorithm>
 #include <cstring>
+
+namespace {
+// The index of the first C in S from FROM on; N (the size) when there is none.
+size_t Find(const char* s, size_t n, size_t from, char c) {
+  const void* at = std::memchr(s + from, c, n - from);
+  return at ? static_cast<size_t>(static_cast<const char*>(at) - s) : n;
+}
+}  // namespace
 
 size_t NormaliseChunk(std::string_view src, bool more, char* dst, size_t& consumed) {
   const char* s = src.data();
   const size_t n = src.size();
   size_t i = 0, out = 0;
+  // The next CR and the next LF, each searched for again only once the copy has passed it:
+  // a text with one kind of line end searches for the other once.
+  size_t cr = Find(s, n, 0, '\r'), lf = Find(s, n, 0, '\n');
   while (i < n) {
+    if (cr < i) cr = Find(s, n, i, '\r');
+    if (lf < i) lf = Find(s, n, i, '\n');
     // Copy the run up to the next line-break character in one go.
-    size_t run = i;
-    while (run < n && s[run] != '\r' && s[run] != '\n') ++run;
+    const size_t run = std::min(cr, lf);
     std::memcpy(dst + out, s + i, run - i);
     out += run - i;
     i = run;

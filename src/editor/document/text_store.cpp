@@ -76,6 +76,20 @@ void TTextStore::LinkAfter(TLine* prev, TLine* line) {
   if (line->Len > MaxLength) MaxLength = line->Len;
 }
 
+void TTextStore::LinkRunAfter(TLine* prev, TLine* const* lines, int count) {
+  if (count <= 0) return;
+  ++changes_;
+  index_.InsertRunAfter(prev, lines, count);
+  if (!prev) Buffer = lines[0];
+  if (prev == last_) last_ = lines[count - 1];
+  for (int i = 0; i < count; ++i) {
+    const uint16_t len = lines[i]->Len;
+    ++lenCount_[len];
+    if (len > MaxLength) MaxLength = len;
+  }
+  NumLines += count;
+}
+
 void TTextStore::Unlink(TLine* line) {
   ++changes_;
   if (line == Buffer) Buffer = line->Next();

@@ -90,6 +90,8 @@ class TTextStore : public TObject {
 
   // Links the unlinked LINE after PREV (at the head when PREV is null).
   void LinkAfter(TLine* prev, TLine* line);
+  // Links the COUNT unlinked segments of LINES after PREV, in order (LinkAfter for each).
+  void LinkRunAfter(TLine* prev, TLine* const* lines, int count);
   // Unlinks LINE (it is not freed); drops TopLine when it is LINE.
   void Unlink(TLine* line);
   // Replaces the characters of a linked segment (SetLineText) and keeps the counts.

@@ -165,14 +165,24 @@ int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk)
   }
   rest.remove_prefix(len);
   TLine* last = first;
-  while (!rest.empty()) {
-    len = NextPieceLen(rest);
-    TLine* piece = FStore->NewSegment(rest.substr(0, len));
-    piece->SetContinuation(!last->EndsWithCR());
-    FStore->LinkAfter(last, piece);
-    last = piece;
-    rest.remove_prefix(len);
+  // The pieces are linked together, so that the index counts them once per leaf.
+  std::vector<TLine*>& pieces = FNewPieces;
+  pieces.clear();
+  auto link = [&] { FStore->LinkRunAfter(first, pieces.data(), static_cast<int>(pieces.size())); };
+  try {
+    while (!rest.empty()) {
+      len = NextPieceLen(rest);
+      TLine* piece = FStore->NewSegment(rest.substr(0, len));
+      piece->SetContinuation(!last->EndsWithCR());
+      pieces.push_back(piece);
+      last = piece;
+      rest.remove_prefix(len);
+    }
+  } catch (...) {
+    link();  // what was cut so far stays, as it would have one by one
+    throw;
   }
+  link();
   if (!FPendingParseLine) FPendingParseLine = first;
   FlagForReparse(first);
   if (wrap) UpdateFormat(first, last);

@@ -110,7 +110,7 @@ class TRehighlightRun {
     while (p_.Bounded() && !s_.yyeof()) {
       const int32_t from = s_.GetYYpos();
       int32_t code = NextToken(from);
-      if (code == 0 && open_) code = scratch_[static_cast<size_t>(writeIndex_)];
+      if (code == 0 && open_ && keep_) code = scratch_[static_cast<size_t>(writeIndex_)];
       Store(code, s_.GetYYpos() - from);
     }
   }
@@ -131,10 +131,18 @@ class TRehighlightRun {
 
   // Writes CODE for COUNT characters, finishing every segment that fills up.
   void Store(int32_t code, int32_t count) {
+    if (open_ && count < cur_->Len - writeIndex_) {
+      // Most tokens lie inside the open segment and do not reach its end.
+      if (keep_) std::memset(scratch_.data() + writeIndex_, static_cast<uint8_t>(code), static_cast<size_t>(count));
+      writeIndex_ += count;
+      pending_ = 0;
+      if (writeIndex_ != 0) stop_ = false;
+      return;
+    }
     pending_ = count;
     while (pending_ > 0 && open_) {
       const int32_t n = std::min(pending_, cur_->Len - writeIndex_);
-      std::memset(scratch_.data() + writeIndex_, static_cast<uint8_t>(code), static_cast<size_t>(n));
+      if (keep_) std::memset(scratch_.data() + writeIndex_, static_cast<uint8_t>(code), static_cast<size_t>(n));
       writeIndex_ += n;
       pending_ -= n;
       if (writeIndex_ >= cur_->Len) Finish();
@@ -147,16 +155,23 @@ class TRehighlightRun {
     cur_ = line;
     writeIndex_ = offset;
     open_ = true;
+    // Most rows of a long text keep no codes: their codes are not built at all.
+    keep_ = KeepsCodes();
+    if (!keep_) return;
     // When every row is rewritten, a row this run has not written yet has no codes to keep.
     const bool fresh = rewriteAll_ && counter_ > written_;
     if (line->Formats() && !fresh) std::memcpy(scratch_.data(), line->Formats(), line->Len);
     else std::memset(scratch_.data(), 0, line->Len);
   }
 
+  // Whether the open segment's codes are kept when it is finished (Commit). A row with codes
+  // has a buffer of its own.
+  bool KeepsCodes() const { return (cur_->Storage & TLine::lsOutside) || (giveCodes_ && counter_ <= 0); }
+
   // The segment's new codes replace its old ones: in a row that keeps codes (it has room for
   // them), and in the rows up to the pending one when a reader asked for them.
   void Commit() {
-    if ((cur_->Storage & TLine::lsOutside) || (giveCodes_ && counter_ <= 0))
+    if (keep_)
       std::memcpy(TControlParts::Store(c_)->AllocFormats(cur_), scratch_.data(), cur_->Len);
     written_ = std::max(written_, counter_);
   }
@@ -207,6 +222,7 @@ class TRehighlightRun {
   int32_t counter_ = 0;   // position of the open segment relative to the pending one
   int32_t written_ = INT32_MIN;  // the counter of the furthest segment written by this run
   bool open_ = false;
+  bool keep_ = false;  // the open segment's codes are built (KeepsCodes)
   bool stop_ = false;
   bool stoppedEarly_ = false;     // the run stopped on an unchanged segment
   bool contextsKnown_ = false;  // the rows' end contexts are this highlighter's

@@ -85,7 +85,8 @@ void TCustomVizodiVidu::LoadText(std::string_view bytes) {
     }
   }
   EndLoading();
-  InvalidateFormats();
+  // Every row is new (the load replaced the whole text): none has codes or an end context, and
+  // each is flagged for highlighting, so nothing needs invalidating.
   FChangeReasons |= smrcTEXT;
   FPendingParseLine = FStore->Buffer;
   FActiveParser = activeParser;

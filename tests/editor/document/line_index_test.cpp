@@ -119,3 +119,25 @@ TEST(LineIndex, FollowsRandomChangesThroughSeveralLevels) {
   }
   ASSERT_NO_FATAL_FAILURE(CheckAgainst(index, m, rng));
 }
+
+TEST(LineIndex, RunsGoInOrderAtTheFrontInsideAndAtTheEnd) {
+  std::mt19937 rng(7);
+  TLineIndex index;
+  TModel m;
+  // Runs of every size at the end (a load), at the front and anywhere, so that they fill
+  // leaves from their end, split full leaves and start new ones.
+  for (int i = 0; i < 300; ++i) {
+    std::vector<TLine*> run(std::uniform_int_distribution<size_t>(1, 150)(rng));
+    for (TLine*& line : run) line = NewLine(RandomSegment(rng));
+    const int where = i % 3;
+    const size_t at = where == 0 ? m.lines.size()
+                      : where == 1 ? 0
+                                   : std::uniform_int_distribution<size_t>(0, m.lines.size())(rng);
+    index.InsertRunAfter(at == 0 ? nullptr : m.lines[at - 1], run.data(), static_cast<int>(run.size()));
+    m.lines.insert(m.lines.begin() + static_cast<std::ptrdiff_t>(at), run.begin(), run.end());
+    if (i % 50 == 0) ASSERT_NO_FATAL_FAILURE(CheckAgainst(index, m, rng)) << i;
+  }
+  ASSERT_NO_FATAL_FAILURE(CheckAgainst(index, m, rng));
+  index.InsertRunAfter(m.lines.back(), nullptr, 0);  // an empty run changes nothing
+  ASSERT_NO_FATAL_FAILURE(CheckAgainst(index, m, rng));
+}

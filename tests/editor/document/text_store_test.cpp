@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,38 @@ TEST(TextStore, LinkingKeepsCountsIndexAndLengths) {
   EXPECT_EQ(store.TopLine, nullptr);
   store.DisposeSegment(b);
   store.NumChars = 2;
+  EXPECT_EQ(store.CheckInvariants(), "");
+}
+
+TEST(TextStore, RunsOfSegmentsLinkAsOneByOne) {
+  TTextStore store;
+  auto run = [&](std::initializer_list<const char*> texts) {
+    std::vector<TLine*> lines;
+    for (const char* t : texts) lines.push_back(store.NewSegment(t));
+    return lines;
+  };
+  auto text = [&] {
+    std::string all;
+    for (TLine* l = store.Buffer; l; l = l->Next()) all += l->Text();
+    return all;
+  };
+  std::vector<TLine*> first = run({"bb\r", "cccc\r"});
+  store.LinkRunAfter(nullptr, first.data(), 2);  // into the empty store
+  std::vector<TLine*> front = run({"a\r"});
+  store.LinkRunAfter(nullptr, front.data(), 1);  // at the head
+  std::vector<TLine*> end = run({"eeeeeeee\r", "f"});
+  store.LinkRunAfter(store.LastLine(), end.data(), 2);  // at the end
+  std::vector<TLine*> inside = run({"dd\r"});
+  store.LinkRunAfter(first[1], inside.data(), 1);
+  store.LinkRunAfter(first[1], inside.data(), 0);  // nothing
+  store.NumChars = 23;
+  EXPECT_EQ(text(), "a\rbb\rcccc\rdd\reeeeeeee\rf");
+  EXPECT_EQ(store.Buffer, front[0]);
+  EXPECT_EQ(store.LastLine(), end[1]);
+  EXPECT_EQ(store.NumLines, 6);
+  EXPECT_EQ(store.MaxLength, 9);
+  EXPECT_EQ(store.LineRow(end[0]), 4);
+  EXPECT_EQ(store.LineStart(inside[0]), 10);
   EXPECT_EQ(store.CheckInvariants(), "");
 }
 
@@ -217,6 +250,40 @@ TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
   FreeFormats(lines[0]);
   EXPECT_EQ(lines[0]->Formats(), nullptr);
   for (TLine* l : lines) DisposeLine(l, &pool);
+}
+
+// A row's tab and high-byte flags follow its characters wherever the tab or the byte lies,
+// also in a recycled block or buffer whose room still holds tabs and high bytes of before.
+TEST(LineHelpers, RowsKnowWhetherTheyHoldTabsAndHighBytes) {
+  TLinePool pool;
+  const std::string dirt(64, '\t');
+  const std::string highDirt(64, '\xC3');
+  auto flags = [](const TLine* l) { return l->Flags & (lfHasTab | lfHasHighByte); };
+  for (size_t len = 0; len <= 24; ++len) {
+    for (size_t at = 0; at <= len; ++at) {  // AT == LEN: neither
+      for (const char mark : {'\t', '\xC3'}) {
+        std::string text(len, 'a');
+        if (at < len) text[at] = mark;
+        const int expected = at == len ? 0 : mark == '\t' ? lfHasTab : lfHasHighByte;
+        // A block of the same size class given back full of tabs and high bytes first.
+        DisposeLine(NewLine(dirt.substr(0, len), &pool), &pool);
+        DisposeLine(NewLine(highDirt.substr(0, len), &pool), &pool);
+        TLine* line = NewLine(text, &pool);
+        ASSERT_EQ(flags(line), expected) << len << " " << at;
+        ASSERT_EQ(line->Text(), text);
+        // In a buffer of its own, of the least room highlight bytes allow.
+        SetLineText(line, std::string(1, 'b'), &pool);
+        AllocFormats(line, &pool);
+        SetLineText(line, dirt.substr(0, 2), &pool);
+        ASSERT_EQ(flags(line), lfHasTab);
+        SetLineText(line, text, &pool);
+        ASSERT_EQ(flags(line), expected) << len << " " << at;
+        ASSERT_EQ(line->Text(), text);
+        ASSERT_EQ(line->Data()[len], '\0');
+        DisposeLine(line, &pool);
+      }
+    }
+  }
 }
 
 // A long document outgrows the small slabs and goes on in large ones: every block stays
