@@ -135,7 +135,9 @@ TEST(LineIndex, RunsGoInOrderAtTheFrontInsideAndAtTheEnd) {
                                    : std::uniform_int_distribution<size_t>(0, m.lines.size())(rng);
     index.InsertRunAfter(at == 0 ? nullptr : m.lines[at - 1], run.data(), static_cast<int>(run.size()));
     m.lines.insert(m.lines.begin() + static_cast<std::ptrdiff_t>(at), run.begin(), run.end());
-    if (i % 50 == 0) ASSERT_NO_FATAL_FAILURE(CheckAgainst(index, m, rng)) << i;
+    if (i % 50 == 0) {
+      ASSERT_NO_FATAL_FAILURE(CheckAgainst(index, m, rng)) << i;
+    }
   }
   ASSERT_NO_FATAL_FAILURE(CheckAgainst(index, m, rng));
   index.InsertRunAfter(m.lines.back(), nullptr, 0);  // an empty run changes nothing
