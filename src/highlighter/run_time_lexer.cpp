@@ -82,11 +82,12 @@ void TVizodiViduParser::GetLowestState() {
   plainChars_ = &PlainCharsOf(slot, *currentTable_);
 }
 
-const std::bitset<256>& TVizodiViduParser::PlainCharsOf(size_t slot, const TTokenTable& table) {
-  std::bitset<256>& plain = plainCharsBySlot_[slot];
+const TVizodiViduParser::TCharFlags& TVizodiViduParser::PlainCharsOf(size_t slot, const TTokenTable& table) {
+  if (plainCharsBySlot_.empty()) plainCharsBySlot_.resize(kPlainCharSlots);
+  TCharFlags& plain = plainCharsBySlot_[slot];
   if (plainCharsKnown_.test(slot)) return plain;
   plainCharsKnown_.set(slot);
-  plain.reset();
+  plain.fill(false);
   if (tables_.Handlers[0] || tables_.StateRecords[0]) return plain;
   const std::bitset<256>& keywordStarts = KeywordStarts();
   for (unsigned c = 0; c < 256; ++c) plain[c] = !table[c] && !keywordStarts[c];
@@ -302,7 +303,7 @@ int32_t TVizodiViduParser::ParseStream(TObject* sender, TCustomEdStream& s, int3
     // A run of plain characters, up to the end of the stream's segment: a token that ends
     // exactly where a segment ends keeps the segment's end context known. Outside a bounded
     // region the lexer is not busy.
-    const std::bitset<256>& plainChars = *plainChars_;
+    const TCharFlags& plainChars = *plainChars_;
     length = s.AdvanceWhileInBuffer([&plainChars](char c) { return plainChars[static_cast<uint8_t>(c)]; });
     if (length == 0) {
       s.Advance();
