@@ -104,7 +104,7 @@ class TBenchHost : public IRunHost {
   std::string TabCaption(int) override { return "Main Script"; }
   TRunQuery SimulatedQuery(int) override { return {}; }
   int CaretRow() override { return 1; }
-  bool IntegratedDebugging() override { return true; }
+  bool IntegratedDebugging() const override { return true; }
   int InputMode() override { return imFormSimulation; }
   std::string BatchInput() override { return ""; }
   std::vector<TTimerMark> TimerMarks() override { return {}; }
@@ -130,7 +130,6 @@ class TBenchHost : public IRunHost {
   bool ErrorsVisible() override { return false; }
   void HideErrors() override {}
   void SetStatus(const std::string&) override {}
-  bool OutputPageActive() override { return false; }
   void ShowOutputPage() override {}
   bool IOWindowVisible() override { return false; }
   void ShowPausedLine(int, int) override { marks.push_back(Now()); }
@@ -249,7 +248,7 @@ int main(int argc, char** argv) {
   TBenchHost host(sheets);
   host.state.SetInstallFolder(inst);
   host.state.documents.Sheet(0)->SetCaption("Main Script");
-  auto controller = std::make_unique<TRunController>(host);
+  auto controller = std::make_unique<TRunController>(host, inst + "quillmate2.ini");
   TRunController& run = *controller;
   const std::string debug = DebugFolder(inst);
   const std::string log = (dir / "stamps").string();
@@ -264,7 +263,6 @@ int main(int argc, char** argv) {
   ReturnFreeMemory();
   const double rss0 = ResidentMb();
   host.text = "print \"o\\n\" while 1;\n";
-  rec.dirty = 1;
   run.RunButtonClick();
   std::vector<double> grown;
   QElapsedTimer loop;
@@ -290,13 +288,12 @@ int main(int argc, char** argv) {
               "  syswrite($log, sprintf(\"%.6f\\n\", Time::HiRes::time()));\n"
               "  $x++;\n"
               "}\n";
-  rec.dirty = 1;
   rec.breakpoints.Set(6, "");
   const int pausedBefore = finished;
   run.RunButtonClick();
   size_t seen = 0;
   if (!Wait([&] {
-        if (host.marks.size() > seen && run.State().debuggerState == dsIdle) {
+        if (host.marks.size() > seen && run.Session().Phase() == TRunPhase::Paused) {
           seen = host.marks.size();
           run.RunButtonClick();
         }
@@ -380,7 +377,6 @@ int main(int argc, char** argv) {
   double maxStall = 0;
   auto shown = [&](size_t mb, double* cpu) {
     host.text = script(mb);
-    rec.dirty = 1;
     size_t expected = mb * 1000000 / 80 * 80;
     double c0 = ChildCpu();
     double t0 = Now();
@@ -414,7 +410,6 @@ int main(int argc, char** argv) {
   const size_t kLineMb = 16;
   auto shownText = [&](const std::string& text, size_t expected) {
     host.text = text;
-    rec.dirty = 1;
     double t0 = Now();
     int before = finished;
     run.RunButtonClick();
@@ -441,7 +436,6 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 2; ++i) {
     const int mb = i == 0 ? 5 : 20;
     host.text = "print STDERR 'x' x " + std::to_string(mb * 1000000) + ", \" at /elsewhere/a.pl line 1.\\n\";\n";
-    rec.dirty = 1;
     host.errors.clear();
     int before = finished;
     bool clicked = false;

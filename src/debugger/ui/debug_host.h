@@ -5,14 +5,12 @@
 #include <QDialog>
 
 #include "debugger/inspect/debug_glyphs.h"
+#include "ide/state/state_host.h"
 
-struct TIdeState;
 class TVizodiViduWidget;
 
-class IDebugHost {
+class IDebugHost : public virtual IStateHost {
  public:
-  virtual ~IDebugHost() = default;
-  virtual TIdeState& State() = 0;
   // The editor of tab TAB, null when there is no such tab.
   virtual TVizodiViduWidget* Editor(int tab) = 0;
   virtual QWidget* MainWindow() = 0;

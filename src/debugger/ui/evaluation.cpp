@@ -74,14 +74,14 @@ void TEvaluation::Restore(const TEvalAsk& ask) {
 }
 
 bool TEvaluation::WriteEvalRequest(bool refresh) {
-  if (!run_.State().runActive) {
+  if (!run_.Session().RunActive()) {
     outstanding_ = false;
     deferred_.reset();
     return false;
   }
   // One request at a time: a second one written now would replace the request file under
   // the module and its answer be read as the first one's. It goes out after that answer.
-  if (outstanding_ && (run_.State().debuggerState == dsEvaluating || run_.QueuedCodes() > 0)) {
+  if (outstanding_ && (run_.Session().Evaluating() || run_.QueuedCodes() > 0)) {
     deferred_ = TDeferred{Ask(), refresh};
     return true;
   }
@@ -338,7 +338,7 @@ void TEvaluation::SetWatchClick() {
   formWatch_->AddWatch(name, "");
   state_.watchesPresent = 1;
   state_.watchShown = 1;
-  if (run_.State().runActive) RefreshWatches();
+  if (run_.Session().RunActive()) RefreshWatches();
 }
 
 void TEvaluation::ViewWatchClick() {
@@ -393,8 +393,8 @@ void TEvaluation::RichEdit0MouseMove(int x, int y) {
   TVizodiViduWidget* editor = host_.Editor(host_.State().documents.activeDocument);
   if (!editor) return;
   // Values only while the script waits at a line: a request while it runs would stop it.
-  const TDebuggerState& rs = run_.State();
-  const bool waits = rs.runActive && rs.pausedLine > 0 && (rs.debuggerState == dsIdle || rs.debuggerState == dsEvaluating);
+  const TRunSession& rs = run_.Session();
+  const bool waits = rs.Waiting() && rs.PausedLine() > 0;
   if (!waits) {
     if (host_.State().settings.movbracks) BracketHint(*editor, x, y);
     return;

@@ -13,7 +13,8 @@
 #include "debugger/run/error_cleaner.h"
 #include "debugger/run/kept_lines.h"
 #include "debugger/run/perl_switches.h"
-#include "debugger/protocol/poll_tick.h"
+#include "debugger/run/poll_tick.h"
+#include "debugger/run/request_code.h"
 #include "debugger/run/run_copy.h"
 #include "debugger/ui/run_process.h"
 #include "ide/state/ide_state.h"
@@ -45,16 +46,25 @@ bool IsExecutableFile(const std::string& path) {
 
 }  // namespace
 
-TRunController::TRunController(IRunHost& host, QObject* parent) : QObject(parent), host_(host) {
+TRunController::TRunController(IRunHost& host, std::string settingsPath, QObject* parent)
+    : QObject(parent), host_(host), settingsPath_(std::move(settingsPath)) {
   timer_.setInterval(kPollMs);
+  catchUp_.setSingleShot(true);
+  catchUp_.setInterval(0);
+  connect(&catchUp_, &QTimer::timeout, this, &TRunController::ShowRunOutput);
   connect(&timer_, &QTimer::timeout, this, &TRunController::V2TimerTimer);
   retryTimer_.setSingleShot(true);
   retryTimer_.setInterval(TControlRetry::kDelayMs);
   connect(&retryTimer_, &QTimer::timeout, this, &TRunController::PumpQueue);
   process_ = std::make_unique<TRunProcess>();
   connect(process_.get(), &TRunProcess::Exited, this, [this] {
-    // The end of perl is the end of the run, "999" or not: the next tick handles it.
-    QTimer::singleShot(0, this, &TRunController::V2TimerTimer);
+    // The end of perl is the end of the run, "999" or not: its files are read to their ends
+    // (a request held back is given at the tick, which resets the run anyway).
+    QTimer::singleShot(0, this, [this] {
+      if (BeginTick(session_.Phase(), session_.Held().has_value(), !process_->Running()) != TTickStart::Drain) return;
+      if (session_.Phase() != TRunPhase::Draining) BeginDrain();
+      Drain();
+    });
   });
   timer_.start();
 }
@@ -110,9 +120,7 @@ bool TRunController::PrepareDebugFolder() {
 
 void TRunController::AbandonRun(const std::string& message) {
   host_.ShowMessage(message);
-  state_.runActive = 0;
-  state_.pausedLine = -1;
-  state_.debuggerState = dsReset;
+  session_.Reset();
   ClearQueue();
   host_.SetStatus(kStatusReset);
 }
@@ -153,8 +161,8 @@ void TRunController::ClearQueue() {
 void TRunController::PumpQueue() {
   while (!queue_.empty() && control_) {
     TQueuedCode& next = queue_.front();
-    if (state_.debuggerState == dsEvaluating) return;
-    if (next.kind == TCodeKind::Step && state_.debuggerState == dsStepping) return;
+    if (session_.Evaluating()) return;
+    if (next.kind == TCodeKind::Step && session_.Phase() == TRunPhase::Stepping) return;
     if (!retry_) {
       std::string code = next.code;
       TControlWriteMode mode = next.mode;
@@ -167,8 +175,8 @@ void TRunController::PumpQueue() {
       retryTimer_.start();
       return;
     }
-    if (step == TControlRetry::TStep::Done && next.newState >= 0) state_.debuggerState = next.newState;
-    if (step == TControlRetry::TStep::Done && next.kind != TCodeKind::Eval && next.newState >= 0) LookSoon();
+    if (step == TControlRetry::TStep::Done && next.next) session_.CodeWritten(*next.next);
+    if (step == TControlRetry::TStep::Done && next.kind != TCodeKind::Eval && next.next) LookSoon();
     retry_.reset();
     queue_.pop_front();
   }
@@ -201,138 +209,162 @@ bool TRunController::ResolvePerl(std::string& perl) {
   perl = host_.State().settings.perl;
   if (perl.empty() || !ContainsText(ExtractFileName(perl), "perl")) perl = FindPerl();
   if (IsExecutableFile(perl)) return true;
-  state_.pausedLine = -1;
-  state_.perlMissing = 1;
   AbandonRun("Cannot run perl: " + perl + " is not an executable file.");
-  state_.perlMissing = 1;
   return false;
 }
 
+// The run start for the session's current request: the old perl ends, the debug folder and
+// the counters are made ready, the copies written, then perl starts on the main copy.
 void TRunController::StartRun() {
   if (!PrepareDebugFolder()) return;
-  TIdeState& ide = host_.State();
-  const std::string debug = DebugFolder();
-  // 1-2
-  state_.previousPausedTab = 0;
-  state_.pausedLine = 0;
   PollEvery(kPollMs);
   process_->Kill();
-  started_ = false;
-  ending_ = false;
+  ResetRunFiles();
+  ClearPausedMarks(host_.State().documents.activeDocument);
+  std::string perl;
+  if (!ResolvePerl(perl)) return;
+  host_.ClearOutput();
+  splitter_.Reset();
+  TCopies copies;
+  if (!WriteCopies(copies)) return;
+  if (!Launch(perl, copies)) return;
+  session_.Started();
+  emit RunStarted();
+  PollEvery(kPollMs);
+}
+
+// Steps 1 to 3: the timing program's settings, the counters, the error list, the breakpoint
+// file and the module.
+void TRunController::ResetRunFiles() {
   {
-    TProfileFile settings(SettingsFilePath());
+    TProfileFile settings(settingsPath_);
     settings.WriteString(kSettingsSection, "lsttick", "0");
     settings.WriteString(kSettingsSection, "telapse", "0");
   }
-  state_.outputSeen = 0;
-  state_.errorSeen = 0;
-  // 3
+  outputSeen_ = 0;
+  errorSeen_ = 0;
   host_.HideErrors();
   errorLines_.clear();
   errorsPending_.clear();
   WriteBreakpointFile();
   InstallDebuggerModule();
-  ClearPausedMarks(ide.documents.activeDocument);
-  // 4-5
-  std::string perl;
-  if (!ResolvePerl(perl)) return;
-  state_.perlMissing = 0;
-  // 6
-  host_.ClearOutput();
-  state_.shownOutputLength = 0;
-  splitter_.Reset();
-  // 7-8: the copies
+}
+
+// The instrumented text of TAB's SOURCE for the current request. A plain run keeps it for
+// the next one; the variants make their own each time.
+std::string TRunController::CopyText(int tab, const std::string& source) {
+  TIdeState& ide = host_.State();
+  const TRunVariant variant = session_.Current().variant;
+  const bool check = variant == TRunVariant::SyntaxCheck;
+  const editor_rec& rec = *ide.documents.Record(tab);
+  TRunCopyInputs inputs;
+  inputs.source = source;
+  inputs.tab = tab;
+  inputs.stepCalls = host_.IntegratedDebugging() && rec.debugEnabled && !check && variant != TRunVariant::Strict;
+  inputs.useLib = ide.documents.DocumentCount() > 1 ? ide.debugUseLibLine : "";
+  if (variant == TRunVariant::Plain)
+    if (const std::string* kept = session_.RunCopy(tab, inputs)) return *kept;
+  host_.SetStatus(kStatusPreparing);
+  // The text ends as the script's does: a line added here would be read by <DATA>.
+  std::string text = source;
+  if (!check) RewriteRunCopy(text, inputs.useLib, mailNames_);
+  if (inputs.stepCalls) {
+    TStepCallOptions options;
+    options.tab = tab;
+    options.timedRun = variant == TRunVariant::Timed;
+    std::vector<TTimerMark> marks = host_.TimerMarks();
+    for (size_t m = 0; m < marks.size() && m < 2; ++m) options.timerMarks[m] = marks[m];
+    options.timerProgram = FindHelperProgram("qmpro", ide.installFolder);
+    if (options.timerProgram.empty()) options.timerProgram = "qmpro";
+    InsertStepCalls(text, options);
+  }
+  if (variant == TRunVariant::Plain) session_.KeepRunCopy(tab, std::move(inputs), text);
+  return text;
+}
+
+// Where TAB's copy goes: the main tab's as "sqmdtest.cgi" when untitled, any other under its
+// caption, in the folders of its package when it declares one (TEXT is the copy's text).
+std::string TRunController::CopyPath(int tab, const std::string& text) {
+  TIdeState& ide = host_.State();
+  const std::string debug = DebugFolder();
+  const std::string caption = ExtractFileName(host_.TabCaption(tab));
+  const int mainTab = ide.documents.mainScriptDocument < 0 ? 0 : ide.documents.mainScriptDocument;
+  if (tab == mainTab) return IsUntitledCaption(caption) ? debug + "sqmdtest.cgi" : debug + caption;
+  const std::string folder = PackageFolderOf(text);
+  if (folder.empty()) return debug + caption;
+  const std::string full = debug + folder;
+  ForceDirectories(full);
+  // Each folder of the path, deepest last, for Stop/Reset to remove.
+  for (size_t at = 0; (at = folder.find('/', at)) != std::string::npos; ++at)
+    session_.PackageFolderMade(debug + folder.substr(0, at));
+  session_.PackageFolderMade(full);
+  return full + "/" + caption;
+}
+
+// Steps 7 and 8: a copy of every open tab, the main one with the prologue that loads the
+// module and sets the CGI environment.
+bool TRunController::WriteCopies(TCopies& copies) {
+  TIdeState& ide = host_.State();
+  const TRunRequest request = session_.Current();
   const int count = ide.documents.DocumentCount();
   const int mainTab = ide.documents.mainScriptDocument < 0 ? 0 : ide.documents.mainScriptDocument;
-  for (const std::string& f : state_.packageFolders) QDir().rmdir(DecodePath(f));
-  state_.packageFolders.clear();
-  copyPaths_.clear();
-  std::string mainCopy;
-  TRunQuery mainQuery;
-  std::vector<std::string> switches;
-  std::vector<TTimerMark> marks = host_.TimerMarks();
-  std::string timer = FindHelperProgram("qmpro", ide.installFolder);
-  if (timer.empty()) timer = "qmpro";
+  for (const std::string& f : session_.TakePackageFolders()) QDir().rmdir(DecodePath(f));
+  if (request.variant != TRunVariant::Plain) session_.DropRunCopies();
   for (int t = 0; t < count; ++t) {
-    editor_rec& rec = *ide.documents.Record(t);
-    std::string source = WithLfLineEnds(host_.TabText(t));
-    if (t == mainTab) switches = ShebangSwitches(source);
-    if (!state_.evaluationUsed && rec.dirty) rec.FreeRunText();
-    if (!rec.runText) {
-      host_.SetStatus(kStatusPreparing);
-      // The text ends as the script's does: a line added here would be read by <DATA>.
-      std::string text = source;
-      if (!state_.syntaxCheck) RewriteRunCopy(text, count > 1 ? ide.debugUseLibLine : "", mailNames_);
-      if (host_.IntegratedDebugging() && rec.debugEnabled && !state_.syntaxCheck && !state_.strictRun) {
-        TStepCallOptions options;
-        options.tab = t;
-        options.timedRun = state_.timedRun != 0;
-        for (size_t m = 0; m < marks.size() && m < 2; ++m) options.timerMarks[m] = marks[m];
-        options.timerProgram = timer;
-        InsertStepCalls(text, options);
-      }
-      rec.runText = text;
-    }
+    const editor_rec& rec = *ide.documents.Record(t);
+    const std::string source = WithLfLineEnds(host_.TabText(t));
+    if (t == mainTab) copies.switches = ShebangSwitches(source);
+    const std::string text = CopyText(t, source);
     host_.SetStatus(kStatusRunning);
-    TRunQuery query = host_.SimulatedQuery(t);
-    std::string caption = ExtractFileName(host_.TabCaption(t));
-    std::string path;
     TPrologueInput in;
-    in.debugFolder = debug;
+    in.debugFolder = DebugFolder();
     in.debugUseLib = count > 1 ? ide.debugUseLibLine : "";
     in.formSimulation = host_.InputMode() == imFormSimulation;
-    in.moduleFirstCall = state_.debuggerState == dsRunning && !state_.syntaxCheck;
-    in.syntaxCheck = state_.syntaxCheck != 0;
-    in.strictRun = state_.strictRun != 0;
-    in.query = query;
+    // A Run enters the module once before the first statement; a step or Run to Cursor does
+    // not.
+    in.moduleFirstCall = request.kind == TRunKind::Run && request.variant != TRunVariant::SyntaxCheck;
+    in.syntaxCheck = request.variant == TRunVariant::SyntaxCheck;
+    in.strictRun = request.variant == TRunVariant::Strict;
+    in.query = host_.SimulatedQuery(t);
     in.pathInfo = ide.pathInfo;
     in.autoflush = host_.InputMode() == imInteractive;
+    const std::string path = CopyPath(t, text);
     std::string prologue;
     if (t == mainTab) {
-      path = IsUntitledCaption(caption) ? debug + "sqmdtest.cgi" : debug + caption;
-      if (!IsUntitledCaption(caption)) rec.runCopyPath = path;
       in.scriptFolder = ExtractFilePath(rec.path);
       prologue = MainCopyPrologue(in, rec.path);
-      mainCopy = path;
-      mainQuery = query;
+      copies.main = path;
+      copies.query = in.query;
     } else {
-      std::string folder = PackageFolderOf(*rec.runText);
-      if (!folder.empty()) {
-        std::string full = debug + folder;
-        ForceDirectories(full);
-        // Each folder of the path, deepest last, for Stop/Reset to remove.
-        for (size_t at = 0; (at = folder.find('/', at)) != std::string::npos; ++at)
-          state_.packageFolders.push_back(debug + folder.substr(0, at));
-        state_.packageFolders.push_back(full);
-        path = full + "/" + caption;
-      } else {
-        path = debug + caption;
-      }
-      rec.runCopyPath = path;
       prologue = OtherCopyPrologue(in, rec.path);
     }
-    if (!WriteProtocolFile(path, prologue + *rec.runText)) {
+    if (!WriteProtocolFile(path, prologue + text)) {
       AbandonRun("Cannot write the run copy " + path + ".");
-      return;
+      return false;
     }
-    copyPaths_.push_back(path);
-    if (!state_.evaluationUsed) rec.dirty = 0;
+    session_.CopyWritten(path);
   }
-  mainCopyName_ = ExtractFileName(mainCopy);
-  // 11: the working folder
+  if (request.variant != TRunVariant::Plain) session_.DropRunCopies();
+  mainCopyName_ = ExtractFileName(copies.main);
+  return true;
+}
+
+// Steps 11 to 15: the working folder, perl's command line and its standard input.
+bool TRunController::Launch(const std::string& perl, const TCopies& copies) {
+  TIdeState& ide = host_.State();
+  const int mainTab = ide.documents.mainScriptDocument < 0 ? 0 : ide.documents.mainScriptDocument;
   std::string work = ide.executionFolder;
   if (!work.empty() && !DirectoryExists(work)) {
     AbandonRun("The execution folder " + work + " does not exist.");
-    return;
+    return false;
   }
   if (work.empty()) work = ExtractFilePath(ide.documents.Record(mainTab)->path);
   if (work.empty() || !DirectoryExists(work)) work = ide.installFolder;
-  // 12-13
   TRunProcess::TStart start;
   start.program = DecodePath(perl);
-  for (const std::string& s : switches) start.arguments << DecodePath(s);
-  if (state_.syntaxCheck) start.arguments << "-wc";
-  start.arguments << DecodePath(mainCopy);
+  for (const std::string& s : copies.switches) start.arguments << DecodePath(s);
+  if (session_.Current().variant == TRunVariant::SyntaxCheck) start.arguments << "-wc";
+  start.arguments << DecodePath(copies.main);
   start.arguments << QProcess::splitCommand(DecodePath(ide.scriptArguments));
   start.workingFolder = DecodePath(work);
   start.outputFile = DecodePath(files_->Output());
@@ -341,21 +373,18 @@ void TRunController::StartRun() {
   QString error;
   if (!process_->Start(start, &error)) {
     AbandonRun(EncodeText(error));
-    return;
+    return false;
   }
-  started_ = true;
-  // 14: standard input, never blocking the window
-  int mode = host_.InputMode();
+  // Standard input, never blocking the window.
+  const int mode = host_.InputMode();
   if (mode == imFormSimulation) {
-    process_->Write(QByteArray::fromStdString(mainQuery.raw));
+    process_->Write(QByteArray::fromStdString(copies.query.raw));
     process_->CloseInput();
   } else if (mode == imBatch) {
     process_->Write(QByteArray::fromStdString(WithLfLineEnds(host_.BatchInput())));
     process_->CloseInput();
   }
-  // 15
-  PollEvery(kPollMs);
-  state_.pausedLine = -1;
+  return true;
 }
 
 // ---- poll timer ----------------------------------------------------------------------------
@@ -364,70 +393,57 @@ void TRunController::V2TimerTimer() {
   // The end of perl ends the run, whether "999" came or not: after "999" perl still runs its
   // global destruction, whose output belongs to the run. Its group is ended, then both files
   // are read to their ends, a bounded piece per turn, and only then is the run reset.
-  if (started_ && !draining_ && !process_->Running()) BeginDrain();
-  if (draining_) {
-    ShowRunOutput();
-    ShowRunErrors();
-    if (!files_ || (FileSizeOf(files_->Output()) <= state_.outputSeen && FileSizeOf(files_->Errors()) <= state_.errorSeen))
-      FinishRun();
-    return;
+  TRunRequest replay;
+  switch (session_.Tick(!process_->Running(), replay)) {
+    case TTickStart::Replay:
+      ResetRun(false);
+      Request(replay);
+      return;
+    case TTickStart::Drain:
+      if (session_.Phase() != TRunPhase::Draining) BeginDrain();
+      Drain();
+      return;
+    case TTickStart::Follow:
+      ShowRunOutput();
+      ShowRunErrors();
+      return;
+    case TTickStart::Idle:
+      PumpQueue();
+      return;
+    case TTickStart::Poll:
+      Poll();
+      return;
   }
-  int replay = pcNone;
-  TTickStart start = BeginTick(state_, replay);
-  if (start == TTickStart::Replay) {
-    ButtonResetClick();
-    state_.pollTickCount = -1;
-    timer_.stop();
-    if (replay == pcRun) RunButtonClick();
-    if (replay == pcStepInto) ButtonStepClick();
-    if (replay == pcStepOver) SpeedButton10Click();
-    return;
-  }
-  if (ending_) {
-    ShowRunOutput();
-    ShowRunErrors();
-    return;
-  }
-  if (start == TTickStart::Idle) {
-    PumpQueue();
-    return;
-  }
-  Poll();
 }
 
 // Steps 5 to 12 of a tick: the error file, then the control file.
 void TRunController::Poll() {
-  if (state_.debuggerState == dsIdle || ending_ || draining_) return;
+  // Also called for the early looks after a code went out: only in a phase that polls.
+  if (BeginTick(session_.Phase(), false, false) != TTickStart::Poll) return;
   ShowRunErrors();
   if (!control_) return;
   TControlRead read = control_->Read();
   if (!read.Opened) return;
-  switch (OnControlCode(state_, read.Code)) {
+  switch (OnControlCode(session_.Phase(), read.Code)) {
     case TTickEvent::Ended:
       ShowRunOutput();
-      if (!started_) {
-        FinishRun();
-      } else if (!process_->Running()) {
-        BeginDrain();
-      } else {
-        ending_ = true;
-      }
+      session_.EndSaid();
+      if (!process_->Running()) BeginDrain();
       return;
     case TTickEvent::Output:
-      if (FileSizeOf(files_->Output()) > state_.outputSeen) ShowRunOutput();
+      if (FileSizeOf(files_->Output()) > outputSeen_) ShowRunOutput();
       break;
     case TTickEvent::Stopped:
       OnStopped();
       break;
-    case TTickEvent::Answered:
-      emit EvaluationAnswered(ReadProtocolFile(files_->Result()).value_or(""));
+    case TTickEvent::Answered: {
       // Asked while the script ran, the module answered at the statement it had reached
       // and waits there: that is a stop, so Run goes on from it.
-      if (evalStops_) {
-        evalStops_ = false;
-        OnStopped();
-      }
+      const bool stop = session_.Answered();
+      emit EvaluationAnswered(ReadProtocolFile(files_->Result()).value_or(""));
+      if (stop) OnStopped();
       break;
+    }
     case TTickEvent::Waiting:
     case TTickEvent::None:
       break;
@@ -439,224 +455,134 @@ void TRunController::Poll() {
 // before the run is reset.
 void TRunController::BeginDrain() {
   process_->Kill();
-  draining_ = true;
-  ending_ = false;
+  session_.PerlGone();
   PollEvery(kDrainMs);
+}
+
+void TRunController::Drain() {
+  ShowRunOutput();
+  ShowRunErrors();
+  if (!files_ || (FileSizeOf(files_->Output()) <= outputSeen_ && FileSizeOf(files_->Errors()) <= errorSeen_))
+    FinishRun();
 }
 
 void TRunController::OnStopped() {
   // What the script printed before the stop shows before its line is marked.
-  if (FileSizeOf(files_->Output()) > state_.outputSeen) ShowRunOutput();
+  if (FileSizeOf(files_->Output()) > outputSeen_) ShowRunOutput();
   TIdeState& ide = host_.State();
   std::string position = ReadProtocolFile(files_->Position(), kPositionReadSize).value_or("");
   TPausePosition at = ParsePausePosition(position);
-  state_.pausedLine = at.line;
-  ClearPausedMarks(state_.previousPausedTab);
+  ClearPausedMarks(session_.PausedTab());
   int tab = ide.documents.DocumentCount() == 1 ? 0 : at.tab;
   if (tab >= 0 && tab < ide.documents.DocumentCount()) {
     host_.ShowPausedLine(tab, at.line);
-    if (editor_rec* rec = ide.documents.Record(tab)) rec->execLine = at.line;
-    state_.previousPausedTab = tab;
+    session_.Stopped(tab, at.line);
+  } else {
+    session_.Stopped(session_.PausedTab(), at.line);
+    session_.LineLeft(session_.PausedTab());
   }
   host_.SetStatus(kStatusStopped);
   host_.BringToFront();
+  emit RunPaused(tab, at.line);
   host_.RefreshWatches();
 }
 
 void TRunController::ClearPausedMarks(int tab) {
-  TIdeState& ide = host_.State();
-  editor_rec* rec = ide.documents.Record(tab);
-  if (!rec) return;
-  if (rec->execLine > 0) host_.ClearPausedLine(tab, rec->execLine);
-  rec->execLine = -1;
+  const int line = session_.ExecLine(tab);
+  if (line > 0) host_.ClearPausedLine(tab, line);
+  session_.LineLeft(tab);
 }
 
 void TRunController::FinalRead() {
   TSplitOutput rest = splitter_.Finish();
-  if (!rest.output.empty()) {
-    host_.AppendOutput(rest.output);
-    state_.shownOutputLength += static_cast<long long>(rest.output.size());
-  }
+  if (!rest.output.empty()) host_.AppendOutput(rest.output);
 }
 
 void TRunController::FinishRun() {
-
-  started_ = false;
-  ending_ = false;
-  draining_ = false;
-  state_.runActive = 0;
   process_->Kill();
   FinalRead();
-  ButtonResetClick();
+  ResetRun(false);
   ShowRunErrors();  // what waited for the reset: messages without a path
   if (host_.OutputHasText() && !host_.IOWindowVisible() && !host_.ErrorsVisible()) host_.ShowOutputPage();
-  TProfileFile settings(SettingsFilePath());
+  TProfileFile settings(settingsPath_);
   int elapsed = settings.ReadInt(kSettingsSection, "telapse", 0);
   if (elapsed != 0) host_.SetStatus("Execution time of specified code block: " + std::to_string(elapsed) + " ms");
   emit RunFinished();
+  // A request held back while the run wound up is given at the next tick.
+  if (session_.Held()) PollEvery(kHoldBackMs);
 }
 
 // ---- run commands --------------------------------------------------------------------------
 
-void TRunController::RunOrStep(int command) {
-  if (!PrepareDebugFolder()) return;
-  if (!state_.runActive) WriteBreakpointFile();
-  const bool paused = state_.pausedLine >= 0 && started_;
-  std::string code;
-  TCodeKind kind = TCodeKind::Other;
-  int newState = dsRunning;
-  if (command == pcRun) {
-    code = kCodeRun;
-    state_.runActive = 1;
-  } else if (command == pcStepInto) {
-    code = paused ? kCodeStepInto : kCodeStepIntoStart;
-    kind = TCodeKind::Step;
-    newState = dsStepping;
-  } else {
-    code = paused ? kCodeStepOver : kCodeStepOverStart;
-    kind = TCodeKind::Step;
-    newState = dsStepping;
-  }
-  if (paused) {
-    state_.runActive = 1;
-    if (command == pcRun) ClearPausedMarks(host_.State().documents.activeDocument);
-    Queue({code, TControlWriteMode::InPlace, kind, newState});
-    host_.SetStatus(kStatusRunning);
-  } else if (state_.pollTickCount >= 0 && state_.pollTickCount <= 2) {
-    // A second command within three ticks: the next tick resets and replays it.
-    state_.pendingCommand = command;
-    PollEvery(kHoldBackMs);
-    return;
-  } else {
-    // A new run: the earlier perl is ended and reaped before the new code is written, so
-    // it can never take that code. (After a start that found no perl, too: the file is
-    // made afresh rather than written in place, since no module took the last code.)
-    process_->Kill();
-    started_ = false;
-    ClearQueue();
-    state_.debuggerState = newState;
-    state_.runActive = 1;
-    if (!WriteNow(code, TControlWriteMode::Create)) {
-      AbandonRun("Cannot write " + files_->Control() + ".");
+void TRunController::Request(const TRunRequest& request) {
+  switch (session_.Ask(request)) {
+    case TRunAction::Reset:
+      ResetRun(true);
       return;
-    }
-    if (command == pcRun) ClearPausedMarks(host_.State().documents.activeDocument);
-    StartRun();
-  }
-  PollEvery(kPollMs);
-  state_.pollTickCount = 0;
-}
-
-void TRunController::RunButtonClick() { RunOrStep(pcRun); }
-void TRunController::ButtonStepClick() { RunOrStep(pcStepInto); }
-void TRunController::SpeedButton10Click() { RunOrStep(pcStepOver); }
-
-// Pause stops a running script where it is: "5" in place, without starting anew.
-void TRunController::ButtonPauseClick() {
-  if (started_ && state_.pausedLine < 0 && state_.debuggerState == dsRunning && process_->Running()) {
-    Queue({kCodeStepInto, TControlWriteMode::InPlace, TCodeKind::Other, dsStepping});
-    return;
-  }
-  ButtonStepClick();
-}
-
-void TRunController::RuntoCursor1Click() {
-  if (!PrepareDebugFolder()) return;
-  if (!state_.runActive) WriteBreakpointFile();
-  TIdeState& ide = host_.State();
-  const bool paused = state_.pausedLine >= 0 && started_;
-  std::string code = RunToCursorCode(ide.documents.activeDocument, host_.CaretRow());
-  state_.runActive = 1;
-  ClearPausedMarks(ide.documents.activeDocument);
-  if (paused) {
-    Queue({code, TControlWriteMode::InPlace, TCodeKind::Other, dsRunning});
-  } else {
-    process_->Kill();
-    started_ = false;
-    ClearQueue();
-    state_.debuggerState = dsRunning;
-    if (!WriteNow(code, TControlWriteMode::Create)) {
-      AbandonRun("Cannot write " + files_->Control() + ".");
+    case TRunAction::Hold:
+      // The next tick resets the run and gives the request as it was asked. A new interval
+      // restarts the timer: that tick comes 500 ms from now.
+      PollEvery(kHoldBackMs);
       return;
-    }
-    // A Run to Cursor has no first module call: the prologue is that of a step.
-    state_.debuggerState = dsStepping;
-    StartRun();
-    state_.debuggerState = dsRunning;
+    case TRunAction::Interrupt:
+      // Pause stops a running script where it is: "5" in place, without starting anew.
+      Queue({kCodeStepInto, TControlWriteMode::InPlace, TCodeKind::Other, TRunPhase::Stepping});
+      return;
+    case TRunAction::Continue:
+      Continue(request);
+      return;
+    case TRunAction::Start:
+      Start(request);
+      return;
   }
-  PollEvery(kPollMs);
 }
 
-void TRunController::ButtonResetClick() {
-  TIdeState& ide = host_.State();
-  state_.runActive = 0;
-  state_.pendingCommand = pcNone;
-  state_.pollTickCount = -1;
-  state_.previousPausedTab = 0;
-  host_.SetStatus(kStatusReset);
-  for (int t = 0; t < ide.documents.DocumentCount(); ++t) {
-    editor_rec* rec = ide.documents.Record(t);
-    if (rec && rec->execLine >= 0) {
-      if (rec->execLine > 0) host_.ClearPausedLine(t, rec->execLine);
-      rec->execLine = -1;
-    }
-  }
-  emit RunReset();
+// A continue or step from the paused line: its code in place, after what is queued.
+void TRunController::Continue(const TRunRequest& request) {
+  if (!PrepareDebugFolder()) return;
+  const int tab = host_.State().documents.activeDocument;
+  const bool step = IsStep(request.kind);
+  const std::string code = RequestCode(request.kind, true, tab, host_.CaretRow());
+  session_.Continue(request);
+  if (!step) ClearPausedMarks(tab);
+  Queue({code, TControlWriteMode::InPlace, step ? TCodeKind::Step : TCodeKind::Other,
+         step ? TRunPhase::Stepping : TRunPhase::Running});
+  // The status stays while Run to Cursor goes on from a paused line.
+  if (request.kind != TRunKind::RunToCursor) host_.SetStatus(kStatusRunning);
+  PollEvery(kPollMs);
+  if (request.kind != TRunKind::RunToCursor) session_.CommandGiven();
+}
+
+// A new run. The earlier perl is ended and reaped before the new code is written, so it can
+// never take that code. (After a start that found no perl, too: the file is made afresh
+// rather than written in place, since no module took the last code.)
+void TRunController::Start(const TRunRequest& request) {
+  if (!PrepareDebugFolder()) return;
+  const std::string code = RequestCode(request.kind, false, host_.State().documents.activeDocument, host_.CaretRow());
+  if (!session_.RunActive()) WriteBreakpointFile();
   process_->Kill();
-  state_.debuggerState = dsReset;
-  evalStops_ = false;
   ClearQueue();
-  if (control_) {
-    started_ = false;
-    ending_ = false;
-    draining_ = false;
-    Queue({kCodeReset, TControlWriteMode::InPlaceOrCreate, TCodeKind::Other, -1});
+  session_.BeginRun(request);
+  if (!WriteNow(code, TControlWriteMode::Create)) {
+    AbandonRun("Cannot write " + files_->Control() + ".");
+    return;
   }
-  state_.pausedLine = -1;
-  // The debug folder's copies and modules go; the next run installs the module again.
-  if (files_) {
-    for (const std::string& p : copyPaths_) ::unlink(p.c_str());
-    copyPaths_.clear();
-    ::unlink((files_->Folder() + "sqmdtest.cgi").c_str());
-    for (int t = 0; t < ide.documents.DocumentCount(); ++t) {
-      editor_rec* rec = ide.documents.Record(t);
-      if (rec && !rec->runCopyPath.empty()) ::unlink(rec->runCopyPath.c_str());
-    }
-    QDir dir(DecodePath(files_->Folder()));
-    for (const QString& f : dir.entryList({"*.pl"}, QDir::Files)) dir.remove(f);
-    for (auto it = state_.packageFolders.rbegin(); it != state_.packageFolders.rend(); ++it)
-      QDir().rmdir(DecodePath(*it));
-    state_.packageFolders.clear();
-  }
-  timer_.stop();
+  StartRun();
+  PollEvery(kPollMs);
+  // Run to Cursor leaves the tick count alone: it is never held back, nor holds others.
+  if (request.kind != TRunKind::RunToCursor) session_.CommandGiven();
 }
 
-namespace {
-void FreeRunTexts(TIdeState& ide) {
-  for (int t = 0; t < ide.documents.DocumentCount(); ++t) ide.documents.Record(t)->FreeRunText();
-}
-}  // namespace
+void TRunController::RunButtonClick() { Request({TRunKind::Run, TRunVariant::Plain}); }
+void TRunController::ButtonStepClick() { Request({TRunKind::StepInto, TRunVariant::Plain}); }
+void TRunController::ButtonPauseClick() { Request({TRunKind::Pause, TRunVariant::Plain}); }
+void TRunController::SpeedButton10Click() { Request({TRunKind::StepOver, TRunVariant::Plain}); }
+void TRunController::RuntoCursor1Click() { Request({TRunKind::RunToCursor, TRunVariant::Plain}); }
+void TRunController::ButtonResetClick() { Request({TRunKind::Reset, TRunVariant::Plain}); }
+void TRunController::RunwithStrict1Click() { Request({TRunKind::Run, TRunVariant::Strict}); }
+void TRunController::CheckSyntaxwithwFlag1Click() { Request({TRunKind::Run, TRunVariant::SyntaxCheck}); }
 
-void TRunController::RunwithStrict1Click() {
-  TIdeState& ide = host_.State();
-  state_.evaluationUsed = 0;
-  state_.strictRun = 1;
-  FreeRunTexts(ide);
-  RunButtonClick();
-  FreeRunTexts(ide);
-  state_.strictRun = 0;
-}
-
-void TRunController::CheckSyntaxwithwFlag1Click() {
-  TIdeState& ide = host_.State();
-  state_.evaluationUsed = 0;
-  state_.syntaxCheck = 1;
-  FreeRunTexts(ide);
-  RunButtonClick();
-  state_.syntaxCheck = 0;
-  FreeRunTexts(ide);
-}
-
+// Execute and Time resets first, so it is never held back; without two marks it ends there.
 void TRunController::RunandTimeScript1Click() {
   ButtonResetClick();
   if (host_.TimerMarks().size() < 2) {
@@ -666,18 +592,38 @@ void TRunController::RunandTimeScript1Click() {
         "menu.");
     return;
   }
+  Request({TRunKind::Run, TRunVariant::Timed});
+}
+
+// Stop/Reset, and the reset at a run's end and before a held-back request (which DROPHELD
+// keeps).
+void TRunController::ResetRun(bool dropHeld) {
   TIdeState& ide = host_.State();
-  FreeRunTexts(ide);
-  state_.timedRun = 1;
-  RunButtonClick();
-  state_.timedRun = 0;
-  FreeRunTexts(ide);
+  host_.SetStatus(kStatusReset);
+  for (int t = 0; t < ide.documents.DocumentCount(); ++t) {
+    const int line = session_.ExecLine(t);
+    if (line > 0) host_.ClearPausedLine(t, line);
+  }
+  session_.Reset(dropHeld);
+  emit RunReset();
+  process_->Kill();
+  ClearQueue();
+  if (control_) Queue({kCodeReset, TControlWriteMode::InPlaceOrCreate, TCodeKind::Other, std::nullopt});
+  // The debug folder's copies and modules go; the next run installs the module again.
+  if (files_) {
+    for (const std::string& p : session_.TakeCopies()) ::unlink(p.c_str());
+    ::unlink((files_->Folder() + "sqmdtest.cgi").c_str());
+    QDir dir(DecodePath(files_->Folder()));
+    for (const QString& f : dir.entryList({"*.pl"}, QDir::Files)) dir.remove(f);
+    std::vector<std::string> folders = session_.TakePackageFolders();
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) QDir().rmdir(DecodePath(*it));
+  }
+  timer_.stop();
 }
 
 bool TRunController::WriteEvalRequest(const std::string& text) {
-  if (!files_ || !WriteRequestFile(*files_, text)) return false;
-  if (state_.debuggerState == dsRunning || state_.debuggerState == dsStepping) evalStops_ = true;
-  Queue({kCodeEvaluate, TControlWriteMode::InPlace, TCodeKind::Eval, dsEvaluating});
+  if (!session_.RunActive() || !files_ || !WriteRequestFile(*files_, text)) return false;
+  Queue({kCodeEvaluate, TControlWriteMode::InPlace, TCodeKind::Eval, TRunPhase::Evaluating});
   return true;
 }
 
@@ -691,36 +637,28 @@ void TRunController::ShowRunOutput() {
   QElapsedTimer spent;
   spent.start();
   for (;;) {
-    std::string bytes = ReadAddedBytes(files_->Output(), state_.outputSeen, kOutputChunk);
+    std::string bytes = ReadAddedBytes(files_->Output(), outputSeen_, kOutputChunk);
     if (bytes.empty()) return;
     TSplitOutput split = splitter_.Feed(bytes);
     for (const TMailBlock& b : split.blocks) host_.AppendMail(b.page, b.name, b.text);
-    if (!split.output.empty()) {
-      host_.AppendOutput(split.output);
-      state_.shownOutputLength += static_cast<long long>(split.output.size());
-    }
+    if (!split.output.empty()) host_.AppendOutput(split.output);
     if (bytes.size() < kOutputChunk) return;
     if (spent.elapsed() >= kOutputTurnMs) break;
   }
   // More is waiting: read on after the events that came meanwhile, not at the next tick.
-  if (!catchUp_) {
-    catchUp_ = true;
-    QTimer::singleShot(0, this, [this] {
-      catchUp_ = false;
-      ShowRunOutput();
-    });
-  }
+  if (!catchUp_.isActive()) catchUp_.start();
 }
 
 void TRunController::ShowRunErrors() {
   if (!files_) return;
-  errorsPending_ += ReadAddedBytes(files_->Errors(), state_.errorSeen, kErrorsPerTick);
+  errorsPending_ += ReadAddedBytes(files_->Errors(), errorSeen_, kErrorsPerTick);
   if (errorsPending_.empty()) return;
   // A message with a path is listed at once; others wait for the end of the run.
-  if (state_.debuggerState != dsReset && errorsPending_.find('/') == std::string::npos) return;
+  const bool reset = session_.Phase() == TRunPhase::Ready;
+  if (!reset && errorsPending_.find('/') == std::string::npos) return;
   // Whole lines only while perl may still be writing.
   size_t cut = errorsPending_.size();
-  if (state_.debuggerState != dsReset) {
+  if (!reset) {
     size_t lf = errorsPending_.find_last_of('\n');
     // A line that never ends is listed when it reaches what the list keeps.
     if (lf == std::string::npos && errorsPending_.size() < kMaxErrorLine) return;
@@ -728,10 +666,8 @@ void TRunController::ShowRunErrors() {
   }
   std::string text = errorsPending_.substr(0, cut);
   errorsPending_.erase(0, cut);
-  if (text.find("aborted") != std::string::npos) {
-    host_.SetStatus(kStatusReset);
-    state_.runActive = 0;
-  }
+  // perl gave up on the script: it is about to exit, and the run ends with it.
+  if (text.find("aborted") != std::string::npos) host_.SetStatus(kStatusReset);
   std::vector<std::string> lines = CleanRunErrors(text, {DebugFolder(), mainCopyName_});
   errorLines_.insert(errorLines_.end(), lines.begin(), lines.end());
   DropOldestLines(errorLines_);
@@ -760,11 +696,8 @@ void TRunController::ListBoxErrorsDblClick(const std::string& item) {
   host_.GoToLine(tab, line);
 }
 
-void TRunController::ClearOutputWindow1Click() {
-  host_.ClearOutput();
-  state_.shownOutputLength = 0;
-}
+void TRunController::ClearOutputWindow1Click() { host_.ClearOutput(); }
 
 void TRunController::SendInputLine(const std::string& text) {
-  if (started_) process_->Write(QByteArray::fromStdString(text + "\n"));
+  if (process_->Running()) process_->Write(QByteArray::fromStdString(text + "\n"));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Runs and debug runs of the real perl: the run start, the poll timer V2Timer, the run
 // commands, and the output, errors and input of a run. The handlers carry the main
-// window's names; TMainForm forwards its menu items, buttons and timer to them and
-// implements IRunHost for what they need of the window.
+// window's names, each a request to the run session (run_session.h), which owns the run's
+// state; TMainForm forwards its menu items, buttons and timer to them and implements
+// IRunHost for what they need of the window.
 #include <QObject>
 #include <QTimer>
 
@@ -14,10 +15,10 @@
 
 #include "debugger/protocol/control_file.h"
 #include "debugger/protocol/control_retry.h"
-#include "debugger/protocol/debugger_state.h"
 #include "debugger/perl/instrumenter.h"
 #include "debugger/protocol/protocol_files.h"
 #include "debugger/run/run_output.h"
+#include "debugger/run/run_session.h"
 #include "debugger/ui/run_host.h"
 
 class QLockFile;
@@ -26,12 +27,14 @@ class TRunProcess;
 class TRunController : public QObject {
   Q_OBJECT
  public:
-  explicit TRunController(IRunHost& host, QObject* parent = nullptr);
+  // SETTINGSPATH: the settings file the window was given (`lsttick`, `telapse`).
+  TRunController(IRunHost& host, std::string settingsPath, QObject* parent = nullptr);
   ~TRunController() override;
 
-  TDebuggerState& State() { return state_; }
-  QTimer& V2Timer() { return timer_; }
-  TMailBlockNames& MailNames() { return mailNames_; }
+  // The run's state, to read; only the controller's requests change it.
+  const TRunSession& Session() const { return session_; }
+  // The poll timer, to look at: only the run commands and the session's phases set its pace.
+  const QTimer& V2Timer() const { return timer_; }
   std::string DebugFolder() const;
   bool PerlRunning() const;
 
@@ -43,7 +46,8 @@ class TRunController : public QObject {
   // Poll timer.
   void V2TimerTimer();
 
-  // Run commands.
+  // Run commands: each one a request to the session.
+  void Request(const TRunRequest& request);
   void RunButtonClick();
   void ButtonStepClick();
   void ButtonPauseClick();
@@ -68,6 +72,8 @@ class TRunController : public QObject {
   void ShowRunErrors();
   void ListBoxErrorsDblClick(const std::string& item);
   void ClearOutputWindow1Click();
+  // The tabs' instrumented copies are made again at the next run (the options changed).
+  void DropRunCopies() { session_.DropRunCopies(); }
   // The I/O window's Enter: TEXT and one LF to the script's standard input.
   void SendInputLine(const std::string& text);
 
@@ -76,8 +82,14 @@ class TRunController : public QObject {
   bool WriteEvalRequest(const std::string& text);
   // Codes waiting to be written, and whether a write is being retried.
   size_t QueuedCodes() const { return queue_.size(); }
+  // Bytes of the output file shown so far.
+  long long OutputSeen() const { return outputSeen_; }
 
  signals:
+  // perl started on the copies of a run.
+  void RunStarted();
+  // The script waits at LINE of tab TAB.
+  void RunPaused(int tab, int line);
   // The run has ended (after "999" or the process's exit) and was reset.
   void RunFinished();
   // Stop/Reset (also at a run's end): the watch windows blank their values.
@@ -91,10 +103,22 @@ class TRunController : public QObject {
     std::string code;
     TControlWriteMode mode;
     TCodeKind kind;
-    int newState;  // the debugger state set when the code is written, -1 none
+    std::optional<TRunPhase> next;  // the phase the written code brings
   };
-  // Shared by Run/Continue, Step Into and Step Over: COMMAND is a TPendingCommand.
-  void RunOrStep(int command);
+  void Start(const TRunRequest& request);
+  void Continue(const TRunRequest& request);
+  void ResetRun(bool dropHeld);
+  // The parts of the run start.
+  void ResetRunFiles();
+  struct TCopies {
+    std::string main;
+    TRunQuery query;
+    std::vector<std::string> switches;
+  };
+  bool WriteCopies(TCopies& copies);
+  std::string CopyText(int tab, const std::string& source);
+  std::string CopyPath(int tab, const std::string& text);
+  bool Launch(const std::string& perl, const TCopies& copies);
   void PollEvery(int ms);
   void Poll();
   void LookSoon();
@@ -106,6 +130,7 @@ class TRunController : public QObject {
   bool WriteNow(const std::string& code, TControlWriteMode mode);
   void BeginDrain();
   void FinishRun();
+  void Drain();
   void FinalRead();
   void AbandonRun(const std::string& message);
   bool ResolvePerl(std::string& perl);
@@ -113,8 +138,10 @@ class TRunController : public QObject {
   void OnStopped();
 
   IRunHost& host_;
-  TDebuggerState state_;
+  const std::string settingsPath_;
+  TRunSession session_;
   QTimer timer_;
+  QTimer catchUp_;  // reads on after a read cut at its bound, once the events are in
   QTimer retryTimer_;
   std::unique_ptr<TRunProcess> process_;
   std::unique_ptr<QLockFile> lock_;
@@ -126,11 +153,7 @@ class TRunController : public QObject {
   TMailSplitter splitter_;
   std::string errorsPending_;  // error bytes read but not yet listed
   std::vector<std::string> errorLines_;
-  std::vector<std::string> copyPaths_;  // run copies written by the last run start
   std::string mainCopyName_;
-  bool started_ = false;    // a perl was started and its end not yet handled
-  bool ending_ = false;     // "999" came; the run ends when perl has gone
-  bool draining_ = false;   // perl has gone; the files are read to their ends
-  bool catchUp_ = false;    // a read cut at its bound has the next one queued
-  bool evalStops_ = false;  // an evaluation request went out while the script ran
+  long long outputSeen_ = 0;        // bytes of the output file read so far
+  long long errorSeen_ = 0;         // bytes of the error file read so far
 };

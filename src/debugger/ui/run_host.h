@@ -8,18 +8,14 @@
 
 #include "debugger/perl/instrumenter.h"
 #include "debugger/run/run_copy.h"
-
-struct TIdeState;
+#include "ide/state/state_host.h"
 
 enum TInputMode : int { imFormSimulation = 0, imBatch = 1, imInteractive = 2 };
 
-class IRunHost {
+// State() (IStateHost) gives the records of the open tabs, the settings (`Perl`, `lowprio`),
+// the installation folder, the main script, arguments, path info and execution folder.
+class IRunHost : public virtual IStateHost {
  public:
-  virtual ~IRunHost() = default;
-
-  // The IDE's state: records of the open tabs, settings (`Perl`, `lowprio`), installation
-  // folder, main script, arguments, path info and execution folder.
-  virtual TIdeState& State() = 0;
   // The text of tab T as it stands in its editor.
   virtual std::string TabText(int tab) = 0;
   virtual std::string TabCaption(int tab) = 0;
@@ -27,7 +23,7 @@ class IRunHost {
   virtual TRunQuery SimulatedQuery(int tab) = 0;
   // The active editor's caret row (1-based, as step calls number lines).
   virtual int CaretRow() = 0;
-  virtual bool IntegratedDebugging() = 0;  // CheckBoxDebug
+  virtual bool IntegratedDebugging() const = 0;  // CheckBoxDebug
   virtual int InputMode() = 0;
   virtual std::string BatchInput() = 0;  // RichEditInputData's text
   // The timer marks (at most two used) and the timing program's elapsed time (`telapse`).
@@ -48,7 +44,6 @@ class IRunHost {
   virtual void SetStatus(const std::string& text) = 0;
 
   // Pages and tabs.
-  virtual bool OutputPageActive() = 0;
   virtual void ShowOutputPage() = 0;
   virtual bool IOWindowVisible() = 0;
   // The script waits at LINE of tab TAB: bring the tab forward (unless the output page

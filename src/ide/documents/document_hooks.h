@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-class IDocumentHooks {
- public:
-  virtual ~IDocumentHooks() = default;
+#include "ide/state/stop_reset_host.h"
 
+// With StopReset() (IStopResetHost): end a run or a paused script.
+class IDocumentHooks : public virtual IStopResetHost {
+ public:
   // Runs and their marks.
-  virtual void StopReset() {}    // end a run or a paused script
   virtual void ClearTimers() {}  // remove both timer marks
-  // The flag of an active run cleared and status panel 2 "Debugger Status: READY".
+  // Status panel 2 "Debugger Status: READY" (after a StopReset, which ended the run).
   virtual void DebuggerReady() {}
 
   // Watches, modules, form simulation, navigation history.

@@ -59,7 +59,6 @@ bool TDocumentTable::RemoveRecord(int t) {
   for (int j = t; j <= n - 2; ++j) {
     std::unique_ptr<editor_rec>& to = slots_[static_cast<size_t>(j) + 1];
     to = std::move(slots_[static_cast<size_t>(j) + 2]);
-    to->FreeRunText();
     ITabSheet* oldSheet = to->tab;
     ITabSheet* newSheet = Sheet(j);
     to->tab = newSheet;

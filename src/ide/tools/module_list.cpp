@@ -18,5 +18,4 @@ editor_rec* OpenDocumentOfPath(const TDocumentTable& documents, std::string_view
 
 void SetDebugEnabled(editor_rec& record, bool enabled) {
   record.debugEnabled = enabled ? 1 : 0;
-  record.FreeRunText();
 }

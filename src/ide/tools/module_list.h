@@ -13,6 +13,6 @@ int SelectionAfterRemove(int removed, int count);
 // when none is.
 editor_rec* OpenDocumentOfPath(const TDocumentTable& documents, std::string_view path);
 
-// Sets the debug switch of RECORD and drops its cached run copy, so the next run builds it
-// again with or without step calls.
+// Sets the debug switch of RECORD. The next run makes the tab's copy again with or without
+// step calls: the run session keeps a copy only for the switch it was made with.
 void SetDebugEnabled(editor_rec& record, bool enabled);

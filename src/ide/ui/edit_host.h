@@ -21,13 +21,14 @@
 //   changed by Replace All or a Tab block indent: the host's change handler may skip its work.
 #include <string>
 
+#include "ide/ui/active_editor_host.h"
+
 class QWidget;
 class TPrompter;
 class THelpService;
 class TSettingsFile;
-class TVizodiViduWidget;
-
-class TEditHost {
+// With ActiveEditor() (IActiveEditorHost): the editor the commands work on.
+class TEditHost : public virtual IActiveEditorHost {
  public:
   // The kind of the active page, for the page guards.
   enum class TPage {
@@ -36,10 +37,8 @@ class TEditHost {
     Form,    // "Input Values" or a mail page: Find, Replace and the block commands beep
   };
 
-  virtual ~TEditHost() = default;
+  ~TEditHost() override = default;
 
-  // The editor the commands work on (ActiveEditor); null when there is none.
-  virtual TVizodiViduWidget* ActiveEditor() = 0;
   virtual TPage ActivePage() { return TPage::Script; }
 
   // The open documents in tab order, and the active one.

@@ -80,7 +80,7 @@ class MainFormBrowser : public ::testing::Test, public MainFormFixture {
   }
   bool PausedAtFirstLine() {
     return RunUntilSlow([&] {
-      return form->RunController().PerlRunning() && form->State().documents.Record(0)->execLine == 1;
+      return form->RunController().PerlRunning() && form->RunController().Session().ExecLine(0) == 1;
     });
   }
   int ticks = 0;

@@ -7,7 +7,7 @@
 
 #include "debugger/run/error_cleaner.h"
 #include "debugger/run/perl_switches.h"
-#include "debugger/protocol/poll_tick.h"
+#include "debugger/run/poll_tick.h"
 #include "debugger/run/run_copy.h"
 #include "debugger/run/run_output.h"
 #include "support/temp_dir.h"
@@ -192,53 +192,43 @@ TEST(RunOutput, UnendedMailBlockGoesToTheOutputAtTheEnd) {
 }
 
 TEST(PollTick, BeginTick) {
+  using P = TRunPhase;
   struct Case {
-    int state, pending, ticks;
+    TRunPhase phase;
+    bool held, perlGone;
     TTickStart start;
-    int replay, ticksAfter;
   } cases[] = {
-      {dsRunning, pcRun, 1, TTickStart::Replay, pcRun, -1},
-      {dsStepping, pcStepOver, 0, TTickStart::Replay, pcStepOver, -1},
-      {dsIdle, pcNone, 3, TTickStart::Idle, pcNone, 4},
-      {dsRunning, pcNone, -1, TTickStart::Poll, pcNone, 0},
-      {dsEvaluating, pcNone, 5, TTickStart::Poll, pcNone, 6},
+      {P::Running, true, false, TTickStart::Replay},   {P::Draining, true, true, TTickStart::Replay},
+      {P::Ready, false, true, TTickStart::Idle},       {P::Paused, false, false, TTickStart::Idle},
+      {P::Starting, false, true, TTickStart::Idle},    {P::Starting, true, true, TTickStart::Replay},
+      {P::Running, false, false, TTickStart::Poll},    {P::Stepping, false, false, TTickStart::Poll},
+      {P::Evaluating, false, false, TTickStart::Poll}, {P::Interrupting, false, false, TTickStart::Poll},
+      {P::Ending, false, false, TTickStart::Follow},   {P::Ending, false, true, TTickStart::Drain},
+      {P::Running, false, true, TTickStart::Drain},    {P::Paused, false, true, TTickStart::Drain},
+      {P::Draining, false, true, TTickStart::Drain},
   };
-  for (const Case& c : cases) {
-    TDebuggerState s;
-    s.debuggerState = c.state;
-    s.pendingCommand = c.pending;
-    s.pollTickCount = c.ticks;
-    int replay = -7;
-    EXPECT_EQ(BeginTick(s, replay), c.start);
-    EXPECT_EQ(replay, c.replay);
-    EXPECT_EQ(s.pollTickCount, c.ticksAfter);
-    EXPECT_EQ(s.pendingCommand, pcNone);
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(BeginTick(c.phase, c.held, c.perlGone), c.start) << PhaseName(c.phase) << c.held << c.perlGone;
 }
 
 TEST(PollTick, ControlCodes) {
+  using P = TRunPhase;
   struct Case {
-    int state;
+    TRunPhase phase;
     TModuleCode code;
     TTickEvent event;
-    int stateAfter, runActiveAfter;
   } cases[] = {
-      {dsRunning, TModuleCode::Ended, TTickEvent::Ended, dsRunning, 0},
-      {dsRunning, TModuleCode::Output, TTickEvent::Output, dsRunning, 1},
-      {dsRunning, TModuleCode::Waiting, TTickEvent::Stopped, dsIdle, 1},
-      {dsStepping, TModuleCode::Waiting, TTickEvent::Stopped, dsIdle, 1},
-      {dsEvaluating, TModuleCode::Waiting, TTickEvent::Answered, dsIdle, 1},
-      {dsReset, TModuleCode::Waiting, TTickEvent::Waiting, dsReset, 1},
-      {dsRunning, TModuleCode::None, TTickEvent::None, dsRunning, 1},
+      {P::Running, TModuleCode::Ended, TTickEvent::Ended},
+      {P::Running, TModuleCode::Output, TTickEvent::Output},
+      {P::Running, TModuleCode::Waiting, TTickEvent::Stopped},
+      {P::Stepping, TModuleCode::Waiting, TTickEvent::Stopped},
+      {P::Evaluating, TModuleCode::Waiting, TTickEvent::Answered},
+      {P::Interrupting, TModuleCode::Waiting, TTickEvent::Answered},
+      {P::Ready, TModuleCode::Waiting, TTickEvent::Waiting},
+      {P::Paused, TModuleCode::Waiting, TTickEvent::Waiting},
+      {P::Running, TModuleCode::None, TTickEvent::None},
   };
-  for (const Case& c : cases) {
-    TDebuggerState s;
-    s.debuggerState = c.state;
-    s.runActive = 1;
-    EXPECT_EQ(OnControlCode(s, c.code), c.event);
-    EXPECT_EQ(s.debuggerState, c.stateAfter);
-    EXPECT_EQ(s.runActive, c.runActiveAfter);
-  }
+  for (const Case& c : cases) EXPECT_EQ(OnControlCode(c.phase, c.code), c.event) << PhaseName(c.phase);
 }
 
 TEST(PollTick, PausePosition) {

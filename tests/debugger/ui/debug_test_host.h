@@ -125,7 +125,7 @@ struct TDebugFixture {
   TDebugFixture()
       : folder(dir.file("inst") + "/"),
         host(folder),
-        run(host),
+        run(host, folder + "quillmate2.ini"),
         breaks(host, run, prompter, help),
         eval(host, run, prompter, help) {
     host.breaks = &breaks;
@@ -133,7 +133,7 @@ struct TDebugFixture {
     QObject::connect(&run, &TRunController::RunFinished, [this] { ++finished; });
   }
   bool Stopped(int stopsBefore) {
-    return RunUntil([&] { return host.stops > stopsBefore && run.State().debuggerState == dsIdle; });
+    return RunUntil([&] { return host.stops > stopsBefore && run.Session().Phase() == TRunPhase::Paused; });
   }
   // Runs until the next stop; false when none came.
   bool RunToStop() {
@@ -148,7 +148,7 @@ struct TDebugFixture {
   }
   // Waits until no evaluation answer is outstanding.
   bool Answered() {
-    return RunUntil([&] { return run.State().debuggerState != dsEvaluating && run.QueuedCodes() == 0; });
+    return RunUntil([&] { return !run.Session().Evaluating() && run.QueuedCodes() == 0; });
   }
   std::string Debug() const { return folder + "debug/"; }
   TempDir dir;

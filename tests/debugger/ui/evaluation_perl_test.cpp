@@ -307,7 +307,7 @@ TEST(Evaluation, AWatchThatNeverReturnsEndsWithReset) {
   f.eval.FormWatch().AddWatch("1 while 1", "");
   f.eval.State().watchesPresent = 1;
   f.run.RunButtonClick();
-  ASSERT_TRUE(RunUntil([&] { return f.run.State().debuggerState == dsEvaluating; }));
+  ASSERT_TRUE(RunUntil([&] { return f.run.Session().Evaluating(); }));
   QCoreApplication::processEvents();  // the window still answers
   f.run.ButtonResetClick();
   EXPECT_TRUE(RunUntil([&] { return !f.run.PerlRunning(); }));
@@ -318,7 +318,7 @@ TEST(Evaluation, SetWatchAtCursorAndEvaluateWhileRunning) {
   f.host.AddEditorTab("Main Script", "my $n = 0;\nwhile (1) {\n  $n++;\n  select(undef, undef, undef, 0.01);\n}\n");
   f.host.Activate(0);
   f.run.RunButtonClick();
-  ASSERT_TRUE(RunUntil([&] { return f.run.State().debuggerState == dsRunning && f.run.QueuedCodes() == 0; }));
+  ASSERT_TRUE(RunUntil([&] { return f.run.Session().Phase() == TRunPhase::Running && f.run.QueuedCodes() == 0; }));
   const int stops = f.host.stops;
   f.host.CaretTo(0, 3, 4);
   f.eval.SetWatchClick();
@@ -332,7 +332,7 @@ TEST(Evaluation, SetWatchAtCursorAndEvaluateWhileRunning) {
   EXPECT_TRUE(f.eval.FormWatch().isVisible());
   // Run goes on from there.
   f.run.RunButtonClick();
-  EXPECT_TRUE(RunUntil([&] { return f.run.State().debuggerState == dsRunning; }));
+  EXPECT_TRUE(RunUntil([&] { return f.run.Session().Phase() == TRunPhase::Running; }));
   f.run.ButtonResetClick();
 }
 

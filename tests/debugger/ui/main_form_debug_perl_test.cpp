@@ -69,16 +69,16 @@ class MainFormDebug : public ::testing::Test, public MainFormFixture {
   }
   // No evaluation answer or command outstanding.
   bool Settled() {
-    return RunUntil([&] { return Run().State().debuggerState == dsIdle && Run().QueuedCodes() == 0; });
+    return RunUntil([&] { return Run().Session().Phase() == TRunPhase::Paused && Run().QueuedCodes() == 0; });
   }
   bool PausedAt(int row) {
     return RunUntil([&] {
-      return Run().State().debuggerState == dsIdle && Run().QueuedCodes() == 0 && Run().State().pausedLine == row &&
+      return Run().Session().Phase() == TRunPhase::Paused && Run().QueuedCodes() == 0 && Run().Session().PausedLine() == row &&
              Editor().LineHasGlyph(dgPausedLine, row);
     });
   }
   bool PausedSomewhere() {
-    return RunUntil([&] { return Run().State().debuggerState == dsIdle && Run().State().pausedLine > 0; });
+    return RunUntil([&] { return Run().Session().Phase() == TRunPhase::Paused && Run().Session().PausedLine() > 0; });
   }
   void Reset() {
     Click("StopReset1");
@@ -119,7 +119,7 @@ TEST_F(MainFormDebug, WatchesRefreshAtEachStopAndKeepTheirExpressions) {
   CaretTo(5);
   Key(Qt::Key_F5);
   Key(Qt::Key_F9);
-  ASSERT_TRUE(PausedAt(5)) << Run().State().pausedLine;
+  ASSERT_TRUE(PausedAt(5)) << Run().Session().PausedLine();
 
   // Set Watch at Cursor (Ctrl+F5) on $x while paused: the item, then its value.
   CaretTo(4, 4);
@@ -303,13 +303,13 @@ TEST_F(MainFormDebug, SetWatchAtCursorWhileRunningStopsThereAndRunGoesOn) {
   // Each round prints its count, so that the test sees the loop go on.
   Script("my $n = 0; $| = 1;\nwhile (1) {\n  $n++; print \"$n\\n\";\n  select(undef, undef, undef, 0.01);\n}\n");
   Key(Qt::Key_F9);
-  ASSERT_TRUE(RunUntil([&] { return Run().State().debuggerState == dsRunning && Run().QueuedCodes() == 0; }));
+  ASSERT_TRUE(RunUntil([&] { return Run().Session().Phase() == TRunPhase::Running && Run().QueuedCodes() == 0; }));
   CaretTo(3, 4);
   Key(Qt::Key_F5, Qt::ControlModifier);
   // Answered at the module's next look; the script waits there, shown as a stop.
   ASSERT_TRUE(PausedSomewhere());
   ASSERT_TRUE(Settled());
-  const int row = Run().State().pausedLine;
+  const int row = Run().Session().PausedLine();
   EXPECT_TRUE(row == 3 || row == 4) << row;
   EXPECT_TRUE(Editor().LineHasGlyph(dgPausedLine, row));
   ASSERT_EQ(Eval().Watches().Count(), 1);
@@ -320,7 +320,7 @@ TEST_F(MainFormDebug, SetWatchAtCursorWhileRunningStopsThereAndRunGoesOn) {
   // Run goes on from that stop, and another stop shows a larger count.
   const int before = std::stoi(Eval().Watches().Item(0).value);
   Key(Qt::Key_F9);
-  ASSERT_TRUE(RunUntil([&] { return Run().State().debuggerState == dsRunning; }));
+  ASSERT_TRUE(RunUntil([&] { return Run().Session().Phase() == TRunPhase::Running; }));
   EXPECT_FALSE(Editor().LineHasGlyph(dgPausedLine, row));
   ASSERT_TRUE(RunUntil([&] {
     const std::string out = Output();
@@ -374,7 +374,7 @@ TEST_F(MainFormDebug, ValueHintsWhilePausedOnly) {
 
   // While the script runs, hovering asks nothing and shows nothing.
   Key(Qt::Key_F9);
-  ASSERT_TRUE(RunUntil([&] { return Run().State().debuggerState == dsRunning && Run().QueuedCodes() == 0; }));
+  ASSERT_TRUE(RunUntil([&] { return Run().Session().Phase() == TRunPhase::Running && Run().QueuedCodes() == 0; }));
   std::filesystem::remove(DebugFile(kRequestFileName));
   Hover(PointAt(4, 9) + QPoint(1, 0));
   Hover(PointAt(5, 14));
@@ -408,11 +408,11 @@ TEST_F(MainFormDebug, StepIntoPauseAndRunToCursor) {
   ASSERT_TRUE(PausedAt(6));
   // Run, then Pause stops the running loop where it is.
   Key(Qt::Key_F9);
-  ASSERT_TRUE(RunUntil([&] { return Run().State().debuggerState == dsRunning && Run().QueuedCodes() == 0; }));
+  ASSERT_TRUE(RunUntil([&] { return Run().Session().Phase() == TRunPhase::Running && Run().QueuedCodes() == 0; }));
   ASSERT_TRUE(TMainForm::ItemEnabled(form->Button("ButtonPause")));
   form->Button("ButtonPause")->trigger();
   ASSERT_TRUE(PausedSomewhere());
-  const int row = Run().State().pausedLine;
+  const int row = Run().Session().PausedLine();
   EXPECT_TRUE(row >= 4 && row <= 6) << row;
   EXPECT_TRUE(Run().PerlRunning()) << "the same run goes on";
   Reset();
@@ -457,7 +457,7 @@ TEST_F(MainFormDebug, ARunEndsCleanlyHoweverPerlLeaves) {
       EXPECT_EQ(Output(), c.output) << run;
       EXPECT_EQ(form->StatusPanel(2), "Debugger Status: RESET/READY");
       EXPECT_FALSE(Run().PerlRunning());
-      EXPECT_EQ(Run().State().runActive, 0);
+      EXPECT_FALSE(Run().Session().RunActive());
       EXPECT_FALSE(std::filesystem::exists(DebugFile("sqmdtest.cgi")));
       EXPECT_FALSE(std::filesystem::exists(DebugFile("script.pl")));
       EXPECT_FALSE(std::filesystem::exists(DebugFile("qm2d88.pl")));

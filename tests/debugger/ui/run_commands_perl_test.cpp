@@ -30,7 +30,8 @@ TEST(RunCommands, RunTwiceQuicklyRestartsOnceAtTheNextTick) {
   setenv("QM_STARTS", starts.c_str(), 1);
   f.run.RunButtonClick();
   f.run.RunButtonClick();
-  EXPECT_EQ(f.run.State().pendingCommand, pcRun);
+  EXPECT_EQ(f.run.Session().Held(), (TRunRequest{TRunKind::Run, TRunVariant::Plain}));
+  EXPECT_EQ(f.run.V2Timer().interval(), 500) << "a held-back request sets the poll's pace";
   ASSERT_TRUE(f.Finished());
   unsetenv("QM_STARTS");
   EXPECT_EQ(f.host.output, "done\n");
@@ -188,7 +189,8 @@ TEST(RunCommands, BadSettingsAndFolders) {
     ASSERT_EQ(f.host.messages.size(), 1u);
     EXPECT_NE(f.host.messages[0].find(perlDir), std::string::npos);
     EXPECT_EQ(f.host.status, "Debugger Status: RESET/READY");
-    EXPECT_EQ(f.run.State().perlMissing, 1);
+    EXPECT_EQ(f.run.Session().Phase(), TRunPhase::Ready);
+    EXPECT_FALSE(f.run.PerlRunning());
   }
   {
     SCOPED_TRACE("debug is not a folder");
@@ -234,7 +236,7 @@ TEST(RunCommands, ASecondIdeOnTheSameFolderTouchesNothing) {
   TTestRunHost other(f.folder);
   other.AddTab("Main Script", "print 2;\n");
   {
-    TRunController second(other);
+    TRunController second(other, f.folder + "quillmate2.ini");
     second.RunButtonClick();
     ASSERT_EQ(other.messages.size(), 1u);
     EXPECT_NE(other.messages[0].find("Another Quillmate"), std::string::npos);
@@ -298,6 +300,6 @@ TEST(RunCommands, CheckSyntax) {
     bool found = false;
     for (const std::string& e : f.host.errors) found = found || e.find(c.listed) != std::string::npos;
     EXPECT_TRUE(found) << ::testing::PrintToString(f.host.errors);
-    EXPECT_EQ(f.host.state.documents.Record(0)->runText, std::nullopt) << "the plain copies are not kept";
+    EXPECT_FALSE(f.run.Session().HasRunCopy(0)) << "the plain copies are not kept";
   }
 }

@@ -56,7 +56,7 @@ TEST(RunController, EndsOfARun) {
     }
     EXPECT_EQ(f.host.status, "Debugger Status: RESET/READY");
     EXPECT_FALSE(f.run.PerlRunning());
-    EXPECT_EQ(f.run.State().runActive, 0);
+    EXPECT_FALSE(f.run.Session().RunActive());
     EXPECT_FALSE(std::filesystem::exists(f.Debug() + "sqmdtest.cgi")) << "Stop/Reset cleans up";
   }
 }

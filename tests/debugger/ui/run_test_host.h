@@ -86,13 +86,11 @@ class TTestRunHost : public IRunHost {
     }
     state.documents.Sheet(t)->SetCaption(caption);
     state.documents.Record(t)->path = path;
-    state.documents.Record(t)->dirty = 1;
     texts[static_cast<size_t>(t)] = text;
     return t;
   }
   void SetText(int t, const std::string& text) {
     texts[static_cast<size_t>(t)] = text;
-    state.documents.Record(t)->dirty = 1;
   }
 
   TIdeState& State() override { return state; }
@@ -100,7 +98,7 @@ class TTestRunHost : public IRunHost {
   std::string TabCaption(int tab) override { return state.documents.Sheet(tab)->Caption(); }
   TRunQuery SimulatedQuery(int) override { return query; }
   int CaretRow() override { return caretRow; }
-  bool IntegratedDebugging() override { return true; }
+  bool IntegratedDebugging() const override { return true; }
   int InputMode() override { return inputMode; }
   std::string BatchInput() override { return batch; }
   std::vector<TTimerMark> TimerMarks() override { return marks; }
@@ -123,7 +121,6 @@ class TTestRunHost : public IRunHost {
   bool ErrorsVisible() override { return errorsVisible; }
   void HideErrors() override { errorsVisible = false; }
   void SetStatus(const std::string& text) override { status = text; }
-  bool OutputPageActive() override { return outputPage; }
   void ShowOutputPage() override { outputPage = true; }
   bool IOWindowVisible() override { return false; }
   void ShowPausedLine(int tab, int line) override {
@@ -168,7 +165,7 @@ class TTestRunHost : public IRunHost {
 
 // A fresh installation folder with a host and a controller on it.
 struct TRunFixture {
-  TRunFixture() : folder(dir.file("inst") + "/"), host(folder), run(host) {
+  TRunFixture() : folder(dir.file("inst") + "/"), host(folder), run(host, folder + "quillmate2.ini") {
     QObject::connect(&run, &TRunController::RunFinished, [this] { ++finished; });
   }
   // Waits for the next end of a run.
@@ -178,7 +175,7 @@ struct TRunFixture {
     return ok;
   }
   bool Stopped(int stopsBefore, std::chrono::milliseconds patience = std::chrono::seconds(20)) {
-    return RunUntil([&] { return host.stops > stopsBefore && run.State().debuggerState != dsEvaluating; }, patience);
+    return RunUntil([&] { return host.stops > stopsBefore && !run.Session().Evaluating(); }, patience);
   }
   std::string Debug() const { return folder + "debug/"; }
   TempDir dir;

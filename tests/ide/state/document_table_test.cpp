@@ -65,11 +65,9 @@ class DocumentTableTest : public ::testing::Test {
 
 TEST(EditorRec, FreshRecordDefaults) {
   editor_rec r;
-  EXPECT_EQ(r.execLine, -1);
   EXPECT_EQ(r.debugEnabled, 1);
   EXPECT_EQ(r.path, "");
-  EXPECT_FALSE(r.runText.has_value());
-  EXPECT_EQ(r.shown + r.dirty + r.isScript + r.highlightAll, 0);
+  EXPECT_EQ(r.shown + r.isScript + r.highlightAll, 0);
   EXPECT_EQ(r.breakpoints, TBreakpointList{});
   EXPECT_EQ(r.editor, nullptr);
   EXPECT_EQ(r.tab, nullptr);
@@ -80,7 +78,6 @@ TEST_F(DocumentTableTest, StartsWithTheFirstTabAsMainScript) {
   EXPECT_EQ(table_->activeDocument, 0);
   EXPECT_EQ(table_->mainScriptDocument, 0);
   EXPECT_EQ(table_->ActiveEditor, editors_[0].get());
-  EXPECT_EQ(table_->Record(0)->execLine, -1);
   EXPECT_EQ(table_->Record(1), nullptr);
   EXPECT_EQ(table_->Record(-1), nullptr);
   ExpectInvariants();
@@ -116,7 +113,6 @@ TEST_F(DocumentTableTest, CloseMovesLaterRecordsDownWithEditorsAndCaptions) {
   OpenUntil(5);
   editor_rec* third = table_->Record(3);
   editor_rec* fourth = table_->Record(4);
-  third->runText = "instrumented copy";
   IScriptEditor* closingEditor = table_->Record(2)->editor;
   IScriptEditor* editor3 = third->editor;
   IScriptEditor* editor4 = fourth->editor;
@@ -130,8 +126,6 @@ TEST_F(DocumentTableTest, CloseMovesLaterRecordsDownWithEditorsAndCaptions) {
   EXPECT_EQ(table_->Sheet(2)->Caption(), "t3");
   EXPECT_EQ(table_->Sheet(3)->Caption(), "t4");
   EXPECT_EQ(third->path, "/s/t3.pl");
-  // Run copies carry their tab number, so a moved record loses its cached copy.
-  EXPECT_FALSE(third->runText.has_value());
   // The closed tab's editor waits on the hidden last sheet for the next new tab.
   EXPECT_EQ(table_->Sheet(4)->Editor(), closingEditor);
   EXPECT_FALSE(table_->Sheet(4)->TabVisible());

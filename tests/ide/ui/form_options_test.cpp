@@ -32,7 +32,7 @@ struct RecordingHost : TOptionsHost {
   void ResetRunAndDropRunCopies() override { ++resets; }
   void ShowExtEditButton(bool shown) override { extEditShown = shown; }
   void SetMenuShortCut(const std::string& item, TShortCut key) override { keys[item] = key; }
-  TCustomVizodiVidu* ActiveEditorControl() override { return nullptr; }
+  TVizodiViduWidget* ActiveTabEditor() override { return nullptr; }
   void ShowHelp(int context) override { help.push_back(context); }
 };
 

@@ -102,9 +102,6 @@ TEST_F(MainFormEditingTools, GoToLineAndToggleComment) {
 
 TEST_F(MainFormEditingTools, ReplaceAllLeavesTheBreakpointsAndMarksAlone) {
   SetText("a\na\na\n");
-  editor_rec* rec = form->State().documents.Record(0);
-  ASSERT_NE(rec, nullptr);
-  rec->dirty = 0;
   Select(0, 0);
   Click("Replace1");
   TReplaceDialog& replace = form->Editing().ReplaceDialog();
@@ -116,8 +113,6 @@ TEST_F(MainFormEditingTools, ReplaceAllLeavesTheBreakpointsAndMarksAlone) {
   ASSERT_EQ(prompter.Messages().size(), 1u);
   EXPECT_EQ(prompter.Messages()[0].Text, "Finished. Made 3 replacements.");
   EXPECT_EQ(C().Text(), "b\rb\rb\r");
-  // The text did change: the record knows.
-  EXPECT_EQ(rec->dirty, 1);
 }
 
 TEST_F(MainFormEditingTools, HelpCommandsReachTheHelpService) {

@@ -240,7 +240,7 @@ class MainFormFixture {
   }
   bool PausedAt(int row) {
     return RunUntil([&] {
-      return form->RunController().State().debuggerState == dsIdle && Editor().LineHasGlyph(dgPausedLine, row);
+      return form->RunController().Session().Phase() == TRunPhase::Paused && Editor().LineHasGlyph(dgPausedLine, row);
     });
   }
   std::string Output() { return OutputPane()->Control().Text(); }

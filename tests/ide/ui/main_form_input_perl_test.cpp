@@ -273,7 +273,7 @@ TEST_F(MainFormInput, AFirstStartWithAFreshHomeDebugs) {
   Script("my $x = 1;\nprint \"x=$x\\n\";\n");
   form->MenuItem("StepInto1")->trigger();
   ASSERT_TRUE(RunUntil([&] {
-    return form->RunController().State().debuggerState == dsIdle && Editor().LineHasGlyph(dgPausedLine, 1);
+    return form->RunController().Session().Phase() == TRunPhase::Paused && Editor().LineHasGlyph(dgPausedLine, 1);
   })) << ::testing::PrintToString(dialogs);
   // A fresh settings file has keyboard style 1 (Run/Continue on F5): the menu item.
   form->MenuItem("RunContinue1")->trigger();

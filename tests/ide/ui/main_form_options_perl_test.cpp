@@ -254,9 +254,8 @@ TEST_F(MainFormOptions, UntickingIntegratedDebuggingWhilePausedResetsOnce) {
   Key(Qt::Key_F5);
   Key(Qt::Key_F9);
   ASSERT_TRUE(PausedAt(2)) << form->StatusPanel(2);
-  editor_rec& rec = *form->State().documents.Record(0);
-  rec.runText = "cached";
-  rec.dirty = 0;
+  const TRunSession& session = form->RunController().Session();
+  ASSERT_TRUE(session.HasRunCopy(0));
 
   Options([](TFormOptions& d) {
     EXPECT_TRUE(d.CheckBoxDebug->isChecked());
@@ -264,10 +263,9 @@ TEST_F(MainFormOptions, UntickingIntegratedDebuggingWhilePausedResetsOnce) {
     d.ButtonOK->click();
   });
   EXPECT_FALSE(static_cast<IRunHost&>(*form).IntegratedDebugging());
-  EXPECT_EQ(form->RunController().State().debuggerState, dsReset);
-  EXPECT_EQ(rec.execLine, -1);
-  EXPECT_FALSE(rec.runText.has_value());
-  EXPECT_EQ(rec.dirty, 1);
+  EXPECT_EQ(form->RunController().Session().Phase(), TRunPhase::Ready);
+  EXPECT_EQ(session.ExecLine(0), -1);
+  EXPECT_FALSE(session.HasRunCopy(0));
 
   // A run without the debugger; "Ok" with nothing changed leaves it running.
   Script("$| = 1; print \"started\\n\"; sleep 600;\n");
@@ -278,7 +276,7 @@ TEST_F(MainFormOptions, UntickingIntegratedDebuggingWhilePausedResetsOnce) {
     d.ButtonOK->click();
   });
   EXPECT_TRUE(form->RunController().PerlRunning());
-  EXPECT_NE(form->RunController().State().debuggerState, dsReset);
+  EXPECT_NE(form->RunController().Session().Phase(), TRunPhase::Ready);
   ASSERT_TRUE(Close());
 }
 

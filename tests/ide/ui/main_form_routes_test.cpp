@@ -239,8 +239,6 @@ TEST_F(MainFormRoutes, EachEditorKeepsItsOwnLineCountAndChangesReachTheirOwnReco
   editor_rec* first = s.documents.Record(0);
   first->breakpoints.Set(10, "");
   first->breakpoints.Set(20, "");
-  first->runText = "cached";
-  first->dirty = 0;
 
   // An edit in the second tab, then a first edit after switching back that adds no line.
   Pages()->setCurrentWidget(form->ScriptSheet(1));
@@ -248,22 +246,13 @@ TEST_F(MainFormRoutes, EachEditorKeepsItsOwnLineCountAndChangesReachTheirOwnReco
   Editor(1).SetSelText("new\r");
   Pages()->setCurrentWidget(form->ScriptSheet(0));
   ASSERT_EQ(s.documents.activeDocument, 0);
-  EXPECT_EQ(first->runText, "cached");
   Editor(0).SetSelStart(0);
   Editor(0).SetSelText("x");
   EXPECT_EQ(Breakpoints(*first), (std::vector<int>{10, 20}));
-  EXPECT_FALSE(first->runText);
   EXPECT_EQ(form->StatusPanel(1), "MODIFIED");
 
-  // A change of the second tab in the background drops its own run copy.
-  second->runText = "stale";
-  second->dirty = 0;
-  first->runText = "fresh";
   Editor(1).SetSelStart(0);
   Editor(1).SetSelText("more\r");
-  EXPECT_FALSE(second->runText);
-  EXPECT_EQ(second->dirty, 1);
-  EXPECT_EQ(first->runText, "fresh");
 
   // Three lines removed at line 10 in the active tab.
   Editor(0).SetSelStart(Editor(0).Text().find("line 10"));

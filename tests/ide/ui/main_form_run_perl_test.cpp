@@ -37,6 +37,25 @@ class MainFormRun : public ::testing::Test, public MainFormFixture {
     StartForRuns();
     RecordDialogs();
   }
+  // The error list has a line holding TEXT.
+  bool Listed(const std::string& text) {
+    auto* errors = Widget<QListWidget>("ListBoxErrors");
+    for (int i = 0; i < errors->count(); ++i)
+      if (errors->item(i)->text().toStdString().find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+// The variants of Run that must not run the script's body: a syntax check, and a run with
+// "Strict" of a script that does not declare its variable.
+struct TVariantCase {
+  const char* item;
+  const char* declare;  // what the script's first line says about its variable
+  const char* listed;   // the error list shows this
+};
+const TVariantCase kVariantCases[] = {
+    {"CheckSyntaxwithwFlag1", "my ", "syntax OK"},
+    {"RunwithStrict1", "", "Global symbol \"$marker\" requires explicit package name"},
 };
 }  // namespace
 
@@ -72,7 +91,7 @@ TEST_F(MainFormRun, BreakpointByF5StopsStepOverMovesRunFinishesEvaluateWhilePaus
     TypeInto(e.EditExpr, "$x");
     Click(e.Button1);
     RunUntil([&] {
-      return form->RunController().State().debuggerState != dsEvaluating && form->RunController().QueuedCodes() == 0 &&
+      return !form->RunController().Session().Evaluating() && form->RunController().QueuedCodes() == 0 &&
              !e.EditVal->text().isEmpty();
     });
     value = e.EditVal->text().toStdString();
@@ -155,7 +174,7 @@ TEST_F(MainFormRun, TypingIntoTheScriptWhileItRunsResetsTheRun) {
   ASSERT_EQ(Editor().Text().substr(0, 3), " $|");
   EXPECT_TRUE(RunUntil([&] { return !form->RunController().PerlRunning(); }));
   EXPECT_EQ(form->StatusPanel(2), "Debugger Status: RESET/READY");
-  EXPECT_EQ(form->RunController().State().runActive, 0);
+  EXPECT_FALSE(form->RunController().Session().RunActive());
   EXPECT_EQ(form->StatusPanel(1), "MODIFIED");
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }
@@ -228,6 +247,62 @@ TEST_F(MainFormRun, ARunWithoutPerlOpensTheWindowWhoseDownloadNowShowsThePage) {
   EXPECT_EQ(form->State().settings.perl, FindPerl());
   EXPECT_TRUE(Finished());
   EXPECT_NE(Output().find('1'), std::string::npos);
+}
+
+// A command that comes within three ticks of a Run is held back and given at the next tick,
+// as what was asked: a syntax check checks and a run with "Strict" runs strictly. The body
+// sleeps first, so the held-back Run is reset before it could write the marker; a replay that
+// ran the body writes it.
+TEST_F(MainFormRun, ACommandRightAfterRunKeepsItsKind) {
+  for (const TVariantCase& c : kVariantCases) {
+    SCOPED_TRACE(c.item);
+    const std::string marker = dir.file(std::string("work/ran-") + c.item);
+    Script(std::string(c.declare) + "$marker = '" + marker + "';\nsleep 3;\nopen(my $h, '>', $marker) or die;\n" +
+           "print $h \"body ran\\n\";\nclose $h;\nprint \"body ran\\n\";\n");
+    Key(Qt::Key_F9);
+    Click(c.item);
+    ASSERT_TRUE(Finished()) << form->StatusPanel(2);
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the script's body ran";
+    EXPECT_EQ(Output().find("body ran"), std::string::npos) << Output();
+    EXPECT_TRUE(Listed(c.listed)) << Output();
+  }
+}
+
+// A syntax check or a run with "Strict" asked while the script waits at a breakpoint makes
+// its own copies and starts afresh: going on with the paused script would run its body.
+TEST_F(MainFormRun, AVariantWhilePausedStartsAfreshInsteadOfGoingOn) {
+  for (const TVariantCase& c : kVariantCases) {
+    SCOPED_TRACE(c.item);
+    const std::string marker = dir.file(std::string("work/paused-") + c.item);
+    Script(std::string(c.declare) + "$marker = '" + marker + "';\nopen(my $h, '>', $marker) or die;\n" +
+           "close $h;\nprint \"body ran\\n\";\n");
+    CaretTo(2);
+    Key(Qt::Key_F5);
+    Key(Qt::Key_F9);
+    ASSERT_TRUE(PausedAt(2)) << form->StatusPanel(2);
+    Click(c.item);
+    ASSERT_TRUE(Finished()) << form->StatusPanel(2);
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the paused script went on";
+    EXPECT_TRUE(Listed(c.listed)) << Output();
+    CaretTo(2);
+    Key(Qt::Key_F5);  // the breakpoint goes for the next case
+  }
+}
+
+// Execute and Time right after Run: it resets the run first, so it starts at once, timed.
+TEST_F(MainFormRun, ExecuteAndTimeRightAfterRunTimesTheBlock) {
+  Script("select(undef, undef, undef, 0.3);\nmy $x = 1;\n$x++;\nprint \"x=$x\\n\";\n");
+  CaretTo(2);
+  Click("ToggleTimer1");
+  CaretTo(4);
+  Click("ToggleTimer1");
+  ASSERT_EQ(form->State().timerMarks.count, 2);
+  Key(Qt::Key_F9);
+  Click("RunandTimeScript1");
+  ASSERT_TRUE(Finished()) << form->StatusPanel(2);
+  EXPECT_EQ(form->StatusPanel(2).substr(0, 40), "Execution time of specified code block: ") << form->StatusPanel(2);
+  EXPECT_EQ(Output(), "x=2\r");
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }
 
 // A child of the script that leaves the run's process group (setsid) and keeps writing a

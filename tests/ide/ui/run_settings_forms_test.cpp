@@ -101,7 +101,6 @@ TEST_F(RunSettingsTest, ModuleListDebugSwitchRemoveAndOpen) {
   std::string mod = dir.write("Lib.pm", "1;\n");
   editor_rec* rec = state.documents.Record(0);
   rec->path = mod;
-  rec->runText = "cached";
   form.AddModule(mod);
   form.AddOpenFile(mod, true);
   // Another spelling of the same file still finds it.
@@ -110,7 +109,6 @@ TEST_F(RunSettingsTest, ModuleListDebugSwitchRemoveAndOpen) {
 
   form.OpenList->item(1)->setCheckState(Qt::Unchecked);
   EXPECT_EQ(rec->debugEnabled, 0);
-  EXPECT_FALSE(rec->runText.has_value());
   EXPECT_EQ(host.stopResets, 1);
   form.OpenList->item(2)->setCheckState(Qt::Unchecked);  // no such open document
   EXPECT_EQ(host.stopResets, 1);

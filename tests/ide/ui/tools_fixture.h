@@ -47,7 +47,7 @@ class FakeSheet : public ITabSheet {
 
 class FakeToolsHost : public TToolsHost {
  public:
-  TVizodiViduWidget* ActiveEditorWidget() override { return editor; }
+  TVizodiViduWidget* ActiveEditor() override { return editor; }
   bool ScriptPageActive() override { return scriptPage; }
   std::string CheckedPerlPath() override { return perl; }
   // Selects the next occurrence of TEXT after the selection, as the main window's Find Next.

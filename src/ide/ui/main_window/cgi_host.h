@@ -3,19 +3,19 @@
 // palette; TMainFormCgi) needs of the window around it. TMainForm implements it.
 #include <string>
 
+#include "ide/state/state_host.h"
+#include "ide/state/stop_reset_host.h"
+
 class TFormFieldTable;
 class THelpService;
 class TLauncher;
 class TProject;
 class TPrompter;
 class TSettingsFile;
-struct TIdeState;
 
-class ICgiHost {
+// With State() (IStateHost) and StopReset() (IStopResetHost).
+class ICgiHost : public virtual IStateHost, public virtual IStopResetHost {
  public:
-  virtual ~ICgiHost() = default;
-
-  virtual TIdeState& State() = 0;
   virtual TSettingsFile& SettingsFile() = 0;
   virtual TPrompter& Prompter() = 0;
   virtual THelpService& Help() = 0;
@@ -36,8 +36,6 @@ class ICgiHost {
   // The wizard's form chooser: an HTML file read into the field table.
   virtual void ChooseHtmlForm() = 0;
 
-  // Stop/Reset of the run commands.
-  virtual void StopReset() = 0;
   // Shows the main script's tab and starts Run (or Step Into with STEPINTO) there.
   virtual void RunMainScript(bool stepInto) = 0;
   // No run is going: the debugger is reset or idle and no perl runs.

@@ -287,7 +287,6 @@ class TMainForm : public QMainWindow,
   std::string TabCaption(int tab) override;
   TRunQuery SimulatedQuery(int tab) override;
   int CaretRow() override;
-  bool IntegratedDebugging() override { return integratedDebugging_; }
   int InputMode() override;
   std::string BatchInput() override;
   std::vector<TTimerMark> TimerMarks() override;
@@ -299,7 +298,6 @@ class TMainForm : public QMainWindow,
   bool ErrorsVisible() override;
   void HideErrors() override { ShowErrorList(false); }
   void SetStatus(const std::string& text) override { SetStatusPanel(2, text); }
-  bool OutputPageActive() override { return OutputPageShown(); }
   void ShowOutputPage() override;
   bool IOWindowVisible() override;
   void ShowPausedLine(int tab, int line) override;
@@ -340,7 +338,6 @@ class TMainForm : public QMainWindow,
   void HideHintPanel() override;
 
   // ---- TToolsHost (main_form_tools.cpp)
-  TVizodiViduWidget* ActiveEditorWidget() override { return ActiveEditor(); }
   bool ScriptPageActive() override { return !OutputPageShown(); }
   std::string CheckedPerlPath() override;
   void FindNext(const std::string& text, bool matchCase) override;
@@ -351,13 +348,13 @@ class TMainForm : public QMainWindow,
   void SetScriptMenu(const std::vector<TEdScriptMenuItem>& items) override;
   void AttachPerlHighlighter(TVizodiViduWidget& editor) override;
 
-  // ---- TOptionsHost (main_form_options.cpp)
+  // ---- TOptionsHost (main_form_options.cpp); IntegratedDebugging() is IRunHost's too
   bool IntegratedDebugging() const override { return integratedDebugging_; }
   void SetIntegratedDebugging(bool on) override { integratedDebugging_ = on; }
   void ResetRunAndDropRunCopies() override;
   void ShowExtEditButton(bool shown) override;
   void SetMenuShortCut(const std::string& itemName, TShortCut key) override;
-  TCustomVizodiVidu* ActiveEditorControl() override;
+  TVizodiViduWidget* ActiveTabEditor() override;
   void ShowHelp(int context) override;
 
   // ---- ICgiHost (main_form_cgi_host.cpp)

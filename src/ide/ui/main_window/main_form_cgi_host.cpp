@@ -80,8 +80,8 @@ void TMainForm::RunMainScript(bool stepInto) {
 }
 
 bool TMainForm::RunStopped() {
-  const TDebuggerState& d = run_->State();
-  return (d.debuggerState == dsReset || d.debuggerState == dsIdle) && !run_->PerlRunning();
+  const TRunPhase phase = run_->Session().Phase();
+  return (phase == TRunPhase::Ready || phase == TRunPhase::Paused) && !run_->PerlRunning();
 }
 
 void TMainForm::OpenScript(const std::string& path) { documents_->FileOpen(path); }

@@ -27,7 +27,6 @@ void TMainForm::StopReset() {
 void TMainForm::ClearTimers() { breaks_->ClearTimers1Click(); }
 
 void TMainForm::DebuggerReady() {
-  run_->State().runActive = 0;
   SetStatusPanel(2, "Debugger Status: READY");
 }
 

@@ -33,12 +33,7 @@ constexpr TStyleItem kStyleItems[] = {
 
 void TMainForm::ResetRunAndDropRunCopies() {
   StopReset();
-  TDocumentTable& documents = state_->documents;
-  for (int t = 0; t < documents.DocumentCount(); ++t)
-    if (editor_rec* rec = documents.Record(t)) {
-      rec->FreeRunText();
-      rec->dirty = 1;
-    }
+  run_->DropRunCopies();
 }
 
 void TMainForm::ShowExtEditButton(bool shown) {
@@ -51,10 +46,7 @@ void TMainForm::SetMenuShortCut(const std::string& itemName, TShortCut key) {
       if (QAction* a = item.popup ? PopupItem(item.tableName) : MenuItem(item.tableName)) SetItemShortCut(a, key);
 }
 
-TCustomVizodiVidu* TMainForm::ActiveEditorControl() {
-  TScriptEditorWidget* e = ActiveScriptEditor();
-  return e ? &e->Control() : nullptr;
-}
+TVizodiViduWidget* TMainForm::ActiveTabEditor() { return ActiveScriptEditor(); }
 
 void TMainForm::ShowHelp(int context) { Help().ShowContext(context); }
 

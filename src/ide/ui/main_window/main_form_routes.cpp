@@ -304,11 +304,10 @@ void TMainForm::RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int3
   const int tab = ScriptIndexOfEditor(editor);
   editor_rec* rec = state_->documents.Record(tab);
   if (!rec) return;
-  rec->FreeRunText();
-  rec->dirty = 1;
   TVizodiVidu& c = editor->Control();
-  // An edit of a script while it runs or waits ends the run.
-  if (run_->State().runActive && c.GetModified()) StopReset();
+  // An edit of a script while it runs or waits ends the run. (The tab's copy is made again
+  // at the next run: the run session keeps a copy only for the text it was made from.)
+  if (run_->Session().RunActive() && c.GetModified()) StopReset();
   if (!s.modifiedShown && c.GetModified() && editor == ActiveScriptEditor()) {
     SetStatusPanel(1, "MODIFIED");
     s.modifiedShown = true;

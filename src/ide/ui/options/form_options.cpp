@@ -15,6 +15,7 @@
 
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
+#include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/state/ide_state.h"
 #include "ide/state/key_mapping_styles.h"
 #include "ide/state/settings_file.h"
@@ -151,7 +152,7 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
   connect(Checkqmpfiles, &QCheckBox::clicked, this, &TFormOptions::CheckqmpfilesClick);
   connect(Button1, &QPushButton::clicked, this, [this] {
     try {
-      if (TCustomVizodiVidu* editor = host_.ActiveEditorControl()) editor->ModifyProperties();
+      if (TVizodiViduWidget* editor = host_.ActiveTabEditor()) editor->Control().ModifyProperties();
     } catch (const std::exception& e) {
       MessageDlg(prompter_, e.what(), mtError, mbOKOnly);
     }
@@ -265,9 +266,10 @@ void TFormOptions::ButtonOKClick() {
   // 7
   s.autoindent = AutoIndentBrackets->isChecked() ? 2 : 0;
   if (s.autoindent == 2)
-    if (TCustomVizodiVidu* editor = host_.ActiveEditorControl()) {
-      const uint32_t options = (static_cast<uint32_t>(editor->Perform(SM_OPTIONS, 0, 0)) | smoUseTAB) & ~uint32_t{smoTabToColumn};
-      editor->Perform(SM_OPTIONS, 1, static_cast<intptr_t>(options));
+    if (TVizodiViduWidget* widget = host_.ActiveTabEditor()) {
+      TCustomVizodiVidu& editor = widget->Control();
+      const uint32_t options = (static_cast<uint32_t>(editor.Perform(SM_OPTIONS, 0, 0)) | smoUseTAB) & ~uint32_t{smoTabToColumn};
+      editor.Perform(SM_OPTIONS, 1, static_cast<intptr_t>(options));
     }
   // 8-10
   s.intvars = CheckBoxIntvars->isChecked();

@@ -5,7 +5,7 @@
 
 #include "platform/shortcut.h"
 
-class TCustomVizodiVidu;
+class TVizodiViduWidget;
 
 class TOptionsHost {
  public:
@@ -20,8 +20,9 @@ class TOptionsHost {
   virtual void ShowExtEditButton(bool shown) = 0;
   // Gives the menu item ITEMNAME the shortcut KEY (the key routing follows it).
   virtual void SetMenuShortCut(const std::string& itemName, TShortCut key) = 0;
-  // The editor of the active page, or null.
-  virtual TCustomVizodiVidu* ActiveEditorControl() = 0;
+  // The active script tab's editor, or null: the one the editor settings and the Tab key's
+  // option go to, whichever page shows (never the output pane).
+  virtual TVizodiViduWidget* ActiveTabEditor() = 0;
   // Opens the help page of CONTEXT.
   virtual void ShowHelp(int context) = 0;
 };

@@ -99,7 +99,7 @@ void TFormRegEx::Run(TRegexMode mode) {
   std::string perl = ctx_.host.CheckedPerlPath();
   if (perl.empty()) return;
   result_.clear();
-  TVizodiViduWidget* editor = ctx_.host.ActiveEditorWidget();
+  TVizodiViduWidget* editor = ctx_.host.ActiveEditor();
   if (!editor) {
     QApplication::beep();
     return;

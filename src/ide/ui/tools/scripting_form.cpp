@@ -157,7 +157,7 @@ bool TFormScripting::EditCodeModified() const { return EditCode->Control().GetMo
 void TFormScripting::EditorScript1Click() {
   exec();
   if (ctx_.host.ScriptPageActive())
-    if (TVizodiViduWidget* editor = ctx_.host.ActiveEditorWidget()) editor->setFocus();
+    if (TVizodiViduWidget* editor = ctx_.host.ActiveEditor()) editor->setFocus();
 }
 
 void TFormScripting::showEvent(QShowEvent* event) {
@@ -343,7 +343,7 @@ void TFormScripting::RunScript() {
   const std::string& install = ctx_.state.installFolder;
   std::string perl = ctx_.host.CheckedPerlPath();
   if (perl.empty()) return;
-  TVizodiViduWidget* editor = ctx_.host.ActiveEditorWidget();
+  TVizodiViduWidget* editor = ctx_.host.ActiveEditor();
   TChRange sel = editor ? SelectionOf(editor->Control()) : TChRange{};
   int selStart = std::min(sel.Start, sel.End);
   int selLength = std::abs(sel.End - sel.Start);

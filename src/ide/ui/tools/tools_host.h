@@ -7,17 +7,15 @@
 #include "ide/state/ide_state.h"
 #include "ide/tools/ed_script_menu.h"
 #include "ide/state/settings_file.h"
+#include "ide/state/stop_reset_host.h"
+#include "ide/ui/active_editor_host.h"
 #include "platform/help_service.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 
-class TVizodiViduWidget;
-
-class TToolsHost {
+// With ActiveEditor() (IActiveEditorHost) and StopReset() (IStopResetHost).
+class TToolsHost : public virtual IActiveEditorHost, public virtual IStopResetHost {
  public:
-  virtual ~TToolsHost() = default;
-  // The editor of the active page (ActiveEditor); nullptr when there is none.
-  virtual TVizodiViduWidget* ActiveEditorWidget() = 0;
   // False while "Input Values", "Output: HTML/Text" or a mail page is the active page.
   virtual bool ScriptPageActive() = 0;
   // The perl path after the perl check (the perl-not-found window when the setting names no
@@ -28,8 +26,6 @@ class TToolsHost {
   virtual void FindNext(const std::string& text, bool matchCase) = 0;
   // Empties the output pane, gives it TEXT and shows the page "Output: HTML/Text".
   virtual void ShowReport(const std::string& text) = 0;
-  // Stop/Reset of the run commands.
-  virtual void StopReset() = 0;
   // The Options dialog, modally, on its "Locations" page.
   virtual void ShowOptionsOnLocations() = 0;
   // "Open Module/Library...": with PATH empty it shows its open dialog, else it opens PATH

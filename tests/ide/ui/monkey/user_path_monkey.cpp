@@ -187,7 +187,7 @@ class UserPathMonkey : public MainFormFixture {
     }
     if (form) {
       for (int i = 0; i < kMaxDocuments; ++i) form->RichEdit(i)->SetModified(false);
-      if (form->RunController().State().runActive) Menu("StopReset1");
+      if (form->RunController().Session().RunActive()) Menu("StopReset1");
     }
   }
 
@@ -480,7 +480,7 @@ class UserPathMonkey : public MainFormFixture {
   TStep RunScript() {
     Command("RunContinue1", Qt::Key_F9, {});
     // Now and then the run is left running into the next steps.
-    if (Chance(70)) RunUntil([&] { return !form->RunController().State().runActive; }, std::chrono::seconds(10));
+    if (Chance(70)) RunUntil([&] { return !form->RunController().Session().RunActive(); }, std::chrono::seconds(10));
     TStep s{"Run"};
     s.saves = true;
     return s;
