@@ -17,6 +17,12 @@ void Take(TCustomEdStream& s, int32_t& length) {
   length += s.Pos() - before;
 }
 
+// The built-in procedure ID over the stream; false when there is none.
+bool CallBuiltIn(TObject* sender, int32_t id, TCustomEdStream& s, int32_t& length) {
+  TCustomMatchProc procedure = BuiltInProcedure(id);
+  return procedure && procedure(sender, s, length);
+}
+
 TStateSet Changed(const TStateSet& current, const TStateSet& enter, const TStateSet& leave) {
   TStateSet result;
   for (size_t i = 0; i < result.bits.size(); i += 8) {
@@ -76,11 +82,12 @@ void TVizodiViduParser::GetLowestState() {
   plainChars_ = &PlainCharsOf(slot, *currentTable_);
 }
 
-const std::bitset<256>& TVizodiViduParser::PlainCharsOf(size_t slot, const TTokenTable& table) {
-  std::bitset<256>& plain = plainCharsBySlot_[slot];
+const TVizodiViduParser::TCharFlags& TVizodiViduParser::PlainCharsOf(size_t slot, const TTokenTable& table) {
+  if (plainCharsBySlot_.empty()) plainCharsBySlot_.resize(kPlainCharSlots);
+  TCharFlags& plain = plainCharsBySlot_[slot];
   if (plainCharsKnown_.test(slot)) return plain;
   plainCharsKnown_.set(slot);
-  plain.reset();
+  plain.fill(false);
   if (tables_.Handlers[0] || tables_.StateRecords[0]) return plain;
   const std::bitset<256>& keywordStarts = KeywordStarts();
   for (unsigned c = 0; c < 256; ++c) plain[c] = !table[c] && !keywordStarts[c];
@@ -124,6 +131,15 @@ void TVizodiViduParser::PopInto(TStateSet& states) {
 
 void TVizodiViduParser::ChangeStates(const TStateRecord& record) {
   TStateSet current = CurrentStates();
+  if (record.StackFlags == 0) {
+    // Most tokens leave the states as they found them: then the table stays too.
+    if (record.KeepState) return;
+    TStateSet changed = Changed(current, record.Enter, record.Leave);
+    if (changed == current) return;
+    SetCurrentStates(changed);
+    GetLowestState();
+    return;
+  }
   auto become = [&](const TStateSet& states) {
     current = states;
     SetCurrentStates(current);
@@ -235,8 +251,11 @@ void TVizodiViduParser::RunStartTable(TTokenScan& scan, const TTokenRecord& reco
   s.SetPos(scan.Start);
   if (record.Start.Procedure) {
     scan.Length = 0;
-    TCustomMatchProc procedure = BuiltInProcedure(record.Start.ProcId);
-    if (procedure && procedure(this, s, scan.Length)) {
+    // Identifiers are the most frequent tokens: their procedure is called directly.
+    const bool matched = record.Start.ProcId == piSTD_IDENTIFIER
+                             ? Token_STD_IDENTIFIER(this, s, scan.Length)
+                             : CallBuiltIn(this, record.Start.ProcId, s, scan.Length);
+    if (matched) {
       scan.Code = record.Token;
     } else {
       scan.Reject();
@@ -284,7 +303,7 @@ int32_t TVizodiViduParser::ParseStream(TObject* sender, TCustomEdStream& s, int3
     // A run of plain characters, up to the end of the stream's segment: a token that ends
     // exactly where a segment ends keeps the segment's end context known. Outside a bounded
     // region the lexer is not busy.
-    const std::bitset<256>& plainChars = *plainChars_;
+    const TCharFlags& plainChars = *plainChars_;
     length = s.AdvanceWhileInBuffer([&plainChars](char c) { return plainChars[static_cast<uint8_t>(c)]; });
     if (length == 0) {
       s.Advance();
@@ -332,7 +351,17 @@ int32_t TVizodiViduParser::LexToken(TCustomEdStream& s, uint8_t c0, int32_t& len
 
   if (!keyword) {
     const TTokenRecord* record = (*currentTable_)[c0].get();
-    if (record && record->Valid.Meets(CurrentStates())) RunStartTable(scan, *record);
+    if (record && record->Valid.Meets(CurrentStates())) {
+      if (record->Start.Procedure && record->Start.ProcId == piSTD_IDENTIFIER && IsIdentifierStart(c0) &&
+          s.Pos() == scan.Start + 1) {
+        // The most frequent token: the failed keyword match left the stream past its first
+        // character, and the identifier goes on from there.
+        length = 1 + TakeWordChars(s);
+        scan.Code = record->Token;
+      } else {
+        RunStartTable(scan, *record);
+      }
+    }
   }
 
   const TStateRecord* state = tables_.StateRecords[static_cast<uint8_t>(scan.Code)].get();

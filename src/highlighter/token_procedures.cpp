@@ -7,13 +7,6 @@
 namespace {
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Letters, digits and "_", looked up: identifiers are the most frequent tokens.
-constexpr std::array<bool, 256> kWordChars = [] {
-  std::array<bool, 256> word{};
-  for (int c = 0; c < 256; ++c) word[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c) || c == '_';
-  return word;
-}();
-constexpr auto IsWordChar = [](char c) { return kWordChars[static_cast<uint8_t>(c)]; };
 constexpr auto IsDigitChar = [](char c) { return IsDigit(c); };
 
 // Advances over the current character; counts it only when the stream moved.
@@ -94,14 +87,6 @@ bool Char_ORIGINAL_CHAR(TObject*, TCustomEdStream& s, int32_t& kl) {
     if (!lineStart) return false;
   }
   kl += s.AdvanceWhile([](char c) { return c != '\r'; });
-  return true;
-}
-
-bool Token_STD_IDENTIFIER(TObject*, TCustomEdStream& s, int32_t& kl) {
-  if (s.Eof()) return false;
-  char c = s.Ch();
-  if (!IsLetter(c) && c != '_') return false;
-  kl += s.AdvanceWhile(IsWordChar);
   return true;
 }
 

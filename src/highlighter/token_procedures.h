@@ -3,7 +3,10 @@
 // to KL for every character it advances over (advancing at the end of the text adds nothing).
 // Character procedures (ids 0-2) serve as body or end steps; token procedures (ids 10-20) as
 // start steps, called with KL 0 at the token's first character, or as whole-token body steps.
+#include <array>
 #include <cstdint>
+
+#include "base/char_class.h"
 
 #include "base/custom_ed_stream.h"
 #include "platform/exceptions.h"
@@ -40,7 +43,24 @@ bool Char_PASCAL_CHAR(TObject* sender, TCustomEdStream& s, int32_t& kl);
 bool Char_WEB_CHAR(TObject* sender, TCustomEdStream& s, int32_t& kl);
 // The rest of the line (CR not taken), only for a token that starts a line.
 bool Char_ORIGINAL_CHAR(TObject* sender, TCustomEdStream& s, int32_t& kl);
-bool Token_STD_IDENTIFIER(TObject* sender, TCustomEdStream& s, int32_t& kl);
+// Letters, digits and "_", looked up: identifiers are the most frequent tokens.
+inline constexpr std::array<bool, 256> kWordChars = [] {
+  std::array<bool, 256> word{};
+  for (int c = 0; c < 256; ++c) word[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c) || c == '_';
+  return word;
+}();
+// A letter or "_": the first character of an identifier.
+constexpr bool IsIdentifierStart(uint8_t c) { return kWordChars[c] && !IsDigit(c); }
+// Advances over letters, digits and "_"; answers how many.
+inline int32_t TakeWordChars(TCustomEdStream& s) {
+  return s.AdvanceWhile([](char ch) { return kWordChars[static_cast<uint8_t>(ch)]; });
+}
+// A letter or "_", then letters, digits and "_". Inline: the lexer calls it directly.
+inline bool Token_STD_IDENTIFIER(TObject*, TCustomEdStream& s, int32_t& kl) {
+  if (s.Eof() || !IsIdentifierStart(static_cast<uint8_t>(s.Ch()))) return false;
+  kl += TakeWordChars(s);
+  return true;
+}
 // Digits, an optional fraction (a "." only before a digit), an optional exponent.
 bool Token_STD_NUMBER_OR_FP(TObject* sender, TCustomEdStream& s, int32_t& kl);
 // A string in single quotes, doubled quotes standing for one; ends before a CR.

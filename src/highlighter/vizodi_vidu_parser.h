@@ -219,11 +219,14 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   // token, which gives the same codes and states. Worked out once per table (SLOT: 0 for the
   // start table, state + 1 for a state's table) and forgotten when a run starts or the tables
   // change, as the keyword tries may have changed meanwhile.
-  const std::bitset<256>& PlainCharsOf(size_t slot, const TTokenTable& table);
+  // A flag a character: one load a character of a run, where a bit set takes a shift more.
+  using TCharFlags = std::array<bool, 256>;
+  static constexpr size_t kPlainCharSlots = 257;
+  const TCharFlags& PlainCharsOf(size_t slot, const TTokenTable& table);
   void ForgetPlainChars();
-  const std::bitset<256>* plainChars_ = nullptr;  // those of currentTable_; null: none known
-  std::array<std::bitset<256>, 257> plainCharsBySlot_;
-  std::bitset<257> plainCharsKnown_;
+  const TCharFlags* plainChars_ = nullptr;  // those of currentTable_; null: none known
+  std::vector<TCharFlags> plainCharsBySlot_;  // made when first needed (64 KB)
+  std::bitset<kPlainCharSlots> plainCharsKnown_;
   // The characters a word of either keyword trie begins with (compared as the tries compare),
   // worked out and forgotten with the plain characters: at any other character no keyword
   // can match, and the tries are not walked.

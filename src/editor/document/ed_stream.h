@@ -38,6 +38,8 @@ class TEdStream final : public TCustomEdStream {
     tokenLimit_ = limit;
   }
   void EndToken() {
+    // Only a limit moves the end.
+    if (tokenLimit_ == 0) return;
     tokenLimit_ = 0;
     lastIndex_ = count_ > 0 ? count_ - 1 : 0;
   }
