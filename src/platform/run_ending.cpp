@@ -140,18 +140,24 @@ TRunMark::TRunMark() {
   if (::fstat(write_, &st) == 0) text_ = "pipe:[" + std::to_string(st.st_ino) + "]";
 }
 
-TRunMark::~TRunMark() { Started(); }
+TRunMark::~TRunMark() { CloseOwnEnds(); }
 
-void TRunMark::Started() {
+void TRunMark::CloseOwnEnds() {
   if (read_ >= 0) ::close(read_);
   if (write_ >= 0) ::close(write_);
   read_ = write_ = -1;
 }
 
-void ChildKeeps(int fd, pid_t parent) {
+void TRunMark::Started(pid_t pid) {
+  CloseOwnEnds();
+  RememberRun(pid, text_);
+}
+
+void ChildStartsRun(int fd, pid_t parent) {
   if (fd >= 0) ::fcntl(fd, F_SETFD, 0);
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(127);
+  ::setpgid(0, 0);
 }
 
 void RememberRun(pid_t group, const std::string& mark) {

@@ -23,23 +23,27 @@ class TRunMark {
   TRunMark(const TRunMark&) = delete;
   TRunMark& operator=(const TRunMark&) = delete;
 
-  // The descriptor the child keeps (call ChildKeeps with it in the child); -1 when none.
+  // The descriptor the child keeps (call ChildStartsRun with it in the child); -1 when none.
   int ChildFd() const { return write_; }
   // How /proc shows the mark ("pipe:[INODE]"); empty when no pipe could be made.
   const std::string& Text() const { return text_; }
-  // The run's process holds its copy now.
-  void Started();
+  // The run's process PID (the leader of its group) holds its copy now: the program's ends
+  // are closed and the run is remembered (RememberRun).
+  void Started(pid_t pid);
 
  private:
+  void CloseOwnEnds();
+
   int read_ = -1;
   int write_ = -1;
   std::string text_;
 };
 
 // In a child just forked by PARENT, before it runs the program: FD stays open across the exec
-// (it was made close-on-exec), and the child ends when the thread that started it ends (the
-// parent-death signal), also when that has happened already.
-void ChildKeeps(int fd, pid_t parent);
+// (it was made close-on-exec), the child ends when the thread that started it ends (the
+// parent-death signal), also when that has happened already, and it leads a process group of
+// its own.
+void ChildStartsRun(int fd, pid_t parent);
 
 // Remembers a started run (its process group and mark) until ForgetRun; the first call
 // installs the signal handlers. At most 16 runs at a time are remembered.

@@ -38,8 +38,7 @@ bool TRunProcess::Start(const TStart& start, QString* error) {
   const bool low = start.lowPriority;
   const pid_t parent = ::getpid();
   process_->setChildProcessModifier([low, parent, markFd] {
-    ChildKeeps(markFd, parent);
-    setpgid(0, 0);
+    ChildStartsRun(markFd, parent);
     if (low) {
       if (nice(19) == -1) {
       }
@@ -61,8 +60,7 @@ bool TRunProcess::Start(const TStart& start, QString* error) {
     return false;
   }
   pid_ = process_->processId();
-  mark.Started();
-  RememberRun(static_cast<pid_t>(pid_), mark_);
+  mark.Started(static_cast<pid_t>(pid_));
   inputClosed_ = false;
   return true;
 }

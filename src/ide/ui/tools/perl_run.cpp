@@ -70,8 +70,7 @@ TPerlRunResult TPerlRunWait::Run(const std::string& program, const std::string& 
   const int markFd = mark.ChildFd();
   const pid_t parent = ::getpid();
   process_.setChildProcessModifier([parent, markFd] {
-    ChildKeeps(markFd, parent);
-    ::setpgid(0, 0);
+    ChildStartsRun(markFd, parent);
   });
   QByteArray output;
   connect(&process_, &QProcess::readyRead, this, [&] { output += process_.readAll(); });
@@ -82,8 +81,7 @@ TPerlRunResult TPerlRunWait::Run(const std::string& program, const std::string& 
     return result;
   }
   pid_ = process_.processId();
-  mark.Started();
-  RememberRun(static_cast<pid_t>(pid_), mark_);
+  mark.Started(static_cast<pid_t>(pid_));
   TPerlRunWait* outer = current;
   current = this;
   if (process_.state() != QProcess::NotRunning) exec();
