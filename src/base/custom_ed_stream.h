@@ -74,6 +74,14 @@ class TCustomEdStream : public TStream {
     pos_ += moved;
     return moved;
   }
+  // The two characters after the current one, when the published buffer holds both before
+  // the text's end; false otherwise.
+  bool PeekTwo(char& c1, char& c2) const {
+    if (!cur_ || last_ - cur_ < 2 || lastIndex_ - pos_ < 2) return false;
+    c1 = cur_[1];
+    c2 = cur_[2];
+    return true;
+  }
   void SetPos(int32_t position) {
     const int64_t move = static_cast<int64_t>(position) - pos_;
     if (cur_ && move >= first_ - cur_ && move <= last_ - cur_) {

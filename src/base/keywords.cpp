@@ -13,11 +13,16 @@ bool Accepts(const TKeywordPayload& p, const TStateSet& current, char following)
   return p.States.Meets(current) && (p.AnyFollows || p.Follow->ContainsChar(following));
 }
 
-// The first sibling from NODE on whose character is not below C.
-const TKeywordNode* SiblingFor(const TKeywordNode* node, uint8_t c) {
-  while (node && node->Character < c) node = node->Next;
-  return node;
+// The child of NODE for C, or a child with a character above C, or null.
+const TKeywordNode* ChildFor(const TKeywordNode* node, uint8_t c) {
+  if (node->Children) return (*node->Children)[c];
+  const TKeywordNode* child = node->Child;
+  while (child && child->Character < c) child = child->Next;
+  return child;
 }
+
+// From this many children on, a node finds them by character in a table.
+constexpr uint16_t kChildTableFrom = 6;
 }  // namespace
 
 TKeywords::TKeywords() : groups_(std::make_unique<TSM_CharGroupManager>()) {
@@ -29,20 +34,31 @@ TKeywords::~TKeywords() = default;
 void TKeywords::Clear() {
   nodes_.clear();
   payloads_.clear();
+  childTables_.clear();
   root_ = nullptr;
   index_.fill(nullptr);
+  pairs_.reset();
+  triples_.reset();
   groups_->Clear();
   caseSensitive_ = false;
 }
 
-TKeywordNode* TKeywords::GetNode(TKeywordNode*& head, uint8_t c, const TStateSet& states) {
-  TKeywordNode** link = &head;
+TKeywordNode* TKeywords::GetNode(TKeywordNode* parent, uint8_t c, const TStateSet& states) {
+  TKeywordNode** link = parent ? &parent->Child : &root_;
   while (*link && (*link)->Character < c) link = &(*link)->Next;
   if (!*link || (*link)->Character != c) {
     TKeywordNode& fresh = nodes_.emplace_back();
     fresh.Character = c;
     fresh.Next = *link;
     *link = &fresh;
+    if (!parent) {
+      index_[c] = &fresh;
+    } else if (parent->Children) {
+      (*parent->Children)[c] = &fresh;
+    } else if (++parent->ChildCount >= kChildTableFrom) {
+      parent->Children = &childTables_.emplace_back();
+      for (TKeywordNode* child = parent->Child; child; child = child->Next) (*parent->Children)[child->Character] = child;
+    }
   }
   (*link)->States |= states;
   return *link;
@@ -53,14 +69,11 @@ void TKeywords::Add(const std::string& word, bool caseSensitive, intptr_t data, 
   caseSensitive_ = caseSensitive;
   if (word.empty()) return;
   const std::string stored = caseSensitive ? word : Lowered(word);
-  TKeywordNode** level = &root_;
   TKeywordNode* node = nullptr;
-  for (size_t i = 0; i < stored.size(); ++i) {
-    uint8_t c = static_cast<uint8_t>(stored[i]);
-    node = GetNode(*level, c, states);
-    if (i == 0 && !index_[c]) index_[c] = node;
-    level = &node->Child;
-  }
+  for (const char c : stored) node = GetNode(node, static_cast<uint8_t>(c), states);
+  const auto at = [&stored](size_t i) { return static_cast<uint8_t>(stored[i]); };
+  if (stored.size() == 2) pairs_.set(PairBit(at(0), at(1)));
+  if (stored.size() >= 3) triples_.set(TripleBit(at(0), at(1), at(2)));
   TKeywordPayload** tail = &node->Payloads;
   for (; *tail; tail = &(*tail)->Next)
     if ((*tail)->States.Meets(states)) throw EKeywords(Format(LoadStr(SDuplicateKeyword).c_str(), stored));
@@ -80,6 +93,9 @@ const TKeywordPayload* TKeywords::MatchForward(TCustomEdStream& s, bool caseSens
   int32_t matchEnd = start;  // the position after the word
   uint8_t c = fold(s.Ch());
   const TKeywordNode* node = index_[c];
+  // Without a word of one character, the next two characters may already rule out every word.
+  char c1, c2;
+  if (node && !node->Payloads && s.PeekTwo(c1, c2) && !MayBegin(c, fold(c1), fold(c2))) node = nullptr;
   while (node && node->Character == c && node->States.Meets(CurrentStates)) {
     s.Advance();
     const char following = s.Ch();
@@ -91,7 +107,7 @@ const TKeywordPayload* TKeywords::MatchForward(TCustomEdStream& s, bool caseSens
       }
     }
     c = fold(following);
-    node = SiblingFor(node->Child, c);
+    node = ChildFor(node, c);
   }
   if (!match) {
     s.SetPos(start);
@@ -132,7 +148,7 @@ TKeywordPayload* TKeywords::MatchStream(TCustomEdStream& s, bool caseSensitive, 
     }
     if (atTextStart) break;
     c = fold(following);
-    node = SiblingFor(node->Child, c);
+    node = ChildFor(node, c);
   }
   if (match) {
     s.SetPos(matchEnd);
@@ -154,7 +170,7 @@ TKeywordNode* TKeywords::MatchKeyword(const std::string& word, int&, bool caseSe
   if (w.empty()) return nullptr;
   const TKeywordNode* node = index_[static_cast<uint8_t>(w[0])];
   for (size_t i = 1; node && i < w.size(); ++i) {
-    const TKeywordNode* child = SiblingFor(node->Child, static_cast<uint8_t>(w[i]));
+    const TKeywordNode* child = ChildFor(node, static_cast<uint8_t>(w[i]));
     if (!child || child->Character != static_cast<uint8_t>(w[i])) break;
     node = child;
   }
@@ -166,8 +182,11 @@ void TKeywords::SwapTrie(TKeywords& other) {
   std::swap(groups_, other.groups_);
   std::swap(root_, other.root_);
   std::swap(index_, other.index_);
+  std::swap(pairs_, other.pairs_);
+  std::swap(triples_, other.triples_);
   nodes_.swap(other.nodes_);
   payloads_.swap(other.payloads_);
+  childTables_.swap(other.childTables_);
 }
 
 // ---- TSyntaxKeywords

@@ -3,6 +3,7 @@
 // matched longest-first at an editor stream's position (forward for the lexer, backward
 // from the caret for templates and auto-replace).
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -30,6 +31,9 @@ struct TKeywordNode {
   TKeywordNode* Child = nullptr;     // first node of the next level
   TKeywordPayload* Payloads = nullptr;
   TStateSet States;                  // union over every word through this node
+  // The children by character, for a node with many (the sibling list is then a long walk).
+  std::array<TKeywordNode*, 256>* Children = nullptr;
+  uint16_t ChildCount = 0;
 };
 
 class TKeywords : public TSM_Base {
@@ -80,14 +84,29 @@ class TKeywords : public TSM_Base {
   void SetCaseSensitive(bool caseSensitive) { caseSensitive_ = caseSensitive; }
 
  private:
-  TKeywordNode* GetNode(TKeywordNode*& head, uint8_t c, const TStateSet& states);
+  // The child of PARENT (null: the first level) for C, made when missing.
+  TKeywordNode* GetNode(TKeywordNode* parent, uint8_t c, const TStateSet& states);
+
+  // Whether a word of the trie may begin with the characters C0 C1 C2: no when no word of two
+  // characters is C0 C1 and no longer word begins with C0 C1 C2. Most words of a text begin
+  // with no keyword, and MatchForward turns them down from their first three characters.
+  static size_t PairBit(uint8_t c0, uint8_t c1) { return static_cast<size_t>(c0) << 8 | c1; }
+  static size_t TripleBit(uint8_t c0, uint8_t c1, uint8_t c2) {
+    return (static_cast<size_t>(c0) << 8 ^ static_cast<size_t>(c1) << 4 ^ c2 ^ static_cast<size_t>(c2) << 11) & 0xFFFF;
+  }
+  bool MayBegin(uint8_t c0, uint8_t c1, uint8_t c2) const {
+    return pairs_.test(PairBit(c0, c1)) || triples_.test(TripleBit(c0, c1, c2));
+  }
 
   bool caseSensitive_ = false;
   std::unique_ptr<TSM_CharGroupManager> groups_;
   TKeywordNode* root_ = nullptr;
   std::array<TKeywordNode*, 256> index_{};
+  std::bitset<65536> pairs_;    // the words of two characters
+  std::bitset<65536> triples_;  // the first three characters of longer words (hashed)
   std::deque<TKeywordNode> nodes_;
   std::deque<TKeywordPayload> payloads_;
+  std::deque<std::array<TKeywordNode*, 256>> childTables_;
 };
 
 // The record kept for each highlighter keyword so that the trie can be saved.

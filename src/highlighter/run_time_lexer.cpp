@@ -108,7 +108,7 @@ const std::bitset<256>& TVizodiViduParser::KeywordStarts() {
 
 void TVizodiViduParser::ForgetPlainChars() {
   plainCharsKnown_.reset();
-  sweepKnown_ = false;
+  for (TSweep& sweep : sweeps_) sweep.Known = false;
   keywordStartsKnown_ = false;
   plainChars_ = nullptr;
 }
@@ -184,21 +184,24 @@ bool TVizodiViduParser::EndMatches(TTokenScan& scan, const TPartB& end) {
 // many were taken.
 int32_t TVizodiViduParser::SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end) {
   if (body.Procedure || end.Procedure || end.Count == 0) return 0;
-  // The characters swept, worked out once for a pair of groups (a token's body is swept many
-  // times over): then one bit test a character.
-  if (!sweepKnown_ || sweepGroups_ != std::pair{body.Group, end.Groups[0]}) {
-    const TSM_CharGroup& taken = tables_.Group(body.Group);
-    const TSM_CharGroup& ending = tables_.Group(end.Groups[0]);
-    for (size_t i = 0; i < sweep_.bits.size(); ++i) {
-      const auto in = static_cast<uint8_t>(taken.Negated() ? ~taken.Set().bits[i] : taken.Set().bits[i]);
-      const auto out = static_cast<uint8_t>(ending.Negated() ? ~ending.Set().bits[i] : ending.Set().bits[i]);
-      sweep_.bits[i] = static_cast<uint8_t>(in & ~out);
-    }
-    sweepGroups_ = {body.Group, end.Groups[0]};
-    sweepKnown_ = true;
+  const TCharFlags& sweep = SweepChars(body.Group, end.Groups[0]);
+  return s.AdvanceWhile([&sweep](char c) { return sweep[static_cast<uint8_t>(c)]; });
+}
+
+// The characters swept are worked out once for a pair of groups (a token's body is swept many
+// times over): then one bit test a character.
+const TVizodiViduParser::TCharFlags& TVizodiViduParser::SweepChars(uint16_t takenId, uint16_t endingId) {
+  TSweep& sweep = sweeps_[(takenId * 5u + endingId) % sweeps_.size()];
+  if (sweep.Known && sweep.Groups == std::pair{takenId, endingId}) return sweep.Chars;
+  const TSM_CharGroup& taken = tables_.Group(takenId);
+  const TSM_CharGroup& ending = tables_.Group(endingId);
+  for (unsigned c = 0; c < 256; ++c) {
+    const auto ch = static_cast<char>(c);
+    sweep.Chars[c] = taken.ContainsChar(ch) && !ending.ContainsChar(ch);
   }
-  const TSet256& sweep = sweep_;
-  return s.AdvanceWhile([&sweep](char c) { return sweep.Contains(static_cast<uint8_t>(c)); });
+  sweep.Groups = {takenId, endingId};
+  sweep.Known = true;
+  return sweep.Chars;
 }
 
 // One body step. TOKENENDS is set when the step read the rest of the token (a token
@@ -292,27 +295,62 @@ void TVizodiViduParser::RunStartTable(TTokenScan& scan, const TTokenRecord& reco
   }
 }
 
-int32_t TVizodiViduParser::ParseStream(TObject* sender, TCustomEdStream& s, int32_t& length) {
+void TVizodiViduParser::AttachSender(TObject* sender) {
   if (sender && sender != lastSender_ && !servingCopy_) {
     // An editor is attached by its first lexing call.
     AttachEditor(dynamic_cast<TParserClient*>(sender));
     lastSender_ = sender;
   }
+}
+
+// A run of plain characters, up to the end of the stream's segment: a token that ends exactly
+// where a segment ends keeps the segment's end context known. Outside a bounded region the
+// lexer is not busy. Answers its length.
+inline int32_t TVizodiViduParser::PlainRun(TCustomEdStream& s) {
+  const TCharFlags& plainChars = *plainChars_;
+  int32_t length = s.AdvanceWhileInBuffer([&plainChars](char c) { return plainChars[static_cast<uint8_t>(c)]; });
+  if (length == 0) {
+    s.Advance();
+    length = 1;
+  }
+  busy_ = false;
+  return length;
+}
+
+inline int32_t TVizodiViduParser::NextToken(TCustomEdStream& s, int32_t& length) {
   const auto c0 = static_cast<uint8_t>(s.Ch());
   if (!bounded_ && plainChars_ && (*plainChars_)[c0] && !s.Eof()) {
-    // A run of plain characters, up to the end of the stream's segment: a token that ends
-    // exactly where a segment ends keeps the segment's end context known. Outside a bounded
-    // region the lexer is not busy.
-    const TCharFlags& plainChars = *plainChars_;
-    length = s.AdvanceWhileInBuffer([&plainChars](char c) { return plainChars[static_cast<uint8_t>(c)]; });
-    if (length == 0) {
-      s.Advance();
-      length = 1;
-    }
-    busy_ = false;
+    length = PlainRun(s);
     return 0;
   }
   return LexToken(s, c0, length);
+}
+
+int32_t TVizodiViduParser::ParseStream(TObject* sender, TCustomEdStream& s, int32_t& length) {
+  AttachSender(sender);
+  return NextToken(s, length);
+}
+
+int32_t TVizodiViduParser::ParseTokens(TObject* sender, TCustomEdStream& s, int32_t stopAt, TTokenEnd* tokens,
+                                       int32_t max) {
+  AttachSender(sender);
+  int32_t length = 0;
+  if (bounded_ || s.Eof()) {
+    tokens[0] = {NextToken(s, length), s.Pos()};
+    return 1;
+  }
+  // Here the lexer is not bounded and the text has not ended: a token that changes either
+  // is the last.
+  int32_t n = 0;
+  for (;;) {
+    const auto c0 = static_cast<uint8_t>(s.Ch());
+    int32_t code = 0;
+    if (plainChars_ && (*plainChars_)[c0]) PlainRun(s);
+    else code = LexToken(s, c0, length);
+    const int32_t end = s.Pos();
+    tokens[n++] = {code, end};
+    if (n >= max || end >= stopAt || bounded_ || s.Eof()) return n;
+  }
 }
 
 int32_t TVizodiViduParser::LexToken(TCustomEdStream& s, uint8_t c0, int32_t& length) {
@@ -376,7 +414,8 @@ int32_t TVizodiViduParser::LexToken(TCustomEdStream& s, uint8_t c0, int32_t& len
   // A token that opens a bounded region keeps the states it found, which the region's end
   // brings back.
   if (!bounded_ && state && state->Bounded) savedStates_ = CurrentStates();
-  if (change) ChangeStates(*state);
+  // Most tokens' records keep the states as they are.
+  if (change && !(state->StackFlags == 0 && state->KeepState)) ChangeStates(*state);
 
   const int32_t position = s.Pos();
   if (bounded_) {

@@ -155,6 +155,8 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   // ---- The run-time lexer (run_time_lexer.cpp)
   void ParseInit(int32_t code) override;
   int32_t ParseStream(TObject* sender, TCustomEdStream& stream, int32_t& length) override;
+  int32_t ParseTokens(TObject* sender, TCustomEdStream& stream, int32_t stopAt, TTokenEnd* tokens,
+                      int32_t max) override;
   // ParseStream for a token that is not a run of plain characters; C0 is its first character.
   int32_t LexToken(TCustomEdStream& stream, uint8_t c0, int32_t& length);
   // Chooses the current table: the table of the lowest current state that has one, else the
@@ -178,16 +180,27 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
 
   // run_time_lexer.cpp
   struct TTokenScan;
+  // A sender not yet attached is attached.
+  void AttachSender(TObject* sender);
+  // One token of ParseStream: a run of plain characters (PlainRun), any other through LexToken.
+  int32_t NextToken(TCustomEdStream& stream, int32_t& length);
+  int32_t PlainRun(TCustomEdStream& stream);
   bool RunHandler(TTokenScan& scan, const THandlerRecord& handler);
   void RunStartTable(TTokenScan& scan, const TTokenRecord& record);
   bool BodyStep(TTokenScan& scan, const TPartA& body, bool& tokenEnds);
   bool EndMatches(TTokenScan& scan, const TPartB& end);
   int32_t SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end);
-  // The characters SweepBody takes for the body group and end group in sweepGroups_; forgotten
-  // with the plain characters.
-  TSet256 sweep_;
-  std::pair<uint16_t, uint16_t> sweepGroups_;
-  bool sweepKnown_ = false;
+  // The characters SweepBody takes for a pair of body group and end group, kept for the last
+  // few pairs (a text alternates between a few tokens' bodies) and forgotten with the plain
+  // characters.
+  using TCharFlags = std::array<bool, 256>;
+  struct TSweep {
+    std::pair<uint16_t, uint16_t> Groups;
+    bool Known = false;
+    TCharFlags Chars;
+  };
+  const TCharFlags& SweepChars(uint16_t takenId, uint16_t endingId);
+  std::array<TSweep, 8> sweeps_{};
   void ChangeStates(const TStateRecord& record);
   void SetCurrentStates(const TStateSet& states);
   void PopInto(TStateSet& states);
@@ -219,8 +232,8 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   // token, which gives the same codes and states. Worked out once per table (SLOT: 0 for the
   // start table, state + 1 for a state's table) and forgotten when a run starts or the tables
   // change, as the keyword tries may have changed meanwhile.
-  // A flag a character: one load a character of a run, where a bit set takes a shift more.
-  using TCharFlags = std::array<bool, 256>;
+  // A flag a character (TCharFlags): one load a character of a run, where a bit set takes a
+  // shift more.
   static constexpr size_t kPlainCharSlots = 257;
   const TCharFlags& PlainCharsOf(size_t slot, const TTokenTable& table);
   void ForgetPlainChars();

@@ -500,6 +500,11 @@ TEST_F(RehighlightTest, ARunStartedInsideARunIsAProgrammingError) {
       busy_ = true;  // as another run would leave it
       return code;
     }
+    int32_t ParseTokens(TObject* sender, TCustomEdStream& s, int32_t stopAt, TTokenEnd* tokens, int32_t max) override {
+      const int32_t n = TVizodiViduParser::ParseTokens(sender, s, stopAt, tokens, max);
+      busy_ = true;
+      return n;
+    }
   } busy;
   EXPECT_THROW(c.InstallNewParser(1, &busy), std::logic_error);
   EXPECT_FALSE(busy.InRun);

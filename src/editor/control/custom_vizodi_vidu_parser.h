@@ -35,6 +35,30 @@ class TCustomVizodiViduParser : public TObject {
   // after the token and LENGTH holds its length (at least 1 unless the stream was at its end).
   // SENDER is the editor control whose text is lexed, or null.
   virtual int32_t ParseStream(TObject* sender, TCustomEdStream& stream, int32_t& length) = 0;
+  // A token of ParseTokens: its code and the position after it.
+  struct TTokenEnd {
+    int32_t Code;
+    int32_t End;
+  };
+  // Lexes tokens one after another as ParseStream does and puts them in TOKENS, until there
+  // are MAX, the text ends, a token ends at STOPAT or beyond, or a token leaves the lexer
+  // bounded: the caller finds the lexer as ParseStream leaves it after the last one. Each
+  // token advances the stream unless the text has ended. Answers how many (at least 1).
+  // A re-highlighter asks for the tokens up to the end of a row in one call.
+  virtual int32_t ParseTokens(TObject* sender, TCustomEdStream& stream, int32_t stopAt, TTokenEnd* tokens,
+                              int32_t max) {
+    (void)stopAt;
+    (void)max;
+    const int32_t from = stream.GetYYpos();
+    int32_t length = 0;
+    const int32_t code = ParseStream(sender, stream, length);
+    if (stream.GetYYpos() <= from) {
+      stream.SetYYpos(from);
+      stream.yyadvance();
+    }
+    tokens[0] = {code, stream.GetYYpos()};
+    return 1;
+  }
   // Prepares lexing after a character of token code CODE (0 at the start of the text).
   virtual void ParseInit(int32_t code) = 0;
   // Opens the editor options dialog; true when it was accepted.

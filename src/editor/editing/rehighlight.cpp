@@ -60,7 +60,8 @@ class TRehighlightRun {
     fromTop_ = !line->Prev();
 
     c_.FLinesRewritten = 0;
-    TokenSeen(-1, -1, -1);
+    int32_t begins = -1;
+    TokenSeen(begins, -1, -1);
     s_.UseBuffer(line, 0, TControlParts::Store(c_)->LineStart(line));
     Open(line, 0);
     if (fromTop_) p_.ParseInit(0);
@@ -73,23 +74,48 @@ class TRehighlightRun {
     if (lexes && fromTop_ && !contextsKnown_ && !open_ && !stoppedEarly_) TControlParts::Store(c_)->ContextEpoch = p_.ContextEpoch();
   }
 
-  void TokenSeen(int32_t code, int32_t start, int32_t end) {
+  // The handler may change the code of the token it is shown.
+  void TokenSeen(int32_t& code, int32_t start, int32_t end) {
     if (c_.OnTokenSeen) c_.OnTokenSeen(&c_, code, start, end);
   }
 
  private:
   void Lex() {
+    // The lexer hands over the tokens up to the end of the open segment in one call, where
+    // each token is not watched (OnTokenSeen) and none may be cut (LimitTokenLength).
+    const int32_t most = c_.OnTokenSeen || c_.FTokenLimit ? 1 : static_cast<int32_t>(tokens_.size());
     while (!s_.yyeof() && !stop_) {
       // Nothing else may use the lexer between two tokens of a run: ParseText processes no
       // events, so a busy lexer here means another run was started from inside this one.
       if (p_.Busy()) throw std::logic_error("ParseText: the highlighter is busy with another run");
-      const TMark start = Mark();
+      TMark start = Mark();
       // A long token may be cut where it crosses a segment edge (LimitTokenLength): that
       // edge then ends in a known context, where the next run can start.
       if (!p_.Bounded()) s_.BeginToken(c_.FTokenLimit);
-      int32_t code = NextToken(start.Position);
+      // The open segment's end: the token that reaches it finishes the segment, which then
+      // asks the lexer for the context it ends in.
+      const int32_t segmentEnd = open_ ? start.Position + cur_->Len - writeIndex_ : start.Position;
+      const int32_t n = p_.ParseTokens(&c_, s_, segmentEnd, tokens_.data(), most);
       s_.EndToken();
-      Store(code, s_.GetYYpos() - start.Position);
+      // Every token but the last ends inside the open segment (they come one at a time
+      // when watched).
+      const auto last = static_cast<size_t>(n - 1);
+      if (last > 0) {
+        if (keep_) {
+          int32_t at = start.Position;
+          for (size_t i = 0; i < last; ++i) {
+            const auto [code, end] = tokens_[i];
+            std::memset(scratch_.data() + writeIndex_ + (at - start.Position), static_cast<uint8_t>(code),
+                        static_cast<size_t>(end - at));
+            at = end;
+          }
+        }
+        writeIndex_ += tokens_[last - 1].End - start.Position;
+        start = MarkAt(tokens_[last - 1].End);
+      }
+      auto [code, end] = tokens_[last];
+      TokenSeen(code, start.Position, end);
+      Store(code, end - start.Position);
       if (p_.Bounded()) LexBoundedRegion(start);
     }
   }
@@ -115,7 +141,8 @@ class TRehighlightRun {
     }
   }
 
-  TMark Mark() const { return {cur_, writeIndex_, s_.GetYYpos(), counter_}; }
+  TMark Mark() const { return MarkAt(s_.GetYYpos()); }
+  TMark MarkAt(int32_t position) const { return {cur_, writeIndex_, position, counter_}; }
 
   // Lexes one token; it always advances unless the text has ended.
   int32_t NextToken(int32_t from) {
@@ -125,7 +152,7 @@ class TRehighlightRun {
       s_.SetYYpos(from);
       s_.yyadvance();
     }
-    if (c_.OnTokenSeen) c_.OnTokenSeen(&c_, code, from, s_.GetYYpos());
+    TokenSeen(code, from, s_.GetYYpos());
     return code;
   }
 
@@ -215,6 +242,7 @@ class TRehighlightRun {
   TCustomVizodiVidu& c_;
   TCustomVizodiViduParser& p_;
   TEdStream& s_;
+  std::array<TCustomVizodiViduParser::TTokenEnd, 64> tokens_;
   std::array<uint8_t, kMaxSegmentLen + 1> scratch_;
   TLine* cur_ = nullptr;
   int32_t writeIndex_ = 0;
@@ -252,7 +280,8 @@ void TCustomVizodiVidu::ParseText() {
     FPendingParseLine = nullptr;
     try {
       parser->ParseInit(0);
-      run.TokenSeen(-2, -2, -2);
+      int32_t ends = -2;
+      run.TokenSeen(ends, -2, -2);
     } catch (...) {
     }
     throw;
@@ -260,7 +289,8 @@ void TCustomVizodiVidu::ParseText() {
   FParsing = parser->InRun = false;
   FPendingParseLine = nullptr;
   PostProcess();
-  run.TokenSeen(-2, -2, -2);
+  int32_t ends = -2;
+  run.TokenSeen(ends, -2, -2);
 }
 
 void TCustomVizodiVidu::HighlightAfresh() {

@@ -147,6 +147,15 @@ bool TQuoteLikeLexer::operator()(TObject*, int32_t parseID, TCustomEdStream& str
                                  int32_t& kValue) {
   const int32_t s = stream.Pos();
   const int32_t operatorStart = s - 1 - (parseID == kQuoteLikeBackOneParseID);
+  if (operatorStart >= 0) {
+    // Most letters that could begin an operator begin a word ("self", "map"): what follows
+    // the letter turns them down, before the look back for the context, which can only turn
+    // down more.
+    TStreamLine ahead(stream, operatorStart, line_);
+    const bool word = IsAlnum(ahead.At(0)) && Scan(ahead, 0).Length <= 0;
+    stream.SetPos(s);
+    if (word) return false;
+  }
   // Back towards the start of the line, at most kLookBack characters, but only as far as the
   // scan looks: to the first character before the operator that is not a blank or tab. What
   // lies before that cannot change the answer.
