@@ -2,7 +2,7 @@
 // The compiled tables of a highlighter in memory: what the run-time lexer walks, what the
 // stored "Parser" property holds and what the script compiler builds.
 //
-// How the lexer uses them (one ParseStream call per token):
+// How the lexer uses them for each token (ParseStream, or ParseTokens for several):
 //   1. the keyword trie (Keywords) gives a token code for the longest acceptable word;
 //   2. when that code has a handler (Handlers[code]), the handler extends the keyword:
 //      a body step repeated until its end sequence matches;

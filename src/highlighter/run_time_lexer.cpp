@@ -309,9 +309,11 @@ void TVizodiViduParser::AttachSender(TObject* sender) {
 inline int32_t TVizodiViduParser::PlainRun(TCustomEdStream& s) {
   const TCharFlags& plainChars = *plainChars_;
   int32_t length = s.AdvanceWhileInBuffer([&plainChars](char c) { return plainChars[static_cast<uint8_t>(c)]; });
-  if (length == 0) {
+  // Where the run stops on a plain character, that is the segment's last one (a row's line
+  // end, mostly): one ordinary step takes it, and the token ends with the segment.
+  if (plainChars[static_cast<uint8_t>(s.Ch())] && !s.Eof()) {
     s.Advance();
-    length = 1;
+    ++length;
   }
   busy_ = false;
   return length;
@@ -395,6 +397,12 @@ int32_t TVizodiViduParser::LexToken(TCustomEdStream& s, uint8_t c0, int32_t& len
         // The most frequent token: the failed keyword match left the stream past its first
         // character, and the identifier goes on from there.
         length = 1 + TakeWordChars(s);
+        scan.Code = record->Token;
+      } else if (record->Start.Procedure && record->Start.ProcId == piSTD_NUMBER_OR_FP && IsDigit(c0)) {
+        // The next most frequent: called directly, as the start table would call it.
+        s.SetPos(scan.Start);
+        length = 0;
+        Token_STD_NUMBER_OR_FP(this, s, length);
         scan.Code = record->Token;
       } else {
         RunStartTable(scan, *record);

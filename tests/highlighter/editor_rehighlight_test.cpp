@@ -249,8 +249,7 @@ TEST_F(RehighlightTest, TheTokenSeenHandlerMayChangeTheCode) {
                                      {3, 0, 2},
                                      {0, 2, 3},
                                      {5, 3, 5},
-                                     {0, 5, 6},
-                                     {0, 6, 7},
+                                     {0, 5, 7},
                                      {2, 7, 12},
                                      {5, 12, 13},
                                      {-2, -2, -2}}));
@@ -383,20 +382,18 @@ TEST_F(RehighlightTest, CharactersThatBeginNothingAreLexedAsOneTokenWithinTheirR
   auto runs = Runs();
   EXPECT_EQ(Read(0), "i.......n...");
   EXPECT_EQ(Read(2), "ccccc..");
-  // Blanks and semicolons begin no keyword and no token: one token each run, which stops
-  // before its row's last character so that the row ends between two tokens.
+  // Blanks and semicolons begin no keyword and no token: one token each run, which ends
+  // with its row at the latest (the row's last character taken by an ordinary step), so that
+  // the row ends between two tokens.
   ASSERT_EQ(runs.size(), 1u);
   const std::vector<Seen> tokens(runs[0].begin() + 1, runs[0].end() - 1);
   EXPECT_EQ(tokens, (std::vector<Seen>{{3, 0, 1},
                                        {0, 1, 8},
                                        {5, 8, 9},
-                                       {0, 9, 11},
-                                       {0, 11, 12},
-                                       {0, 12, 14},
-                                       {0, 14, 15},
+                                       {0, 9, 12},
+                                       {0, 12, 15},
                                        {2, 15, 20},
-                                       {0, 20, 21},
-                                       {0, 21, 22}}));
+                                       {0, 20, 22}}));
   for (int32_t row = 0; row < 3; ++row) EXPECT_NE(Row(row)->EndContext, 0) << row;
 }
 

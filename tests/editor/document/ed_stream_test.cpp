@@ -195,6 +195,60 @@ TEST_F(EdStreamTest, TriesMatchAcrossSegmentBoundaries) {
   EXPECT_EQ(s.GetYYpos(), 2046);
 }
 
+// A forward match over the editor's rows finds, at every position, the longest word whose
+// follow group admits the next character, as trying every word in turn finds it: also where a
+// node has many children (found by character) and where the first three characters already
+// rule every word out, or lie across a row's end.
+TEST_F(EdStreamTest, ForwardMatchesAgreeWithEveryWordTriedInTurn) {
+  const std::vector<std::string> words = {"s",    "if",   "eq",   "sab",   "sbc",    "scd",   "sde",
+                                          "sef",  "sfg",  "sgh",  "select", "send",  "set",   "iffy",
+                                          "$ENV", "for",  "foreach", "x",  "xor",    "q"};
+  TSM_CharGroup wordEnd, any;
+  int p = 1;
+  TSM_CharGroup_SetFromString("[^a-zA-Z0-9_]", p, wordEnd);
+  const std::string text = "set sets s/a/ iffy ifx if( foreach fore xor xo\r$ENV{x} $ENVY q{s} "
+                           "sab sa sbcd seL SET Send\rse\ri\rfor\r$E\rsef";
+  for (const bool caseSensitive : {true, false}) {
+    TKeywords trie;
+    for (size_t i = 0; i < words.size(); ++i) {
+      const bool oneChar = words[i].size() == 1;
+      trie.Add(words[i], caseSensitive, static_cast<intptr_t>(i + 1), TSet256::Of({0}), oneChar ? any : wordEnd);
+    }
+    trie.CurrentStates = TSet256::Of({0});
+    std::string rows = text;
+    std::replace(rows.begin(), rows.end(), '\\', '\r');
+    SetText(rows);
+    std::string all;
+    for (const std::string& row : Segments()) all += row;
+    ASSERT_EQ(all, rows);
+    auto fold = [caseSensitive](char ch) { return caseSensitive ? ch : static_cast<char>(std::tolower(ch)); };
+    for (int32_t at = 0; at < static_cast<int32_t>(all.size()); ++at) {
+      // Every word tried in turn: the longest that stands here and may be followed by what follows.
+      size_t expected = 0, expectedLength = 1;
+      for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (at + w.size() > all.size() || w.size() < expectedLength || (expected && w.size() == expectedLength)) continue;
+        bool same = true;
+        for (size_t k = 0; k < w.size(); ++k) same = same && fold(all[at + k]) == fold(w[k]);
+        const size_t after = at + w.size();
+        const char next = after < all.size() ? all[after] : '\0';
+        if (same && (w.size() == 1 || wordEnd.ContainsChar(next))) {
+          expected = i + 1;
+          expectedLength = w.size();
+        }
+      }
+      TEdStream s(&c);
+      PlaceAt(s, at);
+      int32_t seg, start, length;
+      const TKeywordPayload* hit = trie.MatchStream(s, caseSensitive, true, seg, start, length);
+      const std::string where = "at " + std::to_string(at) + (caseSensitive ? " (case)" : " (any case)");
+      EXPECT_EQ(hit ? static_cast<size_t>(hit->Data) : 0, expected) << where;
+      EXPECT_EQ(length, static_cast<int32_t>(expectedLength)) << where;
+      EXPECT_EQ(s.GetYYpos(), at + static_cast<int32_t>(expectedLength)) << where;
+    }
+  }
+}
+
 // The inline forms that the lexer uses answer exactly as the virtual operations do, in the
 // middle of segments, across their edges and after moves past either end of the text.
 TEST_F(EdStreamTest, InlineFormsAgreeWithTheVirtualOperations) {
