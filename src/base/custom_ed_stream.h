@@ -2,7 +2,10 @@
 // The lexer protocol over an editor's text: the current character and position, moving
 // one character either way, and the end test. Positions are 0-based character indexes
 // into the whole text, every line end counting one character.
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/stream.h"
 
@@ -46,11 +49,12 @@ class TCustomEdStream : public TStream {
   // Advances over the characters for which PRED holds until the text ends, as stepping with
   // Eof, Ch and Advance would; answers by how many positions the stream moved. Inside the
   // published buffer it runs over the bytes directly.
-  template <class TPred>
-  int32_t AdvanceWhile(TPred pred) {
+  // With BLOCK (see AdvanceWhileInBuffer) sixteen characters are tried at once.
+  template <class TPred, class TBlock = std::nullptr_t>
+  int32_t AdvanceWhile(TPred pred, TBlock block = nullptr) {
     const int32_t from = Pos();
     for (;;) {
-      AdvanceWhileInBuffer(pred);
+      AdvanceWhileInBuffer(pred, block);
       // At the buffer's edge (or without one) a step goes the ordinary way.
       if (Eof() || !pred(Ch())) break;
       const int32_t before = Pos();
@@ -62,13 +66,25 @@ class TCustomEdStream : public TStream {
   // Advances over the characters for which PRED holds without leaving the published buffer:
   // it never steps off the buffer's last character, so the stream stays where a step needs no
   // virtual call. Answers by how many positions the stream moved (0 without a buffer).
-  template <class TPred>
-  int32_t AdvanceWhileInBuffer(TPred pred) {
+  // BLOCK, when given, answers for the sixteen characters from an address at once (bit i:
+  // PRED holds for the character i further on): a run then ends without a branch on each
+  // character where sixteen lie before the bound.
+  template <class TPred, class TBlock = std::nullptr_t>
+  int32_t AdvanceWhileInBuffer(TPred pred, TBlock block = nullptr) {
     if (!cur_ || pos_ > lastIndex_) return 0;
     const char* p = cur_;
     // One bound: the buffer's last character or the text's last index, whichever comes first.
     const char* end = last_ - cur_ <= lastIndex_ - pos_ ? last_ : cur_ + (lastIndex_ - pos_ + 1);
-    while (p < end && pred(*p)) ++p;
+    bool ended = false;
+    if constexpr (!std::is_same_v<TBlock, std::nullptr_t>) {
+      while (!ended && end - p >= 16) {
+        const int taken = std::countr_one(static_cast<uint32_t>(block(p)) & 0xFFFFu);
+        p += taken;
+        ended = taken < 16;
+      }
+    }
+    if (!ended)
+      while (p < end && pred(*p)) ++p;
     const auto moved = static_cast<int32_t>(p - cur_);
     cur_ = p;
     pos_ += moved;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/control/control_parts.h"
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/document/ed_stream.h"
 #include "support/string_ed_stream.h"
 
 // Each built-in procedure on a text, from a start position with a length so far: its answer,
@@ -105,5 +108,33 @@ TEST(TokenProcedures, OnlyTheFourteenIdsHaveProcedures) {
     bool known = (id >= 0 && id <= 2) || (id >= 10 && id <= 20);
     EXPECT_EQ(BuiltInProcedure(id) != nullptr, known) << id;
     EXPECT_EQ(IsTokenProcedure(id), id >= 10 && id <= 20) << id;
+  }
+}
+
+// Over an editor's rows, where the lexer reads sixteen characters at a time, a word is taken
+// whole from every position: words of every length up to past sixteen, beside every kind of
+// character that is not a word character, at a row's start, middle and end.
+TEST(TokenProcedures, WordsAreTakenWholeFromEveryPosition) {
+  std::string text;
+  const std::string others[] = {" ", "@", "[", "`", "{", "/", "-", ":", "\x7f", "\xc3\xa9", "\r"};
+  for (int length = 1; length <= 40; ++length) {
+    for (int i = 0; i < length; ++i) text += "aZ_9mQ0z"[(i * 7 + length) % 8];
+    text += others[static_cast<size_t>(length) % std::size(others)];
+  }
+  text += "tail";
+  TCustomVizodiVidu c;
+  c.LoadText(text);
+  const auto isWord = [](char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+  };
+  for (int32_t at = 0; at < static_cast<int32_t>(text.size()); ++at) {
+    int32_t expected = 0;
+    while (at + expected < static_cast<int32_t>(text.size()) && isWord(text[static_cast<size_t>(at + expected)]))
+      ++expected;
+    TEdStream s(&c);
+    s.UseBuffer(TControlParts::Store(c)->Buffer, 0, 0);
+    s.SetYYpos(at);
+    EXPECT_EQ(TakeWordChars(s), expected) << "at " << at;
+    EXPECT_EQ(s.GetYYpos(), at + expected) << "at " << at;
   }
 }
