@@ -1,5 +1,5 @@
-// The run-time lexer of TVizodiViduParser: one ParseStream call per token, driven by the
-// compiled tables (lexer_tables.h). Nothing is allocated while lexing except by pushes on
+// The run-time lexer of TVizodiViduParser: a token a ParseStream call, or a row's tokens a
+// ParseTokens call, driven by the compiled tables (lexer_tables.h). Nothing is allocated while lexing except by pushes on
 // the state stack.
 #include <bit>
 #include <cstring>
