@@ -1,6 +1,6 @@
 // The run-time lexer of TVizodiViduParser: a token a ParseStream call, or a row's tokens a
-// ParseTokens call, driven by the compiled tables (lexer_tables.h). Nothing is allocated while lexing except by pushes on
-// the state stack.
+// ParseTokens call, driven by the compiled tables (lexer_tables.h). Nothing is allocated
+// while lexing except by pushes on the state stack.
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -189,7 +189,7 @@ int32_t TVizodiViduParser::SweepBody(TCustomEdStream& s, const TPartA& body, con
 }
 
 // The characters swept are worked out once for a pair of groups (a token's body is swept many
-// times over): then one bit test a character.
+// times over): then one flag a character.
 const TVizodiViduParser::TCharFlags& TVizodiViduParser::SweepChars(uint16_t takenId, uint16_t endingId) {
   TSweep& sweep = sweeps_[(takenId * 5u + endingId) % sweeps_.size()];
   if (sweep.Known && sweep.Groups == std::pair{takenId, endingId}) return sweep.Chars;
