@@ -124,7 +124,7 @@ class TBenchHost : public IRunHost {
   void SetErrors(const std::vector<std::string>& lines, const std::vector<std::string>& newLines) override {
     ShowErrorRows(errors, lines, newLines);
     std::string added;
-    for (const std::string& l : newLines) added += l + "\r";
+    for (const std::string& l : newLines) added.append(l).push_back('\r');
     if (!added.empty()) AppendOutput(added);
   }
   bool ErrorsVisible() override { return false; }

@@ -1,5 +1,6 @@
 #include "debugger/run/error_cleaner.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "debugger/run/run_copy.h"
@@ -13,17 +14,21 @@ bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; 
 std::string JoinBrokenLines(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      std::string_view before = std::string_view(out).substr(out.size() < 5 ? 0 : out.size() - 5);
-      bool join = false;
-      for (std::string_view key : {"line", "near", "line ", "near "})
-        if (before.size() >= key.size() && before.substr(before.size() - key.size()) == key) join = true;
-      if (join) {
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        continue;
-      }
+  // The text between line breaks goes over whole: a long message costs a copy, not a step a
+  // character.
+  for (size_t i = 0; i < text.size();) {
+    const size_t brk = std::min(text.find_first_of("\r\n", i), text.size());
+    out.append(text, i, brk - i);
+    if (brk == text.size()) break;
+    const char c = text[brk];
+    i = brk + 1;
+    std::string_view before = std::string_view(out).substr(out.size() < 5 ? 0 : out.size() - 5);
+    bool join = false;
+    for (std::string_view key : {"line", "near", "line ", "near "})
+      if (before.size() >= key.size() && before.substr(before.size() - key.size()) == key) join = true;
+    if (join) {
+      if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
+      continue;
     }
     out += c;
   }
@@ -52,13 +57,15 @@ void LowerLineNumbers(std::string& line, int drop) {
 
 std::vector<std::string> CleanRunErrors(std::string_view text, const TErrorCleaning& how) {
   std::string joined = JoinBrokenLines(text);
+  const size_t size = joined.size();
   std::vector<std::string> out;
-  for (size_t start = 0; start < joined.size();) {
+  for (size_t start = 0; start < size;) {
     size_t end = joined.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = joined.size();
-    std::string line = joined.substr(start, end - start);
-    start = end + 1;
-    if (end < joined.size() && joined[end] == '\r' && start < joined.size() && joined[start] == '\n') ++start;
+    if (end == std::string::npos) end = size;
+    const bool crlf = end + 1 < size && joined[end] == '\r' && joined[end + 1] == '\n';
+    // A text of one line is the line itself (a message of megabytes is not copied).
+    std::string line = start == 0 && end == size ? std::move(joined) : joined.substr(start, end - start);
+    start = end + 1 + (crlf ? 1 : 0);
     // Which copy the message names decides the prologue lines to take off.
     int drop = 0;
     bool mainCopy = line.find(how.debugFolder + how.mainCopyName) != std::string::npos ||
@@ -92,7 +99,7 @@ std::vector<std::string> CleanRunErrors(std::string_view text, const TErrorClean
     size_t subO = line.find("near \"sub o_");
     if (subO != std::string::npos) line = line.substr(0, subO + 5) + "end of script";
     if (drop) LowerLineNumbers(line, drop);
-    out.push_back(line);
+    out.push_back(std::move(line));
   }
   return out;
 }

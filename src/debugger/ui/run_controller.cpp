@@ -664,8 +664,13 @@ void TRunController::ShowRunErrors() {
     if (lf == std::string::npos && errorsPending_.size() < kMaxErrorLine) return;
     cut = lf == std::string::npos ? errorsPending_.size() : lf + 1;
   }
-  std::string text = errorsPending_.substr(0, cut);
-  errorsPending_.erase(0, cut);
+  std::string text;
+  if (cut == errorsPending_.size()) {
+    text.swap(errorsPending_);
+  } else {
+    text = errorsPending_.substr(0, cut);
+    errorsPending_.erase(0, cut);
+  }
   // perl gave up on the script: it is about to exit, and the run ends with it.
   if (text.find("aborted") != std::string::npos) host_.SetStatus(kStatusReset);
   std::vector<std::string> lines = CleanRunErrors(text, {DebugFolder(), mainCopyName_});

@@ -136,6 +136,8 @@ TEST(ErrorCleaner, Lines) {
        {"x at script line 3, "}},
       {"Missing right curly at /inst/debug/sqmdtest.cgi line 30, near \"sub o_0\"\n",
        {"Missing right curly at script line 28, near end of script"}},
+      {"a message that never ends", {"a message that never ends"}},
+      {"a\n\r\nb\r", {"a", "", "b"}},
   };
   for (const Case& c : cases) EXPECT_EQ(CleanRunErrors(c.in, how), c.out) << c.in;
 }

@@ -63,7 +63,7 @@ void TMainForm::SetErrors(const std::vector<std::string>& lines, const std::vect
   ShowErrorRows(*ListBoxErrors, lines, newLines);
   ShowErrorList(!lines.empty());
   std::string added;
-  for (const std::string& l : newLines) added += l + "\r";
+  for (const std::string& l : newLines) added.append(l).push_back('\r');
   if (!added.empty()) AppendOutput(added);
 }
 
