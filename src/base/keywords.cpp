@@ -15,14 +15,10 @@ bool Accepts(const TKeywordPayload& p, const TStateSet& current, char following)
 
 // The child of NODE for C, or a child with a character above C, or null.
 const TKeywordNode* ChildFor(const TKeywordNode* node, uint8_t c) {
-  if (node->Children) return (*node->Children)[c];
   const TKeywordNode* child = node->Child;
   while (child && child->Character < c) child = child->Next;
   return child;
 }
-
-// From this many children on, a node finds them by character in a table.
-constexpr uint16_t kChildTableFrom = 6;
 }  // namespace
 
 TKeywords::TKeywords() : groups_(std::make_unique<TSM_CharGroupManager>()) {
@@ -34,7 +30,6 @@ TKeywords::~TKeywords() = default;
 void TKeywords::Clear() {
   nodes_.clear();
   payloads_.clear();
-  childTables_.clear();
   root_ = nullptr;
   index_.fill(nullptr);
   pairs_.reset();
@@ -51,14 +46,7 @@ TKeywordNode* TKeywords::GetNode(TKeywordNode* parent, uint8_t c, const TStateSe
     fresh.Character = c;
     fresh.Next = *link;
     *link = &fresh;
-    if (!parent) {
-      index_[c] = &fresh;
-    } else if (parent->Children) {
-      (*parent->Children)[c] = &fresh;
-    } else if (++parent->ChildCount >= kChildTableFrom) {
-      parent->Children = &childTables_.emplace_back();
-      for (TKeywordNode* child = parent->Child; child; child = child->Next) (*parent->Children)[child->Character] = child;
-    }
+    if (!parent) index_[c] = &fresh;
   }
   (*link)->States |= states;
   return *link;
@@ -186,7 +174,6 @@ void TKeywords::SwapTrie(TKeywords& other) {
   std::swap(triples_, other.triples_);
   nodes_.swap(other.nodes_);
   payloads_.swap(other.payloads_);
-  childTables_.swap(other.childTables_);
 }
 
 // ---- TSyntaxKeywords

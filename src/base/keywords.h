@@ -31,9 +31,6 @@ struct TKeywordNode {
   TKeywordNode* Child = nullptr;     // first node of the next level
   TKeywordPayload* Payloads = nullptr;
   TStateSet States;                  // union over every word through this node
-  // The children by character, for a node with many (the sibling list is then a long walk).
-  std::array<TKeywordNode*, 256>* Children = nullptr;
-  uint16_t ChildCount = 0;
 };
 
 class TKeywords : public TSM_Base {
@@ -106,7 +103,6 @@ class TKeywords : public TSM_Base {
   std::bitset<65536> triples_;  // the first three characters of longer words (hashed)
   std::deque<TKeywordNode> nodes_;
   std::deque<TKeywordPayload> payloads_;
-  std::deque<std::array<TKeywordNode*, 256>> childTables_;
 };
 
 // The record kept for each highlighter keyword so that the trie can be saved.

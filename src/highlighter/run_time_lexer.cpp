@@ -254,10 +254,12 @@ void TVizodiViduParser::RunStartTable(TTokenScan& scan, const TTokenRecord& reco
   s.SetPos(scan.Start);
   if (record.Start.Procedure) {
     scan.Length = 0;
-    // Identifiers are the most frequent tokens: their procedure is called directly.
-    const bool matched = record.Start.ProcId == piSTD_IDENTIFIER
-                             ? Token_STD_IDENTIFIER(this, s, scan.Length)
-                             : CallBuiltIn(this, record.Start.ProcId, s, scan.Length);
+    // Identifiers and numbers are the most frequent tokens: their procedures are called
+    // directly.
+    bool matched;
+    if (record.Start.ProcId == piSTD_IDENTIFIER) matched = Token_STD_IDENTIFIER(this, s, scan.Length);
+    else if (record.Start.ProcId == piSTD_NUMBER_OR_FP) matched = Token_STD_NUMBER_OR_FP(this, s, scan.Length);
+    else matched = CallBuiltIn(this, record.Start.ProcId, s, scan.Length);
     if (matched) {
       scan.Code = record.Token;
     } else {
@@ -398,12 +400,6 @@ int32_t TVizodiViduParser::LexToken(TCustomEdStream& s, uint8_t c0, int32_t& len
         // character, and the identifier goes on from there.
         length = 1 + TakeWordChars(s);
         scan.Code = record->Token;
-      } else if (record->Start.Procedure && record->Start.ProcId == piSTD_NUMBER_OR_FP && IsDigit(c0)) {
-        // The next most frequent: called directly, as the start table would call it.
-        s.SetPos(scan.Start);
-        length = 0;
-        Token_STD_NUMBER_OR_FP(this, s, length);
-        scan.Code = record->Token;
       } else {
         RunStartTable(scan, *record);
       }
@@ -422,7 +418,7 @@ int32_t TVizodiViduParser::LexToken(TCustomEdStream& s, uint8_t c0, int32_t& len
   // A token that opens a bounded region keeps the states it found, which the region's end
   // brings back.
   if (!bounded_ && state && state->Bounded) savedStates_ = CurrentStates();
-  // Most tokens' records keep the states as they are.
+  // Most tokens' records keep the states as they are: no call for them.
   if (change && !(state->StackFlags == 0 && state->KeepState)) ChangeStates(*state);
 
   const int32_t position = s.Pos();

@@ -45,10 +45,8 @@ class TCustomVizodiViduParser : public TObject {
   // bounded: the caller finds the lexer as ParseStream leaves it after the last one. Each
   // token advances the stream unless the text has ended. Answers how many (at least 1).
   // A re-highlighter asks for the tokens up to the end of a row in one call.
-  virtual int32_t ParseTokens(TObject* sender, TCustomEdStream& stream, int32_t stopAt, TTokenEnd* tokens,
-                              int32_t max) {
-    (void)stopAt;
-    (void)max;
+  virtual int32_t ParseTokens(TObject* sender, TCustomEdStream& stream, int32_t /*stopAt*/, TTokenEnd* tokens,
+                              int32_t /*max*/) {
     const int32_t from = stream.GetYYpos();
     int32_t length = 0;
     const int32_t code = ParseStream(sender, stream, length);

@@ -60,8 +60,7 @@ class TRehighlightRun {
     fromTop_ = !line->Prev();
 
     c_.FLinesRewritten = 0;
-    int32_t begins = -1;
-    TokenSeen(begins, -1, -1);
+    TokenSeen(-1, -1, -1);
     s_.UseBuffer(line, 0, TControlParts::Store(c_)->LineStart(line));
     Open(line, 0);
     if (fromTop_) p_.ParseInit(0);
@@ -74,9 +73,10 @@ class TRehighlightRun {
     if (lexes && fromTop_ && !contextsKnown_ && !open_ && !stoppedEarly_) TControlParts::Store(c_)->ContextEpoch = p_.ContextEpoch();
   }
 
-  // The handler may change the code of the token it is shown.
-  void TokenSeen(int32_t& code, int32_t start, int32_t end) {
+  // Answers the code, which the handler may change.
+  int32_t TokenSeen(int32_t code, int32_t start, int32_t end) {
     if (c_.OnTokenSeen) c_.OnTokenSeen(&c_, code, start, end);
+    return code;
   }
 
  private:
@@ -113,9 +113,8 @@ class TRehighlightRun {
         writeIndex_ += tokens_[last - 1].End - start.Position;
         start = MarkAt(tokens_[last - 1].End);
       }
-      auto [code, end] = tokens_[last];
-      TokenSeen(code, start.Position, end);
-      Store(code, end - start.Position);
+      const auto [lexed, end] = tokens_[last];
+      Store(TokenSeen(lexed, start.Position, end), end - start.Position);
       if (p_.Bounded()) LexBoundedRegion(start);
     }
   }
@@ -146,14 +145,9 @@ class TRehighlightRun {
 
   // Lexes one token; it always advances unless the text has ended.
   int32_t NextToken(int32_t from) {
-    int32_t length = 0;
-    int32_t code = p_.ParseStream(&c_, s_, length);
-    if (s_.GetYYpos() <= from) {
-      s_.SetYYpos(from);
-      s_.yyadvance();
-    }
-    TokenSeen(code, from, s_.GetYYpos());
-    return code;
+    TCustomVizodiViduParser::TTokenEnd token;
+    p_.ParseTokens(&c_, s_, from, &token, 1);
+    return TokenSeen(token.Code, from, token.End);
   }
 
   // Writes CODE for COUNT characters, finishing every segment that fills up.
@@ -280,8 +274,7 @@ void TCustomVizodiVidu::ParseText() {
     FPendingParseLine = nullptr;
     try {
       parser->ParseInit(0);
-      int32_t ends = -2;
-      run.TokenSeen(ends, -2, -2);
+      run.TokenSeen(-2, -2, -2);
     } catch (...) {
     }
     throw;
@@ -289,8 +282,7 @@ void TCustomVizodiVidu::ParseText() {
   FParsing = parser->InRun = false;
   FPendingParseLine = nullptr;
   PostProcess();
-  int32_t ends = -2;
-  run.TokenSeen(ends, -2, -2);
+  run.TokenSeen(-2, -2, -2);
 }
 
 void TCustomVizodiVidu::HighlightAfresh() {

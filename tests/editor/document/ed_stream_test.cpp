@@ -197,8 +197,8 @@ TEST_F(EdStreamTest, TriesMatchAcrossSegmentBoundaries) {
 
 // A forward match over the editor's rows finds, at every position, the longest word whose
 // follow group admits the next character, as trying every word in turn finds it: also where a
-// node has many children (found by character) and where the first three characters already
-// rule every word out, or lie across a row's end.
+// node has many children and where the first three characters already rule every word out,
+// or lie across a row's end.
 TEST_F(EdStreamTest, ForwardMatchesAgreeWithEveryWordTriedInTurn) {
   const std::vector<std::string> words = {"s",    "if",   "eq",   "sab",   "sbc",    "scd",   "sde",
                                           "sef",  "sfg",  "sgh",  "select", "send",  "set",   "iffy",
