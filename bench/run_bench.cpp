@@ -48,6 +48,7 @@
 #include "debugger/perl/instrumenter.h"
 #include "debugger/protocol/protocol_files.h"
 #include "debugger/run/run_copy.h"
+#include "debugger/ui/error_output.h"
 #include "debugger/ui/error_rows.h"
 #include "debugger/ui/form_io.h"
 #include "debugger/ui/output_pane.h"
@@ -121,11 +122,9 @@ class TBenchHost : public IRunHost {
   void AppendMail(int, const std::string&, std::string_view) override {}
   bool OutputHasText() override { return shown > 0; }
   // As the main window: the error list's rows, and the new lines in the output pane.
-  void SetErrors(const std::vector<std::string>& lines, const std::vector<std::string>& newLines) override {
-    ShowErrorRows(errors, lines, newLines);
-    std::string added;
-    for (const std::string& l : newLines) added.append(l).push_back('\r');
-    if (!added.empty()) AppendOutput(added);
+  void SetErrors(const std::vector<std::string>& lines, size_t added) override {
+    ShowErrorRows(errors, lines, added);
+    AppendErrorOutput(lines, added, {&out, &io.Output()});
   }
   bool ErrorsVisible() override { return false; }
   void HideErrors() override {}

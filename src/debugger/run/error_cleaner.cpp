@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "debugger/run/run_copy.h"
 
@@ -9,20 +10,31 @@ namespace {
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
+// The first CR or LF at or after FROM, or the text's size. Each is searched at full speed, the
+// CR only as far as the next LF (find_first_of would test the text a character at a time).
+size_t FindLineBreak(std::string_view text, size_t from) {
+  if (from >= text.size()) return text.size();
+  const char* const begin = text.data();
+  const auto* lf = static_cast<const char*>(std::memchr(begin + from, '\n', text.size() - from));
+  const size_t end = lf ? static_cast<size_t>(lf - begin) : text.size();
+  const auto* cr = static_cast<const char*>(std::memchr(begin + from, '\r', end - from));
+  return cr ? static_cast<size_t>(cr - begin) : end;
+}
+
 // "line" or "near", with or without one blank, directly before a line break: joined with
-// the next line (perl breaks its messages there).
-std::string JoinBrokenLines(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  // The text between line breaks goes over whole: a long message costs a copy, not a step a
-  // character.
+// the next line (perl breaks its messages there). Joining only takes line breaks out, so the
+// text is joined where it stands: a long message costs no copy.
+void JoinBrokenLines(std::string& text) {
+  size_t to = 0;
   for (size_t i = 0; i < text.size();) {
-    const size_t brk = std::min(text.find_first_of("\r\n", i), text.size());
-    out.append(text, i, brk - i);
+    const size_t brk = FindLineBreak(text, i);
+    if (to != i) std::memmove(text.data() + to, text.data() + i, brk - i);
+    to += brk - i;
     if (brk == text.size()) break;
     const char c = text[brk];
     i = brk + 1;
-    std::string_view before = std::string_view(out).substr(out.size() < 5 ? 0 : out.size() - 5);
+    std::string_view before = std::string_view(text).substr(0, to);
+    before.remove_prefix(before.size() < 5 ? 0 : before.size() - 5);
     bool join = false;
     for (std::string_view key : {"line", "near", "line ", "near "})
       if (before.size() >= key.size() && before.substr(before.size() - key.size()) == key) join = true;
@@ -30,9 +42,9 @@ std::string JoinBrokenLines(std::string_view text) {
       if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
       continue;
     }
-    out += c;
+    text[to++] = c;
   }
-  return out;
+  text.resize(to);
 }
 
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
@@ -55,13 +67,12 @@ void LowerLineNumbers(std::string& line, int drop) {
 
 }  // namespace
 
-std::vector<std::string> CleanRunErrors(std::string_view text, const TErrorCleaning& how) {
-  std::string joined = JoinBrokenLines(text);
+std::vector<std::string> CleanRunErrors(std::string joined, const TErrorCleaning& how) {
+  JoinBrokenLines(joined);
   const size_t size = joined.size();
   std::vector<std::string> out;
   for (size_t start = 0; start < size;) {
-    size_t end = joined.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = size;
+    const size_t end = FindLineBreak(joined, start);
     const bool crlf = end + 1 < size && joined[end] == '\r' && joined[end + 1] == '\n';
     // A text of one line is the line itself (a message of megabytes is not copied).
     std::string line = start == 0 && end == size ? std::move(joined) : joined.substr(start, end - start);

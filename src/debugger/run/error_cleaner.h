@@ -11,8 +11,9 @@ struct TErrorCleaning {
   std::string mainCopyName;  // file name of the main copy ("sqmdtest.cgi" or the caption)
 };
 
-// The list's lines for TEXT (perl's standard error, whole lines).
-std::vector<std::string> CleanRunErrors(std::string_view text, const TErrorCleaning& how);
+// The list's lines for TEXT (perl's standard error, whole lines); a text handed over whole
+// (moved) is cleaned where it stands.
+std::vector<std::string> CleanRunErrors(std::string text, const TErrorCleaning& how);
 
 // Where a listed line points: the line number after "line " and the name before it. False
 // when the line holds no " line N" / "line N".

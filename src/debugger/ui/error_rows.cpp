@@ -5,8 +5,7 @@
 #include "platform/ui/text_codec.h"
 
 namespace {
-constexpr int kLineRole = Qt::UserRole;
-constexpr int kNoticeRole = Qt::UserRole + 1;
+constexpr int kNoticeRole = Qt::UserRole;
 
 QListWidgetItem* RowOf(const std::string& line) {
   auto* item = new QListWidgetItem;
@@ -17,14 +16,15 @@ QListWidgetItem* RowOf(const std::string& line) {
   // The row's characters only: a line of megabytes is never decoded whole.
   QString shown = DecodeText(std::string_view(line).substr(0, static_cast<size_t>(kErrorRowChars) * 4));
   item->setText(shown.left(kErrorRowChars) + "...");
-  item->setData(kLineRole, QByteArray(line.data(), static_cast<qsizetype>(line.size())));
   return item;
 }
+
+bool HasNotice(const QListWidget& list) { return list.count() > 0 && list.item(0)->data(kNoticeRole).toBool(); }
 }  // namespace
 
-void ShowErrorRows(QListWidget& list, const std::vector<std::string>& lines, const std::vector<std::string>& newLines) {
-  const int kept = static_cast<int>(lines.size()) - static_cast<int>(newLines.size());
-  const bool notice = list.count() > 0 && list.item(0)->data(kNoticeRole).toBool();
+void ShowErrorRows(QListWidget& list, const std::vector<std::string>& lines, size_t added) {
+  const int kept = static_cast<int>(lines.size()) - static_cast<int>(added);
+  const bool notice = HasNotice(list);
   const int shown = list.count() - (notice ? 1 : 0);
   const int selected = list.currentRow();
   if (kept <= 0 || shown < kept) {
@@ -40,12 +40,11 @@ void ShowErrorRows(QListWidget& list, const std::vector<std::string>& lines, con
       list.insertItem(0, item);
     }
   }
-  for (const std::string& l : newLines) list.addItem(RowOf(l));
+  for (size_t i = lines.size() - added; i < lines.size(); ++i) list.addItem(RowOf(lines[i]));
 }
 
-std::string ErrorRowLine(const QListWidgetItem& item) {
-  const QVariant whole = item.data(kLineRole);
-  if (!whole.isValid()) return EncodeText(item.text());
-  const QByteArray bytes = whole.toByteArray();
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+std::string ErrorRowLine(const QListWidget& list, const QListWidgetItem& item, const std::vector<std::string>& lines) {
+  const int line = list.row(&item) - (HasNotice(list) ? 1 : 0);
+  if (line >= 0 && line < static_cast<int>(lines.size())) return lines[static_cast<size_t>(line)];
+  return EncodeText(item.text());
 }

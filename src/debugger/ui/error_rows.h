@@ -1,7 +1,9 @@
 #pragma once
-// The error list's rows (ListBoxErrors): each shows its line cut to what a row can show, the
-// whole line kept with the row for the double click; the list holds the lines the run keeps
-// (debugger/run/kept_lines.h), and when the run dropped older ones its first row says so.
+// The error list's rows (ListBoxErrors): each shows its line cut to what a row can show; the
+// list holds the lines the run keeps (debugger/run/kept_lines.h), row for line, and when the
+// run dropped older ones its first row says so. The whole lines stay with the run, not with
+// the rows (a line of megabytes is not copied into its row).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,10 @@ class QListWidgetItem;
 // Characters of a line a row shows; a longer line ends in "...".
 inline constexpr int kErrorRowChars = 1000;
 
-// LINES are the lines the run keeps, NEWLINES the last of them, just added: the list grows by
+// LINES are the lines the run keeps, the last ADDED of them just added: the list grows by
 // these and loses the rows of lines the run no longer keeps; it is rebuilt when it no longer
 // matches (a new run).
-void ShowErrorRows(QListWidget& list, const std::vector<std::string>& lines, const std::vector<std::string>& newLines);
+void ShowErrorRows(QListWidget& list, const std::vector<std::string>& lines, size_t added);
 
-// The whole line of ITEM.
-std::string ErrorRowLine(const QListWidgetItem& item);
+// The whole line of ITEM, a row of LIST showing LINES.
+std::string ErrorRowLine(const QListWidget& list, const QListWidgetItem& item, const std::vector<std::string>& lines);

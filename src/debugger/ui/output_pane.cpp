@@ -34,7 +34,26 @@ void TOutputPane::Append(std::string_view text) {
     Put(text);
     return;
   }
-  waiting_.append(text);
+  const auto size = static_cast<qsizetype>(text.size());
+  if (texts_.empty() || lastShared_) texts_.emplace_back(text.data(), size);
+  else texts_.back().append(text.data(), size);
+  lastShared_ = false;
+  Waited(text.size());
+}
+
+void TOutputPane::AppendShared(const QByteArray& text) {
+  if (text.isEmpty()) return;
+  if (Waiting() == 0 && static_cast<size_t>(text.size()) <= kPiece) {
+    Put(std::string_view(text.constData(), static_cast<size_t>(text.size())));
+    return;
+  }
+  texts_.push_back(text);
+  lastShared_ = true;
+  Waited(static_cast<size_t>(text.size()));
+}
+
+void TOutputPane::Waited(size_t added) {
+  waiting_ += added;
   if (!feed_.isActive()) feed_.start();
 }
 
@@ -47,16 +66,28 @@ void TOutputPane::PutWaiting(qint64 budgetMs) {
   QElapsedTimer spent;
   spent.start();
   while (Waiting() > 0) {
-    const size_t n = std::min(kPiece, Waiting());
-    Put(std::string_view(waiting_).substr(waitingFrom_, n));
+    const QByteArray& text = texts_.front();
+    const size_t n = std::min(kPiece, static_cast<size_t>(text.size()) - waitingFrom_);
+    Put(std::string_view(text.constData() + waitingFrom_, n));
     waitingFrom_ += n;
+    waiting_ -= n;
+    if (waitingFrom_ == static_cast<size_t>(text.size())) {
+      texts_.pop_front();
+      waitingFrom_ = 0;
+    }
     if (budgetMs >= 0 && spent.elapsed() >= budgetMs && Waiting() > 0) {
       feed_.start();
       return;
     }
   }
-  waiting_ = std::string();
+  DropWaiting();
+}
+
+void TOutputPane::DropWaiting() {
+  texts_ = {};
   waitingFrom_ = 0;
+  waiting_ = 0;
+  lastShared_ = false;
 }
 
 size_t TOutputPane::Weight(int32_t fromRow) const {
@@ -111,8 +142,7 @@ void TOutputPane::DropOldest(size_t incoming) {
 
 void TOutputPane::Clear() {
   feed_.stop();
-  waiting_ = std::string();
-  waitingFrom_ = 0;
+  DropWaiting();
   noticeLen_ = 0;
   c_.LoadText("");
   ReturnFreeMemory();

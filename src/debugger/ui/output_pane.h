@@ -6,11 +6,13 @@
 // the next turns of the event loop, so that the window keeps answering. A token of more than
 // kTokenLimit characters is coloured in pieces, so that an append to a long line costs what
 // is appended.
+#include <QByteArray>
 #include <QObject>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -30,9 +32,11 @@ class TOutputPane : public QObject {
   size_t Ceiling() const { return ceiling_; }
   // Appends TEXT: at once when it is one piece or less and nothing waits, else in pieces.
   void Append(std::string_view text);
+  // The same for text that waits shared, not copied (one long line for several panes).
+  void AppendShared(const QByteArray& text);
   // Appends what waits, now (before the pane's text is read or saved).
   void Flush();
-  size_t Waiting() const { return waiting_.size() - waitingFrom_; }
+  size_t Waiting() const { return waiting_; }
   // Empties the pane and what waits, and gives the memory back to the system.
   void Clear();
   // The first line of a pane that dropped output.
@@ -43,6 +47,9 @@ class TOutputPane : public QObject {
   // Puts what waits, piece by piece, for BUDGETMS at most (negative: all of it); the rest
   // follows at the next turn.
   void PutWaiting(qint64 budgetMs);
+  // ADDED more bytes wait: the feed goes on at the next turn.
+  void Waited(size_t added);
+  void DropWaiting();
   void Put(std::string_view text);
   void DropOldest(size_t incoming);
   // What the rows from FROMROW on cost.
@@ -50,8 +57,12 @@ class TOutputPane : public QObject {
 
   TVizodiVidu& c_;
   size_t ceiling_ = kCeiling;
-  std::string waiting_;
+  // What waits: texts in turn, the first from waitingFrom_ on; the last one is the pane's own
+  // (appended to) unless it is shared.
+  std::deque<QByteArray> texts_;
   size_t waitingFrom_ = 0;
+  size_t waiting_ = 0;
+  bool lastShared_ = false;
   int32_t noticeLen_ = 0;  // the notice heads the text
   QTimer feed_;
 };

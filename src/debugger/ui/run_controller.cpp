@@ -8,6 +8,9 @@
 #include <QLockFile>
 #include <QProcess>
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/with_lf_line_ends.h"
 #include "debugger/protocol/control_codes.h"
 #include "debugger/run/error_cleaner.h"
@@ -673,12 +676,11 @@ void TRunController::ShowRunErrors() {
   }
   // perl gave up on the script: it is about to exit, and the run ends with it.
   if (text.find("aborted") != std::string::npos) host_.SetStatus(kStatusReset);
-  std::vector<std::string> lines = CleanRunErrors(text, {DebugFolder(), mainCopyName_});
-  errorLines_.insert(errorLines_.end(), lines.begin(), lines.end());
+  std::vector<std::string> lines = CleanRunErrors(std::move(text), {DebugFolder(), mainCopyName_});
+  errorLines_.insert(errorLines_.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
   DropOldestLines(errorLines_);
   // Lines dropped at once again are no longer new.
-  if (lines.size() > errorLines_.size()) lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(errorLines_.size()));
-  host_.SetErrors(errorLines_, lines);
+  host_.SetErrors(errorLines_, std::min(lines.size(), errorLines_.size()));
 }
 
 void TRunController::ListBoxErrorsDblClick(const std::string& item) {

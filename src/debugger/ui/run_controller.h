@@ -71,6 +71,8 @@ class TRunController : public QObject {
   void ShowRunOutput();
   void ShowRunErrors();
   void ListBoxErrorsDblClick(const std::string& item);
+  // The error lines the run keeps, as the error list shows them.
+  const std::vector<std::string>& ErrorLines() const { return errorLines_; }
   void ClearOutputWindow1Click();
   // The tabs' instrumented copies are made again at the next run (the options changed).
   void DropRunCopies() { session_.DropRunCopies(); }

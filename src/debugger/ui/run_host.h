@@ -2,6 +2,7 @@
 // What a run needs from the main window. TMainForm implements it over its tabs, panes and
 // status bar and forwards its command handlers to TRunController, whose handlers carry the
 // window's names.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,8 @@ class IRunHost : public virtual IStateHost {
   virtual void AppendMail(int page, const std::string& name, std::string_view text) = 0;
   virtual bool OutputHasText() = 0;
   // The error list's items; the list and its close button show when there are any. LINES
-  // is the whole list; NEW_LINES are the ones to append to the output pane.
-  virtual void SetErrors(const std::vector<std::string>& lines, const std::vector<std::string>& newLines) = 0;
+  // is the whole list; its last ADDED are new, to append to the output pane.
+  virtual void SetErrors(const std::vector<std::string>& lines, size_t added) = 0;
   virtual bool ErrorsVisible() = 0;
   virtual void HideErrors() = 0;
   virtual void SetStatus(const std::string& text) = 0;

@@ -113,9 +113,9 @@ class TTestRunHost : public IRunHost {
     mailCaption[page] = "Output: " + name;
   }
   bool OutputHasText() override { return !output.empty(); }
-  void SetErrors(const std::vector<std::string>& lines, const std::vector<std::string>& newLines) override {
+  void SetErrors(const std::vector<std::string>& lines, size_t added) override {
     errors = lines;
-    for (const std::string& l : newLines) output += l + "\r\n";
+    for (size_t i = lines.size() - added; i < lines.size(); ++i) output += lines[i] + "\r\n";
     errorsVisible = !errors.empty();
   }
   bool ErrorsVisible() override { return errorsVisible; }

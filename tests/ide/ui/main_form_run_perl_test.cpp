@@ -364,7 +364,8 @@ TEST_F(MainFormRun, OutputPanesKeepTheLastOutputUpToTheirCeiling) {
 
 // One long line on standard error: its row shows what a row can show, the double click still
 // finds the line number at its end, and the whole line reaches the output pane. A flood of
-// messages keeps the last ones, under a first row that says so.
+// messages keeps the last ones, under a first row that says so, and each row's double click
+// goes to its own line.
 TEST_F(MainFormRun, ALongErrorLineIsCutInItsRowAndAFloodKeepsTheLastLines) {
   Script("my $x = 1;\nprint STDERR 'x' x 300000, \" at /elsewhere/a.pl line 2.\\n\";\n");
   Key(Qt::Key_F9);
@@ -383,7 +384,7 @@ TEST_F(MainFormRun, ALongErrorLineIsCutInItsRowAndAFloodKeepsTheLastLines) {
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 
   // 50,000 messages of 100 bytes: more than the 4 MB the list keeps.
-  Script("my $pad = 'p' x 60;\nwarn \"warning $_ $pad at /elsewhere/b.pl line 1.\\n\" for 1 .. 50_000;\n");
+  Script("my $pad = 'p' x 60;\nwarn \"warning $_ $pad at /elsewhere/b.pl line @{[$_ % 2 + 1]}.\\n\" for 1 .. 50_000;\n");
   Key(Qt::Key_F9);
   ASSERT_TRUE(RunUntil([&] { return finished > finishedSeen; }, std::chrono::seconds(90)));
   finishedSeen = finished;
@@ -391,4 +392,12 @@ TEST_F(MainFormRun, ALongErrorLineIsCutInItsRowAndAFloodKeepsTheLastLines) {
   EXPECT_LT(list->count(), 45000);
   EXPECT_TRUE(list->item(0)->text().startsWith("[Earlier errors were dropped")) << list->item(0)->text().toStdString();
   EXPECT_TRUE(list->item(1)->text().startsWith("warning ")) << list->item(1)->text().toStdString();
+  for (int r : {1, 2, list->count() - 1}) {
+    QListWidgetItem* item = list->item(r);
+    const int want = item->text().endsWith("line 2.") ? 2 : 1;
+    CaretTo(3 - want);
+    emit list->itemDoubleClicked(item);
+    QApplication::processEvents();
+    EXPECT_EQ(Editor().Caret().GetVisibleRow(), want) << item->text().toStdString();
+  }
 }

@@ -294,7 +294,7 @@ class TMainForm : public QMainWindow,
   void AppendOutput(std::string_view text) override;
   void AppendMail(int page, const std::string& name, std::string_view text) override;
   bool OutputHasText() override;
-  void SetErrors(const std::vector<std::string>& lines, const std::vector<std::string>& newLines) override;
+  void SetErrors(const std::vector<std::string>& lines, size_t added) override;
   bool ErrorsVisible() override;
   void HideErrors() override { ShowErrorList(false); }
   void SetStatus(const std::string& text) override { SetStatusPanel(2, text); }

@@ -111,7 +111,9 @@ void TMainForm::ConnectParts() {
   project_.watches = watches.Expressions();
 
   connect(ListBoxErrors, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { run_->ListBoxErrorsDblClick(ErrorRowLine(*item)); });
+          [this](QListWidgetItem* item) {
+            run_->ListBoxErrorsDblClick(ErrorRowLine(*ListBoxErrors, *item, run_->ErrorLines()));
+          });
   // What a run left behind in memory goes back to the system when it ends or is reset.
   connect(run_.get(), &TRunController::RunReset, this, [] { ReturnFreeMemory(); });
   FormIO->OnSendLine = [this](const std::string& line) { run_->SendInputLine(line); };

@@ -8,6 +8,7 @@
 #include "cgi/simulation/simulated_query.h"
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
+#include "debugger/ui/error_output.h"
 #include "debugger/ui/error_rows.h"
 #include "debugger/ui/form_io.h"
 #include "debugger/ui/output_pane.h"
@@ -59,12 +60,10 @@ void TMainForm::AppendMail(int page, const std::string& name, std::string_view t
 
 bool TMainForm::OutputHasText() { return RichEditOutput->Control().GetTextLen() > 0 || output_->Waiting() > 0; }
 
-void TMainForm::SetErrors(const std::vector<std::string>& lines, const std::vector<std::string>& newLines) {
-  ShowErrorRows(*ListBoxErrors, lines, newLines);
+void TMainForm::SetErrors(const std::vector<std::string>& lines, size_t added) {
+  ShowErrorRows(*ListBoxErrors, lines, added);
   ShowErrorList(!lines.empty());
-  std::string added;
-  for (const std::string& l : newLines) added.append(l).push_back('\r');
-  if (!added.empty()) AppendOutput(added);
+  AppendErrorOutput(lines, added, {output_, &FormIO->Output()});
 }
 
 bool TMainForm::ErrorsVisible() { return !ListBoxErrors->isHidden(); }
