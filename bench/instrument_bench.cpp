@@ -78,18 +78,28 @@ std::string MailPrints(int count) {
   return s + "close MAIL;\n";
 }
 
-// Seconds per instrumentation of TEXT: the best of several samples, each repeating the
-// work long enough (20 ms or more) that timer and scheduling noise do not count.
-double PerRun(const std::string& text) {
+// How often a sample instruments TEXT: enough times to take 50 ms or more, so that timer
+// and scheduling noise do not count.
+int Repeats(const std::string& text) {
   const double once = Best(3, [&] { Instrument(text); });
-  const int repeat = std::max(1, static_cast<int>(0.02 / std::max(once, 1e-7)));
-  return Best(7, [&] {
-           for (int i = 0; i < repeat; ++i) Instrument(text);
-         }) / repeat;
+  return std::max(1, static_cast<int>(0.05 / std::max(once, 1e-7)) + 1);
 }
 
+// The time of one instrumentation of LARGE against one of SMALL. The samples of the two
+// alternate and the best of each side counts, so that a slower spell of the machine (a busy
+// neighbour) falls on both sides instead of on one.
 double Scaling(const std::string& small, const std::string& large) {
-  return PerRun(large) / PerRun(small);
+  const int smallRepeat = Repeats(small), largeRepeat = Repeats(large);
+  double smallBest = 1e9, largeBest = 1e9;
+  for (int round = 0; round < 9; ++round) {
+    smallBest = std::min(smallBest, Best(1, [&] {
+                           for (int i = 0; i < smallRepeat; ++i) Instrument(small);
+                         }) / smallRepeat);
+    largeBest = std::min(largeBest, Best(1, [&] {
+                           for (int i = 0; i < largeRepeat; ++i) Instrument(large);
+                         }) / largeRepeat);
+  }
+  return largeBest / smallBest;
 }
 
 }  // namespace

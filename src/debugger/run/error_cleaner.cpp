@@ -10,15 +10,19 @@ namespace {
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
-// The first CR or LF at or after FROM, or the text's size. Each is searched at full speed, the
-// CR only as far as the next LF (find_first_of would test the text a character at a time).
+// The first CR or LF at or after FROM, or the text's size. Each is searched at full speed
+// (find_first_of would test the text a character at a time), in spans that double, so that a
+// break costs about its distance also where the text has only one of the two.
 size_t FindLineBreak(std::string_view text, size_t from) {
-  if (from >= text.size()) return text.size();
-  const char* const begin = text.data();
-  const auto* lf = static_cast<const char*>(std::memchr(begin + from, '\n', text.size() - from));
-  const size_t end = lf ? static_cast<size_t>(lf - begin) : text.size();
-  const auto* cr = static_cast<const char*>(std::memchr(begin + from, '\r', end - from));
-  return cr ? static_cast<size_t>(cr - begin) : end;
+  for (size_t span = 64; from < text.size(); from += span, span *= 2) {
+    const char* const p = text.data() + from;
+    const size_t n = std::min(span, text.size() - from);
+    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', n));
+    const size_t lfAt = lf ? static_cast<size_t>(lf - p) : n;
+    if (const auto* cr = static_cast<const char*>(std::memchr(p, '\r', lfAt))) return from + static_cast<size_t>(cr - p);
+    if (lf) return from + lfAt;
+  }
+  return text.size();
 }
 
 // "line" or "near", with or without one blank, directly before a line break: joined with

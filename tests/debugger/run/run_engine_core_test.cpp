@@ -122,7 +122,7 @@ TEST(RunCopy, ShebangSwitches) {
 TEST(ErrorCleaner, Lines) {
   TErrorCleaning how{"/inst/debug/", "sqmdtest.cgi"};
   struct Case {
-    const char* in;
+    std::string in;
     std::vector<std::string> out;
   } cases[] = {
       {"syntax error at DEBUG/sqmdtest.cgi line 14, near \"x\"\n", {"syntax error at script line 12, near \"x\""}},
@@ -138,6 +138,7 @@ TEST(ErrorCleaner, Lines) {
        {"Missing right curly at script line 28, near end of script"}},
       {"a message that never ends", {"a message that never ends"}},
       {"a\n\r\nb\r", {"a", "", "b"}},
+      {std::string(300, 'x') + "\r" + std::string(70, 'y') + "\n\nz", {std::string(300, 'x'), std::string(70, 'y'), "", "z"}},
   };
   for (const Case& c : cases) EXPECT_EQ(CleanRunErrors(c.in, how), c.out) << c.in;
 }
