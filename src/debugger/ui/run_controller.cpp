@@ -656,9 +656,11 @@ void TRunController::ShowRunErrors() {
   if (!files_) return;
   errorsPending_ += ReadAddedBytes(files_->Errors(), errorSeen_, kErrorsPerTick);
   if (errorsPending_.empty()) return;
-  // A message with a path is listed at once; others wait for the end of the run.
+  // A message with a path is listed at once; others wait for the end of the run, unless more
+  // waits than the list keeps: a script that writes to standard error without end must not
+  // fill the memory.
   const bool reset = session_.Phase() == TRunPhase::Ready;
-  if (!reset && errorsPending_.find('/') == std::string::npos) return;
+  if (!reset && errorsPending_.size() <= kMaxErrorBytes && errorsPending_.find('/') == std::string::npos) return;
   // Whole lines only while perl may still be writing.
   size_t cut = errorsPending_.size();
   if (!reset) {

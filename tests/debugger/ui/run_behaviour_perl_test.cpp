@@ -106,6 +106,22 @@ TEST(RunBehaviour, EndlessPrintingLeavesTheWindowAnswering) {
   EXPECT_FALSE(f.run.PerlRunning());
 }
 
+// Messages without a path wait for the end of the run, but not more of them than the error
+// list keeps: a script writing them without end does not fill the memory.
+TEST(RunBehaviour, EndlessMessagesWithoutAPathAreListedWhileTheScriptRuns) {
+  TRunFixture f;
+  f.host.AddTab("Main Script", "print STDERR \"tick $_\\n\" for 1 .. 3;\nsleep 1;\n"
+                               "print STDERR \"tick $_\\n\" for 4 .. 600_000;\nsleep 600;\n");
+  f.run.RunButtonClick();
+  RunUntil([] { return false; }, std::chrono::milliseconds(500));
+  EXPECT_TRUE(f.host.errors.empty()) << "a few wait";
+  ASSERT_TRUE(RunUntil([&] { return !f.host.errors.empty(); }, kHeavy));
+  EXPECT_TRUE(f.run.PerlRunning());
+  EXPECT_EQ(f.host.errors.back().rfind("tick ", 0), 0u) << f.host.errors.back();
+  f.run.ButtonResetClick();
+  EXPECT_FALSE(f.run.PerlRunning());
+}
+
 TEST(RunBehaviour, AHundredThousandWarnings) {
   TRunFixture f;
   f.host.AddTab("Main Script", "warn \"w$_\\n\" for 1 .. 100_000;\nprint \"end\\n\";\n");
