@@ -81,9 +81,19 @@ const TKeywordPayload* TKeywords::MatchForward(TCustomEdStream& s, bool caseSens
   int32_t matchEnd = start;  // the position after the word
   uint8_t c = fold(s.Ch());
   const TKeywordNode* node = index_[c];
-  // Without a word of one character, the next two characters may already rule out every word.
+  // The next two characters may already rule out every word longer than one character: then
+  // only the word of the first character alone can match.
   char c1, c2;
-  if (node && !node->Payloads && s.PeekTwo(c1, c2) && !MayBegin(c, fold(c1), fold(c2))) node = nullptr;
+  if (node && s.PeekTwo(c1, c2) && !MayBegin(c, fold(c1), fold(c2))) {
+    for (const TKeywordPayload* p = node->Payloads; p; p = p->Next) {
+      if (Accepts(*p, CurrentStates, c1)) {
+        s.Advance();
+        length = 1;
+        return p;
+      }
+    }
+    node = nullptr;
+  }
   while (node && node->Character == c && node->States.Meets(CurrentStates)) {
     s.Advance();
     const char following = s.Ch();

@@ -197,22 +197,24 @@ TEST_F(EdStreamTest, TriesMatchAcrossSegmentBoundaries) {
 
 // A forward match over the editor's rows finds, at every position, the longest word whose
 // follow group admits the next character, as trying every word in turn finds it: also where a
-// node has many children and where the first three characters already rule every word out,
-// or lie across a row's end.
+// node has many children, where the first three characters already rule every longer word
+// out (leaving a word of one character, which any character or only a non-word one may
+// follow), or lie across a row's end.
 TEST_F(EdStreamTest, ForwardMatchesAgreeWithEveryWordTriedInTurn) {
   const std::vector<std::string> words = {"s",    "if",   "eq",   "sab",   "sbc",    "scd",   "sde",
                                           "sef",  "sfg",  "sgh",  "select", "send",  "set",   "iffy",
-                                          "$ENV", "for",  "foreach", "x",  "xor",    "q"};
+                                          "$ENV", "for",  "foreach", "x",  "xor",    "q",     "y"};
+  // Words of one character may be followed by anything, but "y" only by a non-word character.
+  const auto AnyFollows = [](const std::string& w) { return w.size() == 1 && w != "y"; };
   TSM_CharGroup wordEnd, any;
   int p = 1;
   TSM_CharGroup_SetFromString("[^a-zA-Z0-9_]", p, wordEnd);
   const std::string text = "set sets s/a/ iffy ifx if( foreach fore xor xo\r$ENV{x} $ENVY q{s} "
-                           "sab sa sbcd seL SET Send\rse\ri\rfor\r$E\rsef";
+                           "sab sa sbcd seL SET Send\rse\ri\rfor\r$E\rsef yes y( yx Y)";
   for (const bool caseSensitive : {true, false}) {
     TKeywords trie;
     for (size_t i = 0; i < words.size(); ++i) {
-      const bool oneChar = words[i].size() == 1;
-      trie.Add(words[i], caseSensitive, static_cast<intptr_t>(i + 1), TSet256::Of({0}), oneChar ? any : wordEnd);
+      trie.Add(words[i], caseSensitive, static_cast<intptr_t>(i + 1), TSet256::Of({0}), AnyFollows(words[i]) ? any : wordEnd);
     }
     trie.CurrentStates = TSet256::Of({0});
     std::string rows = text;
@@ -232,7 +234,7 @@ TEST_F(EdStreamTest, ForwardMatchesAgreeWithEveryWordTriedInTurn) {
         for (size_t k = 0; k < w.size(); ++k) same = same && fold(all[at + k]) == fold(w[k]);
         const size_t after = at + w.size();
         const char next = after < all.size() ? all[after] : '\0';
-        if (same && (w.size() == 1 || wordEnd.ContainsChar(next))) {
+        if (same && (AnyFollows(w) || wordEnd.ContainsChar(next))) {
           expected = i + 1;
           expectedLength = w.size();
         }
