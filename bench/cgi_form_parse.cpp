@@ -1,6 +1,8 @@
 // Form parser and generator scaling: ten times the input must cost at most twelve times the
 // time. Each case is timed at a base size and at ten times that size in the same run (best
 // of several repetitions), and the ratio is reported. Exit status 1 when a ratio is too high.
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,11 +50,13 @@ double Seconds(const std::function<void()>& work) {
 }
 
 // Best time of each size, the two sizes taking turns so that a busy moment of the machine
-// falls on both alike.
+// falls on both alike, over five seconds: a busy spell of a few seconds (a neighbour that
+// shares the processor's caches slows the large size more than the small one) leaves quiet
+// rounds to find.
 bool Report(const char* what, size_t smallSize, size_t largeSize, const std::function<void()>& small,
             const std::function<void()>& large) {
   double a = 1e9, b = 1e9, total = 0;
-  for (int round = 0; round < 200 && (round < 5 || total < 2.0); ++round) {
+  for (int round = 0; round < 500 && (round < 5 || total < 5.0); ++round) {
     double s = Seconds(small);
     double l = Seconds(large);
     a = std::min(a, s);
@@ -85,6 +89,11 @@ void Generate(const std::string& html) {
 }  // namespace
 
 int main() {
+  // Keep freed memory in the heap: otherwise every large input's work takes fresh pages, and
+  // how fast the machine hands them out (not the parser) decides how the large case compares
+  // with the small one.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   std::string small = Form(400), large = Form(4000);
   std::string ltSmall(100 * 1024, '<'), ltLarge(1024 * 1024, '<');
   std::string tagSmall, tagLarge;  // "<input" tags that all run to one ">" far away

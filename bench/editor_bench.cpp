@@ -25,7 +25,7 @@
 // machine) and runs itself on both, and the reference editor (editor_bench_qsci: QScintilla
 // with its Perl lexer, built when the library is installed) on the large one, each run in a
 // process of its own, nine times for the 20 MB and the 2 MB file and five for the others,
-// best times kept. Times are the processor time of the thread (ThreadMs), which a busy
+// in rounds of one run each, best times kept. Times are the processor time of the thread (ThreadMs), which a busy
 // machine's waits leave out. It then checks the aims on the 20 MB
 // file: the load in at most 2.5 times its floor and 0.5 of the reference's time, highlighting
 // everything in at most 3.0 times its floor and 0.25 of the reference's time (the floors
@@ -126,27 +126,43 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& args
   return RunChild(program, args, text) && line.Parse(text);
 }
 
-// The best of RUNS runs, field by field: a load or a highlight is timed once in a process (a
-// second would find the first one's memory in place), and the best of several leaves out what
-// other work on the machine added to a run.
-bool BestOf(int runs, const std::string& program, const std::vector<std::string>& args, TEditorBenchLine& best) {
-  for (int i = 0; i < runs; ++i) {
-    TEditorBenchLine line;
-    if (!RunProgram(program, args, line)) return false;
-    if (i == 0) {
-      best = line;
-      continue;
+// A program run RUNS times on its arguments, and its best times field by field: a load or a
+// highlight is timed once in a process (a second would find the first one's memory in place),
+// and the best of several leaves out what other work on the machine added to a run.
+struct TBestOf {
+  std::string program;
+  std::vector<std::string> args;
+  int runs = 0;
+  TEditorBenchLine best;
+};
+
+void KeepBest(TEditorBenchLine& best, const TEditorBenchLine& line) {
+  best.loadMs = std::min(best.loadMs, line.loadMs);
+  best.lexMs = std::min(best.lexMs, line.lexMs);
+  best.findMs = std::min(best.findMs, line.findMs);
+  best.find2Ms = std::min(best.find2Ms, line.find2Ms);
+  best.find4Ms = std::min(best.find4Ms, line.find4Ms);
+  best.type1000Ms = std::min(best.type1000Ms, line.type1000Ms);
+  best.rssDeltaMB = std::min(best.rssDeltaMB, line.rssDeltaMB);
+  best.heapDeltaMB = std::min(best.heapDeltaMB, line.heapDeltaMB);
+  best.floorLoadMs = std::min(best.floorLoadMs, line.floorLoadMs);
+  best.floorLexMs = std::min(best.floorLexMs, line.floorLexMs);
+}
+
+// Runs JOBS in rounds, one run of each in a round, so that a slow spell of the machine falls
+// on all of them alike instead of on the few that ran in it (the files that are compared with
+// each other are then timed side by side).
+bool BestOfInTurn(std::vector<TBestOf*> jobs) {
+  int rounds = 0;
+  for (const TBestOf* job : jobs) rounds = std::max(rounds, job->runs);
+  for (int round = 0; round < rounds; ++round) {
+    for (TBestOf* job : jobs) {
+      if (round >= job->runs) continue;
+      TEditorBenchLine line;
+      if (!RunProgram(job->program, job->args, line)) return false;
+      if (round == 0) job->best = line;
+      else KeepBest(job->best, line);
     }
-    best.loadMs = std::min(best.loadMs, line.loadMs);
-    best.lexMs = std::min(best.lexMs, line.lexMs);
-    best.findMs = std::min(best.findMs, line.findMs);
-    best.find2Ms = std::min(best.find2Ms, line.find2Ms);
-    best.find4Ms = std::min(best.find4Ms, line.find4Ms);
-    best.type1000Ms = std::min(best.type1000Ms, line.type1000Ms);
-    best.rssDeltaMB = std::min(best.rssDeltaMB, line.rssDeltaMB);
-    best.heapDeltaMB = std::min(best.heapDeltaMB, line.heapDeltaMB);
-    best.floorLoadMs = std::min(best.floorLoadMs, line.floorLoadMs);
-    best.floorLexMs = std::min(best.floorLexMs, line.floorLexMs);
   }
   return true;
 }
@@ -180,13 +196,17 @@ int Compare(const char* self) {
   }
   const std::string program = fs::absolute(self).string();
   const std::string reference = (fs::path(program).parent_path() / "editor_bench_qsci").string();
-  TEditorBenchLine ours, oursSmall, oursUtf8, oursTwin, theirs;
   const std::vector<std::string> bigArgs = {big, kMissingNeedle, needle2, needle4};
-  const bool ran = BestOf(9, program, bigArgs, ours) && BestOf(9, program, {small}, oursSmall) &&
-                   BestOf(5, program, {utf8, kMissingNeedle, needle2, needle4}, oursUtf8) &&
-                   BestOf(5, program, {twin, kMissingNeedle, needle2, needle4}, oursTwin);
+  TBestOf bigRuns{program, bigArgs, 9, {}}, smallRuns{program, {small}, 9, {}};
+  TBestOf utf8Runs{program, {utf8, kMissingNeedle, needle2, needle4}, 5, {}};
+  TBestOf twinRuns{program, {twin, kMissingNeedle, needle2, needle4}, 5, {}};
+  TBestOf referenceRuns{reference, bigArgs, 5, {}};
+  std::vector<TBestOf*> jobs = {&bigRuns, &smallRuns, &utf8Runs, &twinRuns};
   const bool haveReference = fs::exists(reference);
-  const bool referenceRan = haveReference && BestOf(5, reference, bigArgs, theirs);
+  if (haveReference) jobs.push_back(&referenceRuns);
+  const bool ran = BestOfInTurn(jobs);
+  const TEditorBenchLine &ours = bigRuns.best, &oursSmall = smallRuns.best, &oursUtf8 = utf8Runs.best,
+                         &oursTwin = twinRuns.best, &theirs = referenceRuns.best;
   fs::remove_all(folder);
   if (!ran) {
     std::fprintf(stderr, "editor_bench: a run failed\n");
@@ -214,10 +234,6 @@ int Compare(const char* self) {
   if (!haveReference) {
     std::printf("no reference editor (editor_bench_qsci is built when libqscintilla2-qt6-dev is installed)\n");
     return met ? 0 : 1;
-  }
-  if (!referenceRan) {
-    std::fprintf(stderr, "editor_bench: the reference editor failed\n");
-    return 1;
   }
   std::printf("QScintilla 20 MB: ");
   theirs.Print();
