@@ -20,6 +20,7 @@
 //              few seconds, from then on it stays flat: 20 s stand for the aim's 60 s), after
 //              Stop, and after Clear (aim: at most 300 MB grown).
 // The output figures are the best of three runs each, interleaved.
+// Exit status 1 when an aim is missed.
 // Usage: run_bench (from a Release build; the module template is share/qm2.dll of the
 // source tree above the program).
 #include <fcntl.h>
@@ -33,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -279,6 +281,7 @@ int main(int argc, char** argv) {
   std::snprintf(memory, sizeof memory, "rss_5s_mb=%.0f rss_10s_mb=%.0f rss_15s_mb=%.0f rss_20s_mb=%.0f rss_after_stop_mb=%.0f "
               "rss_after_clear_mb=%.0f (aim: at most 300 grown; 20 s stand for 60, as it stays flat)\n",
               grown[0], grown[1], grown[2], grown[3], afterStop, afterClear);
+  bool met = *std::max_element(grown.begin(), grown.end()) <= 300 && afterStop <= 300;
 
   // ---- pauses ------------------------------------------------------------------------------
   const int kStops = 50;
@@ -427,6 +430,7 @@ int main(int argc, char** argv) {
     oneLine = std::min(oneLine, shownText("my $l = 'x' x 80;\nprint $l for 1 .. " + std::to_string(records) + ";\n",
                                           records * 80));
   }
+  met = met && oneLine / manyLines <= 2;
   std::printf("line_s=%.3f lines_s=%.3f line_vs_lines=%.2f (aim: at most 2)\n", oneLine, manyLines,
               oneLine / manyLines);
 
@@ -455,8 +459,10 @@ int main(int argc, char** argv) {
   std::printf("err_5mb_stall_ms=%.0f err_20mb_stall_ms=%.0f (aim: at most 250; idle_stall_ms=%.0f)\n", errStall[0],
               errStall[1], idleStall);
 
+  met = met && errStall[0] <= 250 && errStall[1] <= 250;
   std::printf("%s", memory);
+  if (!met) std::printf("an aim was missed\n");
   controller.reset();
   fs::remove_all(dir);
-  return 0;
+  return met ? 0 : 1;
 }
