@@ -7,7 +7,7 @@
 //    the window tests answer it); from the menu item to the painted editor, as above;
 //  - core: a control without a window reads the file (LoadFromFile) and highlights all of it
 //    with the window's Perl table (InstallNewParser).
-// Each runs in a process of its own, five times, taking turns; the best times count. The
+// Each runs in a process of its own, nine times, taking turns; the best times count. The
 // memory each holds for the file is the growth of its resident memory from just before the
 // open to the end (each time after free memory went back to the system), printed with the
 // process's resident memory at the end; the allocator runs on fixed settings. Aim: each window
@@ -209,7 +209,7 @@ int RunWindow(const std::string& mode, const std::string& path, int argc, char**
 }
 
 // Runs of each, taking turns: the machine may be busy, and the best run counts.
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 bool Aim(const char* what, double ratio, double aim) {
   const bool met = ratio <= aim;
