@@ -25,8 +25,8 @@
 // machine) and runs itself on both, and the reference editor (editor_bench_qsci: QScintilla
 // with its Perl lexer, built when the library is installed) on the large one, each run in a
 // process of its own, nine times for the 20 MB and the 2 MB file and five for the others,
-// in rounds of one run each, best times kept. Times are the processor time of the thread (ThreadMs), which a busy
-// machine's waits leave out. It then checks the aims on the 20 MB
+// in rounds of one run each, best times kept. Times are the processor time of the thread
+// (ThreadMs), which a busy machine's waits leave out. It then checks the aims on the 20 MB
 // file: the load in at most 2.5 times its floor and 0.5 of the reference's time, highlighting
 // everything in at most 3.0 times its floor and 0.25 of the reference's time (the floors
 // hold on any machine; the reference's times vary between machines by more than the
