@@ -1,5 +1,7 @@
 #pragma once
 // What the benchmarks share: Perl text to work on and the best of repeated timings.
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -89,4 +91,12 @@ inline double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+// Keeps freed memory in the heap: otherwise every large input's work comes from fresh pages,
+// and how fast the machine hands them out (not the code measured) decides how a large input
+// compares with a small one.
+inline void KeepFreedMemory() {
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
 }

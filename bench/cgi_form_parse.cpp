@@ -1,14 +1,13 @@
 // Form parser and generator scaling: ten times the input must cost at most twelve times the
 // time. Each case is timed at a base size and at ten times that size in the same run (best
 // of several repetitions), and the ratio is reported. Exit status 1 when a ratio is too high.
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
 
+#include "bench_support.h"
 #include "cgi/generator/cgi_generator.h"
 #include "cgi/form/html_form_parser.h"
 
@@ -89,11 +88,7 @@ void Generate(const std::string& html) {
 }  // namespace
 
 int main() {
-  // Keep freed memory in the heap: otherwise every large input's work takes fresh pages, and
-  // how fast the machine hands them out (not the parser) decides how the large case compares
-  // with the small one.
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  KeepFreedMemory();
   std::string small = Form(400), large = Form(4000);
   std::string ltSmall(100 * 1024, '<'), ltLarge(1024 * 1024, '<');
   std::string tagSmall, tagLarge;  // "<input" tags that all run to one ">" far away

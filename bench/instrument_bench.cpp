@@ -3,7 +3,6 @@
 // time) for a 1 MB single-line file, a 10,000-character here-document terminator and
 // 10,000 prints to MAIL.
 #include <fcntl.h>
-#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -105,10 +104,7 @@ double Scaling(const std::string& small, const std::string& large) {
 }  // namespace
 
 int main() {
-  // Keep freed memory in the heap: otherwise every large text comes from fresh pages, and
-  // the page faults (not the instrumenter) decide how the 1 MB case compares with 100 KB.
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  KeepFreedMemory();
   std::vector<std::string> files;
   for (const char* root : kRoots) {
     if (!fs::exists(root)) continue;
