@@ -77,10 +77,18 @@ class TCustomEdStream : public TStream {
     const char* end = last_ - cur_ <= lastIndex_ - pos_ ? last_ : cur_ + (lastIndex_ - pos_ + 1);
     bool ended = false;
     if constexpr (!std::is_same_v<TBlock, std::nullptr_t>) {
-      while (!ended && end - p >= 16) {
+      // Blocks may be loaded past the bound as far as the buffer is readable (most rows are
+      // shorter than a block); what lies beyond the bound is not taken.
+      const char* const loadEnd = readable_ > end ? readable_ : end;
+      while (!ended && end > p && loadEnd - p >= 16) {
         const int taken = std::countr_one(static_cast<uint32_t>(block(p)) & 0xFFFFu);
-        p += taken;
-        ended = taken < 16;
+        if (taken >= end - p) {
+          p = end;
+          ended = true;
+        } else {
+          p += taken;
+          ended = taken < 16;
+        }
       }
     }
     if (!ended)
@@ -119,4 +127,7 @@ class TCustomEdStream : public TStream {
   const char* last_ = nullptr;
   int32_t pos_ = 0;
   int32_t lastIndex_ = 0;
+  // The end of the bytes from FIRST on that may be read, though not taken, beyond LAST (null:
+  // none beyond it): blocks of sixteen characters are loaded up to it.
+  const char* readable_ = nullptr;
 };

@@ -54,6 +54,7 @@ struct TVizodiViduParser::TTokenScan {
 };
 
 void TVizodiViduParser::SetCurrentStates(const TStateSet& states) {
+  savedContext_ = 0;
   tables_.Keywords->CurrentStates = states;
   if (TKeywords* tables = settings_->KeywordTrie()) tables->CurrentStates = states;
 }
@@ -120,6 +121,7 @@ void TVizodiViduParser::ParseInit(int32_t code) {
   bounded_ = busy_ = false;
   boundEnd_ = 0;
   stack_->Clear();
+  savedContext_ = 0;
   GetLowestState();
 }
 
@@ -140,6 +142,8 @@ void TVizodiViduParser::ChangeStates(const TStateRecord& record) {
     GetLowestState();
     return;
   }
+  // Whatever follows changes the stack or the states.
+  savedContext_ = 0;
   auto become = [&](const TStateSet& states) {
     current = states;
     SetCurrentStates(current);
@@ -456,6 +460,7 @@ void TVizodiViduParser::ForgetContexts() {
   contexts_.clear();
   contextIds_.clear();
   savedContexts_ = {};
+  savedContext_ = 0;
   contextEpoch_ = NextContextEpoch();
 }
 
@@ -465,7 +470,7 @@ uint16_t TVizodiViduParser::SaveContext() {
   const bool plain = stack_->Empty();
   if (plain) {
     for (const TSavedContext& saved : savedContexts_)
-      if (saved.Id && saved.States == states) return saved.Id;
+      if (saved.Id && saved.States == states) return savedContext_ = saved.Id;
   }
   std::string key(reinterpret_cast<const char*>(states.bits.data()), states.bits.size());
   if (!plain) {
@@ -490,7 +495,7 @@ uint16_t TVizodiViduParser::SaveContext() {
     savedContexts_[nextSavedContext_] = {states, id};
     nextSavedContext_ = (nextSavedContext_ + 1) % savedContexts_.size();
   }
-  return id;
+  return savedContext_ = id;
 }
 
 void TVizodiViduParser::RestoreContext(uint16_t id) {
@@ -508,6 +513,7 @@ void TVizodiViduParser::RestoreContext(uint16_t id) {
   }
   SetCurrentStates(states);
   ForgetPlainChars();
+  savedContext_ = 0;
   bounded_ = busy_ = false;
   boundEnd_ = 0;
   GetLowestState();

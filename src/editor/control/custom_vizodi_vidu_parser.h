@@ -86,6 +86,9 @@ class TCustomVizodiViduParser : public TObject {
   // from either gives the same tokens. 0 when no number is given (inside a bounded region,
   // or when the highlighter has handed out as many as it keeps).
   virtual uint16_t SaveContext() = 0;
+  // The number SaveContext last gave, while the lexer's context has stayed as it was since
+  // (0: ask SaveContext). A re-highlighter asks at every row end: no call.
+  uint16_t SavedContext() const { return bounded_ ? 0 : savedContext_; }
   // Puts the lexer back into the context that SaveContext numbered ID (not 0).
   virtual void RestoreContext(uint16_t id) = 0;
   // Changes whenever the numbers of SaveContext stop meaning what they meant (the tables
@@ -109,4 +112,5 @@ class TCustomVizodiViduParser : public TObject {
   // Kept by the lexer.
   bool bounded_ = false;
   bool busy_ = false;
+  uint16_t savedContext_ = 0;  // SavedContext; set to 0 by every change of the context
 };

@@ -13,21 +13,24 @@ TEdStream::TEdStream(TCustomVizodiVidu* control)
 
 int32_t TEdStream::Offset() const { return segment_ ? static_cast<int32_t>(cur_ - segment_->Data()) : 0; }
 
-void TEdStream::Place(TLine* segment, int32_t offset, int32_t overshoot) {
+inline void TEdStream::Place(TLine* segment, int32_t offset, int32_t overshoot) {
   segment_ = segment;
   overshoot_ = overshoot;
   if (!segment) {
-    cur_ = first_ = last_ = nullptr;
+    cur_ = first_ = last_ = readable_ = nullptr;
     return;
   }
-  cur_ = segment->Data() + offset;
+  char* const data = segment->Data();
+  cur_ = data + offset;
   if (overshoot != 0) {
     // An empty window: every move goes through the virtual operations.
     first_ = cur_ + 1;
     last_ = cur_ - 1;
+    readable_ = nullptr;
   } else {
-    first_ = segment->Data();
-    last_ = segment->Data() + std::max(segment->Len - 1, 0);
+    first_ = data;
+    last_ = data + std::max(segment->Len - 1, 0);
+    readable_ = data + segment->Readable();
   }
 }
 
@@ -42,8 +45,8 @@ void TEdStream::yyadvance() {
   if (!segment_) return;
   const int32_t offset = Offset();
   if (offset >= segment_->Len - 1) {
-    if (segment_->Next()) {
-      Place(segment_->Next(), 0, overshoot_);
+    if (TLine* next = segment_->Next()) {
+      Place(next, 0, overshoot_);
       ++pos_;
       if (tokenLimit_ > 0 && pos_ - tokenStart_ >= tokenLimit_) lastIndex_ = pos_ - 1;
     } else {

@@ -203,7 +203,8 @@ class TRehighlightRun {
   // enough, as a tag's blanks have the codes of the text's blanks. LEXED: the segment was
   // lexed to its end, so the lexer's context is the one the next segment starts in.
   void Finish(bool lexed = true) {
-    const uint16_t context = lexed && pending_ == 0 && !p_.Bounded() ? p_.SaveContext() : 0;
+    uint16_t context = 0;
+    if (lexed && pending_ == 0 && !p_.Bounded()) context = p_.SavedContext() ? p_.SavedContext() : p_.SaveContext();
     if (p_.Bounded()) {
       stop_ = false;
     } else if ((cur_->Lexed() || cur_->Formats()) && !rewriteAll_) {
