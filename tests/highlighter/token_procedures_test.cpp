@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/document/ed_stream.h"
@@ -111,30 +114,49 @@ TEST(TokenProcedures, OnlyTheFourteenIdsHaveProcedures) {
   }
 }
 
-// Over an editor's rows, where the lexer reads sixteen characters at a time, a word is taken
-// whole from every position: words of every length up to past sixteen, beside every kind of
-// character that is not a word character, at a row's start, middle and end.
-TEST(TokenProcedures, WordsAreTakenWholeFromEveryPosition) {
-  std::string text;
-  const std::string others[] = {" ", "@", "[", "`", "{", "/", "-", ":", "\x7f", "\xc3\xa9", "\r"};
-  for (int length = 1; length <= 40; ++length) {
-    for (int i = 0; i < length; ++i) text += "aZ_9mQ0z"[(i * 7 + length) % 8];
-    text += others[static_cast<size_t>(length) % std::size(others)];
-  }
-  text += "tail";
-  TCustomVizodiVidu c;
-  c.LoadText(text);
-  const auto isWord = [](char ch) {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+// Over an editor's rows, where the lexer reads sixteen characters at a time, a word, and the
+// digits of a number, are taken whole from every position: runs of every length up to past
+// sixteen, beside every kind of character that is not in the run, at a row's start, middle
+// and end, and at the end of the text.
+TEST(TokenProcedures, RunsAreTakenWholeFromEveryPosition) {
+  struct Run {
+    const char* name;
+    const char* chars;  // the characters the run is made of, in turn
+    bool (*taken)(char);
+    int32_t (*take)(TEdStream&);
+  } runs[] = {
+      {"word", "aZ_9mQ0z", [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                                                (ch >= '0' && ch <= '9') || ch == '_'; },
+       [](TEdStream& s) { return TakeWordChars(s); }},
+      {"digits", "0123456789", [](char ch) { return ch >= '0' && ch <= '9'; },
+       [](TEdStream& s) {
+         int32_t kl = 0;
+         return Token_STD_NUMBER(nullptr, s, kl) ? kl : 0;
+       }},
   };
-  for (int32_t at = 0; at < static_cast<int32_t>(text.size()); ++at) {
-    int32_t expected = 0;
-    while (at + expected < static_cast<int32_t>(text.size()) && isWord(text[static_cast<size_t>(at + expected)]))
-      ++expected;
-    TEdStream s(&c);
-    s.UseBuffer(TControlParts::Store(c)->Buffer, 0, 0);
-    s.SetYYpos(at);
-    EXPECT_EQ(TakeWordChars(s), expected) << "at " << at;
-    EXPECT_EQ(s.GetYYpos(), at + expected) << "at " << at;
+  const std::string others[] = {" ", "@", "[", "`", "{", "/", "-", ":", "\x7f", "\xc3\xa9", "\r", "a", "."};
+  for (const Run& run : runs) {
+    std::vector<std::string> breaks;
+    for (const std::string& other : others)
+      if (!run.taken(other[0])) breaks.push_back(other);
+    const std::string chars = run.chars;
+    std::string text;
+    for (int length = 1; length <= 40; ++length) {
+      for (int i = 0; i < length; ++i) text += chars[static_cast<size_t>(i * 7 + length) % chars.size()];
+      text += breaks[static_cast<size_t>(length) % breaks.size()];
+    }
+    text += std::string(run.chars).substr(0, 4);  // a run that ends with the text
+    TCustomVizodiVidu c;
+    c.LoadText(text);
+    for (int32_t at = 0; at < static_cast<int32_t>(text.size()); ++at) {
+      int32_t expected = 0;
+      while (at + expected < static_cast<int32_t>(text.size()) && run.taken(text[static_cast<size_t>(at + expected)]))
+        ++expected;
+      TEdStream s(&c);
+      s.UseBuffer(TControlParts::Store(c)->Buffer, 0, 0);
+      s.SetYYpos(at);
+      EXPECT_EQ(run.take(s), expected) << run.name << " at " << at;
+      EXPECT_EQ(s.GetYYpos(), at + expected) << run.name << " at " << at;
+    }
   }
 }
