@@ -231,10 +231,11 @@ bool TVizodiViduParser::RunHandler(TTokenScan& scan, const THandlerRecord& handl
   bool stalled = false;
   while (!s.Eof()) {
     if (tryEnd) {
+      // A sweep stops where the body cannot go on: the end is tried there at once.
       if (const int32_t swept = SweepBody(s, handler.Body, handler.End)) {
         scan.Length += swept;
         stalled = false;
-        continue;
+        if (s.Eof()) break;
       }
       if (EndMatches(scan, handler.End)) return true;
     }
@@ -283,7 +284,6 @@ void TVizodiViduParser::RunStartTable(TTokenScan& scan, const TTokenRecord& reco
         scan.Length += swept;
         if (s.Eof()) return;
         stalled = false;
-        continue;
       }
       if (EndMatches(scan, record.End)) return;
     }
