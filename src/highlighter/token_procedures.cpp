@@ -26,11 +26,7 @@ bool AtLineEnd(TCustomEdStream& s) { return s.Eof() || s.Ch() == '\r'; }
 
 void TakeDigits(TCustomEdStream& s, int32_t& kl) {
 #if defined(__SSE2__)
-  kl += s.AdvanceWhile(IsDigitChar, [](const char* p) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)))));
-  });
+  kl += s.AdvanceWhile(IsDigitChar, DigitMask16);
 #else
   kl += s.AdvanceWhile(IsDigitChar);
 #endif

@@ -55,18 +55,24 @@ inline constexpr std::array<bool, 256> kWordChars = [] {
 // A letter or "_": the first character of an identifier.
 constexpr bool IsIdentifierStart(uint8_t c) { return kWordChars[c] && !IsDigit(c); }
 #if defined(__SSE2__)
+// The bytes of V that are digits, as bytes of all ones. Bytes of 128 and above compare as
+// negative and fall outside every range.
+inline __m128i DigitBytes(__m128i v) {
+  return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+}
+// Which of the sixteen characters from P are digits (bit i for P[i]).
+inline unsigned DigitMask16(const char* p) {
+  return static_cast<unsigned>(_mm_movemask_epi8(DigitBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))));
+}
 // Which of the sixteen characters from P are letters, digits or "_" (bit i for P[i]).
 inline unsigned WordCharMask16(const char* p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // Setting bit 5 makes capitals small and no other character a small letter; bytes of 128 and
-  // above compare as negative and fall outside every range.
+  // Setting bit 5 makes capitals small and no other character a small letter.
   const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
   const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
                                        _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
-  const __m128i digit =
-      _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
   const __m128i under = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), under)));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, DigitBytes(v)), under)));
 }
 #endif
 // Advances over letters, digits and "_"; answers how many.
