@@ -43,6 +43,15 @@ void TEdStream::UseBuffer(TLine* segment, int32_t offset, int32_t start) {
 
 void TEdStream::yyadvance() {
   if (!segment_) return;
+  // The lexer steps off a row's last character once a row: into the next row.
+  if (cur_ == last_ && overshoot_ == 0) {
+    if (TLine* next = segment_->Next()) {
+      Place(next, 0);
+      ++pos_;
+      if (tokenLimit_ > 0 && pos_ - tokenStart_ >= tokenLimit_) lastIndex_ = pos_ - 1;
+      return;
+    }
+  }
   const int32_t offset = Offset();
   if (offset >= segment_->Len - 1) {
     if (TLine* next = segment_->Next()) {
