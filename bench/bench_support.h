@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +83,17 @@ inline double Best(int reps, const std::function<void()>& work) {
     const auto t0 = std::chrono::steady_clock::now();
     work();
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return best;
+}
+
+// The best times of A and of B over REPS rounds of one run each, in seconds: a slow spell of a
+// shared machine then falls on both alike.
+inline std::pair<double, double> BestInTurn(int reps, const std::function<void()>& a, const std::function<void()>& b) {
+  std::pair<double, double> best{1e9, 1e9};
+  for (int i = 0; i < reps; ++i) {
+    best.first = std::min(best.first, Best(1, a));
+    best.second = std::min(best.second, Best(1, b));
   }
   return best;
 }

@@ -138,22 +138,25 @@ int main(int argc, char** argv) {
   // A full repaint of 80 by 50 cells, from a place in the middle of the text.
   {
     const std::string text = TabbedPerl(400 * 1024);
-    auto repaint = [](const std::string& t) {
-      TOurs ours(t);
+    // 50 repaints of the view from row 3,000, painted once before.
+    auto repaints = [](TOurs& ours) {
       ours.c.NewScrollPos(0, 3000, false, true);
       ours.w.PaintBackBuffer();
-      return Best(5, [&] {
+      return [&ours] {
         for (int i = 0; i < 50; ++i) ours.FullRepaint();
-      }) / 50;
+      };
     };
     TOurs ours(text);
-    ours.c.NewScrollPos(0, 3000, false, true);
-    ours.w.PaintBackBuffer();
+    const auto oursRepaints = repaints(ours);
     std::printf("view: %d columns, %d rows; %d tabs in the text\n", ours.c.FVisibleColumns, ours.c.FVisibleRows,
                 static_cast<int>(std::count(text.begin(), text.end(), '\t')));
-    const double us = repaint(text);
-    met &= Utf8Aim("full repaint, UTF-8 on every line", repaint(WithUtf8OnEveryLine(text)),
-                   repaint(WithUtf8OnEveryLine(text, true)));
+    const double us = Best(5, oursRepaints) / 50;
+    {
+      // The UTF-8 text and its twin take turns, as a view's repaint takes about a millisecond.
+      TOurs utf8(WithUtf8OnEveryLine(text)), twin(WithUtf8OnEveryLine(text, true));
+      const auto [utf8Time, twinTime] = BestInTurn(9, repaints(utf8), repaints(twin));
+      met &= Utf8Aim("full repaint, UTF-8 on every line", utf8Time / 50, twinTime / 50);
+    }
     double them = 0;
 #ifdef QM_HAVE_QSCINTILLA
     TTheirs theirs(text, ours.w.viewport()->size());
