@@ -81,6 +81,40 @@ void TVizodiViduParser::GetLowestState() {
     }
   }
   plainChars_ = &PlainCharsOf(slot, *currentTable_);
+  charKinds_ = &CharKindsOf(CurrentStates());
+}
+
+bool TVizodiViduParser::Quiet(const TTokenRecord* record, const TStateSet& states) const {
+  if (!record || !record->Valid.Meets(states) || !record->Start.Procedure) return false;
+  const TStateRecord* state = tables_.StateRecords[record->Token].get();
+  return !state || (state->ValidIn.Meets(states) && state->StackFlags == 0 && state->KeepState && !state->Bounded);
+}
+
+const TVizodiViduParser::TCharKinds& TVizodiViduParser::CharKindsOf(const TStateSet& states) {
+  for (const TCharKinds& kinds : charKindsOfStates_)
+    if (kinds.Known && kinds.States == states) return kinds;
+  TCharKinds& kinds = charKindsOfStates_[nextCharKinds_];
+  nextCharKinds_ = (nextCharKinds_ + 1) % charKindsOfStates_.size();
+  kinds.States = states;
+  kinds.Known = true;
+  kinds.Kind.fill(ckToken);
+  kinds.Code.fill(0);
+  // A character that begins no keyword goes on to the table with code 0, which then must
+  // have no handler.
+  const bool tableFirst = !tables_.Handlers[0];
+  const std::bitset<256>& keywordStarts = KeywordStarts();
+  for (unsigned c = 0; c < 256; ++c) {
+    const auto ch = static_cast<uint8_t>(c);
+    const TTokenRecord* record = (*currentTable_)[c].get();
+    if ((*plainChars_)[c]) {
+      kinds.Kind[c] = ckPlain;
+    } else if (tableFirst && !keywordStarts[c] && Quiet(record, states)) {
+      if (record->Start.ProcId == piSTD_IDENTIFIER && IsIdentifierStart(ch)) kinds.Kind[c] = ckWord;
+      else if (record->Start.ProcId == piSTD_NUMBER_OR_FP && IsDigit(ch)) kinds.Kind[c] = ckNumber;
+      kinds.Code[c] = record->Token;
+    }
+  }
+  return kinds;
 }
 
 const TVizodiViduParser::TCharFlags& TVizodiViduParser::PlainCharsOf(size_t slot, const TTokenTable& table) {
@@ -109,6 +143,8 @@ const std::bitset<256>& TVizodiViduParser::KeywordStarts() {
 
 void TVizodiViduParser::ForgetPlainChars() {
   plainCharsKnown_.reset();
+  for (TCharKinds& kinds : charKindsOfStates_) kinds.Known = false;
+  charKinds_ = nullptr;
   for (TSweep& sweep : sweeps_) sweep.Known = false;
   keywordStartsKnown_ = false;
   plainChars_ = nullptr;
@@ -353,8 +389,26 @@ int32_t TVizodiViduParser::ParseTokens(TObject* sender, TCustomEdStream& s, int3
   for (;;) {
     const auto c0 = static_cast<uint8_t>(s.Ch());
     int32_t code = 0;
-    if (plainChars_ && (*plainChars_)[c0]) PlainRun(s);
-    else code = LexToken(s, c0, length);
+    switch (charKinds_ ? charKinds_->Kind[c0] : uint8_t{ckToken}) {
+      case ckPlain:
+        PlainRun(s);
+        break;
+      case ckWord:
+        // As LexToken takes it: the first character, then the rest of the word.
+        s.Advance();
+        TakeWordChars(s);
+        code = charKinds_->Code[c0];
+        busy_ = false;
+        break;
+      case ckNumber:
+        length = 0;
+        Token_STD_NUMBER_OR_FP(this, s, length);
+        code = charKinds_->Code[c0];
+        busy_ = false;
+        break;
+      default:
+        code = LexToken(s, c0, length);
+    }
     const int32_t end = s.Pos();
     tokens[n++] = {code, end};
     if (n >= max || end >= stopAt || bounded_ || s.Eof()) return n;

@@ -246,6 +246,25 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   const std::bitset<256>& KeywordStarts();
   std::bitset<256> keywordStarts_;
   bool keywordStartsKnown_ = false;
+  // What a token that begins with a character is outside a bounded region, for the current
+  // states: a plain run, an identifier or a number whose record and state record are valid
+  // there and change nothing (its code given), or anything else (lexed in full). Identifiers
+  // and numbers that begin with no keyword are most of a script's tokens; they are taken as
+  // the full lexer takes them, without its questions. Worked out for the last few state sets
+  // and forgotten with the plain characters.
+  enum : uint8_t { ckToken, ckPlain, ckWord, ckNumber };
+  struct TCharKinds {
+    TStateSet States;
+    bool Known = false;
+    std::array<uint8_t, 256> Kind;
+    std::array<uint8_t, 256> Code;
+  };
+  const TCharKinds& CharKindsOf(const TStateSet& states);
+  // A record of the current table that the lexer would take as it stands in STATES.
+  bool Quiet(const TTokenRecord* record, const TStateSet& states) const;
+  std::array<TCharKinds, 4> charKindsOfStates_{};
+  size_t nextCharKinds_ = 0;
+  const TCharKinds* charKinds_ = nullptr;  // those of the current states; null: none known
 
   // Lexer contexts numbered by SaveContext: the current set, then the stack's sets from its
   // top down, as bytes. Number n is contexts_[n - 1].

@@ -220,6 +220,59 @@ TEST_F(LexerTest, StackFlags) {
   EXPECT_EQ(p.CurrentStates(), TStateSet::Of({0, 3}));
 }
 
+// Identifiers and numbers that begin with no keyword are taken as a run of their characters
+// where their records allow it; where a record is not valid in the current states, or the
+// code's state record refuses the token or changes the states, they take the full path. LexAll
+// checks that several tokens a call come out as one token a call does.
+TEST_F(LexerTest, IdentifiersAndNumbersFollowTheirRecordsInEveryState) {
+  b.ProcToken("[A-Z]", 3, piSTD_IDENTIFIER);
+  b.ProcToken("[0-9]", 5, piSTD_NUMBER_OR_FP);
+  b.Keyword("{", 6, "", TStateSet::Of({0, 1}));
+  b.Change(6, TStateSet::Of({1}), k0).ValidIn = TStateSet::Of({0, 1});
+  b.Keyword("}", 7, "", TStateSet::Of({0, 1}));
+  b.Change(7, k0, TStateSet::Of({1})).ValidIn = TStateSet::Of({0, 1});
+  b.Tables().Complete();
+  // The records valid in state 0 only (their codes' state records in both): in state 1 the
+  // records do not apply.
+  b.State(3).ValidIn = b.State(5).ValidIn = TStateSet::Of({0, 1});
+  EXPECT_EQ(LexAll(p, "AB 12{AB 12}C"), (Tokens{{"AB", 3},
+                                               {" ", 0},
+                                               {"12", 5},
+                                               {"{", 6},
+                                               {"A", 0},
+                                               {"B", 0},
+                                               {" ", 0},
+                                               {"1", 0},
+                                               {"2", 0},
+                                               {"}", 7},
+                                               {"C", 3}}));
+  // Records valid in both states, but the number's state record refuses it in state 1.
+  for (char c = 'A'; c <= 'Z'; ++c) p.Tables().StartTable[static_cast<uint8_t>(c)]->Valid = TStateSet::Of({0, 1});
+  for (char c = '0'; c <= '9'; ++c) p.Tables().StartTable[static_cast<uint8_t>(c)]->Valid = TStateSet::Of({0, 1});
+  b.State(5).ValidIn = k0;
+  EXPECT_EQ(LexAll(p, "{AB 12}AB"), (Tokens{{"{", 6}, {"AB", 3}, {" ", 0}, {"1", 0}, {"2", 0}, {"}", 7}, {"AB", 3}}));
+  // An identifier whose state record pops the states "{" pushed.
+  b.State(6).StackFlags = sfPushBefore;
+  b.State(3).StackFlags = sfPopAfter;
+  EXPECT_EQ(LexAll(p, "{AB 1"), (Tokens{{"{", 6}, {"AB", 3}, {" ", 0}, {"1", 5}}));
+  b.State(3).StackFlags = b.State(6).StackFlags = 0;
+  // An identifier that enters state 1 and a number that goes back.
+  b.Change(3, TStateSet::Of({1}), k0).ValidIn = TStateSet::Of({0, 1});
+  b.Change(5, k0, TStateSet::Of({1})).ValidIn = TStateSet::Of({0, 1});
+  EXPECT_EQ(LexAll(p, "AB 12"), (Tokens{{"AB", 3}, {" ", 0}, {"12", 5}}));
+  EXPECT_EQ(p.CurrentStates(), k0);
+  EXPECT_EQ(LexAll(p, "AB")[0].Code, 3);
+  EXPECT_EQ(p.CurrentStates(), TStateSet::Of({1}));
+  // A handler for code 0 is tried on every character that begins no keyword; the table's
+  // records still take the identifier and the number.
+  b.Keyword("#", 1);
+  b.Handler(0, b.Step("[A-Z]"), b.End({"[^A-Z]"}, false));
+  b.Handler(1, b.Step(kNotCR, true), b.End({"\\n"}, false));
+  b.State(3).KeepState = 1;
+  b.State(5).KeepState = 1;
+  EXPECT_EQ(LexAll(p, "AB 12"), (Tokens{{"AB", 3}, {" ", 0}, {"12", 5}}));
+}
+
 TEST_F(LexerTest, ParseInitTakesTheCodesDefaultStates) {
   b.ProcToken("[a-z]", 3, piSTD_IDENTIFIER);
   b.ProcToken("[a-z]", 30, piSTD_IDENTIFIER, 2);

@@ -321,7 +321,7 @@ TEST(StoredTables, PerlQuoteKeywordsReachTheCustomParser) {
   for (int32_t id : decliner.ids) EXPECT_EQ(id, 65);
   decliner.ids.clear();
   LexAll(*parser, "m y t q;");
-  EXPECT_EQ(decliner.ids.size(), 4u);
+  EXPECT_EQ(decliner.ids.size(), 8u);  // four in each of LexAll's two passes
   // Without a handler the custom steps reject in the same way.
   auto bare = Load(Table::PerlQuillmate);
   EXPECT_EQ(LexAll(*bare, "q;"), (std::vector<TLexed>{{"q", 3}, {";", 0}}));

@@ -117,8 +117,8 @@ struct TLexed {
 };
 inline void PrintTo(const TLexed& t, std::ostream* os) { *os << "{\"" << t.Text << "\", " << t.Code << "}"; }
 
-// Lexes TEXT from the start after ParseInit(INITCODE); every token's length must be what the
-// stream advanced.
+// Lexes TEXT from the start after ParseInit(INITCODE), a token a call; every token's length
+// must be what the stream advanced. Lexing it again several tokens a call must agree.
 inline std::vector<TLexed> LexAll(TVizodiViduParser& parser, const std::string& text, int32_t initCode = 0) {
   std::vector<TLexed> tokens;
   parser.ParseInit(initCode);
@@ -134,5 +134,27 @@ inline std::vector<TLexed> LexAll(TVizodiViduParser& parser, const std::string& 
     }
     tokens.push_back({text.substr(static_cast<size_t>(start), static_cast<size_t>(s.GetYYpos() - start)), code});
   }
+  const TStateSet states = parser.CurrentStates();
+  const bool bounded = parser.Bounded();
+  // The same text as a re-highlighter asks for it, as many tokens a call as the lexer gives:
+  // token for token the same, and the same context after the last.
+  std::vector<TLexed> batched;
+  parser.ParseInit(initCode);
+  TStringEdStream again(text);
+  for (int32_t start = 0; !again.yyeof();) {
+    TCustomVizodiViduParser::TTokenEnd ends[8];
+    const int32_t n = parser.ParseTokens(nullptr, again, static_cast<int32_t>(text.size()), ends, 8);
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t end = ends[i].End;
+      batched.push_back({text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), ends[i].Code});
+      start = end;
+    }
+    if (again.GetYYpos() < start || n < 1 || batched.size() > text.size()) {
+      ADD_FAILURE() << "ParseTokens went astray at " << start;
+      break;
+    }
+  }
+  EXPECT_EQ(batched, tokens) << "ParseTokens against ParseStream on \"" << text << "\"";
+  EXPECT_TRUE(parser.CurrentStates() == states && parser.Bounded() == bounded) << "the states after \"" << text << "\"";
   return tokens;
 }
