@@ -43,16 +43,8 @@ void TEdStream::UseBuffer(TLine* segment, int32_t offset, int32_t start) {
 
 void TEdStream::yyadvance() {
   if (!segment_) return;
-  // The lexer steps off a row's last character once a row: into the next row.
-  if (cur_ == last_ && overshoot_ == 0) {
-    if (TLine* next = segment_->Next()) {
-      Place(next, 0);
-      ++pos_;
-      if (tokenLimit_ > 0 && pos_ - tokenStart_ >= tokenLimit_) lastIndex_ = pos_ - 1;
-      return;
-    }
-  }
-  const int32_t offset = Offset();
+  // The lexer steps off a row's last character once a row: its offset is known.
+  const int32_t offset = cur_ == last_ && overshoot_ == 0 ? static_cast<int32_t>(last_ - first_) : Offset();
   if (offset >= segment_->Len - 1) {
     if (TLine* next = segment_->Next()) {
       Place(next, 0, overshoot_);
