@@ -11,8 +11,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The Perl modules installed on this machine, in path order, repeated or cut to SIZE bytes.

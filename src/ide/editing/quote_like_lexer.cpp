@@ -16,15 +16,6 @@ bool IsContext(int c) {
 }
 bool IsAlnum(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Whether the letter LETTER followed by the letter or digit NEXT begins a word, not an
-// operator, whatever comes after: only "tr", "qq", "qx" and "qw" go on as operators, and the
-// scan turns the rest down at once.
-bool BeginsWord(char letter, char next) {
-  if (letter == 't') return next != 'r';
-  if (letter == 'q') return next != 'q' && next != 'x' && next != 'w';
-  return IsAlnum(static_cast<unsigned char>(letter));
-}
-
 
 // A line in memory, up to and including its first line end, which reads as a blank.
 struct TTextLine {
@@ -156,15 +147,6 @@ bool TQuoteLikeLexer::operator()(TObject*, int32_t parseID, TCustomEdStream& str
                                  int32_t& kValue) {
   const int32_t s = stream.Pos();
   const int32_t operatorStart = s - 1 - (parseID == kQuoteLikeBackOneParseID);
-  // Most of the calls come for words such as "the" or "self": the operator's letter and the
-  // character after it turn them down without reading the line.
-  if (operatorStart == s - 1 && operatorStart >= 0 && !stream.Eof() && IsAlnum(static_cast<unsigned char>(stream.Ch()))) {
-    const char next = stream.Ch();
-    stream.SetPos(operatorStart);
-    const char letter = stream.Ch();
-    stream.SetPos(s);
-    if (BeginsWord(letter, next)) return false;
-  }
   if (operatorStart >= 0) {
     // Most letters that could begin an operator begin a word ("self", "map"): what follows
     // the letter turns them down, before the look back for the context, which can only turn
