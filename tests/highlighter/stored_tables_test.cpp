@@ -249,7 +249,7 @@ TEST(StoredTables, PerlLexerTables) {
     auto parser = Load(table);
     const TParserTables& t = parser->Tables();
     EXPECT_TRUE(t.Keywords->CaseSensitive());
-    EXPECT_EQ(t.Keywords->Words().size(), 10u + 1 + 226 + (edit ? 4 : 1));
+    EXPECT_EQ(t.Keywords->Words().size(), 10u + 1 + 226 + (edit ? 2 : 1));
     EXPECT_EQ(t.AnchorSet, S({0}));
     EXPECT_TRUE(t.BoundedSet.IsEmpty());
     EXPECT_EQ(t.DefaultSet, S({0}));
@@ -264,8 +264,16 @@ TEST(StoredTables, PerlLexerTables) {
       EXPECT_TRUE(body.Procedure && body.Custom) << code;
       EXPECT_EQ(body.ProcId, code == 22 ? 66 : 65) << code;
     }
-    EXPECT_EQ(t.Handlers[23] != nullptr, edit);
-    EXPECT_EQ(t.Handlers[24] != nullptr, edit);
+    // Strings are start-table tokens: quillmate's codes 4 and 9, quilledit's 23 and 24.
+    EXPECT_EQ(t.Handlers[23], nullptr);
+    EXPECT_EQ(t.Handlers[24], nullptr);
+    for (auto [quote, code] : {std::pair{'"', edit ? 23 : 4}, std::pair{'\'', edit ? 24 : 9}}) {
+      const TTokenRecord* record = t.StartTable[static_cast<uint8_t>(quote)].get();
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(record->Token, code);
+      EXPECT_TRUE(record->Start.Procedure);
+      EXPECT_EQ(record->Start.ProcId, quote == '"' ? 13 : 14);
+    }
   }
 }
 
@@ -293,9 +301,10 @@ TEST(StoredTables, PerlTokens) {
   }
 }
 
-// quilledit's double-quoted strings end at their closing quote, however short, so the rows
-// below keep their own colours; an escaped quote does not end one.
-TEST(StoredTables, QuilleditDoubleQuotedStringsEndAtTheirQuote) {
+// quilledit's strings end at their closing quote, however short, so the rows below keep their
+// own colours; a backslash escapes the character after it, so an escaped quote or backslash
+// does not end one; a line end not escaped does.
+TEST(StoredTables, QuilleditStringsEndAtTheirQuote) {
   struct Case {
     const char* text;
     std::vector<TLexed> tokens;
@@ -304,6 +313,17 @@ TEST(StoredTables, QuilleditDoubleQuotedStringsEndAtTheirQuote) {
       {"\"ab\" x", {{"\"ab\"", 23}, {" ", 0}, {"x", 3}}},
       {"\"a\\\"b\";", {{"\"a\\\"b\"", 23}, {";", 0}}},
       {"\"\" x", {{"\"\"", 4}, {" ", 0}, {"x", 3}}},
+      {"\"a\\\\\";\r$z", {{"\"a\\\\\"", 23}, {";", 0}, {"\r", 0}, {"$z", 10}}},
+      {"\"\\\\\" x", {{"\"\\\\\"", 23}, {" ", 0}, {"x", 3}}},
+      {"\"\\\"\" x", {{"\"\\\"\"", 23}, {" ", 0}, {"x", 3}}},
+      {"\"open\r$z", {{"\"open", 23}, {"\r", 0}, {"$z", 10}}},
+      {"\"a\\\rb\" x", {{"\"a\\\rb\"", 23}, {" ", 0}, {"x", 3}}},
+      {"print 'hello world';", {{"print", 14}, {" ", 0}, {"'hello world'", 24}, {";", 0}}},
+      {"'it\\'s' x", {{"'it\\'s'", 24}, {" ", 0}, {"x", 3}}},
+      {"'\\\\' x", {{"'\\\\'", 24}, {" ", 0}, {"x", 3}}},
+      {"'a \"b\" c' x", {{"'a \"b\" c'", 24}, {" ", 0}, {"x", 3}}},
+      {"'' x", {{"''", 9}, {" ", 0}, {"x", 3}}},
+      {"'open\r$z", {{"'open", 24}, {"\r", 0}, {"$z", 10}}},
   };
   auto parser = Load(Table::PerlQuilledit);
   for (const Case& c : cases) EXPECT_EQ(LexAll(*parser, c.text), c.tokens) << c.text;
@@ -334,7 +354,7 @@ TEST(StoredTables, PerlQuoteKeywordsOfEachProgram) {
   auto mate = Load(Table::PerlQuillmate);
   EXPECT_EQ(LexAll(*mate, "//'"), (std::vector<TLexed>{{"//'", 24}}));
   EXPECT_EQ(LexAll(*mate, "\"a \\\" b\" 'c'"), (std::vector<TLexed>{{"\"a \\\" b\"", 4}, {" ", 0}, {"'c'", 9}}));
-  // quilledit: quote keywords with handlers of their own.
+  // quilledit: the same procedures under codes of its own; empty strings are keywords.
   auto edit = Load(Table::PerlQuilledit);
   struct Case {
     const char* text;
@@ -344,8 +364,7 @@ TEST(StoredTables, PerlQuoteKeywordsOfEachProgram) {
       {"''", {{"''", 9}}},
       {"\"ab\\\"c\" x", {{"\"ab\\\"c\"", 23}, {" ", 0}, {"x", 3}}},
       {"\"a \\\" b\" 'c'", {{"\"a \\\" b\"", 23}, {" ", 0}, {"'c'", 24}}},
-      // The single-quote handler ends after one character that is neither quote nor backslash.
-      {"'ab' x", {{"'ab", 24}, {"' x", 24}}},
+      {"'ab' x", {{"'ab'", 24}, {" ", 0}, {"x", 3}}},
   };
   for (const Case& c : cases) EXPECT_EQ(LexAll(*edit, c.text), c.tokens) << c.text;
 }

@@ -91,12 +91,13 @@ int32_t TScriptCompiler::Term() {
   return value;
 }
 
-int32_t TScriptCompiler::Expression() {
+int32_t TScriptCompiler::Expression(bool stopAtSign) {
   try {
     // Unsigned arithmetic: values are 32-bit patterns (colours, option bits) and wrap.
     uint32_t value = static_cast<uint32_t>(Term());
     while (token_ == syPlus || token_ == syMinus || token_ == syOr) {
       int op = token_;
+      if (stopAtSign && op != syOr) break;
       Fetch();
       uint32_t term = static_cast<uint32_t>(Term());
       value = op == syPlus ? value + term : op == syMinus ? value - term : value | term;

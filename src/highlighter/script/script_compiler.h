@@ -59,7 +59,8 @@ class TScriptCompiler {
   [[noreturn]] void Error(const std::string& message) const;
   void SkipComma();
   bool StartsExpression() const;
-  int32_t Expression();
+  // With STOPATSIGN the expression ends before a "+" or "-" (a state item's value).
+  int32_t Expression(bool stopAtSign = false);
   int32_t Term();
   int32_t ByteValue();  // E, checked to lie in 0..255
   TStateSet ReadByteSet();

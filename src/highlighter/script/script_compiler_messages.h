@@ -25,3 +25,5 @@ inline constexpr const char* SDuplicateWord = "Duplicate entry in %%word table";
 inline constexpr const char* SDuplicateHandler = "Duplicate entry in %%handler table";
 inline constexpr const char* SAmbiguousStart = "Ambigious start set in %%token table";
 inline constexpr const char* STooManyEndChars = "Maximum of 4 character specifier allowed";
+inline constexpr const char* SStateItemTwoWays =
+    "State item can be read two ways: write one value as (a - b), or each state as [a]";

@@ -236,12 +236,25 @@ void TScriptCompiler::CompileTokenEntry(int state) {
 
 // ---- %%states: CODE [push|pop] ( +X -X ... ) [push|pop]
 
+// A value followed by a sign and a term, "+ 1 - 0", could subtract or start the next item:
+// it is refused rather than read one way. "+ (1 - 0)" is one item, "+ 1 - [0]" two.
 void TScriptCompiler::StateItems(TStateRecord& record) {
-  while (token_ == syPlus || token_ == syMinus) {
-    const bool enter = token_ == syPlus;
+  int sign = token_;
+  if (sign == syPlus || sign == syMinus) Fetch();
+  while (sign == syPlus || sign == syMinus) {
+    TStateSet& states = sign == syPlus ? record.Enter : record.Leave;
+    const bool single = token_ != syLBracket;
+    if (single) {
+      const int32_t state = Expression(true);
+      CheckRange(state, 0, 255);
+      states.Include(static_cast<uint8_t>(state));
+    } else {
+      states |= ReadByteSet();
+    }
+    sign = token_;
+    if (sign != syPlus && sign != syMinus) break;
     Fetch();
-    const TStateSet states = StateSetValue();
-    (enter ? record.Enter : record.Leave) |= states;
+    if (single && StartsExpression()) Error(SStateItemTwoWays);
   }
   record.KeepState = record.Enter.IsEmpty() && record.Leave.IsEmpty();
 }

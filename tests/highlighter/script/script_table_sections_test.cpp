@@ -1,6 +1,7 @@
 // The highlighter script compiler: the sections that build the lexer's tables.
 #include <gtest/gtest.h>
 
+#include "highlighter/script/script_compiler_messages.h"
 #include "support/compile_script.h"
 #include "support/lexer_table_builder.h"
 
@@ -181,6 +182,20 @@ TEST(ScriptTableSections, States) {
   EXPECT_EQ(t.StateRecords[72]->ValidIn, TStateSet::Of({0}));
 }
 
+// Items whose value is one term, or a sum in parentheses or brackets, mean one thing.
+TEST(ScriptTableSections, StateItemValues) {
+  TCompiledScript s = Compiled("%%states 10 (+(1 - 0) -[0]) 11 (+[1 + 2] -4 or 1) 12 (+ 3 - [2] + 4) 13 (+2 -[3])");
+  ASSERT_EQ(s.Error, "");
+  const TParserTables& t = s.Tables();
+  EXPECT_EQ(t.StateRecords[10]->Enter, TStateSet::Of({1}));
+  EXPECT_EQ(t.StateRecords[10]->Leave, TStateSet::Of({0}));
+  EXPECT_EQ(t.StateRecords[11]->Enter, TStateSet::Of({3}));
+  EXPECT_EQ(t.StateRecords[11]->Leave, TStateSet::Of({5}));
+  EXPECT_EQ(t.StateRecords[12]->Enter, TStateSet::Of({3, 4}));
+  EXPECT_EQ(t.StateRecords[12]->Leave, TStateSet::Of({2}));
+  EXPECT_EQ(t.StateRecords[13]->Leave, TStateSet::Of({3}));
+}
+
 TEST(ScriptTableSections, StateEntryReplacesStackFlags) {
   TCompiledScript s = Compiled("%%states 5 push (+1) 5 (+2)");
   EXPECT_EQ(s.Tables().StateRecords[5]->StackFlags, 0);
@@ -230,9 +245,11 @@ TEST(ScriptTableSections, CompiledTablesLex) {
 }
 
 TEST(ScriptTableSections, Errors) {
+  const std::string kNear18 = "** ERROR near line 1, Column 18: ", kNear21 = "** ERROR near line 1, Column 21: ",
+                    kNear27 = "** ERROR near line 1, Column 27: ";
   struct Case {
     const char* script;
-    const char* message;
+    std::string message;
     const char* where;
   } cases[] = {
       {"%%words 'a' 'bc' 3", "** ERROR near line 1, Column 13: Single character specifier expected", "1:13"},
@@ -253,8 +270,13 @@ TEST(ScriptTableSections, Errors) {
       {"%%states 5 (+1 3)", "** ERROR near line 1, Column 16: ')' expected", "1:16"},
       {"%%states 5 (+256)", "Range error, value outwith 0 .. 255", "1:17"},
       {"%%containers 5 (+1", "** ERROR near line 1, Column 19: ')' expected", "1:19"},
-      // A single state is an expression, so "-" after it subtracts: sets before "-" need brackets.
-      {"%%states 5 (+2 -[3])", "** ERROR near line 1, Column 17: Expression expected", "1:17"},
+      // A sign and a term after a single state's value could subtract or start the next item:
+      // refused, at the term.
+      {"%%states 10 ( + 1 - 0 )", kNear21 + SStateItemTwoWays, "1:21"},
+      {"%%states 11 ( + 0 - 1 )", kNear21 + SStateItemTwoWays, "1:21"},
+      {"%%states 5 (-2 + 1)", kNear18 + SStateItemTwoWays, "1:18"},
+      {"%%containers 5 (+1 or 2 - 1)", kNear27 + SStateItemTwoWays, "1:27"},
+      {"%%states 5 (+(2 -))", "** ERROR near line 1, Column 18: Expression expected", "1:18"},
       {"%%words 'a' '[z-a]' 3", "Characters not in correct order for range specifier", "1:13"},
   };
   for (const Case& c : cases) {
