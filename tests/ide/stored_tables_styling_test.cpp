@@ -139,10 +139,12 @@ void ExpectGolden(const TTable& table, const std::string& file) {
 
 const char* const kPerlFiles[] = {"strings_and_escapes.pl", "heredocs_and_pod.pm", "patterns_and_quotes.pl"};
 
-// Where quillmate's and quilledit's Perl styling of TEXT differ although their tables agree:
-// each such character as "row:column", empty when none. On a row, the two may differ from
-// quillmate's "//'" token (code 24 there, from no other rule) to the row's end; they never
-// differ past it, because no Perl token leaves a state behind.
+// Characters that quillmate's and quilledit's Perl tables draw in different formats: counted
+// by where they stand (either side a double-quoted string's format 4, else either side a
+// single-quoted string's 9, else elsewhere), and those the tables' one difference explains.
+// On a row, the two may differ from quillmate's "//'" token (code 24 there, from no other
+// rule) to the row's end; never past it, because no Perl token leaves a state behind. Any
+// other difference is listed as "row:column" (the first 20).
 struct TPerlComparison {
   size_t Characters = 0, InDoubleQuotes = 0, InSingleQuotes = 0, Elsewhere = 0, AfterSlashSlashQuote = 0;
   std::vector<std::string> Unexplained;
