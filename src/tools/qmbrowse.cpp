@@ -2,10 +2,12 @@
 //
 // An address with a URL scheme ("https:", "http:", "file:", ...) is passed on unchanged; a
 // path becomes a file URL. The browser is the `browser` setting of the settings file when
-// it names a program that starts, else xdg-open. Run by root, a chromium-family browser gets
-// --no-sandbox, without which it refuses to start: the `browser` setting's, or the one that
-// xdg-open would pick, which is then started directly. The exit status is 0 when something
-// started, non-zero when nothing did.
+// it names a program that starts; else a file named as HTML goes to the program that opens
+// HTML (xdg-open would judge it by what it holds, and a page without a tag looks like plain
+// text to it); else xdg-open. Run by root, a chromium-family browser gets --no-sandbox,
+// without which it refuses to start: the `browser` setting's, or the one that xdg-open would
+// pick, which is then started directly. The exit status is 0 when something started,
+// non-zero when nothing did.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -42,14 +44,8 @@ QString XdgMime(const QStringList& args) {
   return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
 }
 
-// The chromium-family program xdg-open would open TARGET with; empty when it would use another.
-QString ChromiumHandler(const std::string& target) {
-  QString type = QString::fromStdString(SchemeHandlerType(target));
-  if (type.isEmpty()) {
-    const QString path = IsWebAddress(target) ? QUrl(DecodePath(target)).toLocalFile() : DecodePath(target);
-    type = XdgMime({"query", "filetype", QFileInfo(path).absoluteFilePath()});
-  }
-  if (type.isEmpty()) return {};
+// The program that opens TYPE by default, from its desktop entry; empty when there is none.
+QString DefaultProgram(const QString& type) {
   const QString id = XdgMime({"query", "default", type});
   if (id.isEmpty() || id.contains('/')) return {};
   QString home = qEnvironmentVariable("XDG_DATA_HOME");
@@ -60,10 +56,28 @@ QString ChromiumHandler(const std::string& target) {
     QFile entry(dir + "/applications/" + id);
     if (!entry.open(QIODevice::ReadOnly)) continue;
     const std::string program = DesktopEntryProgram(entry.readAll().toStdString());
-    if (!RefusesRootWithSandbox(program)) return {};
+    if (program.empty()) return {};
     return DecodePath(program.find('/') == std::string::npos ? FindOnPath(program) : program);
   }
   return {};
+}
+
+// The chromium-family program xdg-open would open TARGET with; empty when it would use another.
+QString ChromiumHandler(const std::string& target) {
+  QString type = QString::fromStdString(HandlerType(target));
+  if (type.isEmpty()) {
+    const QString path = IsWebAddress(target) ? QUrl(DecodePath(target)).toLocalFile() : DecodePath(target);
+    type = XdgMime({"query", "filetype", QFileInfo(path).absoluteFilePath()});
+  }
+  if (type.isEmpty()) return {};
+  const QString program = DefaultProgram(type);
+  return RefusesRootWithSandbox(EncodePath(program)) ? program : QString();
+}
+
+// PROGRAM with URL as its argument, and --no-sandbox before it where root needs that.
+QStringList BrowserArguments(const QString& program, const QString& url, bool root) {
+  if (root && RefusesRootWithSandbox(EncodePath(program))) return {"--no-sandbox", url};
+  return {url};
 }
 
 // Runs PROGRAM with ARGS until it has handed the page over: its exit status, or 0 while it
@@ -98,14 +112,17 @@ int main(int argc, char** argv) {
   const bool root = geteuid() == 0;
 
   std::string browser = TSettingsFile(SettingsFilePath()).ReadText(TSetting::browser);
-  if (!browser.empty()) {
-    QStringList args{url};
-    if (root && RefusesRootWithSandbox(browser)) args.prepend("--no-sandbox");
-    if (QProcess::startDetached(DecodePath(browser), args)) return 0;
+  if (!browser.empty() && QProcess::startDetached(DecodePath(browser), BrowserArguments(DecodePath(browser), url, root)))
+    return 0;
+  if (HandlerType(argv[1]) == kHtmlType) {
+    // The page is HTML by its name: the program that opens HTML, else the web browser.
+    QString program = DefaultProgram(kHtmlType);
+    if (program.isEmpty()) program = DefaultProgram("x-scheme-handler/http");
+    if (!program.isEmpty()) return HandOver(program, BrowserArguments(program, url, root));
   }
   if (root) {
     const QString chromium = ChromiumHandler(argv[1]);
-    if (!chromium.isEmpty()) return HandOver(chromium, {"--no-sandbox", url});
+    if (!chromium.isEmpty()) return HandOver(chromium, BrowserArguments(chromium, url, root));
   }
   return HandOver("xdg-open", {url});
 }

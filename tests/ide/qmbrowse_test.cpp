@@ -69,9 +69,11 @@ TEST_F(QmBrowseTest, AsRootTheChromiumXdgOpenWouldPickGetsNoSandbox) {
     dir.write("opened", "");
     dir.write("chromium-args", "");
     ASSERT_EQ(Browse(target).exitCode, 0);
-    const std::string url = target[0] == '/' ? std::string("file://") + target : target;
-    EXPECT_EQ(dir.read("chromium-args"), root ? "--no-sandbox\n" + url + "\n" : "");
-    EXPECT_EQ(dir.read("opened"), root ? "" : url + "\n");
+    // An HTML file goes to its browser directly, for any user (see below).
+    const bool file = target[0] == '/';
+    const std::string url = file ? std::string("file://") + target : target;
+    EXPECT_EQ(dir.read("chromium-args"), root ? "--no-sandbox\n" + url + "\n" : file ? url + "\n" : "");
+    EXPECT_EQ(dir.read("opened"), root || file ? "" : url + "\n");
   }
   // Another browser is left to xdg-open.
   dir.write("handler", "firefox.desktop\n");
@@ -90,6 +92,37 @@ TEST_F(QmBrowseTest, AsRootTheChromiumXdgOpenWouldPickGetsNoSandbox) {
   dir.write("handler", "chromium.desktop\n");
   dir.write("status", "21");
   EXPECT_EQ(Browse("https://example.org/").exitCode, 21);
+}
+
+// An output page without a tag reads as plain text to a program that looks into it, and
+// xdg-open would hand it to a text editor (or a terminal that is not there): a file named as
+// HTML goes to the program that opens HTML, as a file URL, whatever it holds. Another file is
+// still left to xdg-open.
+TEST_F(QmBrowseTest, AFileNamedAsHtmlGoesToTheHtmlBrowserWhateverItHolds) {
+  Fake("xdg-mime",
+       "case \"$2 $3\" in filetype*) echo text/plain;; 'default text/html') echo web.desktop;;"
+       " 'default text/plain') echo editor.desktop;; esac\n");
+  Fake("webbrowser", "printf '%s\\n' \"$@\" > " + dir.file("browsed") + "\n");
+  Fake("texteditor", "exit 4\n");
+  std::filesystem::create_directories(dir.path() / "data/applications");
+  dir.write("data/applications/web.desktop", "[Desktop Entry]\nName=Web\nExec=webbrowser %U\n");
+  dir.write("data/applications/editor.desktop", "[Desktop Entry]\nName=Editor\nExec=texteditor %f\n");
+  for (const char* name : {"htmlout.htm", "page.HTML", "my page.html"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.write(std::string("out/") + name, "alpha\nbeta\n");
+    dir.write("opened", "");
+    dir.write("browsed", "");
+    ASSERT_EQ(Browse(path).exitCode, 0);
+    std::string url = "file://";
+    for (char c : path) url += c == ' ' ? std::string("%20") : std::string(1, c);
+    EXPECT_EQ(dir.read("browsed"), url + "\n");
+    EXPECT_EQ(dir.read("opened"), "");
+  }
+  const std::string text = dir.write("out/notes.txt", "alpha\n");
+  dir.write("browsed", "");
+  ASSERT_EQ(Browse(text).exitCode, 0);
+  EXPECT_EQ(dir.read("opened"), "file://" + text + "\n");
+  EXPECT_EQ(dir.read("browsed"), "");
 }
 
 }  // namespace

@@ -192,6 +192,8 @@ void TCustomVizodiVidu::ApplySettings() {
   if (FWrapChanged) {
     UpdateFormat(nullptr, nullptr);
     FWrapChanged = false;
+    // The rows above the caret are now more or fewer: it may lie outside the view.
+    CaretInView();
   }
   FChangeReasons |= smrcEFFECT;
   DoChange();

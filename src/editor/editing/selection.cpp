@@ -132,6 +132,9 @@ void TCustomVizodiVidu::Clear() {
   TChRange all{0, FStore->NumChars};
   SetSelectionRange(all, true);
   ReplaceSelMessage({}, true);
+  // The quiet replace kept the view where it stood, maybe columns past the end of what is
+  // left now: it comes back with the caret.
+  CaretInView();
   if (redraw) Perform(WM_SETREDRAW, 1, 0);
   DoUndoNotify(uoEmpty);
 }

@@ -23,7 +23,7 @@ void TQtPrinter::BeginDoc(const std::string& title) {
   printer_.setDocName(DecodeText(title));
   if (!painter_.begin(&printer_)) throw Exception("Cannot start printing");
   painter_.scale(Scale(), Scale());
-  surface_ = std::make_unique<TQtRenderSurface>(painter_, fonts_, glyphs_);
+  surface_ = std::make_unique<TQtRenderSurface>(painter_, fonts_, glyphs_, 1.0 / Scale());
   page_ = 1;
 }
 

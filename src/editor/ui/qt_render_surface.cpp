@@ -5,8 +5,16 @@
 
 #include "platform/ui/text_codec.h"
 
-TQtRenderSurface::TQtRenderSurface(QPainter& painter, TQtFontCache& fonts, const TGlyphImages& glyphs)
-    : p_(painter), fonts_(fonts), glyphs_(glyphs) {}
+TQtRenderSurface::TQtRenderSurface(QPainter& painter, TQtFontCache& fonts, const TGlyphImages& glyphs, qreal fontScale)
+    : p_(painter), fonts_(fonts), glyphs_(glyphs), fontScale_(fontScale) {}
+
+QFont TQtRenderSurface::DeviceFont() const {
+  if (fontScale_ == 1.0) return font_->Font;
+  // Qt turns points into the device's pixels; a scaled painter would scale them again.
+  QFont font = font_->Font;
+  font.setPointSizeF(font.pointSizeF() * fontScale_);
+  return font;
+}
 
 void TQtRenderSurface::FillRect(const TRect& r, TColor rgb) {
   if (r.Width() > 0 && r.Height() > 0) p_.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), RgbToQColor(rgb));
@@ -71,7 +79,7 @@ void TQtRenderSurface::TextOut(const TRect& clip, int32_t x, int32_t y, std::str
       p_.drawGlyphRun(QPointF(x, baseline), run);
     }
     if (!fallbacks_.isEmpty()) {
-      p_.setFont(font_->Font);
+      p_.setFont(DeviceFont());
       for (const auto& [at, ch] : fallbacks_) p_.drawText(QPointF(x + at, baseline), ch);
     }
     if (!boxes_.isEmpty()) {
@@ -80,7 +88,7 @@ void TQtRenderSurface::TextOut(const TRect& clip, int32_t x, int32_t y, std::str
       for (const QRectF& box : boxes_) p_.drawRect(box.translated(x, y));
     }
   } else {
-    p_.setFont(font_->Font);
+    p_.setFont(DeviceFont());
     p_.drawText(QPoint(x, baseline), text_);
   }
   p_.restore();

@@ -18,7 +18,9 @@ struct TGlyphImages {
 
 class TQtRenderSurface : public TRenderSurface {
  public:
-  TQtRenderSurface(QPainter& painter, TQtFontCache& fonts, const TGlyphImages& glyphs);
+  // FONTSCALE: the factor between a point on the screen the fonts are measured on and a point
+  // on the painter's device (a printer's painter scaled to screen pixels gives 1 / its scale).
+  TQtRenderSurface(QPainter& painter, TQtFontCache& fonts, const TGlyphImages& glyphs, qreal fontScale = 1.0);
 
   void FillRect(const TRect& rect, TColor rgb) override;
   void SetFont(const TFontAttributes& font) override;
@@ -32,10 +34,13 @@ class TQtRenderSurface : public TRenderSurface {
 
  private:
   const QImage* Glyph(TGlyphSet set, int32_t index) const;
+  // The current font for text that Qt lays out itself, sized for the painter's device.
+  QFont DeviceFont() const;
 
   QPainter& p_;
   TQtFontCache& fonts_;
   const TGlyphImages& glyphs_;
+  qreal fontScale_;
   const TQtFont* font_ = nullptr;
   QVector<quint32> glyphIndexes_;
   QList<quint32> runGlyphs_;  // the glyph of each character of the run

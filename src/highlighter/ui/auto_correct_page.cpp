@@ -11,6 +11,7 @@
 #include "highlighter/ui/two_column_item_delegate.h"
 #include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
+#include "platform/ui/focus_frame.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -34,6 +35,7 @@ void EraseOne(std::vector<std::string>& list, const std::string& s) {
 QListWidget* TwoColumnList(QWidget* parent, QObject* owner, QRect bounds) {
   auto* list = new QListWidget(parent);
   list->setGeometry(bounds);
+  ShowFocusFrame(*list);
   list->setItemDelegate(new TTwoColumnItemDelegate(owner));
   list->setUniformItemSizes(true);
   return list;

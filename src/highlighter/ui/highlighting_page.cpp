@@ -16,6 +16,7 @@
 #include "highlighter/ui/options_dialog.h"
 #include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
+#include "platform/ui/focus_frame.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -87,6 +88,7 @@ void TOptionsDialog::BuildHighlightingPage() {
   Label(block, Str(4320), 8, 24 - kBlockTop);
   SynElementsBox = new QListWidget(block);
   SynElementsBox->setGeometry(8, 38 - kBlockTop, 160, 99);
+  ShowFocusFrame(*SynElementsBox);
   connect(SynElementsBox, &QListWidget::currentRowChanged, this, [this] {
     if (!updating_) Guard([this] { SynElementsBoxClick(); });
   });

@@ -8,6 +8,7 @@
 #include "highlighter/ui/options_dialog.h"
 #include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
+#include "platform/ui/focus_frame.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -19,9 +20,11 @@ void TOptionsDialog::BuildKeyPage() {
   (new QLabel(Str(4348), page))->move(16, 14);
   CommandDescListBox = new QListWidget(page);
   CommandDescListBox->setGeometry(16, 32, 240, 273);
+  ShowFocusFrame(*CommandDescListBox);
   (new QLabel(Str(4349), page))->move(272, 14);
   CommandKeysListBox = new QListWidget(page);
   CommandKeysListBox->setGeometry(272, 32, 230, 130);
+  ShowFocusFrame(*CommandKeysListBox);
   CommandKeysListBox->installEventFilter(this);
   AddButton = new QPushButton(Str(4350) + "...", page);
   EditButton = new QPushButton(Str(4368) + "...", page);

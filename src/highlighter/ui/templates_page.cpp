@@ -15,6 +15,7 @@
 #include "highlighter/ui/two_column_item_delegate.h"
 #include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
+#include "platform/ui/focus_frame.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -33,6 +34,7 @@ void TOptionsDialog::BuildTemplatesPage() {
   (new QLabel(Str(4357), page))->move(180, 14);
   cteListBox = new QListWidget(page);
   cteListBox->setGeometry(16, 32, 484, 73);
+  ShowFocusFrame(*cteListBox);
   cteListBox->setItemDelegate(new TTwoColumnItemDelegate(this));
   cteListBox->setUniformItemSizes(true);
   cteNameBox = new QLineEdit(page);

@@ -21,6 +21,7 @@ bool TDocumentCommands::Close() {
     first->editor = first->tab->Editor();
     first->editor->SetModified(false);
     docs_.ActiveEditor = first->editor;
+    hooks_.ShowEditorStatus();
     return true;
   }
 
@@ -53,6 +54,8 @@ bool TDocumentCommands::Close() {
   }
   hooks_.SetTabImage(docs_.mainScriptDocument, 0);
   st_.editorEventsSuppressed = false;
+  // The tab now shown changed nothing while the events were held back: its panels come now.
+  hooks_.ShowEditorStatus();
   return true;
 }
 

@@ -33,6 +33,8 @@ class IDocumentHooks : public virtual IStopResetHost {
   virtual void SetTabImage(int /*tab*/, int /*image*/) {}     // 0: the main script, -1: none
   virtual bool OutputPageActive() const { return false; }
   virtual void ClearStatusPanel1() {}
+  // Status panels 0 and 1 (caret position, MODIFIED) for the editor of the tab shown.
+  virtual void ShowEditorStatus() {}
   virtual void BeginBusy() {}  // the wait cursor while a file loads
   virtual void EndBusy() {}
   // The recent files, newest first (at most six): the menu items Recent1 ... Recent6.

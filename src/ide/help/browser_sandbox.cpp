@@ -41,9 +41,14 @@ std::string DesktopEntryProgram(std::string_view entry) {
   return {};
 }
 
-std::string SchemeHandlerType(std::string_view target) {
-  if (!IsWebAddress(target)) return {};
-  std::string scheme;
-  for (char c : target.substr(0, target.find(':'))) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return scheme == "file" ? std::string() : "x-scheme-handler/" + scheme;
+std::string HandlerType(std::string_view target) {
+  std::string lower;
+  for (char c : target) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool web = IsWebAddress(target);
+  const std::string scheme = web ? lower.substr(0, lower.find(':')) : std::string();
+  if (web && scheme != "file") return "x-scheme-handler/" + scheme;
+  std::string_view name = lower;
+  if (web) name = name.substr(0, name.find_first_of("?#"));
+  name = name.substr(name.rfind('/') + 1);
+  return name.ends_with(".htm") || name.ends_with(".html") ? kHtmlType : "";
 }

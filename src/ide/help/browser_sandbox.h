@@ -11,6 +11,10 @@ bool RefusesRootWithSandbox(std::string_view program);
 // quotes removed); empty when there is none.
 std::string DesktopEntryProgram(std::string_view entry);
 
+inline constexpr const char* kHtmlType = "text/html";
+
 // The MIME type whose default handler opens TARGET: "x-scheme-handler/" and the lower-case
-// scheme of a web address; empty for a file or a "file:" address (its type is the file's own).
-std::string SchemeHandlerType(std::string_view target);
+// scheme of a web address; kHtmlType for a file (a path or a "file:" address) named NAME.htm
+// or NAME.html in any case, whatever it holds; empty for another file (its type is what it
+// holds).
+std::string HandlerType(std::string_view target);

@@ -15,6 +15,7 @@
 #include "ide/state/settings_file.h"
 #include "ide/ui/edit_host.h"
 #include "platform/prompter.h"
+#include "platform/ui/focus_frame.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -37,6 +38,7 @@ TFormSubs::TFormSubs(TEditHost& host, QWidget* parent) : QDialog(parent), host_(
   list_->header()->setSectionsClickable(true);
   list_->setFixedHeight(kNormalListHeight);
   layout->addWidget(list_);
+  ShowFocusFrame(*list_);
   auto* row = new QHBoxLayout;
   maxSize_ = new QCheckBox("Max Size", this);
   go_ = new QPushButton("Go!", this);

@@ -7,6 +7,8 @@
 
 #include "editor/ui/qt_printer.h"
 #include "editor/ui/vizodi_vidu_widget.h"
+#include "support/pdf_pages.h"
+#include "support/run_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -39,13 +41,6 @@ class TRecordedPrinter : public TQtPrinter, public TRenderSurface {
  private:
   TRenderSurface& Real() { return TQtPrinter::Canvas(); }
 };
-
-int PdfPages(const std::string& bytes) {
-  int pages = 0;
-  for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
-    if (bytes.compare(at, 12, "/Type /Pages") != 0) ++pages;
-  return pages;
-}
 }  // namespace
 
 TEST(PrintPdf, TwoHundredLinesGiveTheExpectedPagesWithHeaderAndPageNumbers) {
@@ -119,4 +114,71 @@ TEST(PrintPdf, MonoPrintRendersBlackOnWhite) {
   EXPECT_TRUE(coloured(render(1, more)));
   render(2, more);
   EXPECT_FALSE(more);
+}
+
+namespace {
+// The box of the dark pixels of IMAGE inside AREA; empty when there are none.
+QRect Ink(const QImage& image, const QRect& area) {
+  QRect ink;
+  const QRect inside = area & image.rect();
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+}  // namespace
+
+// What the printer draws beside the code (the header's file name, the page number, the line
+// numbers) comes out in the code's font size: each shows the same ink as the same characters
+// printed as code. The PDF is rendered at the screen's 96 dpi, where a printed pixel is one
+// pixel of the image.
+TEST(PrintPdf, HeaderPageNumberAndLineNumbersComeOutAtTheCodesSize) {
+  TempDir dir;
+  QPrinter qprinter(QPrinter::HighResolution);
+  qprinter.setOutputFormat(QPrinter::PdfFormat);
+  qprinter.setOutputFileName(QString::fromStdString(dir.file("out.pdf")));
+  TQtPrinter printer(qprinter);
+  TVizodiViduWidget w;
+  TVizodiVidu& c = w.Control();
+  w.show();
+  // Row 0 holds the file name's characters, row 1 those of line number 2, row 2 the page number's.
+  c.LoadText("hg.pl\r2:\r- 1 -\r");
+  c.FFileName = "hg.pl";
+  c.SetPrinter(&printer);
+  c.Print();
+
+  const TRunResult render = RunProcess({"pdftoppm", "-r", "96", "-f", "1", "-l", "1", "-png", "-singlefile",
+                                        dir.file("out.pdf"), dir.file("page")},
+                                       dir.path().string());
+  ASSERT_EQ(render.exitCode, 0) << render.err;
+  QImage page(QString::fromStdString(dir.file("page.png")));
+  if (const char* out = std::getenv("QM_LOOK_DIR")) page.save(QString(out) + "/printed_page.png");
+  ASSERT_FALSE(page.isNull());
+  // The print area on the rendered page.
+  const QRectF paint = qprinter.pageLayout().paintRect(QPageLayout::Inch);
+  const QRect area(qRound(paint.left() * 96), qRound(paint.top() * 96), printer.PageSize().Width,
+                   printer.PageSize().Height);
+  const int lh = c.FLineHeight, textLeft = area.left() + 10 * c.FCharWidth;
+  auto code = [&](int row) {
+    return Ink(page, QRect(textLeft, area.top() + (3 + row) * lh, area.right() - textLeft, lh));
+  };
+  auto number = [&](int row) {
+    return Ink(page, QRect(area.left(), area.top() + (3 + row) * lh, textLeft - area.left(), lh));
+  };
+  const QRect name = Ink(page, QRect(area.left(), area.top(), area.width() / 2, lh));
+  const QRect pageNumber = Ink(page, QRect(area.left(), area.bottom() + 1 - 5 * lh / 2, area.width(), lh));
+  struct TCase {
+    const char* what;
+    QRect printed, asCode;
+  };
+  for (const TCase& t : {TCase{"file name", name, code(0)}, TCase{"line number 2", number(1), code(1)},
+                         TCase{"page number", pageNumber, code(2)}}) {
+    SCOPED_TRACE(t.what);
+    ASSERT_FALSE(t.asCode.isEmpty());
+    ASSERT_FALSE(t.printed.isEmpty());
+    EXPECT_LE(std::abs(t.printed.height() - t.asCode.height()), 1) << t.printed.height() << " vs " << t.asCode.height();
+    EXPECT_LE(std::abs(t.printed.width() - t.asCode.width()), 2) << t.printed.width() << " vs " << t.asCode.width();
+  }
+  // The page number stands in the middle of the area.
+  EXPECT_LE(std::abs(pageNumber.center().x() - area.center().x()), 2);
 }

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <filesystem>
 
 #include "editor/control/control_parts.h"
@@ -26,6 +27,7 @@
 #include "platform/registry_store.h"
 #include "platform/ui/qt_color.h"
 #include "support/temp_dir.h"
+#include "support/visible_difference.h"
 
 namespace {
 using T = OptionsDialogTest;
@@ -488,3 +490,26 @@ TEST_F(T, TheWindowLooksRight) {
   dialog.Execute();
 }
 }  // namespace
+
+// The element list shows when it holds the focus: clicked into, it looks otherwise than once
+// the focus has gone to a button, its row still selected.
+TEST_F(T, TheElementListShowsThatItHoldsTheFocus) {
+  TOptionsDialog dialog(parser, prompter);
+  WhenShown([](TOptionsDialog& d) {
+    QListWidget* list = d.SynElementsBox;
+    for (QWidget* w = list; w && w != &d; w = w->parentWidget())
+      if (d.Pages->indexOf(w) >= 0) d.Pages->setCurrentWidget(w);
+    QApplication::processEvents();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(list->hasFocus());
+    ASSERT_EQ(list->currentRow(), 1);
+    const QImage focused = list->grab().toImage();
+    d.CancelButton->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(list->hasFocus());
+    // A sign a person sees: a line of pixels at least.
+    EXPECT_GE(VisiblyDifferentPixels(list->grab().toImage(), focused), list->height() - 4);
+  });
+  dialog.Execute();
+}

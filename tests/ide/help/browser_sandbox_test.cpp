@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST(BrowserSandbox, ChromiumAndItsKinNeedTheSwitchForRoot) {
   for (const char* program : {"chromium", "/usr/bin/chromium", "chromium-browser", "google-chrome",
                               "/opt/google/chrome/google-chrome-stable", "chrome"})
@@ -25,8 +27,21 @@ TEST(BrowserSandbox, TheProgramOfADesktopEntry) {
   for (const Case& c : cases) EXPECT_EQ(DesktopEntryProgram(c.entry), c.program) << c.entry;
 }
 
-TEST(BrowserSandbox, WebAddressesAskForTheirSchemesHandler) {
-  EXPECT_EQ(SchemeHandlerType("HTTPS://example.org/"), "x-scheme-handler/https");
-  EXPECT_EQ(SchemeHandlerType("File:///tmp/a.htm"), "");
-  EXPECT_EQ(SchemeHandlerType("/tmp/a.htm"), "");
+// A web address asks for its scheme's handler, a file named as HTML for the HTML handler
+// whatever it holds; another file's type is what it holds (empty here).
+TEST(BrowserSandbox, WebAddressesAskForTheirSchemesHandlerAndHtmlFilesForHtmls) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"HTTPS://example.org/", "x-scheme-handler/https"},
+      {"http://example.org/page.htm", "x-scheme-handler/http"},
+      {"File:///tmp/a.htm", "text/html"},
+      {"file:///tmp/my%20page.HTML?x=1#top", "text/html"},
+      {"/tmp/a.htm", "text/html"},
+      {"/home/me/quillmate/htmlout.Html", "text/html"},
+      {"relative.html", "text/html"},
+      {"/tmp/a.txt", ""},
+      {"/tmp/a.htm.bak", ""},
+      {"/tmp/pages.htm/notes", ""},
+      {"file:///tmp/a.pl", ""},
+  };
+  for (const auto& [target, type] : cases) EXPECT_EQ(HandlerType(target), type) << target;
 }

@@ -297,3 +297,41 @@ TEST_F(MainFormDocuments, StatusPanelsFollowTheTabShownEmptyOrNot) {
   EXPECT_EQ(form->StatusPanel(0), "Line: 3; Col: 2");
   EXPECT_EQ(form->StatusPanel(1), "MODIFIED");
 }
+
+// Closing a tab shows the panels of the tab that comes to the front at once, without a click
+// in it: its caret, and MODIFIED only when it has changes. The last tab emptied shows those
+// of an empty editor.
+TEST_F(MainFormDocuments, StatusPanelsFollowTheTabLeftAfterAClose) {
+  WriteIni();
+  const std::string a = dir.write("a.pl", "one\ntwo\nthree\n");
+  Start();
+  OpenFromMenu(a);
+  QWidget* first = form->RichEdit(0);
+  first->setFocus();
+  SendKey(first, Qt::Key_Down);
+  SendKey(first, Qt::Key_End);
+  Click("FileNew");
+  QWidget* second = form->RichEdit(1);
+  ASSERT_EQ(Pages()->currentWidget(), form->ScriptSheet(1));
+  for (const char* text : {"a", "b", "c"}) SendKey(second, Qt::Key_A, Qt::NoModifier, text);
+  SendKey(second, Qt::Key_Return, Qt::NoModifier, "\r");
+  SendKey(second, Qt::Key_Z, Qt::NoModifier, "z");
+  QApplication::processEvents();
+  ASSERT_EQ(form->StatusPanel(0), "Line: 2; Col: 2");
+  ASSERT_EQ(form->StatusPanel(1), "MODIFIED");
+
+  prompter.AnswerMessage(mrNo);
+  Click(Widget("ButtonClosePane"));
+  ASSERT_EQ(Pages()->currentWidget(), form->ScriptSheet(0));
+  EXPECT_EQ(form->StatusPanel(0), "Line: 2; Col: 4");
+  EXPECT_EQ(form->StatusPanel(1), "");
+
+  SendKey(first, Qt::Key_X, Qt::NoModifier, "x");
+  QApplication::processEvents();
+  ASSERT_EQ(form->StatusPanel(1), "MODIFIED");
+  prompter.AnswerMessage(mrNo);
+  Click(Widget("ButtonClosePane"));
+  EXPECT_EQ(Text(0), "");
+  EXPECT_EQ(form->StatusPanel(0), "Line: 1; Col: 1");
+  EXPECT_EQ(form->StatusPanel(1), "");
+}

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QTimer>
 #include <map>
+#include <cctype>
 #include <set>
 
 #include "debugger/ui/run_controller.h"
@@ -31,6 +32,7 @@
 #include "platform/key_codes.h"
 #include "platform/shortcut.h"
 #include "platform/ui/qt_keys.h"
+#include "support/screen_check.h"
 
 namespace {
 class MainFormOptions : public ::testing::Test, public MainFormFixture {
@@ -407,4 +409,76 @@ TEST_F(MainFormOptions, TheDialogsShowEveryCaptionWhole) {
     });
     d.Button1->click();
   });
+}
+
+namespace {
+// Types TEXT into WIDGET key by key, as a keyboard does ("\r" is Enter).
+void TypeKeys(QWidget* widget, const std::string& text) {
+  for (char ch : text) {
+    const int key = ch == '\r' ? Qt::Key_Return : std::toupper(static_cast<unsigned char>(ch));
+    MainFormFixture::SendKey(widget, key, Qt::NoModifier, QString(QChar(ch)));
+  }
+  QApplication::processEvents();
+}
+}  // namespace
+
+// Brace auto-indent is set up at start as Ok in Tools | Options sets it: a block opened after
+// any statement indents the same before and after an Ok that changes nothing.
+TEST_F(MainFormOptions, BraceIndentIsTheSameBeforeAndAfterAnUnchangedOk) {
+  StartForRuns("tutor=1\nkeymap=0\nautoindent=2\n");
+  QWidget* editor = form->RichEdit(0);
+  auto typed = [&](const std::string& opener) {
+    Editor().Clear();
+    editor->setFocus();
+    TypeKeys(editor, opener + "\rx");
+    return Editor().Text();
+  };
+  const std::vector<std::string> openers = {"foreach my $x (1) {", "if (1) {", "while (1) {",
+                                            "  if ($y) {"};
+  std::vector<std::string> before;
+  for (const std::string& opener : openers) before.push_back(typed(opener));
+  Options([](TFormOptions& d) { d.ButtonOK->click(); });
+  for (size_t i = 0; i < openers.size(); ++i) {
+    SCOPED_TRACE(openers[i]);
+    EXPECT_EQ(typed(openers[i]), before[i]);
+  }
+}
+
+// Word wrap turned off in the editor's options keeps the caret in view: the rows above it
+// are fewer once the lines are whole again.
+TEST_F(MainFormOptions, WordWrapTurnedOffKeepsTheCaretInView) {
+  StartForRuns("tutor=1\nkeymap=0\n");
+  std::string text;
+  for (int line = 0; line < 60; ++line) {
+    for (int word = 0; word < 40; ++word) text += "my $x = 1; ";
+    text += "\n";
+  }
+  Script(text);
+  auto wrap = [this] {
+    WhenEditorOptionsShow([](TOptionsDialog& e) {
+      e.DispWrapBox->click();
+      e.OKButton->click();
+    });
+    form->MenuItem("EditorColorsandSettings1")->trigger();
+    QApplication::processEvents();
+  };
+  TVizodiVidu& c = Editor();
+  auto caretShown = [&c] {
+    const int32_t row = c.InfoFromIndex(c.GetSelStart()).Row;
+    const auto top = static_cast<int32_t>(c.Perform(SM_TOPROW, 0, 0));
+    return row >= top && row < top + std::max(c.FVisibleRows, 1);
+  };
+  wrap();
+  ASSERT_TRUE(c.GetWordWrap());
+  QWidget* editor = form->RichEdit(0);
+  editor->setFocus();
+  for (int i = 0; i < 90; ++i) SendKey(editor, Qt::Key_Down);
+  QApplication::processEvents();
+  ASSERT_TRUE(caretShown());
+  ASSERT_GT(c.Perform(SM_TOPROW, 0, 0), 30);
+  wrap();
+  ASSERT_FALSE(c.GetWordWrap());
+  EXPECT_TRUE(caretShown()) << "caret row " << c.InfoFromIndex(c.GetSelStart()).Row << ", top row "
+                            << c.Perform(SM_TOPROW, 0, 0);
+  EXPECT_EQ(ScreenDiffers(*form->RichEdit(0), "wrap-off"), "");
 }

@@ -207,3 +207,40 @@ TEST_F(MainFormProject, ClosingAnUntitledMainScriptGivesTheOldOneBackItsProject)
     Click("CloseScript1");
   }
 }
+
+// Watches set with Ctrl+F5 go into the main script's project when another script becomes the
+// main script, and come back from it when it is the main script again, switch after switch.
+TEST_F(MainFormProject, WatchesTravelWithTheMainScriptsProject) {
+  const std::string a = dir.write("work/a.pl", "my $count = 1;\nmy $total = 2;\n");
+  const std::string b = dir.write("work/b.pl", "my $other = 3;\n");
+  Open(a);
+  Open(b);
+  Pages()->setCurrentIndex(0);
+  QWidget* editor = form->RichEdit(0);
+  editor->setFocus();
+  for (int row = 0; row < 2; ++row) {
+    SendKey(editor, Qt::Key_Home);
+    for (int i = 0; i < 4; ++i) SendKey(editor, Qt::Key_Right);
+    SendKey(editor, Qt::Key_F5, Qt::ControlModifier);
+    SendKey(editor, Qt::Key_Down);
+  }
+  QApplication::processEvents();
+  auto* watches = form->findChild<QListWidget*>("WatchList");
+  ASSERT_NE(watches, nullptr);
+  ASSERT_EQ(watches->count(), 2);
+
+  const std::string projectA = dir.file("work/a.qmp");
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    SelectActive("b.pl");
+    ASSERT_EQ(form->State().mainScriptPath, b);
+    EXPECT_EQ(TProfileFile(projectA).ReadString("Watches", "1", "", 300), "$count");
+    EXPECT_EQ(TProfileFile(projectA).ReadString("Watches", "2", "", 300), "$total");
+    EXPECT_EQ(watches->count(), 0);
+    SelectActive("a.pl");
+    ASSERT_EQ(form->State().mainScriptPath, a);
+    ASSERT_EQ(watches->count(), 2);
+    EXPECT_TRUE(watches->item(0)->text().startsWith("$count"));
+    EXPECT_TRUE(watches->item(1)->text().startsWith("$total"));
+  }
+}

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -14,6 +15,7 @@
 #include "ide/ui/edit_host_fixture.h"
 #include "ide/ui/form_pod.h"
 #include "ide/ui/form_subs.h"
+#include "support/visible_difference.h"
 
 namespace {
 QStringList Column(QTreeWidget& list, int column) {
@@ -135,4 +137,27 @@ TEST_F(EditUiTest, NavigatorReportsASettingsFileItCannotWrite) {
   EXPECT_FALSE(comp.Navigator().isVisible());
   ASSERT_EQ(host.prompter.Messages().size(), 1u);
   EXPECT_NE(host.prompter.Messages()[0].Text.find(blocked.Path()), std::string::npos);
+}
+
+// The navigator's list shows when it holds the focus, without rows too: clicked into, it
+// looks otherwise than once the focus has gone to a button.
+TEST_F(EditUiTest, TheNavigatorListShowsThatItHoldsTheFocusEmptyOrNot) {
+  for (const char* text : {"print 1;\r", "sub foo {\r}\r"}) {
+    SCOPED_TRACE(text);
+    SetText(text);
+    comp.SubroutineNavigator1Click();
+    TFormSubs& nav = comp.Navigator();
+    ASSERT_TRUE(nav.isVisible());
+    QTreeWidget& list = nav.ListView1();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(list.viewport()->width() / 2, 4));
+    QApplication::processEvents();
+    ASSERT_TRUE(list.hasFocus());
+    const QImage focused = list.grab().toImage();
+    nav.Button2().setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(list.hasFocus());
+    // A sign a person sees: a line of pixels at least.
+    EXPECT_GE(VisiblyDifferentPixels(list.grab().toImage(), focused), list.height() - 4);
+    nav.reject();
+  }
 }

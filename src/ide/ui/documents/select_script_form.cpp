@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ide/documents/document_commands.h"
+#include "platform/ui/focus_frame.h"
 #include "platform/ui/text_codec.h"
 
 TFormSelectScript::TFormSelectScript(TDocumentCommands& commands, QWidget* parent)
@@ -14,6 +15,7 @@ TFormSelectScript::TFormSelectScript(TDocumentCommands& commands, QWidget* paren
   setWindowTitle("Select Active Script");
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName("ListBox1");
+  ShowFocusFrame(*ListBox1);
   Button1 = new QPushButton("Ok", this);
   Button1->setObjectName("Button1");
   Button1->setDefault(true);

@@ -278,6 +278,7 @@ class TMainForm : public QMainWindow,
   void SetTabImage(int tab, int image) override;
   bool OutputPageActive() const override { return OutputPageShown(); }
   void ClearStatusPanel1() override;
+  void ShowEditorStatus() override;
   void BeginBusy() override;
   void EndBusy() override;
   void RecentFilesChanged(const std::vector<std::string>& paths) override;

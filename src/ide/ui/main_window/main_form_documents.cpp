@@ -71,6 +71,8 @@ void TMainForm::ClearStatusPanel1() {
   state_->modifiedShown = false;
 }
 
+void TMainForm::ShowEditorStatus() { RichEdit0SelectionChange(); }
+
 void TMainForm::BeginBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 void TMainForm::EndBusy() { QApplication::restoreOverrideCursor(); }

@@ -24,6 +24,7 @@
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/main_form_tools.h"
 #include "ide/ui/main_window/splash_form.h"
+#include "ide/ui/options/form_options.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/help_service.h"
@@ -187,6 +188,8 @@ void TMainForm::FormCreate() {
 
   VizodiViduParser1.TryStylesFromRegistry();
   VizodiViduParser2.TryStylesFromRegistry();
+  // Brace auto-indent starts in the tab mode that Ok in the Options dialog gives it.
+  if (s.settings.autoindent == 2) TFormOptions::UseTabsForBraceIndent(active);
 
   active.SetModified(false);
   SetStatusPanel(1, "");

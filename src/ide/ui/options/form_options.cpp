@@ -223,6 +223,11 @@ void TFormOptions::ApplyKeyMapping(int style, TOptionsHost& host) {
   for (const TKeyMappingItem& item : KeyMappingFor(style)) host.SetMenuShortCut(item.ItemName, item.Key);
 }
 
+void TFormOptions::UseTabsForBraceIndent(TCustomVizodiVidu& editor) {
+  const uint32_t options = (static_cast<uint32_t>(editor.Perform(SM_OPTIONS, 0, 0)) | smoUseTAB) & ~uint32_t{smoTabToColumn};
+  editor.Perform(SM_OPTIONS, 1, static_cast<intptr_t>(options));
+}
+
 void TFormOptions::ButtonOKClick() {
   TSettings& s = state_.settings;
   bool written = true;
@@ -266,11 +271,7 @@ void TFormOptions::ButtonOKClick() {
   // 7
   s.autoindent = AutoIndentBrackets->isChecked() ? 2 : 0;
   if (s.autoindent == 2)
-    if (TVizodiViduWidget* widget = host_.ActiveTabEditor()) {
-      TCustomVizodiVidu& editor = widget->Control();
-      const uint32_t options = (static_cast<uint32_t>(editor.Perform(SM_OPTIONS, 0, 0)) | smoUseTAB) & ~uint32_t{smoTabToColumn};
-      editor.Perform(SM_OPTIONS, 1, static_cast<intptr_t>(options));
-    }
+    if (TVizodiViduWidget* widget = host_.ActiveTabEditor()) UseTabsForBraceIndent(widget->Control());
   // 8-10
   s.intvars = CheckBoxIntvars->isChecked();
   s.unixsave = CheckBoxUnixSave->isChecked();

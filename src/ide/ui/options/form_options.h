@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class TCustomVizodiVidu;
 class TOptionsHost;
 class TPrompter;
 class TSettingsFile;
@@ -24,6 +25,9 @@ class TFormOptions : public QDialog {
 
   // Gives the debugger commands the shortcuts of keyboard STYLE (0 to 2; others change nothing).
   static void ApplyKeyMapping(int style, TOptionsHost& host);
+  // The tab mode brace auto-indent works with: EDITOR's settings (those of its language) make
+  // Tab type a tab character rather than go to the column of the line above.
+  static void UseTabsForBraceIndent(TCustomVizodiVidu& editor);
   // Shows the dialog modally, on the Locations page when LOCATIONS.
   int Run(bool locations = false);
   // Fills the controls from the settings (what showing the dialog does).
