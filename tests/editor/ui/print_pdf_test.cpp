@@ -43,16 +43,25 @@ class TRecordedPrinter : public TQtPrinter, public TRenderSurface {
 };
 }  // namespace
 
-TEST(PrintPdf, TwoHundredLinesGiveTheExpectedPagesWithHeaderAndPageNumbers) {
+namespace {
+// A shown editor and a QPrinter that writes the PDF file out.pdf of a temporary folder.
+class PrintPdf : public ::testing::Test {
+ protected:
+  PrintPdf() {
+    qprinter.setOutputFormat(QPrinter::PdfFormat);
+    qprinter.setOutputFileName(QString::fromStdString(dir.file("out.pdf")));
+    w.resize(400, 300);
+    w.show();
+  }
   TempDir dir;
-  QPrinter qprinter(QPrinter::HighResolution);
-  qprinter.setOutputFormat(QPrinter::PdfFormat);
-  qprinter.setOutputFileName(QString::fromStdString(dir.file("out.pdf")));
-  TRecordedPrinter printer(qprinter);
+  QPrinter qprinter{QPrinter::HighResolution};
   TVizodiViduWidget w;
   TVizodiVidu& c = w.Control();
-  w.resize(400, 300);
-  w.show();
+};
+}  // namespace
+
+TEST_F(PrintPdf, TwoHundredLinesGiveTheExpectedPagesWithHeaderAndPageNumbers) {
+  TRecordedPrinter printer(qprinter);
   std::string text;
   for (int i = 1; i <= 200; ++i) text += "print \"line " + std::to_string(i) + "\\n\";\n";
   c.LoadText(text);
@@ -76,10 +85,7 @@ TEST(PrintPdf, TwoHundredLinesGiveTheExpectedPagesWithHeaderAndPageNumbers) {
   EXPECT_FALSE(c.FPrinting);
 }
 
-TEST(PrintPdf, MonoPrintRendersBlackOnWhite) {
-  TVizodiViduWidget w;
-  TVizodiVidu& c = w.Control();
-  w.show();
+TEST_F(PrintPdf, MonoPrintRendersBlackOnWhite) {
   c.SetFont({"Courier New", 16, 1, clWindowText, 0});
   c.LoadText("my $colour = 'red';\r");
   TFormatEntry red;
@@ -132,15 +138,8 @@ QRect Ink(const QImage& image, const QRect& area) {
 // numbers) comes out in the code's font size: each shows the same ink as the same characters
 // printed as code. The PDF is rendered at the screen's 96 dpi, where a printed pixel is one
 // pixel of the image.
-TEST(PrintPdf, HeaderPageNumberAndLineNumbersComeOutAtTheCodesSize) {
-  TempDir dir;
-  QPrinter qprinter(QPrinter::HighResolution);
-  qprinter.setOutputFormat(QPrinter::PdfFormat);
-  qprinter.setOutputFileName(QString::fromStdString(dir.file("out.pdf")));
+TEST_F(PrintPdf, HeaderPageNumberAndLineNumbersComeOutAtTheCodesSize) {
   TQtPrinter printer(qprinter);
-  TVizodiViduWidget w;
-  TVizodiVidu& c = w.Control();
-  w.show();
   // Row 0 holds the file name's characters, row 1 those of line number 2, row 2 the page number's.
   c.LoadText("hg.pl\r2:\r- 1 -\r");
   c.FFileName = "hg.pl";
