@@ -1,10 +1,13 @@
 // Test main for widget tests: a QApplication on Qt's offscreen platform, no display needed.
+// Text is drawn with the fonts the tests ship (tests/fonts), not whatever the machine has, so
+// glyphs, their antialiasing and the metrics they give are the same on every machine.
 #include <QApplication>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("FONTCONFIG_FILE", QM_SOURCE_DIR "/tests/fonts/fonts.conf", 1);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

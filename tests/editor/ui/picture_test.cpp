@@ -52,8 +52,8 @@ TEST_F(PictureTest, HighlightedPerlWithGlyphsBookmarkAndSelection) {
   c.FScreenInvalid = true;
   Paint();
 
-  EXPECT_TRUE(Shows(Rgb(0x800000), c.LeftRefPoint(), RowY(2), 60, c.FLineHeight));   // "use" in navy
-  EXPECT_TRUE(Shows(Rgb(0x008000), c.LeftRefPoint(), RowY(1), 200, c.FLineHeight));  // the comment
+  EXPECT_TRUE(InkShows(Rgb(0x800000), c.LeftRefPoint(), RowY(2), 60, c.FLineHeight));   // "use" in navy
+  EXPECT_TRUE(InkShows(Rgb(0x008000), c.LeftRefPoint(), RowY(1), 200, c.FLineHeight));  // the comment
   EXPECT_EQ(CellBack(40, 11), Rgb(0x800000));
   EXPECT_EQ(CellBack(10, 17), Rgb(c.FSettings->SelTextBack));
 

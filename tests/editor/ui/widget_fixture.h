@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -14,7 +16,7 @@
 class WidgetTest : public ::testing::Test {
  protected:
   WidgetTest() {
-    // A large font: its strokes are wider than a pixel, so the text colour shows unblended.
+    // A large font, so that every glyph holds ink enough to tell its colour.
     c.SetFont({"Courier New", 20, 1, clWindowText, 0});
     w.resize(640, 300);
     w.show();
@@ -50,15 +52,41 @@ class WidgetTest : public ::testing::Test {
   int RowY(int row) const { return row * c.FLineHeight; }
   // The background of a text cell: its top pixel row, above every glyph.
   QRgb CellBack(int column, int row) { return Pixel(CellX(column) + c.FCharWidth / 2, RowY(row)); }
-  // Whether any pixel of the rectangle has exactly COLOR.
+  // Whether any pixel of the rectangle has exactly COLOR (a line, a frame).
   bool Shows(QRgb color, int x, int y, int width, int height) {
     for (int yy = y; yy < y + height; ++yy)
       for (int xx = x; xx < x + width; ++xx)
         if (Pixel(xx, yy) == (color & 0xFFFFFF)) return true;
     return false;
   }
+  // Whether text in the rectangle is drawn in COLOR: some pixel lies at least half way from
+  // the rectangle's background (its commonest colour) towards COLOR and close to that line.
+  // Antialiasing blends a glyph with its background, and a thin stroke may hold no pixel of
+  // the exact colour; ink of another colour leaves the line.
+  bool InkShows(QRgb color, int x, int y, int width, int height) {
+    std::map<QRgb, int> counts;
+    for (int yy = y; yy < y + height; ++yy)
+      for (int xx = x; xx < x + width; ++xx) ++counts[Pixel(xx, yy)];
+    if (counts.empty()) return false;
+    const QRgb back = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                        return a.second < b.second;
+                      })->first;
+    if (back == (color & 0xFFFFFF)) return true;
+    const double d[3] = {double(qRed(color) - qRed(back)), double(qGreen(color) - qGreen(back)),
+                         double(qBlue(color) - qBlue(back))};
+    const double length2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    for (const auto& [pixel, n] : counts) {
+      const double p[3] = {double(qRed(pixel) - qRed(back)), double(qGreen(pixel) - qGreen(back)),
+                           double(qBlue(pixel) - qBlue(back))};
+      const double t = (p[0] * d[0] + p[1] * d[1] + p[2] * d[2]) / length2;
+      double off2 = 0;
+      for (int i = 0; i < 3; ++i) off2 += (p[i] - t * d[i]) * (p[i] - t * d[i]);
+      if (t >= 0.5 && off2 <= 32.0 * 32.0) return true;
+    }
+    return false;
+  }
   bool CellShows(QRgb color, int column, int row) {
-    return Shows(color, CellX(column), RowY(row), c.FCharWidth, c.FLineHeight);
+    return InkShows(color, CellX(column), RowY(row), c.FCharWidth, c.FLineHeight);
   }
   // Whether every pixel of the rectangle has COLOR.
   bool Filled(QRgb color, int x, int y, int width, int height) {
