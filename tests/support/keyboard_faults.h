@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "support/run_until.h"
+
 namespace keyboard_faults {
 
 inline std::string Name(const QWidget* w) {
@@ -413,7 +415,7 @@ inline std::vector<std::string> WithWindow(const TWindowCase& c, const std::func
   });
   poll.start();
   c.open();
-  for (int i = 0; i < 400 && !done; ++i) QTest::qWait(5);
+  RunUntil([&] { return done; });
   if (!done) faults.push_back("the window never showed");
   return faults;
 }

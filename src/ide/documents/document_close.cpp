@@ -88,11 +88,14 @@ std::vector<std::string> TDocumentCommands::ScriptCaptions(int* selected) const 
 
 void TDocumentCommands::SelectActiveScript(const std::optional<std::string>& caption) {
   if (!caption) return;
-  int chosen = -1;
   // Among the tabs the dialog lists: a module of the same name is never the main script.
-  for (int i = 0; i < docs_.DocumentCount() && chosen < 0; ++i)
-    if (docs_.Record(i)->isScript == 1 && docs_.Record(i)->tab->Caption() == *caption) chosen = i;
-  if (chosen < 0 || chosen == docs_.mainScriptDocument) return;
+  for (int i = 0; i < docs_.DocumentCount(); ++i)
+    if (docs_.Record(i)->isScript == 1 && docs_.Record(i)->tab->Caption() == *caption) return SelectMainScript(i);
+}
+
+void TDocumentCommands::SelectMainScript(int chosen) {
+  const editor_rec* rec = docs_.Record(chosen);
+  if (!rec || rec->isScript != 1 || chosen == docs_.mainScriptDocument) return;
 
   hooks_.StopReset();
   project_.LoadWatches = 1;

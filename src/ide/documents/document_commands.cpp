@@ -142,11 +142,7 @@ void TDocumentCommands::FocusUnlessOutput() {
   if (!hooks_.OutputPageActive() && docs_.ActiveEditor) docs_.ActiveEditor->Focus();
 }
 
-int TDocumentCommands::FindOpenTab(const std::string& path) const {
-  for (int i = 0; i < docs_.DocumentCount(); ++i)
-    if (!docs_.Record(i)->path.empty() && SameFileName(docs_.Record(i)->path, path)) return i;
-  return -1;
-}
+int TDocumentCommands::FindOpenTab(const std::string& path) const { return docs_.FindOpenTab(path); }
 
 std::string TDocumentCommands::DefaultFolder() const {
   return st_.settings.defdir.empty() ? st_.installFolder : st_.settings.defdir;

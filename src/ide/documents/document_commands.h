@@ -71,6 +71,9 @@ class TDocumentCommands {
   std::vector<std::string> ScriptCaptions(int* selected) const;
   // The dialog's Ok with the caption chosen (nothing: no selection).
   void SelectActiveScript(const std::optional<std::string>& caption);
+  // Script tab CHOSEN becomes the main script (a module tab never does): the old project is
+  // kept first, and nothing changes when it cannot be written.
+  void SelectMainScript(int chosen);
 
   // ---- Saving and recent files
   TSaveResult FileSave();

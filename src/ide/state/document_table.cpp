@@ -73,6 +73,12 @@ bool TDocumentTable::RemoveRecord(int t) {
   return true;
 }
 
+int TDocumentTable::FindOpenTab(const std::string& path) const {
+  for (int i = 0; i < count_; ++i)
+    if (!Record(i)->path.empty() && SameFileName(Record(i)->path, path)) return i;
+  return -1;
+}
+
 int TDocumentTable::FirstScriptDocument() const {
   for (int i = 0; i < count_; ++i)
     if (Record(i)->isScript == 1) return i;

@@ -41,6 +41,9 @@ class TDocumentTable {
   // Refused (false, nothing changes) for the only open tab, which is reset instead.
   bool RemoveRecord(int t);
 
+  // The open tab of the file PATH (compared as files are), else -1.
+  int FindOpenTab(const std::string& path) const;
+
   // The first open tab whose record may be the main script, else 0.
   int FirstScriptDocument() const;
 

@@ -153,6 +153,24 @@ TEST_F(MainFormCgiTest, ChainingPutsTheOutputBesideTheTargetAndShowsItsFields) {
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }
 
+// The target is known by its path: a script of the same name from another folder, open
+// beside it, does not become the main script in its place.
+TEST_F(MainFormCgiTest, ChainingMakesTheTargetTheMainScriptBesideAnotherOfItsName) {
+  const std::string other = dir.write("work/next.cgi", "print 1;\n");
+  const std::string target = dir.write("work/a.b/next.cgi", "print 2;\n");
+  Open(other);
+  Open(dir.write("work/first.cgi", "print 1;\n"));
+  ASSERT_EQ(form->State().mainScriptPath, other);
+  OutputPane()->Control().LoadText("Content-type: text/html\r\r<form action=next.cgi><input name=city value=Oslo></form>");
+  prompter.AnswerOpen(target);
+  Cgi().ButtonChain->click();
+  Cgi().ButtonChainGo->click();
+  EXPECT_EQ(form->State().mainScriptPath, target);
+  EXPECT_EQ(form->State().documents.Record(form->State().documents.mainScriptDocument)->path, target);
+  ASSERT_EQ(Panel().Count(), 1);
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+}
+
 TEST_F(MainFormCgiTest, FieldPaletteWritesEveryRecordAndStartsQmfields) {
   const std::string qmfields = dir.write("inst/qmfields", "#!/bin/sh\n");
   std::filesystem::permissions(qmfields, std::filesystem::perms::owner_all);

@@ -85,7 +85,7 @@ TEST(RunController, NoProcessOfTheGroupIsLeft) {
   f.run.RunButtonClick();
   ASSERT_TRUE(f.Finished());
   qint64 pid = std::stoll(f.host.output);
-  EXPECT_TRUE(RunUntil([&] { return GroupGone(pid); }, std::chrono::seconds(5)));
+  EXPECT_TRUE(RunUntil([&] { return GroupGone(pid); }));
 }
 
 TEST(RunController, CopiesOfOneAndOfTwoTabs) {

@@ -230,7 +230,7 @@ TEST_F(EditWindowTest, BracketHintShowsWhenTheMouseRests) {
   const TPoint at = Control().PosFromIndex(6);
   SendMouse(*w.Editor(), QEvent::MouseMove, QPoint(at.X + 5, at.Y + 3), 1000, Qt::NoButton);
   EXPECT_FALSE(w.BracketHint().HintPanel().isVisible());
-  EXPECT_TRUE(RunUntil([&] { return w.BracketHint().HintPanel().isVisible(); }, std::chrono::seconds(5)));
+  EXPECT_TRUE(RunUntil([&] { return w.BracketHint().HintPanel().isVisible(); }));
 }
 
 // Ctrl+F and Ctrl+H typed in the editor open Find and Replace; Escape closes each and gives the

@@ -57,7 +57,7 @@ class KeyboardWindows : public ::testing::Test, public MainFormFixture {
       poll.start();
       open();
       // A modeless OUTER: its step comes once it shows.
-      for (int i = 0; i < 400 && !stepped; ++i) QTest::qWait(5);
+      RunUntil([&] { return stepped; });
     };
   }
   // The shown button of WINDOW captioned CAPTION (mnemonic marks left out).
@@ -92,7 +92,7 @@ TEST_F(KeyboardWindows, ReplaceFilledByKeysReplacesWithTheTypedText) {
   prompter.AnswerMessage(mrOk, "Finished. Made 3 replacements.");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
   // A mnemonic presses its button as a click shown on the screen: it comes a moment later.
-  RunUntil([&] { return prompter.Pending() == 0; }, std::chrono::seconds(2));
+  RunUntil([&] { return prompter.Pending() == 0; });
   EXPECT_EQ(Editor().Text(), "my $sum = 0;\rsub add { $sum += 1 }\rprint $sum;\r");
   EXPECT_EQ(prompter.Pending(), 0u);
   replace->close();

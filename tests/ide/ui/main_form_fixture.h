@@ -93,6 +93,9 @@ class MainFormFixture {
     form->show();
     QApplication::setActiveWindow(form.get());
     QApplication::processEvents();
+    // The start timer's turn (the command line's file or the last script) comes first, as it
+    // does for a user: a test's own steps never race it, however late it fires.
+    RunUntil([this] { return !Widget<QTimer>("Timer1")->isActive(); });
     return *form;
   }
 

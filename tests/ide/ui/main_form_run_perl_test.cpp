@@ -329,7 +329,7 @@ TEST_F(MainFormRun, AChildThatLeftTheGroupEndsWithStopAndWithExit) {
     } else {
       ASSERT_TRUE(Close());
     }
-    EXPECT_TRUE(RunUntil([&] { return !ProcessRuns(child); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(RunUntil([&] { return !ProcessRuns(child); }));
     ::kill(child, SIGKILL);  // not left writing for the rest of the suite
   }
 }

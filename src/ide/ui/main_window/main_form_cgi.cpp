@@ -409,9 +409,11 @@ void TMainFormCgi::ButtonChainGoClick() {
     return;
   }
   host_.OpenScript(target);
-  // Not opened (the message was shown): the chain stops here.
-  if (FindTab(ExtractFileName(target)) < 0) return;
-  handOff_.RunScriptFromBrowser(ExtractFileName(target), false, {}, Options());
+  // The target's own tab (another open script of its name is not it); not opened (the
+  // message was shown): the chain stops here.
+  const int tab = host_.State().documents.FindOpenTab(target);
+  if (tab < 0) return;
+  if (tab != MainTab()) MakeMainScript(tab);
   try {
     TFormParseResult r = ParseHtmlForm(chain.chainInputPath, host_.Fields());
     if (r.tableFull) ShowMessage(kTooManyFieldsText);

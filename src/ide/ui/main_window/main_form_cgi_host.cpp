@@ -86,7 +86,7 @@ bool TMainForm::RunStopped() {
 
 void TMainForm::OpenScript(const std::string& path) { documents_->FileOpen(path); }
 
-void TMainForm::SelectMainScript(int tab) { documents_->SelectActiveScript(TabCaption(tab)); }
+void TMainForm::SelectMainScript(int tab) { documents_->SelectMainScript(tab); }
 
 std::string TMainForm::ProjectPathFor(const std::string& script) { return documents_->ProjectPathFor(script); }
 
