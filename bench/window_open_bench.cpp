@@ -7,13 +7,16 @@
 //    the window tests answer it); from the menu item to the painted editor, as above;
 //  - core: a control without a window reads the file (LoadFromFile) and highlights all of it
 //    with the window's Perl table (InstallNewParser).
-// Each runs in a process of its own, nine times, taking turns; the best times count. The
-// memory each holds for the file is the growth of its resident memory from just before the
-// open to the end (each time after free memory went back to the system), printed with the
-// process's resident memory at the end; the allocator runs on fixed settings. Aim: each window
-// open within 1.5 times the core's load and highlight, in processor time (the best of the
-// runs each: the wall clock of a busy machine also counts the waits for a processor); exit
-// status 1 when an aim is missed or a run fails.
+// Each runs in a process of its own, nine rounds of core, command line, core, File > Open:
+// every window run has a core run just before it, so that a busy spell of the machine falls
+// on both sides alike; the best times count. The memory each holds for the file is the growth
+// of its resident memory from just before the open to the end (each time after free memory
+// went back to the system), printed with the process's resident memory at the end; the
+// allocator runs on fixed settings. Aim: each window open within 1.5 times the core's load
+// and highlight, in the processor time of the thread that does the work (the best of the runs
+// each: the wall clock of a busy machine also counts the waits for a processor, and the
+// process's time the helper threads of the window system); exit status 1 when an aim is
+// missed or a run fails.
 //   window_open_bench                      the comparison, on a 20 MB file it writes
 //   window_open_bench core|cmdline|menu FILE   one run, one line: open_ms=X cpu_ms=X grown_MB=X
 //                                              resident_MB=X lex_ms=X
@@ -52,24 +55,18 @@ using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-// The processor time this process has used, in ms: on a busy machine the wall clock also
-// counts the time others had the processor.
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 // Wall and processor time from when it was started.
 struct TStopwatch {
   Clock::time_point wall0 = Clock::now();
-  double cpu0 = CpuMs();
+  double cpu0 = ThreadMs();
   void Start() {
     wall0 = Clock::now();
-    cpu0 = CpuMs();
+    cpu0 = ThreadMs();
   }
   double Ms() const { return MsSince(wall0); }
-  double Cpu() const { return CpuMs() - cpu0; }
+  // The processor time of this thread, which does all of the work of an open: on a busy
+  // machine the wall clock also counts the time others had the processor.
+  double Cpu() const { return ThreadMs() - cpu0; }
 };
 
 struct TResult {
@@ -208,8 +205,10 @@ int RunWindow(const std::string& mode, const std::string& path, int argc, char**
   return result;
 }
 
-// Runs of each, taking turns: the machine may be busy, and the best run counts.
+// Rounds of the runs below, taking turns: the machine may be busy, and the best run counts.
 constexpr int kRounds = 9;
+// One round: the core beside each window run.
+constexpr int kRoundModes[] = {0, 1, 0, 2};
 
 bool Aim(const char* what, double ratio, double aim) {
   const bool met = ratio <= aim;
@@ -235,20 +234,22 @@ int Compare(const char* self) {
   double bestCpu[3] = {0, 0, 0};
   bool ran = true;
   for (int round = 0; round < kRounds && ran; ++round) {
-    for (int m = 0; m < 3 && ran; ++m) {
+    for (const int m : kRoundModes) {
+      if (!ran) break;
       TResult r;
       std::string output;
       ran = RunChild(program, {modes[m], file}, output) && r.Parse(output);
       if (!ran) std::fprintf(stderr, "window_open_bench: the %s run failed\n", modes[m]);
       times[m].push_back(r.ms);
-      if (round == 0 || r.ms < best[m].ms) best[m] = r;
-      if (round == 0 || r.cpuMs < bestCpu[m]) bestCpu[m] = r.cpuMs;
+      if (times[m].size() == 1 || r.ms < best[m].ms) best[m] = r;
+      if (times[m].size() == 1 || r.cpuMs < bestCpu[m]) bestCpu[m] = r.cpuMs;
     }
   }
   fs::remove_all(folder);
   if (!ran) return 1;
-  std::printf("20 MB of Perl (%zu lines); best of %d runs each, every run in a process of its own;\n"
-              "time to the painted window (its range over the runs; the processor time of the best run),\n"
+  std::printf("20 MB of Perl (%zu lines); %d rounds of core, command line, core, File > Open, every run in a\n"
+              "process of its own, the best run of each counts; time to the painted window (its range over\n"
+              "the runs; the processor time of the best run),\n"
               "the memory held for the file (resident growth from just before the open) and the process's\n"
               "resident memory at the end (allocator settings fixed as in editor_bench)\n",
               lines, kRounds);
@@ -261,7 +262,8 @@ int Compare(const char* self) {
   }
   // The aims compare processor times, the best of the runs: a busy machine makes a wall clock
   // wait for a processor, in one run more than in another.
-  std::printf("  processor time, the best of the runs: core %.0f ms, command line %.0f ms, File > Open %.0f ms\n",
+  std::printf("  processor time of the working thread, the best of the runs: core %.0f ms, command line %.0f ms,\n"
+              "  File > Open %.0f ms\n",
               bestCpu[0], bestCpu[1], bestCpu[2]);
   bool met = Aim("window open from the command line against the core", bestCpu[1] / bestCpu[0], 1.5);
   met &= Aim("window open through File > Open against the core", bestCpu[2] / bestCpu[0], 1.5);
