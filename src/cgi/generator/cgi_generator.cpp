@@ -1,5 +1,6 @@
 #include "cgi/generator/cgi_generator.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -56,7 +57,7 @@ class TGenerator {
     std::string validate = ValidateBody();
     const std::string bodies[] = {InputBody(), validate, LogBody(), EmailBody(), html, errprint, parse};
 
-    std::string out = Header();
+    std::string out = Header(TakeUsersFirstLine(oldText));
     SkipPastMarkerLine("*ENDAUTOGEN:HEADER", oldText);
     for (size_t s = 0; s < std::size(kSectionNames); ++s) {
       std::string name(kSectionNames[s]);
@@ -73,8 +74,19 @@ class TGenerator {
  private:
   bool TakesPart(int i) const { return table_.At(i).valid != 0; }
 
-  std::string Header() const {
-    return WithoutLineBreaks(o_.headerLine) + "\r\n$mail_prog = '" + PerlSingleQuoted(WithoutLineBreaks(o_.mailProg)) +
+  // A script the generator has not written into yet keeps the perl its author named on its
+  // first line (taken out of OLDTEXT): that is the perl the script runs with on their server.
+  std::string TakeUsersFirstLine(std::string_view& oldText) const {
+    if (!oldText.starts_with("#!") || oldText.find("*ENDAUTOGEN:HEADER") != std::string_view::npos)
+      return o_.headerLine;
+    const size_t end = std::min(oldText.find('\n'), oldText.size());
+    std::string line(oldText.substr(0, end));
+    oldText.remove_prefix(std::min(end + 1, oldText.size()));
+    return line;
+  }
+
+  std::string Header(const std::string& headerLine) const {
+    return WithoutLineBreaks(headerLine) + "\r\n$mail_prog = '" + PerlSingleQuoted(WithoutLineBreaks(o_.mailProg)) +
            "' ;\r\n# This script was generated automatically by Quillmate(tm): " + std::string(kMakerWebAddress) +
            "\r\n\r\n# ***ENDAUTOGEN:HEADER*** Do NOT modify this line!!  You may enter custom code after this line.\r\n\r\n";
   }
@@ -244,8 +256,10 @@ class TGenerator {
       std::string address = PerlDoubleQuoted(WithoutLineBreaks(o_.redirectAddress));
       return "print \"Location: " + address + "\\nURI: " + address + "\\n\\n\" ;\r\n";
     }
-    if (o_.htmlOutputPath.empty()) return {};
     std::string out = "print \"Content-type: text/html\\n\\n\";\r\n";
+    // No page named: an empty page, so that the answer is still whole (a server answers a
+    // script that prints no header with an error).
+    if (o_.htmlOutputPath.empty()) return out + "print \"<html><body></body></html>\\n\";\r\n";
     if (ConvertHtmlFileToPrint(o_.htmlOutputPath, out, fields_)) usesEscape_ = true;
     return out;
   }

@@ -9,6 +9,7 @@
 #include "cgi/mail/email_rec.h"
 #include "cgi/form/form_field_table.h"
 #include "cgi/generator/script_fields.h"
+#include "cgi/generator/script_programs.h"
 
 // The maker's web address in the header comment.
 inline constexpr std::string_view kMakerWebAddress = "https://www.harrowgate.example/quillmate/";
@@ -18,8 +19,8 @@ inline constexpr int64_t kMaxParseDat = 32000;
 
 struct TCgiWizardOptions {
   // Settings.
-  std::string headerLine = "#!/usr/local/bin/perl";  // header_line
-  std::string mailProg = "/usr/lib/sendmail";        // mail prog
+  std::string headerLine = DefaultHeaderLine();  // header_line
+  std::string mailProg = DefaultMailProgram();   // mail prog
   bool intvars = true;                                // intvars; log writing switches it on
   bool emailCommandLine = false;                      // email commandline
   std::string mainDir;                                // installation folder holding parse.dat
@@ -37,10 +38,11 @@ struct TCgiWizardOptions {
   // Page 5.
   bool redirect = false;
   std::string redirectAddress = "http://";
-  std::string htmlOutputPath;  // the answer page template (empty: no page)
+  std::string htmlOutputPath;  // the answer page template (empty: an empty page)
 };
 
-// Returns the new script text (CR LF line ends) for an editor whose text is OLDTEXT.
+// Returns the new script text (CR LF line ends) for an editor whose text is OLDTEXT. An old
+// text without a generated header that begins with a "#!" line keeps that line first.
 // Raises EFOpenError when a template or parse.dat cannot be read, and EConvertError when a
 // number rule's bound is not a number; nothing is produced then.
 // The caller switches the intvars setting on when writeLog is set, as the wizard does.

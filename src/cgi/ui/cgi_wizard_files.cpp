@@ -61,12 +61,12 @@ void TForm1::ViewFile(const QLineEdit* edit) {
 void TForm1::EditFile(const QLineEdit* edit) {
   const std::string path = PathOf(edit);
   if (path.empty()) return;
-  // The setting is a program with its own arguments; the file is one more argument. The
-  // default names a program this system does not have: the edit window stands in for it.
+  // The setting is a program with its own arguments; the file is one more argument. By
+  // default the edit window is started.
   const std::string& editor = s_.state->settings.editor;
   std::string program;
   std::vector<std::string> args;
-  if (editor.empty() || SameText(editor, "notepad.exe")) {
+  if (EditorIsTheEditWindow(editor)) {
     program = FindHelperProgram("quilledit", s_.state->installFolder);
     if (program.empty()) {
       ShowMessage("Cannot find the edit window program quilledit.");

@@ -1,5 +1,6 @@
 #include "ide/state/settings_file.h"
 
+#include "cgi/generator/script_programs.h"
 #include "platform/paths.h"
 
 namespace {
@@ -58,6 +59,10 @@ TSettings TSettingsFile::ReadAll(std::string_view installFolder) const {
     if (IsText(k)) values.*k.textField = snapshot.ReadString(kSettingsSection, k.name, values.*k.textField, k.max);
     else values.*k.intField = snapshot.ReadInt(kSettingsSection, k.name, values.*k.intField);
   }
+  // Not set: the first line of generated scripts names the perl that runs them here, the one
+  // the settings name when it is a program.
+  if (snapshot.ReadString(kSettingsSection, SettingKey(TSetting::headerLine).name, "\n", 2) == "\n")
+    values.headerLine = DefaultHeaderLine(values.perl);
   snapshot.EndBatch();
   return values;
 }

@@ -3,6 +3,8 @@
 #include <climits>
 
 #include "base/char_class.h"
+#include "cgi/generator/script_programs.h"
+#include "platform/paths.h"
 
 namespace {
 #define QM_SETTING_INT(member, key, form, def) \
@@ -22,8 +24,12 @@ const TSettingKey& SettingKey(TSetting id) { return kKeys[static_cast<size_t>(id
 TSettings DefaultSettings(std::string_view installFolder) {
   TSettings s;
   s.defdir = std::string(installFolder);
+  s.headerLine = DefaultHeaderLine();
+  s.mailProg = DefaultMailProgram();
   return s;
 }
+
+bool EditorIsTheEditWindow(std::string_view editor) { return editor.empty() || SameText(editor, "notepad.exe"); }
 
 std::string FormatSettingInt(TSettingForm form, int value) {
   switch (form) {

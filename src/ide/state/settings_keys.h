@@ -32,10 +32,10 @@ enum class TSettingForm {
   INT(displayfix, "displayfix", Int, 0)                            \
   TEXT(perl, "Perl", "", 260)                                      \
   TEXT(docsdir, "docsdir", "", 256)                                \
-  TEXT(mailProg, "mail prog", "/usr/lib/sendmail", 256)            \
-  TEXT(headerLine, "header_line", "#!/usr/local/bin/perl", 299)    \
+  TEXT(mailProg, "mail prog", "", 256) /* default: this machine's sendmail */ \
+  TEXT(headerLine, "header_line", "", 299) /* default: "#!" and the perl that runs scripts */ \
   TEXT(header, "header", "", 299)                                  \
-  TEXT(editor, "editor", "notepad.exe", 256)                       \
+  TEXT(editor, "editor", "", 256) /* empty (or "notepad.exe"): the edit window */ \
   TEXT(exteditor, "exteditor", "", 256)                            \
   TEXT(defdir, "defdir", "", 256) /* default: the install folder */ \
   INT(autoupdate, "autoupdate", Int, 0)                            \
@@ -67,7 +67,8 @@ enum class TSetting : int { QM_SETTINGS_KEYS(QM_SETTING_ID, QM_SETTING_ID) };
 inline constexpr const char* kSettingsSection = "Settings";
 
 // The values of section `Settings`; a default-constructed struct holds every default except
-// `defdir`, whose default is the install folder (DefaultSettings).
+// those that depend on the machine: `defdir` (the install folder), `header_line` and `mail
+// prog` (the programs a generated CGI script names), which DefaultSettings gives.
 struct TSettings {
 #define QM_SETTING_INT(member, key, form, def) int member = def;
 #define QM_SETTING_TEXT(member, key, def, max) std::string member = def;
@@ -93,6 +94,10 @@ const TSettingKey& SettingKey(TSetting id);
 
 // Every default, `defdir` being INSTALLFOLDER.
 TSettings DefaultSettings(std::string_view installFolder);
+
+// Whether the `editor` setting leaves the HTML editor to the program: empty, or the other
+// platform's default "notepad.exe"; the edit window (quilledit) is started then.
+bool EditorIsTheEditWindow(std::string_view editor);
 
 // The text a key of form FORM is written with for VALUE.
 std::string FormatSettingInt(TSettingForm form, int value);

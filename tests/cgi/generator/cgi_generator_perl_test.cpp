@@ -465,6 +465,55 @@ TEST(CgiScriptPerl, RegeneratedScriptWithUserCodeStillRuns) {
   EXPECT_HAS(run.out, "<h1>Thank you, ANN!</h1>");
 }
 
+// Generated with this machine's defaults, for each kind of answer page, the script runs as a
+// web server runs a CGI program: the file itself is started (its first line names the perl),
+// with the form's data in QUERY_STRING or on its standard input; it answers with a header and
+// exits 0.
+TEST(CgiScriptPerl, ScriptsAsGeneratedRunAsCgiPrograms) {
+  ScriptBench bench;
+  TFormFieldTable fields;
+  ParseHtmlFormText("<form method=post><input name=name><input type=submit name=send value=Send></form>", fields);
+  const std::string page = bench.Dir().write("answer.htm", "<html><body><h1>Thanks, [$name]!</h1></body></html>\n");
+  struct Case {
+    const char* answer;
+    bool redirect;
+    std::string templatePath;
+    const char* expected;  // the start of the answer
+  } cases[] = {
+      {"redirect", true, "", "Location: http://www.example.org/thanks.htm\nURI: http://www.example.org/thanks.htm\n\n"},
+      {"page from a template", false, page, "Content-type: text/html\n\n<html><body><h1>Thanks, Ann &amp; Bo!</h1>"},
+      {"page without a template", false, "", "Content-type: text/html\n\n<html><body></body></html>\n"},
+  };
+  for (int method : {pmStandard, pmCgiPm}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(kMethodNames[method]) + ", " + c.answer);
+      TCgiWizardOptions o;
+      o.mainDir = std::string(QM_SOURCE_DIR) + "/share/";
+      o.parseMethod = method;
+      o.redirect = c.redirect;
+      o.redirectAddress = "http://www.example.org/thanks.htm";
+      o.htmlOutputPath = c.templatePath;
+      const std::string script = bench.Write(GenerateCgiScript(o, fields, TMailTable(), ""));
+      std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+      const std::string first = bench.Dir().read(std::filesystem::path(script).filename().string());
+      const std::string perl = first.substr(2, first.find_first_of(" \n") - 2);
+      EXPECT_EQ(first.rfind("#!", 0), 0u);
+      EXPECT_EQ(access(perl.c_str(), X_OK), 0) << perl;
+
+      const std::string query = "name=Ann+%26+Bo&send=Send";
+      ProgramRun get = RunProgram({script}, {"REQUEST_METHOD=GET", "QUERY_STRING=" + query}, "", bench.Dir());
+      EXPECT_EQ(get.exitCode, 0) << get.err;
+      EXPECT_EQ(get.out.rfind(c.expected, 0), 0u) << get.out;
+      ProgramRun post = RunProgram({script},
+                                   {"REQUEST_METHOD=POST", "CONTENT_LENGTH=" + std::to_string(query.size()),
+                                    "CONTENT_TYPE=application/x-www-form-urlencoded"},
+                                   query, bench.Dir());
+      EXPECT_EQ(post.exitCode, 0) << post.err;
+      EXPECT_EQ(post.out, get.out);
+    }
+  }
+}
+
 TEST(ParseDat, ReadsFormInput) {
   ScriptBench bench;
   std::string script = ReadFileBytes(std::string(QM_SOURCE_DIR) + "/share/parse.dat") +

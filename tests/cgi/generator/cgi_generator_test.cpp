@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "base/perl_literal.h"
 #include "cgi/generator/html_to_print.h"
+#include "cgi/generator/script_programs.h"
 #include "cgi/generator/script_sections.h"
 #include "contact_fixture.h"
 #include "platform/exceptions.h"
+#include "platform/paths.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -77,6 +81,74 @@ TEST(CgiGenerator, RegenerationKeepsTheUsersCode) {
   EXPECT_EQ(Count(second, "# my own code"), 1u);
   EXPECT_EQ(second.find("# typed inside INPUT"), std::string::npos) << "code inside a section is replaced";
   for (auto name : kSectionNames) EXPECT_EQ(Count(second, SectionStartLine(name)), 1u) << name;
+}
+
+// The first line names the perl a server runs the script with: the one the author wrote stays
+// first, once; a generated header takes the setting again.
+TEST(CgiGenerator, TheAuthorsFirstLineStaysFirst) {
+  ContactFixture f;
+  f.options.headerLine = "#!/opt/setting/perl";
+  struct Case {
+    const char* old;
+    const char* first;  // the script's first line
+    const char* kept;   // what follows the PARSE end line
+  } cases[] = {
+      {"#!/usr/bin/perl -T\r\nprint 1;\r\n", "#!/usr/bin/perl -T", "print 1;"},
+      {"#!/usr/bin/perl", "#!/usr/bin/perl", ""},
+      {"#!/usr/bin/perl\nprint 2;\n", "#!/usr/bin/perl", "print 2;"},
+      {"\r\n#!/usr/bin/perl\r\nprint 3;\r\n", "#!/opt/setting/perl", "#!/usr/bin/perl\r\nprint 3;"},
+      {"print 4;\r\n", "#!/opt/setting/perl", "print 4;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.old);
+    const std::string script = f.Generate(c.old);
+    EXPECT_EQ(script.substr(0, script.find("\r\n")), c.first);
+    EXPECT_EQ(script.substr(script.find(SectionEndLine("PARSE")) + SectionEndLine("PARSE").size()), c.kept);
+  }
+  // Generated once: the header stands as written, and the next generation writes it again
+  // from the setting (the script's text up to the header's end line is the generator's).
+  const std::string once = AsEditorText(f.Generate("#!/usr/bin/perl -w\r\nprint 5;\r\n"));
+  EXPECT_EQ(Count(once, "#!"), 1u);
+  EXPECT_EQ(once.rfind("#!/usr/bin/perl -w\r\n", 0), 0u);
+  EXPECT_EQ(AsEditorText(f.Generate(once)).rfind("#!/opt/setting/perl\r\n$mail_prog", 0), 0u);
+}
+
+TEST(CgiGenerator, TheAnswerPageWithoutATemplateIsAnEmptyPage) {
+  ContactFixture f;
+  f.options.htmlOutputPath.clear();
+  EXPECT_EQ(Section(f.Generate(), "HTML"),
+            "print \"Content-type: text/html\\n\\n\";\r\nprint \"<html><body></body></html>\\n\";\r\n");
+}
+
+TEST(ScriptPrograms, TheMailProgramIsTheSendmailThatExists) {
+  struct Case {
+    std::vector<std::string> present;
+    const char* chosen;
+  } cases[] = {
+      {{"/usr/sbin/sendmail", "/usr/lib/sendmail"}, "/usr/sbin/sendmail"},
+      {{"/usr/lib/sendmail"}, "/usr/lib/sendmail"},
+      {{}, "/usr/sbin/sendmail"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DefaultMailProgram([&](const std::string& path) {
+                return std::find(c.present.begin(), c.present.end(), path) != c.present.end();
+              }),
+              c.chosen);
+}
+
+TEST(ScriptPrograms, TheHeaderLineNamesThePerlThatRunsScripts) {
+  TempDir dir;
+  const std::string own = dir.write("bin/perl", "#!/bin/sh\n");
+  std::filesystem::permissions(own, std::filesystem::perms::owner_all);
+  const std::string plain = dir.write("bin/not-executable", "");
+  EXPECT_EQ(DefaultHeaderLine(own), "#!" + own);
+  EXPECT_EQ(DefaultHeaderLine(), "#!" + FindPerl());
+  EXPECT_EQ(DefaultHeaderLine(plain), "#!" + FindPerl());
+  EXPECT_EQ(DefaultHeaderLine(dir.file("bin/none")), "#!" + FindPerl());
+  EXPECT_TRUE(std::filesystem::exists(FindPerl()));
+  const TCgiWizardOptions fresh;
+  EXPECT_EQ(fresh.headerLine, DefaultHeaderLine());
+  EXPECT_EQ(fresh.mailProg, DefaultMailProgram());
 }
 
 TEST(CgiGenerator, ASectionWithoutItsEndLineIsCarriedOverAsUserText) {

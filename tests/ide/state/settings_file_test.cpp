@@ -6,6 +6,8 @@
 #include <climits>
 #include <filesystem>
 
+#include "cgi/generator/script_programs.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "support/temp_dir.h"
 
@@ -35,10 +37,10 @@ const DefaultCase kDefaults[] = {
     {TSetting::displayfix, "displayfix", 0, nullptr},
     {TSetting::perl, "Perl", 0, ""},
     {TSetting::docsdir, "docsdir", 0, ""},
-    {TSetting::mailProg, "mail prog", 0, "/usr/lib/sendmail"},
-    {TSetting::headerLine, "header_line", 0, "#!/usr/local/bin/perl"},
+    {TSetting::mailProg, "mail prog", 0, ""},  // ReadAll: this machine's sendmail
+    {TSetting::headerLine, "header_line", 0, ""},  // ReadAll: "#!" and the perl that runs scripts
     {TSetting::header, "header", 0, ""},
-    {TSetting::editor, "editor", 0, "notepad.exe"},
+    {TSetting::editor, "editor", 0, ""},  // the edit window
     {TSetting::exteditor, "exteditor", 0, ""},
     {TSetting::defdir, "defdir", 0, ""},
     {TSetting::autoupdate, "autoupdate", 0, nullptr},
@@ -96,7 +98,7 @@ TEST_F(SettingsFileTest, WithNoFileEveryKeyReadsItsDefault) {
     const TSettingKey& k = SettingKey(c.id);
     if (c.textDefault) {
       EXPECT_EQ(settings_.ReadText(c.id), c.textDefault);
-      if (c.id != TSetting::defdir) {
+      if (c.id != TSetting::defdir && c.id != TSetting::mailProg && c.id != TSetting::headerLine) {
         EXPECT_EQ(all.*k.textField, c.textDefault);
       }
     } else {
@@ -105,11 +107,38 @@ TEST_F(SettingsFileTest, WithNoFileEveryKeyReadsItsDefault) {
     }
   }
   EXPECT_EQ(all.defdir, "/home/u/.local/share/quillmate/");
+  EXPECT_EQ(all.headerLine, "#!" + FindPerl());
+  EXPECT_EQ(all.mailProg, DefaultMailProgram());
   EXPECT_EQ(settings_.Problem(), "");
   EXPECT_TRUE(settings_.ReadRecentFiles().empty());
   EXPECT_TRUE(settings_.ReadEdScripts().empty());
   // Reading never creates the file.
   EXPECT_FALSE(fs::exists(IniPath()));
+}
+
+// The programs generated scripts name: a header line or mail program the user set is kept as
+// it stands (it names the server's programs, which may differ from this machine's); with none
+// set, the header names the perl the settings name when that is a program, else this
+// machine's.
+TEST_F(SettingsFileTest, TheScriptProgramsAreKeptOrThoseOfThisMachine) {
+  const std::string perl = dir_.write("bin/perl", "#!/bin/sh\n");
+  fs::permissions(perl, fs::perms::owner_all);
+  struct Case {
+    std::string lines;
+    std::string header, mail;
+  } cases[] = {
+      {"header_line=#!/usr/local/bin/perl\nmail prog=/usr/lib/sendmail\n", "#!/usr/local/bin/perl", "/usr/lib/sendmail"},
+      {"header_line=\n", "", DefaultMailProgram()},
+      {"Perl=" + perl + "\n", "#!" + perl, DefaultMailProgram()},
+      {"Perl=" + dir_.file("bin/none") + "\n", "#!" + FindPerl(), DefaultMailProgram()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    dir_.write("quillmate2.ini", "[Settings]\n" + c.lines);
+    const TSettings all = settings_.ReadAll("/opt/qm/");
+    EXPECT_EQ(all.headerLine, c.header);
+    EXPECT_EQ(all.mailProg, c.mail);
+  }
 }
 
 TEST_F(SettingsFileTest, EachWriterWritesItsForm) {

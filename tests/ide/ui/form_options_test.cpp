@@ -2,18 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <filesystem>
 #include <map>
 
+#include "cgi/generator/script_programs.h"
 #include "ide/state/ide_state.h"
 #include "ide/state/key_mapping_styles.h"
 #include "ide/state/settings_file.h"
 #include "ide/ui/options/form_options.h"
 #include "ide/ui/options/options_host.h"
+#include "platform/paths.h"
 #include "platform/scripted_prompter.h"
 #include "platform/ui/text_codec.h"
 #include "support/widget_input.h"
@@ -101,6 +105,37 @@ TEST_F(FormOptionsTest, OkWritesEachKeyInItsForm) {
     form.ButtonOK->click();
   });
   EXPECT_NE(dir.read("quillmate2.ini").find("autoindent=2"), std::string::npos);
+}
+
+// The locations show the programs that are run here: the edit window where the HTML editor is
+// left to the program, and for a fresh settings file the perl and sendmail of this machine in
+// the generated scripts' header. Left as shown, the settings stay as they were.
+TEST_F(FormOptionsTest, TheLocationsShowWhatIsRun) {
+  const std::string quilledit = dir.write("inst/quilledit", "#!/bin/sh\n");
+  std::filesystem::permissions(quilledit, std::filesystem::perms::owner_all);
+  state.installFolder = dir.file("inst") + "/";
+  for (const char* stored : {"", "editor=notepad.exe\n", "editor=gedit -s\n"}) {
+    SCOPED_TRACE(stored);
+    dir.write("quillmate2.ini", std::string("[Settings]\n") + stored);
+    state.settings = file.ReadAll(state.installFolder);
+    const std::string editor = file.ReadText(TSetting::editor);
+    Open([&] {
+      EXPECT_EQ(form.EditEditor->text().toStdString(), editor == "gedit -s" ? editor : quilledit);
+      EXPECT_EQ(form.EditHeaderLine->text().toStdString(), "#!" + FindPerl());
+      EXPECT_EQ(form.EditMailProg->text().toStdString(), DefaultMailProgram());
+      for (QLabel* label : form.findChildren<QLabel*>()) EXPECT_FALSE(label->text().contains(".exe")) << label->text().toStdString();
+      form.ButtonOK->click();
+    });
+    EXPECT_EQ(file.ReadText(TSetting::editor), editor);
+    EXPECT_EQ(state.settings.editor, editor);
+    EXPECT_EQ(file.ReadText(TSetting::headerLine), "#!" + FindPerl());
+  }
+  // Another editor typed in its place is written.
+  Open([&] {
+    form.EditEditor->setText("/usr/bin/mousepad");
+    form.ButtonOK->click();
+  });
+  EXPECT_EQ(file.ReadText(TSetting::editor), "/usr/bin/mousepad");
 }
 
 // A path is shown as the file system spells it, and one typed there is written as the bytes

@@ -20,6 +20,7 @@
 #include "ide/state/key_mapping_styles.h"
 #include "ide/state/settings_file.h"
 #include "ide/ui/options/options_host.h"
+#include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/ui/text_codec.h"
 
@@ -49,7 +50,7 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
 
   TabSheet1 = new QWidget;
   auto* locations = new QVBoxLayout(TabSheet1);
-  EditPerl = PathRow(locations, "Perl Executable (perl.exe) path", "&Browse...", &ButtonPerl);
+  EditPerl = PathRow(locations, "Perl Executable (perl) path", "&Browse...", &ButtonPerl);
   EditEditor = PathRow(locations, "HTML Editor Path", "B&rowse...", &ButtonEditor);
   auto* browserLabel = new QLabel("Web Browser:");
   locations->addWidget(browserLabel);
@@ -174,7 +175,13 @@ int TFormOptions::Run(bool locations) {
 void TFormOptions::FormShow() {
   const TSettings& s = state_.settings;
   EditPerl->setText(DecodePath(s.perl));
-  EditEditor->setText(DecodePath(s.editor));
+  // What is run: the edit window stands in for an editor the setting leaves open.
+  shownEditWindow_.clear();
+  if (EditorIsTheEditWindow(s.editor)) {
+    const std::string editWindow = FindHelperProgram("quilledit", state_.installFolder);
+    shownEditWindow_ = DecodePath(editWindow.empty() ? std::string("quilledit") : editWindow);
+  }
+  EditEditor->setText(shownEditWindow_.isEmpty() ? DecodePath(s.editor) : shownEditWindow_);
   EditHeaderLine->setText(DecodeText(s.headerLine));
   EditMailProg->setText(DecodeText(s.mailProg));
   EditBrowser->setText(DecodePath(s.browser));
@@ -235,7 +242,8 @@ void TFormOptions::ButtonOKClick() {
   auto number = [&](TSetting id, int value) { written = file_.WriteInt(id, value) && written; };
   // 1-3
   s.perl = EncodePath(EditPerl->text());
-  s.editor = EncodePath(EditEditor->text());
+  // Left as shown, the setting stays as it was: the edit window is found again at each start.
+  if (shownEditWindow_.isEmpty() || EditEditor->text() != shownEditWindow_) s.editor = EncodePath(EditEditor->text());
   s.mailProg = EncodeText(EditMailProg->text());
   s.browser = EncodePath(EditBrowser->text());
   s.docsdir = EncodePath(EditDocs->text());

@@ -59,4 +59,5 @@ class TFormOptions : public QDialog {
   TPrompter& prompter_;
   TOptionsHost& host_;
   bool loading_ = false;
+  QString shownEditWindow_;  // what the editor edit shows when the setting leaves it to the program
 };
