@@ -19,8 +19,8 @@ inline constexpr int64_t kMaxParseDat = 32000;
 
 struct TCgiWizardOptions {
   // Settings.
-  std::string headerLine = DefaultHeaderLine();  // header_line
-  std::string mailProg = DefaultMailProgram();   // mail prog
+  std::string headerLine = DefaultHeaderLine();       // header_line
+  std::string mailProg = DefaultMailProgram();        // mail prog
   bool intvars = true;                                // intvars; log writing switches it on
   bool emailCommandLine = false;                      // email commandline
   std::string mainDir;                                // installation folder holding parse.dat
