@@ -116,8 +116,10 @@ TEST(CgiGenerator, TheAuthorsFirstLineStaysFirst) {
 TEST(CgiGenerator, TheAnswerPageWithoutATemplateIsAnEmptyPage) {
   ContactFixture f;
   f.options.htmlOutputPath.clear();
-  EXPECT_EQ(Section(f.Generate(), "HTML"),
-            "print \"Content-type: text/html\\n\\n\";\r\nprint \"<html><body></body></html>\\n\";\r\n");
+  // (The escaping sub the error page uses follows.)
+  EXPECT_EQ(Section(f.Generate(), "HTML")
+                .rfind("print \"Content-type: text/html\\n\\n\";\r\nprint \"<html><body></body></html>\\n\";\r\n", 0),
+            0u);
 }
 
 TEST(ScriptPrograms, TheMailProgramIsTheSendmailThatExists) {

@@ -107,7 +107,8 @@ TEST_F(MainFormDocuments, SecondOpenGoesIntoANewTabAndSaveAllWritesBoth) {
 }
 
 TEST_F(MainFormDocuments, RecentFilesMenuShowsNewestFirstAndSurvivesARestart) {
-  WriteIni();
+  // The last script is not opened at the start: the item opens into the empty first tab.
+  WriteIni(std::string(kSettings) + "autolastscr=0\n");
   const std::string a = dir.write("R&D/first.pl", "1;\n");
   const std::string b = dir.write("second.pl", "2;\n");
   Start();
