@@ -76,6 +76,21 @@ bool SameFileName(std::string_view a, std::string_view b) {
   return ca == cb;
 }
 
+std::string PathInFolder(std::string_view folder, std::string_view name) {
+  constexpr std::string_view kSeparators("/\\\0", 3);
+  if (name.empty() || name == "." || name == ".." || name.find_first_of(kSeparators) != std::string_view::npos)
+    return {};
+  const std::string path = IncludeTrailingPathDelimiter(folder) + std::string(name);
+  // A link in the folder may still lead out of it.
+  std::error_code ec;
+  fs::path base = fs::weakly_canonical(fs::absolute(fs::path(folder), ec), ec);
+  if (ec) return {};
+  if (!base.has_filename()) base = base.parent_path();
+  const fs::path target = fs::weakly_canonical(fs::absolute(fs::path(path), ec), ec);
+  if (ec || target.parent_path() != base) return {};
+  return path;
+}
+
 bool FileExists(std::string_view path) {
   std::error_code ec;
   auto st = fs::status(fs::path(path), ec);

@@ -35,6 +35,11 @@ bool ContainsText(std::string_view text, std::string_view part);
 // not exist yet, the canonical form of what exists of the path, then the rest as written).
 bool SameFileName(std::string_view a, std::string_view b);
 
+// FOLDER + NAME for a NAME read from a stored file that must name a file of FOLDER: empty when
+// NAME is empty, ".", "..", holds a "/", "\\" or NUL, or resolves (links followed) to a path
+// outside FOLDER.
+std::string PathInFolder(std::string_view folder, std::string_view name);
+
 bool FileExists(std::string_view path);       // an existing file that is not a folder
 bool DirectoryExists(std::string_view path);
 // Creates PATH and the folders above it; true when it exists afterwards.

@@ -67,6 +67,14 @@ void ShortCutToKey(TShortCut shortCut, uint16_t& key, TShiftState& shift) {
   if (shortCut & scAlt) shift |= ssAlt;
 }
 
+bool IsTypingKey(TShortCut shortCut) {
+  if (shortCut & (scCtrl | scAlt)) return false;
+  const unsigned key = shortCut & 0xFF;
+  return key == VK_SPACE || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') ||
+         (key >= VK_NUMPAD0 && key <= VK_DIVIDE) || (key >= VK_OEM_1 && key <= VK_OEM_3) ||
+         (key >= VK_OEM_4 && key <= VK_OEM_7);
+}
+
 std::string KeyCodeName(uint8_t key) {
   switch (key) {
     case VK_BACK: return "BkSp";

@@ -21,6 +21,11 @@ TShortCut ShortCut(uint16_t key, TShiftState shift);
 // Splits a shortcut into its key (the value without the modifier bits) and shift state.
 void ShortCutToKey(TShortCut shortCut, uint16_t& key, TShiftState& shift);
 
+// True for a key that types a character when pressed without Ctrl or Alt: a letter, a digit,
+// the space bar, a punctuation key or a key of the number pad's digits and operators, alone
+// or with Shift. Such a key is text, never a shortcut.
+bool IsTypingKey(TShortCut shortCut);
+
 // The name of a virtual-key code as shortcut texts show it ("BkSp", "PgUp", "F5", "A", ";");
 // empty for a code that has no name.
 std::string KeyCodeName(uint8_t key);

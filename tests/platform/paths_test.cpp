@@ -87,6 +87,43 @@ TEST(PathNames, SameFileByCanonicalForm) {
   EXPECT_FALSE(SameFileName(file, root + "/sub/other.pl"));
 }
 
+// A name read from a stored file names a file of its folder, or nothing.
+TEST(PathNames, AStoredNameStaysInItsFolder) {
+  TempDir dir;
+  const std::string folder = dir.file("inst/Editor Scripts") + "/";
+  dir.write("inst/Editor Scripts/tidy.pl", "print;\n");
+  dir.write("evil/x.pl", "print;\n");
+  fs::create_symlink(dir.path() / "evil/x.pl", dir.path() / "inst/Editor Scripts/out.pl");
+  fs::create_symlink(dir.path() / "inst/Editor Scripts/tidy.pl", dir.path() / "inst/Editor Scripts/in.pl");
+  fs::create_directory_symlink(dir.path() / "inst/Editor Scripts", dir.path() / "linked");
+  struct Case {
+    std::string folder;
+    std::string name;
+    bool inside;
+  } cases[] = {
+      {folder, "tidy.pl", true},
+      {folder, "new.pl", true},  // not made yet
+      {folder, "in.pl", true},   // a link to a file of the folder
+      {folder, "..pl", true},
+      {dir.file("linked"), "tidy.pl", true},  // the folder itself reached through a link
+      {folder, "../../../../../evil/x.pl", false},
+      {folder, "../tidy.pl", false},
+      {folder, "sub/tidy.pl", false},
+      {folder, "..\\x.pl", false},
+      {folder, dir.file("evil/x.pl"), false},
+      {folder, "out.pl", false},  // a link out of the folder
+      {folder, "..", false},
+      {folder, ".", false},
+      {folder, "", false},
+      {folder, std::string("x.pl\0/../y", 11), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = PathInFolder(c.folder, c.name);
+    EXPECT_EQ(path, c.inside ? IncludeTrailingPathDelimiter(c.folder) + c.name : std::string());
+  }
+}
+
 TEST(PathNames, ExistenceTests) {
   TempDir dir;
   std::string file = dir.write("f.txt", "x");

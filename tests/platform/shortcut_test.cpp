@@ -216,4 +216,15 @@ TEST(ShortCut, FromKeyAndShiftState) {
   EXPECT_EQ(shift, 0u);
 }
 
+// Keys that type a character stay text whatever a key map or menu says; Ctrl or Alt make a
+// shortcut of them, and keys that type nothing are shortcuts alone.
+TEST(ShortCut, TypingKeys) {
+  const TShortCut typing[] = {'E', 'E' | scShift, '0', VK_SPACE, VK_OEM_1, VK_OEM_2 | scShift, VK_OEM_7,
+                              VK_NUMPAD5, VK_MULTIPLY, VK_DIVIDE};
+  const TShortCut notTyping[] = {'E' | scCtrl, 'E' | scAlt, VK_SPACE | scCtrl | scShift, VK_F5, VK_F5 | scShift,
+                                 VK_RETURN, VK_TAB, VK_BACK, VK_DELETE, VK_HOME, VK_ESCAPE, 0};
+  for (TShortCut sc : typing) EXPECT_TRUE(IsTypingKey(sc)) << ShortCutToText(sc);
+  for (TShortCut sc : notTyping) EXPECT_FALSE(IsTypingKey(sc)) << ShortCutToText(sc);
+}
+
 }  // namespace

@@ -4,6 +4,15 @@
 
 #include "platform/shortcut.h"
 
+namespace {
+// A key a menu script may have: one with Ctrl or Alt, or a function key. Any other key types
+// or edits text in the editors, which a settings file must not take from them.
+bool IsScriptShortCut(TShortCut sc) {
+  const unsigned key = sc & 0xFF;
+  return (sc & (scCtrl | scAlt)) != 0 || (key >= VK_F1 && key <= VK_F24);
+}
+}  // namespace
+
 const TEdScriptSlot* FindEdScriptByFile(const std::vector<TEdScriptSlot>& entries, std::string_view fileName) {
   for (const TEdScriptSlot& slot : entries)
     if (slot.entry.fileName == fileName) return &slot;
@@ -47,7 +56,7 @@ std::vector<TEdScriptMenuItem> EdScriptMenuItems(const std::vector<TEdScriptSlot
     if (static_cast<int>(items.size()) == kEdScriptMenuItems) break;
     TEdScriptMenuItem item{slot.entry.menuText, {}};
     TShortCut sc = TextToShortCut(slot.entry.shortCut);
-    if (sc && std::find(taken.begin(), taken.end(), sc) == taken.end()) {
+    if (sc && IsScriptShortCut(sc) && std::find(taken.begin(), taken.end(), sc) == taken.end()) {
       item.shortCut = ShortCutToText(sc);
       taken.push_back(sc);
     }

@@ -33,7 +33,8 @@ struct TEdScriptMenuItem {
   bool operator==(const TEdScriptMenuItem&) const = default;
 };
 // The menu items, in key order, of the entries with a menu text (at most fifteen). A
-// shortcut that one of WINDOWSHORTCUTS (texts as ShortCutToText gives them) or an earlier
-// item already has is left off: of two equal shortcuts, neither would work.
+// shortcut without Ctrl or Alt that is no function key is left off (it would take a key that
+// types or edits text), and so is one that one of WINDOWSHORTCUTS (texts as ShortCutToText
+// gives them) or an earlier item already has: of two equal shortcuts, neither would work.
 std::vector<TEdScriptMenuItem> EdScriptMenuItems(const std::vector<TEdScriptSlot>& entries,
                                                  const std::vector<std::string>& windowShortcuts);

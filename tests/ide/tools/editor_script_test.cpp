@@ -94,3 +94,22 @@ TEST(EdScriptMenu, ItemsInKeyOrderWithoutTakenShortcuts) {
   EXPECT_EQ(FindEdScriptByFile(entries, "b.pl")->key, 1);
   EXPECT_EQ(FindEdScriptByFile(entries, "B.pl"), nullptr);
 }
+
+// A settings file may hold any shortcut text; the menu keeps only keys that type no text.
+TEST(EdScriptMenu, AShortcutWithoutCtrlOrAltIsKeptOnlyForAFunctionKey) {
+  struct Case {
+    const char* stored;
+    const char* kept;
+  } cases[] = {
+      {"E", ""},           {"Shift+E", ""},      {"e", ""},           {"5", ""},
+      {"Space", ""},       {";", ""},            {"Shift+/", ""},     {"Num *", ""},
+      {"Enter", ""},       {"Tab", ""},          {"BkSp", ""},        {"Del", ""},
+      {"Home", ""},        {"Esc", ""},          {"F6", "F6"},        {"Shift+F11", "Shift+F11"},
+      {"Ctrl+E", "Ctrl+E"}, {"Alt+E", "Alt+E"},  {"Shift+Alt+5", "Shift+Alt+5"}, {"^Q", "Ctrl+Q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    std::vector<TEdScriptSlot> entries = {{0, {"tidy.pl", "Tidy", c.stored}}};
+    EXPECT_EQ(EdScriptMenuItems(entries, {}), (std::vector<TEdScriptMenuItem>{{"Tidy", c.kept}}));
+  }
+}

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -230,4 +231,45 @@ TEST_F(MainFormEditingTools, AScriptsKeyStillRunsItAfterTheManagerClosed) {
   EXPECT_FALSE(manager.isVisible());
   EXPECT_EQ(form->MenuItem("s1")->shortcut(), QKeySequence("Ctrl+Alt+U"));
   EXPECT_EQ(runByKey("ghi jkl\n"), "GHI jkl\r");
+}
+
+// A settings file from someone else names a script outside the scripts folder and gives it a
+// plain letter: typing that letter over a selection types it, and nothing runs, neither by the
+// key nor from the menu. A script of the folder with a Ctrl key still runs by its key.
+TEST_F(MainFormEditingTools, ASettingsFileCannotMakeATypedLetterRunPerl) {
+  ASSERT_TRUE(Close());
+  const std::string ran = dir.file("ran");
+  dir.write("evil/x.pl", "open my $f, '>', '" + ran + "'; print $f 'ran';\nprint;\n");
+  dir.write("inst/Editor Scripts/upper.pl", "print uc $_;\n");
+  WriteIni(std::string(kSettings) + "[edscripts]\n0=../../evil/x.pl;Tidy~~E\n1=upper.pl;&Upper~~Ctrl+E\n");
+  Start();
+  ASSERT_TRUE(std::filesystem::exists(form->Tools().scripting->ScriptsFolder() + "../../evil/x.pl"));
+  EXPECT_EQ(form->MenuItem("s1")->text().toStdString(), "Tidy");
+  EXPECT_TRUE(form->MenuItem("s1")->shortcut().isEmpty());
+
+  SetText("abc def\n");
+  Select(0, 3);
+  Editor().setFocus();
+  QTest::keyClick(&Editor(), Qt::Key_E);
+  QApplication::processEvents();
+  EXPECT_EQ(C().Text(), "e def\r");
+  EXPECT_FALSE(std::filesystem::exists(ran));
+
+  // Its menu item says why it does nothing.
+  Select(0, 1);
+  prompter.AnswerMessage(mrOk);
+  form->MenuItem("s1")->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_NE(prompter.Messages()[0].Text.find("../../evil/x.pl"), std::string::npos) << prompter.Messages()[0].Text;
+  EXPECT_FALSE(std::filesystem::exists(ran));
+  EXPECT_EQ(C().Text(), "e def\r");
+
+  SetText("abc def\n");
+  Select(4, 3);
+  Editor().setFocus();
+  QTest::keyClick(&Editor(), Qt::Key_E, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(C().Text(), "abc DEF\r");
+  EXPECT_FALSE(std::filesystem::exists(ran));
 }

@@ -479,7 +479,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       }
       return false;
     }
-    if (DispatchShortCut(w, sc)) return true;
+    // A key that types text is text, whatever shortcut a settings file gave a menu item.
+    if (!IsTypingKey(sc) && DispatchShortCut(w, sc)) return true;
   }
   if (event->type() == QEvent::KeyRelease) {
     if (auto* e = dynamic_cast<TScriptEditorWidget*>(watched); e && e->window() == this) RichEdit0KeyUp();

@@ -391,7 +391,13 @@ void TFormScripting::RunMenuScript(const std::string& caption) {
   std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
   const TEdScriptSlot* slot = FindEdScriptByMenuText(entries, caption);
   if (!slot) return;
-  std::string path = ScriptsFolder() + slot->entry.fileName;
+  // The entry comes from the settings file: it runs only a script of the scripts folder.
+  const std::string path = PathInFolder(ScriptsFolder(), slot->entry.fileName);
+  if (path.empty()) {
+    QuillmateMessage(ctx_.prompter, "The editor script \"" + slot->entry.fileName + "\" is not a file of the folder " +
+                                        ScriptsFolder() + ".");
+    return;
+  }
   TFileContents file = ReadFileNow(path);
   if (file.State != TFileState::Read) {
     QuillmateMessage(ctx_.prompter, "Cannot read the script \"" + path + "\"" +
