@@ -57,17 +57,36 @@ void TBrowserAddressTracker::Observe(std::string_view address) {
   previous_ = std::move(lower);
 }
 
+void TBrowserAddressTracker::SetForms(int mode, std::vector<TFormTicket> forms) {
+  if (mode == 0) forms_[1].clear();
+  forms_[mode == 0 ? 0 : 1] = std::move(forms);
+}
+
 std::optional<TBrowserSubmission> TBrowserAddressTracker::Submission() const {
   if (formFlag_ == 0) return std::nullopt;
-  std::string lead = formFlag_ == 1 ? "?QMINST=1&" : "?QMINST=2&";
-  if (query_.find(lead) == std::string::npos) return std::nullopt;
-  size_t qms = query_.find("QMS=");
-  if (qms == std::string::npos) return std::nullopt;
-  size_t begin = qms + 4;
-  size_t amp = query_.find('&', begin);
-  TBrowserSubmission s;
-  s.scriptName = UrlDecodeValue(std::string_view(query_).substr(begin, amp == std::string::npos ? std::string::npos : amp - begin));
-  if (amp != std::string::npos) s.query = query_.substr(amp + 1);
-  if (s.scriptName.empty()) return std::nullopt;
-  return s;
+  // The copy's hidden inputs come first in every form it holds: anything else in front is
+  // no submission of it.
+  std::string_view rest = query_;
+  auto take = [&rest](std::string_view front) {
+    if (rest.substr(0, front.size()) != front) return false;
+    rest.remove_prefix(front.size());
+    return true;
+  };
+  auto value = [&rest] {
+    std::string_view v = rest.substr(0, rest.find('&'));
+    rest.remove_prefix(v.size());
+    return v;
+  };
+  if (!take(formFlag_ == 1 ? "?QMINST=1&QMS=" : "?QMINST=2&QMS=")) return std::nullopt;
+  value();
+  if (!take(std::string("&") + kFormTokenField + "=")) return std::nullopt;
+  const std::string_view token = value();
+  for (const TFormTicket& form : forms_[formFlag_ - 1]) {
+    if (form.token.empty() || form.token != token) continue;
+    if (form.scriptName.empty()) return std::nullopt;
+    TBrowserSubmission s{form.scriptName, {}};
+    if (!rest.empty()) s.query = std::string(rest.substr(1));
+    return s;
+  }
+  return std::nullopt;
 }

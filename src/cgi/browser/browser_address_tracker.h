@@ -1,13 +1,29 @@
 #pragma once
 // Follows the address the browser shows during a browser test. When the address leaves a
-// form copy (qmform.htm or qmform2.htm) for an address whose query starts with the copy's
-// hidden inputs, that address is a submission: the script it names and the fields sent.
+// form copy (qmform.htm or qmform2.htm) for an address whose query starts with the hidden
+// inputs of a form the IDE wrote into that copy, token included, that address is a
+// submission: the script of that form and the fields sent.
+//
+// Only the IDE knows a form's token (random, new for each page written, and out of reach of
+// the page's own scripts, which the copy does not run), so neither a page nor anything else
+// can make up a submission or choose its script.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// The hidden input after QMS that carries a form's token.
+inline constexpr const char* kFormTokenField = "QMT";
+
+// A form of a page written for the browser: its token and the script its action names.
+struct TFormTicket {
+  std::string token;
+  std::string scriptName;
+  bool operator==(const TFormTicket&) const = default;
+};
 
 struct TBrowserSubmission {
-  std::string scriptName;  // decoded
+  std::string scriptName;  // the script of the form submitted
   std::string query;       // the fields after the hidden inputs, as the browser sent them
 };
 
@@ -25,8 +41,13 @@ class TBrowserAddressTracker {
   // the next address is compared with it.
   void SetPrevious(std::string_view address);
 
+  // The forms of the page just written for MODE (0 the form copy, 1 a run's output): only
+  // theirs are submissions from now on. A new form copy also ends those of the last output.
+  void SetForms(int mode, std::vector<TFormTicket> forms);
+
   // The submission the last address carries: form flag set, and its query starts with
-  // "?QMINST=<flag>&" followed by "QMS=" up to the next "&" or the end.
+  // "?QMINST=<flag>&QMS=<name>&QMT=<token>", followed by "&" and the fields or by nothing,
+  // where the token is one of a form of the page that was left.
   std::optional<TBrowserSubmission> Submission() const;
   // A run started from the submission: it is not taken again.
   void ClearFormFlag() { formFlag_ = 0; }
@@ -39,4 +60,5 @@ class TBrowserAddressTracker {
   std::string previous_;  // lower-cased, without its query
   std::string query_;
   int formFlag_ = 0;
+  std::vector<TFormTicket> forms_[2];  // of the form copy, of the last run's output
 };

@@ -1,5 +1,8 @@
 #include "cgi/browser/browser_form_files.h"
 
+#include <cstdint>
+#include <random>
+
 #include "cgi/browser/form_rewrite.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
@@ -10,6 +13,18 @@ namespace {
 constexpr size_t kShortestFormPath = 7;
 constexpr const char* kDummyPage =
     "<html><head><title>Quillmate</title></head><body><p>The form was sent to Quillmate.</p></body></html>\n";
+
+// 128 random bits as 32 hex digits: a token no page can guess.
+std::string NewFormToken() {
+  static std::random_device source;
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string token;
+  for (int word = 0; word < 4; ++word) {
+    uint32_t bits = source();
+    for (int digit = 0; digit < 8; ++digit, bits >>= 4) token += kHex[bits & 0xF];
+  }
+  return token;
+}
 
 // Writes TEXT as PATH; the message naming PATH when it could not be written.
 std::string WritePage(const std::string& path, const std::string& text) {
@@ -41,13 +56,15 @@ TBrowserFormResult PrepareBrowserForm(const TBrowserFormRequest& request) {
   } else {
     source = request.outputText;
   }
-  TFormRewrite rewrite =
-      RewriteFormsForBrowser(source, request.mode, request.useRemoteUrl ? request.remoteUrl : std::string("res.htm"));
+  TFormRewrite rewrite = RewriteFormsForBrowser(
+      source, request.mode, request.useRemoteUrl ? request.remoteUrl : std::string("res.htm"), NewFormToken);
   std::string text = RemoveContentTypeHeader(rewrite.text);
+  if (rewrite.formsRewritten > 0) text = WithPageScriptsOff(text);
   ForceDirectories(request.debug2Folder);
   r.path = request.debug2Folder + BrowserFormFileName(request.mode, rewrite.formsRewritten);
   r.message = WritePage(r.path, text);
   r.done = r.message.empty();
+  if (r.done) r.forms = std::move(rewrite.forms);
   return r;
 }
 

@@ -3,6 +3,9 @@
 // with a form (qmform2.htm) or without one (qmout.htm), and the dummy page res.htm that the
 // copies submit to.
 #include <string>
+#include <vector>
+
+#include "cgi/browser/browser_address_tracker.h"
 
 struct TBrowserFormRequest {
   int mode = 0;              // 0: the form file FORMPATH; 1: a run's output OUTPUTTEXT
@@ -18,11 +21,13 @@ struct TBrowserFormResult {
   std::string path;            // the page written
   std::string message;         // what to show when not done
   bool focusFormPath = false;  // the form path was too short: the focus goes to its edit
+  std::vector<TFormTicket> forms;  // the page's forms and their tokens
 };
 
-// Rewrites the source's form tags (RewriteFormsForBrowser), drops its content-type header and
-// writes the page into DEBUG2 (made again when it went missing). Nothing is written when the
-// form file cannot be read; every failure is a message naming the file.
+// Rewrites the source's form tags (RewriteFormsForBrowser, each form with a new random token),
+// drops its content-type header, turns the page's scripts off when it has a form, and writes
+// the page into DEBUG2 (made again when it went missing). Nothing is written when the form
+// file cannot be read; every failure is a message naming the file.
 TBrowserFormResult PrepareBrowserForm(const TBrowserFormRequest& request);
 
 // Makes DEBUG2 and its res.htm (kept when it exists). The message naming what failed, or empty.

@@ -186,7 +186,8 @@ std::string ScriptNameOfAction(std::string_view action) {
   return std::string(v);
 }
 
-TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::string_view submitTo) {
+TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::string_view submitTo,
+                                    const std::function<std::string()>& newToken) {
   TFormRewrite r;
   r.text.reserve(source.size() + 256);
   size_t copied = 0;
@@ -238,6 +239,8 @@ TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::stri
     tag += "<input name=QMINST type=hidden value=";
     tag += mode == 1 ? "2" : "1";
     tag += "><input name=QMS type=hidden value=\"" + HtmlAttributeEscape(script) + "\">";
+    TFormTicket& form = r.forms.emplace_back(TFormTicket{newToken(), script});
+    tag += std::string("<input name=") + kFormTokenField + " type=hidden value=" + form.token + ">";
     for (const auto& [name, value] : actionFields)
       tag += "<input type=hidden name=\"" + HtmlAttributeEscape(name) + "\" value=\"" + HtmlAttributeEscape(value) + "\">";
     r.text.append(source.substr(copied, tagStart - copied));
@@ -247,6 +250,24 @@ TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::stri
   }
   r.text.append(source.substr(copied));
   return r;
+}
+
+std::string WithPageScriptsOff(std::string_view html) {
+  constexpr std::string_view kPolicy =
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'\">";
+  // Before the doctype the policy would put the page into quirks mode, before a byte order
+  // mark hide it; after any other text it would land in the body, where a browser ignores it.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  size_t at = html.substr(0, 3) == kByteOrderMark ? 3 : 0;
+  size_t first = html.find_first_not_of(" \t\r\n\f", at);
+  if (first != std::string_view::npos && MatchesNoCase(html, first, "<!doctype")) {
+    size_t end = html.find('>', first);
+    if (end != std::string_view::npos) at = end + 1;
+  }
+  std::string out(html.substr(0, at));
+  out += kPolicy;
+  out.append(html.substr(at));
+  return out;
 }
 
 namespace {

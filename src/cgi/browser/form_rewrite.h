@@ -1,22 +1,36 @@
 #pragma once
 // The browser test's copy of a form: every form tag submits by GET to a local dummy page (or
-// the remote URL) and carries two hidden inputs naming the script (QMINST, QMS), so that the
-// address the browser shows after a submission tells which script to run with which fields.
+// the remote URL) and carries three hidden inputs, the page's kind (QMINST), the script (QMS)
+// and the form's token (QMT), so that the address the browser shows after a submission tells
+// which form of the copy was sent, with which fields.
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "cgi/browser/browser_address_tracker.h"
 
 struct TFormRewrite {
   std::string text;
   int formsRewritten = 0;
+  std::vector<TFormTicket> forms;  // one per form rewritten, in document order
 };
 
 // Rewrites every form tag of SOURCE that has an action. MODE 0 marks the copy of a form file
 // (QMINST=1), mode 1 a run's output (QMINST=2). SUBMITTO is what the action becomes ("res.htm",
-// or the remote URL). Tag and attribute names match without case; values may be quoted; the
-// script name is written quoted and escaped. The query of a POST form's action follows the
-// hidden inputs as hidden fields of its own (a browser sends it with the form's fields; that
-// of a GET form it drops). One pass over SOURCE.
-TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::string_view submitTo);
+// or the remote URL). Each form gets a token of NEWTOKEN (letters and digits). Tag and
+// attribute names match without case; values may be quoted; the script name is written quoted
+// and escaped. The query of a POST form's action follows the hidden inputs as hidden fields of
+// its own (a browser sends it with the form's fields; that of a GET form it drops). One pass
+// over SOURCE.
+TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::string_view submitTo,
+                                    const std::function<std::string()>& newToken);
+
+// HTML with the page's own scripts off: a content security policy that runs no script and no
+// plug-in goes first into its head (after a leading doctype), where a browser applies it before
+// anything of the page. The scripts of a form copy could otherwise read its tokens and send
+// a form of their own making.
+std::string WithPageScriptsOff(std::string_view html);
 
 // TEXT without the first "Content-type: text/html" (else "Content-Type: text/html"): those
 // 23 characters only, so text before the header stays.

@@ -74,13 +74,15 @@ class TRunHandOff {
   bool BrowserRunActive() const { return browserRunActive_; }
 
   // ---- The browser test's pages and poll
-  // Writes the page of REQUEST into DEBUG2 and, with LAUNCH, shows it in the browser. A
-  // failure is shown as a message and nothing is launched.
+  // Writes the page of REQUEST into DEBUG2 and, with LAUNCH, shows it in the browser; from
+  // then on its forms are the ones whose submissions run (the form copy's until the next
+  // "Display", a run output's until the next run's end). A failure is shown as a message and
+  // nothing is launched.
   TBrowserFormResult PrepareBrowserForm(const TBrowserFormRequest& request, bool launch);
   // An address the browser shows (each poll's, and a page it was told to open).
   void AddressPolled(std::string_view address) { tracker_.Observe(address); }
-  // A tick of the browser poll: a submission runs its script, unless a run the browser started
-  // is still under way.
+  // A tick of the browser poll: a submission of a form the IDE wrote runs that form's script,
+  // unless a run the browser started is still under way.
   void Tick(const TBrowserTestOptions& options);
   // Makes the open tab SCRIPTNAME the main script and, with RUN, runs it with FIELDS (Step
   // Into when "Stop at first breakable line" is checked or the browser test is off). A

@@ -39,6 +39,28 @@ qint64 TBrowserSession::BrowserProcessId() const {
   return process_ && process_->state() != QProcess::NotRunning ? process_->processId() : 0;
 }
 
+void TBrowserSession::SendToPage(const QString& method, const QJsonObject& params, TDevToolsPipe::TAnswer answer) {
+  if (ownTarget_.isEmpty() || !pipe_.IsOpen()) {
+    answer(false, {});
+    return;
+  }
+  if (pageTarget_ == ownTarget_ && !pageSession_.isEmpty()) {
+    pipe_.Send(method, params, std::move(answer), pageSession_);
+    return;
+  }
+  const QString target = ownTarget_;
+  pipe_.Send("Target.attachToTarget", {{"targetId", target}, {"flatten", true}},
+             [this, target, method, params, answer = std::move(answer)](bool ok, const QJsonObject& result) {
+               if (!ok) {
+                 answer(false, result);
+                 return;
+               }
+               pageTarget_ = target;
+               pageSession_ = result.value("sessionId").toString();
+               pipe_.Send(method, params, answer, pageSession_);
+             });
+}
+
 bool TBrowserSession::Open(const QString& url) {
   if (answered_) {
     OpenInRunning(url);
@@ -188,6 +210,8 @@ void TBrowserSession::EndBrowser() {
   answered_ = false;
   pendingUrl_.clear();
   ownTarget_.clear();
+  pageTarget_.clear();
+  pageSession_.clear();
   pipe_.Close();
   // The whole group: the browser's helpers end with it. Never a group below 2.
   if (group_ >= 2) ::kill(static_cast<pid_t>(-group_), SIGKILL);

@@ -40,6 +40,9 @@ class TBrowserSession : public QObject {
   bool Connected() const { return connected_; }
   // The browser this session started (0 when none runs).
   qint64 BrowserProcessId() const;
+  // Sends METHOD with PARAMS to the followed page, as a user's input would reach it (tests
+  // click and type there); ANSWER gets what comes back, not OK when no page is followed.
+  void SendToPage(const QString& method, const QJsonObject& params, TDevToolsPipe::TAnswer answer);
 
  signals:
   // An address of the followed page: each poll's, and the URL of a page opened.
@@ -73,4 +76,6 @@ class TBrowserSession : public QObject {
   bool connected_ = false;
   bool stateSent_ = false;
   QString ownTarget_;
+  QString pageSession_;  // the protocol session on pageTarget_, for SendToPage
+  QString pageTarget_;
 };

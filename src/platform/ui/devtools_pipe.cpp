@@ -96,11 +96,12 @@ void TDevToolsPipe::Forked() {
   CloseEnd(childEnds_[1]);
 }
 
-int TDevToolsPipe::Send(const QString& method, const QJsonObject& params, TAnswer answer) {
+int TDevToolsPipe::Send(const QString& method, const QJsonObject& params, TAnswer answer, const QString& sessionId) {
   const int id = ++lastId_;
   if (!IsOpen()) return id;
   QJsonObject message{{"id", id}, {"method", method}};
   if (!params.isEmpty()) message.insert("params", params);
+  if (!sessionId.isEmpty()) message.insert("sessionId", sessionId);
   pendingOut_ += QJsonDocument(message).toJson(QJsonDocument::Compact);
   pendingOut_ += '\0';
   answers_[id] = std::move(answer);

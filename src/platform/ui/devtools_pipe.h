@@ -31,8 +31,9 @@ class TDevToolsPipe : public QObject {
   bool Attach(QProcess& process, std::function<void()> inChild, QString* error);
   // The process has been forked (started or not): our copies of its ends are closed.
   void Forked();
-  // Sends METHOD with PARAMS; ANSWER gets what comes back. The command's id.
-  int Send(const QString& method, const QJsonObject& params, TAnswer answer);
+  // Sends METHOD with PARAMS, to the browser or, with SESSIONID, to the target of that session
+  // (one attached with "flatten"); ANSWER gets what comes back. The command's id.
+  int Send(const QString& method, const QJsonObject& params, TAnswer answer, const QString& sessionId = {});
   // An answer to ID that comes after this is dropped.
   void Forget(int id) { answers_.erase(id); }
   // Closes our ends: unanswered commands are forgotten, and `closed` is not sent for them.

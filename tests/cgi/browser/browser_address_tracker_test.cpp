@@ -2,53 +2,95 @@
 
 #include <gtest/gtest.h>
 
-TEST(BrowserAddressTracker, SubmissionFromFormCopy) {
+namespace {
+// A tracker that wrote the form copy with the form of t.cgi (token "k1") and the run output
+// with the form of o.cgi (token "k2").
+TBrowserAddressTracker Written() {
+  TBrowserAddressTracker t;
+  t.SetForms(0, {{"k1", "t.cgi"}, {"k0", ""}});
+  t.SetForms(1, {{"k2", "o.cgi"}});
+  return t;
+}
+}  // namespace
+
+TEST(BrowserAddressTracker, OnlyAFormTheIdeWroteIsASubmission) {
   struct Case {
     const char* copy;
     const char* submitted;
     const char* script;  // nullptr: no submission
     const char* query;
   } cases[] = {
-      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&name=John+Smith", "t.cgi",
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1&name=John+Smith", "t.cgi",
        "name=John+Smith"},
-      // Only the hidden fields: the name runs to the end.
-      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi", "t.cgi", ""},
-      // An encoded name is decoded.
-      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=my+script%2Ecgi&a=1", "my script.cgi",
-       "a=1"},
-      {"file:///d/DEBUG2/QMFORM2.HTM", "file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&b=2", "o.cgi", "b=2"},
+      // Only the hidden fields: the token runs to the end.
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1", "t.cgi", ""},
+      {"file:///d/DEBUG2/QMFORM2.HTM", "file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k2&b=2", "o.cgi", "b=2"},
+      // The script is the form's, whatever QMS says.
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=other.pl&QMT=k1&a=x", "t.cgi", "a=x"},
+      // Made up by a page: without a token, with one it does not know, or with another form's.
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=other.pl&a=x", nullptr, ""},
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k9&a=x", nullptr, ""},
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=&a=x", nullptr, ""},
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1x&a=x", nullptr, ""},
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=o.cgi&QMT=k2", nullptr, ""},
+      // Fields in front of the hidden ones (a control placed before its form).
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMS=other.pl&QMINST=1&QMS=t.cgi&QMT=k1", nullptr, ""},
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?a=1&QMINST=1&QMS=t.cgi&QMT=k1", nullptr, ""},
+      // A form whose action names no script runs nothing.
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=&QMT=k0", nullptr, ""},
       // The mark must match the page that was left.
-      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi", nullptr, ""},
-      {"file:///d/other.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=o.cgi", nullptr, ""},
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k2", nullptr, ""},
+      {"file:///d/other.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1", nullptr, ""},
       {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?x=1", nullptr, ""},
   };
   for (const auto& c : cases) {
-    TBrowserAddressTracker t;
+    SCOPED_TRACE(c.submitted);
+    TBrowserAddressTracker t = Written();
     t.Observe(c.copy);
     t.Observe(c.submitted);
     auto s = t.Submission();
     if (!c.script) {
-      EXPECT_FALSE(s) << c.submitted;
+      EXPECT_FALSE(s);
       continue;
     }
-    ASSERT_TRUE(s) << c.submitted;
+    ASSERT_TRUE(s);
     EXPECT_EQ(s->scriptName, c.script);
     EXPECT_EQ(s->query, c.query);
   }
 }
 
-TEST(BrowserAddressTracker, ReloadIsNoSubmissionAndFlagStaysUntilCleared) {
-  TBrowserAddressTracker t;
-  t.Observe("file:///d/DEBUG2/qmform.htm");
-  t.Observe("file:///d/DEBUG2/QMFORM.htm?QMINST=1&QMS=t.cgi");  // the same page, reloaded
+TEST(BrowserAddressTracker, APageWrittenAgainEndsTheTokensOfTheOldOne) {
+  TBrowserAddressTracker t = Written();
+  t.SetForms(1, {{"k3", "o.cgi"}});
+  t.Observe("file:///d/DEBUG2/qmform2.htm");
+  t.Observe("file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k2");
   EXPECT_FALSE(t.Submission());
-  t.Observe("file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&a=1");
+  t.Observe("file:///d/DEBUG2/qmform2.htm");
+  t.Observe("file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k3");
+  EXPECT_TRUE(t.Submission());
+  // A new form copy ends the run output's tokens as well.
+  t.SetForms(0, {{"k4", "t.cgi"}});
+  EXPECT_FALSE(t.Submission());
+  t.Observe("file:///d/DEBUG2/qmform.htm");
+  t.Observe("file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1");
+  EXPECT_FALSE(t.Submission());
+  t.Observe("file:///d/DEBUG2/qmform.htm");
+  t.Observe("file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k4");
+  EXPECT_TRUE(t.Submission());
+}
+
+TEST(BrowserAddressTracker, ReloadIsNoSubmissionAndFlagStaysUntilCleared) {
+  TBrowserAddressTracker t = Written();
+  t.Observe("file:///d/DEBUG2/qmform.htm");
+  t.Observe("file:///d/DEBUG2/QMFORM.htm?QMINST=1&QMS=t.cgi&QMT=k1");  // the same page, reloaded
+  EXPECT_FALSE(t.Submission());
+  t.Observe("file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1&a=1");
   ASSERT_TRUE(t.Submission());
   // The script is not open yet: the next polls of the same address still offer it.
-  t.Observe("file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&a=1");
+  t.Observe("file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1&a=1");
   ASSERT_TRUE(t.Submission());
   t.ClearFormFlag();
-  t.Observe("file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&a=1");
+  t.Observe("file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1&a=1");
   EXPECT_FALSE(t.Submission());
 }
 
@@ -62,10 +104,10 @@ TEST(BrowserAddressTracker, ATabStillLoadingDoesNotHideTheFormCopy) {
   // A page opened in the running browser reports an empty address, or about:blank, before
   // its own; the submission that follows still comes from the form copy.
   for (const char* between : {"", "about:blank", "ABOUT:blank "}) {
-    TBrowserAddressTracker t;
+    TBrowserAddressTracker t = Written();
     t.Observe("file:///i/DEBUG2/qmform2.htm");
     t.Observe(between);
-    t.Observe("file:///i/DEBUG2/res.htm?QMINST=2&QMS=t.cgi&a=1");
+    t.Observe("file:///i/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k2&a=1");
     ASSERT_TRUE(t.Submission().has_value()) << '"' << between << '"';
     EXPECT_EQ(t.Submission()->query, "a=1");
   }

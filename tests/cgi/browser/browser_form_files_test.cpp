@@ -21,6 +21,11 @@ TEST(PrepareBrowserForm, WritesTheFormCopyIntoDebug2) {
   EXPECT_NE(page.find("a b.cgi"), std::string::npos);
   EXPECT_NE(page.find("GET"), std::string::npos);
   EXPECT_EQ(dir.read("in/form.htm").substr(0, 12), "Content-type");  // the source is untouched
+  // The page's scripts are off, and its form carries the token the result names.
+  EXPECT_EQ(page.find("<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'"), 0u) << page;
+  ASSERT_EQ(res.forms.size(), 1u);
+  EXPECT_EQ(res.forms[0].scriptName, "a b.cgi");
+  EXPECT_NE(page.find("<input name=QMT type=hidden value=" + res.forms[0].token + ">"), std::string::npos);
 
   r.useRemoteUrl = true;
   r.remoteUrl = "http://example.test/cgi-bin/a.cgi";
@@ -49,6 +54,7 @@ TEST(PrepareBrowserForm, FailuresAreMessagesNamingTheFile) {
     res = PrepareBrowserForm(r);
     EXPECT_FALSE(res.done);
     EXPECT_NE(res.message.find(r.debug2Folder), std::string::npos) << res.message;
+    EXPECT_TRUE(res.forms.empty());  // no page, no form of it
     ::chmod(r.debug2Folder.c_str(), 0700);
   }
 }

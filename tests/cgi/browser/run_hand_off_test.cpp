@@ -45,6 +45,20 @@ class RecordingHost : public IRunHandOffHost {
   void OpenInBrowser(const std::string& path) override { log.push_back("open " + path); }
 };
 
+// The hand-off writes a page whose one form's action names SCRIPT (MODE 0: the form copy, 1: a
+// run's output) into DIR's DEBUG2; the token of that form.
+std::string Written(TRunHandOff& h, const TempDir& dir, const std::string& script, int mode = 0) {
+  TBrowserFormRequest r;
+  r.mode = mode;
+  r.debug2Folder = dir.file("DEBUG2") + "/";
+  const std::string form = "<form action=\"/cgi-bin/" + script + "\"><input name=a></form>";
+  if (mode == 0) r.formPath = dir.write("form.htm", form);
+  else r.outputText = form;
+  TBrowserFormResult res = h.PrepareBrowserForm(r, false);
+  EXPECT_EQ(res.forms.size(), 1u);
+  return res.forms.empty() ? std::string() : res.forms[0].token;
+}
+
 TBrowserTestOptions BrowserOn(bool stopAtFirst = true) {
   TBrowserTestOptions o;
   o.testInBrowser = true;
@@ -58,8 +72,10 @@ TEST(RunHandOff, ASubmissionResetsFirstThenRunsItsScriptWithTheFields) {
   host.tabs = {"main.cgi", "Form.CGI"};
   TRunHandOff h(host);
   host.handOff = &h;
+  TempDir dir;
+  const std::string token = Written(h, dir, "Form.cgi");
   h.AddressPolled("file:///i/DEBUG2/qmform.htm");
-  h.AddressPolled("file:///i/DEBUG2/res.htm?QMINST=1&QMS=form.cgi&a=x+y&b=%26");
+  h.AddressPolled("file:///i/DEBUG2/res.htm?QMINST=1&QMS=Form.cgi&QMT=" + token + "&a=x+y&b=%26");
   h.Tick(BrowserOn());
   EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "main Form.CGI", "reset", "step"}));
   EXPECT_EQ(host.runQueries, (std::vector<std::string>{"a=x+y&b=%26", "a=x+y&b=%26"}));
@@ -73,6 +89,34 @@ TEST(RunHandOff, ASubmissionResetsFirstThenRunsItsScriptWithTheFields) {
   EXPECT_TRUE(host.log.empty());
   // The next run (a plain Run in browser-test mode) has no fields left over.
   EXPECT_EQ(h.RunQuery({}, true, "").raw, "");
+}
+
+// The page of a form for t.cgi navigates by itself to addresses of its making: nothing runs.
+// The user's submission runs t.cgi, whatever script the address names.
+TEST(RunHandOff, OnlyASubmissionOfTheDisplayedFormRunsAndItRunsTheDisplayedScript) {
+  RecordingHost host;
+  host.tabs = {"main.cgi", "t.cgi", "other.pl"};
+  TRunHandOff h(host);
+  host.handOff = &h;
+  TempDir dir;
+  const std::string token = Written(h, dir, "t.cgi");
+  EXPECT_EQ(token.size(), 32u);
+  EXPECT_NE(Written(h, dir, "t.cgi"), token);  // each page its own
+  const std::string fresh = Written(h, dir, "t.cgi");
+  // Without a token, or with the token of a page written before.
+  const std::string madeUp[] = {"res.htm?QMINST=1&QMS=other.pl&a=x", "res.htm?QMINST=1&QMS=t.cgi&a=x",
+                                "res.htm?QMINST=1&QMS=t.cgi&QMT=" + token + "&a=x"};
+  for (const std::string& address : madeUp) {
+    h.AddressPolled("file:///i/DEBUG2/qmform.htm");
+    h.AddressPolled("file:///i/DEBUG2/" + address);
+    h.Tick(BrowserOn());
+    EXPECT_TRUE(host.log.empty()) << address;
+  }
+  h.AddressPolled("file:///i/DEBUG2/qmform.htm");
+  h.AddressPolled("file:///i/DEBUG2/res.htm?QMINST=1&QMS=other.pl&QMT=" + fresh + "&a=x");
+  h.Tick(BrowserOn());
+  EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "main t.cgi", "reset", "step"}));
+  EXPECT_EQ(host.runQueries.front(), "a=x");
 }
 
 TEST(RunHandOff, RunOrStepFollowsStopAtFirstAndTheBrowserBox) {
@@ -106,8 +150,10 @@ TEST(RunHandOff, AScriptNotOpenIsOneMessageThenRunsOnceOpened) {
   RecordingHost host;
   TRunHandOff h(host);
   host.handOff = &h;
+  TempDir dir;
+  const std::string token = Written(h, dir, "other.cgi", 1);
   h.AddressPolled("file:///i/DEBUG2/qmform2.htm");
-  h.AddressPolled("file:///i/DEBUG2/res.htm?QMINST=2&QMS=other.cgi&f=1");
+  h.AddressPolled("file:///i/DEBUG2/res.htm?QMINST=2&QMS=other.cgi&QMT=" + token + "&f=1");
   for (int i = 0; i < 3; ++i) h.Tick(BrowserOn());
   EXPECT_EQ(host.log, (std::vector<std::string>{"message Please open script other.cgi in the Quillmate IDE."}));
   host.tabs.push_back("other.cgi");
@@ -123,8 +169,10 @@ TEST(RunHandOff, AScriptThatDoesNotBecomeTheMainScriptIsNotRun) {
   host.mainRefused = true;
   TRunHandOff h(host);
   host.handOff = &h;
+  TempDir dir;
+  const std::string token = Written(h, dir, "form.cgi");
   h.AddressPolled("file:///i/DEBUG2/qmform.htm");
-  h.AddressPolled("file:///i/DEBUG2/res.htm?QMINST=1&QMS=form.cgi&a=1");
+  h.AddressPolled("file:///i/DEBUG2/res.htm?QMINST=1&QMS=form.cgi&QMT=" + token + "&a=1");
   h.Tick(BrowserOn());
   EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "main form.cgi"}));
   EXPECT_FALSE(h.BrowserRunActive());
@@ -186,6 +234,7 @@ TEST(RunHandOff, TheRunEndSendsTheOutputToTheBrowserWithoutErrorList) {
   EXPECT_EQ(host.log[0], "open " + o.debug2Folder + "qmform2.htm");
   std::string page = dir.read("DEBUG2/qmform2.htm");
   EXPECT_NE(page.find("QMINST"), std::string::npos);
+  EXPECT_EQ(page.find("<meta http-equiv=\"Content-Security-Policy\""), 0u);
   EXPECT_NE(page.find("value=2"), std::string::npos);
   EXPECT_EQ(page.find("Content-type"), std::string::npos);
   h.RunEnded("plain text", false, o);
