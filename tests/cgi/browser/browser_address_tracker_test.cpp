@@ -61,22 +61,20 @@ TEST(BrowserAddressTracker, OnlyAFormTheIdeWroteIsASubmission) {
 
 TEST(BrowserAddressTracker, APageWrittenAgainEndsTheTokensOfTheOldOne) {
   TBrowserAddressTracker t = Written();
+  // The browser leaves PAGE for res.htm with QUERY: a submission or not.
+  auto sent = [&t](const char* page, const char* query) {
+    t.Observe(std::string("file:///d/DEBUG2/") + page);
+    t.Observe(std::string("file:///d/DEBUG2/res.htm") + query);
+    return t.Submission().has_value();
+  };
   t.SetForms(1, {{"k3", "o.cgi"}});
-  t.Observe("file:///d/DEBUG2/qmform2.htm");
-  t.Observe("file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k2");
-  EXPECT_FALSE(t.Submission());
-  t.Observe("file:///d/DEBUG2/qmform2.htm");
-  t.Observe("file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k3");
-  EXPECT_TRUE(t.Submission());
+  EXPECT_FALSE(sent("qmform2.htm", "?QMINST=2&QMS=o.cgi&QMT=k2"));
+  EXPECT_TRUE(sent("qmform2.htm", "?QMINST=2&QMS=o.cgi&QMT=k3"));
   // A new form copy ends the run output's tokens as well.
   t.SetForms(0, {{"k4", "t.cgi"}});
   EXPECT_FALSE(t.Submission());
-  t.Observe("file:///d/DEBUG2/qmform.htm");
-  t.Observe("file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1");
-  EXPECT_FALSE(t.Submission());
-  t.Observe("file:///d/DEBUG2/qmform.htm");
-  t.Observe("file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k4");
-  EXPECT_TRUE(t.Submission());
+  EXPECT_FALSE(sent("qmform.htm", "?QMINST=1&QMS=t.cgi&QMT=k1"));
+  EXPECT_TRUE(sent("qmform.htm", "?QMINST=1&QMS=t.cgi&QMT=k4"));
 }
 
 TEST(BrowserAddressTracker, ReloadIsNoSubmissionAndFlagStaysUntilCleared) {
