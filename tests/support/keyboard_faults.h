@@ -322,8 +322,9 @@ inline std::vector<std::string> MnemonicFaults(QWidget* window, const QString& s
 // offers every key to its key map.
 inline bool KeepsEscape(const QWidget* w) { return w && (CapturesKeys(w) || w->inherits("TVizodiViduWidget")); }
 
-// Escape closes WINDOW (pressed off a control that keeps Escape).
-inline std::vector<std::string> EscapeFaults(QWidget* window) {
+// Escape closes WINDOW (pressed off a control that keeps Escape), and the keys go back to the
+// window it was opened from, of class RETURNSTO, as they would with no window manager.
+inline std::vector<std::string> EscapeFaults(QWidget* window, const char* returnsTo) {
   if (KeepsEscape(FocusedControl(window)))
     for (QWidget* w : TabControls(window))
       if (!KeepsEscape(w)) {
@@ -335,6 +336,10 @@ inline std::vector<std::string> EscapeFaults(QWidget* window) {
   QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key_Escape);
   QApplication::processEvents();
   if (alive && window->isVisible()) return {"Escape in " + Name(QApplication::focusWidget()) + " leaves the window open"};
+  QWidget* active = QApplication::activeWindow();
+  if (!active || !active->inherits(returnsTo))
+    return {"after Escape " + std::string(active ? active->metaObject()->className() : "no window") +
+            " has the keys, not " + returnsTo};
   return {};
 }
 
@@ -369,6 +374,7 @@ struct TWindowCase {
   std::function<void()> open;             // the user's way to it (may run a modal loop)
   QString enter;                          // the caption of the button Enter presses; empty: none
   bool escapeCloses = true;
+  const char* returnsTo = "QMainWindow";  // the class of the window that gets the keys after Escape
   QString sharedMnemonics = {};  // letters whose captions are fixed as they are, shared
   std::function<void(QWidget&)> prepare = {};  // what the user does first on the shown window (a page)
 };
@@ -426,7 +432,7 @@ inline std::string CheckWindow(const TWindowCase& c) {
     std::vector<std::string> f = TabFaults(&w, TabControls(&w));
     for (std::string& m : MnemonicFaults(&w, c.sharedMnemonics)) f.push_back(m);
     if (c.escapeCloses)
-      for (std::string& m : EscapeFaults(&w)) f.push_back(m);
+      for (std::string& m : EscapeFaults(&w, c.returnsTo)) f.push_back(m);
     return f;
   });
   if (!c.enter.isEmpty())

@@ -29,6 +29,7 @@
 #include "platform/registry_store.h"
 #include "platform/stream.h"
 #include "platform/ui/help_window.h"
+#include "platform/ui/keyboard_handback.h"
 #include "platform/ui/qt_prompter.h"
 
 namespace {
@@ -127,6 +128,7 @@ TMainForm::TMainForm(TEditWindowServices services, QWidget* parent)
   RichEdit1->setObjectName("RichEdit1");
   setCentralWidget(RichEdit1);
   RichEdit1->installEventFilter(this);
+  HandKeyboardBackOnClose(*this);
   BuildMenus();
   BuildToolBar();
   BuildPopupMenu();

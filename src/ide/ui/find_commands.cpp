@@ -38,10 +38,14 @@ int32_t Ask(TCustomVizodiVidu& c, uintptr_t flags, const std::string& text) {
   return static_cast<int32_t>(c.Perform(SM_FINDTEXT, flags, reinterpret_cast<intptr_t>(text.c_str())));
 }
 
-void ShowDialog(QDialog& dialog) {
+// Each opening starts in "Find what" with its text selected: what the user types replaces the
+// last search, wherever the focus was left when the window closed.
+void ShowDialog(TFindDialog& dialog) {
   dialog.show();
   dialog.raise();
   dialog.activateWindow();
+  dialog.FindEdit().setFocus();
+  dialog.FindEdit().selectAll();
 }
 }  // namespace
 
@@ -241,9 +245,6 @@ void TEditComponents::RestoreHideSelection() {
 void TEditComponents::FindDialogClose() {
   if (!findDialog_->isVisible() && !replaceDialog_->isVisible()) RestoreHideSelection();
   if (host_.ActivePage() != TEditHost::TPage::Script) return;
-  // The editor's window takes the activation back from the closed window, then the editor the
-  // focus.
-  if (TVizodiViduWidget* e = Editor(); e && e->isVisible()) e->activateWindow();
   FocusEditor();
 }
 

@@ -16,7 +16,6 @@ TEST_F(EditWindowTest, EveryWindowServesTheKeyboard) {
   TMainForm& w = Open(dir.write("k.pl", "my $total = 0;\nsub add { $total += 1 }\n"));
   auto key = [&w](Qt::Key k) {
     return [&w, k] {
-      QApplication::setActiveWindow(&w);
       Focus(*w.Editor());
       QTest::keyClick(w.Editor(), k, Qt::ControlModifier);
     };

@@ -34,7 +34,6 @@ class KeyboardWindows : public ::testing::Test, public MainFormFixture {
   }
   // KEY with MODIFIERS pressed on the main window, as the keyboard sends it.
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
-    QApplication::setActiveWindow(form.get());
     form->RichEdit(0)->setFocus();
     QTest::keyClick(form->RichEdit(0), key, modifiers);
   }
@@ -147,6 +146,7 @@ TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
         Page(3)(wizard);
         ClickOn(Button(wizard, "Message #1"));
       }), "OK");
+  email.returnsTo = "TForm1";
   // The two addresses filled, so that OK takes the message.
   email.prepare = [](QWidget& w) {
     for (QComboBox* box : w.findChildren<QComboBox*>())
@@ -156,14 +156,14 @@ TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
       Within("TOptionsDialog", [&] { Click("EditorColorsandSettings1"); }, [](QWidget& options) {
         Page(2)(options);
         ClickOn(Button(options, "Add..."));
-      }));
+      })).returnsTo = "TOptionsDialog";
   // The colour palette has no controls: its squares are chosen by the mouse.
   table.Add("Colour palette", "TTSM_DFSColorButtonPalette",
       Within("TOptionsDialog", [&] { Click("EditorColorsandSettings1"); }, [](QWidget& options) {
         Page(1)(options);
         ClickOn(options.findChildren<TDFSColorButton*>().front());
         QApplication::processEvents();
-      }));
+      })).returnsTo = "TOptionsDialog";
   // Inspect, from the Watch List's button with a watch selected.
   table.Add("Inspect", "TFormInspect", Within("TFormWatch", [&] { Click("ViewWatch1"); }, [](QWidget& watches) {
         auto& w = static_cast<TFormWatch&>(watches);

@@ -33,6 +33,7 @@
 #include "ide/ui/main_window/splash_form.h"
 #include "ide/ui/options/form_options.h"
 #include "platform/registry_store.h"
+#include "platform/ui/keyboard_handback.h"
 #include "platform/ui/text_codec.h"
 #include "platform/ui/qt_keys.h"
 
@@ -94,6 +95,7 @@ TMainForm::TMainForm(TMainFormServices services, TForm5* splash, QWidget* parent
     }
   });
   qApp->installEventFilter(this);
+  HandKeyboardBackOnClose(*this);
   // The settings and the install folder first: every part may read them as it is made.
   FormCreate();
   BuildParts();

@@ -143,6 +143,9 @@ void TFormRegEx::Run(TRegexMode mode) {
   if (!target) return;  // the text changed while perl ran: its answer no longer fits
   if (mode == TRegexMode::Find) {
     ctx_.host.FindNext(result_, CheckBoxCase->isChecked());
+    // The keys go to the editor, whose window this one stays open over: the match shows
+    // selected there, and typing replaces what the user sees.
+    target->window()->activateWindow();
     target->setFocus();
     return;
   }

@@ -3,7 +3,11 @@
 // boxes, the edit commands from the menu and the keyboard, typing, the file commands, Select
 // Active Script, the arguments, runs started and reset, the window closed and started again).
 // The edit commands include Undo and Redo, block indent and outdent, Toggle Comment, a code
-// template, Replace All and an editor script. After every step the invariants hold:
+// template, Replace All, an editor script and bracket matching (Ctrl+[ and Ctrl+]); the
+// dialogs include Find and Replace opened again and again, the regular-expression tester's
+// Find, Go to Line, the options, the editor options, the subroutine navigator and About, each
+// closed by Escape, Cancel or the close box. No window is made active but by what the user
+// does (a window shows, a click into it). After every step the invariants hold:
 // - a file on disk changes only on a save: a script's file then holds that script's text, line
 //   ends as saved; a file saved from an output page holds that page's text;
 // - keys sent while the Input Values page or an output page is shown change no script's text
@@ -11,6 +15,10 @@
 // - no project file has the path of an open script, and a main script's project (here its
 //   arguments) survives every change of the main script;
 // - no modal dialog is left open (and the sanitizers report nothing: they end the run);
+// - while no dialog or tool window is open, the main window is the active one, so its keys,
+//   menu letters and selection work as the user sees them (with no window manager, as here,
+//   no one else makes it active); Find and Replace open with "Find what" focused and its text
+//   selected; the tester's Find leaves the keys with the editor;
 // - the editor shown (a script tab's or an output pane) shows what it holds: its pixels on the
 //   screen equal a fresh control's paint of the same text, settings, marks, caret, selection
 //   and view (tests/support/screen_check.h); a difference saves both images.
@@ -46,10 +54,12 @@
 #include "ide/ui/main_window/main_form_tools.h"
 #include "ide/ui/main_form_fixture.h"
 #include "ide/ui/tools/perl_run.h"
+#include "ide/ui/tools/regex_form.h"
 #include "ide/ui/tools/run_settings_forms.h"
 #include "monkey_prompter.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "support/keyboard_faults.h"
 #include "support/screen_check.h"
 #include "support/widget_input.h"
 
@@ -201,7 +211,6 @@ class UserPathMonkey : public MainFormFixture {
     form = std::make_unique<TMainForm>(services);
     highlighters_ = std::make_unique<screen_check::THighlighterCopies>();
     form->show();
-    QApplication::setActiveWindow(form.get());
     QApplication::processEvents();
     // The debugger's own dialogs are answered by closing them.
     form->onModal = [](QDialog&) { return 0; };
@@ -232,6 +241,8 @@ class UserPathMonkey : public MainFormFixture {
         if (p == form->RichEdit(i)) return true;
     return false;
   }
+  // The editor the commands work on (a script tab's, or the output pane).
+  TVizodiViduWidget* ActiveEditor() const { return static_cast<TEditHost&>(*form).ActiveEditor(); }
   QWidget* Focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : form.get(); }
   void Key(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
     KeyTo(Focus(), key, modifiers, text);
@@ -264,6 +275,11 @@ class UserPathMonkey : public MainFormFixture {
     QWidget* modal = QApplication::activeModalWidget();
     // The wait of a perl run (an editor script) closes by itself when perl ends.
     if (!modal || qobject_cast<TFormArgs*>(modal) || qobject_cast<TPerlRunWait*>(modal)) return;
+    // The dialog of a dialog step is closed as the user closes it, once it has the keys.
+    if (dialogOfStep_ && modal->inherits(dialogOfStep_)) {
+      if (!stepAnswers_ && modal->isActiveWindow() && modal->isVisible()) CloseDialog(*modal);
+      return;
+    }
     if (auto* select = qobject_cast<TFormSelectScript*>(modal)) {
       if (!select->isVisible()) return;
       const int n = select->ListBox1->count();
@@ -281,14 +297,8 @@ class UserPathMonkey : public MainFormFixture {
 
   // ---- Steps
   TStep Step() {
-    // The window is the active one again after a dialog, as a window manager makes it, so the
-    // keys reach the control that had the focus in it.
-    if (QApplication::activeWindow() != form.get()) {
-      QApplication::setActiveWindow(form.get());
-      QApplication::processEvents();
-    }
     const bool output = OutputShown();
-    const int what = static_cast<int>(Pick(100));
+    const int what = static_cast<int>(Pick(112));
     if (what < 12) return SwitchPage();
     if (what < 22) return FocusEditBox();
     if (what < 42) return Type(output);
@@ -305,7 +315,11 @@ class UserPathMonkey : public MainFormFixture {
     if (what < 91) return Arguments();
     if (what < 96) return RunScript();
     if (what < 99) return File("StopReset1", Qt::Key_F2, Qt::ControlModifier);
-    return Restart();
+    if (what < 100) return Restart();
+    if (what < 103) return Bracket(output);
+    if (what < 105) return RegexFind();
+    if (what < 108) return FindAgainAndAgain();
+    return OtherDialog();
   }
 
   TStep SwitchPage() {
@@ -424,6 +438,130 @@ class UserPathMonkey : public MainFormFixture {
     dialog.close();
     QApplication::processEvents();
     return {std::string("Replace All \"") + find + "\" by \"" + with + "\""};
+  }
+
+  // Ctrl+] or Ctrl+[: the partner of the bracket at the caret selected, to be seen and typed over.
+  TStep Bracket(bool output) {
+    const bool right = Chance(50);
+    Key(right ? Qt::Key_BracketRight : Qt::Key_BracketLeft, Qt::ControlModifier);
+    TStep s{std::string(right ? "Ctrl+]" : "Ctrl+[") + " in " + Focus()->objectName().toStdString()};
+    s.keysOnOutput = output;
+    return s;
+  }
+
+  // The user's way out of DIALOG: Escape, its Cancel button, or the close box.
+  void CloseDialog(QWidget& dialog) {
+    const int how = static_cast<int>(Pick(3));
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+      if (b->isVisible() && (b->text() == "Cancel" || b->text() == "&Close")) cancel = b;
+    if (how == 0) {
+      QWidget* focus = QApplication::focusWidget();
+      KeyTo(focus && focus->window() == &dialog ? focus : &dialog, Qt::Key_Escape);
+    } else if (how == 1 && cancel) {
+      QTest::mouseClick(cancel, Qt::LeftButton);
+    } else {
+      dialog.close();
+    }
+    QApplication::processEvents();
+  }
+
+  // The regular-expression tester's Find with a pattern, then the tester closed (clicked into
+  // first, as the keys went to the editor). A match found leaves the keys with the editor.
+  TStep RegexFind() {
+    static const char* const kPatterns[] = {"\\w+", "print", "\\d", "x|y", "(", "zzz"};
+    Command("FindReplaceRegularExpression1", Qt::Key_R, Qt::ControlModifier);
+    TFormRegEx& tester = *form->Tools().regex;
+    if (!tester.isVisible()) return {"tester: not on this page"};
+    const char* pattern = kPatterns[Pick(std::size(kPatterns))];
+    tester.EditFind->selectAll();
+    QTest::keyClicks(tester.EditFind, QString::fromLatin1(pattern));
+    const std::string before = ActiveEditor() ? ActiveEditor()->Control().GetSelText() : "";
+    const size_t asked = monkeyPrompter_.asked.size();
+    KeyTo(tester.EditFind, Qt::Key_Return);  // Find, the default button; perl runs to its end
+    QApplication::processEvents();
+    TStep s{std::string("tester Find /") + pattern + "/"};
+    if (monkeyPrompter_.asked.size() == asked && tester.isVisible()) {
+      // Found: the keys are the editor's, in its active window, the match selected.
+      TVizodiViduWidget* e = ActiveEditor();
+      if (QApplication::activeWindow() != form.get() || !e || !e->hasFocus())
+        Fail("the tester's Find left the keys with " + std::string(QApplication::focusWidget()
+                                                                       ? QApplication::focusWidget()->metaObject()->className()
+                                                                       : "no window"));
+      s.name += " found \"" + (e ? e->Control().GetSelText() : std::string()) + "\"";
+    }
+    if (tester.isVisible()) {
+      QApplication::setActiveWindow(&tester);  // the user's click into it
+      QApplication::processEvents();
+      CloseDialog(tester);
+    }
+    return s;
+  }
+
+  // Find or Replace opened (again): each opening starts in "Find what" with the last search
+  // selected, so what is typed replaces it; then Tab and Find Next now and then, and closed.
+  TStep FindAgainAndAgain() {
+    static const char* const kTexts[] = {"print", "a", "x", "$"};
+    const bool replace = Chance(50);
+    if (replace)
+      Command("Replace1", Qt::Key_H, Qt::ControlModifier);
+    else
+      Command("Find1", Qt::Key_F, Qt::ControlModifier);
+    TFindDialog& dialog = replace ? static_cast<TFindDialog&>(form->Editing().ReplaceDialog()) : form->Editing().FindDialog();
+    const std::string name = replace ? "Replace" : "Find";
+    if (!dialog.isVisible()) return {name + ": not on this page"};
+    if (QApplication::focusWidget() != &dialog.FindEdit() || dialog.FindEdit().selectedText() != dialog.FindEdit().text())
+      Fail(name + " opened with the keys in " + keyboard_faults::Name(QApplication::focusWidget()) +
+           ", not in \"Find what\" with its text selected");
+    const char* text = kTexts[Pick(std::size(kTexts))];
+    for (char c : std::string(text)) Key(QChar(c).toUpper().unicode(), {}, QString(QChar(c)));
+    if (dialog.FindText() != text) Fail(name + ": \"" + text + "\" typed gave the find text \"" + dialog.FindText() + "\"");
+    const int tabs = static_cast<int>(Pick(3));
+    for (int i = 0; i < tabs; ++i) Key(Qt::Key_Tab);
+    // Find Next from the text field: a hit is selected and the dialog has the keys again.
+    if (tabs == 0 && Chance(60)) Key(Qt::Key_Return);
+    if (dialog.isVisible()) {
+      if (!dialog.isActiveWindow()) {
+        QApplication::setActiveWindow(&dialog);  // the user's click into it
+        QApplication::processEvents();
+      }
+      CloseDialog(dialog);
+    }
+    return {name + " \"" + text + "\", " + std::to_string(tabs) + " Tab"};
+  }
+
+  // Another dialog opened from its menu item or key and closed as the user closes it; Go to
+  // Line is now and then answered with a line number.
+  TStep OtherDialog() {
+    struct TDialog {
+      const char* item;
+      int key;
+      const char* className;
+    };
+    static const TDialog kDialogs[] = {
+        {"GotoLine1", Qt::Key_G, "TFormGotoLine"},
+        {"Options1", 0, "TFormOptions"},
+        {"EditorColorsandSettings1", 0, "TOptionsDialog"},
+        {"BookmarkallSubroutines1", Qt::Key_U, "TFormSubs"},
+        {"HelpAbout", 0, "TForm2"},
+    };
+    const TDialog& d = kDialogs[Pick(std::size(kDialogs))];
+    const bool goTo = std::string(d.className) == "TFormGotoLine" && Chance(40);
+    dialogOfStep_ = d.className;
+    stepAnswers_ = goTo;
+    Command(d.item, d.key, Qt::ControlModifier);
+    if (goTo) {
+      TFormGotoLine& go = form->Editing().GotoLineDialog();
+      if (go.isVisible()) {
+        QTest::keyClicks(&go.Edit1(), QString::number(1 + Pick(4)));
+        KeyTo(&go.Edit1(), Qt::Key_Return);
+        QApplication::processEvents();
+      }
+    }
+    // A window-modal dialog is still open when its command returns.
+    RunUntil([&] { return !keyboard_faults::ShownWindow(d.className); }, std::chrono::seconds(5));
+    dialogOfStep_ = nullptr;
+    return {std::string(d.className) + (goTo ? " answered" : " closed")};
   }
 
   // The editor script of the menu over the selection (or the whole text).
@@ -587,7 +725,21 @@ class UserPathMonkey : public MainFormFixture {
     CheckFiles(s);
     CheckKeys(s);
     CheckProject();
+    CheckActiveWindow();
     CheckScreen();
+  }
+
+  // With no dialog or tool window open, the main window has the keys.
+  void CheckActiveWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      const Qt::WindowType type = w->windowType();
+      const bool dialog = type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+      if (w != form.get() && w->isVisible() && dialog && !w->testAttribute(Qt::WA_DontShowOnScreen)) return;
+    }
+    QWidget* active = QApplication::activeWindow();
+    if (active != form.get())
+      Fail("no dialog is open, yet " + std::string(active ? active->metaObject()->className() : "no window") +
+           " has the keys, not the main window");
   }
 
   // The editor of the page shown shows what it holds.
@@ -701,6 +853,8 @@ class UserPathMonkey : public MainFormFixture {
   std::vector<std::string> textsBefore_, pathsBefore_;
   std::string mainBefore_;
   bool outputSaving_ = false;
+  const char* dialogOfStep_ = nullptr;            // the class of the dialog a step opens: no fault
+  bool stepAnswers_ = false;                      // the step answers it (else it is closed at once)
   std::vector<std::string> savedTo_;              // paths the save dialogs answered this step
   std::string paneAtSave_;                        // the output pane's text when its save dialog answered
   struct TMainSave {
