@@ -17,10 +17,18 @@ namespace {
 
 std::string NameOf(QWidget* w) { return w ? w->objectName().toStdString() : "no window"; }
 
-// The window that is active once the events of the close have come through.
-std::string ActiveAfterEvents() {
-  QApplication::processEvents();
+// The active window, once it is EXPECTED or the window system had its time to say so (on X11
+// the activation comes back from the server).
+std::string ActiveWindow(const std::string& expected) {
+  QTest::qWaitFor([&] { return NameOf(QApplication::activeWindow()) == expected; }, 2000);
   return NameOf(QApplication::activeWindow());
+}
+
+// A modeless window shown as the programs show one: activated, since no window manager may.
+void ShowActive(QWidget& w) {
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow(); }));
 }
 
 class KeyboardHandback : public ::testing::Test {
@@ -34,7 +42,7 @@ class KeyboardHandback : public ::testing::Test {
     main.show();
     main.activateWindow();
     edit->setFocus();
-    ASSERT_EQ(ActiveAfterEvents(), "main");
+    ASSERT_EQ(ActiveWindow("main"), "main");
   }
   // A dialog named NAME owned by OWNER (none: by nobody), with a line edit to focus.
   static std::unique_ptr<QDialog> Dialog(const char* name, QWidget* owner) {
@@ -80,21 +88,19 @@ TEST_F(KeyboardHandback, EveryWayOfClosingGivesTheMainWindowTheKeys) {
        }},
       {"modeless, hidden", true,
        [](QDialog& d) {
-         d.show();
-         ASSERT_TRUE(QTest::qWaitFor([&] { return d.isActiveWindow(); }));
+         ShowActive(d);
          d.hide();
        }},
       {"modeless owned by nobody, closed", false,
        [](QDialog& d) {
-         d.show();
-         ASSERT_TRUE(QTest::qWaitFor([&] { return d.isActiveWindow(); }));
+         ShowActive(d);
          d.close();
        }},
   };
   for (const TWay& way : ways) {
     std::unique_ptr<QDialog> d = Dialog("dialog", way.owned ? &main : nullptr);
     way.showAndClose(*d);
-    EXPECT_EQ(ActiveAfterEvents(), "main") << way.name;
+    EXPECT_EQ(ActiveWindow("main"), "main") << way.name;
     EXPECT_EQ(QApplication::focusWidget(), edit) << way.name;
   }
 }
@@ -108,11 +114,11 @@ TEST_F(KeyboardHandback, ANestedWindowGivesTheKeysToTheDialogUnderIt) {
     std::string afterInner;
     Modal(*outer, [&] {
       Modal(*inner, [&] { Escape(*inner); });
-      afterInner = ActiveAfterEvents();
+      afterInner = ActiveWindow("outer");
       Escape(*outer);
     });
     EXPECT_EQ(afterInner, "outer") << ownedByOuter;
-    EXPECT_EQ(ActiveAfterEvents(), "main") << ownedByOuter;
+    EXPECT_EQ(ActiveWindow("main"), "main") << ownedByOuter;
   }
 }
 
@@ -122,17 +128,16 @@ TEST_F(KeyboardHandback, TheWindowThatHasTheKeysKeepsThem) {
   std::unique_ptr<QDialog> tool = Dialog("tool", &main);
   std::unique_ptr<QDialog> other = Dialog("other", &main);
   tool->show();
-  other->show();
-  other->activateWindow();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return other->isActiveWindow(); }));
+  ShowActive(*other);
   tool->hide();
-  EXPECT_EQ(ActiveAfterEvents(), "other");
+  QApplication::processEvents();
+  EXPECT_EQ(NameOf(QApplication::activeWindow()), "other");
 
-  tool->show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return tool->isActiveWindow(); }));
+  ShowActive(*tool);
   QObject::connect(tool.get(), &QDialog::finished, other.get(), [&] { other->activateWindow(); });
   tool->reject();
-  EXPECT_EQ(ActiveAfterEvents(), "other");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() != nullptr; }));
+  EXPECT_EQ(NameOf(QApplication::activeWindow()), "other");
 }
 
 }  // namespace
