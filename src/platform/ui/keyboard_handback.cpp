@@ -50,6 +50,9 @@ class TKeyboardHandback : public QObject {
     auto* w = static_cast<QWidget*>(watched);
     if (!w->isWindow() || w == main_ || !HandsBack(*w)) return false;
     if (!main_ || !main_->isVisible() || main_->isMinimized()) return false;
+    // The user is in another program (a wait that ended, a window closed by a run's end):
+    // nothing is taken from it.
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive) return false;
     QWidget* next = Next(*w);
     // Another window that has the keys keeps them (a tool window closed from the main window).
     // The next one is asked again: the closed window's own activation may still be on its way

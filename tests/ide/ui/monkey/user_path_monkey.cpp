@@ -454,7 +454,7 @@ class UserPathMonkey : public MainFormFixture {
     const int how = static_cast<int>(Pick(3));
     QPushButton* cancel = nullptr;
     for (QPushButton* b : dialog.findChildren<QPushButton*>())
-      if (b->isVisible() && (b->text() == "Cancel" || b->text() == "&Close")) cancel = b;
+      if (b->isVisible() && (keyboard_faults::Caption(b) == "Cancel" || keyboard_faults::Caption(b) == "Close")) cancel = b;
     if (how == 0) {
       QWidget* focus = QApplication::focusWidget();
       KeyTo(focus && focus->window() == &dialog ? focus : &dialog, Qt::Key_Escape);
@@ -476,7 +476,6 @@ class UserPathMonkey : public MainFormFixture {
     const char* pattern = kPatterns[Pick(std::size(kPatterns))];
     tester.EditFind->selectAll();
     QTest::keyClicks(tester.EditFind, QString::fromLatin1(pattern));
-    const std::string before = ActiveEditor() ? ActiveEditor()->Control().GetSelText() : "";
     const size_t asked = monkeyPrompter_.asked.size();
     KeyTo(tester.EditFind, Qt::Key_Return);  // Find, the default button; perl runs to its end
     QApplication::processEvents();
@@ -485,9 +484,7 @@ class UserPathMonkey : public MainFormFixture {
       // Found: the keys are the editor's, in its active window, the match selected.
       TVizodiViduWidget* e = ActiveEditor();
       if (QApplication::activeWindow() != form.get() || !e || !e->hasFocus())
-        Fail("the tester's Find left the keys with " + std::string(QApplication::focusWidget()
-                                                                       ? QApplication::focusWidget()->metaObject()->className()
-                                                                       : "no window"));
+        Fail("the tester's Find left the keys with " + keyboard_faults::Name(QApplication::focusWidget()));
       s.name += " found \"" + (e ? e->Control().GetSelText() : std::string()) + "\"";
     }
     if (tester.isVisible()) {
