@@ -22,6 +22,7 @@
 #include "platform/help_service.h"
 #include "platform/scripted_prompter.h"
 #include "platform/stream.h"
+#include "platform/ui/keyboard_handback.h"
 #include "support/temp_dir.h"
 
 class TTestHost : public TEditHost {
@@ -39,6 +40,8 @@ class TTestHost : public TEditHost {
       editors.push_back(editor);
     }
     window.resize(800, 150 * documents + 60);
+    // The window gets the keys back from a closed window, as both programs' main windows do.
+    HandKeyboardBackOnClose(window);
     window.show();
   }
   ~TTestHost() override {
