@@ -20,7 +20,7 @@ std::string NameOf(QWidget* w) { return w ? w->objectName().toStdString() : "no 
 // The active window, once it is EXPECTED or the window system had its time to say so (on X11
 // the activation comes back from the server).
 std::string ActiveWindow(const std::string& expected) {
-  QTest::qWaitFor([&] { return NameOf(QApplication::activeWindow()) == expected; }, 2000);
+  (void)QTest::qWaitFor([&] { return NameOf(QApplication::activeWindow()) == expected; }, 2000);
   return NameOf(QApplication::activeWindow());
 }
 
