@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <chrono>
@@ -99,6 +101,7 @@ class TBenchHost : public IRunHost {
     pane.resize(800, 500);
     pane.show();
     io.show();
+    SetUpErrorList(errors);
     errors.resize(800, 120);
     errors.show();
   }
@@ -124,8 +127,8 @@ class TBenchHost : public IRunHost {
   void AppendMail(int, const std::string&, std::string_view) override {}
   bool OutputHasText() override { return shown > 0; }
   // As the main window: the error list's rows, and the new lines in the output pane.
-  void SetErrors(const std::vector<std::string>& lines, size_t added) override {
-    ShowErrorRows(errors, lines, added);
+  void SetErrors(const std::vector<std::string>& lines, size_t added, size_t dropped) override {
+    ShowErrorRows(errors, lines, added, dropped);
     AppendErrorOutput(lines, added, {&out, &io.Output()});
   }
   bool ErrorsVisible() override { return false; }
@@ -210,6 +213,26 @@ double ResidentMb() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
+// Bytes of disk the files under FOLDER take (their blocks, not their sizes: a file with
+// holes takes less than its size).
+long long DiskTaken(const std::string& folder) {
+  long long sum = 0;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    struct stat st{};
+    if (::lstat(it->path().c_str(), &st) == 0) sum += static_cast<long long>(st.st_blocks) * 512;
+  }
+  return sum;
+}
+
+long long FileSize(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
+// What the emptied window may hold above its size at the start: the allocators' own pools.
+constexpr double kClearSlackMb = 16;
+
 bool Wait(const std::function<bool()>& done) {
   QElapsedTimer t;
   t.start();
@@ -258,12 +281,53 @@ int main(int argc, char** argv) {
   editor_rec& rec = *host.state.documents.Record(0);
   int finished = 0;
   QObject::connect(&run, &TRunController::RunFinished, [&] { ++finished; });
-  // ---- memory under a print loop (printed at the end) ---------------------------------------
+  auto script = [](size_t megabytes) {
+    return "my $l = ('x' x 79) . \"\\n\";\nprint $l for 1 .. " + std::to_string(megabytes * 1000000 / 80) + ";\n";
+  };
+  // The event loop's longest wait for a 5 ms timer while RUNNING, from the first turn.
+  auto heartbeat = [&](const std::function<bool()>& running) {
+    double stall = 0;
+    QElapsedTimer beat;
+    QTimer heart;
+    heart.setTimerType(Qt::PreciseTimer);
+    heart.setInterval(5);
+    QObject::connect(&heart, &QTimer::timeout, [&] {
+      stall = std::max(stall, static_cast<double>(beat.elapsed() - 5));
+      beat.restart();
+    });
+    heart.start();
+    beat.start();
+    Wait([&] { return !running(); });
+    heart.stop();
+    return stall;
+  };
+  double idleStall = 0;
+  bool met = true;
+  char memory[800] = "";
+  // With names of sections (memory, output, line, err, warnings) only those run.
+  auto wanted = [&](const char* section) {
+    if (argc < 2) return true;
+    for (int i = 1; i < argc; ++i)
+      if (std::string(argv[i]) == section) return true;
+    return false;
+  };
+  // ---- memory and disk under a print loop (printed at the end) ------------------------------
+  if (wanted("memory")) {
   // First, from the program's size at its start: what the panes cost is not hidden in memory
   // that earlier runs left to the allocator.
   ReturnFreeMemory();
   const double rss0 = ResidentMb();
-  host.text = "print \"o\\n\" while 1;\n";
+  host.text = "1 while print \"x\" x 100, \"\\n\";\n";
+  // The disk the debug folder takes, looked at every 10 ms by a thread of its own (a look
+  // from the event loop would miss what grows while the loop is held).
+  std::atomic<bool> sampling{true};
+  std::atomic<long long> diskMax{0};
+  std::thread sampler([&] {
+    while (sampling) {
+      diskMax = std::max(diskMax.load(), DiskTaken(debug));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
   run.RunButtonClick();
   std::vector<double> grown;
   QElapsedTimer loop;
@@ -272,18 +336,30 @@ int main(int argc, char** argv) {
     Wait([&] { return loop.elapsed() >= step * 5000; });
     grown.push_back(ResidentMb() - rss0);
   }
+  const long long printed = FileSize(debug + kOutputFileName);
+  sampling = false;
+  sampler.join();
   run.ButtonResetClick();
   QCoreApplication::processEvents();
+  const double diskAfterStop = static_cast<double>(DiskTaken(debug)) / (1 << 20);
   const double afterStop = ResidentMb() - rss0;
   host.ClearOutput();
   const double afterClear = ResidentMb() - rss0;
-  char memory[400];
-  std::snprintf(memory, sizeof memory, "rss_5s_mb=%.0f rss_10s_mb=%.0f rss_15s_mb=%.0f rss_20s_mb=%.0f rss_after_stop_mb=%.0f "
-              "rss_after_clear_mb=%.0f (aim: at most 300 grown; 20 s stand for 60, as it stays flat)\n",
-              grown[0], grown[1], grown[2], grown[3], afterStop, afterClear);
-  bool met = *std::max_element(grown.begin(), grown.end()) <= 300 && afterStop <= 300;
+  const double diskMb = static_cast<double>(diskMax.load()) / (1 << 20);
+  std::snprintf(memory, sizeof memory,
+                "print loop `1 while print \"x\" x 100, \"\\n\"` for 20 s, %.0f MB printed: disk_max_mb=%.0f (aim: at "
+                "most 256) disk_after_stop_mb=%.0f\n"
+                "rss_5s_mb=%.0f rss_10s_mb=%.0f rss_15s_mb=%.0f rss_20s_mb=%.0f rss_after_stop_mb=%.0f "
+                "rss_after_clear_mb=%.0f above the start's %.0f MB (aims: at most 300 grown, 20 s standing for 60 "
+                "as it stays flat; after Clear at most %.0f, the empty window's start)\n",
+                static_cast<double>(printed) / (1 << 20), diskMb, diskAfterStop, grown[0], grown[1], grown[2], grown[3],
+                afterStop, afterClear, rss0, kClearSlackMb);
+  met = *std::max_element(grown.begin(), grown.end()) <= 300 && afterStop <= 300 && diskMb <= 256 &&
+        afterClear <= kClearSlackMb;
+  }
 
-  // ---- pauses ------------------------------------------------------------------------------
+  // ---- pauses and output -------------------------------------------------------------------
+  if (wanted("output")) {
   const int kStops = 50;
   host.text = "use Time::HiRes ();\nopen(my $log, '>>', $ENV{QM_STAMPS}) or die;\nmy $x = 0;\n"
               "for my $i (1 .. " + std::to_string(kStops) + ") {\n"
@@ -331,29 +407,8 @@ int main(int argc, char** argv) {
   WriteProtocolFile(debug + kBreakpointFileName, "");
 
   // ---- output ------------------------------------------------------------------------------
-  auto script = [](size_t megabytes) {
-    return "my $l = ('x' x 79) . \"\\n\";\nprint $l for 1 .. " + std::to_string(megabytes * 1000000 / 80) + ";\n";
-  };
-  // The event loop's longest wait for a 5 ms timer while RUNNING, from the first turn.
-  auto heartbeat = [&](const std::function<bool()>& running) {
-    double stall = 0;
-    QElapsedTimer beat;
-    QTimer heart;
-    heart.setTimerType(Qt::PreciseTimer);
-    heart.setInterval(5);
-    QObject::connect(&heart, &QTimer::timeout, [&] {
-      stall = std::max(stall, static_cast<double>(beat.elapsed() - 5));
-      beat.restart();
-    });
-    heart.start();
-    beat.start();
-    Wait([&] { return !running(); });
-    heart.stop();
-    return stall;
-  };
   // Perl alone; the event loop meanwhile only waits for it: the stalls the machine itself
   // causes, the baseline of max_stall_ms.
-  double idleStall = 0;
   auto plain = [&](size_t mb) {
     std::string p = (dir / "plain.pl").string();
     WriteProtocolFile(p, script(mb));
@@ -408,7 +463,10 @@ int main(int argc, char** argv) {
               pauseMs, floorMs, (pauseMs - floorMs) / 100, plain50, shown10, shown50, shown50 / plain50,
               shown50 / shown10, runCpu / bare50, maxStall, idleStall);
 
+  }
+
   // ---- one long line against many lines ------------------------------------------------------
+  if (wanted("line")) {
   const size_t kLineMb = 16;
   auto shownText = [&](const std::string& text, size_t expected) {
     host.text = text;
@@ -434,7 +492,10 @@ int main(int argc, char** argv) {
   std::printf("line_s=%.3f lines_s=%.3f line_vs_lines=%.2f (aim: at most 2)\n", oneLine, manyLines,
               oneLine / manyLines);
 
+  }
+
   // ---- one long line on standard error -------------------------------------------------------
+  if (wanted("err")) {
   double errStall[2] = {0, 0};
   for (int i = 0; i < 2; ++i) {
     const int mb = i == 0 ? 5 : 20;
@@ -460,6 +521,42 @@ int main(int argc, char** argv) {
               errStall[1], idleStall);
 
   met = met && errStall[0] <= 250 && errStall[1] <= 250;
+  }
+
+  // ---- a flood of warnings -------------------------------------------------------------------
+  // 200,000 warnings of 130 bytes (26 MB, printed in about a second): the event loop's longest
+  // wait from the click until the list shows the last one and both panes have taken all, and
+  // 300 ms of paints after; and the time until then.
+  if (wanted("warnings")) {
+    host.text = "warn \"line $_ \" . (\"b\" x 100) . \" at /elsewhere/e3.pl line 2.\\n\" for 1 .. 200000;\n";
+    host.errors.clear();
+    int before = finished;
+    bool clicked = false;
+    QElapsedTimer sinceClick, shownFor;
+    double idleS = 0;
+    auto lastShown = [&] {
+      return host.errors.count() > 0 && host.errors.item(host.errors.count() - 1)->text().startsWith("line 200000 ");
+    };
+    const double floodStall = heartbeat([&] {
+      if (!clicked) {
+        clicked = true;
+        sinceClick.start();
+        run.RunButtonClick();
+      }
+      const bool showing =
+          finished != before && host.out.Waiting() == 0 && host.io.Output().Waiting() == 0 && lastShown();
+      if (!showing) return true;
+      if (!shownFor.isValid()) {
+        shownFor.start();
+        idleS = static_cast<double>(sinceClick.elapsed()) / 1000;
+      }
+      return shownFor.elapsed() < 300;
+    });
+    std::printf("warnings_200k_stall_ms=%.0f (aim: at most 250) warnings_200k_idle_s=%.2f (from the click until all is "
+                "shown; rows=%d)\n",
+                floodStall, idleS, host.errors.count());
+    met = met && floodStall <= 250;
+  }
   std::printf("%s", memory);
   if (!met) std::printf("an aim was missed\n");
   controller.reset();

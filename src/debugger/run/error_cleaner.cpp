@@ -78,9 +78,16 @@ std::vector<std::string> CleanRunErrors(std::string joined, const TErrorCleaning
   for (size_t start = 0; start < size;) {
     const size_t end = FindLineBreak(joined, start);
     const bool crlf = end + 1 < size && joined[end] == '\r' && joined[end + 1] == '\n';
+    const size_t next = std::min(end + 1 + (crlf ? 1 : 0), size);
     // A text of one line is the line itself (a message of megabytes is not copied).
-    std::string line = start == 0 && end == size ? std::move(joined) : joined.substr(start, end - start);
-    start = end + 1 + (crlf ? 1 : 0);
+    std::string line;
+    if (start == 0 && next == size) {
+      line = std::move(joined);
+      line.resize(end);
+    } else {
+      line = joined.substr(start, end - start);
+    }
+    start = next;
     // Which copy the message names decides the prologue lines to take off.
     int drop = 0;
     bool mainCopy = line.find(how.debugFolder + how.mainCopyName) != std::string::npos ||

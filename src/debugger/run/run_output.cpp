@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "debugger/perl/instrumenter.h"
 
 namespace {
@@ -11,25 +13,33 @@ constexpr size_t kMaxHeldBlock = 1 << 20;
 }  // namespace
 
 std::string ReadAddedBytes(const std::string& path, long long& offset, size_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return "";
   std::string out;
+  AppendAddedBytes(path, offset, maxBytes, out);
+  return out;
+}
+
+size_t AppendAddedBytes(const std::string& path, long long& offset, size_t maxBytes, std::string& out) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return 0;
+  size_t got = 0;
   struct stat st{};
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > offset) {
     size_t want = static_cast<size_t>(st.st_size - offset);
     if (want > maxBytes) want = maxBytes;
-    out.resize(want);
-    size_t got = 0;
+    const size_t at = out.size();
+    // A string that grows by reads of a long line grows in large steps: each step copies it.
+    if (at + want > out.capacity()) out.reserve(std::max(at + want, 2 * out.capacity()));
+    out.resize(at + want);
     while (got < want) {
-      ssize_t n = pread(fd, out.data() + got, want - got, offset + static_cast<long long>(got));
+      ssize_t n = pread(fd, out.data() + at + got, want - got, offset + static_cast<long long>(got));
       if (n <= 0) break;
       got += static_cast<size_t>(n);
     }
-    out.resize(got);
+    out.resize(at + got);
     offset += static_cast<long long>(got);
   }
   ::close(fd);
-  return out;
+  return got;
 }
 
 long long FileSizeOf(const std::string& path) {

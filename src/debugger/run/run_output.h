@@ -11,6 +11,8 @@
 // Reads the bytes of PATH from OFFSET on, at most MAX_BYTES; OFFSET grows by what was read.
 // Empty when nothing was added or the file cannot be read now.
 std::string ReadAddedBytes(const std::string& path, long long& offset, size_t maxBytes);
+// The same, appended to OUT (no copy of its own); answers how many bytes came.
+size_t AppendAddedBytes(const std::string& path, long long& offset, size_t maxBytes, std::string& out);
 
 // The size of PATH, -1 when it cannot be read now.
 long long FileSizeOf(const std::string& path);

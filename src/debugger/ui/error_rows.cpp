@@ -1,46 +1,66 @@
 #include "debugger/ui/error_rows.h"
 
 #include <QListWidget>
+#include <QStringList>
+
+#include <algorithm>
 
 #include "platform/ui/text_codec.h"
 
 namespace {
 constexpr int kNoticeRole = Qt::UserRole;
 
-QListWidgetItem* RowOf(const std::string& line) {
-  auto* item = new QListWidgetItem;
-  if (static_cast<int>(line.size()) <= kErrorRowChars) {
-    item->setText(DecodeText(line));
-    return item;
-  }
+QString RowText(const std::string& line) {
+  if (static_cast<int>(line.size()) <= kErrorRowChars) return DecodeText(line);
   // The row's characters only: a line of megabytes is never decoded whole.
   QString shown = DecodeText(std::string_view(line).substr(0, static_cast<size_t>(kErrorRowChars) * 4));
-  item->setText(shown.left(kErrorRowChars) + "...");
-  return item;
+  return shown.left(kErrorRowChars) + "...";
+}
+
+// The rows of LINES from FROM on, inserted in one step.
+void AddRows(QListWidget& list, const std::vector<std::string>& lines, size_t from) {
+  QStringList rows;
+  rows.reserve(static_cast<qsizetype>(lines.size() - from));
+  for (size_t i = from; i < lines.size(); ++i) rows.push_back(RowText(lines[i]));
+  list.addItems(rows);
 }
 
 bool HasNotice(const QListWidget& list) { return list.count() > 0 && list.item(0)->data(kNoticeRole).toBool(); }
+
+void AddNotice(QListWidget& list) {
+  if (HasNotice(list)) return;
+  auto* item = new QListWidgetItem("[Earlier errors were dropped: the list keeps the last ones.]");
+  item->setData(kNoticeRole, true);
+  list.insertItem(0, item);
+}
 }  // namespace
 
-void ShowErrorRows(QListWidget& list, const std::vector<std::string>& lines, size_t added) {
-  const int kept = static_cast<int>(lines.size()) - static_cast<int>(added);
+void SetUpErrorList(QListWidget& list) {
+  list.setUniformItemSizes(true);
+  list.setWordWrap(false);
+  list.setTextElideMode(Qt::ElideNone);
+}
+
+void ShowErrorRows(QListWidget& list, const std::vector<std::string>& lines, size_t added, size_t dropped) {
+  added = std::min(added, lines.size());
   const bool notice = HasNotice(list);
-  const int shown = list.count() - (notice ? 1 : 0);
+  const size_t shown = static_cast<size_t>(list.count() - (notice ? 1 : 0));
+  const size_t kept = lines.size() - added;  // lines shown before that stay
+  // The rows of the lines that went, oldest first; the rest of what went was never shown.
+  const size_t gone = shown >= kept ? shown - kept : 0;
   const int selected = list.currentRow();
-  if (kept <= 0 || shown < kept) {
+  if (shown < kept || gone > dropped) {
+    // Not this run's rows (a new run): all of them again.
     list.clear();
-    for (int i = 0; i < kept; ++i) list.addItem(RowOf(lines[static_cast<size_t>(i)]));
+    if (dropped > 0) AddNotice(list);
+    AddRows(list, lines, 0);
     if (selected >= 0 && selected < list.count()) list.setCurrentRow(selected);
-  } else if (shown > kept) {
-    // The run let the oldest lines go: their rows go, in one step, under the notice.
-    list.model()->removeRows(notice ? 1 : 0, shown - kept);
-    if (!notice) {
-      auto* item = new QListWidgetItem("[Earlier errors were dropped: the list keeps the last ones.]");
-      item->setData(kNoticeRole, true);
-      list.insertItem(0, item);
-    }
+    return;
   }
-  for (size_t i = lines.size() - added; i < lines.size(); ++i) list.addItem(RowOf(lines[i]));
+  // The run let lines go: the rows of those shown go, in one step, under the notice.
+  if (gone > 0) list.model()->removeRows(notice ? 1 : 0, static_cast<int>(gone));
+  if (dropped > 0) AddNotice(list);
+  AddRows(list, lines, lines.size() - added);
 }
 
 std::string ErrorRowLine(const QListWidget& list, const QListWidgetItem& item, const std::vector<std::string>& lines) {

@@ -13,10 +13,15 @@ class QListWidgetItem;
 // Characters of a line a row shows; a longer line ends in "...".
 inline constexpr int kErrorRowChars = 1000;
 
-// LINES are the lines the run keeps, the last ADDED of them just added: the list grows by
-// these and loses the rows of lines the run no longer keeps; it is rebuilt when it no longer
+// Makes LIST an error list: one line per row, all rows of one height, so that a list of many
+// rows lays out and paints only the rows it shows.
+void SetUpErrorList(QListWidget& list);
+
+// LINES are the lines the run keeps, the last ADDED of them just added, after the run let
+// DROPPED lines go (older ones, or new ones it could not keep): the list grows by the added
+// lines and loses the rows of lines the run no longer keeps; it is rebuilt when it no longer
 // matches (a new run).
-void ShowErrorRows(QListWidget& list, const std::vector<std::string>& lines, size_t added);
+void ShowErrorRows(QListWidget& list, const std::vector<std::string>& lines, size_t added, size_t dropped);
 
 // The whole line of ITEM, a row of LIST showing LINES.
 std::string ErrorRowLine(const QListWidget& list, const QListWidgetItem& item, const std::vector<std::string>& lines);

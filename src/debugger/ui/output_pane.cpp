@@ -22,11 +22,13 @@ TOutputPane::TOutputPane(TVizodiVidu& control, QObject* parent) : QObject(parent
   connect(&feed_, &QTimer::timeout, this, &TOutputPane::Feed);
 }
 
-std::string TOutputPane::DroppedNotice() const {
-  const size_t kb = ceiling_ >> 10;
+std::string DroppedOutputNotice(size_t ceiling) {
+  const size_t kb = ceiling >> 10;
   const std::string size = kb >= 1024 ? std::to_string(kb >> 10) + " MB" : std::to_string(kb) + " KB";
-  return "[Earlier output was dropped: this pane keeps what fits in " + size + ".]\r";
+  return "[Earlier output was dropped: this pane keeps what fits in " + size + ".]";
 }
+
+std::string TOutputPane::DroppedNotice() const { return DroppedOutputNotice(ceiling_) + "\r"; }
 
 void TOutputPane::Append(std::string_view text) {
   if (text.empty()) return;

@@ -18,6 +18,9 @@
 
 class TVizodiVidu;
 
+// The first line of a pane with CEILING bytes that dropped output (without its line end).
+std::string DroppedOutputNotice(size_t ceiling);
+
 class TOutputPane : public QObject {
   Q_OBJECT
  public:

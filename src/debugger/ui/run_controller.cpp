@@ -31,7 +31,11 @@ constexpr int kPollMs = 100;
 constexpr int kHoldBackMs = 500;
 constexpr size_t kOutputChunk = 64u << 10;  // bytes of output per read
 constexpr qint64 kOutputTurnMs = 8;         // reads in one turn of the event loop, about
-constexpr size_t kErrorsPerTick = 256u << 10;
+constexpr size_t kErrorChunk = 64u << 10;   // bytes of errors per read
+// What waits unread is passed over past these (the disk the files take stays within the sum
+// and what perl writes between two looks): the output pane keeps 64 MB, the error list 4 MB.
+constexpr long long kOutputBacklog = 96ll << 20, kOutputKept = 64ll << 20;
+constexpr long long kErrorBacklog = 48ll << 20, kErrorKept = 16ll << 20;
 constexpr int kDrainMs = 10;          // turns while the files of an ended run are read
 
 const char* const kStatusRunning = "Debugger Status: RUNNING";
@@ -54,7 +58,10 @@ TRunController::TRunController(IRunHost& host, std::string settingsPath, QObject
   timer_.setInterval(kPollMs);
   catchUp_.setSingleShot(true);
   catchUp_.setInterval(0);
-  connect(&catchUp_, &QTimer::timeout, this, &TRunController::ShowRunOutput);
+  connect(&catchUp_, &QTimer::timeout, this, [this] {
+    ShowRunOutput();
+    ShowRunErrors();
+  });
   connect(&timer_, &QTimer::timeout, this, &TRunController::V2TimerTimer);
   retryTimer_.setSingleShot(true);
   retryTimer_.setInterval(TControlRetry::kDelayMs);
@@ -244,11 +251,14 @@ void TRunController::ResetRunFiles() {
     settings.WriteString(kSettingsSection, "lsttick", "0");
     settings.WriteString(kSettingsSection, "telapse", "0");
   }
-  outputSeen_ = 0;
-  errorSeen_ = 0;
+  output_.Follow(files_->Output());
+  errors_.Follow(files_->Errors());
   host_.HideErrors();
   errorLines_.clear();
   errorsPending_.clear();
+  pendingLines_ = 0;
+  pendingPath_ = false;
+  errorsPassedOver_ = false;
   WriteBreakpointFile();
   InstallDebuggerModule();
 }
@@ -434,7 +444,7 @@ void TRunController::Poll() {
       if (!process_->Running()) BeginDrain();
       return;
     case TTickEvent::Output:
-      if (FileSizeOf(files_->Output()) > outputSeen_) ShowRunOutput();
+      if (output_.Grew()) ShowRunOutput();
       break;
     case TTickEvent::Stopped:
       OnStopped();
@@ -465,13 +475,12 @@ void TRunController::BeginDrain() {
 void TRunController::Drain() {
   ShowRunOutput();
   ShowRunErrors();
-  if (!files_ || (FileSizeOf(files_->Output()) <= outputSeen_ && FileSizeOf(files_->Errors()) <= errorSeen_))
-    FinishRun();
+  if (!files_ || (!output_.Grew() && !errors_.Grew())) FinishRun();
 }
 
 void TRunController::OnStopped() {
   // What the script printed before the stop shows before its line is marked.
-  if (FileSizeOf(files_->Output()) > outputSeen_) ShowRunOutput();
+  if (output_.Grew()) ShowRunOutput();
   TIdeState& ide = host_.State();
   std::string position = ReadProtocolFile(files_->Position(), kPositionReadSize).value_or("");
   TPausePosition at = ParsePausePosition(position);
@@ -610,6 +619,9 @@ void TRunController::ResetRun(bool dropHeld) {
   session_.Reset(dropHeld);
   emit RunReset();
   process_->Kill();
+  // perl has gone: what its files hold was read, or is no longer wanted.
+  output_.ReleaseAll();
+  errors_.ReleaseAll();
   ClearQueue();
   if (control_) Queue({kCodeReset, TControlWriteMode::InPlaceOrCreate, TCodeKind::Other, std::nullopt});
   // The debug folder's copies and modules go; the next run installs the module again.
@@ -635,39 +647,81 @@ bool TRunController::WriteEvalRequest(const std::string& text) {
 void TRunController::ShowRunOutput() {
   if (!files_) return;
   splitter_.SetNames(mailNames_.Names());
+  // Output that comes faster than the panes take it: the oldest of what waits goes unread,
+  // as the panes would drop it, and a mail block it cut goes with it.
+  if (output_.PassOverOldest(kOutputBacklog, kOutputKept) > 0) splitter_.Reset();
   // Small reads, each appended at once, for a few milliseconds at most: the panes take
   // their time per byte, and a script printing without pause must not hold the window.
   QElapsedTimer spent;
   spent.start();
   for (;;) {
-    std::string bytes = ReadAddedBytes(files_->Output(), outputSeen_, kOutputChunk);
-    if (bytes.empty()) return;
+    std::string bytes = output_.Read(kOutputChunk);
+    if (bytes.empty()) break;
     TSplitOutput split = splitter_.Feed(bytes);
     for (const TMailBlock& b : split.blocks) host_.AppendMail(b.page, b.name, b.text);
     if (!split.output.empty()) host_.AppendOutput(split.output);
-    if (bytes.size() < kOutputChunk) return;
-    if (spent.elapsed() >= kOutputTurnMs) break;
+    if (bytes.size() < kOutputChunk) break;
+    if (spent.elapsed() >= kOutputTurnMs) {
+      ReadOnSoon();
+      break;
+    }
   }
-  // More is waiting: read on after the events that came meanwhile, not at the next tick.
+  output_.ReleaseRead();
+}
+
+// More is waiting: read on after the events that came meanwhile, not at the next tick.
+void TRunController::ReadOnSoon() {
   if (!catchUp_.isActive()) catchUp_.start();
 }
 
 void TRunController::ShowRunErrors() {
   if (!files_) return;
-  errorsPending_ += ReadAddedBytes(files_->Errors(), errorSeen_, kErrorsPerTick);
+  if (errors_.PassOverOldest(kErrorBacklog, kErrorKept) > 0) {
+    // What waited unlisted is older than what is read next.
+    errorsPending_.clear();
+    pendingLines_ = 0;
+    pendingPath_ = false;
+    errorsPassedOver_ = true;
+  }
+  // A line of megabytes under way is read into room made for all that waits, not moved at
+  // every doubling of its string.
+  if (errorsPending_.size() >= kErrorChunk)
+    errorsPending_.reserve(std::min<size_t>(errorsPending_.size() + static_cast<size_t>(errors_.Unread()),
+                                            kMaxErrorLine + kErrorChunk));
+  QElapsedTimer spent;
+  spent.start();
+  for (;;) {
+    // Read into what waits: a line of megabytes grows where it stands.
+    const size_t from = errorsPending_.size();
+    const size_t got = errors_.ReadInto(errorsPending_, kErrorChunk);
+    if (errorsPending_.find('/', from) != std::string::npos) pendingPath_ = true;
+    ListPendingErrors();
+    if (got < kErrorChunk) break;
+    if (spent.elapsed() >= kOutputTurnMs) {
+      ReadOnSoon();
+      break;
+    }
+  }
+  errors_.ReleaseRead();
+}
+
+void TRunController::ListPendingErrors() {
   if (errorsPending_.empty()) return;
   // A message with a path is listed at once; others wait for the end of the run, unless more
   // waits than the list keeps: a script that writes to standard error without end must not
   // fill the memory.
   const bool reset = session_.Phase() == TRunPhase::Ready;
-  if (!reset && errorsPending_.size() <= kMaxErrorBytes && errorsPending_.find('/') == std::string::npos) return;
-  // Whole lines only while perl may still be writing.
+  if (!reset && errorsPending_.size() <= kMaxErrorBytes && !pendingPath_) return;
+  // Whole lines only while perl may still be writing. What was looked at before holds no
+  // line end: a line of megabytes is searched once, not at every read.
   size_t cut = errorsPending_.size();
   if (!reset) {
-    size_t lf = errorsPending_.find_last_of('\n');
+    const size_t from = pendingLines_;
+    const size_t lf = std::string_view(errorsPending_).substr(from).find_last_of('\n');
+    pendingLines_ = errorsPending_.size();
     // A line that never ends is listed when it reaches what the list keeps.
     if (lf == std::string::npos && errorsPending_.size() < kMaxErrorLine) return;
-    cut = lf == std::string::npos ? errorsPending_.size() : lf + 1;
+    cut = lf == std::string::npos ? errorsPending_.size() : from + lf + 1;
   }
   std::string text;
   if (cut == errorsPending_.size()) {
@@ -676,13 +730,17 @@ void TRunController::ShowRunErrors() {
     text = errorsPending_.substr(0, cut);
     errorsPending_.erase(0, cut);
   }
+  pendingLines_ = 0;
+  pendingPath_ = errorsPending_.find('/') != std::string::npos;
   // perl gave up on the script: it is about to exit, and the run ends with it.
   if (text.find("aborted") != std::string::npos) host_.SetStatus(kStatusReset);
   std::vector<std::string> lines = CleanRunErrors(std::move(text), {DebugFolder(), mainCopyName_});
   errorLines_.insert(errorLines_.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
-  DropOldestLines(errorLines_);
+  // Lines passed over unread count as dropped: the list says that it keeps the last ones.
+  const size_t dropped = DropOldestLines(errorLines_) + (errorsPassedOver_ ? 1 : 0);
+  errorsPassedOver_ = false;
   // Lines dropped at once again are no longer new.
-  host_.SetErrors(errorLines_, std::min(lines.size(), errorLines_.size()));
+  host_.SetErrors(errorLines_, std::min(lines.size(), errorLines_.size()), dropped);
 }
 
 void TRunController::ListBoxErrorsDblClick(const std::string& item) {

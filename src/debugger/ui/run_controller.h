@@ -17,6 +17,7 @@
 #include "debugger/protocol/control_retry.h"
 #include "debugger/perl/instrumenter.h"
 #include "debugger/protocol/protocol_files.h"
+#include "debugger/run/followed_file.h"
 #include "debugger/run/run_output.h"
 #include "debugger/run/run_session.h"
 #include "debugger/ui/run_host.h"
@@ -85,7 +86,7 @@ class TRunController : public QObject {
   // Codes waiting to be written, and whether a write is being retried.
   size_t QueuedCodes() const { return queue_.size(); }
   // Bytes of the output file shown so far.
-  long long OutputSeen() const { return outputSeen_; }
+  long long OutputSeen() const { return output_.Seen(); }
 
  signals:
   // perl started on the copies of a run.
@@ -122,6 +123,8 @@ class TRunController : public QObject {
   std::string CopyPath(int tab, const std::string& text);
   bool Launch(const std::string& perl, const TCopies& copies);
   void PollEvery(int ms);
+  void ReadOnSoon();
+  void ListPendingErrors();
   void Poll();
   void LookSoon();
   std::string ClaimDebugFolder();
@@ -156,6 +159,9 @@ class TRunController : public QObject {
   std::string errorsPending_;  // error bytes read but not yet listed
   std::vector<std::string> errorLines_;
   std::string mainCopyName_;
-  long long outputSeen_ = 0;        // bytes of the output file read so far
-  long long errorSeen_ = 0;         // bytes of the error file read so far
+  TFollowedFile output_;  // the output file, as far as it was read
+  TFollowedFile errors_;  // the error file, as far as it was read
+  bool errorsPassedOver_ = false;  // error lines went unread since the last listing
+  size_t pendingLines_ = 0;        // errorsPending_ up to here was looked at: it ends there
+  bool pendingPath_ = false;       // errorsPending_ holds a "/"
 };

@@ -38,8 +38,9 @@ class IRunHost : public virtual IStateHost {
   virtual void AppendMail(int page, const std::string& name, std::string_view text) = 0;
   virtual bool OutputHasText() = 0;
   // The error list's items; the list and its close button show when there are any. LINES
-  // is the whole list; its last ADDED are new, to append to the output pane.
-  virtual void SetErrors(const std::vector<std::string>& lines, size_t added) = 0;
+  // is the whole list; its last ADDED are new, to append to the output pane; DROPPED lines
+  // went meanwhile (the list keeps the last ones).
+  virtual void SetErrors(const std::vector<std::string>& lines, size_t added, size_t dropped) = 0;
   virtual bool ErrorsVisible() = 0;
   virtual void HideErrors() = 0;
   virtual void SetStatus(const std::string& text) = 0;

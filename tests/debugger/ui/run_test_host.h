@@ -113,7 +113,7 @@ class TTestRunHost : public IRunHost {
     mailCaption[page] = "Output: " + name;
   }
   bool OutputHasText() override { return !output.empty(); }
-  void SetErrors(const std::vector<std::string>& lines, size_t added) override {
+  void SetErrors(const std::vector<std::string>& lines, size_t added, size_t) override {
     errors = lines;
     for (size_t i = lines.size() - added; i < lines.size(); ++i) output += lines[i] + "\r\n";
     errorsVisible = !errors.empty();

@@ -280,7 +280,7 @@ TEST_F(MainFormRoutes, CaretTextOffsetCountsTwoCharactersPerLineEnd) {
 
 TEST_F(MainFormRoutes, TheErrorListSitsBetweenTabsAndStatusBarAfterAResize) {
   // A run's errors show the list.
-  static_cast<IRunHost&>(*form).SetErrors({"syntax error at line 1"}, 0);
+  static_cast<IRunHost&>(*form).SetErrors({"syntax error at line 1"}, 0, 0);
   form->resize(820, 520);
   QApplication::processEvents();
   const QRect tabs = Pages()->geometry();

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QThread>
 #include <signal.h>
 
@@ -400,4 +401,49 @@ TEST_F(MainFormRun, ALongErrorLineIsCutInItsRowAndAFloodKeepsTheLastLines) {
     QApplication::processEvents();
     EXPECT_EQ(Editor().Caret().GetVisibleRow(), want) << item->text().toStdString();
   }
+}
+
+// A long error line after another that the list cannot keep beside it: the earlier row goes,
+// and the first row says that earlier errors were dropped.
+TEST_F(MainFormRun, AnErrorLineThatPushesOutEveryEarlierOneLeavesTheNotice) {
+  Script("print STDERR 'a' x 1_000_000, \" at /elsewhere/a.pl line 1.\\n\";\n"
+         "print STDERR 'b' x 4_200_000, \" at /elsewhere/a.pl line 2.\\n\";\n");
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(Finished());
+  auto* list = Widget<QListWidget>("ListBoxErrors");
+  ASSERT_TRUE(RunUntil([&] { return list->count() > 0 && list->item(list->count() - 1)->text().startsWith("bbb"); }));
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(0)->text(), "[Earlier errors were dropped: the list keeps the last ones.]");
+  CaretTo(1);
+  emit list->itemDoubleClicked(list->item(1));
+  QApplication::processEvents();
+  EXPECT_EQ(Editor().Caret().GetVisibleRow(), 2);
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+}
+
+// The mail page keeps the last mail up to its ceiling (the output panes' ceiling here, as it
+// is lower than the mail pages' own), under a first line that says what was dropped.
+TEST_F(MainFormRun, TheMailPageKeepsTheLastMailUpToItsCeiling) {
+  ASSERT_TRUE(Close());
+  outputCeiling = 1 << 20;
+  Start();
+  CountRuns();
+  RecordDialogs();
+  // 24 messages of 100 KB each.
+  Script("for my $i (1 .. 24) {\n  open(MAIL, '|/usr/sbin/sendmail -t');\n"
+         "  print MAIL \"mail $i\\n\", ('m' x 99 . \"\\n\") x 1000;\n  close MAIL;\n}\nprint \"sent\\n\";\n");
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(Finished());
+  auto* mail = Widget<QTextEdit>("RichEditOut2");
+  const std::string text = mail->toPlainText().toStdString();
+  const std::string notice = "[Earlier output was dropped: this pane keeps what fits in 1 MB.]\n";
+  EXPECT_LE(text.size(), outputCeiling);
+  EXPECT_EQ(text.substr(0, notice.size()), notice);
+  // Whole lines follow the notice; the last message is there to its end.
+  EXPECT_TRUE(text.substr(notice.size(), 4) == "mail" || text.substr(notice.size(), 4) == "mmmm") << text.substr(0, 200);
+  EXPECT_NE(text.find("mail 24\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 100), std::string(99, 'm') + "\n");
+  EXPECT_NE(Output().find("sent"), std::string::npos);
+  Click("ClearOutputWindow1");
+  EXPECT_EQ(mail->toPlainText(), "");
 }

@@ -22,6 +22,7 @@
 
 #include "cgi/ui/cgi_wizard_form.h"
 #include "debugger/ui/breakpoint_commands.h"
+#include "debugger/ui/error_rows.h"
 #include "debugger/ui/evaluation.h"
 #include "debugger/ui/run_controller.h"
 #include "ide/documents/document_commands.h"
@@ -165,6 +166,7 @@ void TMainForm::BuildPages() {
 
   ListBoxErrors = new QListWidget(client);
   ListBoxErrors->setObjectName("ListBoxErrors");
+  SetUpErrorList(*ListBoxErrors);
   ListBoxErrors->hide();
   ButtonCloseErrors = new QPushButton("X", client);
   ButtonCloseErrors->setObjectName("ButtonCloseErrors");

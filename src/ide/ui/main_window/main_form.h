@@ -29,6 +29,7 @@
 #include "debugger/protocol/control_file.h"
 #include "debugger/protocol/control_retry.h"
 #include "debugger/ui/debug_host.h"
+#include "debugger/ui/mail_pane.h"
 #include "debugger/ui/run_host.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "ide/documents/document_hooks.h"
@@ -295,7 +296,7 @@ class TMainForm : public QMainWindow,
   void AppendOutput(std::string_view text) override;
   void AppendMail(int page, const std::string& name, std::string_view text) override;
   bool OutputHasText() override;
-  void SetErrors(const std::vector<std::string>& lines, size_t added) override;
+  void SetErrors(const std::vector<std::string>& lines, size_t added, size_t dropped) override;
   bool ErrorsVisible() override;
   void HideErrors() override { ShowErrorList(false); }
   void SetStatus(const std::string& text) override { SetStatusPanel(2, text); }
@@ -421,6 +422,7 @@ class TMainForm : public QMainWindow,
   QPushButton* ButtonClear = nullptr;
   TFormIO* FormIO = nullptr;
   TOutputPane* output_ = nullptr;  // RichEditOutput as runs fill it
+  size_t mailCeiling_ = kMailCeiling;  // characters each mail page keeps
   QToolBar* SpeedBar_ = nullptr;
   QMenu* PopupMenu1_ = nullptr;
   std::array<QLabel*, 3> panels_{};

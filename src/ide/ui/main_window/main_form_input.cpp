@@ -10,6 +10,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "debugger/ui/form_io.h"
 #include "debugger/ui/output_pane.h"
 #include "ide/ui/main_window/main_form.h"
@@ -89,6 +91,7 @@ void TMainForm::BuildInputPage() {
   if (services_.outputCeiling) {
     output_->SetCeiling(services_.outputCeiling);
     FormIO->Output().SetCeiling(services_.outputCeiling);
+    mailCeiling_ = std::min(mailCeiling_, services_.outputCeiling);
   }
 }
 

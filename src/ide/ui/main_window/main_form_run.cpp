@@ -54,14 +54,13 @@ void TMainForm::AppendMail(int page, const std::string& name, std::string_view t
   const int index = PageControl1->indexOf(sheet);
   PageControl1->setTabText(index, DecodeText("Output: " + name).replace('&', QStringLiteral("&&")));
   PageControl1->setTabVisible(index, true);
-  edit->moveCursor(QTextCursor::End);
-  edit->insertPlainText(DecodeText(text));
+  AppendMailText(*edit, text, mailCeiling_);
 }
 
 bool TMainForm::OutputHasText() { return RichEditOutput->Control().GetTextLen() > 0 || output_->Waiting() > 0; }
 
-void TMainForm::SetErrors(const std::vector<std::string>& lines, size_t added) {
-  ShowErrorRows(*ListBoxErrors, lines, added);
+void TMainForm::SetErrors(const std::vector<std::string>& lines, size_t added, size_t dropped) {
+  ShowErrorRows(*ListBoxErrors, lines, added, dropped);
   ShowErrorList(!lines.empty());
   AppendErrorOutput(lines, added, {output_, &FormIO->Output()});
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ide/tools/kept_output.h"
 #include "platform/paths.h"
 #include "platform/run_ending.h"
 #include "platform/ui/text_codec.h"
@@ -72,8 +73,12 @@ TPerlRunResult TPerlRunWait::Run(const std::string& program, const std::string& 
   process_.setChildProcessModifier([parent, markFd] {
     ChildStartsRun(markFd, parent);
   });
-  QByteArray output;
-  connect(&process_, &QProcess::readyRead, this, [&] { output += process_.readAll(); });
+  TKeptOutput output;
+  auto gather = [&] {
+    const QByteArray bytes = process_.readAll();
+    output.Append(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  };
+  connect(&process_, &QProcess::readyRead, this, gather);
   connect(&process_, &QProcess::finished, this, [this] { done(QDialog::Accepted); });
   process_.start();
   if (!process_.waitForStarted(-1)) {
@@ -92,9 +97,9 @@ TPerlRunResult TPerlRunWait::Run(const std::string& program, const std::string& 
     process_.waitForFinished(-1);
   }
   ForgetRun(static_cast<pid_t>(pid_));
-  output += process_.readAll();
+  gather();
   result.status = cancelled_ ? TPerlRunResult::Cancelled : TPerlRunResult::Finished;
-  result.output.assign(output.constData(), static_cast<size_t>(output.size()));
+  result.output = output.Take();
   return result;
 }
 

@@ -2,7 +2,8 @@
 // The one way the tool windows run perl on a file they wrote: QProcess with an argument list
 // (no shell) in perl's folder (the IDE keeps its own), in a process group of its own that
 // ends with the IDE (platform/run_ending.h),
-// standard input closed at once, output and errors merged, all bytes. While it runs, a
+// standard input closed at once, output and errors merged, all bytes up to the ceiling the
+// output panes have (ide/tools/kept_output.h). While it runs, a
 // modal wait shows "Running Perl. Please wait..." with a Cancel: the windows keep painting
 // and timers keep ticking; Cancel ends the whole group.
 #include <QDialog>
@@ -18,7 +19,7 @@ class QPushButton;
 struct TPerlRunResult {
   enum TStatus { Finished, Cancelled, NotStarted };
   TStatus status = NotStarted;
-  std::string output;  // what perl printed, errors included
+  std::string output;  // what perl printed, errors included (its last 64 MB)
   std::string problem;  // NotStarted: why
 };
 
