@@ -15,14 +15,20 @@
 //              highlighter) and in 80-byte lines; line_vs_lines their ratio (aim: at most 2);
 //   err_stall_ms  the event loop's longest wait while one 5 MB and one 20 MB line arrive on
 //              standard error, until the error list and the output pane show it (aim: 250);
-//   rss_*_mb   the program's resident memory above its size before a run of
-//              `print "o\n" while 1`, after 5, 10, 15 and 20 s of it (the panes are full after a
-//              few seconds, from then on it stays flat: 20 s stand for the aim's 60 s), after
-//              Stop, and after Clear (aim: at most 300 MB grown).
+//   warnings_200k_stall_ms, warnings_200k_idle_s  the same wait while 200,000 warnings of 130
+//              bytes arrive, until the list shows the last and both panes took all (aim: 250),
+//              and the time from the click until then;
+//   disk_max_mb  the most disk (blocks, not sizes) the debug folder took during 20 s of
+//              `1 while print "x" x 100, "\n"`, looked at every 10 ms by a thread of its own
+//              (aim: at most 256), and disk_after_stop_mb;
+//   rss_*_mb   the program's resident memory above its size at its start, during that loop
+//              after 5, 10, 15 and 20 s (the panes are full after a few seconds, from then on
+//              it stays flat: 20 s stand for the aim's 60 s), after Stop (aim: at most 300 MB
+//              grown), and after Clear Output Windows (aim: at most 16 MB above the start).
 // The output figures are the best of three runs each, interleaved.
 // Exit status 1 when an aim is missed.
-// Usage: run_bench (from a Release build; the module template is share/qm2.dll of the
-// source tree above the program).
+// Usage: run_bench [memory] [output] [line] [err] [warnings] (all when none is named; from a
+// Release build; the module template is share/qm2.dll of the source tree above the program).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>

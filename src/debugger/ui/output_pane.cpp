@@ -6,6 +6,7 @@
 
 #include "editor/control/messages.h"
 #include "editor/control/vizodi_vidu.h"
+#include "editor/document/line_pool.h"
 #include "editor/document/undo_stack.h"
 #include "platform/free_memory.h"
 
@@ -147,5 +148,6 @@ void TOutputPane::Clear() {
   DropWaiting();
   noticeLen_ = 0;
   c_.LoadText("");
+  TLinePool::ReturnCachedSlabs();
   ReturnFreeMemory();
 }

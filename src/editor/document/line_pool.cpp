@@ -46,6 +46,13 @@ char* MapLargeSlab(size_t size) {
 
 TLinePool::~TLinePool() { Clear(); }
 
+void TLinePool::ReturnCachedSlabs() {
+  std::lock_guard<std::mutex> lock(cacheLock);
+  for (char* slab : CachedSlabs()) munmap(slab, kLargeSlab);
+  CachedSlabs().clear();
+  CachedSlabs().shrink_to_fit();
+}
+
 void TLinePool::Clear() {
   for (char* slab : slabs_) std::free(slab);
   slabs_.clear();

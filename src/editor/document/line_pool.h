@@ -19,6 +19,9 @@ class TLinePool {
   void Release(void* block, size_t size);
   // Gives back every slab at once; no block handed out may be used after it.
   void Clear();
+  // Gives the large slabs that closed documents left for the next long one back to the
+  // system (a pane emptied of a long run's output need not hold their memory).
+  static void ReturnCachedSlabs();
   // Bytes taken from the system.
   size_t Reserved() const { return slabs_.size() * kSlab + Mapped(); }
   // Of those, the bytes of the large slabs, which lie outside the system allocator's heap.
