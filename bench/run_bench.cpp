@@ -534,7 +534,13 @@ int main(int argc, char** argv) {
   // wait from the click until the list shows the last one and both panes have taken all, and
   // 300 ms of paints after; and the time until then.
   if (wanted("warnings")) {
-    host.text = "warn \"line $_ \" . (\"b\" x 100) . \" at /elsewhere/e3.pl line 2.\\n\" for 1 .. 200000;\n";
+    const std::string flood = "warn \"line $_ \" . (\"b\" x 100) . \" at /elsewhere/e3.pl line 2.\\n\" for 1 .. 200000;\n";
+    // The machine's own share: the same warnings from perl alone, into a file.
+    const std::string alone = (dir / "flood.pl").string();
+    WriteProtocolFile(alone, "open(STDERR, '>', '" + (dir / "flood.err").string() + "') or die;\n" + flood);
+    const pid_t floodPid = Spawn(alone, (dir / "flood.out").string(), dir.string());
+    const double floodIdle = heartbeat([&] { return waitpid(floodPid, nullptr, WNOHANG) != floodPid; });
+    host.text = flood;
     host.errors.clear();
     int before = finished;
     bool clicked = false;
@@ -558,9 +564,9 @@ int main(int argc, char** argv) {
       }
       return shownFor.elapsed() < 300;
     });
-    std::printf("warnings_200k_stall_ms=%.0f (aim: at most 250) warnings_200k_idle_s=%.2f (from the click until all is "
-                "shown; rows=%d)\n",
-                floodStall, idleS, host.errors.count());
+    std::printf("warnings_200k_stall_ms=%.0f (aim: at most 250; perl alone: %.0f) warnings_200k_idle_s=%.2f (from the "
+                "click until all is shown; rows=%d)\n",
+                floodStall, floodIdle, idleS, host.errors.count());
     met = met && floodStall <= 250;
   }
   std::printf("%s", memory);

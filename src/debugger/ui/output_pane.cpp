@@ -14,6 +14,8 @@ namespace {
 constexpr qint64 kFeedTurnMs = 8;        // pieces in one turn of the event loop, about
 // What a row costs besides its characters: its record and its place in the index.
 constexpr size_t kRowCost = 48;
+// Pieces a pane's own waiting text holds before the next append starts another.
+constexpr size_t kTextPieces = 16;
 }  // namespace
 
 TOutputPane::TOutputPane(TVizodiVidu& control, QObject* parent) : QObject(parent), c_(control) {
@@ -38,8 +40,12 @@ void TOutputPane::Append(std::string_view text) {
     return;
   }
   const auto size = static_cast<qsizetype>(text.size());
-  if (texts_.empty() || lastShared_) texts_.emplace_back(text.data(), size);
-  else texts_.back().append(text.data(), size);
+  // Texts of a few pieces each: what was put goes with its text, and a text that grows while
+  // it is fed is never moved whole.
+  if (texts_.empty() || lastShared_ || static_cast<size_t>(texts_.back().size()) >= kTextPieces * kPiece)
+    texts_.emplace_back(text.data(), size);
+  else
+    texts_.back().append(text.data(), size);
   lastShared_ = false;
   Waited(text.size());
 }
