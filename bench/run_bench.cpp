@@ -78,6 +78,12 @@ namespace {
 
 double Now() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
 
+double OwnCpu() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+}
+
 double ChildCpu() {
   rusage u{};
   getrusage(RUSAGE_CHILDREN, &u);
@@ -545,7 +551,8 @@ int main(int argc, char** argv) {
     int before = finished;
     bool clicked = false;
     QElapsedTimer sinceClick, shownFor;
-    double idleS = 0;
+    double idleS = 0, cpuS = 0;
+    const double cpu0 = OwnCpu();
     auto lastShown = [&] {
       return host.errors.count() > 0 && host.errors.item(host.errors.count() - 1)->text().startsWith("line 200000 ");
     };
@@ -561,12 +568,13 @@ int main(int argc, char** argv) {
       if (!shownFor.isValid()) {
         shownFor.start();
         idleS = static_cast<double>(sinceClick.elapsed()) / 1000;
+        cpuS = OwnCpu() - cpu0;
       }
       return shownFor.elapsed() < 300;
     });
     std::printf("warnings_200k_stall_ms=%.0f (aim: at most 250; perl alone: %.0f) warnings_200k_idle_s=%.2f (from the "
-                "click until all is shown; rows=%d)\n",
-                floodStall, floodIdle, idleS, host.errors.count());
+                "click until all is shown; the window's processor time meanwhile %.2f s; rows=%d)\n",
+                floodStall, floodIdle, idleS, cpuS, host.errors.count());
     met = met && floodStall <= 250;
   }
   std::printf("%s", memory);

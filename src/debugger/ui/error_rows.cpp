@@ -9,6 +9,7 @@
 
 namespace {
 constexpr int kNoticeRole = Qt::UserRole;
+constexpr size_t kFewRows = 64;
 
 QString RowText(const std::string& line) {
   if (static_cast<int>(line.size()) <= kErrorRowChars) return DecodeText(line);
@@ -49,15 +50,20 @@ void ShowErrorRows(QListWidget& list, const std::vector<std::string>& lines, siz
   // The rows of the lines that went, oldest first; the rest of what went was never shown.
   const size_t gone = shown >= kept ? shown - kept : 0;
   const int selected = list.currentRow();
-  if (shown < kept || gone > dropped) {
-    // Not this run's rows (a new run): all of them again.
+  // Not this run's rows (a new run), or many rows to go: all of them again. (The list takes
+  // rows out one at a time, each moving all after it: many from its top cost their number
+  // times the list's length, more than making the rows that stay anew.)
+  const bool fresh = shown < kept || gone > dropped;
+  if (fresh || gone > kFewRows) {
     list.clear();
     if (dropped > 0) AddNotice(list);
     AddRows(list, lines, 0);
-    if (selected >= 0 && selected < list.count()) list.setCurrentRow(selected);
+    // The selected row stays on its line while that line is kept.
+    const int row = fresh ? selected : selected - static_cast<int>(gone) + (notice ? 0 : 1);
+    if (row >= (fresh ? 0 : 1) && row < list.count()) list.setCurrentRow(row);
     return;
   }
-  // The run let lines go: the rows of those shown go, in one step, under the notice.
+  // The run let a few lines go: the rows of those shown go, under the notice.
   if (gone > 0) list.model()->removeRows(notice ? 1 : 0, static_cast<int>(gone));
   if (dropped > 0) AddNotice(list);
   AddRows(list, lines, lines.size() - added);
