@@ -2,10 +2,13 @@
 // breakpoint file, "#!" switches, the error list's cleaning, following the output with its
 // mail blocks, and the poll tick's decisions.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "debugger/run/error_cleaner.h"
+#include "debugger/run/followed_file.h"
 #include "debugger/run/perl_switches.h"
 #include "debugger/run/poll_tick.h"
 #include "debugger/run/run_copy.h"
@@ -163,6 +166,49 @@ TEST(RunOutput, AddedBytesOnlyAndBounded) {
   EXPECT_EQ(offset, 12);
   long long none = 0;
   EXPECT_EQ(ReadAddedBytes(dir.file("missing"), none, 10), "");
+}
+
+// A file followed while it is appended to: what was read gives its disk back and every
+// offset stays valid (the reads go on with the right bytes); a backlog past the bound is passed
+// over to a line start near the last bytes; the end of the run empties the file.
+TEST(RunOutput, AFollowedFileGivesBackWhatWasReadAndPassesOverABacklog) {
+  TempDir dir;
+  auto lines = [](int from, int to) {
+    std::string text;
+    for (int i = from; i <= to; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+  };
+  auto blocks = [](const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_blocks) * 512 : -1;
+  };
+  const std::string first = lines(1, 300000);  // about 3.7 MB
+  const std::string path = dir.write("out", first);
+  TFollowedFile file;
+  file.Follow(path);
+  std::string read;
+  while (file.Seen() < 3'000'000) read += file.Read(64 << 10);
+  file.ReleaseRead();
+  const long long taken = blocks(path);
+  if (taken > static_cast<long long>(first.size()) - (1 << 20)) GTEST_SKIP() << "this file system punches no holes";
+  EXPECT_LE(taken, static_cast<long long>(first.size()) - 3'000'000 + (64 << 10));
+  std::ofstream(path, std::ios::app) << lines(300001, 300002);
+  while (file.Grew()) read += file.Read(64 << 10);
+  EXPECT_TRUE(read == first + lines(300001, 300002));
+
+  // 2 MB more, unread: past a bound of 1 MB all but about the last 100 KB are passed over.
+  std::ofstream(path, std::ios::app) << lines(300003, 460000);
+  const long long passed = file.PassOverOldest(1 << 20, 100 << 10);
+  EXPECT_GT(passed, 1 << 20);
+  const std::string rest = file.Read(1 << 20);
+  EXPECT_LE(rest.size(), 100u << 10);
+  EXPECT_EQ(rest.substr(0, 5), "line ");
+  EXPECT_EQ(rest.substr(rest.size() - 12), "line 460000\n");
+  EXPECT_EQ(file.PassOverOldest(1 << 20, 100 << 10), 0);
+
+  file.ReleaseAll();
+  EXPECT_EQ(FileSizeOf(path), 0);
+  EXPECT_FALSE(file.Grew());
 }
 
 TEST(RunOutput, MailBlocksSplitAcrossReads) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ide/tools/kept_output.h"
 #include "ide/ui/tools/perl_run.h"
@@ -19,7 +20,7 @@ TPerlRunResult RunScript(TempDir& dir, const std::string& text) {
 
 TEST(PerlRun, OutputIsKeptWholeUpToTheCeilingAndItsLastPartPastIt) {
   TempDir dir;
-  TPerlRunResult small = RunScript(dir, "print \"line $_\\n\" for 1 .. 3;\nprint STDERR \"warned\\n\";\n");
+  TPerlRunResult small = RunScript(dir, "$| = 1;\nprint \"line $_\\n\" for 1 .. 3;\nprint STDERR \"warned\\n\";\n");
   ASSERT_EQ(small.status, TPerlRunResult::Finished);
   EXPECT_EQ(small.output, "line 1\nline 2\nline 3\nwarned\n");
 
