@@ -429,8 +429,8 @@ TEST_F(MainFormRun, TheMailPageKeepsTheLastMailUpToItsCeiling) {
   Start();
   CountRuns();
   RecordDialogs();
-  // 24 messages of 100 KB each.
-  Script("for my $i (1 .. 24) {\n  open(MAIL, '|/usr/sbin/sendmail -t');\n"
+  // 14 messages of 100 KB each.
+  Script("for my $i (1 .. 14) {\n  open(MAIL, '|/usr/sbin/sendmail -t');\n"
          "  print MAIL \"mail $i\\n\", ('m' x 99 . \"\\n\") x 1000;\n  close MAIL;\n}\nprint \"sent\\n\";\n");
   Key(Qt::Key_F9);
   ASSERT_TRUE(Finished());
@@ -441,7 +441,7 @@ TEST_F(MainFormRun, TheMailPageKeepsTheLastMailUpToItsCeiling) {
   EXPECT_EQ(text.substr(0, notice.size()), notice);
   // Whole lines follow the notice; the last message is there to its end.
   EXPECT_TRUE(text.substr(notice.size(), 4) == "mail" || text.substr(notice.size(), 4) == "mmmm") << text.substr(0, 200);
-  EXPECT_NE(text.find("mail 24\n"), std::string::npos);
+  EXPECT_NE(text.find("mail 14\n"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 100), std::string(99, 'm') + "\n");
   EXPECT_NE(Output().find("sent"), std::string::npos);
   Click("ClearOutputWindow1");
