@@ -45,13 +45,16 @@ int32_t NextWordColumn(const TCustomVizodiVidu& c, const TLine* line, int32_t co
 
 void TCustomVizodiVidu::MakeMoveSet() {
   FMoveKeys.reset();
-  TKeyboardActionContoller& map = FSettings->KeyMap();
+  std::bitset<48> moves;
   for (int32_t code : {caLEFT, caRIGHT, caUP, caDOWN, caLINEHOME, caLINEEND, caPAGEUP, caPAGEDOWN, caWORDLEFT,
-                       caWORDRIGHT, caDOCSTART, caDOCEND, caBACKSPACE}) {
-    TShortCut first = 0, second = 0;
-    for (bool found = map.GetFirstKeyPair(code, first, second); found; found = map.GetNextKeyPair(code, first, second))
-      FMoveKeys.set(first & 0xFF);
-  }
+                       caWORDRIGHT, caDOCSTART, caDOCEND, caBACKSPACE})
+    moves.set(static_cast<size_t>(code));
+  // One walk over the pairs, however many the map holds.
+  const TKeyStore& store = FSettings->KeyMap().Store;
+  TKeyWalk at;
+  for (TKeyPair p; store.NextPair(at, p);)
+    if (p.Code >= 0 && p.Code < static_cast<int32_t>(moves.size()) && moves.test(static_cast<size_t>(p.Code)))
+      FMoveKeys.set(p.First & 0xFF);
 }
 
 void TCustomVizodiVidu::KeyDown(uint16_t& key, TShiftState shift) {

@@ -28,19 +28,52 @@ int32_t ReadCount(TStream& s, int64_t entryBytes) {
 
 std::vector<TKeyPair> TKeyStore::Walk() const {
   std::vector<TKeyPair> pairs;
-  for (const TKeyNode& n : Root)
-    if (n.HasCommand) pairs.push_back({n.Key, 0, n.Code});
-  for (auto first = Root.rbegin(); first != Root.rend(); ++first)
-    for (const TKeyNode& n : first->SecondKeys)
-      if (n.HasCommand) pairs.push_back({first->Key, n.Key, n.Code});
+  TKeyWalk at;
+  for (TKeyPair p; NextPair(at, p);) pairs.push_back(p);
   return pairs;
+}
+
+bool TKeyStore::NextPair(TKeyWalk& at, TKeyPair& pair) const {
+  while (!at.InSecondKeys) {
+    if (at.First == Root.size()) {
+      at = {true, 0, 0};
+      break;
+    }
+    const TKeyNode& n = Root[at.First++];
+    if (n.HasCommand) {
+      pair = {n.Key, 0, n.Code};
+      return true;
+    }
+  }
+  for (; at.First < Root.size(); ++at.First, at.Second = 0) {
+    const TKeyNode& first = Root[Root.size() - 1 - at.First];
+    while (at.Second < first.SecondKeys.size()) {
+      const TKeyNode& n = first.SecondKeys[at.Second++];
+      if (n.HasCommand) {
+        pair = {first.Key, n.Key, n.Code};
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+int TKeyStore::FindFirstKey(uint16_t key) const {
+  auto it = rootIndex_.find(key);
+  return it == rootIndex_.end() ? -1 : it->second;
+}
+
+TKeyNode& TKeyStore::FirstKey(uint16_t key) {
+  auto [it, added] = rootIndex_.try_emplace(key, static_cast<int>(Root.size()));
+  if (added) Root.push_back(TKeyNode{key, false, -1, {}});
+  return Root[static_cast<size_t>(it->second)];
 }
 
 void TKeyboardActionContoller::DefineKeyAction(TShortCut first, TShortCut second, int32_t code) {
   auto ambiguous = [&](int32_t existing) {
     return EAmbigiousKeyPair(Format(kDuplicate, GetActionCodeName(code), GetActionCodeName(existing)));
   };
-  TKeyNode* node = &FindOrAppend(Store.Root, first);
+  TKeyNode* node = &Store.FirstKey(first);
   if ((second & 0xFF) == 0) {
     if (!node->SecondKeys.empty()) throw ambiguous(node->SecondKeys.front().Code);
     node->HasCommand = true;
@@ -64,14 +97,12 @@ std::string TKeyboardActionContoller::GetActionCodeName(int32_t code) const {
 }
 
 bool TKeyboardActionContoller::GetFirstKeyPair(int32_t code, TShortCut& first, TShortCut& second) {
-  Store.EnumIndex = 0;
+  Store.EnumIndex = {};
   return GetNextKeyPair(code, first, second);
 }
 
 bool TKeyboardActionContoller::GetNextKeyPair(int32_t code, TShortCut& first, TShortCut& second) {
-  const std::vector<TKeyPair> pairs = Store.Walk();
-  while (Store.EnumIndex < static_cast<int32_t>(pairs.size())) {
-    const TKeyPair& p = pairs[static_cast<size_t>(Store.EnumIndex++)];
+  for (TKeyPair p; Store.NextPair(Store.EnumIndex, p);) {
     if (p.Code == code) {
       first = p.First;
       second = p.Second;
@@ -85,25 +116,29 @@ bool TKeyboardActionContoller::GetNextKeyPair(int32_t code, TShortCut& first, TS
 void TKeyboardActionContoller::KeyPressed(uint16_t& key, TShiftState& shift, bool& handled) {
   handled = false;
   TShortCut combination = ShortCut(key, shift);
-  std::vector<TKeyNode>* list = &Store.Root;
+  const TKeyNode* node = nullptr;
+  int rootIndex = -1;
   if (Store.Pending >= 0) {
-    list = &Store.Root[static_cast<size_t>(Store.Pending)].SecondKeys;
+    const std::vector<TKeyNode>& list = Store.Root[static_cast<size_t>(Store.Pending)].SecondKeys;
     combination &= 0xFF;
+    auto it = std::find_if(list.begin(), list.end(), [combination](const TKeyNode& n) { return n.Key == combination; });
+    if (it != list.end()) node = &*it;
+  } else if ((rootIndex = Store.FindFirstKey(combination)) >= 0) {
+    node = &Store.Root[static_cast<size_t>(rootIndex)];
   }
-  auto it = std::find_if(list->begin(), list->end(), [combination](const TKeyNode& n) { return n.Key == combination; });
-  if (it == list->end() || (it->SecondKeys.empty() && !it->HasCommand)) {
+  if (!node || (node->SecondKeys.empty() && !node->HasCommand)) {
     Store.Pending = -1;
     return;
   }
   handled = true;
   key = 0;
   shift = 0;
-  if (!it->SecondKeys.empty()) {
-    Store.Pending = static_cast<int>(it - list->begin());
+  if (!node->SecondKeys.empty()) {
+    Store.Pending = rootIndex;
     return;
   }
   Store.Pending = -1;
-  int32_t code = it->Code;
+  int32_t code = node->Code;
   Store.LastCode = code;
   if (OnCommand) OnCommand(*this, code);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -30,12 +31,19 @@ struct TKeyPair {
   int32_t Code = -1;
 };
 
+// A place in the walk over the pairs of a store (see TKeyStore::Walk).
+struct TKeyWalk {
+  bool InSecondKeys = false;  // past the single keys
+  size_t First = 0;           // first keys passed (in the second part counted from the last)
+  size_t Second = 0;          // second keys of the current first key passed
+};
+
 // The two-level tree of key pairs. Lists keep the order in which keys were added.
 class TKeyStore {
  public:
   explicit TKeyStore(const TKeyboardActionContoller* owner) : Owner(owner) {}
 
-  int32_t EnumIndex = 0;
+  TKeyWalk EnumIndex;  // place reached by the last GetFirstKeyPair/GetNextKeyPair
   const TKeyboardActionContoller* Owner;
   int Pending = -1;  // while a two-key sequence is typed: the index in Root of its first key
   std::vector<TKeyNode> Root;
@@ -44,6 +52,16 @@ class TKeyStore {
   // The pairs in walk order: first every single key of Root in list order, then the second
   // keys of each first key, from the last first key back to the first.
   std::vector<TKeyPair> Walk() const;
+  // The pair at AT or after it in walk order, and AT moved past it; false after the last.
+  // A whole walk costs what the store holds.
+  bool NextPair(TKeyWalk& at, TKeyPair& pair) const;
+  // The index in Root of the first key KEY, -1 when there is none.
+  int FindFirstKey(uint16_t key) const;
+  // The node of first key KEY, appended to Root when it is not there yet.
+  TKeyNode& FirstKey(uint16_t key);
+
+ private:
+  std::unordered_map<uint16_t, int> rootIndex_;  // first key -> its index in Root
 };
 
 class TKeyboardActionContoller : public TSM_Base {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 #include <random>
 
 #include "base/stream_primitives.h"
@@ -352,6 +354,81 @@ TEST(KeyMap, MutatedStreamsLoadOrFailCleanly) {
   }
   EXPECT_GT(loaded, 0);
   EXPECT_GT(failed, 0);
+}
+
+// A large key list: 256 first keys with 249 second keys each, 63,744 pairs.
+// It loads, every pair is found by its command, the walk gives them in its order, and the keys
+// work.
+TEST(KeyMap, LargeKeyListLoadsWhole) {
+  constexpr int kFirstKeys = 256, kSecondKeys = 249, kCodes = 48;
+  auto firstKey = [](int i) { return static_cast<TShortCut>(scCtrl + 1 + i); };
+  auto codeOf = [&](int i, int j) { return (i * kSecondKeys + j) % kCodes; };
+  TMemoryStream stream;
+  SWriteLongint(stream, kCodes);
+  for (int code = 0; code < kCodes; ++code) {
+    SWriteLongint(stream, code);
+    SWriteShortString(stream, "command " + std::to_string(code));
+  }
+  SWriteLongint(stream, kFirstKeys * kSecondKeys);
+  for (int i = 0; i < kFirstKeys; ++i) {
+    for (int j = 0; j < kSecondKeys; ++j) {
+      SWriteWord(stream, firstKey(i));
+      SWriteWord(stream, static_cast<uint16_t>(1 + j));
+      SWriteLongint(stream, codeOf(i, j));
+    }
+  }
+  ASSERT_GT(stream.Bytes().size(), 500000u);
+  TKeyboardActionContoller map;
+  Load(map, stream.Bytes());
+  EXPECT_EQ(map.Names.size(), static_cast<size_t>(kCodes));
+
+  // The walk: the second keys of the last first key come first.
+  const std::vector<TKeyPair> walk = map.Store.Walk();
+  ASSERT_EQ(walk.size(), static_cast<size_t>(kFirstKeys * kSecondKeys));
+  for (size_t n = 0; n < walk.size(); ++n) {
+    const int i = kFirstKeys - 1 - static_cast<int>(n / kSecondKeys), j = static_cast<int>(n % kSecondKeys);
+    ASSERT_EQ(walk[n].First, firstKey(i)) << n;
+    ASSERT_EQ(walk[n].Second, 1 + j) << n;
+    ASSERT_EQ(walk[n].Code, codeOf(i, j)) << n;
+  }
+  // Each command's pairs one at a time, as the editor and the options dialog ask for them.
+  size_t found = 0;
+  for (int code = 0; code < kCodes; ++code) {
+    TShortCut first = 0, second = 0;
+    for (bool more = map.GetFirstKeyPair(code, first, second); more; more = map.GetNextKeyPair(code, first, second)) {
+      const int i = first - scCtrl - 1, j = second - 1;
+      ASSERT_EQ(codeOf(i, j), code);
+      ++found;
+    }
+  }
+  EXPECT_EQ(found, walk.size());
+
+  // Ctrl+A (first key 64) with the last second key runs its command.
+  int32_t fired = -1;
+  map.OnCommand = [&](TObject&, int32_t& code) { fired = code; };
+  ASSERT_EQ(firstKey(64), scCtrl + 'A');
+  uint16_t key = 'A';
+  TShiftState shift = ssCtrl;
+  bool handled = false;
+  map.KeyPressed(key, shift, handled);
+  EXPECT_TRUE(handled);
+  key = kSecondKeys;
+  shift = 0;
+  map.KeyPressed(key, shift, handled);
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(fired, codeOf(64, kSecondKeys - 1));
+
+  // Saved and loaded again, it holds the same pairs (the walk lists the first keys the other
+  // way round).
+  TKeyboardActionContoller again;
+  Load(again, Saved(map));
+  auto sorted = [](std::vector<TKeyPair> pairs) {
+    std::vector<std::tuple<int32_t, TShortCut, TShortCut>> out;
+    for (const TKeyPair& p : pairs) out.emplace_back(p.Code, p.First, p.Second);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(sorted(again.Store.Walk()), sorted(walk));
 }
 
 TEST(KeyNames, Lookup) {
