@@ -9,11 +9,10 @@
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
+#include "editor/settings/setting_bounds.h"
 #include "platform/text_encoding.h"
 
 namespace {
-constexpr int32_t kMaxIndentStep = 19;
-
 // COUNT as a shift: 0 or less means the indent step; a count from a message is kept within
 // one segment's length.
 int32_t ShiftCount(int32_t count, const TSM_Settings& settings) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/control/custom_vizodi_vidu.h"
+#include "editor/settings/setting_bounds.h"
 #include "editor/settings/tab_stops.h"
 #include "editor/view/tab_expansion.h"
 #include "platform/text_encoding.h"
@@ -104,6 +105,9 @@ void TCustomVizodiVidu::SetTabColumns(std::string_view text) {
 
 void TCustomVizodiVidu::SetTabDefault(int32_t value) {
   if (value <= 0) throw EVizodiVidu(LoadStr(SIllegalTabDefault));
+  // Every tab of a row may be this wide: wider ones would make rows of millions of cells.
+  if (value > kMaxTabWidth)
+    throw EVizodiVidu(Format("Default tab stop value too large, must be at most %d", kMaxTabWidth));
   FSettings->TabDefault = value;
   if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);
   Invalidate();
@@ -114,7 +118,7 @@ int32_t TCustomVizodiVidu::LeftRefPoint() const {
 }
 
 void TCustomVizodiVidu::SetRightMargin(int32_t value) {
-  if (value == FSettings->RightMargin) return;
+  if (value == FSettings->RightMargin || value < 0 || value > kMaxColumn) return;
   FSettings->RightMargin = value;
   // The line crosses every row: each is drawn again, not only those that changed.
   MarkVisibleForRepaint();

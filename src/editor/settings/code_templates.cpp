@@ -201,14 +201,20 @@ void TCodeTemplates::LoadFromStream(TStream& stream) {
   SwapContents(loaded);
 }
 
-void TCodeTemplates::SaveToFile(const std::string& fileName) const {
-  const TEntries* entries = Entries();
-  if (!entries) return;
+std::string TCodeTemplates::FileText() const {
   std::string text;
-  for (const auto& [name, entry] : *entries) {
-    text += "[" + name + " | " + entry->Description + "]\r\n";
-    text += WithCrLfLines(entry->Body);
+  if (const TEntries* entries = Entries()) {
+    for (const auto& [name, entry] : *entries) {
+      text += "[" + name + " | " + entry->Description + "]\r\n";
+      text += WithCrLfLines(entry->Body);
+    }
   }
+  return text;
+}
+
+void TCodeTemplates::SaveToFile(const std::string& fileName) const {
+  if (!Entries()) return;
+  const std::string text = FileText();
   // The new text replaces the file in one rename, so a failed write leaves the old file whole.
   const bool written = RewriteFileLocked(fileName, [&](const TFileContents&, std::string& replacement) {
     replacement = text;

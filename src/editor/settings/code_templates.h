@@ -131,6 +131,8 @@ class TCodeTemplates : public TMacroKeywords {
   // Nothing is written while no template list exists. The new file replaces the old one in one
   // rename, so a failed write (EFCreateError) loses nothing.
   void SaveToFile(const std::string& fileName) const;
+  // What SaveToFile writes (empty while no template list exists).
+  std::string FileText() const;
   // A missing file raises EFOpenError "Cannot open file \"%s\" for reading" and changes
   // nothing; otherwise the file's templates replace all others.
   void LoadFromFile(const std::string& fileName);

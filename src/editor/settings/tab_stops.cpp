@@ -1,11 +1,13 @@
 #include "editor/settings/tab_stops.h"
 
+#include "editor/settings/setting_bounds.h"
 #include "platform/exceptions.h"
 
 const char* const STabColumnExpected = "Tab stop column value expected";
 const char* const STabColumnsOrder = "Tab columns must be in order and unique";
 const char* const STabColumnTooSmall = "Tab column must be > 1";
 const char* const STooManyTabStops = "Too many tab stops - maximum of ";
+const char* const STabColumnTooLarge = "Tab column must be at most 65535";
 
 int32_t NextTabStop(int32_t column, const TTabStops& stops, int32_t tabDefault) {
   for (int32_t stop : stops) {
@@ -29,9 +31,10 @@ TTabStops TextToTabColumns(std::string_view text) {
     int64_t value = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
       value = value * 10 + (text[i++] - '0');
-      if (value > 1000000) value = 1000000;  // far beyond any line; keeps the sum in range
+      if (value > kMaxColumn) value = int64_t{kMaxColumn} + 1;  // keeps the sum in range
     }
     if (value <= 1) throw EVizodiVidu(STabColumnTooSmall);
+    if (value > kMaxColumn) throw EVizodiVidu(STabColumnTooLarge);
     if (count > 0 && value <= previous) throw EVizodiVidu(STabColumnsOrder);
     if (count == stops.size()) throw EVizodiVidu(std::string(STooManyTabStops) + "32");
     stops[count++] = static_cast<int32_t>(value) - 1;

@@ -5,6 +5,7 @@
 
 #include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
+#include "editor/settings/setting_bounds.h"
 
 namespace {
 // Gutters from 1 to this many pixels are too narrow to show a glyph and are refused.
@@ -98,7 +99,7 @@ void LeftEdgeMoved(TCustomVizodiVidu& c) {
 }  // namespace
 
 void TCustomVizodiVidu::SetGutter(int32_t value) {
-  if (FClientWidth == 0 || value < 0 || (value >= 1 && value < kNarrowestGutter)) return;
+  if (FClientWidth == 0 || value < 0 || (value >= 1 && value < kNarrowestGutter) || value > kMaxGutterWidth) return;
   // Rounded as the class library rounds: halves to the even neighbour.
   if (std::nearbyint(value * 100.0 / FClientWidth) > kWidestGutterPercent) return;
   if (value == FSettings->GutterWidth) return;

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "base/char_class.h"
+#include "editor/settings/setting_bounds.h"
 #include "platform/exceptions.h"
 #include "platform/string_table.h"
 
@@ -163,24 +164,31 @@ void ReadEffects(TStyleCursor& in, std::array<TFormatEntry, 256>& formats) {
   }
 }
 
-int32_t TabWidth(int32_t value) {
-  // A tab width below 1 would leave the editor without tab positions.
-  if (value < 1) InvalidStyleString();
+// A size, width or count the editor can honour; any other is refused like a value that is
+// no number (a tab width of two thousand million made each tab a flood of blanks, a gutter as
+// wide hid the text).
+int32_t InRange(int32_t value, int32_t low, int32_t high) {
+  if (value < low || value > high) InvalidStyleString();
   return value;
 }
+int32_t GutterWidth(int32_t value) { return InRange(value, 0, kMaxGutterWidth); }
+int32_t Column(int32_t value) { return InRange(value, 0, kMaxColumn); }
+int32_t IndentStep(int32_t value) { return InRange(value, 1, kMaxIndentStep); }
+int32_t FontSize(int32_t value) { return InRange(value, 1, kMaxFontSize); }
+int32_t TabWidth(int32_t value) { return InRange(value, 1, kMaxTabWidth); }
 
 // Applies one tagged field; false for an unknown tag.
 bool ApplyTagged(TStyleFields& f, std::string_view tag, std::string_view value) {
   auto number = [&] { return StrToInt(value); };
   auto flag = [&] { return static_cast<uint8_t>(value == "1"); };
   if (tag == "OPT") f.Options = static_cast<uint32_t>(number());
-  else if (tag == "GWD") f.GutterWidth = number();
+  else if (tag == "GWD") f.GutterWidth = GutterWidth(number());
   else if (tag == "GCL") f.GutterColor = number();
-  else if (tag == "WRC") f.WordWrapColumn = number();
-  else if (tag == "IDS") f.IndentStep = number();
+  else if (tag == "WRC") f.WordWrapColumn = Column(number());
+  else if (tag == "IDS") f.IndentStep = IndentStep(number());
   else if (tag == "WRO") f.WrapOverride = value;
   else if (tag == "FON") f.FontName = value;
-  else if (tag == "FOS") f.FontSize = number();
+  else if (tag == "FOS") f.FontSize = FontSize(number());
   else if (tag == "STC") f.SelTextColor = number();
   else if (tag == "STB") f.SelTextBack = number();
   else if (tag == "TBC") f.TabStops = TextToTabColumns(value);
@@ -193,9 +201,9 @@ bool ApplyTagged(TStyleFields& f, std::string_view tag, std::string_view value) 
   else if (tag == "SDF") f.SelTextUseDefault = flag();
   else if (tag == "BDF") f.SelBackUseDefault = flag();
   else if (tag == "FOC") f.FontCharSet = static_cast<uint8_t>(number());
-  else if (tag == "RMG") f.RightMargin = number();
+  else if (tag == "RMG") f.RightMargin = Column(number());
   else if (tag == "LNN") f.GutterFont.Name = value;
-  else if (tag == "LNS") f.GutterFont.Size = number();
+  else if (tag == "LNS") f.GutterFont.Size = FontSize(number());
   else if (tag == "LNC") f.GutterFont.Color = number();
   else if (tag == "LNT") f.GutterFont.CharSet = static_cast<uint8_t>(number());
   else if (tag == "LNE") f.GutterFont.Style = LettersToStyle(value);
@@ -228,9 +236,9 @@ void ReadTagged(TStyleFields& f, std::string_view text, size_t pos) {
 void ReadLegacy(TStyleFields& f, int version, std::string_view text, size_t pos) {
   TStyleCursor in(text, pos);
   const int32_t options = in.Number(static_cast<int32_t>(kDefaultOptions));
-  const int32_t gutter = in.Number(34);
-  const int32_t wrapColumn = in.Number(0);
-  const int32_t indent = in.Number(1);
+  const int32_t gutter = GutterWidth(in.Number(34));
+  const int32_t wrapColumn = Column(in.Number(0));
+  const int32_t indent = IndentStep(in.Number(1));
   std::string wrapOverride = in.CountedText().substr(0, 20);
   if (version == 1) {
     f.FontName = "Courier New";
@@ -238,7 +246,7 @@ void ReadLegacy(TStyleFields& f, int version, std::string_view text, size_t pos)
     f.FontCharSet = 1;
   } else {
     f.FontName = in.CountedText();
-    f.FontSize = in.Number(10);
+    f.FontSize = FontSize(in.Number(10));
   }
   if (version >= 3) {
     f.SelTextColor = in.Number(clHighlightText);

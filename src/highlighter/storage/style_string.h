@@ -63,7 +63,8 @@ std::string StylesAsString(const TSM_Settings& settings);
 
 // The fields of SETTINGS with the style string TEXT applied to them; SETTINGS is not touched.
 // Raises EVizodiVidu "Invalid data in style string" for a text without "Tavren" and a version
-// digit 1 to 9, a format index above 255 or a tab width below 1; EConvertError for a number
+// digit 1 to 9, a format index above 255, or a gutter width, column, indent step, font size or
+// tab width outside the ranges of setting_bounds.h; EConvertError for a number
 // that is not one; EVizodiVidu for a bad tab-column text. Reading stops quietly at the
 // closing "#END#", at an unknown tag and at a field that is not well formed.
 TStyleFields ParseStyleString(const TSM_Settings& settings, std::string_view text);

@@ -67,3 +67,10 @@ std::string FormatWinPos(const TWinPos& pos) {
   return std::to_string(pos.Left) + " " + std::to_string(pos.Width) + " " + std::to_string(pos.Top) + " " +
          std::to_string(pos.Height);
 }
+
+std::string WinPosSizeProblem(const TWinPos& pos, int desktopWidth, int desktopHeight, std::string_view file) {
+  if (pos.Width >= 1 && pos.Height >= 1 && pos.Width <= desktopWidth && pos.Height <= desktopHeight) return {};
+  return "The window size " + std::to_string(pos.Width) + " x " + std::to_string(pos.Height) + " in " +
+         std::string(file) + " does not fit on the screen (" + std::to_string(desktopWidth) + " x " +
+         std::to_string(desktopHeight) + "); Quillmate uses its default window size.";
+}

@@ -112,3 +112,7 @@ struct TWinPos {
 // range of int are clamped.
 int ParseWinPos(std::string_view text, TWinPos& pos);
 std::string FormatWinPos(const TWinPos& pos);
+// Empty when a window of POS's size can be shown on a desktop of DESKTOPWIDTH x DESKTOPHEIGHT
+// pixels (at least one pixel each way, no larger than the desktop); otherwise the message
+// that the size read from the settings file FILE is not used.
+std::string WinPosSizeProblem(const TWinPos& pos, int desktopWidth, int desktopHeight, std::string_view file);

@@ -157,6 +157,8 @@ TEST_F(PositionsTest, TabStopErrors) {
       {"9 5", "Tab columns must be in order and unique"},
       {"1", "Tab column must be > 1"},
       {"4 x", "Tab stop column value expected"},
+      {"4 65536", "Tab column must be at most 65535"},
+      {"99999999999999999999", "Tab column must be at most 65535"},
   };
   for (const auto& k : cases) {
     try {
@@ -175,15 +177,24 @@ TEST_F(PositionsTest, TabStopErrors) {
     EXPECT_EQ(e.Message(), "Too many tab stops - maximum of 32");
   }
   EXPECT_NO_THROW(TextToTabColumns(many.substr(0, many.rfind("34"))));
-  for (int bad : {0, -3}) {
+  EXPECT_EQ(TextToTabColumns("65535")[0], 65534);
+  for (int bad : {0, -3, 65, 2000000000}) {
     try {
       c.SetTabDefault(bad);
       ADD_FAILURE();
     } catch (const EVizodiVidu& e) {
-      EXPECT_EQ(e.Message(), "=Illegal default tab stop value, must be > 0");
+      EXPECT_EQ(e.Message(), bad < 1 ? "=Illegal default tab stop value, must be > 0"
+                                     : "Default tab stop value too large, must be at most 64");
     }
   }
   EXPECT_EQ(c.GetTabDefault(), 4);
+  c.SetTabDefault(64);
+  EXPECT_EQ(c.GetTabDefault(), 64);
+  // A right margin past any column the editor has is ignored, as a gutter that leaves no text.
+  for (int32_t margin : {-1, 65536, 2000000000}) c.SetRightMargin(margin);
+  EXPECT_EQ(c.GetRightMargin(), 80);
+  c.SetRightMargin(65535);
+  EXPECT_EQ(c.GetRightMargin(), 65535);
 }
 
 TEST_F(PositionsTest, PixelsThroughAFixedPitchFont) {

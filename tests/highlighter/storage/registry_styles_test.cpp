@@ -114,6 +114,8 @@ TEST_F(RegistryFixture, BadValueChangesNothing) {
       {"style string", "Tavren6:FOS#2#20GWD#2#xx", goodKeys},
       {"prefix", "Tavrex6:FOS#2#20", goodKeys},
       {"effect index", "Tavren6:FOS#2#20EFF#11#1,300,0,0,;", goodKeys},
+      {"tab width", "Tavren6:FOS#2#20TBD#10#2000000000", goodKeys},
+      {"gutter width", "Tavren6:FOS#2#20GWD#11#-2000000000", goodKeys},
       {"key map", "Tavren6:FOS#2#20", goodKeys.substr(0, goodKeys.size() - 2)},
   };
   for (const Case& c : cases) {

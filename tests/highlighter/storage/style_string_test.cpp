@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "support/perl_settings.h"
 
 namespace {
@@ -182,6 +184,67 @@ TEST(StyleString, BadTextChangesNothing) {
     }
     EXPECT_EQ(StylesAsString(s), before) << c.text << ": applied in part";
   }
+}
+
+// Every size, width and count the style string sets, at the ends of what the editor can show
+// and past them: the ends are applied, anything past them refuses the whole string (and so the
+// registry entry, with its message), as a value that is no number does.
+TEST(StyleString, SizesTheEditorCannotShowAreRefused) {
+  struct Field {
+    const char* tag;
+    int32_t low, high;
+    int32_t TSM_Settings::*member;
+  } fields[] = {
+      {"GWD", 0, 199, &TSM_Settings::GutterWidth},     {"WRC", 0, 65535, &TSM_Settings::WordWrapColumn},
+      {"IDS", 1, 19, &TSM_Settings::IndentStep},       {"FOS", 1, 72, &TSM_Settings::FontSize},
+      {"TBD", 1, 64, &TSM_Settings::TabDefault},       {"RMG", 0, 65535, &TSM_Settings::RightMargin},
+      {"LNS", 1, 72, nullptr},  // the gutter font's size
+  };
+  auto field = [](const TSM_Settings& s, const Field& f) { return f.member ? s.*f.member : s.GutterFont.Size; };
+  auto tagged = [](const char* tag, int64_t value) {
+    const std::string text = std::to_string(value);
+    return "Tavren6:" + std::string(tag) + "#" + std::to_string(text.size()) + "#" + text;
+  };
+  for (const Field& f : fields) {
+    for (int32_t value : {f.low, f.high}) {
+      TSM_Settings s;
+      StylesFromString(s, tagged(f.tag, value));
+      EXPECT_EQ(field(s, f), value) << f.tag;
+    }
+    for (int64_t value : {int64_t{f.low} - 1, int64_t{f.high} + 1, int64_t{-2000000000}, int64_t{2000000000},
+                          int64_t{INT32_MIN}, int64_t{INT32_MAX}}) {
+      TSM_Settings s;
+      const std::string before = StylesAsString(s);
+      try {
+        StylesFromString(s, tagged(f.tag, value));
+        ADD_FAILURE() << f.tag << " " << value;
+      } catch (const EVizodiVidu& e) {
+        EXPECT_EQ(e.Message(), "Invalid data in style string") << f.tag << " " << value;
+      }
+      EXPECT_EQ(StylesAsString(s), before) << f.tag << " " << value;
+    }
+  }
+  // Tab stops: columns up to 65535.
+  TSM_Settings s;
+  StylesFromString(s, "Tavren6:TBC#8#2 65535");
+  EXPECT_EQ(s.GetTabStop(1), 65534);
+  EXPECT_THROW(StylesFromString(s, "Tavren6:TBC#8#2 65536"), EVizodiVidu);
+  // The comma form of the older versions: gutter, indent step, font size and tab width.
+  for (const char* text : {"Tavren2:,200,", "Tavren2:,-1,", "Tavren2:,,70000,", "Tavren2:,,,20,", "Tavren2:,,,0,",
+                           "Tavren2:,,,,0,,0,,0", "Tavren2:,,,,0,,0,,73", "Tavren4:,,,,0,,0,,10,0,0,0,,65",
+                           "Tavren4:,,,,0,,0,,10,0,0,0,,0"}) {
+    TSM_Settings legacy;
+    const std::string before = StylesAsString(legacy);
+    EXPECT_THROW(StylesFromString(legacy, text), EVizodiVidu) << text;
+    EXPECT_EQ(StylesAsString(legacy), before) << text;
+  }
+  TSM_Settings legacy;
+  StylesFromString(legacy, "Tavren4:,199,65535,19,0,,0,,72,0,0,0,,64");
+  EXPECT_EQ(legacy.GutterWidth, 199);
+  EXPECT_EQ(legacy.WordWrapColumn, 65535);
+  EXPECT_EQ(legacy.IndentStep, 19);
+  EXPECT_EQ(legacy.FontSize, 72);
+  EXPECT_EQ(legacy.TabDefault, 64);
 }
 
 TEST(StyleString, EffectEntriesStartFromTheFormat) {

@@ -256,6 +256,38 @@ TEST(WinPos, FewerThanFourNumbersChangeOnlyWhatTheySupply) {
   EXPECT_EQ(FormatWinPos({-8, 1024, 0, 768}), "-8 1024 0 768");
 }
 
+// The window size of `winpos` at its extremes on a desktop of 1920 x 1080: a size the desktop
+// holds is taken, any other is refused with a message naming the file and the size.
+TEST(WinPos, SizesNoScreenCanShowAreRefused) {
+  struct Case {
+    const char* text;
+    bool fits;
+  } cases[] = {
+      {"0 1 0 1", true},
+      {"-5000 1920 -5000 1080", true},  // where it stands is not its size
+      {"0 1921 0 100", false},
+      {"0 100 0 1081", false},
+      {"0 0 0 100", false},
+      {"0 100 0 -1", false},
+      {"0 30000 0 30000", false},
+      {"0 2147483647 0 2147483647", false},
+      {"0 -2147483648 0 -2147483648", false},
+      {"0 99999999999999 0 500", false},
+  };
+  for (const Case& c : cases) {
+    TWinPos pos;
+    ASSERT_EQ(ParseWinPos(c.text, pos), 4) << c.text;
+    const std::string problem = WinPosSizeProblem(pos, 1920, 1080, "/home/u/quillmate2.ini");
+    EXPECT_EQ(problem.empty(), c.fits) << c.text;
+    if (!c.fits) {
+      EXPECT_EQ(problem, "The window size " + std::to_string(pos.Width) + " x " + std::to_string(pos.Height) +
+                             " in /home/u/quillmate2.ini does not fit on the screen (1920 x 1080); Quillmate uses "
+                             "its default window size.")
+          << c.text;
+    }
+  }
+}
+
 TEST_F(SettingsFileTest, WinPosLongerThan58CharactersIsCutWhenRead) {
   // 4 numbers of 15 digits with blanks: 63 characters, the last number loses its end.
   std::string longPos = "100000000000000 200000000000000 300000000000000 400000000000000";

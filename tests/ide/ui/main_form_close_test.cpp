@@ -119,3 +119,37 @@ TEST_F(MainFormClose, AnUnwritableInstallFolderIsReportedAndTheCloseCompletes) {
   EXPECT_NE(prompter.Messages()[1].Text.find("auto-replace"), std::string::npos);
   EXPECT_NE(Ini().find("winpos="), std::string::npos);
 }
+
+// Entries the lists cannot hold apart (names blank once trimmed, or the same name twice) are
+// one entry while the program runs; files the user did not change keep them all, and a change
+// still writes the files.
+TEST_F(MainFormClose, FilesTheUserLeftAloneKeepWhatTheListsCouldNotHoldApart) {
+  WriteIni();
+  const std::string templates = "[ | nothing]\r\none\r\n[   ]\r\ntwo\r\n[|]\r\nthree\r\n[fe | for]\r\nfor\r\n";
+  dir.write("inst/templates.txt", templates);
+  {
+    TAutoReplace twice;
+    twice.AddEntry("teh", "the");
+    TMemoryStream stream;
+    twice.SaveToStream(stream);
+    std::string bytes = stream.TakeBytes();
+    // The entry written twice: the count says two, the list keeps one.
+    const std::string entry = bytes.substr(4, 4 + 1 + 4 + 3);
+    ASSERT_EQ(bytes[0], 1);
+    bytes[0] = 2;
+    bytes.insert(4, entry);
+    dir.write("inst/autoreplace.txt", bytes);
+  }
+  const std::string autoReplace = dir.read("inst/autoreplace.txt");
+  TMainForm& form = Start();
+  ASSERT_NE(form.RichEdit(0)->Control().Templates().Entries(), nullptr);
+  EXPECT_EQ(form.RichEdit(0)->Control().Templates().Entries()->size(), 2u);
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(dir.read("inst/templates.txt"), templates);
+  EXPECT_EQ(dir.read("inst/autoreplace.txt"), autoReplace);
+
+  TMainForm& again = Start();
+  again.RichEdit(0)->Control().Templates().AddMacro("wh", "while", "while () {\r}\r", false);
+  ASSERT_TRUE(Close());
+  EXPECT_NE(dir.read("inst/templates.txt").find("[wh | while]"), std::string::npos);
+}

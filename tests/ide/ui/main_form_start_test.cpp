@@ -129,3 +129,53 @@ TEST_F(MainFormStart, FirstStartTutorialStandsBesideTheWindowWhichKeepsTheFocus)
   EXPECT_EQ(QApplication::activeWindow(), form.get());
   EXPECT_EQ(QApplication::focusWidget(), form->RichEdit(0));
 }
+
+// Every stored size, width and count at an extreme: the Perl style string in the registry
+// (tab width, gutter width, font size, right margin, wrap column, indent step, tab stop, the
+// gutter font's size) and the window size in the settings file. Each gives one message, the
+// defaults are used, and the letter and the Tab the user types next land in the text.
+TEST_F(MainFormStart, StoredSizesNoEditorOrScreenCanShowAreRefusedWithOneMessage) {
+  const std::string registryMessage =
+      "Invalid data in registry entry \"Software\\Harrowgate\\Quillmate\\Highlighting - PERL\"";
+  struct Case {
+    const char* styles;  // the Perl style string, or none
+    const char* winpos;  // the window position, or none
+  } cases[] = {
+      {"Tavren6:TBD#10#2000000000", nullptr},  {"Tavren6:TBD#11#-2000000000", nullptr},
+      {"Tavren6:GWD#10#2000000000", nullptr},  {"Tavren6:GWD#11#-2000000000", nullptr},
+      {"Tavren6:FOS#5#30000", nullptr},        {"Tavren6:FOS#1#0", nullptr},
+      {"Tavren6:RMG#10#2000000000", nullptr},  {"Tavren6:WRC#11#-2000000000", nullptr},
+      {"Tavren6:IDS#10#2000000000", nullptr},  {"Tavren6:TBC#12#2 2000000000", nullptr},
+      {"Tavren6:LNS#5#30000", nullptr},        {"Tavren6:LNS#11#-2147483648", nullptr},
+      {nullptr, "0 30000 0 30000"},            {nullptr, "10 -2147483648 10 2147483647"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.styles ? c.styles : c.winpos;
+    WriteIni(std::string(kSettings) + (c.winpos ? "winpos=" + std::string(c.winpos) + "\n" : ""));
+    std::filesystem::remove(dir.file("config/registry.reg"));
+    if (c.styles)
+      ASSERT_TRUE(TRegistryStore(dir.file("config/registry.reg"))
+                      .WriteString("Software\\Harrowgate\\Quillmate", "Highlighting - PERL", c.styles));
+    const size_t before = prompter.Messages().size();
+    prompter.AnswerMessage(mrOk);
+    TMainForm& form = Start();
+    ASSERT_EQ(prompter.Messages().size(), before + 1) << what;
+    const std::string message = prompter.Messages().back().Text;
+    if (c.styles) EXPECT_EQ(message, registryMessage) << what;
+    else EXPECT_NE(message.find("does not fit on the screen"), std::string::npos) << what;
+    TVizodiVidu& editor = form.RichEdit(0)->Control();
+    EXPECT_EQ(editor.GetTabDefault(), 4) << what;
+    EXPECT_EQ(editor.GetGutter(), 34) << what;
+    EXPECT_EQ(editor.GetRightMargin(), 80) << what;
+    EXPECT_EQ(editor.GetGutterFont().Size, 8) << what;
+    EXPECT_EQ(form.size(), QSize(960, 640)) << what;
+
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << what;
+    TypeInto(focus, "a");
+    KeyTo(focus, Qt::Key_Tab, {}, "\t");
+    EXPECT_EQ(editor.Text(), "a\t") << what;
+    editor.SetModified(false);
+    ASSERT_TRUE(Close()) << what;
+  }
+}

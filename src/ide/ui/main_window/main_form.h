@@ -435,6 +435,10 @@ class TMainForm : public QMainWindow,
   bool closing_ = false;
   bool templatesUnreadable_ = false;    // templates.txt failed to load: never written over
   bool autoReplaceUnreadable_ = false;  // autoreplace.txt likewise
+  // What each file would be written with right after it was read: at exit a file whose list
+  // is still that is left as it is, so that entries the lists could not hold apart (blank or
+  // repeated names) stay in it.
+  std::string templatesAsRead_, autoReplaceAsRead_;
   bool integratedDebugging_ = true;
   std::vector<std::string> startMessages_;
 

@@ -38,6 +38,13 @@ constexpr int kTutorialContext = 1024;
 constexpr const char* kPerlRegistryKey = "Software\\Harrowgate\\Quillmate";
 constexpr const char* kHtmlRegistryKey = "Software\\Harrowgate\\Quillmate\\Output";
 
+// The stream form of OBJECT.
+std::string StreamBytes(const TSM_Base& object) {
+  TMemoryStream stream;
+  object.SaveToStream(stream);
+  return stream.TakeBytes();
+}
+
 void LoadParser(TVizodiViduParser& parser, std::string_view property, const char* key) {
   TReadOnlyMemoryStream stream(property);
   parser.LoadFromForm(stream);
@@ -146,6 +153,7 @@ void TMainForm::FormCreate() {
       if (ReadFileNow(templates).Bytes.find('\0') != std::string::npos)
         throw Exception("the file is not a text file");
       active.Templates().LoadFromFile(templates);
+      templatesAsRead_ = templates + '\n' + active.Templates().FileText();
     } catch (const std::exception& e) {
       templatesUnreadable_ = true;
       ShowProblem("Cannot load the code templates from " + templates + ": " + e.what());
@@ -156,6 +164,7 @@ void TMainForm::FormCreate() {
     try {
       TFileStream stream(autoReplace, fmOpenRead);
       active.AutoReplace().LoadFromStream(stream);
+      autoReplaceAsRead_ = autoReplace + '\n' + StreamBytes(active.AutoReplace());
     } catch (const std::exception& e) {
       autoReplaceUnreadable_ = true;
       ShowProblem("Cannot load the auto-replace list from " + autoReplace + ": " + e.what());
@@ -203,10 +212,17 @@ void TMainForm::ApplyWindowSettings() {
     setWindowState(windowState() | Qt::WindowMaximized);
   } else if (!v.winpos.empty()) {
     TWinPos pos;
-    // All four numbers or none: "abc" keeps the layout's geometry.
-    if (ParseWinPos(v.winpos, pos) == 4 && pos.Width > 0 && pos.Height > 0) {
-      move(pos.Left, pos.Top);
-      resize(pos.Width, pos.Height);
+    // All four numbers or none: "abc" keeps the layout's geometry. A size no screen can show
+    // is refused with a word.
+    if (ParseWinPos(v.winpos, pos) == 4) {
+      const QSize desktop = screen()->virtualSize();
+      const std::string problem = WinPosSizeProblem(pos, desktop.width(), desktop.height(), settingsFile_.Path());
+      if (problem.empty()) {
+        move(pos.Left, pos.Top);
+        resize(pos.Width, pos.Height);
+      } else {
+        ShowProblem(problem);
+      }
     }
   }
 }
@@ -318,16 +334,18 @@ void TMainForm::SaveTemplatesAndAutoReplace() {
   // The folder as the setting names it now; an unset one is the per-user folder.
   const std::string folder = InstallFolderFor(settingsFile_.ReadText(TSetting::mainDir));
   TVizodiVidu& active = ActiveScriptEditor() ? ActiveScriptEditor()->Control() : editors_[0]->Control();
-  if (!templatesUnreadable_) {
+  const std::string templates = folder + "templates.txt";
+  if (!templatesUnreadable_ && templatesAsRead_ != templates + '\n' + active.Templates().FileText()) {
     try {
-      active.Templates().SaveToFile(folder + "templates.txt");
+      active.Templates().SaveToFile(templates);
     } catch (const std::exception& e) {
       ShowProblem(std::string("Cannot save the code templates: ") + e.what());
     }
   }
-  if (!autoReplaceUnreadable_) {
+  const std::string autoReplace = folder + "autoreplace.txt";
+  if (!autoReplaceUnreadable_ && autoReplaceAsRead_ != autoReplace + '\n' + StreamBytes(active.AutoReplace())) {
     try {
-      ReplaceFileFrom(folder + "autoreplace.txt", [&](TStream& stream) { active.AutoReplace().SaveToStream(stream); });
+      ReplaceFileFrom(autoReplace, [&](TStream& stream) { active.AutoReplace().SaveToStream(stream); });
     } catch (const std::exception& e) {
       ShowProblem(std::string("Cannot save the auto-replace list: ") + e.what());
     }
