@@ -226,9 +226,9 @@ TEST(StyleString, SizesTheEditorCannotShowAreRefused) {
   }
   // Tab stops: columns up to 65535.
   TSM_Settings s;
-  StylesFromString(s, "Tavren6:TBC#8#2 65535");
+  StylesFromString(s, "Tavren6:TBC#7#2 65535");
   EXPECT_EQ(s.GetTabStop(1), 65534);
-  EXPECT_THROW(StylesFromString(s, "Tavren6:TBC#8#2 65536"), EVizodiVidu);
+  EXPECT_THROW(StylesFromString(s, "Tavren6:TBC#7#2 65536"), EVizodiVidu);
   // The comma form of the older versions: gutter, indent step, font size and tab width.
   for (const char* text : {"Tavren2:,200,", "Tavren2:,-1,", "Tavren2:,,70000,", "Tavren2:,,,20,", "Tavren2:,,,0,",
                            "Tavren2:,,,,0,,0,,0", "Tavren2:,,,,0,,0,,73", "Tavren4:,,,,0,,0,,10,0,0,0,,65",

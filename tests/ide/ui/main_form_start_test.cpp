@@ -153,9 +153,10 @@ TEST_F(MainFormStart, StoredSizesNoEditorOrScreenCanShowAreRefusedWithOneMessage
     const std::string what = c.styles ? c.styles : c.winpos;
     WriteIni(std::string(kSettings) + (c.winpos ? "winpos=" + std::string(c.winpos) + "\n" : ""));
     std::filesystem::remove(dir.file("config/registry.reg"));
-    if (c.styles)
+    if (c.styles) {
       ASSERT_TRUE(TRegistryStore(dir.file("config/registry.reg"))
                       .WriteString("Software\\Harrowgate\\Quillmate", "Highlighting - PERL", c.styles));
+    }
     const size_t before = prompter.Messages().size();
     prompter.AnswerMessage(mrOk);
     TMainForm& form = Start();

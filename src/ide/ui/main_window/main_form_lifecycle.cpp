@@ -207,15 +207,17 @@ void TMainForm::FormCreate() {
 
 void TMainForm::ApplyWindowSettings() {
   const TSettings& v = state_->settings;
-  resize(960, 640);
+  const QSize defaultSize(960, 640);
+  resize(defaultSize);
   if (v.max != 0) {
     setWindowState(windowState() | Qt::WindowMaximized);
   } else if (!v.winpos.empty()) {
     TWinPos pos;
     // All four numbers or none: "abc" keeps the layout's geometry. A size no screen can show
-    // is refused with a word.
+    // is refused with a word; the default size always fits, so that the size this window had
+    // on a small screen is taken back.
     if (ParseWinPos(v.winpos, pos) == 4) {
-      const QSize desktop = screen()->virtualSize();
+      const QSize desktop = screen()->virtualSize().expandedTo(defaultSize);
       const std::string problem = WinPosSizeProblem(pos, desktop.width(), desktop.height(), settingsFile_.Path());
       if (problem.empty()) {
         move(pos.Left, pos.Top);
