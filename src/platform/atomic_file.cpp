@@ -1,6 +1,8 @@
 #include "platform/atomic_file.h"
 
+#include "platform/kept_copies.h"
 #include "platform/stream.h"
+#include "platform/unique_fd.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -20,36 +22,40 @@ namespace fs = std::filesystem;
 namespace {
 std::string ErrnoText(int err) { return std::generic_category().message(err); }
 
-// Owns a file descriptor.
-class TFd {
- public:
-  explicit TFd(int fd) : fd_(fd) {}
-  ~TFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int get() const { return fd_; }
-  // Closes now and tells whether the close succeeded (a late write error shows here).
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-// The file that PATH names: the target of a symbolic link, so that replacing the file keeps the link.
-std::string Target(const std::string& path) {
-  std::error_code ec;
-  if (fs::is_symlink(path, ec)) {
-    fs::path t = fs::weakly_canonical(path, ec);
-    if (!ec) return t.string();
-  }
-  return path;
+// Whether the kernel's rule for protected symbolic links lets this user follow LINK (whose
+// status is ST): another user's link in a sticky folder that everyone may write is followed
+// only when the folder is the link owner's. The rule is kept here whatever the system's own
+// setting, because a save resolves the link itself.
+bool MayFollow(const std::string& link, const struct stat& st) {
+  if (st.st_uid == ::geteuid()) return true;
+  const std::string parent = fs::path(link).parent_path().string();
+  struct stat dir {};
+  if (::stat(parent.empty() ? "." : parent.c_str(), &dir) != 0) return true;
+  const bool shared = (dir.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+  return !shared || dir.st_uid == st.st_uid;
 }
+
+// The file that PATH names: the target of a symbolic link (of a chain of them), so that
+// replacing the file keeps the link. The folders on the way are left to the kernel to resolve
+// when the file is opened. A link that may not be followed stops the walk: REFUSED is set.
+std::string Target(const std::string& path, bool* refused = nullptr) {
+  std::string at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    if (!MayFollow(at, st)) {
+      if (refused) *refused = true;
+      return at;
+    }
+    std::error_code ec;
+    const fs::path to = fs::read_symlink(at, ec);
+    if (ec) return at;
+    at = to.is_absolute() ? to.string() : (fs::path(at).parent_path() / to).string();
+  }
+  return at;
+}
+
+constexpr const char* kLinkRefused = "It is another user's symbolic link in a folder that everyone may write";
 
 // Writes COUNT bytes of BUFFER, going on after interrupted calls; answers how many were
 // written (fewer on an error, with errno telling why).
@@ -65,7 +71,6 @@ size_t WriteSome(int fd, const char* buffer, size_t count) {
   return done;
 }
 
-bool WriteAll(int fd, const std::string& bytes) { return WriteSome(fd, bytes.data(), bytes.size()) == bytes.size(); }
 
 // Writes to a file from its start and asks the system to start putting each block on the
 // disk at once, so that the disk works while the writer produces the rest and the final flush
@@ -133,13 +138,30 @@ std::function<void(const std::string&)>& TemporaryCreatedProbe() {
   return probe;
 }
 
+std::function<void(const std::string&)>& InPlaceWriteProbe() {
+  static std::function<void(const std::string&)> probe;
+  return probe;
+}
+
 using TWriter = std::function<void(TStream& stream)>;
 
 constexpr const char* kCannotCreate = "Cannot create file";
 constexpr const char* kCannotWrite = "Cannot write file";
 
+// A failed save: its message names the file; the reason alone is kept for callers that
+// name the file their own way.
+class ESaveFailure : public EFCreateError {
+ public:
+  ESaveFailure(const std::string& message, std::string reason) : EFCreateError(message), reason_(std::move(reason)) {}
+  const char* ClassName() const override { return "EFCreateError"; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
+
 [[noreturn]] void Fail(const char* what, const std::string& name, const std::string& reason) {
-  throw EFCreateError(Format("%s \"%s\". %s", what, name, reason));
+  throw ESaveFailure(Format("%s \"%s\". %s", what, name, reason), reason);
 }
 [[noreturn]] void Fail(const char* what, const std::string& name, int err) { Fail(what, name, ErrnoText(err)); }
 
@@ -219,55 +241,42 @@ bool ReadAllAt(int fd, std::string& bytes) {
   }
 }
 
-// Puts BYTES back as all of FD.
-void PutBack(int fd, const std::string& bytes) {
+// Puts BYTES back as all of FD; false when they could not all be written.
+bool PutBack(int fd, const std::string& bytes) {
   for (size_t done = 0; done < bytes.size();) {
     ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0) ::fdatasync(fd);
-}
-
-// A private copy of OLD, TARGET's bytes before it is written in place, for the case that the
-// program dies meanwhile; empty when none could be made (the copy in memory still serves). A
-// copy left by a program that died is never written over.
-std::string KeepAside(const std::string& target, const std::string& old) {
-  const std::string dir = PrivateFolder("quillmate-saves");
-  if (dir.empty()) return {};
-  const std::string stem = dir + PrivateName(target) + "-" + std::to_string(::getpid()) + "-";
-  for (int n = 0; n < 100; ++n) {
-    const std::string path = stem + std::to_string(n) + "-" + fs::path(target).filename().string();
-    TFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (fd.get() < 0 && errno == EEXIST) continue;
-    if (fd.get() >= 0 && WriteAll(fd.get(), old) && ::fdatasync(fd.get()) == 0 && fd.Close()) return path;
-    ::unlink(path.c_str());
-    break;
-  }
-  return {};
+  return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fdatasync(fd) == 0;
 }
 
 // Writes the new bytes over TARGET itself, which so keeps its owner, group, mode and links.
+// Nothing is written before the old bytes are complete and synced in a kept copy of the
+// user's own (kept_copies.h): without one, the save is refused. A write that fails puts the
+// old bytes back; the copy goes once the file is whole, new or old.
 void WriteInPlace(const std::string& shown, const std::string& target, const struct stat& old, unsigned access,
                   const TWriter& write) {
-  TFd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
+  TFd fd(::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
   if (fd.get() < 0) Fail(kCannotCreate, shown, errno);
   std::string before;
   if (!ReadAllAt(fd.get(), before)) Fail(kCannotCreate, shown, errno);
+  std::string reason;
+  const std::unique_ptr<TKeptCopy> kept = TKeptCopy::Make(target, before, reason);
+  if (!kept) Fail(kCannotWrite, shown, "Its old text could not be kept safe first (" + reason + ")");
+  if (const auto& probe = InPlaceWriteProbe()) probe(target);
   const mode_t mode = Limited(old.st_mode & 07777, access);
-  if (mode != (old.st_mode & 07777) && ::fchmod(fd.get(), mode) != 0) Fail(kCannotCreate, shown, errno);
-  const std::string aside = KeepAside(target, before);
   try {
+    if (mode != (old.st_mode & 07777) && ::fchmod(fd.get(), mode) != 0) Fail(kCannotCreate, shown, errno);
     TWritebackStream stream(fd.get());
     WriteThrough(stream, write, shown);
     if (::ftruncate(fd.get(), stream.Size()) != 0 || ::fdatasync(fd.get()) != 0) Fail(kCannotWrite, shown, errno);
   } catch (...) {
-    PutBack(fd.get(), before);
-    if (!aside.empty()) ::unlink(aside.c_str());
+    if (PutBack(fd.get(), before)) kept->Discard();
     throw;
   }
-  if (!aside.empty()) ::unlink(aside.c_str());
+  kept->Discard();
   if (!fd.Close()) Fail(kCannotWrite, shown, errno);
 }
 }  // namespace
@@ -286,8 +295,12 @@ void SetTemporaryCreatedProbe(std::function<void(const std::string& path)> probe
   TemporaryCreatedProbe() = std::move(probe);
 }
 
+void SetInPlaceWriteProbe(std::function<void(const std::string& path)> probe) { InPlaceWriteProbe() = std::move(probe); }
+
 void ReplaceFileFrom(const std::string& path, const TWriter& write, unsigned access) {
-  const std::string target = Target(path);
+  bool refused = false;
+  const std::string target = Target(path, &refused);
+  if (refused) Fail(kCannotCreate, path, kLinkRefused);
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists && ::access(target.c_str(), W_OK) != 0) Fail(kCannotCreate, path, errno);
@@ -300,11 +313,15 @@ void ReplaceFileFrom(const std::string& path, const TWriter& write, unsigned acc
 }
 
 namespace {
-// Writes BYTES as TARGET; false when they could not be written.
-bool ReplaceFile(const std::string& target, const std::string& bytes, unsigned access) {
+// Writes BYTES as TARGET; false, with ERROR saying why, when they could not be written.
+bool ReplaceFile(const std::string& target, const std::string& bytes, unsigned access, std::string* error) {
   try {
     ReplaceFileFrom(target, [&](TStream& stream) { stream.WriteBuffer(bytes); }, access);
-  } catch (const std::exception&) {
+  } catch (const ESaveFailure& e) {
+    if (error) *error = e.Reason();
+    return false;
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
     return false;
   }
   return true;
@@ -364,8 +381,14 @@ TFileContents ReadFileNow(const std::string& path) {
   return out;
 }
 
-bool RewriteFileLocked(const std::string& path, const TFileEditor& edit, unsigned access) {
-  std::string target = Target(path);
+bool RewriteFileLocked(const std::string& path, const TFileEditor& edit, unsigned access, std::string* error) {
+  const auto failed = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  bool refused = false;
+  std::string target = Target(path, &refused);
+  if (refused) return failed(kLinkRefused);
   // An edit that leaves a missing file missing creates nothing, not even the folder.
   if (TFileContents none = ReadFileNow(target); none.State == TFileState::Missing) {
     std::string unused;
@@ -376,17 +399,17 @@ bool RewriteFileLocked(const std::string& path, const TFileEditor& edit, unsigne
   if (!parent.empty()) fs::create_directories(parent, ec);  // a failure shows when the lock is made
 
   TFd lock(::open(LockPath(target).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600));
-  if (lock.get() < 0) return false;
+  if (lock.get() < 0) return failed(ErrnoText(errno));
   while (::flock(lock.get(), LOCK_EX) != 0)
-    if (errno != EINTR) return false;
+    if (errno != EINTR) return failed(ErrnoText(errno));
 
   TFileContents current = ReadFileNow(target);
-  if (current.State == TFileState::Unreadable) return false;
+  if (current.State == TFileState::Unreadable) return failed(current.Error);
   std::string replacement;
   switch (edit(current, replacement)) {
     case TFileEdit::Unchanged: return true;
-    case TFileEdit::Fail: return false;
+    case TFileEdit::Fail: return failed({});
     case TFileEdit::Replace: break;
   }
-  return ReplaceFile(target, replacement, access);  // the lock goes with the descriptor
+  return ReplaceFile(target, replacement, access, error);  // the lock goes with the descriptor
 }

@@ -30,26 +30,33 @@ constexpr unsigned kAnyAccess = 0777;
 unsigned AccessOf(const std::string& path);
 
 // Takes the file's lock (flock on a lock file of its own in a private folder of the user's,
-// else on the hidden ".NAME.lock" beside it, created as needed), reads the file and hands it to EDIT. When EDIT answers Replace, REPLACEMENT replaces the
-// file as ReplaceFileFrom writes it. A symbolic link is followed, so the link stays. The
+// else on the hidden ".NAME.lock" beside it, created as needed), reads the file and hands it
+// to EDIT. When EDIT answers Replace, REPLACEMENT replaces the file as ReplaceFileFrom writes
+// it. A symbolic link is followed as ReplaceFileFrom follows it, so the link stays. The
 // folder is created when missing. False, with the file untouched, when it cannot be read,
-// locked or written, or when EDIT answers Fail.
+// locked or written, or when EDIT answers Fail; then ERROR, when given, says why
+// ("Permission denied"; empty for EDIT's Fail).
 // When the file is missing, EDIT is first asked without the lock, and when it leaves the
 // file missing nothing at all is created.
-bool RewriteFileLocked(const std::string& path, const TFileEditor& edit, unsigned access = kAnyAccess);
+bool RewriteFileLocked(const std::string& path, const TFileEditor& edit, unsigned access = kAnyAccess,
+                       std::string* error = nullptr);
 
 class TStream;
 
-// Writes a new PATH (following a symbolic link, so the link stays). WRITE fills the hidden
+// Writes a new PATH (following a symbolic link, so the link stays; but not another user's
+// link in a sticky folder that everyone may write, unless the folder is that user's, which
+// the kernel's protected_symlinks rule would not follow either). WRITE fills the hidden
 // ".NAME.tmp" beside it, born with no more access than PATH will have and given PATH's
 // owner, group and mode before a byte goes in; it is flushed to the disk and renamed over
 // PATH. Where that rename would not keep what PATH is (PATH has more than one hard link, its
 // folder may not be written, or its owner or group cannot be given to the temporary), PATH
-// is written in place instead: its old bytes are kept aside (in memory, and in a private copy
-// should the program die meanwhile) until the new ones are complete on the disk, and put back
-// when they cannot be. ACCESS limits the permission bits as above.
+// is written in place instead, and only once its old bytes are complete and synced in a copy
+// of the user's own (kept_copies.h), which stays should the program end meanwhile and goes
+// when PATH is whole again; a write that fails puts them back. ACCESS limits the permission
+// bits as above.
 // EFCreateError, naming PATH and the reason ("Cannot create file "PATH". Permission denied",
-// "Cannot write file "PATH". No space left on device"), when PATH exists but may not be
+// "Cannot write file "PATH". No space left on device", "Cannot write file "PATH". Its old
+// text could not be kept safe first (FOLDER: REASON)"), when PATH exists but may not be
 // written, or the new bytes cannot be made, written or put in place; whatever else WRITE
 // raises passes on. On any failure PATH is left as it was and the temporary removed.
 void ReplaceFileFrom(const std::string& path, const std::function<void(TStream& stream)>& write,
@@ -61,3 +68,6 @@ std::string CompanionPath(const std::string& path, const char* suffix);
 // For tests: called with each temporary's path as soon as it has been created, before
 // anything else is done with it (nullptr: none).
 void SetTemporaryCreatedProbe(std::function<void(const std::string& path)> probe);
+// For tests: called with the file's path when a write in place is about to change it, its
+// copy kept (nullptr: none).
+void SetInPlaceWriteProbe(std::function<void(const std::string& path)> probe);

@@ -142,6 +142,8 @@ std::string RegistryFilePath() { return ExtractFilePath(SettingsFilePath()) + "r
 
 std::string DefaultInstallFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share/") + "quillmate/"; }
 
+std::string StateFolder() { return XdgFolder("XDG_STATE_HOME", ".local/state/") + "quillmate/"; }
+
 std::string InstallFolderFor(std::string_view mainDirSetting) {
   if (mainDirSetting.empty()) return DefaultInstallFolder();
   return IncludeTrailingPathDelimiter(mainDirSetting);

@@ -56,6 +56,10 @@ std::string RegistryFilePath();
 // The per-user installation folder used when `main dir` is not set:
 // $XDG_DATA_HOME/quillmate/ (XDG_DATA_HOME defaulting to ~/.local/share). Ends in "/".
 std::string DefaultInstallFolder();
+// The per-user folder of what the programs keep between runs that is no setting (copies of
+// files kept while they are written): $XDG_STATE_HOME/quillmate/ (XDG_STATE_HOME defaulting
+// to ~/.local/state). Ends in "/".
+std::string StateFolder();
 // The installation folder for the setting `main dir`: the setting when it is not empty,
 // else DefaultInstallFolder(). Always ends in "/".
 std::string InstallFolderFor(std::string_view mainDirSetting);

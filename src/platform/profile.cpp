@@ -59,23 +59,27 @@ bool SaveBadCopy(const std::string& path, const std::string& bytes, unsigned acc
 
 struct TProfileFile::Impl {
   unsigned Access = kAnyAccess;
+  std::string WriteError;
   int BatchDepth = 0;
   std::optional<TIniDocument> BatchDocument;
   std::vector<TIniEdit> Pending;
 
   // Lays EDITS over the file as it is now, under its lock, and replaces it when they change it.
-  bool Commit(const std::string& path, const std::vector<TIniEdit>& edits) const {
+  // A file that would keep its bytes is not written.
+  bool Commit(const std::string& path, const std::vector<TIniEdit>& edits) {
+    WriteError.clear();
     return RewriteFileLocked(path, [&](const TFileContents& current, std::string& replacement) {
       TIniDocument doc = DocumentOf(current);
       bool changed = false;
       for (const TIniEdit& e : edits) changed = e.ApplyTo(doc) || changed;
       if (!changed) return TFileEdit::Unchanged;
+      replacement = doc.Text();
+      if (current.State == TFileState::Read && replacement == current.Bytes) return TFileEdit::Unchanged;
       // A binary file is not ours to extend: it is kept aside and the file starts afresh.
       if (current.State == TFileState::Read && IsBinary(current.Bytes) && !SaveBadCopy(path, current.Bytes, Access))
         return TFileEdit::Fail;
-      replacement = doc.Text();
       return TFileEdit::Replace;
-    }, Access);
+    }, Access, &WriteError);
   }
 
   // Outside a batch, EDIT goes to the file now; in a batch, to the copy in memory.
@@ -170,6 +174,16 @@ bool TProfileFile::EndBatch() {
   impl_->Pending.clear();
   return pending.empty() || impl_->Commit(path_, pending);
 }
+
+std::string TProfileFile::DropBatch() {
+  std::string text = impl_->BatchDocument ? impl_->BatchDocument->Text() : std::string();
+  impl_->BatchDepth = 0;
+  impl_->BatchDocument.reset();
+  impl_->Pending.clear();
+  return text;
+}
+
+const std::string& TProfileFile::WriteError() const { return impl_->WriteError; }
 
 std::string TProfileFile::Problem() const {
   TFileContents file = ReadFileNow(path_);

@@ -56,6 +56,11 @@ class TProfileFile {
   // pair joins the outer batch; a batch still open when the object dies is ended then.
   void BeginBatch();
   bool EndBatch();
+  // The text the batch holds now; ends the batch without writing anything.
+  std::string DropBatch();
+  // Why the last write that failed could not be made ("Permission denied"); empty when it
+  // was refused for its names or value, or no write failed.
+  const std::string& WriteError() const;
 
   // Empty when the file is missing (not an error) or could be read and parsed as text;
   // otherwise a sentence saying why its settings cannot be used (unreadable, binary).

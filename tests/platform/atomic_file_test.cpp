@@ -120,6 +120,7 @@ TEST(ReplaceFile, WhatARenameCannotKeepIsKeptByAWriteInPlace) {
     const std::string a = dir.write("a.pl", "old text\n");
     fs::create_hard_link(a, dir.file("b.pl"));
     const ino_t inode = StatOf(a).st_ino;
+    TStateHome state;
     WriteText(a, "new\n");
     EXPECT_EQ(dir.read("b.pl"), "new\n");
     EXPECT_EQ(StatOf(a).st_nlink, 2u);
@@ -128,6 +129,7 @@ TEST(ReplaceFile, WhatARenameCannotKeepIsKeptByAWriteInPlace) {
   }
   // A writable file in a folder that may not be written (as a user, not as root).
   {
+    TStateHome state(kNobody);
     TempDir dir;
     ::chmod(dir.path().c_str(), 0755);
     const std::string rw = dir.write("ro/rw.pl", "old text\n");
@@ -156,6 +158,7 @@ TEST(ReplaceFile, WhatARenameCannotKeepIsKeptByAWriteInPlace) {
   }
   // A user saves a shared file of root's that it may write: only in place does root keep it.
   {
+    TStateHome state(kNobody);
     TempDir dir;
     ::chmod(dir.path().c_str(), 0777);
     const std::string shared = dir.write("shared.pl", "old text\n");
@@ -184,9 +187,7 @@ TEST(ReplaceFile, OnlyARegularFileIsReplaced) {
 // A write in place that fails puts the old text back, and leaves no copy of it behind.
 TEST(ReplaceFile, AFailedWriteInPlacePutsTheOldTextBack) {
   TempDir dir;
-  TempDir runtime;
-  ScopedEnv env;
-  env.Set("XDG_RUNTIME_DIR", runtime.path().string());
+  TStateHome state;
   const std::string a = dir.write("a.pl", "the old text, longer than the new\n");
   fs::create_hard_link(a, dir.file("b.pl"));
   const std::string failure = FailureOf([&] {
@@ -197,8 +198,8 @@ TEST(ReplaceFile, AFailedWriteInPlacePutsTheOldTextBack) {
   });
   EXPECT_EQ(failure, "the writer gave up");
   EXPECT_EQ(dir.read("b.pl"), "the old text, longer than the new\n");
-  EXPECT_TRUE(fs::is_directory(runtime.file("quillmate-saves")));
-  EXPECT_TRUE(fs::is_empty(runtime.file("quillmate-saves")));
+  EXPECT_TRUE(fs::is_directory(state.Saves()));
+  EXPECT_EQ(state.Count(), 0u);
 }
 
 // A full disk: the message names the file and the reason; the old file is whole and no
@@ -206,6 +207,7 @@ TEST(ReplaceFile, AFailedWriteInPlacePutsTheOldTextBack) {
 TEST(ReplaceFile, AFullDiskNamesTheFileAndTheReasonAndKeepsTheOldText) {
   const std::string big(256 << 10, 'x');
   for (const bool linked : {false, true}) {
+    TStateHome state;
     TSmallDisk disk(64 << 10);
     const std::string path = disk.write("big.pl", "old text\n");
     if (linked) fs::create_hard_link(path, disk.file("link.pl"));

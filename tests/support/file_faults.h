@@ -1,18 +1,25 @@
 #pragma once
 // What a hostile but ordinary machine does to a save: another local user, a folder that may
-// not be written, a disk that is full. Header-only, for core and widget tests alike.
+// not be written, a disk that is full, a program killed in the middle of a save.
+// Header-only, for core and widget tests alike.
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/atomic_file.h"
+#include "platform/stream.h"
 #include "support/child_process.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
@@ -89,3 +96,84 @@ class TSmallDisk {
   size_t size_;
   bool mounted_ = false;
 };
+
+// A state folder of one test's own (XDG_STATE_HOME), where the copies of files written in
+// place are kept; owned by OWNER (the user nobody for a child that runs as nobody).
+class TStateHome {
+ public:
+  explicit TStateHome(uid_t owner = ::geteuid()) {
+    ::chmod(dir_.path().c_str(), 0755);
+    if (owner != ::geteuid() && ::chown(dir_.path().c_str(), owner, owner) != 0) ::chmod(dir_.path().c_str(), 0777);
+    env_.Set("XDG_STATE_HOME", dir_.path().string());
+  }
+  std::string Root() const { return dir_.path().string(); }
+  // The folder of the kept copies.
+  std::string Saves() const { return dir_.file("quillmate/saves"); }
+  // The number of files in it (0 when it is missing).
+  size_t Count() const {
+    std::error_code ec;
+    size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator(Saves(), ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+      ++n;
+    return n;
+  }
+
+ private:
+  TempDir dir_;
+  ScopedEnv env_;
+};
+
+// Makes FOLDER one whose entries may not change, while the files in it may still be written:
+// mode 0555 for a user; for root, whom no mode stops, the immutable attribute (which a file
+// system without it refuses: Held() is then false).
+class TReadOnlyFolder {
+ public:
+  explicit TReadOnlyFolder(std::string folder) : folder_(std::move(folder)) {
+    if (!RunningAsRoot()) {
+      held_ = ::chmod(folder_.c_str(), 0555) == 0;
+      return;
+    }
+    held_ = SetImmutable(true);
+  }
+  ~TReadOnlyFolder() {
+    if (RunningAsRoot()) SetImmutable(false);
+    else ::chmod(folder_.c_str(), 0755);
+  }
+  TReadOnlyFolder(const TReadOnlyFolder&) = delete;
+  TReadOnlyFolder& operator=(const TReadOnlyFolder&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  bool SetImmutable(bool on) const {
+    const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return ok;
+  }
+  std::string folder_;
+  bool held_ = false;
+};
+
+// Saves NEWTEXT over PATH in a child process and kills it (SIGKILL) once the first half of
+// the new text has been handed to the file: a program that ends in the middle of a save.
+// False when the save never got that far.
+inline bool KillInTheMiddleOfASave(const std::string& path, const std::string& newText) {
+  TempDir signal;
+  const std::string half = signal.file("half");
+  return KillChildWhen(
+      [&] {
+        try {
+          ReplaceFileFrom(path, [&](TStream& s) {
+            s.WriteBuffer(newText.substr(0, newText.size() / 2));
+            WriteFileBytes(half, "");
+            for (;;) ::pause();
+          });
+        } catch (...) {
+        }
+      },
+      [&] { return std::filesystem::exists(half); });
+}
