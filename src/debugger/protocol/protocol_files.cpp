@@ -16,7 +16,6 @@ const char* const kResultFileName = "qmevalo.qmt";
 const char* const kOutputFileName = "qm_out.qmt";
 const char* const kErrorFileName = "qm_err.qmt";
 const char* const kModuleFileName = "qm2d88.pl";
-const char* const kFolderLockName = ".quillmate.lock";
 
 namespace {
 std::string TempPathOf(const std::string& path) {

@@ -16,7 +16,6 @@ extern const char* const kResultFileName;       // "qmevalo.qmt": the module's a
 extern const char* const kOutputFileName;       // "qm_out.qmt": the script's standard output
 extern const char* const kErrorFileName;        // "qm_err.qmt": the script's standard error
 extern const char* const kModuleFileName;       // "qm2d88.pl": the installed module
-extern const char* const kFolderLockName;       // ".quillmate.lock": held by the one IDE using the folder
 constexpr char kRequestEnd = '\x1A';            // ends the text of an evaluation request
 constexpr size_t kPositionReadSize = 399;       // the most of the position file that is read
 
@@ -35,7 +34,6 @@ class TProtocolFiles {
   std::string Output() const { return folder_ + kOutputFileName; }
   std::string Errors() const { return folder_ + kErrorFileName; }
   std::string Module() const { return folder_ + kModuleFileName; }
-  std::string Lock() const { return folder_ + kFolderLockName; }
 
  private:
   std::string folder_;

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "debugger/run/run_copy.h"
 #include "debugger/ui/run_process.h"
 #include "ide/state/ide_state.h"
+#include "platform/folder_lock.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/ui/text_codec.h"
@@ -105,11 +105,8 @@ std::string TRunController::ClaimDebugFolder() {
 
 bool TRunController::HoldDebugFolder() {
   if (lock_) return true;
-  auto lock = std::make_unique<QLockFile>(DecodePath(TProtocolFiles(DebugFolder()).Lock()));
-  lock->setStaleLockTime(0);
-  if (!lock->tryLock(0)) return false;
-  lock_ = std::move(lock);
-  return true;
+  lock_ = TFolderLock::TryHold(DebugFolder());
+  return lock_ != nullptr;
 }
 
 void TRunController::LetGoOfDebugFolder() {

@@ -22,7 +22,7 @@
 #include "debugger/run/run_session.h"
 #include "debugger/ui/run_host.h"
 
-class QLockFile;
+class TFolderLock;
 class TRunProcess;
 
 class TRunController : public QObject {
@@ -55,8 +55,9 @@ class TRunController : public QObject {
   void SpeedButton10Click();
   void RuntoCursor1Click();
   void ButtonResetClick();
-  // The debug folder is touched only by the window that holds its lock. HoldDebugFolder
-  // takes the lock when no other window holds it and tells whether this one does now.
+  // The debug folder is touched only by the window that holds its lock (the kernel's lock on
+  // the folder, which no ended process keeps). HoldDebugFolder takes the lock when no other
+  // window holds it and tells whether this one does now.
   bool HoldDebugFolder();
   bool HoldsDebugFolder() const { return lock_ != nullptr; }
   // Lets go of a lock held for a moment's work; one that a run of this window took stays.
@@ -149,7 +150,7 @@ class TRunController : public QObject {
   QTimer catchUp_;  // reads on after a read cut at its bound, once the events are in
   QTimer retryTimer_;
   std::unique_ptr<TRunProcess> process_;
-  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<TFolderLock> lock_;
   std::unique_ptr<TProtocolFiles> files_;
   std::unique_ptr<TControlFile> control_;
   std::deque<TQueuedCode> queue_;

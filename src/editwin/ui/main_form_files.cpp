@@ -13,6 +13,7 @@
 #include "editwin/window_caption.h"
 #include "ide/ui/edit_components.h"
 #include "platform/help_service.h"
+#include "platform/kept_copy_offer.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/ui/text_codec.h"
@@ -43,6 +44,9 @@ void TMainForm::FormShow() {
   TVizodiVidu& c = RichEdit1->Control();
   c.Clear();
   path_ = services_.path;
+  // Files whose save was cut off when a program ended get their old text offered back
+  // before the file is read.
+  OfferKeptCopies(*services_.prompter, "Quillmate");
   if (!path_.empty() && (FileExists(path_) || DirectoryExists(path_))) {
     try {
       c.LoadFromFile(path_);

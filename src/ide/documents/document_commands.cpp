@@ -7,6 +7,7 @@
 
 #include "editor/transfer/binary_check.h"
 #include "platform/exceptions.h"
+#include "platform/kept_copy_offer.h"
 #include "platform/paths.h"
 
 std::string RecentItemCaption(int n, const std::string& path) {
@@ -87,6 +88,7 @@ void TDocumentCommands::Settled(IScriptEditor* editor) {
 }
 
 bool TDocumentCommands::Load(IScriptEditor* editor, const std::string& path) {
+  OfferKeptCopies(prompter_, kAppTitle, path);
   hooks_.BeginBusy();
   bool ok = true;
   try {
@@ -157,6 +159,8 @@ std::optional<std::string> TDocumentCommands::TakeOpenPath(const TFileDialogRequ
 
 void TDocumentCommands::LoadProject() {
   std::string problem = project_.Load(st_, fields_, mails_);
+  // A project file that exists holds what was read; a missing one is written at the first save.
+  projectImage_ = FileExists(st_.projectFilePath) ? project_.Image(st_, fields_, mails_) : std::string();
   hooks_.ProjectLoaded();
   if (!problem.empty()) ShowError(problem);
 }
@@ -177,8 +181,13 @@ void TDocumentCommands::KeepProjectApart() {
   if (ProjectClashes(st_.projectFilePath, open)) st_.projectFilePath = ProjectPathApart(st_.projectFilePath, open);
 }
 
+// The project file is written only when what it holds changed since it was read or last
+// written (or tried: a write that failed is told once, not at every later save).
 bool TDocumentCommands::SaveProject() {
   KeepProjectApart();
+  std::string image = project_.Image(st_, fields_, mails_);
+  if (image == projectImage_) return true;
+  projectImage_ = std::move(image);
   std::string error;
   if (project_.Save(st_, fields_, mails_, &error)) return true;
   ShowError(error);

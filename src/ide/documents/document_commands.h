@@ -167,5 +167,6 @@ class TDocumentCommands {
   IDocumentHooks& hooks_;
   std::vector<std::string> recent_;
   std::string moduleDialogFile_;  // the module dialog's file name, kept between uses
+  std::string projectImage_;      // the project as its file holds it (TProject::Image)
   bool checkingReloads_ = false;
 };

@@ -281,13 +281,8 @@ bool WriteMailBody(const std::string& path, const std::optional<std::string>& bo
 }
 }  // namespace
 
-bool TProject::Save(const TIdeState& state, const TFormFieldTable& fields, const TMailTable& mails,
-                    std::string* error) const {
-  const std::string& path = state.projectFilePath;
-  if (!ContainsText(path, kProjectExt)) return true;
-  const unsigned access = ProjectAccess(state.mainScriptPath);
-  TProfileFile file(path, access);
-  file.BeginBatch();
+void TProject::WriteTo(TProfileFile& file, const TIdeState& state, const TFormFieldTable& fields,
+                       const TMailTable& mails) const {
   WriteKeys(file, kProjectSettingsSection, kStateKeys, state);
   WriteKeys(file, kProjectSettingsSection, kProjectKeys, *this);
   WriteList(file, kModules, modules);
@@ -304,8 +299,30 @@ bool TProject::Save(const TIdeState& state, const TFormFieldTable& fields, const
   }
   WriteKeys(file, kWizardSection, WizardSettingsKeys(), wizard);
   for (int n = 0; n < mails.Count(); ++n) WriteKeys(file, kMailSections[n], EmailRecKeys(), mails.At(n));
+}
+
+std::string TProject::Image(const TIdeState& state, const TFormFieldTable& fields, const TMailTable& mails) const {
+  TProfileFile empty("");
+  empty.BeginBatch();
+  WriteTo(empty, state, fields, mails);
+  std::string image = state.projectFilePath + '\0' + empty.DropBatch();
+  for (int n = 0; n < mails.Count(); ++n) image += '\0' + mails.At(n).body.value_or("");
+  return image;
+}
+
+bool TProject::Save(const TIdeState& state, const TFormFieldTable& fields, const TMailTable& mails,
+                    std::string* error) const {
+  const std::string& path = state.projectFilePath;
+  if (!ContainsText(path, kProjectExt)) return true;
+  const unsigned access = ProjectAccess(state.mainScriptPath);
+  TProfileFile file(path, access);
+  file.BeginBatch();
+  WriteTo(file, state, fields, mails);
   if (!file.EndBatch()) {
-    if (error) *error = Format("Cannot write the project file \"%s\".", path);
+    if (error) {
+      *error = Format("Cannot write the project file \"%s\".", path);
+      if (!file.WriteError().empty()) *error += " " + file.WriteError();
+    }
     return false;
   }
   for (int n = 0; n < mails.Count(); ++n)

@@ -92,4 +92,12 @@ class TProject {
   // file could not be written (what was written by then stays; nothing else changes).
   bool Save(const TIdeState& state, const TFormFieldTable& fields, const TMailTable& mails,
             std::string* error = nullptr) const;
+
+  // Everything Save would write (the file's path, its text as written into an empty file,
+  // the mail bodies): two equal images make the same project file.
+  std::string Image(const TIdeState& state, const TFormFieldTable& fields, const TMailTable& mails) const;
+
+ private:
+  void WriteTo(TProfileFile& file, const TIdeState& state, const TFormFieldTable& fields,
+               const TMailTable& mails) const;
 };

@@ -27,7 +27,7 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
   return p == pattern.size();
 }
 
-int DeleteMatchingFiles(std::string_view folder, std::string_view pattern, std::string_view keep) {
+int DeleteMatchingFiles(std::string_view folder, std::string_view pattern) {
   std::error_code ec;
   int deleted = 0;
   fs::directory_iterator it(fs::path(std::string(folder)), ec), end;
@@ -39,7 +39,7 @@ int DeleteMatchingFiles(std::string_view folder, std::string_view pattern, std::
     }
     if (fs::is_directory(st)) continue;
     const std::string name = it->path().filename().string();
-    if (name == keep || !MatchesWildcard(name, pattern)) continue;
+    if (!MatchesWildcard(name, pattern)) continue;
     std::error_code rm;
     if (fs::remove(it->path(), rm)) ++deleted;
   }

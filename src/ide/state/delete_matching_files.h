@@ -7,5 +7,5 @@
 
 // True when NAME matches PATTERN (case as written).
 bool MatchesWildcard(std::string_view name, std::string_view pattern);
-// Deletes the matching files of FOLDER but the one named KEEP; answers how many were deleted.
-int DeleteMatchingFiles(std::string_view folder, std::string_view pattern, std::string_view keep = {});
+// Deletes the matching files of FOLDER; answers how many were deleted.
+int DeleteMatchingFiles(std::string_view folder, std::string_view pattern);

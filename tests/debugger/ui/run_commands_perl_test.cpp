@@ -1,12 +1,20 @@
 // The run commands against the real perl and debugger module: restarts, steps, pause, run
-// to cursor, timing, a control file that stays locked, and bad settings and folders.
+// to cursor, timing, a control file that stays locked, the debug folder's lock, and bad
+// settings and folders.
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "debugger/protocol/protocol_files.h"
 #include "debugger/ui/run_test_host.h"
+#include "platform/folder_lock.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -247,6 +255,55 @@ TEST(RunCommands, ASecondIdeOnTheSameFolderTouchesNothing) {
   ASSERT_TRUE(f.Stopped(1));
   EXPECT_EQ(f.host.pausedLine, 2);
   f.run.ButtonResetClick();
+}
+
+// Only a living holder of the debug folder's lock stops a run. What an ended one leaves
+// (a lock file emptied by a power loss, one that cannot be read, the lock of a killed
+// process) is nothing to the kernel's lock on the folder.
+TEST(RunCommands, OnlyALivingHolderOfTheDebugFolderStopsARun) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& debug)> leave;
+  } cases[] = {
+      {"an empty lock file", [](const std::string& debug) { WriteFileBytes(debug + ".quillmate.lock", ""); }},
+      {"an unreadable lock file",
+       [](const std::string& debug) {
+         WriteFileBytes(debug + ".quillmate.lock", "4242\nquillmate\nhost\n");
+         ::chmod((debug + ".quillmate.lock").c_str(), 0);
+       }},
+      {"the lock of a killed window",
+       [](const std::string& debug) {
+         ASSERT_TRUE(KillChildWhen([&] {
+           auto held = TFolderLock::TryHold(debug);
+           WriteFileBytes(debug + "held", "");
+           for (;;) ::pause();
+         }, [&] { return std::filesystem::exists(debug + "held"); }));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TRunFixture f;
+    std::filesystem::create_directories(f.Debug());
+    c.leave(f.Debug());
+    f.host.AddTab("Main Script", "print 'ran';\n");
+    f.run.RunButtonClick();
+    ASSERT_TRUE(f.Finished());
+    EXPECT_TRUE(f.host.messages.empty()) << ::testing::PrintToString(f.host.messages);
+    EXPECT_NE(f.host.output.find("ran"), std::string::npos) << f.host.output;
+  }
+  {
+    SCOPED_TRACE("a living holder");
+    TRunFixture f;
+    std::filesystem::create_directories(f.Debug());
+    const auto held = TFolderLock::TryHold(f.Debug());
+    ASSERT_NE(held, nullptr);
+    f.host.AddTab("Main Script", "print 'ran';\n");
+    f.run.RunButtonClick();
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_EQ(f.host.messages[0], "Another Quillmate is running scripts in " + f.Debug() +
+                                      ". Close it, or give this one another installation folder.");
+    EXPECT_FALSE(f.run.PerlRunning());
+  }
 }
 
 TEST(RunCommands, ABreakpointSetWhileTheScriptSleepsOrReads) {

@@ -15,11 +15,13 @@
 #include "platform/help_service.h"
 #include "platform/scripted_prompter.h"
 #include "platform/ui/text_codec.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 class EditWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    env.Set("XDG_STATE_HOME", dir.file("state"));
     ini = dir.file("quillmate2.ini");
     registry = dir.file("registry.reg");
     install = dir.file("install") + "/";
@@ -63,6 +65,7 @@ class EditWindowTest : public ::testing::Test {
   void Insert(const std::string& text) { Control().SetSelText(text); }
 
   TempDir dir;
+  ScopedEnv env;
   std::string ini, registry, install;
   std::string pdf = dir.file("print.pdf");
   bool printOk = true;

@@ -12,8 +12,11 @@
 #include "editor/control/messages.h"
 #include "editor/transfer/binary_check.h"
 #include "editwin/ui/quilledit_app.h"
+#include "platform/kept_copies.h"
+#include "platform/kept_copy_offer.h"
 #include "platform/paths.h"
 #include "editwin/ui/edit_window_fixture.h"
+#include "support/file_faults.h"
 #include "support/pdf_pages.h"
 #include "support/text_encoding_scope.h"
 
@@ -337,4 +340,29 @@ TEST_F(EditWindowTest, TheStatusBarCountsCharacters) {
   EXPECT_EQ(w.StatusPanel(0), "Line: 1; Col: 15");
   Control().SetSelStart(18);  // after the wide 中: one character more
   EXPECT_EQ(w.StatusPanel(0), "Line: 1; Col: 16");
+}
+
+// A save of a file in a read-only folder (written in place) killed half-way: the next start
+// of the edit window on that file offers the old text, puts it back and shows it.
+TEST_F(EditWindowTest, TheNextStartOffersBackTheTextOfASaveCutOff) {
+  std::string before, after;
+  for (int i = 0; i < 3000; ++i) {
+    before += "print \"old " + std::to_string(i) + "\\n\";\n";
+    after += "print \"new " + std::to_string(i) + "\\n\";\n";
+  }
+  const std::string path = dir.write("ro/a.pl", before);
+  TReadOnlyFolder readOnly(dir.file("ro"));
+  ASSERT_TRUE(readOnly.Held());
+  ASSERT_TRUE(KillInTheMiddleOfASave(path, after));
+  ASSERT_NE(dir.read("ro/a.pl"), before);
+
+  prompter.AnswerMessage(mrYes, KeptCopyQuestion(KeptCopyKey(path)));
+  Open(path);
+  EXPECT_EQ(prompter.Pending(), 0u);
+  EXPECT_EQ(dir.read("ro/a.pl"), before);
+  std::string shown = before;
+  for (char& c : shown)
+    if (c == '\n') c = '\r';
+  EXPECT_EQ(Text(), shown);
+  EXPECT_TRUE(LeftCopies().empty());
 }

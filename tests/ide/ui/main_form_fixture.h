@@ -43,7 +43,8 @@ class MainFormFixture {
   MainFormFixture() {
     env.Set("QUILLMATE_INI", dir.file("config/quillmate2.ini"))
         .Set("XDG_CONFIG_HOME", dir.file("config"))
-        .Set("XDG_DATA_HOME", dir.file("data"));
+        .Set("XDG_DATA_HOME", dir.file("data"))
+        .Set("XDG_STATE_HOME", dir.file("state"));
     std::filesystem::create_directories(dir.path() / "config");
     std::filesystem::create_directories(dir.path() / "inst");
     install = dir.file("inst") + "/";

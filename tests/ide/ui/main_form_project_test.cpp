@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "ide/ui/tools/run_settings_forms.h"
 #include "main_form_fixture.h"
 #include "platform/profile.h"
+#include "support/file_faults.h"
 
 namespace {
 class MainFormProject : public ::testing::Test, public MainFormFixture {
@@ -243,4 +245,37 @@ TEST_F(MainFormProject, WatchesTravelWithTheMainScriptsProject) {
     EXPECT_TRUE(watches->item(0)->text().startsWith("$count"));
     EXPECT_TRUE(watches->item(1)->text().startsWith("$total"));
   }
+}
+
+// A script in a folder that may not be written: the script is saved (in place), its project
+// file cannot be made. The first Ctrl+S says so and why; a Ctrl+S that changes nothing in the
+// project says nothing; a change of the project is tried, and told, again.
+TEST_F(MainFormProject, AProjectFileThatCannotBeWrittenIsToldOnceWithItsReason) {
+  const std::string script = dir.write("ro/script.pl", "print 1;\n");
+  const std::string project = dir.file("ro/script.qmp");
+  TReadOnlyFolder readOnly(dir.file("ro"));
+  ASSERT_TRUE(readOnly.Held());
+  const std::string failure = "Cannot write the project file \"" + project + "\". " +
+                              std::strerror(RunningAsRoot() ? EPERM : EACCES);
+  Open(script);
+  ASSERT_EQ(form->State().documents.Record(0)->path, script);
+
+  Key(Qt::Key_X, Qt::NoModifier, "x");
+  prompter.AnswerMessage(mrOk, failure);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(prompter.Pending(), 0u);
+  EXPECT_EQ(dir.read("ro/script.pl"), "xprint 1;\n");
+
+  for (const char* key : {"y", "z"}) {
+    Key(Qt::Key_Y, Qt::NoModifier, key);
+    Key(Qt::Key_S, Qt::ControlModifier);
+  }
+  EXPECT_EQ(prompter.Messages().size(), 1u) << "the project did not change";
+  EXPECT_EQ(dir.read("ro/script.pl"), "xyzprint 1;\n");
+
+  SetArguments("changed");
+  prompter.AnswerMessage(mrOk, failure);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(prompter.Pending(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(project));
 }

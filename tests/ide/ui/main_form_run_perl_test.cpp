@@ -138,8 +138,8 @@ TEST_F(MainFormRun, ClosingTheWindowEndsARunningScript) {
 }
 
 // A second window on the same settings that starts and exits while the first runs a script
-// touches nothing of that run: its lock, copy, control and output files stay, and all its
-// output arrives.
+// touches nothing of that run: its copy, control and output files stay, and all its output
+// arrives.
 TEST_F(MainFormRun, ASecondWindowLeavesARunningWindowsDebugFolderAlone) {
   const std::string go = dir.file("go");
   Script("$| = 1; print \"first\\n\"; select(undef, undef, undef, 0.05) until -e '" + go +
@@ -155,7 +155,7 @@ TEST_F(MainFormRun, ASecondWindowLeavesARunningWindowsDebugFolderAlone) {
     ASSERT_TRUE(second.close());
     QApplication::processEvents();
   }
-  for (const char* file : {".quillmate.lock", "qmcntr.qmt", "qm_out.qmt", "qm_err.qmt", "sqmdtest.cgi", "qm2d88.pl"})
+  for (const char* file : {"qmcntr.qmt", "qm_out.qmt", "qm_err.qmt", "sqmdtest.cgi", "qm2d88.pl"})
     EXPECT_TRUE(std::filesystem::exists(debug + file)) << file;
   EXPECT_EQ(dir.read("inst/debug/qmcntr.qmt"), control);
   dir.write("go", "");

@@ -29,6 +29,7 @@
 #include "platform/exceptions.h"
 #include "platform/help_service.h"
 #include "platform/paths.h"
+#include "platform/kept_copy_offer.h"
 #include "platform/prompter.h"
 #include "platform/stream.h"
 #include "platform/ui/text_codec.h"
@@ -294,6 +295,10 @@ void TMainForm::FormShow() {
     run_->LetGoOfDebugFolder();
   }
 
+  // Files whose save was cut off when a program ended get their old text offered back
+  // before anything is opened.
+  OfferKeptCopies(*services_.prompter, kAppTitle);
+
   if (TScriptEditorWidget* e = ActiveScriptEditor(); e && e->isVisible()) e->setFocus();
   // The started program's window takes the keys, even where no window manager hands them on.
   activateWindow();
@@ -380,11 +385,11 @@ void TMainForm::FormClose() {
   controlRetryTimer_.stop();
   controlRetry_.reset();
   // The folder is cleaned only while this window holds it: another window's run goes on
-  // there. Its lock file goes last, with the lock.
+  // there.
   if (run_->HoldDebugFolder()) {
     controlFile_->Write("-1", TControlWriteMode::InPlace);
     const TProtocolFiles files(DebugFolder(s.installFolder));
-    DeleteMatchingFiles(files.Folder(), "*.*", kFolderLockName);
+    DeleteMatchingFiles(files.Folder(), "*.*");
   }
   run_->ReleaseDebugFolder();
 }
