@@ -71,7 +71,6 @@ size_t WriteSome(int fd, const char* buffer, size_t count) {
   return done;
 }
 
-
 // Writes to a file from its start and asks the system to start putting each block on the
 // disk at once, so that the disk works while the writer produces the rest and the final flush
 // waits less. A failed write is remembered with its reason.

@@ -29,17 +29,6 @@ void WriteText(const std::string& path, const std::string& text) {
   ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); });
 }
 
-// The message of what F raises, empty when it raises nothing.
-template <class F>
-std::string FailureOf(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return {};
-}
-
 // The umask for one test.
 struct TUmask {
   explicit TUmask(mode_t mask) : before(::umask(mask)) {}

@@ -26,16 +26,6 @@ mode_t ModeOf(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-template <class F>
-std::string FailureOf(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return {};
-}
-
 void WriteText(const std::string& path, const std::string& text) {
   ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); });
 }

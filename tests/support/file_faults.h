@@ -17,12 +17,24 @@
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
+#include "platform/exceptions.h"
 #include "platform/stream.h"
 #include "support/child_process.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
+
+// The message of what F raises, empty when it raises nothing.
+template <class F>
+std::string FailureOf(F&& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return {};
+}
 
 constexpr uid_t kNobody = 65534;
 
