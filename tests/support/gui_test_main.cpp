@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+// fontconfig keeps a few bytes of a configuration that names its font folder relative to itself
+// until the process ends; that is the library's, not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("FONTCONFIG_FILE", QM_SOURCE_DIR "/tests/fonts/fonts.conf", 1);
