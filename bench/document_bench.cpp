@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
@@ -36,7 +35,7 @@ size_t HeapInUse() { return mallinfo2().uordblks; }
 
 void Load(TCustomVizodiVidu& c, const std::string& text) {
   // As a load does: select everything, replace it in loading mode, empty the undo log.
-  TChRange all{0, TControlParts::Store(c)->NumChars};
+  TChRange all{0, c.Document().NumChars};
   c.Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&all));
   c.BeginLoading();
   c.DoReplaceSel(text);
@@ -68,10 +67,10 @@ double BaselineMs(const std::string& text) {
 
 double TypingRunUs(TCustomVizodiVidu& c, bool randomPlaces, int run) {
   std::mt19937 rng(7 + run);
-  int32_t at = TControlParts::Store(c)->NumChars / 2 + run * 20000;
+  int32_t at = c.Document().NumChars / 2 + run * 20000;
   auto t0 = Clock::now();
   for (int i = 0; i < 1000; ++i)
-    TypeAt(c, randomPlaces ? std::uniform_int_distribution<int32_t>(0, TControlParts::Store(c)->NumChars)(rng) : at + i);
+    TypeAt(c, randomPlaces ? std::uniform_int_distribution<int32_t>(0, c.Document().NumChars)(rng) : at + i);
   return Ms(Clock::now() - t0) * 1000.0 / 1000;
 }
 
@@ -121,10 +120,10 @@ int main(int argc, char** argv) {
     auto c = std::make_unique<TCustomVizodiVidu>();
     Load(*c, big);
     // Long documents keep their rows in slabs mapped outside the heap.
-    size_t used = HeapInUse() - before + TControlParts::Store(*c)->MappedBytes();
+    size_t used = HeapInUse() - before + c->Document().MappedBytes();
     std::printf("memory: %zu bytes for %d characters in %d rows: %.2f bytes per character, %.1f bytes per row\n", used,
-                TControlParts::Store(*c)->NumChars, TControlParts::Store(*c)->NumLines, double(used) / TControlParts::Store(*c)->NumChars,
-                double(used) / TControlParts::Store(*c)->NumLines);
+                c->Document().NumChars, c->Document().NumLines, double(used) / c->Document().NumChars,
+                double(used) / c->Document().NumLines);
   }
 
   for (bool undo : {true, false}) {

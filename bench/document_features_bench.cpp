@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 
@@ -41,7 +40,7 @@ std::string Lines(int lines) {
 }
 
 void SetWrap(TCustomVizodiVidu& c, bool on) {
-  uint32_t options = c.FSettings->Options;
+  uint32_t options = c.Settings().Options;
   c.Perform(SM_OPTIONS, smSet, on ? (options | smoWordWrap) : (options & ~smoWordWrap));
 }
 
@@ -64,10 +63,10 @@ TWrapTimes Rewrap(int lines) {
     double on = Best(1, [&] { SetWrap(c, true); });
     if (round == 0) t.firstOn = on;
     t.on = std::min(t.on, on);
-    t.rows = TControlParts::Store(c)->NumLines;
+    t.rows = c.Document().NumLines;
     t.column = std::min(t.column, Best(1, [&] { c.SetWrapColumn(60); }));
     t.off = std::min(t.off, Best(1, [&] { SetWrap(c, false); }));
-    if (TControlParts::Store(c)->NumLines != lines) std::printf("unexpected row count %d\n", TControlParts::Store(c)->NumLines);
+    if (c.Document().NumLines != lines) std::printf("unexpected row count %d\n", c.Document().NumLines);
   }
   return t;
 }

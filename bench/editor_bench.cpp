@@ -38,6 +38,12 @@
 // the times of its ASCII twin (the same rows and tokens with ASCII letters in those places),
 // which is run too.
 // Exit status 1 when a run fails or an aim is missed.
+//   editor_bench --keys
+// types 1,000 characters as key presses (the keyboard's path: the key's character through
+// KeyPressCharacter, with everything a key does after the change) into the middle of a 2 MB
+// Perl file highlighted with the stored Perl table, in a control shown in a headless window of
+// 800 by 600 pixels, the best of five rounds at five places; prints
+// key1000_ms=X invalidations_per_key=N scrollbar_updates_per_key=N.
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,13 +55,13 @@
 
 #include "bench_support.h"
 #include "child_run.h"
-#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/editing/text_search.h"
 #include "editor_bench_line.h"
 #include "editor_floors.h"
 #include "editor_typing.h"
+#include "headless_window.h"
 #include "forms/stored_tables.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "ide/editing/quote_like_lexer.h"
@@ -100,19 +106,19 @@ int RunOne(const char* path, const char* needle, const char* needle2, const char
   if (needle2 && find(needle2, r.find2Ms) >= 0) std::fprintf(stderr, "editor_bench: %s occurs\n", needle2);
   if (needle4 && find(needle4, r.find4Ms) >= 0) std::fprintf(stderr, "editor_bench: %s occurs\n", needle4);
   // The same text in the 2 MB and the 20 MB file: only the size of the document differs.
-  const int32_t middle = std::min(TControlParts::Store(c)->NumChars / 2, int32_t{1'000'000});
+  const int32_t middle = std::min(c.Document().NumChars / 2, int32_t{1'000'000});
   r.type1000Ms = 1e9;
   for (int32_t round = 0; round < 5; ++round) {
-    int32_t at = std::min(middle + round * 20'000, TControlParts::Store(c)->NumChars);
+    int32_t at = std::min(middle + round * 20'000, c.Document().NumChars);
     // Typed at the start of a character, not into one.
-    while (at < TControlParts::Store(c)->NumChars && (static_cast<unsigned char>(c.CharAt(at)) & 0xC0) == 0x80) ++at;
+    while (at < c.Document().NumChars && (static_cast<unsigned char>(c.CharAt(at)) & 0xC0) == 0x80) ++at;
     r.type1000Ms = std::min(r.type1000Ms, ThreadMsOf([&] {
                               for (int32_t i = 0; i < 1000; ++i) TypeAt(c, at + i);
                             }));
     // Memory after the first 1,000 characters, as the reference types them.
     if (round == 0) {
       r.rssDeltaMB = HeldResidentMB() - rss0;
-      r.heapDeltaMB = AllocatedMB(TControlParts::Store(c)->MappedBytes()) - heap0;
+      r.heapDeltaMB = AllocatedMB(c.Document().MappedBytes()) - heap0;
     }
   }
   r.Print();
@@ -251,10 +257,39 @@ int Compare(const char* self) {
   return met ? 0 : 1;
 }
 
+int TypeKeys() {
+  TVizodiViduParser parser;
+  TReadOnlyMemoryStream property(PerlQuillmateParser());
+  parser.LoadFromForm(property);
+  InstallQuoteLikeLexing(parser);
+  TCustomVizodiVidu c;
+  THeadlessWindow window;
+  window.Host(c, 800, 600);
+  c.LoadText(PerlText(2'000'000));
+  c.InstallNewParser(1, &parser);
+  const int32_t middle = c.GetNumChars() / 2;
+  double best = 1e9;
+  int64_t invalidations = 0, updates = 0;
+  for (int32_t round = 0; round < 5; ++round) {
+    const int32_t at = middle + round * 20'000;
+    c.SetSelectionRange({at, at}, false);
+    const int64_t invalidated = window.Invalidations, updated = window.ScrollBarUpdates;
+    best = std::min(best, ThreadMsOf([&] {
+                      for (int32_t i = 0; i < 1000; ++i) c.KeyPressCharacter("x");
+                    }));
+    invalidations = window.Invalidations - invalidated;
+    updates = window.ScrollBarUpdates - updated;
+  }
+  std::printf("key1000_ms=%.2f invalidations_per_key=%.1f scrollbar_updates_per_key=%.1f\n", best,
+              invalidations / 1000.0, updates / 1000.0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   FixAllocator();
+  if (argc == 2 && std::strcmp(argv[1], "--keys") == 0) return TypeKeys();
   if (argc > 5 || argc == 4) {
     std::fprintf(stderr, "usage: editor_bench [FILE [NEEDLE [NEEDLE2 NEEDLE4]]]\n");
     return 2;

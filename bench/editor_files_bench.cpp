@@ -17,10 +17,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
-#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
+#include "editor/control/messages.h"
 #include "editor/ui/qt_clipboard.h"
 #include "editor/ui/qt_printer.h"
 #include "editor/ui/vizodi_vidu_widget.h"
@@ -36,20 +37,20 @@ namespace fs = std::filesystem;
 namespace {
 // Highlight bytes by character class, so that runs change as often as in highlighted Perl.
 void Highlight(TCustomVizodiVidu& c) {
-  for (TLine* line = TControlParts::Store(c)->Buffer; line; line = line->Next()) {
-    uint8_t* formats = TControlParts::Store(c)->AllocFormats(line);
+  std::vector<uint8_t> formats;
+  for (const TLine* line = c.Document().Buffer; line; line = line->Next())
     for (int i = 0; i < line->Len; ++i) {
       const auto ch = static_cast<unsigned char>(line->Data()[i]);
-      formats[i] = std::isalpha(ch) ? 1 : std::isdigit(ch) ? 2 : std::isspace(ch) ? 0 : 3;
+      formats.push_back(std::isalpha(ch) ? 1 : std::isdigit(ch) ? 2 : std::isspace(ch) ? 0 : 3);
     }
-  }
+  c.Perform(SM_SETFORMATS, 0, reinterpret_cast<intptr_t>(formats.data()));
   for (int f = 1; f <= 3; ++f) {
     TFormatEntry e;
     e.Style = f == 1 ? fsBold : 0;
     e.TextColor = RGB(40 * f, 0, 255 - 40 * f);
     e.InUse = 1;
-    c.FSettings->SetFormatEntry(static_cast<uint8_t>(f), e);
-    c.FSettings->SetMapEntry(static_cast<uint8_t>(f), static_cast<uint8_t>(f));
+    c.Settings().SetFormatEntry(static_cast<uint8_t>(f), e);
+    c.Settings().SetMapEntry(static_cast<uint8_t>(f), static_cast<uint8_t>(f));
   }
 }
 
@@ -91,9 +92,9 @@ int main(int argc, char** argv) {
 #endif
   for (int round = 0; round < 7; ++round) {
     best(load, [&] { ours.LoadFromFile(source); });
-    ours.FSaveFormat = TCustomVizodiVidu::sfUNIX;
+    ours.SetSaveFormat(TCustomVizodiVidu::sfUNIX);
     best(saveLf, [&] { ours.SaveToFile((dir / "ours-lf.pl").string()); });
-    ours.FSaveFormat = TCustomVizodiVidu::sfTEXT;
+    ours.SetSaveFormat(TCustomVizodiVidu::sfTEXT);
     best(saveCrLf, [&] { ours.SaveToFile((dir / "ours-crlf.pl").string()); });
 #ifdef QM_HAVE_QSCINTILLA
     best(sciLoad, [&] {
@@ -121,12 +122,12 @@ int main(int argc, char** argv) {
   copy.LoadText(PerlText(1 << 20));
   Highlight(copy);
   copy.SelectAll();
-  copy.FClipCopyFormats = TCustomVizodiVidu::smRTF;
+  copy.SetClipCopyFormats(TCustomVizodiVidu::smRTF);
   const double rtf = Best(10, [&] { copy.CopyToClipboard(); });
-  copy.FClipCopyFormats = TCustomVizodiVidu::smTEXT;
+  copy.SetClipCopyFormats(TCustomVizodiVidu::smTEXT);
   const double text = Best(10, [&] { copy.CopyToClipboard(); });
   Report("copy 1 MB as RTF", rtf, text, "copy as plain text");
-  copy.FClipCopyFormats = TCustomVizodiVidu::smTEXT | TCustomVizodiVidu::smRTF;
+  copy.SetClipCopyFormats(TCustomVizodiVidu::smTEXT | TCustomVizodiVidu::smRTF);
   copy.SetClipboard(&DesktopClipboard());
   const double both = Best(10, [&] { copy.CopyToClipboard(); });
   std::printf("%-34s %9.1f ms\n", "copy 1 MB to the desktop clipboard", both * 1e3);

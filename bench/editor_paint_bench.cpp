@@ -17,7 +17,7 @@
 
 #include "../tests/support/perl_demo_highlight.h"
 #include "bench_support.h"
-#include "editor/control/control_parts.h"
+#include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/ui/text_codec.h"
@@ -59,9 +59,9 @@ struct TOurs {
   TVizodiVidu& c = w.Control();
   explicit TOurs(const std::string& text) {
     c.SetFont({"Courier New", 10, 1, clWindowText, 0});
-    c.FSettings->TabDefault = 4;
-    DemoPerlFormats(*c.FSettings);
-    c.FSettings->Options |= smoLineNumbers;
+    c.Settings().TabDefault = 4;
+    DemoPerlFormats(c.Settings());
+    c.Settings().Options |= smoLineNumbers;
     w.show();
     w.resize(800, 600);
     c.Perform(WM_SETTEXT, 0, reinterpret_cast<intptr_t>(text.c_str()));
@@ -70,11 +70,11 @@ struct TOurs {
     w.PaintBackBuffer();
     // The frame around the viewport, then exactly 80 by 50 cells.
     const QSize frame = w.size() - w.viewport()->size();
-    w.resize(frame + QSize(c.LeftRefPoint() + kColumns * c.FCharWidth, kRows * c.FLineHeight));
+    w.resize(frame + QSize(c.LeftRefPoint() + kColumns * c.GetCharWidth(), kRows * c.GetLineHeight()));
     QApplication::processEvents();
   }
   void FullRepaint() {
-    c.FScreenInvalid = true;
+    c.Perform(WM_PAINT, 0, 0);  // every row is drawn afresh
     w.viewport()->repaint();
   }
   void PageDown() {
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     };
     TOurs ours(text);
     const auto oursRepaints = repaints(ours);
-    std::printf("view: %d columns, %d rows; %d tabs in the text\n", ours.c.FVisibleColumns, ours.c.FVisibleRows,
+    std::printf("view: %d columns, %d rows; %d tabs in the text\n", ours.c.VisibleColumns(), ours.c.VisibleRows(),
                 static_cast<int>(std::count(text.begin(), text.end(), '\t')));
     const double us = Best(5, oursRepaints) / 50;
     {
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
   {
     const std::string text = TabbedPerl(megabytes * 1024 * 1024);
     TOurs ours(text);
-    const int pages = TControlParts::Store(ours.c)->NumLines / std::max(ours.c.FVisibleRows, 1);
+    const int pages = ours.c.Document().NumLines / std::max(ours.c.VisibleRows(), 1);
     const int steps = std::min(pages, 4000);
     const double us = Best(1, [&] {
       for (int i = 0; i < steps; ++i) ours.PageDown();

@@ -15,7 +15,6 @@
 #include "allocation_count.h"
 #include "base/keywords.h"
 #include "bench_support.h"
-#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/document/ed_stream.h"
 
@@ -88,7 +87,7 @@ int main(int argc, char** argv) {
   size_t found = 0;
   const double match = Best(reps, [&] {
     TEdStream s(&editor);
-    s.UseBuffer(TControlParts::Store(editor)->Buffer, 0, 0);
+    s.UseBuffer(editor.Document().Buffer, 0, 0);
     found = 0;
     int32_t seg, start, length;
     counting = true;
@@ -98,7 +97,7 @@ int main(int argc, char** argv) {
   });
   const double walk = Best(reps, [&] {
     TEdStream s(&editor);
-    s.UseBuffer(TControlParts::Store(editor)->Buffer, 0, 0);
+    s.UseBuffer(editor.Document().Buffer, 0, 0);
     if (Walk(s, end) == 1) std::puts("");
   });
   size_t hashed = 0;

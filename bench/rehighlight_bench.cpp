@@ -13,7 +13,7 @@
 #include <random>
 
 #include "bench_support.h"
-#include "editor/control/control_parts.h"
+#include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor_typing.h"
 #include "highlighter/token_procedures.h"
@@ -108,8 +108,8 @@ class TDocument {
     std::mt19937 rng(11 + round);
     long rewritten = 0;
     for (int i = 0; i < 1000; ++i) {
-      TypeAt(c_, randomPlaces ? std::uniform_int_distribution<int32_t>(0, TControlParts::Store(c_)->NumChars)(rng) : from + i);
-      rewritten += c_.FLinesRewritten;
+      TypeAt(c_, randomPlaces ? std::uniform_int_distribution<int32_t>(0, c_.Document().NumChars)(rng) : from + i);
+      rewritten += c_.LinesRewritten();
     }
     segments = rewritten / 1000.0;
     return Median(timer_.us);

@@ -24,7 +24,6 @@
 #include "allocation_count.h"
 #include "bench_support.h"
 #include "editor_bench_line.h"
-#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 
@@ -45,7 +44,7 @@ int main(int argc, char** argv) {
   const std::string text = EditorText(PerlText(megabytes * 1000 * 1000));
   TCustomVizodiVidu c;
   c.LoadText(text);
-  std::printf("document: %d characters in %d segments\n", TControlParts::Store(c)->NumChars, TControlParts::Store(c)->NumLines);
+  std::printf("document: %d characters in %d segments\n", c.Document().NumChars, c.Document().NumLines);
 #ifdef QM_HAVE_QSCINTILLA
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
@@ -66,7 +65,7 @@ int main(int argc, char** argv) {
   volatile unsigned sink = 0;
   const double walkMs = 1000 * Best(kReps, [&] {
     unsigned sum = 0;
-    for (const TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next()) sum += static_cast<uint8_t>(l->Data()[l->Len / 2]);
+    for (const TLine* l = c.Document().Buffer; l; l = l->Next()) sum += static_cast<uint8_t>(l->Data()[l->Len / 2]);
     sink = sum;
   });
   std::printf("walking the segments, one character read from each: %.2f ms\n", walkMs);

@@ -1,7 +1,7 @@
 // The settings in use follow the highlighter of the active slot.
 #include <memory>
 
-#include "editor/control/control_parts.h"
+#include "editor/control/custom_vizodi_vidu.h"
 #include "editor/editor_fixture.h"
 #include "highlighter/options/working_settings_scope.h"
 #include "highlighter/vizodi_vidu_parser.h"
@@ -86,10 +86,10 @@ TEST_F(AttachmentTest, ASettingsChangeOfWordWrapReWrapsTheText) {
   perl.Settings().WordWrapColumn = 10;
   SetText("a line that is longer than ten columns\r");
   c.InstallNewParser(1, &perl);
-  EXPECT_GT(TControlParts::Store(c)->NumLines, 2);
+  EXPECT_GT(c.Document().NumLines, 2);
   EXPECT_FALSE(c.FWrapChanged);
   c.InstallNewParser(1, nullptr);
-  EXPECT_EQ(TControlParts::Store(c)->NumLines, 1);
+  EXPECT_EQ(c.Document().NumLines, 1);
 }
 
 // While the options dialog serves its working copy, an editor of the language painted behind
@@ -102,12 +102,12 @@ TEST_F(AttachmentTest, AnEditorLexedWhileTheOptionsCopyIsServedKeepsItsHighlight
     TVizodiViduParser perl;
     SetText("print 1;\rprint 2;\r");
     c.InstallNewParser(1, &perl);
-    ASSERT_EQ(TControlParts::Store(c)->Buffer->Formats(), nullptr);
+    ASSERT_EQ(c.Document().Buffer->Formats(), nullptr);
     if (opener) perl.Notification(&c, opRemove);
     {
       TWorkingSettingsScope scope(perl);
-      c.HighlightRows(TControlParts::Store(c)->Buffer, TControlParts::Store(c)->NumLines);
-      EXPECT_NE(TControlParts::Store(c)->Buffer->Formats(), nullptr);
+      c.HighlightRows(c.Document().Buffer, c.Document().NumLines);
+      EXPECT_NE(c.Document().Buffer->Formats(), nullptr);
       EXPECT_TRUE(perl.Editors().empty());
     }
     if (opener) perl.AttachEditor(&c);

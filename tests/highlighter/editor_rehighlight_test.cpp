@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/control/control_parts.h"
+#include "editor/control/messages.h"
 #include "editor/editor_fixture.h"
 #include "support/lexer_table_builder.h"
 
@@ -73,14 +73,14 @@ class RehighlightTest : public EditorTest {
     c.HighlightRows(Row(row), 1);
     return Codes(row);
   }
-  int32_t RowStart(int32_t row) const { return TControlParts::Store(c)->LineStart(Row(row)); }
+  int32_t RowStart(int32_t row) const { return c.Document().LineStart(Row(row)); }
   void ClearRepaint() {
-    for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next()) l->Flags &= ~uint32_t{lfRepaint};
+    for (TLine* l = c.Document().Buffer; l; l = l->Next()) l->Flags &= ~uint32_t{lfRepaint};
   }
   std::vector<int32_t> RepaintedRows() const {
     std::vector<int32_t> rows;
     int32_t row = 0;
-    for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next(), ++row)
+    for (TLine* l = c.Document().Buffer; l; l = l->Next(), ++row)
       if (l->Flags & lfRepaint) rows.push_back(row);
     return rows;
   }
@@ -135,9 +135,9 @@ TEST_F(RehighlightTest, LoadingHighlightsEveryLine) {
   SetText(Lines(kRows));
   EXPECT_EQ(c.FLinesRewritten, kRows);
   ExpectTokensWithin(0, kRows * kLineLen);
-  EXPECT_EQ(TControlParts::PendingParseLine(c), nullptr);
+  EXPECT_EQ(c.Perform(SM_PARSELINE, 0, 0), 0);  // no run is pending
   // Every row is lexed and knows the context it ends in; none holds codes until it is read.
-  for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next()) {
+  for (TLine* l = c.Document().Buffer; l; l = l->Next()) {
     EXPECT_FALSE(l->Flags & (lfReparse | lfParseRequested));
     ASSERT_TRUE(l->Lexed());
     ASSERT_NE(l->EndContext, 0);
@@ -460,7 +460,7 @@ TEST_F(RehighlightTest, AnExceptionEndsTheRunAndTheNextEditStartsAfresh) {
   };
   Select(RowStart(2) + 1, RowStart(2) + 1);
   EXPECT_THROW(c.DoReplaceSel("z"), Exception);
-  EXPECT_EQ(TControlParts::PendingParseLine(c), nullptr);
+  EXPECT_EQ(c.Perform(SM_PARSELINE, 0, 0), 0);  // no run is pending
   EXPECT_FALSE(parser.Busy());
   EXPECT_FALSE(parser.InRun);
   EXPECT_EQ(seen.back(), (Seen{-2, -2, -2}));
@@ -551,7 +551,7 @@ TEST_F(RehighlightTest, AnAppendToAHugeTokenRelexesNoMoreThanTheTokenLimit) {
     SCOPED_TRACE(k.limit);
     c.LimitTokenLength(k.limit);
     c.LoadText(std::string(200000, 'x'));
-    const int32_t rows = TControlParts::Store(c)->NumLines;
+    const int32_t rows = c.Document().NumLines;
     ASSERT_GT(rows, 90);
     for (int i = 0; i < 3; ++i) {
       const int32_t end = c.GetTextLen();
@@ -561,9 +561,9 @@ TEST_F(RehighlightTest, AnAppendToAHugeTokenRelexesNoMoreThanTheTokenLimit) {
     if (k.limit == 0) EXPECT_GE(c.FLinesRewritten, rows - 1);
     else EXPECT_LE(c.FLinesRewritten, k.most);
     std::vector<std::string> codes;
-    for (int32_t r = 0; r < TControlParts::Store(c)->NumLines; ++r) codes.push_back(Read(r));
+    for (int32_t r = 0; r < c.Document().NumLines; ++r) codes.push_back(Read(r));
     c.HighlightAfresh();
-    for (int32_t r = 0; r < TControlParts::Store(c)->NumLines; ++r) EXPECT_EQ(Read(r), codes[static_cast<size_t>(r)]) << r;
+    for (int32_t r = 0; r < c.Document().NumLines; ++r) EXPECT_EQ(Read(r), codes[static_cast<size_t>(r)]) << r;
     EXPECT_EQ(codes.back().back(), 'i');
   }
 }

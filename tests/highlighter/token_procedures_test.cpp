@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/document/ed_stream.h"
 #include "support/string_ed_stream.h"
@@ -153,7 +152,7 @@ TEST(TokenProcedures, RunsAreTakenWholeFromEveryPosition) {
       while (at + expected < static_cast<int32_t>(text.size()) && run.taken(text[static_cast<size_t>(at + expected)]))
         ++expected;
       TEdStream s(&c);
-      s.UseBuffer(TControlParts::Store(c)->Buffer, 0, 0);
+      s.UseBuffer(c.Document().Buffer, 0, 0);
       s.SetYYpos(at);
       EXPECT_EQ(run.take(s), expected) << run.name << " at " << at;
       EXPECT_EQ(s.GetYYpos(), at + expected) << run.name << " at " << at;

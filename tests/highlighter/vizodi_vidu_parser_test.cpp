@@ -1,5 +1,4 @@
 // The highlighter component: its editors, copies, the options entry and custom procedures.
-#include "editor/control/control_parts.h"
 #include "highlighter/vizodi_vidu_parser.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +14,9 @@ void Identifiers(TVizodiViduParser& p, uint8_t code) {
 
 // The codes of every row, as painting reads them (given to rows that have none).
 std::string Codes(TCustomVizodiVidu& c) {
-  c.HighlightRows(TControlParts::Store(c)->Buffer, TControlParts::Store(c)->NumLines);
+  c.HighlightRows(c.Document().Buffer, c.Document().NumLines);
   std::string s;
-  for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next())
+  for (TLine* l = c.Document().Buffer; l; l = l->Next())
     for (int i = 0; i < l->Len; ++i) s += l->Formats() ? static_cast<char>('0' + l->Formats()[i]) : '-';
   return s;
 }

@@ -8,69 +8,8 @@
 #include <vector>
 
 #include "ide/documents/document_hooks.h"
-#include "ide/state/script_editor.h"
-#include "platform/atomic_file.h"
-#include "platform/exceptions.h"
-#include "platform/stream.h"
-
-class MemoryScriptEditor : public IScriptEditor {
- public:
-  void LoadFromFile(const std::string& path) override {
-    TFileContents f = ReadFileNow(path);
-    if (f.State != TFileState::Read) throw EFOpenError("Cannot open file \"" + path + "\". " + f.Error);
-    text.clear();
-    for (size_t i = 0; i < f.Bytes.size(); ++i) {
-      char c = f.Bytes[i];
-      if (c == '\r' && i + 1 < f.Bytes.size() && f.Bytes[i + 1] == '\n') continue;
-      if (c == '\n' || c == '\r') text += "\r\n";
-      else text += c;
-    }
-    undoSteps = 0;
-    ++loads;
-  }
-  void SaveToFile(const std::string& path) override {
-    ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); });
-    undoSteps = 0;
-  }
-  std::string Text() const override { return text; }
-  void ClearAll() override {
-    text.clear();
-    undoSteps = 0;
-    marks.clear();
-  }
-  bool Modified() const override { return undoSteps > 0; }
-  void SetModified(bool m) override { undoSteps = m ? std::max(undoSteps, 1) : 0; }
-  void Focus() override { ++focused; }
-
-  // What the user types.
-  void Type(const std::string& more) {
-    text += more;
-    ++undoSteps;
-  }
-
-  std::string text;
-  int undoSteps = 0;
-  std::vector<int> marks;  // bookmarks and glyphs, as far as these tests need them
-  int loads = 0;
-  int focused = 0;
-};
-
-// A sheet that starts with its own editor and takes the ones placed on it.
-class MemoryTabSheet : public ITabSheet {
- public:
-  explicit MemoryTabSheet(IScriptEditor* editor) : editor_(editor) {}
-  std::string Caption() const override { return caption_; }
-  void SetCaption(const std::string& c) override { caption_ = c; }
-  bool TabVisible() const override { return visible_; }
-  void SetTabVisible(bool v) override { visible_ = v; }
-  IScriptEditor* Editor() const override { return editor_; }
-  void PlaceEditor(IScriptEditor* e) override { editor_ = e; }
-
- private:
-  IScriptEditor* editor_;
-  std::string caption_;
-  bool visible_ = true;
-};
+#include "support/fake_tab_sheet.h"
+#include "support/memory_script_editor.h"
 
 class RecordingDocumentHooks : public IDocumentHooks {
  public:

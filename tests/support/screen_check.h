@@ -53,27 +53,27 @@ inline void CopyEditor(TVizodiViduWidget& shown, TVizodiViduWidget& freshWidget,
   freshWidget.SetUserGlyphs(shown.GetUserGlyphs());
   freshWidget.setEnabled(shown.isEnabled());
   for (int32_t slot = 1; slot <= 6; ++slot)
-    if (TVizodiViduParser* copy = copies.CopyOf(from.FParsers[slot - 1])) c.InstallNewParser(slot, copy);
-  c.SetActiveParser(from.FActiveParser);
+    if (TVizodiViduParser* copy = copies.CopyOf(from.GetParser(slot))) c.InstallNewParser(slot, copy);
+  c.SetActiveParser(from.GetActiveParser());
   if (!from.GetCurrentParser()) {
-    static_cast<TSettingsValues&>(c.FOwnSettings) = from.FOwnSettings;
+    static_cast<TSettingsValues&>(c.OwnSettings()) = from.OwnSettings();
     c.Perform(SM_APPLYSETTINGS, 0, 0);
   }
   c.SetFont(from.GetFont());
   c.SetLHExtra(from.GetLHExtra());
-  c.SetShowFocusLine(from.FShowFocusLine);
+  c.SetShowFocusLine(from.GetShowFocusLine());
   // Focus only decides whether the selection is hidden (the caret is not in the buffer).
-  c.SetHideSelection(from.FHideSelection && !shown.hasFocus());
-  c.SetReadOnlyFgColor(from.FReadOnlyFgColor);
-  c.SetReadOnlyBgColor(from.FReadOnlyBgColor);
-  c.SetReadOnlyFgApply(from.FReadOnlyFgApply);
-  c.SetReadOnlyBgApply(from.FReadOnlyBgApply);
-  c.SetReadOnlyClrChange(from.FReadOnlyClrChange);
-  c.SetDisabledFgColor(from.FDisabledFgColor);
-  c.SetDisabledBgColor(from.FDisabledBgColor);
-  c.SetDisabledFgApply(from.FDisabledFgApply);
-  c.SetDisabledBgApply(from.FDisabledBgApply);
-  c.SetDisabledClrChange(from.FDisabledClrChange);
+  c.SetHideSelection(from.GetHideSelection() && !shown.hasFocus());
+  c.SetReadOnlyFgColor(from.GetReadOnlyFgColor());
+  c.SetReadOnlyBgColor(from.GetReadOnlyBgColor());
+  c.SetReadOnlyFgApply(from.GetReadOnlyFgApply());
+  c.SetReadOnlyBgApply(from.GetReadOnlyBgApply());
+  c.SetReadOnlyClrChange(from.GetReadOnlyClrChange());
+  c.SetDisabledFgColor(from.GetDisabledFgColor());
+  c.SetDisabledBgColor(from.GetDisabledBgColor());
+  c.SetDisabledFgApply(from.GetDisabledFgApply());
+  c.SetDisabledBgApply(from.GetDisabledBgApply());
+  c.SetDisabledClrChange(from.GetDisabledClrChange());
   c.SetReadOnly(from.GetReadOnly());
   c.OnDrawMark = from.OnDrawMark;
   c.OnDrawLine = from.OnDrawLine;
@@ -81,7 +81,7 @@ inline void CopyEditor(TVizodiViduWidget& shown, TVizodiViduWidget& freshWidget,
   // The rows in view carry their glyphs, colours and bookmarks over (rows are 1-based).
   const int32_t top = from.Perform(SM_TOPROW, 0, 0);
   const int32_t rows = static_cast<int32_t>(from.Perform(EM_GETLINECOUNT, 0, 0));
-  for (int32_t row = top + 1; row <= std::min(rows, top + from.FVisibleRows + 1); ++row) {
+  for (int32_t row = top + 1; row <= std::min(rows, top + from.VisibleRows() + 1); ++row) {
     if (uint16_t glyphs = from.GetLineGlyph(row)) c.SetLineGlyph(row, glyphs);
     if (int32_t color = from.GetLineColor(row); color != -1) c.SetLineColor(row, color);
     if (int32_t color = from.GetLineTextColor(row); color != -1) c.SetLineTextColor(row, color);

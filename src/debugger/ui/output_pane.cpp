@@ -7,7 +7,6 @@
 #include "editor/control/messages.h"
 #include "editor/control/vizodi_vidu.h"
 #include "editor/document/line_pool.h"
-#include "editor/document/undo_stack.h"
 #include "platform/free_memory.h"
 
 namespace {
@@ -114,11 +113,7 @@ void TOutputPane::Put(std::string_view text) {
       }));
   if (Weight(0) + weight > ceiling_) DropOldest(weight);
   // What a run appends is no edit of the user's: no undo keeps it.
-  c_.DoUndoNotify(uoRecordOff);
-  const int32_t end = c_.GetTextLen();
-  c_.SetSelectionRange({end, end}, false);
-  c_.SetSelText(std::string(text));
-  c_.DoUndoNotify(uoRecordOn);
+  c_.AppendWithoutUndo(text);
 }
 
 void TOutputPane::DropOldest(size_t incoming) {
@@ -133,20 +128,16 @@ void TOutputPane::DropOldest(size_t incoming) {
     else low = mid + 1;
   }
   const auto cut = static_cast<int32_t>(c_.Perform(EM_LINEINDEX, static_cast<uintptr_t>(low), 0));
-  c_.DoUndoNotify(uoRecordOff);
   if (noticeLen_ == 0) {
     const std::string notice = DroppedNotice();
-    c_.SetSelectionRange({0, cut}, false);
-    c_.SetSelText(notice);
+    c_.ReplaceWithoutUndo({0, cut}, notice);
     noticeLen_ = static_cast<int32_t>(notice.size());
   } else if (cut > noticeLen_) {
-    c_.SetSelectionRange({noticeLen_, cut}, false);
-    c_.SetSelText("");
+    c_.ReplaceWithoutUndo({noticeLen_, cut}, "");
   }
-  c_.DoUndoNotify(uoRecordOn);
   // The user's edits in the pane were recorded at places that moved. (What the dropped rows
   // held is not given back to the system: the output that follows takes it again.)
-  c_.DoUndoNotify(uoEmpty);
+  c_.EmptyUndo();
 }
 
 void TOutputPane::Clear() {

@@ -34,28 +34,9 @@ TRowSpan SpanOf(TTextStore& store, uintptr_t wParam) {
 
 intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   switch (msg) {
-    case WM_SIZE: {
-      const int32_t width = LowWord(static_cast<uintptr_t>(lParam));
-      const int32_t height = HighWord(static_cast<uintptr_t>(lParam));
-      if (FWindow && !FDestroying) {
-        if (FCharWidth > 0 && FLineHeight > 0) {
-          FVisibleColumns = std::max((width - LeftRefPoint()) / FCharWidth, 0);
-          FVisibleRows = height / FLineHeight;
-          if (FSettings->Has(smoWordWrap) && FSettings->WordWrapColumn == 0 && width != FClientWidth) {
-            FClientWidth = width;
-            UpdateFormat(nullptr, nullptr);
-          }
-        } else {
-          FVisibleColumns = 80;
-          FVisibleRows = 40;
-        }
-        FScreenInvalid = true;
-        FChangeReasons |= smrcUPDATE;
-      }
-      FClientWidth = width;
-      FClientHeight = height;
+    case WM_SIZE:
+      Resize(LowWord(static_cast<uintptr_t>(lParam)), HighWord(static_cast<uintptr_t>(lParam)));
       return 0;
-    }
     case WM_SETFOCUS:
       SetUI();
       FScreenInvalid = true;
@@ -71,18 +52,9 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
       LoadFromStream(stream);
       return 0;
     }
-    case WM_GETTEXT: {
-      // The first wParam characters leave as a copy would (CR LF line ends with lsCRLF);
-      // the selection is not touched.
+    case WM_GETTEXT:
       if (!lParam || wParam == 0) return 0;
-      const int32_t size = static_cast<int32_t>(std::min<uintptr_t>(wParam, INT32_MAX));
-      std::string text = ExportRange(0, std::min(size, FStore->NumChars));
-      const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-      char* buffer = reinterpret_cast<char*>(lParam);
-      std::memcpy(buffer, text.data(), n);
-      buffer[n] = '\0';
-      return static_cast<intptr_t>(n);
-    }
+      return CopyText(reinterpret_cast<char*>(lParam), static_cast<int32_t>(std::min<uintptr_t>(wParam, INT32_MAX)));
     case WM_PAINT:
       FScreenInvalid = true;
       FChangeReasons |= smrcUPDATE;
@@ -115,32 +87,9 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
       ApplySettings();
       return 0;
     case SM_SETFORMATS:
-    case SM_GETFORMATS: {
-      if (!lParam) return 0;
-      const TRowSpan span = SpanOf(*FStore, wParam);
-      auto* bytes = reinterpret_cast<uint8_t*>(lParam);
-      if (msg == SM_GETFORMATS) HighlightRows(span.First, span.Count < 0 ? FStore->NumLines : span.Count);
-      int32_t left = span.Count;
-      for (TLine* line = span.First; line && left != 0; line = line->Next(), --left) {
-        if (msg == SM_GETFORMATS) {
-          if (line->Formats())
-            std::memcpy(bytes, line->Formats(), line->Len);
-          else
-            std::memset(bytes, 0, line->Len);
-        } else {
-          std::memcpy(FStore->AllocFormats(line), bytes, line->Len);
-          line->EndContext = 0;  // codes from outside say nothing of the lexer's context
-          line->Storage &= static_cast<uint8_t>(~TLine::lsLexed);
-          line->Flags |= lfRepaint | lfReparse;
-        }
-        bytes += line->Len;
-      }
-      if (msg == SM_SETFORMATS && span.Count < 0) {
-        FPendingParseLine = nullptr;
-        Invalidate();
-      }
+    case SM_GETFORMATS:
+      if (lParam) FormatsMessage(msg == SM_SETFORMATS, wParam, reinterpret_cast<uint8_t*>(lParam));
       return 0;
-    }
     case SM_TEXTBUFFER:
       if (wParam == 0 && lParam)
         *reinterpret_cast<TTextStore**>(lParam) = FStore;
@@ -149,6 +98,60 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
       return 0;
     default:
       return 0;
+  }
+}
+
+void TCustomVizodiVidu::Resize(int32_t width, int32_t height) {
+  if (FWindow && !FDestroying) {
+    if (FCharWidth > 0 && FLineHeight > 0) {
+      FVisibleColumns = std::max((width - LeftRefPoint()) / FCharWidth, 0);
+      FVisibleRows = height / FLineHeight;
+      if (FSettings->Has(smoWordWrap) && FSettings->WordWrapColumn == 0 && width != FClientWidth) {
+        FClientWidth = width;
+        UpdateFormat(nullptr, nullptr);
+      }
+    } else {
+      FVisibleColumns = 80;
+      FVisibleRows = 40;
+    }
+    FScreenInvalid = true;
+    FChangeReasons |= smrcUPDATE;
+  }
+  FClientWidth = width;
+  FClientHeight = height;
+}
+
+int32_t TCustomVizodiVidu::CopyText(char* buffer, int32_t size) {
+  // The first SIZE - 1 characters leave as a copy would (CR LF line ends with lsCRLF); the
+  // selection is not touched.
+  std::string text = ExportRange(0, std::min(size, FStore->NumChars));
+  const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return static_cast<int32_t>(n);
+}
+
+void TCustomVizodiVidu::FormatsMessage(bool set, uintptr_t rows, uint8_t* bytes) {
+  const TRowSpan span = SpanOf(*FStore, rows);
+  if (!set) HighlightRows(span.First, span.Count < 0 ? FStore->NumLines : span.Count);
+  int32_t left = span.Count;
+  for (TLine* line = span.First; line && left != 0; line = line->Next(), --left) {
+    if (!set) {
+      if (line->Formats())
+        std::memcpy(bytes, line->Formats(), line->Len);
+      else
+        std::memset(bytes, 0, line->Len);
+    } else {
+      std::memcpy(FStore->AllocFormats(line), bytes, line->Len);
+      line->EndContext = 0;  // codes from outside say nothing of the lexer's context
+      line->Storage &= static_cast<uint8_t>(~TLine::lsLexed);
+      line->Flags |= lfRepaint | lfReparse;
+    }
+    bytes += line->Len;
+  }
+  if (set && span.Count < 0) {
+    FPendingParseLine = nullptr;
+    Invalidate();
   }
 }
 

@@ -129,14 +129,7 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       return 0;
     case SM_UPDATELOCK:
       if (!set) return FUpdateLock;
-      FUpdateLock = lParam != 0;
-      if (!FUpdateLock && !quiet) {
-        MarkVisibleForRepaint();
-        CaretInView();
-        FChangeReasons |= smrcUPDATE;
-        DoChange();
-        Invalidate();
-      }
+      SetUpdateLock(lParam != 0, quiet);
       return 0;
     case SM_IMPORT:
       if (lParam) ImportMessage(*As<TStream>(lParam), quiet);
@@ -185,6 +178,52 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       return 0;
     case SM_IDENT:
       return reinterpret_cast<intptr_t>(kIdentification);
+    case EM_GETMODIFY:
+      return GetModified();
+    case EM_CANUNDO:
+      return CanUndo();
+    case EM_UNDO:
+    case WM_UNDO:
+      DoUndo();
+      Invalidate();
+      return 0;
+    case EM_EMPTYUNDOBUFFER:
+      DoUndoNotify(uoEmpty);
+      return 0;
+    case WM_SETREDRAW:
+      SetRedraw(wParam != 0);
+      return 0;
+    case WM_GETTEXTLENGTH:
+      return GetTextLen();
+    default:
+      return PerformLineMessage(msg, wParam, lParam);
+  }
+}
+
+void TCustomVizodiVidu::SetUpdateLock(bool locked, bool quiet) {
+  FUpdateLock = locked;
+  if (FUpdateLock || quiet) return;
+  MarkVisibleForRepaint();
+  CaretInView();
+  FChangeReasons |= smrcUPDATE;
+  DoChange();
+  Invalidate();
+}
+
+void TCustomVizodiVidu::SetRedraw(bool redraw) {
+  const bool was = FRedraw;
+  FRedraw = redraw;
+  if (!FRedraw || was) return;
+  FScreenInvalid = true;
+  FChangeReasons |= smrcUPDATE;
+  DoChange();
+  Invalidate();
+  UpdateScrollBars();
+}
+
+intptr_t TCustomVizodiVidu::PerformLineMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+  const int32_t wInt = static_cast<int32_t>(static_cast<intptr_t>(wParam));
+  switch (msg) {
     case EM_GETSEL:
       if (wParam) *reinterpret_cast<int32_t*>(wParam) = FSelection.Start;
       if (lParam) *As<int32_t>(lParam) = FSelection.End;
@@ -200,8 +239,6 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       SetSelectionRange(range, false);
       return 0;
     }
-    case EM_GETMODIFY:
-      return GetModified();
     case EM_GETLINECOUNT:
       return std::max(FStore->NumLines, 1);
     case EM_LINEINDEX: {
@@ -217,35 +254,10 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       if (!info.Line || wInt < 0 || (info.Line->EndsWithCR() && wInt >= info.Start + info.Line->Len)) return 0;
       return info.Line->TextLen();
     }
-    case EM_GETLINE: {
-      // The caller's buffer holds its size in its first 16-bit word; the copy never
-      // goes past it.
-      if (wInt < 0 || wInt >= FStore->NumLines || !lParam) return 0;
-      char* buffer = As<char>(lParam);
-      uint16_t max;
-      std::memcpy(&max, buffer, sizeof max);
-      int32_t start;
-      TLine* line = FStore->LineAtRow(wInt, start);
-      int32_t count = std::min<int32_t>(max, line->TextLen());
-      if (count < 1) {
-        buffer[0] = '\0';
-        return 0;
-      }
-      std::memcpy(buffer, line->Data(), count);
-      return count;
-    }
-    case EM_CANUNDO:
-      return CanUndo();
-    case EM_UNDO:
-    case WM_UNDO:
-      DoUndo();
-      Invalidate();
-      return 0;
+    case EM_GETLINE:
+      return lParam ? CopyRow(wInt, As<char>(lParam)) : 0;
     case EM_LINEFROMCHAR:
       return InfoFromIndex(wInt == -1 ? FSelection.End : wInt).Row;
-    case EM_EMPTYUNDOBUFFER:
-      DoUndoNotify(uoEmpty);
-      return 0;
     case EM_GETFIRSTVISIBLELINE:
       return FTopRow;
     case EM_POSFROMCHAR: {
@@ -258,21 +270,23 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       if (!point || point->X > FClientWidth || point->X < LeftRefPoint() || point->Y > FClientHeight) return -1;
       return IndexFromPos(*point);
     }
-    case WM_SETREDRAW: {
-      bool was = FRedraw;
-      FRedraw = wParam != 0;
-      if (FRedraw && !was) {
-        FScreenInvalid = true;
-        FChangeReasons |= smrcUPDATE;
-        DoChange();
-        Invalidate();
-        UpdateScrollBars();
-      }
-      return 0;
-    }
-    case WM_GETTEXTLENGTH:
-      return GetTextLen();
     default:
       return PerformDisplayMessage(msg, wParam, lParam);
   }
+}
+
+int32_t TCustomVizodiVidu::CopyRow(int32_t row, char* buffer) {
+  // The caller's buffer holds its size in its first 16-bit word; the copy never goes past it.
+  if (row < 0 || row >= FStore->NumLines) return 0;
+  uint16_t max;
+  std::memcpy(&max, buffer, sizeof max);
+  int32_t start;
+  TLine* line = FStore->LineAtRow(row, start);
+  int32_t count = std::min<int32_t>(max, line->TextLen());
+  if (count < 1) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  std::memcpy(buffer, line->Data(), count);
+  return count;
 }

@@ -23,10 +23,12 @@
 #include "editor/editing/text_search.h"
 #include "editor/input/cursors.h"
 #include "editor/input/drag_drop.h"
+#include "editor/input/mouse_state.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/transfer/clipboard.h"
 #include "editor/transfer/printer.h"
 #include "editor/view/font_metrics.h"
+#include "editor/view/point.h"
 #include "editor/view/render_surface.h"
 #include "editor/view/tab_expansion.h"
 #include "editor/view/text_measurer.h"
@@ -50,12 +52,6 @@ enum : uint32_t {
   smrcUSEREDIT = 0x80,
 };
 
-struct TPoint {
-  int32_t X = 0;
-  int32_t Y = 0;
-  bool operator==(const TPoint&) const = default;
-};
-
 // Where a character index lies: its segment (null for an empty document), the row and
 // the segment's start index.
 struct TLineInfo {
@@ -64,7 +60,10 @@ struct TLineInfo {
   int32_t Start = 0;
 };
 
-class TCustomVizodiVidu : public TObject, public TParserClient {
+// The state of the mouse, drags and drops is a private base (editor/input/mouse_state.h): the
+// control's member functions name its fields, its widget and tests reach it through
+// TControlParts::Mouse.
+class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseState {
  public:
   using TNotifyEvent = std::function<void(TObject* sender)>;
   using TTextEvent = std::function<void(TObject* sender, int32_t start, int32_t extent)>;
@@ -85,8 +84,18 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   TCustomVizodiVidu& operator=(const TCustomVizodiVidu&) = delete;
   const char* ClassName() const override { return "TCustomVizodiVidu"; }
 
-  // ---- Message interface (custom_vizodi_vidu.cpp)
+  // ---- Message interface (custom_vizodi_vidu.cpp): the document's and the selection's
+  // messages here, the line and position messages (PerformLineMessage), then the transfer
+  // and the display messages.
   intptr_t Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+  intptr_t PerformLineMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+  // SM_UPDATELOCK and WM_SETREDRAW, set: turning them off (unless QUIET) repaints and
+  // reports the changes held back.
+  void SetUpdateLock(bool locked, bool quiet);
+  void SetRedraw(bool redraw);
+  // EM_GETLINE: ROW's text into BUFFER, whose first 16-bit word holds its size; answers the
+  // characters copied.
+  int32_t CopyRow(int32_t row, char* buffer);
   virtual intptr_t Int_Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam) { return Perform(msg, wParam, lParam); }
   // What the messages reach, for the control's own code: typed, with no address cast.
   // SM_SELECTION with smSet: the selection becomes RANGE (smQuiet: no notification).
@@ -95,6 +104,25 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   void ReplaceSelMessage(std::string_view text, bool quiet);
   // SM_IMPORT: STREAM's rest replaces the selection.
   void ImportMessage(TStream& stream, bool quiet);
+
+  // ---- What the windows do with an editor (window_interface.cpp), typed. They read the
+  // text with Text() and GetSelText(), the selection with Selection(), replace the selection
+  // with SetSelText() and ask for a repaint with RepaintView(); the rest is here.
+  // Selects RANGE (anchor, caret; a Start of -1 selects everything) as a user's move does:
+  // scrolled into view, the change reported.
+  void Select(TChRange range);
+  // The first hit of TEXT at or after index FROM (FLAGS as DoFindText's), or -1; selection,
+  // caret and display stay as they are.
+  int32_t FindFrom(int32_t from, const std::string& text, uintptr_t flags);
+  // Replaces RANGE with TEXT and leaves the caret after it, without an undo record: text a
+  // program writes into a pane is no edit of the user's.
+  void ReplaceWithoutUndo(TChRange range, std::string_view text);
+  // The same at the end of the text.
+  void AppendWithoutUndo(std::string_view text);
+  // Forgets every step Undo and Redo could take.
+  void EmptyUndo();
+  // Scrolls so that ROW (from 0) is the top row of the view.
+  void ScrollToRow(int32_t row);
 
   // ---- Positions (positions.cpp)
   TLineInfo InfoFromIndex(int32_t index);
@@ -204,9 +232,11 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
     return FTabStop && (!FWindow || (FWindow->Enabled() && (!shown || FWindow->Visible())));
   }
   // Types C at the caret as a key press does: overwrite mode, auto-indent; one undo step.
-  void TypeChar(char c);
+  // HELD leaves scrolling, the change report and the repaint to the caller (the key press,
+  // which does them once for the whole key).
+  void TypeChar(char c, bool held = false);
   // Types one character of one or more bytes the same way.
-  void TypeCharacter(std::string_view character);
+  void TypeCharacter(std::string_view character, bool held = false);
   // Fills from the caret's column to the next tab stop, or with smoTabToColumn under the
   // next word of the lines above; one undo step.
   void TabToColumn();
@@ -266,22 +296,12 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   TCursor GetCursor() const { return FCursor; }
   // The owner's cursor choice.
   void SetCursor(TCursor cursor) { FCursor = cursor; }
+  // The cursor over a hyperlink.
+  TCursor GetHyperCursor() const { return FHyperCursor; }
+  void SetHyperCursor(TCursor cursor) { FHyperCursor = cursor; }
+  // The desktop's double-click interval, in milliseconds.
+  void SetDoubleClickTime(uint32_t ms) { FDoubleClickTime = ms; }
 
-  TCursor FCursor = crIBeam;
-  TCursor FHyperCursor = crDefault;
-  int32_t FClickCount = 4;
-  uint32_t FLastClickTime = 0;
-  uint32_t FDoubleClickTime = 500;  // the desktop's double-click interval, in milliseconds
-  int32_t FLastClickRow = -1;
-  TPoint FMousePos;
-  bool FDragPending = false;
-  bool FMouseSelecting = false;
-  bool FOverMarginLine = false;
-  bool FOverHyperlink = false;
-  bool FMarginDrag = false;
-  bool FMarginDragIsRightMargin = false;
-  int32_t FMarginDragX = -1;  // where the margin drag line is drawn; -1: not shown
-  int32_t FMarginDragColumn = 0;
   TMouseEvent OnMouseDown;
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
@@ -321,7 +341,7 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   bool CanUndo() const;
   bool CanRedo() const;
 
-  // ---- Line tracks (line_track_api.cpp); rows 1-based
+  // ---- Line tracks (marks/control_line_tracks.cpp); rows 1-based
   int32_t AddLineTrack(int32_t row, int32_t value);
   void DoTrackAdd(TObject* sender, int32_t id);
   void DoTrackRemove(TObject* sender, int32_t id);
@@ -363,7 +383,7 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   // Message 0x0C01, set: the option bits of the settings in use.
   void SetOptionBits(uint32_t options, bool quiet);
 
-  // ---- Numbered bookmarks 0 to 9 and named bookmarks (bookmarks.cpp); rows 1-based
+  // ---- Numbered bookmarks 0 to 9 and named bookmarks (marks/control_bookmarks.cpp); rows 1-based
   void SetBookmark(int32_t index, int32_t line, int32_t column);
   void JumpToBookmark(int32_t index);
   bool IsBookmarkSet(int32_t index, int32_t& line, int32_t& column);
@@ -468,6 +488,9 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   // The clipboard this control copies to and pastes from (null: the process's own).
   void SetClipboard(TClipboard* clipboard) { FClipboard = clipboard; }
   TClipboard& GetClipboard() const { return FClipboard ? *FClipboard : ProcessClipboard(); }
+  // What a copy puts on the clipboard: smTEXT, smRTF or both.
+  uint8_t GetClipCopyFormats() const { return FClipCopyFormats; }
+  void SetClipCopyFormats(uint8_t formats) { FClipCopyFormats = formats; }
   // The drop target: a drag carrying DATA enters, moves over, leaves or drops at POINT
   // (client coordinates); CTRL is the Ctrl key's state. Each answers the drop effect.
   int32_t OleDragEnter(const TDropData& data, bool ctrl, TPoint point);
@@ -488,19 +511,11 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   void EndDropUpdate();
   TClipboard* FClipboard = nullptr;
   uint8_t FClipCopyFormats = smTEXT | smRTF;
-  bool FOleDragging = false;
-  bool FDropAccepted = false;
-  bool FOwnDrag = false;         // this control's own drag is running
-  bool FDropUpdate = false;      // a drop turned redraw off and must turn it on again
-  uint16_t FDropTypes = 0;       // the data the entered drag offers
-  int32_t FDropIndex = -1;       // the character under the drop caret
-  TPoint FDropPoint{-1, -1};
-  TDropData FDragData;           // what the drag over the control carries
   TDataDropEvent OnDataDrop;
   TFileDropEvent OnFilesDropped;
   TOLEDragEvent OnOLEDragOver;
 
-  // ---- Custom marks (custom_marks.cpp). A mark is an identifier (never 0); an identifier
+  // ---- Custom marks (marks/control_custom_marks.cpp). A mark is an identifier (never 0); an identifier
   // that is not a live mark of the document is ignored.
   virtual int32_t AddMark(int32_t start, int32_t length, int32_t userData);
   void RemoveMark(int32_t mark);
@@ -577,6 +592,9 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   // Opens the active highlighter's options dialog on the pages of FVisiblePropEdPages; true
   // when it was accepted. Without a highlighter: "No active parser" through Prompter.
   bool ModifyProperties();
+  // The option pages ModifyProperties shows: bit n for page n.
+  int32_t GetVisiblePropEdPages() const { return FVisiblePropEdPages; }
+  void SetVisiblePropEdPages(int32_t pages) { FVisiblePropEdPages = pages; }
   // Where ModifyProperties reports; none: nothing is shown.
   TPrompter* Prompter = nullptr;
   // What the highlighters in the slots call back (highlighter_slots.cpp).
@@ -640,6 +658,21 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   // control's methods and messages, which repaint and notify.
   const TChRange& Selection() const { return FSelection; }
   const TTextStore& Document() const { return *FStore; }
+  // The settings in use (a highlighter's, or the control's own) and the control's own.
+  TSM_Settings& Settings() const { return *FSettings; }
+  TSM_Settings& OwnSettings() { return FOwnSettings; }
+  const TSM_Settings& OwnSettings() const { return FOwnSettings; }
+  // The highlighter in slot SLOT (1 to 6), or null; the active slot.
+  TCustomVizodiViduParser* GetParser(int32_t slot) const { return FParsers.at(static_cast<size_t>(slot - 1)); }
+  int32_t GetActiveParser() const { return FActiveParser; }
+  // Segments whose codes the last re-highlighting run rewrote.
+  int32_t LinesRewritten() const { return FLinesRewritten; }
+  // The view: its first row and column, the rows and columns it shows, a character cell's width.
+  int32_t TopRow() const { return FTopRow; }
+  int32_t LeftColumn() const { return FLeftColumn; }
+  int32_t VisibleRows() const { return FVisibleRows; }
+  int32_t VisibleColumns() const { return FVisibleColumns; }
+  int32_t GetCharWidth() const { return FCharWidth; }
   TSM_Settings FOwnSettings;
   TSM_Settings* FSettings = &FOwnSettings;  // the settings in use
   TTextMeasurer* FMeasurer;  // never null
@@ -745,6 +778,17 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   bool GetReadOnly() const { return FReadOnly; }
   void SetHideSelection(bool value);
   bool GetHideSelection() const { return FHideSelection; }
+  bool GetShowFocusLine() const { return FShowFocusLine; }
+  TColor GetDisabledFgColor() const { return FDisabledFgColor; }
+  TColor GetDisabledBgColor() const { return FDisabledBgColor; }
+  bool GetDisabledClrChange() const { return FDisabledClrChange; }
+  bool GetDisabledBgApply() const { return FDisabledBgApply; }
+  bool GetDisabledFgApply() const { return FDisabledFgApply; }
+  TColor GetReadOnlyFgColor() const { return FReadOnlyFgColor; }
+  TColor GetReadOnlyBgColor() const { return FReadOnlyBgColor; }
+  bool GetReadOnlyClrChange() const { return FReadOnlyClrChange; }
+  bool GetReadOnlyBgApply() const { return FReadOnlyBgApply; }
+  bool GetReadOnlyFgApply() const { return FReadOnlyFgApply; }
   // Whether the font is drawn as a grid of equal cells.
   bool FixedPitch() const { return FFixedPitch; }
   void SetShowFocusLine(bool value);
@@ -822,6 +866,13 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   // control_messages.cpp: the window, edit-control and private messages beyond the
   // document's own (Perform passes them here).
   intptr_t PerformDisplayMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+  // WM_SIZE: the client area is now WIDTH by HEIGHT pixels.
+  void Resize(int32_t width, int32_t height);
+  // WM_GETTEXT: the first SIZE - 1 characters and a terminating zero into BUFFER; answers
+  // the characters copied.
+  int32_t CopyText(char* buffer, int32_t size);
+  // SM_SETFORMATS (SET) and SM_GETFORMATS: the highlight bytes of the ROWS the message names.
+  void FormatsMessage(bool set, uintptr_t rows, uint8_t* bytes);
   void FontChangedMessage();
   void ApplySettings();
 
@@ -926,7 +977,7 @@ class TCustomVizodiVidu : public TObject, public TParserClient {
   // word_wrap.cpp: re-formats the logical line that starts with FIRST; answers the
   // segment after it.
   TLine* ReformatLine(TLine* first, const TWrapCutter& cutter, bool& rowsChanged);
-  // bookmarks.cpp: the segment carrying numbered bookmark INDEX, its row and start.
+  // marks/control_bookmarks.cpp: the segment carrying numbered bookmark INDEX, its row and start.
   TLine* BookmarkLine(int32_t index, int32_t& row, int32_t& start) const;
 
   TFixedPitchMeasurer defaultMeasurer_;

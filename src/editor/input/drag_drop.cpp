@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
@@ -174,8 +175,8 @@ void TCustomVizodiVidu::StartOleDrag() {
     struct TDone {
       TCustomVizodiVidu* c;
       ~TDone() {
-        c->FOleDragging = false;
-        c->FOwnDrag = false;
+        TControlParts::Mouse(*c).FOleDragging = false;
+        TControlParts::Mouse(*c).FOwnDrag = false;
       }
     } done{this};
     effect = ExecuteOleDrag(GetSelText(), FReadOnly ? DROPEFFECT_COPY : DROPEFFECT_MOVE | DROPEFFECT_COPY);

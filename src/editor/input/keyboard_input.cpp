@@ -123,23 +123,25 @@ void TCustomVizodiVidu::PressCharacter(char& key, std::string_view character) {
   } else {
     FChangeReasons |= smrcUSEREDIT;
     const auto ch = static_cast<uint8_t>(key);
+    // What typing leaves to be done (scrolling, the change report, the repaint) is done once
+    // below, for the whole key.
     if (ch == '\r') {
       if (FWantReturns) {
-        TypeChar('\r');
+        TypeChar('\r', true);
         key = 0;
       }
     } else if (ch == '\n') {
       // Ctrl+Enter types a line break where Enter belongs to the dialog.
-      if (!FWantReturns) TypeChar('\r');
+      if (!FWantReturns) TypeChar('\r', true);
     } else if (ch == '\t') {
       if (HasOption(smoUseTAB) && (!HasOption(smoTabToColumn) || HasOption(smoWordWrap)))
-        TypeChar('\t');
+        TypeChar('\t', true);
       else
         TabToColumn();
     } else if (!character.empty()) {
-      TypeCharacter(character);
+      TypeCharacter(character, true);
     } else if ((ch >= 32 && ch <= 126) || ch >= 128) {
-      TypeChar(key);
+      TypeChar(key, true);
     }
   }
   CaretInView();
@@ -148,9 +150,9 @@ void TCustomVizodiVidu::PressCharacter(char& key, std::string_view character) {
   Invalidate();
 }
 
-void TCustomVizodiVidu::TypeChar(char c) { TypeCharacter(std::string_view(&c, 1)); }
+void TCustomVizodiVidu::TypeChar(char c, bool held) { TypeCharacter(std::string_view(&c, 1), held); }
 
-void TCustomVizodiVidu::TypeCharacter(std::string_view character) {
+void TCustomVizodiVidu::TypeCharacter(std::string_view character, bool held) {
   if (FReadOnly || character.empty()) return;
   UndoTransBegin(utTyping);
   FChangeReasons |= smrcSELECTION | smrcUSEREDIT | smrcTEXT;
@@ -182,11 +184,11 @@ void TCustomVizodiVidu::TypeCharacter(std::string_view character) {
     if (caret < FStore->NumChars && CharAt(caret) != '\r') SetSelectionRange({caret, NextCharIndex(caret)}, true);
   }
   const bool hold = enter && indent && !HasOption(smoWordWrap);
-  ReplaceSelMessage(character, hold);
+  ReplaceSelMessage(character, hold || held);
   if (indent) {
     if (indentColumn > 0)
       FormPadding(0, indentColumn, false);
-    else if (hold)
+    else if (hold && !held)
       SetSelectionRange(FSelection, false);  // the notification held back
   }
   UndoTransEnd(utTyping);

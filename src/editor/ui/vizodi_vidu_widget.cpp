@@ -42,7 +42,7 @@ TVizodiViduWidget::TVizodiViduWidget(QWidget* parent)
   viewport()->setMouseTracking(true);
   autoScroll_.setInterval(30);
   connect(&autoScroll_, &QTimer::timeout, this, [this] { FollowPointer(); });
-  control_->FDoubleClickTime = static_cast<uint32_t>(QApplication::doubleClickInterval());
+  control_->SetDoubleClickTime(static_cast<uint32_t>(QApplication::doubleClickInterval()));
   control_->SetWindow(this);
   control_->SetClipboard(&DesktopClipboard());
   setAcceptDrops(true);

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "editor/control/control_parts.h"
 #include "editor/document/text_chars.h"
 #include "editor/ui/template_popup.h"
 #include "editor/ui/vizodi_vidu_widget.h"
@@ -157,7 +158,7 @@ void TVizodiViduWidget::FollowPointer() {
   const QSize area = viewport()->size();
   const bool outside = mousePos_.y() < 0 || mousePos_.y() > area.height() ||
                        mousePos_.x() < c.LeftRefPoint() - c.GetMargin() || mousePos_.x() > area.width();
-  const bool following = (c.FMouseSelecting || c.FMarginDrag || c.FOleDragging) && (mouseButtons_ & Qt::LeftButton);
+  const bool following = (TControlParts::Mouse(c).FMouseSelecting || TControlParts::Mouse(c).FMarginDrag || TControlParts::Mouse(c).FOleDragging) && (mouseButtons_ & Qt::LeftButton);
   if (!outside || !following) {
     autoScroll_.stop();
     return;
@@ -175,10 +176,10 @@ void TVizodiViduWidget::ShowControlCursor() {
 }
 
 void TVizodiViduWidget::PaintMarginDrag(QPainter& painter) {
-  if (!control_->FMarginDrag || control_->FMarginDragX < 0) return;
+  if (!TControlParts::Mouse(*control_).FMarginDrag || TControlParts::Mouse(*control_).FMarginDragX < 0) return;
   // The line inverts what lies under it.
   painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  painter.fillRect(QRect(control_->FMarginDragX, 0, 1, viewport()->height()), Qt::white);
+  painter.fillRect(QRect(TControlParts::Mouse(*control_).FMarginDragX, 0, 1, viewport()->height()), Qt::white);
 }
 
 void TVizodiViduWidget::OpenTemplatePopup(TMacroKeywords& templates) {

@@ -22,34 +22,11 @@
 #include "debugger/ui/run_controller.h"
 #include "ide/state/ide_state.h"
 #include "platform/paths.h"
+#include "support/fake_tab_sheet.h"
+#include "support/memory_script_editor.h"
 #include "support/run_until.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
-
-// The run engine keeps and compares these pointers only; the document commands are not used.
-class TTestEditor : public IScriptEditor {
- public:
-  void LoadFromFile(const std::string&) override {}
-  void SaveToFile(const std::string&) override {}
-  std::string Text() const override { return {}; }
-  void ClearAll() override {}
-  bool Modified() const override { return false; }
-  void SetModified(bool) override {}
-  void Focus() override {}
-};
-
-class TTestSheet : public ITabSheet {
- public:
-  std::string Caption() const override { return caption; }
-  void SetCaption(const std::string& c) override { caption = c; }
-  bool TabVisible() const override { return visible; }
-  void SetTabVisible(bool v) override { visible = v; }
-  IScriptEditor* Editor() const override { return editor; }
-  void PlaceEditor(IScriptEditor* e) override { editor = e; }
-  std::string caption;
-  bool visible = true;
-  IScriptEditor* editor = nullptr;
-};
 
 struct TTestSheets {
   TTestSheets() {
@@ -58,8 +35,8 @@ struct TTestSheets {
       pointers[i] = &sheets[i];
     }
   }
-  std::array<TTestEditor, kMaxDocuments> editors;
-  std::array<TTestSheet, kMaxDocuments> sheets;
+  std::array<MemoryScriptEditor, kMaxDocuments> editors;  // the run engine compares the pointers only
+  std::array<TFakeTabSheet, kMaxDocuments> sheets;
   std::array<ITabSheet*, kMaxDocuments> pointers{};
 };
 

@@ -26,7 +26,7 @@ class MouseTest : public KeyboardTest {
   // A press and release at (X, Y) at TIME milliseconds.
   void Click(int32_t x, int32_t y, uint32_t time, TShiftState shift = 0) {
     c.MouseDown(kLeft, shift, x, y, time);
-    if (c.FClickCount == 2) c.DoubleClick(x, y);
+    if (TControlParts::Mouse(c).FClickCount == 2) c.DoubleClick(x, y);
     c.MouseUp(kLeft, shift, x, y);
   }
   // Gives the characters START .. START + COUNT highlight byte FORMAT.
@@ -44,26 +44,26 @@ class MouseTest : public KeyboardTest {
 TEST_F(MouseTest, SingleDoubleAndTripleClicksAndAFourthStartsOver) {
   SetText("alpha beta gamma\rsecond line");
   Click(X(7), Y(0), 1000);
-  EXPECT_EQ(c.FClickCount, 1);
+  EXPECT_EQ(TControlParts::Mouse(c).FClickCount, 1);
   EXPECT_EQ(Sel(), (TChRange{7, 7}));
   Click(X(7), Y(0), 1200);
-  EXPECT_EQ(c.FClickCount, 2);
+  EXPECT_EQ(TControlParts::Mouse(c).FClickCount, 2);
   EXPECT_EQ(c.GetSelText(), "beta");
   Click(X(7), Y(0), 1400);
-  EXPECT_EQ(c.FClickCount, 3);
+  EXPECT_EQ(TControlParts::Mouse(c).FClickCount, 3);
   EXPECT_EQ(Sel(), (TChRange{0, 17}));  // the row with its line end
   Click(X(2), Y(0), 1600);
-  EXPECT_EQ(c.FClickCount, 4);
+  EXPECT_EQ(TControlParts::Mouse(c).FClickCount, 4);
   EXPECT_EQ(Sel(), (TChRange{2, 2}));  // counts as a single click
   Click(X(3), Y(0), 1700);
-  EXPECT_EQ(c.FClickCount, 1);
+  EXPECT_EQ(TControlParts::Mouse(c).FClickCount, 1);
 }
 
 TEST_F(MouseTest, SlowClicksStaySingle) {
   SetText("alpha beta");
   Click(X(7), Y(0), 1000);
-  Click(X(7), Y(0), 1000 + c.FDoubleClickTime + 1);
-  EXPECT_EQ(c.FClickCount, 1);
+  Click(X(7), Y(0), 1000 + TControlParts::Mouse(c).FDoubleClickTime + 1);
+  EXPECT_EQ(TControlParts::Mouse(c).FClickCount, 1);
   EXPECT_EQ(Sel(), (TChRange{7, 7}));
 }
 
@@ -127,7 +127,7 @@ TEST_F(MouseTest, AClickInsideTheSelectionCollapsesItOnRelease) {
   SetText("0123456789");
   Select(2, 8);
   c.MouseDown(kLeft, 0, X(5), Y(0), 0);
-  EXPECT_TRUE(c.FDragPending);
+  EXPECT_TRUE(TControlParts::Mouse(c).FDragPending);
   EXPECT_EQ(Sel(), (TChRange{2, 8}));
   c.MouseUp(kLeft, 0, X(6), Y(0));
   EXPECT_EQ(Sel(), (TChRange{6, 6}));
@@ -169,18 +169,18 @@ TEST_F(MouseTest, DraggingTheRightMarginToColumn100) {
   SetText("short\r" + std::string(90, 'x'));
   const int32_t margin = c.GetRightMargin();
   c.MouseMove(0, X(margin), Y(1));  // the long row reaches past the margin: no grip there
-  EXPECT_FALSE(c.FOverMarginLine);
+  EXPECT_FALSE(TControlParts::Mouse(c).FOverMarginLine);
   c.MouseMove(0, X(margin), Y(0));
-  EXPECT_TRUE(c.FOverMarginLine);
+  EXPECT_TRUE(TControlParts::Mouse(c).FOverMarginLine);
   EXPECT_EQ(c.GetCursor(), crHSplit);
   c.MouseDown(kLeft, 0, X(margin), Y(0), 0);
-  EXPECT_TRUE(c.FMarginDrag);
-  EXPECT_TRUE(c.FMarginDragIsRightMargin);
+  EXPECT_TRUE(TControlParts::Mouse(c).FMarginDrag);
+  EXPECT_TRUE(TControlParts::Mouse(c).FMarginDragIsRightMargin);
   c.MouseMove(ssLeft, X(100), Y(0));
-  EXPECT_EQ(c.FMarginDragColumn, 100);
-  EXPECT_EQ(c.FMarginDragX, c.LeftRefPoint() + 100 * CW());
+  EXPECT_EQ(TControlParts::Mouse(c).FMarginDragColumn, 100);
+  EXPECT_EQ(TControlParts::Mouse(c).FMarginDragX, c.LeftRefPoint() + 100 * CW());
   c.MouseUp(kLeft, 0, X(100), Y(0));
-  EXPECT_FALSE(c.FMarginDrag);
+  EXPECT_FALSE(TControlParts::Mouse(c).FMarginDrag);
   EXPECT_EQ(c.GetRightMargin(), 100);
   EXPECT_EQ(c.Text().size(), 96u);
 }
@@ -190,7 +190,7 @@ TEST_F(MouseTest, AMarginDraggedOffTheTextSetsNothing) {
   c.MouseMove(0, X(80), Y(0));
   c.MouseDown(kLeft, 0, X(80), Y(0), 0);
   c.MouseMove(ssLeft, 1, Y(0));
-  EXPECT_EQ(c.FMarginDragX, -1);
+  EXPECT_EQ(TControlParts::Mouse(c).FMarginDragX, -1);
   c.MouseUp(kLeft, 0, 1, Y(0));
   EXPECT_EQ(c.GetRightMargin(), 80);
 }
@@ -249,15 +249,15 @@ TEST_F(MouseTest, DraggingTheWrapColumnLine) {
     c.SetWrapColumn(40);
     Options(smoWordWrap | smoShowWrapColumn, smoShowRMargin);
     c.MouseMove(0, X(40), Y(0));
-    ASSERT_TRUE(c.FOverMarginLine);
+    ASSERT_TRUE(TControlParts::Mouse(c).FOverMarginLine);
     c.MouseDown(kLeft, 0, X(40), Y(0), time += 10000);
-    ASSERT_TRUE(c.FMarginDrag);
-    ASSERT_FALSE(c.FMarginDragIsRightMargin);
+    ASSERT_TRUE(TControlParts::Mouse(c).FMarginDrag);
+    ASSERT_FALSE(TControlParts::Mouse(c).FMarginDragIsRightMargin);
     const int32_t x = c.LeftRefPoint() + k.column * CW();
     c.MouseMove(ssLeft, x, Y(0));
-    EXPECT_EQ(c.FMarginDragColumn, k.column);
+    EXPECT_EQ(TControlParts::Mouse(c).FMarginDragColumn, k.column);
     c.MouseUp(kLeft, 0, x, Y(0));
-    EXPECT_FALSE(c.FMarginDrag);
+    EXPECT_FALSE(TControlParts::Mouse(c).FMarginDrag);
     EXPECT_EQ(c.GetWrapColumn(), k.wrapColumn) << k.column;
     EXPECT_EQ(c.Text(), "short");
     // Whatever the column, a long text wraps soundly.
@@ -285,10 +285,10 @@ TEST_F(MouseTest, TheCursorFollowsThePointerButNotOverTheOwnersChoice) {
 
 TEST_F(MouseTest, TokensUnderThePointer) {
   SetText("ab " + std::string(2100, 'x') + std::string(2900, 'x') + "\rz");
-  c.FMousePos = {X(1), Y(5)};
+  TControlParts::Mouse(c).FMousePos = {X(1), Y(5)};
   EXPECT_EQ(c.GetTokenAtCursorPos(), 255);  // no row there
   EXPECT_EQ(c.GetTokenAtCharPos(1), 0);     // no highlight bytes
-  c.FMousePos = {X(1), Y(0)};
+  TControlParts::Mouse(c).FMousePos = {X(1), Y(0)};
   EXPECT_EQ(c.GetTokenAtCursorPos(), 255);
   Highlight(0, 3, 1);
   Highlight(3, 5000, 7);  // one token over three segments
@@ -312,7 +312,7 @@ TEST_F(MouseTest, HyperlinksReportHoverAndClick) {
   c.FSettings->SetFormatEntry(5, link);
   c.FSettings->SetMapEntry(9, 5);
   c.FSettings->HasActiveSitesCache = 0;
-  c.FHyperCursor = crHandPoint;
+  c.SetHyperCursor(crHandPoint);
   SetText("see http://x here");
   Highlight(4, 8, 9);
   int hovers = 0;
@@ -322,14 +322,14 @@ TEST_F(MouseTest, HyperlinksReportHoverAndClick) {
     clicked.push_back(data + "/" + std::to_string(type));
   };
   c.MouseMove(0, X(6), Y(0));
-  EXPECT_TRUE(c.FOverHyperlink);
+  EXPECT_TRUE(TControlParts::Mouse(c).FOverHyperlink);
   EXPECT_EQ(c.GetCursor(), crHandPoint);
   EXPECT_EQ(hovers, 1);
   Click(X(6), Y(0), 0);
   EXPECT_EQ(clicked, std::vector<std::string>{"http://x/9"});
   EXPECT_EQ(Sel(), (TChRange{6, 6}));
   c.MouseMove(0, X(1), Y(0));
-  EXPECT_FALSE(c.FOverHyperlink);
+  EXPECT_FALSE(TControlParts::Mouse(c).FOverHyperlink);
   EXPECT_EQ(c.GetCursor(), crIBeam);
 }
 

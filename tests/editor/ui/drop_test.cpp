@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 
@@ -45,7 +46,7 @@ TEST_F(DropWidgetTest, TextMovesWithoutCtrlAndIsCopiedWithIt) {
   // Each drop is one step.
   c.Perform(EM_UNDO, 0, 0);
   EXPECT_EQ(c.Text(), "one NEW two\rthree");
-  EXPECT_FALSE(c.FOleDragging);
+  EXPECT_FALSE(TControlParts::Mouse(c).FOleDragging);
 }
 
 TEST_F(DropWidgetTest, ADroppedFileUrlReachesOnFilesDropped) {
@@ -68,6 +69,6 @@ TEST_F(DropWidgetTest, ARefusedDragShowsNoDropCaret) {
   QMimeData nothing;
   nothing.setData("application/octet-stream", "x");
   EXPECT_EQ(Drop(nothing, 2), Qt::IgnoreAction);
-  EXPECT_FALSE(c.FOleDragging);
+  EXPECT_FALSE(TControlParts::Mouse(c).FOleDragging);
   EXPECT_EQ(c.Text(), "one two\rthree");
 }

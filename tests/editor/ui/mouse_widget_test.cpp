@@ -61,10 +61,10 @@ TEST_F(MouseWidgetTest, DraggingTheRightMarginToColumn100) {
   SendMouse(w, QEvent::MouseMove, target, 20);
   Paint();
   w.repaint();
-  EXPECT_EQ(c.FMarginDragX, CellX(100));
+  EXPECT_EQ(TControlParts::Mouse(c).FMarginDragX, CellX(100));
   SendMouse(w, QEvent::MouseButtonRelease, target, 30, Qt::NoButton);
   EXPECT_EQ(c.GetRightMargin(), 100);
-  EXPECT_EQ(c.FMarginDragX, -1);
+  EXPECT_EQ(TControlParts::Mouse(c).FMarginDragX, -1);
 }
 
 TEST_F(MouseWidgetTest, SelectingBelowTheViewScrollsWhileTheButtonIsHeld) {

@@ -63,7 +63,7 @@ TEST_F(WhatIsShown, TheRightMarginLineDraggedToAnotherColumnIsShownThereAlone) {
   QApplication::processEvents();
   const int32_t from = c.GetRightMargin();
   const int32_t to = from - 20;
-  auto at = [&](int32_t column) { return QPoint(c.LeftRefPoint() + (column - c.FLeftColumn) * c.FCharWidth + 1, 2); };
+  auto at = [&](int32_t column) { return QPoint(c.LeftRefPoint() + (column - c.LeftColumn()) * c.GetCharWidth() + 1, 2); };
   SendMouse(w, QEvent::MouseMove, at(from), 0, Qt::NoButton);
   SendMouse(w, QEvent::MouseButtonPress, at(from), 10);
   SendMouse(w, QEvent::MouseMove, at(to), 20);

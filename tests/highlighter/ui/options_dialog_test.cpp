@@ -13,7 +13,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "editor/control/control_parts.h"
+#include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/settings/auto_replace.h"
 #include "editor/settings/code_templates.h"
@@ -86,7 +86,7 @@ TEST_F(T, OkWithWordWrapWrapsEveryEditorOfTheLanguage) {
   const std::string longLine = "print '" + std::string(200, 'x') + "';\r";
   TVizodiViduWidget& caller = Editor(longLine);
   TVizodiViduWidget& other = Editor(longLine);
-  const int32_t rowsBefore = TControlParts::Store(caller.Control())->NumLines;
+  const int32_t rowsBefore = caller.Control().Document().NumLines;
   WhenShown([](TOptionsDialog& d) {
     d.DispWrapBox->click();
     d.OKButton->click();
@@ -95,7 +95,7 @@ TEST_F(T, OkWithWordWrapWrapsEveryEditorOfTheLanguage) {
   EXPECT_TRUE(parser.Settings().Has(smoWordWrap));
   for (TVizodiViduWidget* w : {&caller, &other}) {
     EXPECT_TRUE(w->Control().GetWordWrap());
-    EXPECT_GT(TControlParts::Store(w->Control())->NumLines, rowsBefore);
+    EXPECT_GT(w->Control().Document().NumLines, rowsBefore);
   }
 }
 

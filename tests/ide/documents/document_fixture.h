@@ -45,7 +45,7 @@ class DocumentFixture : public DocumentCommandsRig {
  protected:
   DocumentFixture() {
     for (size_t i = 0; i < kMaxDocuments; ++i) {
-      sheetStore[i] = std::make_unique<MemoryTabSheet>(&editors[i]);
+      sheetStore[i] = std::make_unique<TFakeTabSheet>(&editors[i]);
       sheets[i] = sheetStore[i].get();
     }
     Wire();
@@ -61,5 +61,5 @@ class DocumentFixture : public DocumentCommandsRig {
   }
 
   std::array<MemoryScriptEditor, kMaxDocuments> editors;
-  std::array<std::unique_ptr<MemoryTabSheet>, kMaxDocuments> sheetStore;
+  std::array<std::unique_ptr<TFakeTabSheet>, kMaxDocuments> sheetStore;
 };

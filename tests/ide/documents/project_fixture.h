@@ -8,21 +8,10 @@
 #include "cgi/mail/email_rec.h"
 #include "ide/documents/project_file.h"
 #include "ide/state/ide_state.h"
-
-class NoSheet : public ITabSheet {
- public:
-  std::string Caption() const override { return caption; }
-  void SetCaption(const std::string& c) override { caption = c; }
-  bool TabVisible() const override { return visible; }
-  void SetTabVisible(bool v) override { visible = v; }
-  IScriptEditor* Editor() const override { return nullptr; }
-  void PlaceEditor(IScriptEditor*) override {}
-  std::string caption;
-  bool visible = false;
-};
+#include "support/fake_tab_sheet.h"
 
 struct ProjectData {
-  std::array<NoSheet, kMaxDocuments> sheetStore;
+  std::array<TFakeTabSheet, kMaxDocuments> sheetStore;  // tabs that hold no editors
   std::array<ITabSheet*, kMaxDocuments> sheets{};
   std::unique_ptr<TIdeState> state;
   TFormFieldTable fields;
@@ -30,7 +19,10 @@ struct ProjectData {
   TProject project;
 
   ProjectData() {
-    for (size_t i = 0; i < sheets.size(); ++i) sheets[i] = &sheetStore[i];
+    for (size_t i = 0; i < sheets.size(); ++i) {
+      sheetStore[i].visible = false;
+      sheets[i] = &sheetStore[i];
+    }
     state = std::make_unique<TIdeState>(sheets);
   }
   std::string Load(const std::string& path) {

@@ -1,4 +1,3 @@
-#include "editor/control/control_parts.h"
 #include "ide/editing/bracket_scan.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,7 @@
 namespace {
 struct Doc {
   explicit Doc(const std::string& text) { c.Perform(WM_SETTEXT, 0, reinterpret_cast<intptr_t>(text.c_str())); }
-  int32_t Partner(int32_t pos) { return ScanBracketPartner(*TControlParts::Store(c), pos, c.CharAt(pos)); }
+  int32_t Partner(int32_t pos) { return ScanBracketPartner(c.Document(), pos, c.CharAt(pos)); }
   TVizodiVidu c;
 };
 }  // namespace

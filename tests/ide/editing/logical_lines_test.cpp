@@ -1,4 +1,3 @@
-#include "editor/control/control_parts.h"
 #include "ide/editing/logical_lines.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +12,8 @@ TEST(LogicalLines, LongLinesStayWhole) {
   const std::string text = "a\r" + longLine + "\r  sub " + longLine + " {\rlast";
   TVizodiVidu c;
   c.Perform(WM_SETTEXT, 0, reinterpret_cast<intptr_t>(text.c_str()));
-  ASSERT_GT(TControlParts::Store(c)->NumLines, 4);  // the long lines span segments
-  const auto lines = LogicalLines(*TControlParts::Store(c));
+  ASSERT_GT(c.Document().NumLines, 4);  // the long lines span segments
+  const auto lines = LogicalLines(c.Document());
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[1], longLine);
   EXPECT_EQ(lines[3], "last");

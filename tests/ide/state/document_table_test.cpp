@@ -21,7 +21,7 @@ class DocumentTableTest : public ::testing::Test {
     sheets_.clear();
     for (int i = 0; i < kMaxDocuments; ++i) {
       editors_.push_back(std::make_unique<MemoryScriptEditor>());
-      sheets_.push_back(std::make_unique<MemoryTabSheet>(editors_.back().get()));
+      sheets_.push_back(std::make_unique<TFakeTabSheet>(editors_.back().get()));
       sheetPtrs_[static_cast<size_t>(i)] = sheets_.back().get();
     }
     table_ = std::make_unique<TDocumentTable>(sheetPtrs_);
@@ -58,7 +58,7 @@ class DocumentTableTest : public ::testing::Test {
   }
 
   std::vector<std::unique_ptr<MemoryScriptEditor>> editors_;
-  std::vector<std::unique_ptr<MemoryTabSheet>> sheets_;
+  std::vector<std::unique_ptr<TFakeTabSheet>> sheets_;
   std::array<ITabSheet*, kMaxDocuments> sheetPtrs_{};
   std::unique_ptr<TDocumentTable> table_;
 };

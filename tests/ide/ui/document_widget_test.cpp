@@ -15,32 +15,23 @@
 #include "ide/documents/document_fixture.h"
 #include "ide/ui/documents/select_script_form.h"
 #include "ide/ui/documents/vizodi_script_editor.h"
+#include "support/fake_tab_sheet.h"
 
 namespace {
 
 // A page of the tab widget: it shows whichever editor sits on it.
-class PageSheet : public ITabSheet {
+class PageSheet : public TFakeTabSheet {
  public:
-  explicit PageSheet(TVizodiScriptEditor* editor) : editor_(editor) {
+  explicit PageSheet(TVizodiScriptEditor* editor) {
     page.setLayout(new QVBoxLayout);
     PlaceEditor(editor);
   }
-  std::string Caption() const override { return caption_; }
-  void SetCaption(const std::string& c) override { caption_ = c; }
-  bool TabVisible() const override { return visible_; }
-  void SetTabVisible(bool v) override { visible_ = v; }
-  IScriptEditor* Editor() const override { return editor_; }
   void PlaceEditor(IScriptEditor* e) override {
-    editor_ = static_cast<TVizodiScriptEditor*>(e);
-    editor_->Widget()->setParent(&page);
-    page.layout()->addWidget(editor_->Widget());
+    TFakeTabSheet::PlaceEditor(e);
+    static_cast<TVizodiScriptEditor*>(e)->Widget()->setParent(&page);
+    page.layout()->addWidget(static_cast<TVizodiScriptEditor*>(e)->Widget());
   }
   QWidget page;
-
- private:
-  TVizodiScriptEditor* editor_;
-  std::string caption_;
-  bool visible_ = true;
 };
 
 class DocumentWidgetTest : public DocumentCommandsRig {

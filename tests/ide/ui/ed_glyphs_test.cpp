@@ -22,7 +22,7 @@ class EdGlyphsTest : public WidgetTest {
   TInk InkOf(int row) {
     TInk ink;
     const QImage& image = w.BackBuffer();
-    for (int y = RowY(row); y < RowY(row) + c.FLineHeight; ++y)
+    for (int y = RowY(row); y < RowY(row) + c.GetLineHeight(); ++y)
       for (int x = 17; x < 17 + 12; ++x) {
         const QRgb p = image.pixel(x, y);
         const int r = qRed(p), g = qGreen(p), b = qBlue(p);
@@ -37,9 +37,9 @@ class EdGlyphsTest : public WidgetTest {
 
 TEST_F(EdGlyphsTest, EachDebuggerGlyphShowsItsOwnPicture) {
   SetText("a\rb\rc\rd\re\rf\r");
-  c.FSettings->Options |= smoLineNumbers;
-  c.FSettings->GutterColor = clSilver;  // the "?" and the clock face stand out from it
-  c.FSettings->GutterUseDefault = false;
+  c.Settings().Options |= smoLineNumbers;
+  c.Settings().GutterColor = clSilver;  // the "?" and the clock face stand out from it
+  c.Settings().GutterUseDefault = false;
   w.SetUserGlyphs(MakeEdGlyphs());
   // Rows 1 to 5 (1-based) as the debugger marks them; the paused line under a breakpoint
   // carries both glyphs, and the higher one shows.

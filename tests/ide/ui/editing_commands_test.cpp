@@ -97,7 +97,7 @@ TEST_F(EditUiTest, BracketBarsAreBlueAndRedForAMismatch) {
   auto bars = [this](int32_t column) {
     W().PaintBackBuffer();
     const QImage& image = W().BackBuffer();
-    return image.pixel(C().LeftRefPoint() + column * C().FCharWidth, C().FLineHeight / 2) & 0xFFFFFF;
+    return image.pixel(C().LeftRefPoint() + column * C().GetCharWidth(), C().GetLineHeight() / 2) & 0xFFFFFF;
   };
   // The hover hint on the ")": it and its partner are marked, both bars drawn.
   const TEditComponents::THoverBracket hover = comp.MarkHoverBracket(W(), 2, ')');
@@ -192,7 +192,7 @@ TEST_F(EditUiTest, AnyBytesAndLongLines) {
 
 TEST_F(EditUiTest, DoubleClickSetsTheFlagForTheSelectionHandler) {
   SetText("say 'word' now");
-  QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(C().LeftRefPoint() + 6 * C().FCharWidth, 4),
+  QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(C().LeftRefPoint() + 6 * C().GetCharWidth(), 4),
                     QPointF(W().viewport()->mapToGlobal(QPoint(0, 0))), Qt::LeftButton, Qt::LeftButton, {});
   QApplication::sendEvent(W().viewport(), &click);
   EXPECT_TRUE(comp.DoubleClickFlag());

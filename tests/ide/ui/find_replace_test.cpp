@@ -122,7 +122,7 @@ TEST_F(EditUiTest, TheFoundTextShowsSelectedWhileTheWindowHasTheFocus) {
   SetText("one two three");
   C().SetHideSelection(true);
   const int y = 1;
-  auto cellX = [&](int column) { return C().LeftRefPoint() + column * C().FCharWidth + C().FCharWidth / 2; };
+  auto cellX = [&](int column) { return C().LeftRefPoint() + column * C().GetCharWidth() + C().GetCharWidth() / 2; };
   auto back = [&](int column) {
     W().PaintBackBuffer();
     return W().BackBuffer().pixel(cellX(column), y);
@@ -141,7 +141,7 @@ TEST_F(EditUiTest, TheFoundTextShowsSelectedWhileTheWindowHasTheFocus) {
     EXPECT_NE(back(5), plain) << (replace ? "Replace" : "Find");
     EXPECT_EQ(back(1), plain);
     QTest::keyClick(&dialog.FindEdit(), Qt::Key_Escape);
-    EXPECT_TRUE(C().FHideSelection);
+    EXPECT_TRUE(C().GetHideSelection());
   }
 }
 
@@ -198,7 +198,7 @@ TEST_F(EditUiTest, HighlightAllMarksAdjacentHitsInvertedAndASecondUseClearsAll) 
   EXPECT_EQ(Marks(), (std::vector<std::pair<int32_t, int32_t>>{{0, 2}, {2, 2}}));
   EXPECT_EQ(Sel(), (TChRange{1, 1}));  // the selection comes back
   W().PaintBackBuffer();
-  const int cell = C().FCharWidth;
+  const int cell = C().GetCharWidth();
   for (int column : {0, 2})
     EXPECT_EQ(W().BackBuffer().pixel(C().LeftRefPoint() + column * cell + 1, 1) & 0xFFFFFF, ~plain & 0xFFFFFF)
         << column;

@@ -161,7 +161,7 @@ TEST_F(MainFormOptions, OkWritesEachKeyInItsForm) {
   });
   EXPECT_EQ(IniValue("autoindent"), "2");
   EXPECT_EQ(IniValue("header"), "#!/opt/perl -w");
-  const uint32_t options = Editor().FSettings->Options;
+  const uint32_t options = Editor().Settings().Options;
   EXPECT_NE(options & smoUseTAB, 0u);
   EXPECT_EQ(options & smoTabToColumn, 0u);
   EXPECT_EQ(form->focusWidget(), form->RichEdit(0));

@@ -131,7 +131,7 @@ TEST_F(MainFormRoutes, AWordDoubleClickedInsideQuotesIsSelectedWithoutThem) {
   TVizodiViduWidget& w = *form->RichEdit(0);
   TVizodiVidu& c = w.Control();
   // A double click on the "o" of word.
-  const QPoint at(c.LeftRefPoint() + 10 * c.FCharWidth + c.FCharWidth / 4, c.FLineHeight / 2);
+  const QPoint at(c.LeftRefPoint() + 10 * c.GetCharWidth() + c.GetCharWidth() / 4, c.GetLineHeight() / 2);
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                             QEvent::MouseButtonRelease}) {
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;

@@ -31,18 +31,10 @@
 
 using FakeScriptEditor = MemoryScriptEditor;
 
-class FakeSheet : public ITabSheet {
- public:
-  std::string Caption() const override { return caption_; }
-  void SetCaption(const std::string& c) override { caption_ = c; }
-  bool TabVisible() const override { return true; }
-  void SetTabVisible(bool) override {}
-  IScriptEditor* Editor() const override { return const_cast<FakeScriptEditor*>(&editor_); }
-  void PlaceEditor(IScriptEditor*) override {}
-
- private:
-  FakeScriptEditor editor_;
-  std::string caption_;
+// A sheet with an editor of its own.
+struct FakeSheet : TFakeTabSheet {
+  FakeSheet() : TFakeTabSheet(&ownEditor) {}
+  FakeScriptEditor ownEditor;
 };
 
 class FakeToolsHost : public TToolsHost {

@@ -30,7 +30,7 @@ void TMainForm::ReplaceMainScriptText(const std::string& text) {
   TVizodiVidu& c = e->Control();
   c.SelectAll();
   c.SetSelText(text);
-  c.SetSelectionRange({0, 0}, false);
+  c.Select({0, 0});
 }
 
 void TMainForm::ScriptGenerated() {

@@ -171,7 +171,8 @@ void TMainForm::FormCreate() {
       ShowProblem("Cannot load the auto-replace list from " + autoReplace + ": " + e.what());
     }
   }
-  RichEditOutput->Control().FVisiblePropEdPages &= ~((1 << ppAUTOCORRECT) | (1 << ppTEMPLATES));
+  TVizodiVidu& output = RichEditOutput->Control();
+  output.SetVisiblePropEdPages(output.GetVisiblePropEdPages() & ~((1 << ppAUTOCORRECT) | (1 << ppTEMPLATES)));
 
   ForceDirectories(DebugFolder(s.installFolder));
   controlFile_ = std::make_unique<TControlFile>(TProtocolFiles(DebugFolder(s.installFolder)).Control());

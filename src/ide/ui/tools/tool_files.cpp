@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "editor/control/messages.h"
+#include "editor/control/vizodi_vidu.h"
 
 std::string TempScriptPath(const std::string& installFolder) { return installFolder + "qmtemp.pl"; }
 std::string TempTextPath(const std::string& installFolder) { return installFolder + "qmtemp.txt"; }
@@ -28,16 +28,9 @@ void QuillmateMessage(TPrompter& prompter, const std::string& text) {
   prompter.MessageBox({"Quillmate", text, mbOKOnly, mtCustom});
 }
 
-TChRange SelectionOf(TVizodiVidu& control) {
-  TChRange range{};
-  control.Perform(SM_SELECTION, 0, reinterpret_cast<intptr_t>(&range));
-  return range;
-}
+TChRange SelectionOf(TVizodiVidu& control) { return control.Selection(); }
 
-void Select(TVizodiVidu& control, int anchor, int caret) {
-  TChRange range{anchor, caret};
-  control.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
-}
+void Select(TVizodiVidu& control, int anchor, int caret) { control.Select({anchor, caret}); }
 
 TRunOrigin::TRunOrigin(TVizodiViduWidget* editor) : editor_(editor) {
   if (!editor) return;

@@ -1,0 +1,34 @@
+// What the windows do with an editor, typed: they reach the control's state through these
+// and the messages, never through its members.
+#include <algorithm>
+
+#include "editor/control/custom_vizodi_vidu.h"
+#include "editor/document/undo_stack.h"
+
+void TCustomVizodiVidu::Select(TChRange range) { SetSelectionRange(range, false); }
+
+int32_t TCustomVizodiVidu::FindFrom(int32_t from, const std::string& text, uintptr_t flags) {
+  // The search starts at the selection's start; nothing is repainted or reported, so the
+  // selection is put back as it was.
+  const TChRange saved = FSelection;
+  FSelection = {from, from};
+  const int32_t hit = DoFindText(flags, text.c_str());
+  FSelection = saved;
+  return hit;
+}
+
+void TCustomVizodiVidu::ReplaceWithoutUndo(TChRange range, std::string_view text) {
+  DoUndoNotify(uoRecordOff);
+  SetSelectionRange(range, false);
+  SetSelText(text);
+  DoUndoNotify(uoRecordOn);
+}
+
+void TCustomVizodiVidu::AppendWithoutUndo(std::string_view text) {
+  const int32_t end = GetTextLen();
+  ReplaceWithoutUndo({end, end}, text);
+}
+
+void TCustomVizodiVidu::EmptyUndo() { DoUndoNotify(uoEmpty); }
+
+void TCustomVizodiVidu::ScrollToRow(int32_t row) { NewScrollPos(FLeftColumn, row, false, true); }
