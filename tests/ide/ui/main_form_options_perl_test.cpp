@@ -466,7 +466,7 @@ TEST_F(MainFormOptions, WordWrapTurnedOffKeepsTheCaretInView) {
   auto caretShown = [&c] {
     const int32_t row = c.InfoFromIndex(c.GetSelStart()).Row;
     const auto top = static_cast<int32_t>(c.Perform(SM_TOPROW, 0, 0));
-    return row >= top && row < top + std::max(c.FVisibleRows, 1);
+    return row >= top && row < top + std::max(c.VisibleRows(), 1);
   };
   wrap();
   ASSERT_TRUE(c.GetWordWrap());
