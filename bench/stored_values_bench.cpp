@@ -2,7 +2,9 @@
 // key-assignment value of the registry with 1,019,904 two-key pairs (8 MB of bytes, 16 MB as the
 // registry file's hex) loaded and asked for every command's pairs, and a POD line of 500,000
 // nested "F<" codes stripped. Work that grows with what is stored shows a ratio near 4 between
-// the two; work that grows with its square would show 16.
+// the two where both sizes meet the same caches, and up to about 8 where a quarter of the key
+// map (8 MB of nodes, walked once per command) stays in the processor's last cache and the
+// whole (32 MB) does not; work that grows with its square would show 16.
 #include <cstdio>
 #include <string>
 
@@ -14,7 +16,9 @@
 
 namespace {
 constexpr int kSecondKeys = 249, kCodes = 48;
-constexpr double kAim = 6;  // at most: four times the input, linear with room for the caches
+// At most: four times the input, linear with room for the caches; the key map's walks cross the
+// last cache's size on many machines, so its aim has room for that.
+constexpr double kPodAim = 6, kKeyMapAim = 10;
 
 // The registry value of FIRSTKEYS first keys with kSecondKeys second keys each.
 std::string KeyValue(int firstKeys) {
@@ -45,11 +49,11 @@ std::string NestedCodes(int count) {
   return line + "x";
 }
 
-bool Report(const char* what, double small, double large) {
+bool Report(const char* what, double small, double large, double aim) {
   const double ratio = large / small;
   std::printf("  %s: quarter %.1f ms, whole %.1f ms, ratio %.2f (aim: at most %.0f)\n", what, small * 1e3,
-              large * 1e3, ratio, kAim);
-  return ratio <= kAim;
+              large * 1e3, ratio, aim);
+  return ratio <= aim;
 }
 }  // namespace
 
@@ -66,7 +70,7 @@ int main() {
               "GetNextKeyPair for each of the 48 commands; quarter %d pairs (%zu bytes), whole %d pairs (%zu bytes)\n",
               1024 * kSecondKeys, quarterKeys.size(), 4096 * kSecondKeys, wholeKeys.size());
   const auto [keysSmall, keysLarge] = BestInTurn(3, [&] { LoadAndList(quarterKeys); }, [&] { LoadAndList(wholeKeys); });
-  ok = Report("key map", keysSmall, keysLarge) && ok;
+  ok = Report("key map", keysSmall, keysLarge, kKeyMapAim) && ok;
 
   const std::string quarterPod = NestedCodes(125000), wholePod = NestedCodes(500000);
   if (StripPodCodes(wholePod) != "x") {
@@ -75,6 +79,6 @@ int main() {
   }
   std::printf("POD codes: StripPodCodes of one line of nested \"F<\" codes; quarter 125,000 codes, whole 500,000\n");
   const auto [podSmall, podLarge] = BestInTurn(5, [&] { StripPodCodes(quarterPod); }, [&] { StripPodCodes(wholePod); });
-  ok = Report("POD codes", podSmall, podLarge) && ok;
+  ok = Report("POD codes", podSmall, podLarge, kPodAim) && ok;
   return ok ? 0 : 1;
 }
