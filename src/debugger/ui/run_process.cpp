@@ -1,14 +1,6 @@
 #include "debugger/ui/run_process.h"
 
-#include <sched.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QFile>
-
-#include "platform/run_ending.h"
 
 TRunProcess::TRunProcess(QObject* parent) : QObject(parent) {}
 
@@ -31,36 +23,16 @@ bool TRunProcess::Start(const TStart& start, QString* error) {
   process_->setWorkingDirectory(start.workingFolder);
   process_->setStandardOutputFile(start.outputFile, QIODevice::Append);
   process_->setStandardErrorFile(start.errorFile, QIODevice::Append);
-  // The mark that finds whatever the run starts, also a child that leaves the group.
-  TRunMark mark;
-  mark_ = mark.Text();
-  const int markFd = mark.ChildFd();
-  const bool low = start.lowPriority;
-  const pid_t parent = ::getpid();
-  process_->setChildProcessModifier([low, parent, markFd] {
-    ChildStartsRun(markFd, parent);
-    if (low) {
-      if (nice(19) == -1) {
-      }
-#ifdef SCHED_IDLE
-      sched_param p{};
-      sched_setscheduler(0, SCHED_IDLE, &p);
-#endif
-    }
-  });
   connect(process_, &QProcess::finished, this, [this] { emit Exited(); });
   connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
     if (e == QProcess::FailedToStart) emit Exited();
   });
-  process_->start(QIODevice::WriteOnly);
-  if (!process_->waitForStarted(5000)) {
+  if (!run_.Start(*process_, QIODevice::WriteOnly, start.lowPriority)) {
     if (error) *error = "Cannot start " + start.program + ": " + process_->errorString();
     delete process_;
     process_ = nullptr;
     return false;
   }
-  pid_ = process_->processId();
-  mark.Started(static_cast<pid_t>(pid_));
   inputClosed_ = false;
   return true;
 }
@@ -79,9 +51,9 @@ void TRunProcess::CloseInput() {
 void TRunProcess::Kill() {
   if (!process_) return;
   // The whole group and every process that carries the run's mark: children the script
-  // started end with it, also one that left the group. Never a group below 2.
-  EndRun(static_cast<pid_t>(pid_), mark_.c_str());
-  ForgetRun(static_cast<pid_t>(pid_));
+  // started end with it, also one that left the group.
+  run_.End();
+  run_.Forget();
   process_->disconnect(this);
   if (process_->state() != QProcess::NotRunning) {
     process_->kill();
@@ -89,5 +61,4 @@ void TRunProcess::Kill() {
   }
   delete process_;
   process_ = nullptr;
-  pid_ = 0;
 }

@@ -1,15 +1,16 @@
 #pragma once
-// The perl of a run: started without a shell in a process group of its own, with the run's
-// mark in its environment (so ending the run ends whatever the script started, and the run
-// ends with the IDE: platform/run_ending.h), optionally at the lowest priority, with standard
-// output and error going straight into two files and standard input a pipe that is written
-// without ever blocking the window.
+// The perl of a run: started as a run (platform/ui/marked_run.h: no shell, a process group
+// of its own and the run's mark, so ending the run ends whatever the script started, and the
+// run ends with the IDE), optionally at the lowest priority, with standard output and error
+// going straight into two files and standard input a pipe that is written without ever
+// blocking the window.
 #include <QObject>
 #include <QProcess>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <string>
+
+#include "platform/ui/marked_run.h"
 
 class TRunProcess : public QObject {
   Q_OBJECT
@@ -35,14 +36,13 @@ class TRunProcess : public QObject {
   bool InputOpen() const { return Running() && !inputClosed_; }
   // Ends the process group and the marked processes (SIGKILL) and reaps perl.
   void Kill();
-  qint64 Pid() const { return pid_; }
+  qint64 Pid() const { return run_.Pid(); }
 
  signals:
   void Exited();
 
  private:
   QProcess* process_ = nullptr;
-  qint64 pid_ = 0;
-  std::string mark_;
+  TMarkedRun run_;
   bool inputClosed_ = false;
 };

@@ -1,8 +1,5 @@
 #include "ide/ui/tools/perl_run.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,7 +7,6 @@
 
 #include "ide/tools/kept_output.h"
 #include "platform/paths.h"
-#include "platform/run_ending.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -39,17 +35,13 @@ TPerlRunWait::TPerlRunWait(QWidget* parent) : QDialog(parent) {
 
 TPerlRunWait* TPerlRunWait::Current() { return current; }
 
-void TPerlRunWait::KillGroup() {
-  if (pid_ > 0) EndRun(static_cast<pid_t>(pid_), mark_.c_str());
-}
-
 void TPerlRunWait::reject() {
   if (process_.state() == QProcess::NotRunning) {
     QDialog::reject();
     return;
   }
   cancelled_ = true;
-  KillGroup();
+  run_.End();
 }
 
 TPerlRunResult TPerlRunWait::Run(const std::string& program, const std::string& scriptPath,
@@ -64,15 +56,6 @@ TPerlRunResult TPerlRunWait::Run(const std::string& program, const std::string& 
   if (!workingDir.empty()) process_.setWorkingDirectory(DecodePath(workingDir));
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.setStandardInputFile(QProcess::nullDevice());
-  // A group of its own and the run's mark, so that Cancel also ends what the script started;
-  // all of it ends with the IDE too.
-  TRunMark mark;
-  mark_ = mark.Text();
-  const int markFd = mark.ChildFd();
-  const pid_t parent = ::getpid();
-  process_.setChildProcessModifier([parent, markFd] {
-    ChildStartsRun(markFd, parent);
-  });
   TKeptOutput output;
   auto gather = [&] {
     const QByteArray bytes = process_.readAll();
@@ -80,23 +63,22 @@ TPerlRunResult TPerlRunWait::Run(const std::string& program, const std::string& 
   };
   connect(&process_, &QProcess::readyRead, this, gather);
   connect(&process_, &QProcess::finished, this, [this] { done(QDialog::Accepted); });
-  process_.start();
-  if (!process_.waitForStarted(-1)) {
+  // A group of its own and the run's mark, so that Cancel also ends what the script started;
+  // all of it ends with the IDE too.
+  if (!run_.Start(process_, QIODevice::ReadWrite)) {
     result.problem = "Cannot start \"" + program + "\": " + EncodeText(process_.errorString()) + ".";
     return result;
   }
-  pid_ = process_.processId();
-  mark.Started(static_cast<pid_t>(pid_));
   TPerlRunWait* outer = current;
   current = this;
   if (process_.state() != QProcess::NotRunning) exec();
   current = outer;
   if (process_.state() != QProcess::NotRunning) {
     cancelled_ = true;
-    KillGroup();
+    run_.End();
     process_.waitForFinished(-1);
   }
-  ForgetRun(static_cast<pid_t>(pid_));
+  run_.Forget();
   gather();
   result.status = cancelled_ ? TPerlRunResult::Cancelled : TPerlRunResult::Finished;
   result.output = output.Take();

@@ -1,17 +1,18 @@
 #pragma once
 // The one way the tool windows run perl on a file they wrote: QProcess with an argument list
-// (no shell) in perl's folder (the IDE keeps its own), in a process group of its own that
-// ends with the IDE (platform/run_ending.h),
-// standard input closed at once, output and errors merged, all bytes up to the ceiling the
-// output panes have (ide/tools/kept_output.h). While it runs, a
-// modal wait shows "Running Perl. Please wait..." with a Cancel: the windows keep painting
-// and timers keep ticking; Cancel ends the whole group.
+// (no shell) in perl's folder (the IDE keeps its own), started as a run
+// (platform/ui/marked_run.h: its own process group and mark, ending with the IDE), standard
+// input closed at once, output and errors merged, all bytes up to the ceiling the output
+// panes have (ide/tools/kept_output.h). While it runs, a modal wait shows "Running Perl.
+// Please wait..." with a Cancel: the windows keep painting and timers keep ticking; Cancel
+// ends the whole group.
 #include <QDialog>
 #include <QPointer>
 #include <QProcess>
 #include <string>
 
 #include "ide/state/ide_state.h"
+#include "platform/ui/marked_run.h"
 
 class QLabel;
 class QPushButton;
@@ -46,14 +47,11 @@ class TPerlRunWait : public QDialog {
   void reject() override;
 
  private:
-  void KillGroup();
-
   QLabel* runLabel_;
   QPushButton* cancel_;
   QProcess process_;
   bool cancelled_ = false;
-  qint64 pid_ = 0;
-  std::string mark_;
+  TMarkedRun run_;
 };
 
 // Runs perl as above with the wait over OWNER.
