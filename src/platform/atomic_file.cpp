@@ -191,11 +191,12 @@ struct TRemoveUnlessKept {
 // Writes the new bytes as a temporary beside TARGET and renames it over TARGET (OLD: what
 // TARGET is, null when it does not exist). False, with nothing changed, when the temporary
 // cannot be what TARGET is (its folder may not be written, or its owner or group cannot be
-// given to it): then TARGET is written in place.
+// given to it): then TARGET is written in place. WHOLE: never false; the temporary is renamed
+// as the writer's where the owner cannot be given, and a folder that may not be written fails.
 bool ReplaceByRename(const std::string& shown, const std::string& target, const struct stat* old, unsigned access,
-                     const TWriter& write) {
+                     const TWriter& write, bool whole) {
   const std::string tmp = CompanionPath(target, ".tmp");
-  const auto sameFileStays = [&](int err) { return old && (err == EACCES || err == EPERM); };
+  const auto sameFileStays = [&](int err) { return !whole && old && (err == EACCES || err == EPERM); };
   if (::unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != EISDIR) {  // a leftover of a killed writer
     if (sameFileStays(errno)) return false;
     Fail(kCannotCreate, shown, errno);
@@ -215,7 +216,8 @@ bool ReplaceByRename(const std::string& shown, const std::string& target, const 
   if (old) {
     struct stat now {};
     if (::fstat(fd.get(), &now) != 0) Fail(kCannotCreate, shown, errno);
-    if ((now.st_uid != old->st_uid || now.st_gid != old->st_gid) && ::fchown(fd.get(), old->st_uid, old->st_gid) != 0)
+    if ((now.st_uid != old->st_uid || now.st_gid != old->st_gid) && ::fchown(fd.get(), old->st_uid, old->st_gid) != 0 &&
+        !whole)
       return false;
     if (::fchmod(fd.get(), mode) != 0) Fail(kCannotCreate, shown, errno);  // after the owner: set-id bits stay
   }
@@ -296,26 +298,29 @@ void SetTemporaryCreatedProbe(std::function<void(const std::string& path)> probe
 
 void SetInPlaceWriteProbe(std::function<void(const std::string& path)> probe) { InPlaceWriteProbe() = std::move(probe); }
 
-void ReplaceFileFrom(const std::string& path, const TWriter& write, unsigned access) {
+void ReplaceFileFrom(const std::string& path, const TWriter& write, unsigned access, TReplaceWay way) {
   bool refused = false;
   const std::string target = Target(path, &refused);
   if (refused) Fail(kCannotCreate, path, kLinkRefused);
+  const bool whole = way == TReplaceWay::Whole;
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && ::access(target.c_str(), W_OK) != 0) Fail(kCannotCreate, path, errno);
+  if (exists && !whole && ::access(target.c_str(), W_OK) != 0) Fail(kCannotCreate, path, errno);
   // A folder, device or pipe is never replaced by a file.
   if (exists && !S_ISREG(st.st_mode))
     Fail(kCannotCreate, path, S_ISDIR(st.st_mode) ? ErrnoText(EISDIR) : "It is not a regular file");
   // A second link would keep the old bytes: only a write in place reaches every name.
-  if (exists && st.st_nlink > 1) return WriteInPlace(path, target, st, access, write);
-  if (!ReplaceByRename(path, target, exists ? &st : nullptr, access, write)) WriteInPlace(path, target, st, access, write);
+  if (exists && st.st_nlink > 1 && !whole) return WriteInPlace(path, target, st, access, write);
+  if (!ReplaceByRename(path, target, exists ? &st : nullptr, access, write, whole))
+    WriteInPlace(path, target, st, access, write);
 }
 
 namespace {
 // Writes BYTES as TARGET; false, with ERROR saying why, when they could not be written.
-bool ReplaceFile(const std::string& target, const std::string& bytes, unsigned access, std::string* error) {
+bool ReplaceFile(const std::string& target, std::string_view bytes, unsigned access, TReplaceWay way,
+                 std::string* error) {
   try {
-    ReplaceFileFrom(target, [&](TStream& stream) { stream.WriteBuffer(bytes); }, access);
+    ReplaceFileFrom(target, [&](TStream& stream) { stream.WriteBuffer(bytes); }, access, way);
   } catch (const ESaveFailure& e) {
     if (error) *error = e.Reason();
     return false;
@@ -326,6 +331,10 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, unsigned a
   return true;
 }
 }  // namespace
+
+bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string* error) {
+  return ReplaceFile(path, bytes, kAnyAccess, TReplaceWay::Whole, error);
+}
 
 namespace {
 // Room for SIZE bytes in BYTES, not yet touched. A large file's room is offered to the kernel
@@ -410,5 +419,5 @@ bool RewriteFileLocked(const std::string& path, const TFileEditor& edit, unsigne
     case TFileEdit::Fail: return failed({});
     case TFileEdit::Replace: break;
   }
-  return ReplaceFile(target, replacement, access, error);  // the lock goes with the descriptor
+  return ReplaceFile(target, replacement, access, TReplaceWay::KeepFile, error);  // the lock goes with the descriptor
 }

@@ -7,6 +7,7 @@
 // may not be written), the file is written in place with its old bytes kept aside.
 #include <functional>
 #include <string>
+#include <string_view>
 
 enum class TFileState { Missing, Read, Unreadable };
 
@@ -43,6 +44,17 @@ bool RewriteFileLocked(const std::string& path, const TFileEditor& edit, unsigne
 
 class TStream;
 
+// How new bytes take a file's place.
+enum class TReplaceWay {
+  // The file stays what it is (its links, owner and group): renamed into place where a rename
+  // keeps that, else written in place with its old bytes kept aside. For the user's files.
+  KeepFile,
+  // Only ever renamed into place, so that a process that polls the file reads the old bytes
+  // or the new ones, never a part: a second link is cut, and the file becomes the writer's
+  // where its owner or group cannot be given. For the files the programs talk through.
+  Whole,
+};
+
 // Writes a new PATH (following a symbolic link, so the link stays; but not another user's
 // link in a sticky folder that everyone may write, unless the folder is that user's, which
 // the kernel's protected_symlinks rule would not follow either). WRITE fills the hidden
@@ -53,14 +65,19 @@ class TStream;
 // is written in place instead, and only once its old bytes are complete and synced in a copy
 // of the user's own (kept_copies.h), which stays should the program end meanwhile and goes
 // when PATH is whole again; a write that fails puts them back. ACCESS limits the permission
-// bits as above.
+// bits as above. WAY Whole never writes in place (TReplaceWay); nor does it refuse a file that
+// may not be written, as long as its folder may be.
 // EFCreateError, naming PATH and the reason ("Cannot create file "PATH". Permission denied",
 // "Cannot write file "PATH". No space left on device", "Cannot write file "PATH". Its old
 // text could not be kept safe first (FOLDER: REASON)"), when PATH exists but may not be
 // written, or the new bytes cannot be made, written or put in place; whatever else WRITE
 // raises passes on. On any failure PATH is left as it was and the temporary removed.
 void ReplaceFileFrom(const std::string& path, const std::function<void(TStream& stream)>& write,
-                     unsigned access = kAnyAccess);
+                     unsigned access = kAnyAccess, TReplaceWay way = TReplaceWay::KeepFile);
+
+// Writes BYTES as the whole new PATH as ReplaceFileFrom writes it the Whole way. False, with
+// ERROR (when given) saying why ("Permission denied"), and PATH untouched, where that fails.
+bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // The hidden companion files of PATH ("dir/.NAME" + SUFFIX), after following a link.
 std::string CompanionPath(const std::string& path, const char* suffix);

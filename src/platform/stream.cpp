@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/atomic_file.h"
 #include "platform/string_table.h"
 
 const char* const SReadError = "Stream read error";
@@ -111,8 +112,7 @@ void TMemoryStream::LoadFromFile(const std::string& fileName) {
 }
 
 void TMemoryStream::SaveToFile(const std::string& fileName) {
-  TFileStream file(fileName, fmCreate);
-  file.WriteBuffer(data_);
+  ReplaceFileFrom(fileName, [this](TStream& file) { file.WriteBuffer(data_); });
 }
 
 int64_t TReadOnlyMemoryStream::Read(void* buffer, int64_t count) { return ReadFrom(data_, pos_, buffer, count); }

@@ -56,7 +56,9 @@ class TMemoryStream : public TStream {
   const std::string& Bytes() const { return data_; }
   std::string TakeBytes();
 
-  // Whole-file helpers; raise EFOpenError / EFCreateError / EWriteError.
+  // Whole-file helpers; raise EFOpenError / EFCreateError. A save replaces the file as a
+  // user's file is saved (ReplaceFileFrom, platform/atomic_file.h): a failed one leaves it
+  // as it was.
   void LoadFromFile(const std::string& fileName);
   void SaveToFile(const std::string& fileName);
 

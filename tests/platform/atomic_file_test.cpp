@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 #include "platform/profile.h"
@@ -206,4 +207,56 @@ TEST(ReplaceFile, AFullDiskNamesTheFileAndTheReasonAndKeepsTheOldText) {
     EXPECT_EQ(disk.read("big.pl"), "old text\n") << linked;
     EXPECT_FALSE(fs::exists(disk.file(".big.pl.tmp"))) << linked;
   }
+}
+
+// Every writer of a whole file leaves the old text on a full disk: the user's files, the
+// stream's own SaveToFile, and the files another process polls.
+TEST(ReplaceFile, EveryWholeFileWriterKeepsTheOldTextOnAFullDisk) {
+  const std::string big(256 << 10, 'x');
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string& path)> write;  // the failure's message
+  } cases[] = {
+      {"ReplaceFileFrom", [&](const std::string& path) { return FailureOf([&] { WriteText(path, big); }); }},
+      {"TMemoryStream::SaveToFile",
+       [&](const std::string& path) { return FailureOf([&] { TMemoryStream(big).SaveToFile(path); }); }},
+      {"WriteFileWhole",
+       [&](const std::string& path) {
+         std::string error;
+         return WriteFileWhole(path, big, &error) ? std::string() : error;
+       }},
+  };
+  for (const Case& c : cases) {
+    TStateHome state;
+    TSmallDisk disk(64 << 10);
+    const std::string path = disk.write("big.pl", "old text\n");
+    std::string failure;
+    disk.Fill([&] { failure = c.write(path); });
+    EXPECT_NE(failure.find(disk.Reason()), std::string::npos) << c.name << ": " << failure;
+    EXPECT_EQ(disk.read("big.pl"), "old text\n") << c.name;
+    EXPECT_FALSE(fs::exists(disk.file(".big.pl.tmp"))) << c.name;
+  }
+}
+
+// A file another process polls appears whole or not at all: it is renamed into place even
+// where a save of the user's would write in place, and fails where no rename can be made.
+TEST(WriteFileWhole, IsNeverWrittenInPlace) {
+  TempDir dir;
+  TStateHome state;
+  const std::string a = dir.write("qmbrks.qmt", "old breakpoints");
+  fs::create_hard_link(a, dir.file("link.qmt"));
+  const ino_t inode = StatOf(a).st_ino;
+  ASSERT_TRUE(WriteFileWhole(a, "0-12 "));
+  EXPECT_EQ(dir.read("qmbrks.qmt"), "0-12 ");
+  EXPECT_NE(StatOf(a).st_ino, inode) << "a reader that opened the old file reads it whole";
+  EXPECT_EQ(dir.read("link.qmt"), "old breakpoints");
+  EXPECT_EQ(state.Count(), 0u) << "no copy kept: nothing was written in place";
+
+  const std::string held = dir.write("held/qmevali.qmt", "old request");
+  TReadOnlyFolder folder(dir.file("held"));
+  if (!folder.Held()) GTEST_SKIP() << "this file system cannot make a folder read-only for root";
+  std::string error;
+  EXPECT_FALSE(WriteFileWhole(held, "new request", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ReadFileNow(held).Bytes, "old request");
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "debugger/protocol/control_file.h"
+#include "platform/atomic_file.h"
 
 const char* const kControlFileName = "qmcntr.qmt";
 const char* const kPositionFileName = "qmpos.qmt";
@@ -18,12 +19,6 @@ const char* const kErrorFileName = "qm_err.qmt";
 const char* const kModuleFileName = "qm2d88.pl";
 
 namespace {
-std::string TempPathOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  size_t name = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, name) + "." + path.substr(name) + ".tmp";
-}
-
 // "-1" over the start of PATH, which is created when missing.
 bool WriteResetInPlace(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
@@ -48,16 +43,7 @@ bool WriteFileHead(int fd, std::string_view text) {
   return true;
 }
 
-bool WriteProtocolFile(const std::string& path, const std::string& text) {
-  std::string temp = TempPathOf(path);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = WriteFileHead(fd, text);
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
-}
+bool WriteProtocolFile(const std::string& path, const std::string& text) { return WriteFileWhole(path, text); }
 
 std::optional<std::string> ReadProtocolFile(const std::string& path, size_t maxBytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -43,7 +43,8 @@ class TProtocolFiles {
 bool WriteFileHead(int fd, std::string_view text);
 
 // Writes TEXT as the whole new content of PATH: under the hidden name ".NAME.tmp" beside
-// it, then renamed over it. False, with PATH untouched, when that fails.
+// it, synced, then renamed over it (WriteFileWhole, platform/atomic_file.h), so the module
+// polling it reads the old file or the new one. False, with PATH untouched, when that fails.
 bool WriteProtocolFile(const std::string& path, const std::string& text);
 
 // The first MAX_BYTES of PATH (all of it when MAX_BYTES is 0); nothing when it cannot be

@@ -1,15 +1,14 @@
 #include "highlighter/storage/compressor.h"
 
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <new>
-#include <system_error>
 #include <vector>
 
 #include "highlighter/storage/lzhuf.h"
 #include "highlighter/storage/lzrw1kh.h"
+#include "platform/atomic_file.h"
 
 namespace {
 constexpr char kMagicKH[4] = {'W', 'R', 'Z', 'L'};
@@ -62,44 +61,27 @@ constexpr FailureText kTexts[] = {
      "Compressor advise : read error on input file : %s", Named::Input},
 };
 
-// The input and output of one operation. In file mode the output goes to a temporary file
-// beside the target, which replaces the target only when the operation succeeds, so a failed
-// run never destroys an existing file.
+// The input and output of one operation. In file mode the output is set by WithEnds.
 class Ends {
  public:
-  Ends(const TCompressor& c, bool withOutput) : c_(c) {
+  explicit Ends(const TCompressor& c) : c_(c) {
     if (c.StreamMode) {
       in_ = c.InputStream;
       out_ = c.OutputStream;
-      return;
     }
+  }
+
+  // File mode: opens the input file.
+  void OpenInput(Failure failure) {
     try {
-      inFile_ = std::make_unique<TFileStream>(c.InputFileName, fmOpenRead);
+      inFile_ = std::make_unique<TFileStream>(c_.InputFileName, fmOpenRead);
     } catch (const EStreamError&) {
-      Fail(withOutput ? Failure::InputInit : Failure::AdviseInputInit);
+      Fail(failure);
     }
     in_ = inFile_.get();
-    if (!withOutput) return;
-    partial_ = c.OutputFileName + ".~part";
-    try {
-      outFile_ = std::make_unique<TFileStream>(partial_, fmCreate);
-    } catch (const EStreamError&) {
-      partial_.clear();
-      Fail(Failure::OutputInit);
-    }
-    out_ = outFile_.get();
   }
 
-  ~Ends() {
-    if (!partial_.empty()) {
-      outFile_.reset();
-      std::error_code ec;
-      std::filesystem::remove(partial_, ec);
-    }
-  }
-
-  Ends(const Ends&) = delete;
-  Ends& operator=(const Ends&) = delete;
+  void SetOutput(TStream& out) { out_ = &out; }
 
   // Stream mode: both streams must be there and know their position.
   void CheckStreams(bool withOutput, Failure inputFailure) {
@@ -142,18 +124,6 @@ class Ends {
 
   int64_t Written() const { return written_; }
 
-  // File mode: closes the output and puts it in place of the target.
-  void Commit() {
-    if (c_.StreamMode || partial_.empty()) return;
-    const bool synced = outFile_->Sync();
-    outFile_.reset();
-    std::error_code ec;
-    if (!synced) Fail(Failure::ShortWrite);
-    std::filesystem::rename(partial_, c_.OutputFileName, ec);
-    if (ec) Fail(Failure::OutputInit);
-    partial_.clear();
-  }
-
   [[noreturn]] void Fail(Failure failure) const {
     for (const auto& t : kTexts) {
       if (t.failure != failure) continue;
@@ -168,10 +138,31 @@ class Ends {
   const TCompressor& c_;
   TStream* in_ = nullptr;
   TStream* out_ = nullptr;
-  std::unique_ptr<TFileStream> inFile_, outFile_;
-  std::string partial_;
+  std::unique_ptr<TFileStream> inFile_;
   int64_t written_ = 0;
 };
+
+// Runs OPERATION, which writes, on the compressor's ends. In file mode the output is written
+// as a new file that replaces the target only once it is complete and synced
+// (platform/atomic_file.h), so a failed run leaves an existing file as it was.
+template <class F>
+int64_t WithEnds(const TCompressor& c, F&& operation) {
+  Ends ends(c);
+  if (c.StreamMode) return operation(ends);
+  ends.OpenInput(Failure::InputInit);
+  int64_t result = 0;
+  bool writing = false;
+  try {
+    ReplaceFileFrom(c.OutputFileName, [&](TStream& out) {
+      writing = true;
+      ends.SetOutput(out);
+      result = operation(ends);
+    });
+  } catch (const EFCreateError&) {
+    ends.Fail(writing ? Failure::ShortWrite : Failure::OutputInit);
+  }
+  return result;
+}
 
 // The two block buffers of an operation.
 struct Buffers {
@@ -289,42 +280,37 @@ int64_t DecompressLZH(Ends& ends, int64_t size) {
 int64_t TCompressor::Compress() {
   uint8_t method = Method;
   if (method == cmAdvise) method = Advise() ? cmLZRW1KH : cmLZHUF;
-  Ends ends(*this, true);
-  auto buffers = NewBuffers(ends, Failure::NoMemory);
-  ends.CheckStreams(true, Failure::InputInit);
-  // The size written is that of what is compressed: from the input's position to its end.
-  const int64_t size = ends.InputSize(Failure::NoSize);
-  if (size > std::numeric_limits<int32_t>::max()) ends.Fail(Failure::NoSize);
-  ends.Write(method == cmLZHUF ? kMagicLZH : kMagicKH, 4);
-  WriteInt32(ends, size);
-  if (method == cmLZHUF)
-    CompressLZH(ends, size);
-  else
-    CompressKH(ends, *buffers, size);
-  ends.Commit();
-  return ends.Written();
+  return WithEnds(*this, [method](Ends& ends) {
+    auto buffers = NewBuffers(ends, Failure::NoMemory);
+    ends.CheckStreams(true, Failure::InputInit);
+    // The size written is that of what is compressed: from the input's position to its end.
+    const int64_t size = ends.InputSize(Failure::NoSize);
+    if (size > std::numeric_limits<int32_t>::max()) ends.Fail(Failure::NoSize);
+    ends.Write(method == cmLZHUF ? kMagicLZH : kMagicKH, 4);
+    WriteInt32(ends, size);
+    if (method == cmLZHUF)
+      CompressLZH(ends, size);
+    else
+      CompressKH(ends, *buffers, size);
+    return ends.Written();
+  });
 }
 
 int64_t TCompressor::Decompress() {
-  Ends ends(*this, true);
-  auto buffers = NewBuffers(ends, Failure::NoMemory);
-  ends.CheckStreams(true, Failure::InputInit);
-  char magic[4];
-  ends.ReadExact(magic, 4, Failure::ShortRead);
-  int64_t produced = 0;
-  if (std::memcmp(magic, kMagicKH, 4) == 0) {
-    produced = DecompressKH(ends, *buffers, ReadInt32(ends));
-  } else if (std::memcmp(magic, kMagicLZH, 4) == 0) {
-    produced = DecompressLZH(ends, ReadInt32(ends));
-  } else {
+  return WithEnds(*this, [](Ends& ends) {
+    auto buffers = NewBuffers(ends, Failure::NoMemory);
+    ends.CheckStreams(true, Failure::InputInit);
+    char magic[4];
+    ends.ReadExact(magic, 4, Failure::ShortRead);
+    if (std::memcmp(magic, kMagicKH, 4) == 0) return DecompressKH(ends, *buffers, ReadInt32(ends));
+    if (std::memcmp(magic, kMagicLZH, 4) == 0) return DecompressLZH(ends, ReadInt32(ends));
     ends.Fail(Failure::BadHeader);
-  }
-  ends.Commit();
-  return produced;
+  });
 }
 
 bool TCompressor::Advise() {
-  Ends ends(*this, false);
+  Ends ends(*this);
+  if (!StreamMode) ends.OpenInput(Failure::AdviseInputInit);
   ends.CheckStreams(false, Failure::AdviseInputInit);
   const int64_t start = ends.In().Position();
   // The input stands where it stood, whatever happens here.

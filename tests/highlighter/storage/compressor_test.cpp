@@ -270,6 +270,7 @@ TEST(Compressor, FileModeReplacesTheOutputOnlyOnSuccess) {
   const std::string plain = dir.write("plain.txt", text);
   const std::string packed = dir.file("plain.wrz");
   const std::string back = dir.write("back.txt", "precious");
+  std::filesystem::permissions(back, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   TCompressor c;
   c.InputFileName = plain;
   c.OutputFileName = packed;
@@ -294,6 +295,9 @@ TEST(Compressor, FileModeReplacesTheOutputOnlyOnSuccess) {
   c.InputFileName = packed;
   EXPECT_EQ(c.Decompress(), 50000);
   EXPECT_EQ(dir.read("back.txt"), text);
+  EXPECT_EQ(std::filesystem::status(back).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+      << "a private file stays private";
 
   struct Case {
     std::string input;
