@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
+#include "base/string_scanner.h"
 #include "platform/string_table.h"
 
 namespace {
-std::string Lower(const std::string& s) {
-  std::string out = s;
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 bool Holds(const std::vector<std::string>& list, const std::string& text, bool ignoreCase) {
   return std::any_of(list.begin(), list.end(), [&](const std::string& s) {
-    return ignoreCase ? Lower(s) == Lower(text) : s == text;
+    return ignoreCase ? TSM_Lowered(s) == TSM_Lowered(text) : s == text;
   });
 }
 
@@ -24,7 +18,7 @@ int IndexOf(const std::vector<std::string>& list, const std::string& text) {
 }
 }  // namespace
 
-std::string ListItemText(const std::string& name, const std::string& text) { return Lower(name) + "\t" + text; }
+std::string ListItemText(const std::string& name, const std::string& text) { return TSM_Lowered(name) + "\t" + text; }
 
 void SplitListItem(const std::string& item, std::string& name, std::string& text) {
   const size_t tab = item.find('\t');
@@ -43,7 +37,7 @@ TListButtons AutoReplButtons(const std::string& word, const std::string& replace
   b.SecondEnabled = true;
   std::string with = replacement;
   if (with.empty()) {
-    const std::string prefix = Lower(word) + "\t";
+    const std::string prefix = TSM_Lowered(word) + "\t";
     for (size_t i = 0; i < items.size(); ++i)
       if (items[i].compare(0, prefix.size(), prefix) == 0) {
         b.SelectItem = static_cast<int>(i);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/char_class.h"
+#include "base/string_scanner.h"
 #include "highlighter/script/word_store.h"
 #include "platform/exceptions.h"
 #include "platform/stream.h"
@@ -14,12 +15,6 @@ size_t WordLength(std::string_view text) {
   size_t n = 0;
   while (n < text.size() && IsWordChar(static_cast<unsigned char>(text[n]))) ++n;
   return n;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = LowerAscii(c);
-  return out;
 }
 
 // Reads a whole regular file; false when there is none or it cannot be read. Devices and
@@ -159,7 +154,7 @@ bool TSymPreprocessor::ExpandMacro() {
   std::string name(word);
   std::string replacement = *text;
   Advance(name.size());
-  std::string key = Lower(name);
+  std::string key = TSM_Lowered(name);
   Nest(Kind::Macro, std::move(name), std::move(key), std::move(replacement), at);
   return true;
 }
@@ -245,7 +240,7 @@ void TSymPreprocessor::ReadDefine() {
 }
 
 void TSymPreprocessor::DefineMacro(std::string_view name, std::string_view text) {
-  if (Lower(name) == Lower(text)) return;  // a macro that names itself would only recurse
+  if (TSM_Lowered(std::string(name)) == TSM_Lowered(std::string(text))) return;  // a macro that names itself would only recurse
   macros_.AddMacro(name, text);
 }
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "base/string_scanner.h"
 #include "editor/settings/auto_replace.h"
 #include "highlighter/options/list_button_rules.h"
 #include "highlighter/ui/options_dialog.h"
@@ -15,14 +16,6 @@
 #include "platform/ui/text_codec.h"
 
 namespace {
-QString Str(int id) { return DecodeText(LoadStr(id)); }
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 void InsertSorted(std::vector<std::string>& list, const std::string& s) {
   list.insert(std::lower_bound(list.begin(), list.end(), s), s);
 }
@@ -68,7 +61,7 @@ void TOptionsDialog::RemoveListRow(QListWidget* list, int row) {
 
 void TOptionsDialog::ShowListButtons(QPushButton* add, QPushButton* second, const TListButtons& buttons) {
   add->setEnabled(buttons.AddEnabled);
-  add->setText(Str(SAddCaption));
+  add->setText(LoadQStr(SAddCaption));
   second->setEnabled(buttons.SecondEnabled);
   if (!buttons.SecondCaption.empty()) second->setText(DecodeText(buttons.SecondCaption));
 }
@@ -90,18 +83,18 @@ void TOptionsDialog::FillEntryList(QListWidget* list, std::vector<std::string>& 
 
 void TOptionsDialog::BuildAutoCorrectPage() {
   QWidget* page = AutoCorrectPage;
-  (new QLabel(Str(4352), page))->move(18, 14);
-  (new QLabel(Str(4353), page))->move(180, 14);
+  (new QLabel(LoadQStr(4352), page))->move(18, 14);
+  (new QLabel(LoadQStr(4353), page))->move(180, 14);
   AutoReplBox = TwoColumnList(page, this, {16, 32, 484, 213});
   ReplaceBox = new QLineEdit(page);
   ReplaceBox->setGeometry(16, 246, 161, 21);
   WithBox = new QLineEdit(page);
   WithBox->setGeometry(177, 246, 323, 21);
-  AutoReplButton1 = new QPushButton(Str(4350), page);
+  AutoReplButton1 = new QPushButton(LoadQStr(4350), page);
   AutoReplButton1->setGeometry(16, 278, 70, 21);
-  AutoReplButton2 = new QPushButton(Str(4352), page);
+  AutoReplButton2 = new QPushButton(LoadQStr(4352), page);
   AutoReplButton2->setGeometry(104, 278, 70, 21);
-  auto* actLabel = new QLabel(Str(4354), page);
+  auto* actLabel = new QLabel(LoadQStr(4354), page);
   actLabel->adjustSize();
   actLabel->move(300 - 4 - actLabel->width(), 280);
   AutoReplActBox = new QLineEdit(page);
@@ -154,8 +147,8 @@ void TOptionsDialog::UpdateAutoReplButtons() {
 }
 
 void TOptionsDialog::AutoReplButton1Click() {
-  if (AutoReplButton1->text() != Str(SAddCaption)) return;
-  const std::string word = Lower(EncodeText(ReplaceBox->text()));
+  if (AutoReplButton1->text() != LoadQStr(SAddCaption)) return;
+  const std::string word = TSM_Lowered(EncodeText(ReplaceBox->text()));
   InsertSorted(autoReplWords_, word);
   AddSorted(AutoReplBox, DecodeText(ListItemText(word, EncodeText(WithBox->text()))));
   UpdateAutoReplaceFromDlg();
@@ -164,7 +157,7 @@ void TOptionsDialog::AutoReplButton1Click() {
 
 void TOptionsDialog::AutoReplButton2Click() {
   const int row = AutoReplBox->currentRow();
-  if (AutoReplButton2->text() == Str(SDeleteCaption)) {
+  if (AutoReplButton2->text() == LoadQStr(SDeleteCaption)) {
     if (row < 0) return;
     std::string word, with;
     SplitListItem(EncodeText(AutoReplBox->item(row)->text()), word, with);
@@ -175,7 +168,7 @@ void TOptionsDialog::AutoReplButton2Click() {
     return;
   }
   // Replace: the chosen entry goes, the edited one comes.
-  const std::string word = Lower(EncodeText(ReplaceBox->text()));
+  const std::string word = TSM_Lowered(EncodeText(ReplaceBox->text()));
   if (row >= 0) {
     std::string oldWord, oldWith;
     SplitListItem(EncodeText(AutoReplBox->item(row)->text()), oldWord, oldWith);

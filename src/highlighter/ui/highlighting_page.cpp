@@ -20,8 +20,6 @@
 #include "platform/ui/text_codec.h"
 
 namespace {
-QString Str(int id) { return DecodeText(LoadStr(id)); }
-
 QLabel* Label(QWidget* parent, const QString& text, int left, int top) {
   auto* label = new QLabel(text, parent);
   label->move(left, top);
@@ -75,7 +73,7 @@ std::vector<std::string> TOptionsDialog::GetFontFamilies(int charSet) {
 
 void TOptionsDialog::BuildHighlightingPage() {
   QWidget* page = HighlightingPage;
-  Label(page, Str(4319), 8, 6);
+  Label(page, LoadQStr(4319), 8, 6);
   LangNameBox = new QLineEdit(page);
   LangNameBox->setGeometry(160, 3, 340, 21);
   LangNameBox->setReadOnly(true);
@@ -85,7 +83,7 @@ void TOptionsDialog::BuildHighlightingPage() {
   constexpr int kBlockTop = 24;
   auto* block = new QWidget(page);
   block->setGeometry(0, kBlockTop, 508, 168 - kBlockTop);
-  Label(block, Str(4320), 8, 24 - kBlockTop);
+  Label(block, LoadQStr(4320), 8, 24 - kBlockTop);
   SynElementsBox = new QListWidget(block);
   SynElementsBox->setGeometry(8, 38 - kBlockTop, 160, 99);
   ShowFocusFrame(*SynElementsBox);
@@ -94,8 +92,8 @@ void TOptionsDialog::BuildHighlightingPage() {
   });
   auto* colours = new QWidget(block);
   colours->move(176, 37 - kBlockTop);
-  QLabel* fg = Label(colours, Str(4322), 0, 0);
-  QLabel* bg = Label(colours, Str(4324), 0, 88 - 37);
+  QLabel* fg = Label(colours, LoadQStr(4322), 0, 0);
+  QLabel* bg = Label(colours, LoadQStr(4324), 0, 88 - 37);
   ForeButton = new TDFSColorButton(colours);
   BackButton = new TDFSColorButton(colours);
   ForeButton->setGeometry(fg->x(), fg->y() + fg->height() + 4, 124, 22);
@@ -107,30 +105,30 @@ void TOptionsDialog::BuildHighlightingPage() {
     };
     b->OnColorChange = [this](QObject*) { Guard([this] { DoColorGrid1Change(); }); };
   }
-  auto* attributes = new QGroupBox(Str(4328), block);
+  auto* attributes = new QGroupBox(LoadQStr(4328), block);
   attributes->setGeometry(340, 33 - kBlockTop, 160, 68);
-  UseBoldBox = new QCheckBox(Str(4329), attributes);
-  UseItalicBox = new QCheckBox(Str(4330), attributes);
-  UseUnderlineBox = new QCheckBox(Str(4331), attributes);
+  UseBoldBox = new QCheckBox(LoadQStr(4329), attributes);
+  UseItalicBox = new QCheckBox(LoadQStr(4330), attributes);
+  UseUnderlineBox = new QCheckBox(LoadQStr(4331), attributes);
   int tag = 1;
   for (QCheckBox* b : {UseBoldBox, UseItalicBox, UseUnderlineBox}) {
     b->setGeometry(8, 16 + (tag - 1) * 16, 140, 16);
     connect(b, &QCheckBox::clicked, this, [this, tag] { Guard([this, tag] { UseBoldBoxClick(tag); }); });
     ++tag;
   }
-  auto* defaults = new QGroupBox(Str(4347), block);
+  auto* defaults = new QGroupBox(LoadQStr(4347), block);
   defaults->setGeometry(340, 110 - kBlockTop, 160, 56);
-  UseDefForeBox = new QCheckBox(Str(4322), defaults);
-  UseDefBackBox = new QCheckBox(Str(4324), defaults);
+  UseDefForeBox = new QCheckBox(LoadQStr(4322), defaults);
+  UseDefBackBox = new QCheckBox(LoadQStr(4324), defaults);
   UseDefForeBox->setGeometry(8, 16, 140, 16);
   UseDefBackBox->setGeometry(8, 33, 140, 16);
   connect(UseDefForeBox, &QCheckBox::clicked, this, [this] { Guard([this] { UseDefForeBoxClick(1); }); });
   connect(UseDefBackBox, &QCheckBox::clicked, this, [this] { Guard([this] { UseDefForeBoxClick(0); }); });
-  QLabel* fontLabel = Label(page, Str(4364), 0, 0);
+  QLabel* fontLabel = Label(page, LoadQStr(4364), 0, 0);
   fontLabel->move(60 - 4 - fontLabel->width(), 149);
   FontNameBox = new QComboBox(page);
   FontNameBox->setGeometry(60, 146, 180, 21);
-  QLabel* sizeLabel = Label(page, Str(4341), 0, 0);
+  QLabel* sizeLabel = Label(page, LoadQStr(4341), 0, 0);
   sizeLabel->move(290 - 4 - sizeLabel->width(), 149);
   FontSizeBox = new QComboBox(page);
   FontSizeBox->setGeometry(290, 146, 55, 21);
@@ -175,7 +173,7 @@ void TOptionsDialog::FillHighlightingPage() {
     item->setData(Qt::UserRole, entry.Format);
   }
   const std::pair<int, int> fixed[] = {{4360, kSelectedText}, {4361, kLeftMargin}, {4362, kGutter}};
-  for (const auto& [id, value] : fixed) (new QListWidgetItem(Str(id), SynElementsBox))->setData(Qt::UserRole, value);
+  for (const auto& [id, value] : fixed) (new QListWidgetItem(LoadQStr(id), SynElementsBox))->setData(Qt::UserRole, value);
   SynElementsBox->setCurrentRow(0);
   updating_ = false;
   SynElementsBoxClick();

@@ -18,7 +18,7 @@ constexpr int kInfoWidth = 225;
 QWidget* StepPanel(int number, QLabel*& info, TSM_HotKey*& key, QPushButton*& clear) {
   auto* panel = new QWidget;
   auto* grid = new QGridLayout(panel);
-  auto* title = new QLabel(DecodeText(LoadStr(4367)) + QString(" %1").arg(number));
+  auto* title = new QLabel(LoadQStr(4367) + QString(" %1").arg(number));
   QFont bold = title->font();
   bold.setBold(true);
   title->setFont(bold);

@@ -12,23 +12,22 @@
 #include "platform/ui/text_codec.h"
 
 namespace {
-QString Str(int id) { return DecodeText(LoadStr(id)); }
 }  // namespace
 
 void TOptionsDialog::BuildKeyPage() {
   QWidget* page = KeyMappingsPage;
-  (new QLabel(Str(4348), page))->move(16, 14);
+  (new QLabel(LoadQStr(4348), page))->move(16, 14);
   CommandDescListBox = new QListWidget(page);
   CommandDescListBox->setGeometry(16, 32, 240, 273);
   ShowFocusFrame(*CommandDescListBox);
-  (new QLabel(Str(4349), page))->move(272, 14);
+  (new QLabel(LoadQStr(4349), page))->move(272, 14);
   CommandKeysListBox = new QListWidget(page);
   CommandKeysListBox->setGeometry(272, 32, 230, 130);
   ShowFocusFrame(*CommandKeysListBox);
   CommandKeysListBox->installEventFilter(this);
-  AddButton = new QPushButton(Str(4350) + "...", page);
-  EditButton = new QPushButton(Str(4368) + "...", page);
-  DeleteButton = new QPushButton(Str(4351), page);
+  AddButton = new QPushButton(LoadQStr(4350) + "...", page);
+  EditButton = new QPushButton(LoadQStr(4368) + "...", page);
+  DeleteButton = new QPushButton(LoadQStr(4351), page);
   int left = 330;
   for (QPushButton* b : {AddButton, EditButton, DeleteButton}) {
     b->setGeometry(left, 170, 52, 21);

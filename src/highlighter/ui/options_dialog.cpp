@@ -22,7 +22,7 @@ constexpr int kBottomPanel = 41;
 
 TOptionsDialog::TOptionsDialog(TVizodiViduParser& parser, TPrompter& prompter, QWidget* parent)
     : QDialog(parent), parser_(parser), prompter_(prompter) {
-  setWindowTitle(DecodeText(LoadStr(SEditorOptions)));
+  setWindowTitle(LoadQStr(SEditorOptions));
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   setFont(font);
@@ -45,20 +45,20 @@ void TOptionsDialog::BuildWindow() {
   KeyMappingsPage = new QWidget;
   AutoCorrectPage = new QWidget;
   TemplatesPage = new QWidget;
-  Pages->addTab(OptionsPage, DecodeText(LoadStr(4297)));
-  Pages->addTab(HighlightingPage, DecodeText(LoadStr(4298)));
-  Pages->addTab(KeyMappingsPage, DecodeText(LoadStr(4299)));
-  Pages->addTab(AutoCorrectPage, DecodeText(LoadStr(4339)));
-  Pages->addTab(TemplatesPage, DecodeText(LoadStr(4340)));
+  Pages->addTab(OptionsPage, LoadQStr(4297));
+  Pages->addTab(HighlightingPage, LoadQStr(4298));
+  Pages->addTab(KeyMappingsPage, LoadQStr(4299));
+  Pages->addTab(AutoCorrectPage, LoadQStr(4339));
+  Pages->addTab(TemplatesPage, LoadQStr(4340));
   BuildOptionsPage();
   BuildHighlightingPage();
   BuildKeyPage();
   BuildAutoCorrectPage();
   BuildTemplatesPage();
-  OKButton = new QPushButton(DecodeText(LoadStr(4358)), this);
+  OKButton = new QPushButton(LoadQStr(4358), this);
   OKButton->setGeometry(kClientWidth - 197, kClientHeight - kBottomPanel + 8, 75, 25);
   OKButton->setDefault(true);
-  CancelButton = new QPushButton(DecodeText(LoadStr(4359)), this);
+  CancelButton = new QPushButton(LoadQStr(4359), this);
   CancelButton->setGeometry(kClientWidth - 109, kClientHeight - kBottomPanel + 8, 75, 25);
   connect(OKButton, &QPushButton::clicked, this, [this] { Guard([this] { OKButtonClick(); }); });
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

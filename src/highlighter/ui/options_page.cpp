@@ -18,10 +18,8 @@
 #include "platform/ui/text_codec.h"
 
 namespace {
-QString Str(int id) { return DecodeText(LoadStr(id)); }
-
 QLabel* BoldLabel(QWidget* parent, int id, int left, int top) {
-  auto* label = new QLabel(Str(id), parent);
+  auto* label = new QLabel(LoadQStr(id), parent);
   QFont font = label->font();
   font.setBold(true);
   label->setFont(font);
@@ -34,7 +32,7 @@ QLabel* BoldLabel(QWidget* parent, int id, int left, int top) {
 QLineEdit* LabelledBox(QWidget* parent, int id, int left, int top, int width, QLabel** label = nullptr) {
   auto* box = new QLineEdit(parent);
   box->setGeometry(left, top, width, 21);
-  auto* text = new QLabel(Str(id), parent);
+  auto* text = new QLabel(LoadQStr(id), parent);
   text->adjustSize();
   text->move(left - 4 - text->width(), top + (21 - text->height()) / 2);
   if (label) *label = text;
@@ -46,10 +44,10 @@ constexpr const char* kFilterProperty = "keyFilter";  // 1: margin boxes, 2: num
 }  // namespace
 
 void TOptionsDialog::BuildOptionsPage() {
-  auto* group = new QGroupBox(Str(4297), OptionsPage);
+  auto* group = new QGroupBox(LoadQStr(4297), OptionsPage);
   group->setGeometry(8, 8, 500, 171);
   auto box = [&](QWidget* parent, int id, uint32_t bit, int left, int top, int width) {
-    auto* b = new QCheckBox(Str(id), parent);
+    auto* b = new QCheckBox(LoadQStr(id), parent);
     b->setGeometry(left, top, width, 17);
     b->setProperty(kOptionProperty, static_cast<uint>(bit));
     connect(b, &QCheckBox::clicked, this, [this, b] { Guard([this, b] { SHIFTSelectBoxClick(b); }); });

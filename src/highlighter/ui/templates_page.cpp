@@ -7,6 +7,7 @@
 
 #include "editor/control/lines_adapter.h"
 #include "editor/input/drag_drop.h"
+#include "base/string_scanner.h"
 #include "editor/settings/code_templates.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "highlighter/options/list_button_rules.h"
@@ -18,20 +19,10 @@
 #include "platform/ui/focus_frame.h"
 #include "platform/ui/text_codec.h"
 
-namespace {
-QString Str(int id) { return DecodeText(LoadStr(id)); }
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-}  // namespace
-
 void TOptionsDialog::BuildTemplatesPage() {
   QWidget* page = TemplatesPage;
-  (new QLabel(Str(4356), page))->move(18, 14);
-  (new QLabel(Str(4357), page))->move(180, 14);
+  (new QLabel(LoadQStr(4356), page))->move(18, 14);
+  (new QLabel(LoadQStr(4357), page))->move(180, 14);
   cteListBox = new QListWidget(page);
   cteListBox->setGeometry(16, 32, 484, 73);
   ShowFocusFrame(*cteListBox);
@@ -41,15 +32,15 @@ void TOptionsDialog::BuildTemplatesPage() {
   cteNameBox->setGeometry(16, 106, 161, 21);
   cteDescBox = new QLineEdit(page);
   cteDescBox->setGeometry(177, 106, 323, 21);
-  (new QLabel(Str(4342), page))->move(16, 135);
+  (new QLabel(LoadQStr(4342), page))->move(16, 135);
   VizodiVidu1 = new TVizodiViduWidget(page);
   VizodiVidu1->setGeometry(16, 151, 484, 129);
-  CodeTemplateButton1 = new QPushButton(Str(4350), page);
+  CodeTemplateButton1 = new QPushButton(LoadQStr(4350), page);
   CodeTemplateButton1->setGeometry(16, 289, 70, 21);
-  CodeTemplateButton2 = new QPushButton(Str(4352), page);
+  CodeTemplateButton2 = new QPushButton(LoadQStr(4352), page);
   CodeTemplateButton2->setGeometry(104, 289, 70, 21);
   for (QPushButton* b : {CodeTemplateButton1, CodeTemplateButton2}) b->setAutoDefault(false);
-  auto* hotLabel = new QLabel(Str(4355), page);
+  auto* hotLabel = new QLabel(LoadQStr(4355), page);
   hotLabel->adjustSize();
   hotLabel->move(360 - 4 - hotLabel->width(), 290);
   cteHotkey = new TSM_HotKey(page);
@@ -124,8 +115,8 @@ void TOptionsDialog::UpdateTemplateButtons() {
 }
 
 void TOptionsDialog::CodeTemplateButton1Click() {
-  if (CodeTemplateButton1->text() != Str(SAddCaption)) return;
-  const std::string name = Lower(EncodeText(cteNameBox->text()));
+  if (CodeTemplateButton1->text() != LoadQStr(SAddCaption)) return;
+  const std::string name = TSM_Lowered(EncodeText(cteNameBox->text()));
   const std::string description = EncodeText(cteDescBox->text());
   Working().Templates().Define(name, description, TemplateBody());
   templateNames_.insert(std::lower_bound(templateNames_.begin(), templateNames_.end(), name), name);
@@ -135,8 +126,8 @@ void TOptionsDialog::CodeTemplateButton1Click() {
 
 void TOptionsDialog::CodeTemplateButton2Click() {
   const int row = cteListBox->currentRow();
-  const std::string name = Lower(EncodeText(cteNameBox->text()));
-  if (CodeTemplateButton2->text() == Str(SDeleteCaption)) {
+  const std::string name = TSM_Lowered(EncodeText(cteNameBox->text()));
+  if (CodeTemplateButton2->text() == LoadQStr(SDeleteCaption)) {
     templateNames_.erase(std::remove(templateNames_.begin(), templateNames_.end(), name), templateNames_.end());
     Working().Templates().Remove(name);
     RemoveListRow(cteListBox, row);

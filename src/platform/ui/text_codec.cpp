@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/string_table.h"
 #include "platform/text_encoding.h"
 #include "platform/utf8.h"
 
@@ -90,6 +91,8 @@ QString DecodeDisplayText(std::string_view bytes) {
   });
   return out;
 }
+
+QString LoadQStr(int id) { return DecodeText(LoadStr(id)); }
 
 std::string EncodeText(QStringView text) {
   const TTextEncoding& e = TextEncoding();

@@ -15,6 +15,8 @@
 // Text of the program's bytes as QString, and back.
 QString DecodeText(std::string_view bytes);
 std::string EncodeText(QStringView text);
+// String ID of the string table (platform/string_table.h) as QString.
+QString LoadQStr(int id);
 // The text as the editor shows it: one character for each of its characters, where a control
 // character is its visible symbol (U+2400 + code, U+2421 for DEL) and a byte that is no
 // character the replacement character U+FFFD.
