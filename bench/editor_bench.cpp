@@ -61,10 +61,10 @@
 #include "editor_bench_line.h"
 #include "editor_floors.h"
 #include "editor_typing.h"
-#include "headless_window.h"
 #include "forms/stored_tables.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "ide/editing/quote_like_lexer.h"
+#include "support/fake_editor_window.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -263,7 +263,7 @@ int TypeKeys() {
   parser.LoadFromForm(property);
   InstallQuoteLikeLexing(parser);
   TCustomVizodiVidu c;
-  THeadlessWindow window;
+  TFakeEditorWindow window;
   window.Host(c, 800, 600);
   c.LoadText(PerlText(2'000'000));
   c.InstallNewParser(1, &parser);

@@ -14,26 +14,18 @@
 #include "cgi/form/form_field_table.h"
 #include "ide/state/ide_state.h"
 #include "ide/documents/project_file.h"
-
-namespace {
-class Sheet : public ITabSheet {
- public:
-  std::string Caption() const override { return {}; }
-  void SetCaption(const std::string&) override {}
-  bool TabVisible() const override { return false; }
-  void SetTabVisible(bool) override {}
-  IScriptEditor* Editor() const override { return nullptr; }
-  void PlaceEditor(IScriptEditor*) override {}
-};
-}  // namespace
+#include "support/fake_tab_sheet.h"
 
 int main() {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("project_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::array<Sheet, kMaxDocuments> sheetStore;
+  std::array<TFakeTabSheet, kMaxDocuments> sheetStore;
   std::array<ITabSheet*, kMaxDocuments> sheets{};
-  for (size_t i = 0; i < sheets.size(); ++i) sheets[i] = &sheetStore[i];
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    sheetStore[i].visible = false;  // no script tabs: the project alone
+    sheets[i] = &sheetStore[i];
+  }
   TIdeState state(sheets);
   state.projectFilePath = (dir / "big.qmp").string();
 

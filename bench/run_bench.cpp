@@ -70,6 +70,7 @@
 #include "platform/free_memory.h"
 #include "platform/paths.h"
 #include "platform/stream.h"
+#include "support/fake_tab_sheet.h"
 
 namespace fs = std::filesystem;
 extern char** environ;
@@ -89,17 +90,6 @@ double ChildCpu() {
   getrusage(RUSAGE_CHILDREN, &u);
   return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
 }
-
-class TBenchSheet : public ITabSheet {
- public:
-  std::string Caption() const override { return caption; }
-  void SetCaption(const std::string& c) override { caption = c; }
-  bool TabVisible() const override { return true; }
-  void SetTabVisible(bool) override {}
-  IScriptEditor* Editor() const override { return nullptr; }
-  void PlaceEditor(IScriptEditor*) override {}
-  std::string caption;
-};
 
 // The window's side: the output goes, as in the main window, into the output page's editor
 // and the I/O window's (both with the output highlighter, shown on the offscreen screen).
@@ -278,7 +268,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   fs::copy_file(templ, inst + "qm2.dll");
-  std::array<TBenchSheet, kMaxDocuments> sheetObjects;
+  std::array<TFakeTabSheet, kMaxDocuments> sheetObjects;
   std::array<ITabSheet*, kMaxDocuments> sheets{};
   for (size_t i = 0; i < sheets.size(); ++i) sheets[i] = &sheetObjects[i];
   TBenchHost host(sheets);

@@ -1,7 +1,7 @@
 #pragma once
-// Script editors, sheets and hooks for the core tests of the document table and commands:
-// the editor keeps its text in memory with CR LF line ends and reads and writes real files;
-// the hooks record what the commands asked of the windows.
+// Hooks for the core tests of the document table and commands, which record what the
+// commands asked of the windows; with them the one fake script editor and tab sheet of the
+// tests (tests/support).
 #include <algorithm>
 #include <array>
 #include <string>

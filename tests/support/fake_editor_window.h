@@ -1,7 +1,9 @@
 #pragma once
-// A window for a core editor control in tests: a fixed-pitch font of 8 by 16 pixels (15 high
-// plus the row's extra pixel), scroll bars that remember what they were told, and a count of
-// the repaints asked for.
+// A window for a core editor control in tests and benchmarks: shown and enabled, a fixed-pitch
+// font of 8 by 16 pixels (15 high plus the row's extra pixel), nothing drawn, scroll bars that
+// remember what they were told, and counts of the repaints and scroll-bar updates asked for,
+// so that what a key costs the control is seen without a screen.
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -23,7 +25,10 @@ class TFakeEditorWindow : public TEditorWindow {
   bool Focused() const override { return HasFocus; }
   bool Visible() const override { return true; }
   bool Enabled() const override { return IsEnabled; }
-  void SetScrollInfo(TScrollBarKind bar, const TScrollInfo& info) override { Bars[bar] = info; }
+  void SetScrollInfo(TScrollBarKind bar, const TScrollInfo& info) override {
+    Bars[bar] = info;
+    ++ScrollBarUpdates;
+  }
   bool ScrollBarShown(TScrollBarKind) const override { return true; }
   void ScrollStyleChanged() override { ++StyleChanges; }
   TFontMetrics& FontMetrics() override { return Metrics; }
@@ -40,7 +45,8 @@ class TFakeEditorWindow : public TEditorWindow {
   TFakeFontMetrics Metrics;
   std::map<TScrollBarKind, TScrollInfo> Bars;
   TRect Caret;
-  int Invalidations = 0;
+  int64_t Invalidations = 0;
+  int64_t ScrollBarUpdates = 0;
   int StyleChanges = 0;
   bool HasFocus = true;
   bool IsEnabled = true;

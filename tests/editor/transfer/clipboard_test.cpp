@@ -6,7 +6,7 @@
 
 #include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
-#include "editor/fake_editor_window.h"
+#include "support/fake_editor_window.h"
 #include "editor/input/drag_drop.h"
 #include "editor/transfer/clipboard.h"
 

@@ -7,7 +7,7 @@
 
 #include "editor/control/control_parts.h"
 #include "editor/control/messages.h"
-#include "editor/fake_editor_window.h"
+#include "support/fake_editor_window.h"
 
 namespace {
 struct TDrawn {

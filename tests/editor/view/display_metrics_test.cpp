@@ -3,7 +3,7 @@
 
 #include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
-#include "editor/fake_editor_window.h"
+#include "support/fake_editor_window.h"
 
 namespace {
 class DisplayTest : public EditorTest {};

@@ -1,7 +1,7 @@
 // Scrolling: the view's top row and left column, the scroll bars and the caret in view.
 #include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
-#include "editor/fake_editor_window.h"
+#include "support/fake_editor_window.h"
 
 namespace {
 class ScrollingTest : public EditorTest {
