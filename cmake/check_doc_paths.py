@@ -2,10 +2,14 @@
 """Fails when README.md or a page of docs/ names a file or folder of the tree that is not there.
 
 A name counts when it looks like a path of ours: it has a source-like extension (.cpp, .h,
-.py, .cmake, .md) or begins with a top folder of the tree (src/, tests/, bench/, docs/, cmake/,
-share/). It is found when it is a tracked file or folder, relative to the top, to src/ or to
+.py, .cmake, .md), begins with a top folder of the tree (src/, tests/, bench/, docs/, cmake/,
+share/), or begins with a folder of src/ and goes on below it (`ide/editing/quote_like_lexer`). It is found when it is a tracked file or folder, relative to the top, to src/ or to
 tests/, or the end of a tracked path; a name ending in "." stands for a header and its source
 (`cgi/browser/form_rewrite.`), and "*" matches within one part of a path.
+
+It also fails when a name in backticks that is one identifier (`TRunAction`, `SetWatchClick`,
+`TEvaluation::ViewWatchClick`, `Start()`) is a word of no file of the tree but the docs: a
+class, function, field or item the code does not have.
 Usage: check_doc_paths.py REPO_ROOT
 """
 import fnmatch
@@ -17,6 +21,9 @@ import sys
 EXTENSIONS = (".cpp", ".h", ".py", ".cmake", ".md")
 TOPS = ("src/", "tests/", "bench/", "docs/", "cmake/", "share/")
 TOKEN = re.compile(r"[A-Za-z0-9_./*-]+")
+QUOTED = re.compile(r"`([^`\n]+)`")
+IDENTIFIER = re.compile(r"^[A-Za-z_]\w*(::~?[A-Za-z_]\w*)*(\(\))?$")
+WORD = re.compile(r"[A-Za-z_]\w*")
 
 
 def tracked(root):
@@ -30,7 +37,7 @@ def tracked(root):
     return files, folders
 
 
-def names_in(text):
+def names_in(text, subsystems):
     for token in TOKEN.findall(text):
         token = token.strip(".,;:)(") if not token.endswith("/.") else token
         raw = token
@@ -41,6 +48,8 @@ def names_in(text):
         if token.startswith(("./", "/")) or "//" in token:
             continue
         if token.endswith(EXTENSIONS) or token.startswith(TOPS):
+            yield token
+        elif "/" in token.rstrip("/") and token.split("/", 1)[0] in subsystems:
             yield token
 
 
@@ -66,23 +75,52 @@ def exists(name, files, folders):
     return False
 
 
+def code_words(root, files):
+    """Every identifier-like word of the tracked files that are text and no doc."""
+    words = set()
+    for f in files:
+        if f.endswith(".md"):
+            continue
+        try:
+            with open(os.path.join(root, f), "rb") as handle:
+                data = handle.read()
+        except OSError:
+            continue
+        if b"\0" in data:
+            continue
+        words.update(WORD.findall(data.decode("utf-8", "replace")))
+    return words
+
+
+def unknown_identifiers(line, words):
+    for quoted in QUOTED.findall(line):
+        quoted = quoted.strip()
+        if IDENTIFIER.match(quoted) and any(w not in words for w in WORD.findall(quoted)):
+            yield quoted
+
+
 def main(root):
     files, folders = tracked(root)
     files = set(files)
+    subsystems = {d[len("src/"):-1] for d in folders if d.startswith("src/") and d.count("/") == 2}
     pages = ["README.md"] + sorted("docs/" + p for p in os.listdir(os.path.join(root, "docs")) if p.endswith(".md"))
-    missing = []
+    words = code_words(root, sorted(files))
+    missing, unknown = [], []
     for page in pages:
         with open(os.path.join(root, page), encoding="utf-8") as f:
             for number, line in enumerate(f, 1):
-                for name in names_in(line):
+                for name in names_in(line, subsystems):
                     if not exists(name, files, folders):
                         missing.append(f"{page}:{number}: {name}")
-    for m in missing:
+                for name in unknown_identifiers(line, words):
+                    unknown.append(f"{page}:{number}: `{name}`")
+    for m in missing + unknown:
         print(m)
     if missing:
         print(f"{len(missing)} names in the docs match no file or folder of the tree")
-        return 1
-    return 0
+    if unknown:
+        print(f"{len(unknown)} identifiers in the docs are named by no file of the code")
+    return 1 if missing or unknown else 0
 
 
 if __name__ == "__main__":

@@ -29,11 +29,11 @@ class TBreakpointCommands : public QObject {
   ~TBreakpointCommands() override;
 
   void SetBreakButtonClick();
-  void ToggleBreakButtonClick();           // SpeedButton4, SetBreakPtatCursor1, SetBreakPoint1 (F5)
+  void ToggleBreakButtonClick();           // ToggleBreakButton, ToggleBreakpointatCursor1 and 2 (F5)
   void SetConditionalBreakpoint1Click();   // SetConditionalBreakpoint1, SetConditionalBreakpoint2
   void ClearallBreakpoints1Click();        // ClearallBreakpoints1
   void RichEdit0GutterClick(int line);     // OnGutterClick of every script editor (1-based row)
-  void ToggleTimer1Click();                // ToggleTimer1, ToggleTimer2
+  void ToggleTimer1Click();                // ToggleTimer1, ToggleTimeratCursor1
   void ClearTimers1Click();                // ClearTimers1
 
   // The paused-line marks of ROW in tab TAB (for IRunHost::ShowPausedLine and
