@@ -1,9 +1,12 @@
 // Form parser and generator scaling: ten times the input must cost at most sixteen times the
-// time. Linear work gives ten where both sizes meet the same caches; the large inputs (1 to 2
-// MB and what is built from them) leave a core's own cache where the small ones stay in it, and a
-// neighbour sharing the last cache slows them by a third more, while work that grows with the
-// square of the input would give a hundred. Each case is timed at a base size and at ten times that size in the same run (best
+// time. Each case is timed at a base size and at ten times that size in the same run (best
 // of several repetitions), and the ratio is reported. Exit status 1 when a ratio is too high.
+// Linear work gives ten where both sizes meet the same caches, which is why the two inputs that
+// once took the square of their size ("<" without ">", overlapping tags) start at 1 to 2 MB:
+// with a 100 KB base the base stayed in a core's own cache and a build beside the benchmark
+// slowed only the large size (ratios up to 23 for the same code). The form itself stays at 400
+// and 4000 fields, as the field table holds at most 4000. Work that grows with the square of
+// the input gives a hundred.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -93,10 +96,10 @@ void Generate(const std::string& html) {
 int main() {
   KeepFreedMemory();
   std::string small = Form(400), large = Form(4000);
-  std::string ltSmall(100 * 1024, '<'), ltLarge(1024 * 1024, '<');
+  std::string ltSmall(1024 * 1024, '<'), ltLarge(10 * 1024 * 1024, '<');
   std::string tagSmall, tagLarge;  // "<input" tags that all run to one ">" far away
-  for (int i = 0; i < 10000; ++i) tagSmall += "<input name=x" + std::to_string(i) + " ";
-  for (int i = 0; i < 100000; ++i) tagLarge += "<input name=x" + std::to_string(i) + " ";
+  for (int i = 0; i < 100000; ++i) tagSmall += "<input name=x" + std::to_string(i) + " ";
+  for (int i = 0; i < 1000000; ++i) tagLarge += "<input name=x" + std::to_string(i) + " ";
   tagSmall += ">";
   tagLarge += ">";
 
