@@ -9,7 +9,8 @@
 //    with the window's Perl table (InstallNewParser).
 // Each runs in a process of its own, nine rounds of core, command line, core, File > Open:
 // every window run has a core run just before it, so that a busy spell of the machine falls
-// on both sides alike; the best times count. The memory each holds for the file is the growth
+// on both sides alike; the best times count, a window's against the best of the core runs
+// that came just before its kind of run (as many tries on each side). The memory each holds for the file is the growth
 // of its resident memory from just before the open to the end (each time after free memory
 // went back to the system), printed with the process's resident memory at the end; the
 // allocator runs on fixed settings. Aim: each window open within 1.5 times the core's load
@@ -232,6 +233,9 @@ int Compare(const char* self) {
   TResult best[3];
   std::vector<double> times[3];
   double bestCpu[3] = {0, 0, 0};
+  // The best of the core runs just before each kind of window run: as many as the window's own,
+  // so that neither side has more tries at a quiet moment than the other.
+  double coreBefore[3] = {0, 0, 0}, lastCore = 0;
   bool ran = true;
   for (int round = 0; round < kRounds && ran; ++round) {
     for (const int m : kRoundModes) {
@@ -243,6 +247,10 @@ int Compare(const char* self) {
       times[m].push_back(r.ms);
       if (times[m].size() == 1 || r.ms < best[m].ms) best[m] = r;
       if (times[m].size() == 1 || r.cpuMs < bestCpu[m]) bestCpu[m] = r.cpuMs;
+      if (m == 0)
+        lastCore = r.cpuMs;
+      else if (times[m].size() == 1 || lastCore < coreBefore[m])
+        coreBefore[m] = lastCore;
     }
   }
   fs::remove_all(folder);
@@ -262,11 +270,11 @@ int Compare(const char* self) {
   }
   // The aims compare processor times, the best of the runs: a busy machine makes a wall clock
   // wait for a processor, in one run more than in another.
-  std::printf("  processor time of the working thread, the best of the runs: core %.0f ms, command line %.0f ms,\n"
-              "  File > Open %.0f ms\n",
-              bestCpu[0], bestCpu[1], bestCpu[2]);
-  bool met = Aim("window open from the command line against the core", bestCpu[1] / bestCpu[0], 1.5);
-  met &= Aim("window open through File > Open against the core", bestCpu[2] / bestCpu[0], 1.5);
+  std::printf("  processor time of the working thread, the best of the runs: command line %.0f ms against the\n"
+              "  core runs just before them %.0f ms, File > Open %.0f ms against %.0f ms\n",
+              bestCpu[1], coreBefore[1], bestCpu[2], coreBefore[2]);
+  bool met = Aim("window open from the command line against the core", bestCpu[1] / coreBefore[1], 1.5);
+  met &= Aim("window open through File > Open against the core", bestCpu[2] / coreBefore[2], 1.5);
   return met ? 0 : 1;
 }
 }  // namespace
