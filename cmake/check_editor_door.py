@@ -4,9 +4,11 @@
 The windows (src/ outside src/editor/), the tests of the windows and the rest (tests/ outside
 tests/editor/ and tests/highlighter/) and the benchmarks use an editor through its methods, its
 events and its messages. This check fails when such a file
-  - includes editor/control/control_parts.h, the door of the editor's own parts, or
+  - includes editor/control/control_parts.h, the door of the editor's own parts, or names
+    TControlParts or one of the state structs the control keeps in private bases (T...State,
+    declared in editor/*/*_state.h), or
   - names a data member of the control's state (a name F... declared in the control's class
-    or in one of the state structs it keeps, editor/*/*_state.h), as `.FName` or `->FName`.
+    or in one of those structs), as `.FName` or `->FName`.
 The editor's own tests (tests/editor/) look at the state the parts keep, and so do the
 highlighter's (tests/highlighter/): a highlighter plugs into the control's slots and
 re-highlighting, and its tests look at both from inside; they may do both.
@@ -20,23 +22,31 @@ CONTROL = "src/editor/control/custom_vizodi_vidu.h"
 PARTS = "editor/control/control_parts.h"
 SCANNED = ("src", "tests", "bench")
 OWN = ("src/editor/", "tests/editor/", "tests/highlighter/")
-DECLARED = re.compile(r"^\s+(?:mutable\s+)?[\w:<>,* ]+?[\s*&]\s*(F[A-Z]\w*)\s*(?:=|;|\{)")
+DECLARED = re.compile(r"^\s+(?:mutable\s+)?[\w:<>,* ]+?[\s*&]\s*(F[A-Z]\w*)\s*(?:=|;|\{|,)")
+# The further names of a declaration of several: `bool FA = false, FB = true;`.
+MORE = re.compile(r",\s*(F[A-Z]\w*)\s*(?:=|;|\{|,)")
+STRUCT = re.compile(r"^struct (T\w*State)\b")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
 def state_names(root):
+    """The data members of the control's state, and the state structs."""
     headers = [os.path.join(root, CONTROL)]
     editor = os.path.join(root, "src", "editor")
     for dirpath, _, names in os.walk(editor):
         headers += [os.path.join(dirpath, n) for n in names if n.endswith("_state.h")]
-    names = set()
+    names, structs = set(), {"TControlParts"}
     for header in headers:
         with open(header, encoding="latin-1") as f:
             for line in f:
                 m = DECLARED.match(line)
                 if m:
                     names.add(m.group(1))
-    return names
+                    names.update(MORE.findall(line[m.end(1):]))
+                m = STRUCT.match(line)
+                if m:
+                    structs.add(m.group(1))
+    return names, structs
 
 
 def main():
@@ -44,11 +54,12 @@ def main():
         print(__doc__)
         return 2
     root = sys.argv[1]
-    names = state_names(root)
-    if not names:
-        print(f"no state members found in {CONTROL}")
+    names, structs = state_names(root)
+    if not names or len(structs) < 2:
+        print(f"no state members found in {CONTROL} and the state headers")
         return 2
     member = re.compile(r"(?:\.|->)(" + "|".join(sorted(names, key=len, reverse=True)) + r")\b")
+    struct = re.compile(r"\b(" + "|".join(sorted(structs)) + r")\b")
     found = []
     for top in SCANNED:
         for dirpath, _, files in os.walk(os.path.join(root, top)):
@@ -67,12 +78,15 @@ def main():
                         code = line.split("//", 1)[0]
                         for m in member.finditer(code):
                             found.append(f"{rel}:{number} names the control's member {m.group(1)}")
+                        for m in struct.finditer(code):
+                            found.append(f"{rel}:{number} names {m.group(1)}, which only the editor's own parts use")
     for at in found:
         print(at)
     if found:
         print(f"{len(found)} places outside the editor reach inside the editor control")
         return 1
-    print(f"nothing outside the editor reaches inside the editor control ({len(names)} state members)")
+    print(f"nothing outside the editor reaches inside the editor control "
+          f"({len(names)} state members in {len(structs) - 1} structs)")
     return 0
 
 

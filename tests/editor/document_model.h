@@ -184,7 +184,7 @@ class TModelRun {
     ASSERT_TRUE(c_.GetModified());
 
     EXPECT_EQ(Repeat(EM_CANUNDO, EM_UNDO), steps_);
-    EXPECT_EQ(c_.FBeeps, 0);
+    EXPECT_EQ(TControlParts::Frame(c_).FBeeps, 0);
     EXPECT_EQ(TControlParts::Store(c_)->CheckInvariants(), "");
     EXPECT_EQ(c_.Text(), firstText);
     if (c_.HasOption(smoWordWrap)) {
@@ -201,7 +201,7 @@ class TModelRun {
     }
     EXPECT_EQ(TControlParts::Selection(c_), lastSel);
     EXPECT_TRUE(c_.GetModified());
-    EXPECT_EQ(c_.FBeeps, 0);
+    EXPECT_EQ(TControlParts::Frame(c_).FBeeps, 0);
   }
 
  private:

@@ -49,7 +49,7 @@ class KeyboardTest : public EditorTestWith<TPopupRecordingEditor> {
     }
   }
   void Exec(int32_t code, bool extend = false) { c.ExecuteCommand(code, 0, extend); }
-  void Options(uint32_t on, uint32_t off = 0) { c.FSettings->Options = (c.FSettings->Options | on) & ~off; }
+  void Options(uint32_t on, uint32_t off = 0) { c.Settings().Options = (c.Settings().Options | on) & ~off; }
   int32_t Caret() const { return TControlParts::Selection(c).End; }
   TChRange Sel() const { return TControlParts::Selection(c); }
 };

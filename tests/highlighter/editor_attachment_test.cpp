@@ -1,6 +1,7 @@
 // The settings in use follow the highlighter of the active slot.
 #include <memory>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/editor_fixture.h"
 #include "highlighter/options/working_settings_scope.h"
@@ -15,23 +16,23 @@ TEST_F(AttachmentTest, TheActiveSlotSuppliesTheSettings) {
   html.Settings().LanguageName = "HTML";
   perl.Settings().TabDefault = 8;
   c.InstallNewParser(2, &html);
-  EXPECT_EQ(c.FSettings, &c.FOwnSettings);  // slot 2 is not the active one
+  EXPECT_EQ(TControlParts::Slots(c).FSettings, &TControlParts::Slots(c).FOwnSettings);  // slot 2 is not the active one
   c.InstallNewParser(1, &perl);
-  EXPECT_EQ(c.FSettings, &perl.Settings());
+  EXPECT_EQ(TControlParts::Slots(c).FSettings, &perl.Settings());
   EXPECT_EQ(c.GetTabDefault(), 8);
   EXPECT_EQ(c.GetLanguageNames(), (std::vector<std::string>{"Perl", "HTML"}));
   c.SetActiveParser(2);
-  EXPECT_EQ(c.FSettings, &html.Settings());
+  EXPECT_EQ(TControlParts::Slots(c).FSettings, &html.Settings());
   c.SetActiveParser(3);  // an empty slot: the private settings
-  EXPECT_EQ(c.FSettings, &c.FOwnSettings);
+  EXPECT_EQ(TControlParts::Slots(c).FSettings, &TControlParts::Slots(c).FOwnSettings);
   c.SetActiveParser(1);
-  EXPECT_EQ(c.FSettings, &perl.Settings());
+  EXPECT_EQ(TControlParts::Slots(c).FSettings, &perl.Settings());
   // Each settings object counts the editors that use it.
-  EXPECT_EQ(c.FOwnSettings.ResourceUsers, 0);
+  EXPECT_EQ(TControlParts::Slots(c).FOwnSettings.ResourceUsers, 0);
   EXPECT_GE(perl.Settings().ResourceUsers, 1);
   c.InstallNewParser(1, nullptr);
   c.InstallNewParser(2, nullptr);
-  EXPECT_EQ(c.FSettings, &c.FOwnSettings);
+  EXPECT_EQ(TControlParts::Slots(c).FSettings, &TControlParts::Slots(c).FOwnSettings);
   EXPECT_EQ(perl.Settings().ResourceUsers, 0);
   EXPECT_EQ(html.Settings().ResourceUsers, 0);
   EXPECT_TRUE(c.GetLanguageNames().empty());
@@ -56,8 +57,8 @@ TEST_F(AttachmentTest, ABadSlotNumberRaisesAndChangesNothing) {
     } catch (const EVizodiVidu& e) {
       EXPECT_EQ(e.Message(), "Parser index out of range");
     }
-    EXPECT_EQ(c.FActiveParser, 1);
-    EXPECT_EQ(c.FSettings, &perl.Settings());
+    EXPECT_EQ(c.GetActiveParser(), 1);
+    EXPECT_EQ(TControlParts::Slots(c).FSettings, &perl.Settings());
   }
   c.InstallNewParser(1, nullptr);
 }
@@ -70,9 +71,9 @@ TEST_F(AttachmentTest, AHighlighterThatGoesLeavesThePrivateSettings) {
   perl->Settings().Options |= smoLineNumbers;
   EXPECT_TRUE(c.HasOption(smoLineNumbers));
   perl.reset();
-  EXPECT_EQ(c.FSettings, &c.FOwnSettings);
+  EXPECT_EQ(TControlParts::Slots(c).FSettings, &TControlParts::Slots(c).FOwnSettings);
   EXPECT_EQ(c.GetCurrentParser(), nullptr);
-  EXPECT_EQ(c.FParsers[3], nullptr);
+  EXPECT_EQ(TControlParts::Slots(c).FParsers[3], nullptr);
   EXPECT_FALSE(c.HasOption(smoLineNumbers));
   // The control keeps working on its own settings.
   Select(0, 0);
@@ -87,7 +88,7 @@ TEST_F(AttachmentTest, ASettingsChangeOfWordWrapReWrapsTheText) {
   SetText("a line that is longer than ten columns\r");
   c.InstallNewParser(1, &perl);
   EXPECT_GT(c.Document().NumLines, 2);
-  EXPECT_FALSE(c.FWrapChanged);
+  EXPECT_FALSE(TControlParts::Slots(c).FWrapChanged);
   c.InstallNewParser(1, nullptr);
   EXPECT_EQ(c.Document().NumLines, 1);
 }
@@ -112,7 +113,7 @@ TEST_F(AttachmentTest, AnEditorLexedWhileTheOptionsCopyIsServedKeepsItsHighlight
     }
     if (opener) perl.AttachEditor(&c);
     EXPECT_EQ(c.GetCurrentParser(), &perl);
-    EXPECT_EQ(c.FSettings, &perl.Settings());
+    EXPECT_EQ(TControlParts::Slots(c).FSettings, &perl.Settings());
     EXPECT_EQ(perl.Editors(), std::vector<TParserClient*>{&c});
     c.InstallNewParser(1, nullptr);
   }

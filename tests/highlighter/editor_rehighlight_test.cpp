@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/messages.h"
 #include "editor/editor_fixture.h"
 #include "support/lexer_table_builder.h"
@@ -133,7 +134,7 @@ TEST_F(RehighlightTest, LoadingHighlightsEveryLine) {
   CommentTable();
   Attach();
   SetText(Lines(kRows));
-  EXPECT_EQ(c.FLinesRewritten, kRows);
+  EXPECT_EQ(c.LinesRewritten(), kRows);
   ExpectTokensWithin(0, kRows * kLineLen);
   EXPECT_EQ(c.Perform(SM_PARSELINE, 0, 0), 0);  // no run is pending
   // Every row is lexed and knows the context it ends in; none holds codes until it is read.
@@ -147,7 +148,7 @@ TEST_F(RehighlightTest, LoadingHighlightsEveryLine) {
   // Reading a row lexes it from the row before, which knows its context, and stops there.
   seen.clear();
   EXPECT_EQ(Read(kRows - 1), "ii.nn..");
-  EXPECT_EQ(c.FLinesRewritten, 2);
+  EXPECT_EQ(c.LinesRewritten(), 2);
   ExpectTokensWithin(RowStart(kRows - 2), kRows * kLineLen);
   EXPECT_EQ(Codes(kRows - 2), "ii.nn..");
   EXPECT_EQ(Codes(kRows - 3), "(none)");
@@ -171,7 +172,7 @@ TEST_F(RehighlightTest, AHighlighterWithAnotherFontLexesTheTextOnce) {
   Attach();
   ASSERT_EQ(c.GetFont().Name, font);
   ExpectTokensWithin(0, 50 * kLineLen);
-  EXPECT_EQ(c.FLinesRewritten, 50);
+  EXPECT_EQ(c.LinesRewritten(), 50);
   EXPECT_EQ(Read(49), "ii.nn..");
 }
 
@@ -194,7 +195,7 @@ TEST_F(RehighlightTest, TypingRewritesOnlyTheChangedLineAndItsRestartLine) {
     // The run restarts at the start of the line before, in the context the line before that
     // ended in, and stops after the first unchanged line below, which it lexes but does not
     // rewrite.
-    EXPECT_EQ(c.FLinesRewritten, 2);
+    EXPECT_EQ(c.LinesRewritten(), 2);
     EXPECT_EQ(RepaintedRows(), (std::vector<int32_t>{at - 1, at}));
     ExpectTokensWithin(RowStart(at - 1), RowStart(at + 2));
     EXPECT_EQ(Codes(at + 1), onScreen ? "ii.nn.." : "(none)");
@@ -213,7 +214,7 @@ TEST_F(RehighlightTest, OpeningACommentRelexesDownToItsEndAndNoFurther) {
   seen.clear();
   Select(RowStart(open), RowStart(open));
   Paste("/*");
-  EXPECT_EQ(c.FLinesRewritten, close - open + 2);  // the restart line, the comment's lines
+  EXPECT_EQ(c.LinesRewritten(), close - open + 2);  // the restart line, the comment's lines
   std::vector<int32_t> rows;
   for (int32_t r = open - 1; r <= close; ++r) rows.push_back(r);
   EXPECT_EQ(RepaintedRows(), rows);
@@ -228,7 +229,7 @@ TEST_F(RehighlightTest, OpeningACommentRelexesDownToItsEndAndNoFurther) {
   seen.clear();
   Select(RowStart(open), RowStart(open) + 2);
   Replace("");
-  EXPECT_EQ(c.FLinesRewritten, close - open + 2);
+  EXPECT_EQ(c.LinesRewritten(), close - open + 2);
   EXPECT_EQ(RepaintedRows(), rows);
   EXPECT_EQ(Codes(close), "...n..");
   EXPECT_EQ(Read(open), "ii.nn..");
@@ -262,12 +263,12 @@ TEST_F(RehighlightTest, ThePendingLineNeverEndsARun) {
   seen.clear();
   c.ParseRequired(Row(4));
   // Row 3 to restart in, row 4 requested although unchanged; row 5 is unchanged and stops.
-  EXPECT_EQ(c.FLinesRewritten, 2);
+  EXPECT_EQ(c.LinesRewritten(), 2);
   EXPECT_FALSE(Row(4)->Flags & lfParseRequested);
   ExpectTokensWithin(RowStart(3), RowStart(6));
   // The first row has nothing before it: the run starts there.
   c.ParseRequired(Row(0));
-  EXPECT_EQ(c.FLinesRewritten, 1);
+  EXPECT_EQ(c.LinesRewritten(), 1);
 }
 
 TEST_F(RehighlightTest, ALineNeverHighlightedIsLexedAndTheLineBeforeItIsNoStop) {
@@ -276,7 +277,7 @@ TEST_F(RehighlightTest, ALineNeverHighlightedIsLexedAndTheLineBeforeItIsNoStop) 
   SetText(Lines(10));
   FreeFormats(Row(4));
   c.ParseRequired(Row(2));
-  EXPECT_EQ(c.FLinesRewritten, 4);  // rows 1 to 4
+  EXPECT_EQ(c.LinesRewritten(), 4);  // rows 1 to 4
   EXPECT_EQ(Read(4), "ii.nn..");
 }
 
@@ -287,7 +288,7 @@ TEST_F(RehighlightTest, TablesCallingAnAbsentCustomProcedureLexNothing) {
   SetText("ab\rcd\r");
   // Only the line lexing would restart in is finished, its flags cleared; no row is given
   // codes, not even when read.
-  EXPECT_EQ(c.FLinesRewritten, 1);
+  EXPECT_EQ(c.LinesRewritten(), 1);
   EXPECT_EQ(Read(0), "(none)");
   EXPECT_EQ(Read(1), "(none)");
   EXPECT_FALSE(Row(0)->Flags & (lfReparse | lfParseRequested));
@@ -307,7 +308,7 @@ TEST_F(RehighlightTest, AllOrNothing) {
   c.BeginLoading();
   c.DoReplaceSel("x 1");  // the mutation core itself asks for a run
   c.EndLoading();
-  EXPECT_EQ(c.FLinesRewritten, 1);
+  EXPECT_EQ(c.LinesRewritten(), 1);
   EXPECT_EQ(Read(0), "i.n");
   // Without a highlighter a run is only its end notification.
   c.InstallNewParser(1, nullptr);
@@ -365,7 +366,7 @@ TEST_F(RehighlightTest, EqualCodesInAnotherStateDoNotStopTheRun) {
     if (onScreen) c.HighlightRows(Row(9), 6);
     Select(RowStart(10), RowStart(10));
     Paste("(*");
-    EXPECT_EQ(c.FLinesRewritten, onScreen ? 5 : 4);
+    EXPECT_EQ(c.LinesRewritten(), onScreen ? 5 : 4);
     EXPECT_EQ(Read(10), "oon.");
     EXPECT_EQ(Read(11), "n.");
     EXPECT_EQ(Read(12), "w.");
@@ -424,7 +425,7 @@ TEST_F(RehighlightTest, HighlightingAfreshKeepsNoCodeOfTheHighlighterBefore) {
   TVizodiViduParser plain;
   TTableBuilder(plain).Tables().Complete();
   c.InstallNewParser(1, &plain);
-  EXPECT_EQ(c.FLinesRewritten, 5);
+  EXPECT_EQ(c.LinesRewritten(), 5);
   for (int32_t row = 0; row < 5; ++row) {
     EXPECT_EQ(Read(row), ".......") << row;
     EXPECT_NE(Row(row)->EndContext, 0) << row;
@@ -441,7 +442,7 @@ TEST_F(RehighlightTest, HighlightingAfreshKeepsNoCodeOfTheHighlighterBefore) {
   EXPECT_EQ(Read(4), "ii.nn..");
   c.InstallNewParser(1, &plain);
   onToken = [this](int32_t& code) {
-    if (code >= 0 && c.FLinesRewritten >= 2) throw Exception("token handler failed");
+    if (code >= 0 && c.LinesRewritten() >= 2) throw Exception("token handler failed");
   };
   EXPECT_THROW(c.InstallNewParser(1, &parser), Exception);
   onToken = nullptr;
@@ -524,7 +525,7 @@ TEST_F(RehighlightTest, SlotsAndTheActiveHighlighter) {
       EXPECT_EQ(e.Message(), "Parser index out of range");
     }
   }
-  EXPECT_EQ(c.FActiveParser, 2);
+  EXPECT_EQ(c.GetActiveParser(), 2);
   {
     // A highlighter that goes away leaves the slots that held it.
     TVizodiViduParser gone;
@@ -532,9 +533,9 @@ TEST_F(RehighlightTest, SlotsAndTheActiveHighlighter) {
     c.InstallNewParser(4, &gone);
     EXPECT_EQ(gone.Editors().size(), 1u);
   }
-  EXPECT_EQ(c.FParsers[2], nullptr);
-  EXPECT_EQ(c.FParsers[3], nullptr);
-  EXPECT_EQ(c.FParsers[1], &parser);
+  EXPECT_EQ(TControlParts::Slots(c).FParsers[2], nullptr);
+  EXPECT_EQ(TControlParts::Slots(c).FParsers[3], nullptr);
+  EXPECT_EQ(TControlParts::Slots(c).FParsers[1], &parser);
 }
 
 // An append at the end of one huge token: without a token limit the run starts again at the
@@ -558,8 +559,8 @@ TEST_F(RehighlightTest, AnAppendToAHugeTokenRelexesNoMoreThanTheTokenLimit) {
       c.SetSelectionRange({end, end}, false);
       c.SetSelText("x1_");
     }
-    if (k.limit == 0) EXPECT_GE(c.FLinesRewritten, rows - 1);
-    else EXPECT_LE(c.FLinesRewritten, k.most);
+    if (k.limit == 0) EXPECT_GE(c.LinesRewritten(), rows - 1);
+    else EXPECT_LE(c.LinesRewritten(), k.most);
     std::vector<std::string> codes;
     for (int32_t r = 0; r < c.Document().NumLines; ++r) codes.push_back(Read(r));
     c.HighlightAfresh();

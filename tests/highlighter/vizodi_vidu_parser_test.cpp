@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "support/lexer_table_builder.h"
 
@@ -60,9 +61,9 @@ TEST(VizodiViduParser, EditorsAttachOnceAndGoWhenTheyGo) {
     // The first lexing call attaches the editor it lexes for.
     Identifiers(p, 3);
     c.InstallNewParser(2, &p);
-    c.FParsers[1] = nullptr;
+    TControlParts::Slots(c).FParsers[1] = nullptr;
     p.DetachEditor(&c);
-    c.FParsers[0] = &p;
+    TControlParts::Slots(c).FParsers[0] = &p;
     Load(c, "ab");
     c.ParseAllRequired();
     EXPECT_EQ(p.Editors().size(), 1u);

@@ -10,7 +10,8 @@
 int32_t TSM_CaretControl::GetOffsetColumn() { return control_->OffsetIntoLine(TControlParts::Selection(*control_).End) + 1; }
 
 int32_t TSM_CaretControl::GetVisibleColumn() {
-  if (control_->FBeyondEOL) return control_->FCaretColumn + 1;
+  const TEditState& edit = TControlParts::Edit(*control_);
+  if (edit.FBeyondEOL) return edit.FCaretColumn + 1;
   return control_->ColumnOfIndex(TControlParts::Selection(*control_).End) + 1;
 }
 
@@ -21,7 +22,7 @@ int32_t TSM_CaretControl::GetCharacterColumn() {
   const TLine* line = info.Line;
   if (!line || !(line->Flags & lfHasHighByte) || !TextIsUtf8() || caret >= info.Start + line->Len) return visible;
   // Every wide character before the caret took one cell more than it counts.
-  const int32_t end = control_->FBeyondEOL ? line->TextLen() : caret - info.Start;
+  const int32_t end = TControlParts::Edit(*control_).FBeyondEOL ? line->TextLen() : caret - info.Start;
   int32_t wide = 0;
   for (int32_t i = 0; i < end;) {
     const int32_t n = CharLenAt(line->Data() + i, line->Len - i);

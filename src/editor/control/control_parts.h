@@ -1,12 +1,17 @@
 #pragma once
 // What the editor's own parts (the painter, the caret service, the lines adapter, the lexer
-// stream, the widget and the helpers of the editor's source files) reach inside the control:
-// its document, its selection, the row re-highlighting starts from and the mouse's state. Code outside src/editor/
-// reads them through the control's Selection() and Document() and changes them only through
-// its methods and messages.
+// stream, the widget, the helpers of the editor's source files and the editor's tests) reach
+// inside the control: the state it keeps, one struct for each concern (editor/*/*_state.h).
+// Code outside src/editor/ reads the control through its accessors and changes it only
+// through its methods and messages.
+#include <type_traits>
+
 #include "editor/control/custom_vizodi_vidu.h"
 
 class TControlParts {
+  template <class C, class S>
+  using Like = std::conditional_t<std::is_const_v<C>, const S, S>;
+
  public:
   static TTextStore*& Store(TCustomVizodiVidu& c) { return c.FStore; }
   static TTextStore* Store(const TCustomVizodiVidu& c) { return c.FStore; }
@@ -14,7 +19,27 @@ class TControlParts {
   static const TChRange& Selection(const TCustomVizodiVidu& c) { return c.FSelection; }
   static TLine*& PendingParseLine(TCustomVizodiVidu& c) { return c.FPendingParseLine; }
   static TLine* PendingParseLine(const TCustomVizodiVidu& c) { return c.FPendingParseLine; }
+
+  // The state structs, as const as the control they are asked of.
+  // The document and the selection, the caret's column, undo and the editing buffers
+  // (editor/editing/edit_state.h).
+  template <class C> static Like<C, TEditState>& Edit(C& c) { return c; }
+  // Re-highlighting (editor/editing/highlight_state.h).
+  template <class C> static Like<C, THighlightState>& Highlight(C& c) { return c; }
+  // The settings in use and the highlighter slots (editor/control/settings_state.h).
+  template <class C> static Like<C, TSettingsState>& Slots(C& c) { return c; }
+  // The display settings of the frame (editor/control/frame_state.h).
+  template <class C> static Like<C, TFrameState>& Frame(C& c) { return c; }
+  // The view, scrolling and what the last paint drew (editor/view/view_state.h).
+  template <class C> static Like<C, TViewState>& View(C& c) { return c; }
+  // The display metrics and measurers (editor/view/metrics_state.h).
+  template <class C> static Like<C, TMetricsState>& Metrics(C& c) { return c; }
+  // Printing (editor/transfer/print_state.h).
+  template <class C> static Like<C, TPrintState>& Print(C& c) { return c; }
+  // Loading, saving and the clipboard (editor/transfer/transfer_state.h).
+  template <class C> static Like<C, TTransferState>& Transfer(C& c) { return c; }
+  // The keyboard (editor/input/key_state.h).
+  template <class C> static Like<C, TKeyState>& Keys(C& c) { return c; }
   // The mouse's and the drags' state (editor/input/mouse_state.h).
-  static TMouseState& Mouse(TCustomVizodiVidu& c) { return c; }
-  static const TMouseState& Mouse(const TCustomVizodiVidu& c) { return c; }
+  template <class C> static Like<C, TMouseState>& Mouse(C& c) { return c; }
 };

@@ -22,7 +22,7 @@ T* As(intptr_t lParam) {
 }  // namespace
 
 TCustomVizodiVidu::TCustomVizodiVidu()
-    : FMeasurer(&defaultMeasurer_), FCaret(std::make_unique<TSM_CaretControl>(this)) {
+    : FCaret(std::make_unique<TSM_CaretControl>(this)) {
   FUpdateLock = true;
   FOwnSettings.AddRef(this);
   FSavedOptions = FSettings->Options;
@@ -48,7 +48,7 @@ TCustomVizodiVidu::~TCustomVizodiVidu() {
 }
 
 void TCustomVizodiVidu::SetMeasurer(TTextMeasurer* measurer) {
-  FMeasurer = measurer ? measurer : &defaultMeasurer_;
+  FMeasurer = measurer ? measurer : &FDefaultMeasurer;
   FStore->TopLine = nullptr;
   if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);  // rows are cut by width
 }

@@ -4,7 +4,6 @@
 // travels. The widget hosts it and supplies measuring, painting and scrolling by
 // overriding the seams at the end of the class.
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,25 +12,35 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/control/control_events.h"
 #include "editor/control/custom_vizodi_vidu_parser.h"
 #include "editor/control/editor_window.h"
+#include "editor/control/frame_state.h"
 #include "editor/control/parser_client.h"
+#include "editor/control/settings_state.h"
 #include "editor/document/ed_stream.h"
 #include "editor/document/line.h"
 #include "editor/document/line_tracks.h"
 #include "editor/document/text_store.h"
+#include "editor/editing/edit_state.h"
+#include "editor/editing/highlight_state.h"
 #include "editor/editing/text_search.h"
 #include "editor/input/cursors.h"
 #include "editor/input/drag_drop.h"
+#include "editor/input/key_state.h"
 #include "editor/input/mouse_state.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/transfer/clipboard.h"
+#include "editor/transfer/print_state.h"
 #include "editor/transfer/printer.h"
+#include "editor/transfer/transfer_state.h"
 #include "editor/view/font_metrics.h"
+#include "editor/view/metrics_state.h"
 #include "editor/view/point.h"
 #include "editor/view/render_surface.h"
 #include "editor/view/tab_expansion.h"
 #include "editor/view/text_measurer.h"
+#include "editor/view/view_state.h"
 
 class TPrompter;
 class TStream;
@@ -60,23 +69,37 @@ struct TLineInfo {
   int32_t Start = 0;
 };
 
-// The state of the mouse, drags and drops is a private base (editor/input/mouse_state.h): the
-// control's member functions name its fields, its widget and tests reach it through
-// TControlParts::Mouse.
-class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseState {
+// The control's state is kept in private bases, one for each concern, each declared beside
+// the part that owns it (editor/*/*_state.h): the control's member functions name their
+// fields; the editor's own helpers, its widget and its tests reach them through TControlParts
+// (control_parts.h); everything else uses the methods, the events and the messages. The
+// published events are a public base (control_events.h).
+class TCustomVizodiVidu : public TObject,
+                          public TParserClient,
+                          public TControlEvents,
+                          private TSettingsState,
+                          private TEditState,
+                          private THighlightState,
+                          private TFrameState,
+                          private TViewState,
+                          private TMetricsState,
+                          private TPrintState,
+                          private TTransferState,
+                          private TKeyState,
+                          private TMouseState {
  public:
-  using TNotifyEvent = std::function<void(TObject* sender)>;
-  using TTextEvent = std::function<void(TObject* sender, int32_t start, int32_t extent)>;
-  using TLineTrackEvent = std::function<void(TObject* sender, int32_t trackID)>;
-  using TSM_BreakpointEvent = std::function<void(TObject* sender, TSM_BreakpointData* data)>;
-  using TCharTest = std::function<bool(char c)>;
-  using TBookmarkEvent = std::function<void(TObject* sender, int32_t index)>;
-  using TCustomBookmarkFreeEvent = std::function<void(TObject* sender, const std::string& name)>;
-  using TMarkChangeEvent = std::function<void(TObject* sender, int32_t mark)>;
-  using TSM_WordBreakProc = std::function<int32_t(const char* lpch, int32_t ichCurrent, int32_t cch, int32_t code)>;
-  // (sender, var token code, start, end): once with -1, -1, -1 when a re-highlighting run
-  // starts, once per token (the handler may change the code), once with -2, -2, -2 at the end.
-  using TTokenSeenEvent = std::function<void(TObject* sender, int32_t& tokenValue, int32_t extentStart, int32_t extentEnd)>;
+  // The enumerations of the frame and of the transfer, declared with their state, are the
+  // control's names as well (TCustomVizodiVidu::ssBoth, TCustomVizodiVidu::sfHTML).
+  using TScrollStyle = ::TScrollStyle;
+  using TBorderStyle = ::TBorderStyle;
+  using TFlatScrollStyle = ::TFlatScrollStyle;
+  using TSaveFormat = ::TSaveFormat;
+  using enum ::TScrollStyle;
+  using enum ::TBorderStyle;
+  using enum ::TFlatScrollStyle;
+  using enum ::TSaveFormat;
+  using enum ::TClipCopyFormat;
+  using TMarkDrawHook = ::TMarkDrawHook;
 
   TCustomVizodiVidu();
   ~TCustomVizodiVidu() override;
@@ -204,10 +227,6 @@ class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseSt
   intptr_t PerformTransferMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);
 
   // ---- Commands and keyboard input (editor_commands.cpp, keyboard_input.cpp)
-  using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState shift)>;
-  using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
-  using TAutoReplaceEvent = std::function<void(TObject* sender, TCustomEdStream& stream, const std::string& name,
-                                               std::string& replacement, bool& allowed)>;
   // Runs command CODE (a TCommandAction; codes above 47 do nothing). EXTEND keeps the anchor
   // where it is, so a move extends the selection. DATA is unused.
   virtual void ExecuteCommand(int32_t code, int32_t data, bool extend);
@@ -252,25 +271,7 @@ class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseSt
   // owner adds while it handles one): its characters are typed.
   void BeginUnmappedKey() { FKeyHandled = false; }
 
-  std::bitset<256> FMoveKeys;  // first keys of the movement commands
-  bool FShiftHeld = false;     // Shift was part of the current key
-  bool FTabStop = true;
-  TKeyEvent OnKeyDown;
-  TKeyPressEvent OnKeyPress;
-  TKeyboardActionEvent OnCommandRecognised;
-  TMacroFireEvent OnTemplateEvent;
-  TAutoReplaceEvent OnAutoReplace;
-  // What the settings' events hold on to: it dies with the control, so a binding left in
-  // shared settings by a control that is gone does nothing.
-  std::shared_ptr<TCustomVizodiVidu*> FBindToken;
-
   // ---- Mouse input (mouse_input.cpp); coordinates in client pixels
-  enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
-  using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int32_t x, int32_t y)>;
-  using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int32_t x, int32_t y)>;
-  using TGutterClickEvent = std::function<void(TObject* sender, int32_t lineNo)>;
-  using TMultiClickEvent = std::function<void(TObject* sender, TPoint clickPos, int32_t charOffset)>;
-  using THyperEvent = std::function<void(TObject* sender, const std::string& hyperData, int32_t hyperType)>;
   // A button goes down at (X, Y) at TIME (milliseconds, the event's time stamp): a click in
   // the gutter, the margin strip, on the margin line or in the text.
   virtual void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y, uint32_t time);
@@ -301,14 +302,6 @@ class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseSt
   void SetHyperCursor(TCursor cursor) { FHyperCursor = cursor; }
   // The desktop's double-click interval, in milliseconds.
   void SetDoubleClickTime(uint32_t ms) { FDoubleClickTime = ms; }
-
-  TMouseEvent OnMouseDown;
-  TMouseMoveEvent OnMouseMove;
-  TMouseEvent OnMouseUp;
-  TGutterClickEvent OnGutterClick;
-  TMultiClickEvent OnTripleClick;
-  TNotifyEvent OnHyperlinkHover;
-  THyperEvent OnHyperlinkClick;
 
   // ---- Mutation core (mutation.cpp)
   // Replaces the selection with TEXT (appends while loading); one undo transaction.
@@ -408,7 +401,6 @@ class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseSt
   void SetIndentStep(int32_t value);
 
   // ---- Loading, saving, import and export (file_io.cpp, export.cpp)
-  enum TSaveFormat : uint8_t { sfTEXT, sfRTF, sfHTML, sfUNIX };
   // Export flags: the first of 2, 4, 8 present wins; otherwise plain text, with CR LF line
   // ends when 1 is set (bare CR without it).
   enum : int32_t { efCRLF = 1, efRTF = 2, efHTML = 4, efUNIX = 8 };
@@ -444,12 +436,8 @@ class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseSt
   // The print title (and the file last loaded or saved with smoTitleAsFilename).
   const std::string& GetFileName() const { return FFileName; }
   void SetFileName(std::string name) { FFileName = std::move(name); }
-  TSaveFormat FSaveFormat = sfTEXT;
-  std::string FFileName;  // the file last loaded or saved with smoTitleAsFilename; the print title
 
   // ---- Printing (printing.cpp)
-  using THeaderFooterEvent =
-      std::function<void(TObject* sender, TRenderSurface* renderCanvas, TRect& renderRect, bool& transparentText)>;
   // The printer Print and its kin print on (not owned; null: printing does nothing).
   void SetPrinter(TPrinter* printer) { FPrinter = printer; }
   void SetPrintRect(const TRect& rect);
@@ -464,20 +452,8 @@ class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseSt
   // Draws page PAGENO (from 1) into RECT of CANVAS; answers whether the text is not empty and
   // more pages follow.
   bool RenderPage(TRenderSurface& canvas, const TRect& rect, int32_t pageNo);
-  TPrinter* FPrinter = nullptr;
-  TRect FPrintRect;
-  bool FPrintRectIsDefault = true;
-  THeaderFooterEvent OnPrintHeaderFooter;
-  // The Print selection command (Ctrl+K, P) with no printer handed: the window that owns the
-  // control asks for one (its print dialog) and prints the selection.
-  TNotifyEvent OnPrintSelectionRequest;
 
   // ---- Clipboard and drag and drop (clipboard.cpp, drag_drop.cpp)
-  // ClipCopyFormats bits.
-  enum : uint8_t { smTEXT = 1, smRTF = 2 };
-  using TDataDropEvent = std::function<void(TObject* sender, uint16_t& sourceTypes)>;
-  using TFileDropEvent = std::function<void(TObject* sender, std::vector<std::string>& fileList, TPoint atPoint)>;
-  using TOLEDragEvent = std::function<void(TObject* sender, const TDropData* data, int32_t& effect, TPoint atPoint)>;
   // WM_CUT, WM_COPY and WM_PASTE.
   void CutToClipboard();
   void CopyToClipboard();
@@ -509,11 +485,6 @@ class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseSt
   // A drop's undo transaction, with redraw off while it runs.
   void BeginDropUpdate();
   void EndDropUpdate();
-  TClipboard* FClipboard = nullptr;
-  uint8_t FClipCopyFormats = smTEXT | smRTF;
-  TDataDropEvent OnDataDrop;
-  TFileDropEvent OnFilesDropped;
-  TOLEDragEvent OnOLEDragOver;
 
   // ---- Custom marks (marks/control_custom_marks.cpp). A mark is an identifier (never 0); an identifier
   // that is not a live mark of the document is ignored.
@@ -653,7 +624,7 @@ class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseSt
   // Replaces the selection with the text of STREAM from its position.
   virtual void DoImport(TStream& stream);
 
-  // ---- State (names as the rest of the control uses them)
+  // ---- The state, to read (it is kept in the private bases)
   // The selection (anchor, caret) and the document, to read. They change only through the
   // control's methods and messages, which repaint and notify.
   const TChRange& Selection() const { return FSelection; }
@@ -673,66 +644,13 @@ class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseSt
   int32_t VisibleRows() const { return FVisibleRows; }
   int32_t VisibleColumns() const { return FVisibleColumns; }
   int32_t GetCharWidth() const { return FCharWidth; }
-  TSM_Settings FOwnSettings;
-  TSM_Settings* FSettings = &FOwnSettings;  // the settings in use
-  TTextMeasurer* FMeasurer;  // never null
-  bool FRewriteAll = false;  // the next run rewrites every row, taking none of its old codes
-  // The next run starts no later than this row and gives codes to every row it lexes up to
-  // the pending one, FGiveBack rows after this one (HighlightRows); null for an ordinary run.
-  TLine* FGiveFrom = nullptr;
-  int32_t FGiveBack = 0;
-  int32_t FTokenLimit = 0;  // LimitTokenLength
-  std::array<TCustomVizodiViduParser*, 6> FParsers{};  // Parser1 .. Parser6
-  int32_t FActiveParser = 1;
-  int32_t FLinesRewritten = 0;          // segments whose codes the last run rewrote
-  std::unique_ptr<TEdStream> FEdStream;  // the lexer stream over this control's text
-  bool FBeyondEOL = false;
-  bool FShowFocusLine = false;
-  bool FRedraw = true;
-  bool FInsertMode = true;
-  bool FReadOnly = false;
-  bool FUpdateLock = false;
-  bool FVerticalMove = false;
-  bool FScreenInvalid = true;
-  bool FDestroying = false;
-  int32_t FCaretColumn = 0;
-  int32_t FTrackColumn = 0;
-  int32_t FClientWidth = 0;
-  int32_t FClientHeight = 0;
-  int32_t FTopIndex = 0;
-  int32_t FTopRow = 0;
-  int32_t FLeftColumn = 0;
-  int32_t FVisibleColumns = 1;
-  int32_t FVisibleRows = 1;
-  uint32_t FChangeReasons = 0;
-  int32_t FBeeps = 0;  // MessageBeep calls, for the record
-  TLineTrackManager FTrackManager;
-  std::unique_ptr<TEdStream> FSearchStream;  // made by the first search, then kept
-  TSkipTable FSkipTable;                     // the last search's skip tables
-
-  TNotifyEvent OnChange;
-  TTextEvent OnTextChange;
-  TLineTrackEvent OnTrackAdd;
-  TLineTrackEvent OnTrackFree;
-  TSM_BreakpointEvent OnBreakpointFree;
-  TSM_BreakpointEvent OnBreakpointStateChange;
-  TBookmarkEvent OnBookmarkSet;
-  TBookmarkEvent OnBookmarkClear;
-  TCustomBookmarkFreeEvent OnCustomBookmarkFree;
-  TMarkChangeEvent OnMarkFree;
-  TMarkChangeEvent OnMarkChange;
-  TSM_WordBreakProc OnWordBreakProc;
-  TCharTest fn_CharIsInWord;
-  TCharTest fn_CharStartsWord;
-  TTokenSeenEvent OnTokenSeen;
 
   // Uses MEASURER (not owned; null: the built-in fixed-pitch one).
   void SetMeasurer(TTextMeasurer* measurer);
+  // The measurer in use.
+  TTextMeasurer& Measurer() const { return *FMeasurer; }
 
   // ==== The control on screen: frame, messages, metrics, scrolling and painting.
-  enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
-  enum TBorderStyle : uint8_t { bsNone, bsSingle };
-  enum TFlatScrollStyle : uint8_t { fssEncarta, fssFLAT, fssREGULAR };
   // The record DoPaint works from; for the screen only Rect and Surface are set.
   struct TRenderData {
     TRect Rect;
@@ -747,21 +665,6 @@ class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseSt
     int32_t Last = 0;
     TPrinter* Printer = nullptr;  // the job a print runs in (none for RenderPage)
   };
-  // What OnDrawLine receives for a row about to be drawn.
-  struct TLineDrawData {
-    int32_t Kind = 1;
-    const char* Text = nullptr;  // the row's tab-expanded text
-    uint8_t Screen = 1;
-    TRenderSurface* Surface = nullptr;
-    TRect Rect;  // the row's text area
-    int32_t StartIndex = 0;
-    int32_t LeftColumn = 0;
-    int32_t CellCount = 0;
-    bool Handled = false;
-  };
-  using TLineDrawEvent = std::function<int32_t(TObject* sender, TLineDrawData* data)>;
-  using TMarkDrawEvent = std::function<void(TObject* sender, TRenderSurface* surface, const TRect* rect, intptr_t mark)>;
-  using TMarkDrawHook = void (*)(TRenderSurface* surface, const TRect* rect, intptr_t mark);
 
   // control_frame.cpp: the window and the frame's properties.
   // Puts the control into WINDOW (null: none; not owned). Fonts are measured afresh at the
@@ -792,7 +695,19 @@ class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseSt
   // Whether the font is drawn as a grid of equal cells.
   bool FixedPitch() const { return FFixedPitch; }
   void SetShowFocusLine(bool value);
+  bool GetMonoPrint() const { return FMonoPrint; }
   void SetMonoPrint(bool value) { FMonoPrint = value; }
+  // The window's border (the widget draws none of its own).
+  TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value) { FBorderStyle = value; }
+  // Whether Tab and Return reach the control as characters (WM_GETDLGCODE, KeyPress).
+  bool GetWantTab() const { return FWantTab; }
+  void SetWantTab(bool value) { FWantTab = value; }
+  bool GetWantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool value) { FWantReturns = value; }
+  // TabStop: whether the control takes keys (AcceptsInput).
+  bool GetTabStop() const { return FTabStop; }
+  void SetTabStop(bool value) { FTabStop = value; }
   void SetDisabledFgColor(TColor value);
   void SetDisabledBgColor(TColor value);
   void SetDisabledClrChange(bool value);
@@ -841,7 +756,9 @@ class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseSt
   int32_t Get_ClientHeight() const { return FClientHeight; }
   virtual void SetScrollBars(TScrollStyle style);
   TScrollStyle GetScrollBars() const { return FScrollBars; }
+  bool GetFlatScrollBars() const { return FFlatScrollBars; }
   void SetFlatScrollBars(bool value);
+  TFlatScrollStyle GetFlatScrollBarStyle() const { return FFlatScrollBarStyle; }
   void SetFlatScrollBarStyle(TFlatScrollStyle value);
   // A scroll request of the window's bar BAR (WM_HSCROLL, WM_VSCROLL).
   void ScrollRequest(TScrollBarKind bar, int32_t code, int32_t thumb);
@@ -897,61 +814,6 @@ class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseSt
   bool GetWordWrap() const { return FSettings->Has(smoWordWrap); }
   void SetWordWrap(bool value);
 
-  TEditorWindow* FWindow = nullptr;
-  TFontAttributes FFont{"Courier New", 10, 1, clWindowText, 0};
-  std::unique_ptr<TVizodiViduStrings> FLines;
-  TBorderStyle FBorderStyle = bsSingle;
-  TScrollStyle FScrollBars = ssBoth;
-  TFlatScrollStyle FFlatScrollBarStyle = fssFLAT;
-  bool FFlatScrollBars = false;
-  bool FMonoPrint = true;
-  bool FHideSelection = true;
-  bool FWantTab = true;
-  bool FWantReturns = true;
-  bool FFixedPitch = false;
-  bool FFontChangePending = true;
-  bool FFontChanging = false;
-  bool FPrinting = false;
-  bool FWrapChanged = false;
-  bool FReHighlight = true;  // ShowChangesInUI's request to re-highlight
-  bool FDisabledFgApply = false, FDisabledBgApply = true, FDisabledClrChange = true;
-  bool FReadOnlyFgApply = true, FReadOnlyBgApply = true, FReadOnlyClrChange = false;
-  TColor FDisabledFgColor = clBlack, FDisabledBgColor = 0xC0C0C0;
-  TColor FReadOnlyFgColor = 0xC0C0C0, FReadOnlyBgColor = 0xFFFFFF;
-  uint32_t FSavedOptions = 0;
-  int32_t FSavedWrapColumn = 0;
-  int32_t FFixedCellWidth = 8;
-  int32_t FCharWidth = 8;
-  int32_t FTextHeight = 0;
-  int32_t FLineHeight = 0;
-  int32_t FLHExtra = 0;
-  int32_t FVScrollFactor = 1;
-  TLine* FCaretLine = nullptr;  // where CaretInView found the caret
-  std::vector<int32_t> FCellWidths;  // per-character advances of a fixed-pitch font
-  std::unique_ptr<TTextMeasurer> FFontMeasurer;  // measures through the window's fonts
-  TDisplayBuffers FDisplay;
-  // The cells that the pixel conversions measure (painting may hold FDisplay's row meanwhile).
-  mutable TDisplayBuffers FMeasureCells;
-  std::string FVersion = "3.00.39";
-  std::string FAbout;
-  int32_t FVisiblePropEdPages = 31;
-  TLineDrawEvent OnDrawLine;
-  TMarkDrawEvent OnDrawMark;
-  TMarkDrawHook FMarkDrawHook = nullptr;
-  int32_t FRowsPainted = 0;  // rows drawn by DoPaint since construction, for the record
-  // What the last paint put on each screen row, and the view it painted: a row whose place
-  // now shows another segment or line number is drawn again.
-  struct TPaintedRow {
-    const TLine* Line = nullptr;
-    int32_t LineNumber = 0;
-  };
-  struct TPaintedView {
-    int32_t TopRow = -1, LeftColumn = 0, Width = 0, Height = 0, LineHeight = 0;
-    bool operator==(const TPaintedView&) const = default;
-  };
-  std::vector<TPaintedRow> FPaintedRows;
-  TPaintedView FPaintedView;
-
  protected:
   // Marks the visible rows for repainting.
   void MarkVisibleForRepaint();
@@ -959,10 +821,6 @@ class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseSt
  private:
   // The editor's own parts reach these through TControlParts (control_parts.h).
   friend class TControlParts;
-  bool FKeyHandled = false;  // the current key was consumed: its character types nothing
-  TTextStore* FStore = nullptr;
-  TChRange FSelection;
-  TLine* FPendingParseLine = nullptr;
 
   // mutation.cpp
   void DeleteRange(int32_t start, int32_t end);
@@ -980,26 +838,6 @@ class TCustomVizodiVidu : public TObject, public TParserClient, private TMouseSt
   // marks/control_bookmarks.cpp: the segment carrying numbered bookmark INDEX, its row and start.
   TLine* BookmarkLine(int32_t index, int32_t& row, int32_t& start) const;
 
-  TFixedPitchMeasurer defaultMeasurer_;
-  bool FParsing = false;  // a re-highlighting run is under way
-  std::unique_ptr<TSM_CaretControl> FCaret;
-  bool FLoading = false;
-  bool FUndoRecording = true;
-  bool FUndoRunning = false;
-  // The open replacement record of the undo log.
-  struct TUndoRecord {
-    int32_t Operation = 0;
-    TChRange Before;
-    std::optional<std::string> Removed;
-    std::optional<std::string> Inserted;
-    std::unique_ptr<TStream> Stream;
-  };
-  std::unique_ptr<TUndoRecord> FUndoRecord;
-  std::unique_ptr<char[]> FInsertBuffer;  // normalised chunks
-  std::string FBuildBuffer;               // a segment's text being rebuilt
-  std::vector<TLine*> FNewPieces;         // the segments cut from it, before they are linked
-  std::string FWrapBuffer;                // a logical line being re-formatted
-  std::basic_string<uint8_t> FWrapFormats;  // and its highlight bytes
-  std::vector<int32_t> FWrapEnds;         // its new row ends
-  std::vector<TLine*> FWrapRows;          // its old rows
+  std::unique_ptr<TSM_CaretControl> FCaret;        // the caret service
+  std::unique_ptr<TVizodiViduStrings> FLines;      // the lines adapter (Lines)
 };

@@ -32,19 +32,19 @@ class TRehighlightRun {
 
  public:
   TRehighlightRun(TCustomVizodiVidu& control, TCustomVizodiViduParser& parser)
-      : c_(control), p_(parser), s_(*control.FEdStream) {}
+      : c_(control), state_(TControlParts::Highlight(control)), p_(parser), s_(*state_.FEdStream) {}
 
   void Run() {
     // The rows' end contexts count only when this highlighter numbered them; otherwise the
     // run starts at the top and goes to the end, which numbers them all afresh.
     contextsKnown_ = TControlParts::Store(c_)->ContextEpoch == p_.ContextEpoch();
-    rewriteAll_ = c_.FRewriteAll;
-    giveCodes_ = c_.FGiveFrom != nullptr;
+    rewriteAll_ = state_.FRewriteAll;
+    giveCodes_ = state_.FGiveFrom != nullptr;
     TLine* line = TControlParts::PendingParseLine(c_);
     counter_ = 0;
     if (giveCodes_) {
-      line = c_.FGiveFrom;
-      counter_ = -c_.FGiveBack;
+      line = state_.FGiveFrom;
+      counter_ = -state_.FGiveBack;
     }
     if (line->Prev()) {
       line = line->Prev();
@@ -59,7 +59,7 @@ class TRehighlightRun {
     }
     fromTop_ = !line->Prev();
 
-    c_.FLinesRewritten = 0;
+    state_.FLinesRewritten = 0;
     TokenSeen(-1, -1, -1);
     s_.UseBuffer(line, 0, TControlParts::Store(c_)->LineStart(line));
     Open(line, 0);
@@ -83,7 +83,7 @@ class TRehighlightRun {
   void Lex() {
     // The lexer hands over the tokens up to the end of the open segment in one call, where
     // each token is not watched (OnTokenSeen) and none may be cut (LimitTokenLength).
-    const int32_t most = c_.OnTokenSeen || c_.FTokenLimit ? 1 : static_cast<int32_t>(tokens_.size());
+    const int32_t most = c_.OnTokenSeen || state_.FTokenLimit ? 1 : static_cast<int32_t>(tokens_.size());
     while (!s_.yyeof() && !stop_) {
       // Nothing else may use the lexer between two tokens of a run: ParseText processes no
       // events, so a busy lexer here means another run was started from inside this one.
@@ -91,7 +91,7 @@ class TRehighlightRun {
       TMark start = Mark();
       // A long token may be cut where it crosses a segment edge (LimitTokenLength): that
       // edge then ends in a known context, where the next run can start.
-      if (!p_.Bounded()) s_.BeginToken(c_.FTokenLimit);
+      if (!p_.Bounded()) s_.BeginToken(state_.FTokenLimit);
       // The open segment's end: the token that reaches it finishes the segment, which then
       // asks the lexer for the context it ends in.
       const int32_t segmentEnd = open_ ? start.Position + cur_->Len - writeIndex_ : start.Position;
@@ -220,7 +220,7 @@ class TRehighlightRun {
       stoppedEarly_ = true;
       return;
     }
-    ++c_.FLinesRewritten;
+    ++state_.FLinesRewritten;
     Commit();
     cur_->EndContext = context;
     cur_->Storage |= TLine::lsLexed;
@@ -235,6 +235,7 @@ class TRehighlightRun {
   }
 
   TCustomVizodiVidu& c_;
+  THighlightState& state_;
   TCustomVizodiViduParser& p_;
   TEdStream& s_;
   std::array<TCustomVizodiViduParser::TTokenEnd, 64> tokens_;

@@ -28,12 +28,12 @@ void TCustomVizodiVidu::MarkVisibleForRepaint() {
 namespace {
 // Marks the segments of RANGE that lie in the view.
 void MarkRangeForRepaint(TCustomVizodiVidu& c, TChRange range) {
-  if (range.Start == range.End && !c.FShowFocusLine) return;
+  if (range.Start == range.End && !c.GetShowFocusLine()) return;
   int32_t row, start;
   TLine* line = TControlParts::Store(c)->LineAtChar(range.Start, row, start);
-  int32_t lastRow = c.FTopRow + c.FVisibleRows;
+  int32_t lastRow = c.TopRow() + c.VisibleRows();
   for (; line && row <= lastRow && start <= range.End; start += line->Len, line = line->Next(), ++row)
-    if (row >= c.FTopRow) line->Flags |= lfRepaint;
+    if (row >= c.TopRow()) line->Flags |= lfRepaint;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstring>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/text_chars.h"
@@ -30,10 +31,10 @@ class TWrapCutter {
       : c_(control),
         wrap_(control.HasOption(smoWordWrap)),
         useOverride_(control.HasOption(smoWrapOverride)),
-        override_(CharSetOf(control.FSettings->WrapOverride)),
+        override_(CharSetOf(control.Settings().WrapOverride)),
         width_(control.WrapWidth()),
-        charWidth_(std::max(control.FMeasurer->CharWidth(), 1)),
-        fixed_(control.FMeasurer->FixedPitch()) {}
+        charWidth_(std::max(control.Measurer().CharWidth(), 1)),
+        fixed_(control.Measurer().FixedPitch()) {}
 
   // Fills ENDS with the offset after each row of the logical line J.
   void Cut(std::string_view j, std::vector<int32_t>& ends) const {
@@ -58,12 +59,12 @@ class TWrapCutter {
     char text[kRun * 4 + 1];
     int32_t n = 0;
     for (int32_t i = from; i < to; ++i) text[n++] = j[static_cast<size_t>(i)] == '\r' ? ' ' : j[static_cast<size_t>(i)];
-    return c_.FMeasurer->TextWidth(0, std::string_view(text, static_cast<size_t>(n)), cells);
+    return c_.Measurer().TextWidth(0, std::string_view(text, static_cast<size_t>(n)), cells);
   }
 
   int64_t Blanks(int32_t n) const {
     if (fixed_) return int64_t{n} * charWidth_;
-    return c_.FMeasurer->TextWidth(0, std::string(static_cast<size_t>(std::max(n, 0)), ' '));
+    return c_.Measurer().TextWidth(0, std::string(static_cast<size_t>(std::max(n, 0)), ' '));
   }
 
   // The end of the row that starts at FROM; always at the end of a character.

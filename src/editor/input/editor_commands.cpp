@@ -29,42 +29,44 @@ TCaretPlace PlaceOf(TCustomVizodiVidu& c, int32_t index) {
 
 // The common end of the moves: the anchor follows the caret unless the selection is extended.
 void MoveCaret(TCustomVizodiVidu& c, int32_t caret, bool extend) {
-  c.FChangeReasons |= smrcSELECTION;
+  TControlParts::Edit(c).FChangeReasons |= smrcSELECTION;
   c.SetSelectionRange({extend ? TControlParts::Selection(c).Start : caret, caret}, false);
   c.CaretInView();
 }
 
 // Moves the caret from PLACE to TARGET, the row above or below, keeping its column.
 void MoveVertically(TCustomVizodiVidu& c, const TCaretPlace& place, TLine* target, int32_t targetStart, bool extend) {
+  TEditState& edit = TControlParts::Edit(c);
   const int32_t caret = TControlParts::Selection(c).End;
   if (c.CanProcessCaretAfterEOL()) {
     // The wanted column is FCaretColumn; a shorter row puts the caret into virtual space.
     const int32_t endOffset = target->TextLen();
-    c.FBeyondEOL = c.FCaretColumn > c.CharOffsetToColumn(endOffset, target);
-    const int32_t offset = c.FBeyondEOL ? endOffset : c.ColumnToCharOffset(c.FCaretColumn, target);
+    edit.FBeyondEOL = edit.FCaretColumn > c.CharOffsetToColumn(endOffset, target);
+    const int32_t offset = edit.FBeyondEOL ? endOffset : c.ColumnToCharOffset(edit.FCaretColumn, target);
     MoveCaret(c, targetStart + offset, extend);
     return;
   }
   int32_t column = c.ColumnOfIndex(caret);
-  if (!(c.HasOption(smoColumnTrack) && c.FMeasurer->FixedPitch())) {
+  if (!(c.HasOption(smoColumnTrack) && c.Measurer().FixedPitch())) {
     // With a proportional font the caret keeps its pixel x.
     const int32_t x = c.ColumnToXCoord(column, place.Line);
     if (x >= 0) column = c.XCoordToColumn(x, target);
   }
-  if (!extend) c.FVerticalMove = true;
+  if (!extend) edit.FVerticalMove = true;
   MoveCaret(c, targetStart + c.ColumnToCharOffset(column, target), extend);
-  c.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
+  edit.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
 }
 
 void CommandLeft(TCustomVizodiVidu& c, bool extend) {
+  TEditState& edit = TControlParts::Edit(c);
   int32_t caret = TControlParts::Selection(c).End;
   if (c.CanProcessCaretAfterEOL()) {
     const TCaretPlace place = PlaceOf(c, caret);
-    if (c.FBeyondEOL && place.Line && !place.AfterFinalBreak) {
+    if (edit.FBeyondEOL && place.Line && !place.AfterFinalBreak) {
       const int32_t endColumn = c.CharOffsetToColumn(place.Line->TextLen(), place.Line);
-      if (--c.FCaretColumn <= endColumn) {
-        c.FBeyondEOL = false;
-        c.FCaretColumn = endColumn;
+      if (--edit.FCaretColumn <= endColumn) {
+        edit.FBeyondEOL = false;
+        edit.FCaretColumn = endColumn;
       }
       MoveCaret(c, place.Start + place.Line->TextLen(), extend);
       return;
@@ -73,61 +75,65 @@ void CommandLeft(TCustomVizodiVidu& c, bool extend) {
     if (!place.Line || place.AfterFinalBreak || caret == place.Start) return;
   }
   caret = c.PrevCharIndex(caret);
-  c.FBeyondEOL = false;
-  c.FCaretColumn = c.ColumnOfIndex(caret);
+  edit.FBeyondEOL = false;
+  edit.FCaretColumn = c.ColumnOfIndex(caret);
   MoveCaret(c, caret, extend);
 }
 
 void CommandRight(TCustomVizodiVidu& c, bool extend) {
+  TEditState& edit = TControlParts::Edit(c);
   int32_t caret = TControlParts::Selection(c).End;
   if (c.CanProcessCaretAfterEOL()) {
     const TCaretPlace place = PlaceOf(c, caret);
-    if (c.FBeyondEOL) {
-      if (c.FCaretColumn < kMaxSegmentLen) ++c.FCaretColumn;
+    if (edit.FBeyondEOL) {
+      if (edit.FCaretColumn < kMaxSegmentLen) ++edit.FCaretColumn;
       MoveCaret(c, caret, extend);
       return;
     }
     if (place.Line && !place.AfterFinalBreak && caret - place.Start == place.Line->TextLen()) {
       // At the line end the caret steps into virtual space; its index stays.
-      c.FBeyondEOL = true;
-      c.FCaretColumn = c.CharOffsetToColumn(place.Line->TextLen(), place.Line) + 1;
+      edit.FBeyondEOL = true;
+      edit.FCaretColumn = c.CharOffsetToColumn(place.Line->TextLen(), place.Line) + 1;
       MoveCaret(c, caret, extend);
       return;
     }
   }
   caret = c.NextCharIndex(caret);
-  c.FCaretColumn = c.ColumnOfIndex(caret);
+  edit.FCaretColumn = c.ColumnOfIndex(caret);
   MoveCaret(c, caret, extend);
 }
 
 void CommandLineHome(TCustomVizodiVidu& c, bool extend) {
+  TEditState& edit = TControlParts::Edit(c);
   const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   if (!place.Line || place.AfterFinalBreak) return;
-  c.FBeyondEOL = false;
-  c.FCaretColumn = 0;
+  edit.FBeyondEOL = false;
+  edit.FCaretColumn = 0;
   MoveCaret(c, place.Start, extend);
 }
 
 void CommandLineEnd(TCustomVizodiVidu& c, bool extend) {
+  TEditState& edit = TControlParts::Edit(c);
   const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   if (!place.Line || place.AfterFinalBreak) return;
-  c.FBeyondEOL = false;
+  edit.FBeyondEOL = false;
   // Trailing blanks and tabs are passed over: the caret stops after the last other character.
   int32_t offset = place.Line->TextLen();
   while (offset > 0 && IsBlankOrTab(place.Line->Data()[offset - 1])) --offset;
-  c.FCaretColumn = c.CharOffsetToColumn(offset, place.Line);
-  c.FVerticalMove = false;
+  edit.FCaretColumn = c.CharOffsetToColumn(offset, place.Line);
+  edit.FVerticalMove = false;
   MoveCaret(c, place.Start + offset, extend);
 }
 
 void CommandUp(TCustomVizodiVidu& c, bool extend) {
+  TEditState& edit = TControlParts::Edit(c);
   const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   if (!place.Line) return;
   if (place.AfterFinalBreak) {
-    c.FBeyondEOL = false;
-    c.FCaretColumn = 0;
+    edit.FBeyondEOL = false;
+    edit.FCaretColumn = 0;
     MoveCaret(c, place.Start, extend);
-    c.FTrackColumn = 0;
+    edit.FTrackColumn = 0;
     return;
   }
   TLine* target = place.Line->Prev();
@@ -136,6 +142,7 @@ void CommandUp(TCustomVizodiVidu& c, bool extend) {
 }
 
 void CommandDown(TCustomVizodiVidu& c, bool extend) {
+  TEditState& edit = TControlParts::Edit(c);
   const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   if (!place.Line || place.AfterFinalBreak) return;
   TLine* target = place.Line->Next();
@@ -143,48 +150,52 @@ void CommandDown(TCustomVizodiVidu& c, bool extend) {
     MoveVertically(c, place, target, place.Start + place.Line->Len, extend);
   } else if (place.Line->EndsWithCR()) {
     // To the empty row after the final line break; the tracked column is kept for the way back.
-    c.FBeyondEOL = false;
-    if (!extend) c.FVerticalMove = true;
+    edit.FBeyondEOL = false;
+    if (!extend) edit.FVerticalMove = true;
     MoveCaret(c, TControlParts::Store(c)->NumChars, extend);
-    c.FCaretColumn = 0;
+    edit.FCaretColumn = 0;
   }
 }
 
 // Page up (ROWS < 0) and page down: the caret and the view's top row move by a page.
 void CommandPage(TCustomVizodiVidu& c, int32_t rows, bool extend) {
+  TEditState& edit = TControlParts::Edit(c);
   const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   if (!place.Line) return;
   const int32_t targetRow = place.Row + rows;
   int32_t caret = TControlParts::Store(c)->NumChars;
   if (targetRow < TControlParts::Store(c)->NumLines) TControlParts::Store(c)->LineAtRow(std::max(targetRow, 0), caret);
-  c.Perform(SM_TOPROW, smSet, std::max(c.FTopRow + rows, 0));
-  c.FBeyondEOL = false;
-  if (!extend) c.FVerticalMove = true;
+  c.Perform(SM_TOPROW, smSet, std::max(c.TopRow() + rows, 0));
+  edit.FBeyondEOL = false;
+  if (!extend) edit.FVerticalMove = true;
   MoveCaret(c, caret, extend);
-  c.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
-  c.FScreenInvalid = true;
+  edit.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
+  TControlParts::View(c).FScreenInvalid = true;
   c.Invalidate();
 }
 
 void CommandWord(TCustomVizodiVidu& c, bool left, bool extend) {
+  TEditState& edit = TControlParts::Edit(c);
   int32_t caret = left ? c.WordBefore() : c.WordAfter();
   if (caret < 0) caret = left ? 0 : TControlParts::Selection(c).End;
-  c.FBeyondEOL = false;
-  c.FCaretColumn = c.ColumnOfIndex(caret);
+  edit.FBeyondEOL = false;
+  edit.FCaretColumn = c.ColumnOfIndex(caret);
   MoveCaret(c, caret, extend);
 }
 
 void CommandDocEnd(TCustomVizodiVidu& c, bool extend) {
+  TEditState& edit = TControlParts::Edit(c);
   const int32_t end = TControlParts::Store(c)->NumChars;
   if (TControlParts::Selection(c).End == end) return;
-  c.FBeyondEOL = false;
-  c.FCaretColumn = c.ColumnOfIndex(end);
+  edit.FBeyondEOL = false;
+  edit.FCaretColumn = c.ColumnOfIndex(end);
   MoveCaret(c, end, extend);
 }
 
 void CommandDelete(TCustomVizodiVidu& c) {
+  TEditState& edit = TControlParts::Edit(c);
   TChRange range = Normalise(TControlParts::Selection(c));
-  const bool pad = c.FBeyondEOL && range.Start == range.End;
+  const bool pad = edit.FBeyondEOL && range.Start == range.End;
   // Nothing to do records nothing: an empty step would make the text look modified.
   if (!pad && range.Start == range.End && range.End >= TControlParts::Store(c)->NumChars) return;
   c.UndoTransBegin(utDelete);
@@ -192,8 +203,8 @@ void CommandDelete(TCustomVizodiVidu& c) {
     // Deleting in virtual space joins the next line to the caret: the gap is filled first.
     const TCaretPlace place = PlaceOf(c, range.End);
     const int32_t from = place.Line ? c.CharOffsetToColumn(place.Line->TextLen(), place.Line) : 0;
-    const std::string padding = c.FormPadding(from, c.FCaretColumn, true);
-    c.FBeyondEOL = false;
+    const std::string padding = c.FormPadding(from, edit.FCaretColumn, true);
+    edit.FBeyondEOL = false;
     c.ReplaceSelMessage(padding, false);
     range = Normalise(TControlParts::Selection(c));
   }
@@ -205,7 +216,8 @@ void CommandDelete(TCustomVizodiVidu& c) {
 }
 
 void CommandBackspace(TCustomVizodiVidu& c, bool extend) {
-  if (c.FBeyondEOL) {
+  TEditState& edit = TControlParts::Edit(c);
+  if (edit.FBeyondEOL) {
     CommandLeft(c, extend);
     return;
   }
@@ -214,19 +226,20 @@ void CommandBackspace(TCustomVizodiVidu& c, bool extend) {
   c.UndoTransBegin(utDelete);
   if (range.Start == range.End) c.SetSelectionRange({c.PrevCharIndex(range.End), range.End}, false);
   c.ReplaceSelMessage({}, false);
-  c.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
+  edit.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
   c.UndoTransEnd(utDelete);
 }
 
 void CommandDeleteLine(TCustomVizodiVidu& c) {
+  TEditState& edit = TControlParts::Edit(c);
   if (TControlParts::Selection(c).Start != TControlParts::Selection(c).End) return;
   const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   // The empty row after a final line break has no line of its own to delete.
   if (!place.Line || place.AfterFinalBreak) return;
-  c.FBeyondEOL = false;
+  edit.FBeyondEOL = false;
   c.SetSelectionRange({place.Start, place.Start + place.Line->Len}, false);
   c.ReplaceSelMessage({}, false);
-  c.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
+  edit.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
 }
 
 // Delete previous word (LEFT) and delete next word: the word move extends, then a delete.
@@ -236,7 +249,7 @@ void CommandDeleteWord(TCustomVizodiVidu& c, bool left) {
   if ((left ? c.WordBefore() : c.WordAfter()) == caret) return;
   const int32_t tag = left ? utDeletePrevWord : utDeleteNextWord;
   // Read-only, only the move happens: it must not leave an empty step in the undo log.
-  const bool edits = !c.FReadOnly;
+  const bool edits = !c.GetReadOnly();
   if (edits) c.UndoTransBegin(tag);
   // Backwards the two steps show as one change, inside a Lines update.
   if (left) c.Lines().BeginUpdate();
@@ -247,17 +260,19 @@ void CommandDeleteWord(TCustomVizodiVidu& c, bool left) {
 }
 
 void CommandScrollUp(TCustomVizodiVidu& c) {
-  if (c.FTopRow <= 0) return;
-  c.Perform(SM_TOPROW, smSet, c.FTopRow - 1);
+  if (c.TopRow() <= 0) return;
+  c.Perform(SM_TOPROW, smSet, c.TopRow() - 1);
   // The caret does not leave the view at the bottom.
-  if (c.PosFromIndex(TControlParts::Selection(c).End).Y + c.FMeasurer->LineHeight() >= c.FClientHeight) c.ExecuteCommand(caUP, 0, false);
+  const int32_t caretY = c.PosFromIndex(TControlParts::Selection(c).End).Y;
+  if (caretY + c.Measurer().LineHeight() >= c.Get_ClientHeight()) c.ExecuteCommand(caUP, 0, false);
 }
 
 void CommandScrollDown(TCustomVizodiVidu& c) {
-  if (c.FTopRow >= TControlParts::Store(c)->NumLines - 1) return;
+  if (c.TopRow() >= TControlParts::Store(c)->NumLines - 1) return;
   // The caret does not leave the view at the top.
-  if (c.PosFromIndex(TControlParts::Selection(c).End).Y <= c.FMeasurer->LineHeight()) c.ExecuteCommand(caDOWN, 0, false);
-  c.Perform(SM_TOPROW, smSet, c.FTopRow + 1);
+  const int32_t caretY = c.PosFromIndex(TControlParts::Selection(c).End).Y;
+  if (caretY <= c.Measurer().LineHeight()) c.ExecuteCommand(caDOWN, 0, false);
+  c.Perform(SM_TOPROW, smSet, c.TopRow() + 1);
 }
 
 bool IsEditingCommand(int32_t code) {

@@ -34,7 +34,7 @@ int32_t NonBlankIndent(const TCustomVizodiVidu& c, const TLine* from) {
 // column and the blanks after it are passed over; at the line's end, its end column.
 int32_t NextWordColumn(const TCustomVizodiVidu& c, const TLine* line, int32_t column) {
   const int32_t end = line->TextLen();
-  TCellWalk walk(line->Data(), end, c.FSettings->GetTabStops(), c.GetTabDefault());
+  TCellWalk walk(line->Data(), end, c.Settings().GetTabStops(), c.GetTabDefault());
   while (!walk.AtEnd() && column >= walk.NextColumn()) walk.Step();  // to the character that covers the column
   int32_t i = walk.Offset();
   while (i < end && !IsBlankOrTab(line->Data()[i])) ++i;

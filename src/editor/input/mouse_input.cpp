@@ -11,12 +11,12 @@
 namespace {
 constexpr int32_t kMaxTokenText = 4096;
 
-int32_t CharWidth(const TCustomVizodiVidu& c) { return std::max(c.FMeasurer->CharWidth(), 1); }
-int32_t LineHeight(const TCustomVizodiVidu& c) { return std::max(c.FMeasurer->LineHeight(), 1); }
+int32_t CharWidth(const TCustomVizodiVidu& c) { return std::max(c.Measurer().CharWidth(), 1); }
+int32_t LineHeight(const TCustomVizodiVidu& c) { return std::max(c.Measurer().LineHeight(), 1); }
 
 // The column under X as the cells of a fixed-pitch font lie.
 int32_t CellColumn(const TCustomVizodiVidu& c, int32_t x) {
-  return (x - c.LeftRefPoint()) / CharWidth(c) + c.FLeftColumn;
+  return (x - c.LeftRefPoint()) / CharWidth(c) + c.LeftColumn();
 }
 
 // Whether INDEX lies on INFO's segment (not on the empty row after a final line break).
@@ -28,7 +28,7 @@ bool OnOwnRow(const TLineInfo& info, int32_t index) {
 TLine* RowUnder(TCustomVizodiVidu& c, int32_t y, int32_t& start) {
   c.FixRefPoint();
   start = 0;
-  const int32_t row = c.FTopRow + std::max(y, 0) / LineHeight(c);
+  const int32_t row = c.TopRow() + std::max(y, 0) / LineHeight(c);
   if (row >= TControlParts::Store(c)->NumLines) return nullptr;
   return TControlParts::Store(c)->LineAtRow(row, start);
 }

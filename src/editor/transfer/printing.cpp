@@ -38,7 +38,7 @@ void CutPieces(const TCustomVizodiVidu& c, const TLine* line, int32_t columns, b
   for (int32_t p = 0; p < len;) {
     if (!out.empty() && data[p] == '\r') break;
     // Q: the first character that does not fit.
-    TCellWalk walk(data + p, len - p, c.FSettings->GetTabStops(), c.GetTabDefault());
+    TCellWalk walk(data + p, len - p, c.Settings().GetTabStops(), c.GetTabDefault());
     while (!walk.AtEnd() && walk.NextColumn() <= limit) walk.Step();
     const int32_t q = p + walk.Offset();
     int32_t take = len - p;
@@ -75,7 +75,7 @@ constexpr int32_t kRowsHighlighted = 256;
 class TPrintPainter {
  public:
   TPrintPainter(TCustomVizodiVidu& c, TCustomVizodiVidu::TRenderData& data)
-      : c_(c), d_(data), s_(*data.Surface), settings_(*c.FSettings) {}
+      : c_(c), d_(data), s_(*data.Surface), settings_(c.Settings()) {}
 
   void Run();
 
@@ -107,14 +107,14 @@ class TPrintPainter {
 void TPrintPainter::SelectFont(uint8_t style) {
   if (style == fontStyle_) return;
   fontStyle_ = style;
-  TFontAttributes font = c_.FFont;
+  TFontAttributes font = c_.GetFont();
   font.Style = style;
   s_.SetFont(font);
 }
 
 void TPrintPainter::PageTop(bool header) {
   const TRect& r = d_.Rect;
-  const int32_t numbers = settings_.Has(smoPrintLineNos) ? 10 * c_.FCharWidth : 0;
+  const int32_t numbers = settings_.Has(smoPrintLineNos) ? 10 * c_.GetCharWidth() : 0;
   textLeft_ = r.Left + numbers;
   right_ = r.Right;
   bottom_ = r.Bottom;
@@ -137,10 +137,10 @@ void TPrintPainter::PageTop(bool header) {
   fontStyle_ = -1;
   SelectFont(0);
   const TRect band{r.Left, r.Top, r.Right, r.Top + lineHeight_};
-  if (draw && name) s_.TextOut(band, r.Left, r.Top, c_.FFileName, kBlack, kWhite, false, nullptr);
+  if (draw && name) s_.TextOut(band, r.Left, r.Top, c_.GetFileName(), kBlack, kWhite, false, nullptr);
   if (draw && date) {
     const std::string text = PrintDateText();
-    const int32_t width = c_.FMeasurer->TextWidth(0, text);
+    const int32_t width = c_.Measurer().TextWidth(0, text);
     s_.TextOut(band, r.Right - width, r.Top, text, kBlack, kWhite, false, nullptr);
   }
   if (name || date) {
@@ -151,7 +151,7 @@ void TPrintPainter::PageTop(bool header) {
     if (draw) {
       const std::string text = Format("- %d -", PageNumber());
       const int32_t top = r.Bottom - (5 * lineHeight_) / 2;
-      const int32_t width = c_.FMeasurer->TextWidth(0, text);
+      const int32_t width = c_.Measurer().TextWidth(0, text);
       s_.TextOut({r.Left, top, r.Right, top + lineHeight_}, r.Left + (r.Width() - width) / 2, top, text, kBlack,
                  kWhite, false, nullptr);
       s_.Line(r.Left, r.Bottom - 3 * lineHeight_, r.Right - 1, r.Bottom - 3 * lineHeight_, kBlack, TPenStyle::psSolid);
@@ -169,7 +169,7 @@ void TPrintPainter::DrawLineNumber(int32_t number) {
 }
 
 void TPrintPainter::RunColors(const TFormatEntry& f, const TLine* line, TColor& text, TColor& back) const {
-  if (c_.FMonoPrint) {
+  if (c_.GetMonoPrint()) {
     text = kBlack;
     back = kWhite;
     return;
@@ -212,11 +212,11 @@ void TPrintPainter::DrawPiece(const TLine* line, const TPiece& piece) {
     const std::string_view chars = cells.CellText(run, next);
     const int32_t* advances = nullptr;
     int32_t width, lead = 0;
-    if (c_.FFixedPitch) {
+    if (c_.FixedPitch()) {
       width = c_.RunAdvances(cells, run, next - run, lead);
-      advances = c_.FCellWidths.data();
+      advances = TControlParts::Metrics(c_).FCellWidths.data();
     } else {
-      width = c_.FMeasurer->TextWidth(code, chars, next - run);
+      width = c_.Measurer().TextWidth(code, chars, next - run);
     }
     const TRect clip{x, y_, std::min(x + width, right_), y_ + lineHeight_};
     s_.TextOut(clip, x + lead, y_, chars, text, back, !transparent_, advances);
@@ -229,7 +229,7 @@ void TPrintPainter::DrawPiece(const TLine* line, const TPiece& piece) {
 
 void TPrintPainter::Run() {
   TTextStore& store = *TControlParts::Store(c_);
-  lineHeight_ = std::max(c_.FLineHeight, 1);
+  lineHeight_ = std::max(c_.GetLineHeight(), 1);
   d_.Page = 1;
   int32_t lineNumber = 1;
   TLine* line = store.Buffer;
@@ -247,7 +247,7 @@ void TPrintPainter::Run() {
   std::vector<TPiece> pieces;
   bool pageTop = true;
   // Columns per printed row, from the text left of the page's body.
-  auto columns = [&] { return (right_ - textLeft_) / std::max(c_.FCharWidth, 1) - 1; };
+  auto columns = [&] { return (right_ - textLeft_) / std::max(c_.GetCharWidth(), 1) - 1; };
   if (!line) {
     PageTop(!(d_.Inline && startY_ > 0));
     d_.Y = y_;
@@ -323,18 +323,19 @@ namespace {
 // control measures and paints for the screen again.
 struct TPrinting {
   TCustomVizodiVidu& c;
+  TPrintState& print;
   bool ownJob;
-  TPrinting(TCustomVizodiVidu& control, bool job) : c(control), ownJob(job) {
-    c.FPrinting = true;
-    c.FSettings->Printing = 1;
+  TPrinting(TCustomVizodiVidu& control, bool job) : c(control), print(TControlParts::Print(control)), ownJob(job) {
+    print.FPrinting = true;
+    c.Settings().Printing = 1;
   }
   ~TPrinting() {
-    c.FSettings->Printing = 0;
-    if (ownJob && c.FPrinter) c.FPrinter->EndDoc();
-    c.FPrinting = false;
+    c.Settings().Printing = 0;
+    if (ownJob && print.FPrinter) print.FPrinter->EndDoc();
+    print.FPrinting = false;
     c.FontChanged();
     for (TLine* line = TControlParts::Store(c)->Buffer; line; line = line->Next()) line->Flags |= lfRepaint;
-    c.FScreenInvalid = true;
+    TControlParts::View(c).FScreenInvalid = true;
     c.DoChange();
     c.Invalidate();
   }

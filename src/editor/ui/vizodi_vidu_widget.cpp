@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/messages.h"
 #include "editor/ui/gutter_glyphs.h"
 #include "editor/ui/qt_clipboard.h"
@@ -59,7 +60,7 @@ TVizodiViduWidget::~TVizodiViduWidget() {
 void TVizodiViduWidget::SetUserGlyphs(const QList<QImage>& list) {
   glyphs_.User.clear();
   for (const QImage& image : list) glyphs_.User << TransparentGlyph(image);
-  control_->FScreenInvalid = true;
+  TControlParts::View(*control_).FScreenInvalid = true;
   Invalidate();
 }
 
@@ -68,7 +69,7 @@ void TVizodiViduWidget::PaintBackBuffer() {
   if (backBuffer_.size() != size) {
     backBuffer_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     backBuffer_.fill(Qt::white);
-    control_->FScreenInvalid = true;
+    TControlParts::View(*control_).FScreenInvalid = true;
   }
   QPainter painter(&backBuffer_);
   TQtRenderSurface surface(painter, fonts_, glyphs_);
@@ -111,7 +112,7 @@ void TVizodiViduWidget::changeEvent(QEvent* event) {
   if (event->type() == QEvent::EnabledChange) control_->Perform(CM_ENABLEDCHANGED, 0, 0);
   if (event->type() == QEvent::PaletteChange) {
     sysColors_ = SysColorsFromPalette(palette());
-    control_->FScreenInvalid = true;
+    TControlParts::View(*control_).FScreenInvalid = true;
     Invalidate();
   }
 }

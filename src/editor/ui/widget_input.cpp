@@ -112,7 +112,7 @@ void TVizodiViduWidget::inputMethodEvent(QInputMethodEvent* event) {
 
 bool TVizodiViduWidget::focusNextPrevChild(bool next) {
   // With WantTab the editor types Tab instead of moving the focus on.
-  if (control_->FWantTab) return false;
+  if (control_->GetWantTab()) return false;
   return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
@@ -183,7 +183,7 @@ void TVizodiViduWidget::PaintMarginDrag(QPainter& painter) {
 }
 
 void TVizodiViduWidget::OpenTemplatePopup(TMacroKeywords& templates) {
-  templates.SavedHideSelection = control_->FHideSelection;
+  templates.SavedHideSelection = control_->GetHideSelection();
   if (!templates.TypedWord.empty()) control_->SetHideSelection(false);
   auto* list = dynamic_cast<TTemplatePopup*>(templates.PopupList);
   if (templates.RecreateList || !list) {

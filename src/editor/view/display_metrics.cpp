@@ -10,16 +10,16 @@ namespace {
 class TWindowMeasurer : public TTextMeasurer {
  public:
   explicit TWindowMeasurer(const TCustomVizodiVidu& c) : c_(c) {}
-  int32_t LineHeight() const override { return c_.FLineHeight; }
-  int32_t CharWidth() const override { return c_.FCharWidth; }
-  bool FixedPitch() const override { return c_.FFixedPitch; }
+  int32_t LineHeight() const override { return c_.GetLineHeight(); }
+  int32_t CharWidth() const override { return c_.GetCharWidth(); }
+  bool FixedPitch() const override { return c_.FixedPitch(); }
   using TTextMeasurer::TextWidth;
   int32_t TextWidth(uint8_t format, std::string_view text, int32_t cells) const override {
-    if (c_.FFixedPitch || !c_.FWindow) return cells * c_.FCharWidth;
-    TFontAttributes font = c_.FFont;
-    if (c_.FSettings->Has(smoSyntaxHighlight))
-      font.Style = c_.FSettings->GetFormatEntry(c_.FSettings->GetMapEntry(format)).Style;
-    return c_.FWindow->FontMetrics().TextWidth(font, text);
+    if (c_.FixedPitch() || !c_.Window()) return cells * c_.GetCharWidth();
+    TFontAttributes font = c_.GetFont();
+    if (c_.Settings().Has(smoSyntaxHighlight))
+      font.Style = c_.Settings().GetFormatEntry(c_.Settings().GetMapEntry(format)).Style;
+    return c_.Window()->FontMetrics().TextWidth(font, text);
   }
 
  private:

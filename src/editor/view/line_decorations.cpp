@@ -94,7 +94,7 @@ void TCustomVizodiVidu::SetLineTextColor(int32_t row, int32_t color) {
 namespace {
 // A change of the text's left edge moves the window-width wrap.
 void LeftEdgeMoved(TCustomVizodiVidu& c) {
-  if (c.HasOption(smoWordWrap) && c.FSettings->WordWrapColumn == 0) c.UpdateFormat(nullptr, nullptr);
+  if (c.HasOption(smoWordWrap) && c.Settings().WordWrapColumn == 0) c.UpdateFormat(nullptr, nullptr);
 }
 }  // namespace
 

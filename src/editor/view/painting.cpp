@@ -29,7 +29,7 @@ int32_t HighestBit(uint32_t bits) {
 class TPainter {
  public:
   TPainter(TCustomVizodiVidu& c, TCustomVizodiVidu::TRenderData& data)
-      : c_(c), s_(*data.Surface), settings_(*c.FSettings), right_(data.Rect.Right), bottom_(data.Rect.Bottom) {}
+      : c_(c), s_(*data.Surface), settings_(c.Settings()), right_(data.Rect.Right), bottom_(data.Rect.Bottom) {}
 
   void Run();
 
@@ -89,25 +89,25 @@ class TPainter {
 };
 
 void TPainter::Setup() {
-  if (c_.FWindow) sysColors_ = &c_.FWindow->SysColors();
-  lineHeight_ = std::max(c_.FLineHeight, 1);
+  if (c_.Window()) sysColors_ = &c_.Window()->SysColors();
+  lineHeight_ = std::max(c_.GetLineHeight(), 1);
   highlight_ = settings_.Has(smoSyntaxHighlight);
   textLeft_ = c_.LeftRefPoint();
   showGutter_ = settings_.GutterWidth > 0 && settings_.Has(smoShowGutter);
   wrapPen_ = settings_.Has(smoWordWrap) && settings_.Has(smoShowWrapColumn) && settings_.WordWrapColumn >= 1;
-  enabled_ = !c_.FWindow || c_.FWindow->Enabled();
+  enabled_ = !c_.Window() || c_.Window()->Enabled();
   selection_ = Normalise(TControlParts::Selection(c_));
   selectionVisible_ = selection_.Start != selection_.End &&
-                      ((c_.FWindow && c_.FWindow->Focused()) || !c_.FHideSelection);
+                      ((c_.Window() && c_.Window()->Focused()) || !c_.GetHideSelection());
   format0_ = settings_.GetFormatEntry(0);
   // A zero margin still shows the gutter in its colour.
   gutterColor_ = Rgb(settings_.GutterUseDefault ? SysColor(COLOR_SCROLLBAR) : settings_.GutterColor);
   // The line number stands on its row's baseline whatever the two fonts' sizes; without
   // measured fonts, an 8-pixel number is centred in the row.
   numberTop_ = lineHeight_ < 9 ? 0 : (lineHeight_ - 8) / 2;
-  if (showGutter_ && settings_.Has(smoLineNumbers) && c_.FWindow) {
-    TFontMetrics& metrics = c_.FWindow->FontMetrics();
-    const int32_t text = metrics.Metrics(c_.FFont).Ascent;
+  if (showGutter_ && settings_.Has(smoLineNumbers) && c_.Window()) {
+    TFontMetrics& metrics = c_.Window()->FontMetrics();
+    const int32_t text = metrics.Metrics(c_.GetFont()).Ascent;
     const int32_t number = metrics.Metrics(settings_.GutterFont).Ascent;
     if (text > 0 && number > 0) numberTop_ = std::max(text - number, 0);
   }
@@ -120,38 +120,39 @@ void TPainter::Setup() {
 void TPainter::SelectFont(uint8_t style) {
   if (style == fontStyle_) return;
   fontStyle_ = style;
-  font_ = c_.FFont;
+  font_ = c_.GetFont();
   font_.Style = style;
   s_.SetFont(font_);
 }
 
 int32_t TPainter::Width(std::string_view text, int32_t cells) const {
-  if (c_.FFixedPitch || !c_.FWindow) return cells * c_.FCharWidth;
-  return c_.FWindow->FontMetrics().TextWidth(font_, text);
+  if (c_.FixedPitch() || !c_.Window()) return cells * c_.GetCharWidth();
+  return c_.Window()->FontMetrics().TextWidth(font_, text);
 }
 
 void TPainter::Run() {
   Setup();
   TTextStore& store = *TControlParts::Store(c_);
+  TViewState& view = TControlParts::View(c_);
   // The top segment through the position index: another view of a shared document may have
   // moved the document's cached top.
-  c_.FTopRow = store.NumLines ? std::clamp(c_.FTopRow, 0, store.NumLines - 1) : 0;
+  view.FTopRow = store.NumLines ? std::clamp(view.FTopRow, 0, store.NumLines - 1) : 0;
   int32_t start = 0;
-  TLine* line = store.NumLines ? store.LineAtRow(c_.FTopRow, start) : nullptr;
+  TLine* line = store.NumLines ? store.LineAtRow(view.FTopRow, start) : nullptr;
   store.TopLine = line;
-  c_.FTopIndex = start;
-  int32_t lineNumber = settings_.Has(smoWordWrap) && line ? 1 + store.BreaksBefore(line) : c_.FTopRow + 1;
+  view.FTopIndex = start;
+  int32_t lineNumber = settings_.Has(smoWordWrap) && line ? 1 + store.BreaksBefore(line) : view.FTopRow + 1;
 
   // Rows whose screen place shows something else than at the last paint are drawn too: edits
   // that add or remove rows move every row below them.
-  auto& painted = c_.FPaintedRows;
+  auto& painted = view.FPaintedRows;
   const size_t rows = static_cast<size_t>((bottom_ + lineHeight_ - 1) / lineHeight_);
   if (painted.size() != rows) {
     painted.assign(rows, {});
-    c_.FScreenInvalid = true;
+    view.FScreenInvalid = true;
   }
-  const bool all = c_.FScreenInvalid;
-  c_.FScreenInvalid = false;
+  const bool all = view.FScreenInvalid;
+  view.FScreenInvalid = false;
   SelectFont(0);
   TRowState row;
   for (size_t r = 0; r < rows; ++r) {
@@ -164,7 +165,7 @@ void TPainter::Run() {
     if (draw) {
       PaintRow(row, lineNumber);
       last = {line, lineNumber};
-      ++c_.FRowsPainted;
+      ++view.FRowsPainted;
     }
     if (!line) continue;
     start += line->Len;
@@ -242,7 +243,7 @@ void TPainter::PaintGutter(const TRowState& row, int32_t lineNumber) {
 
 void TPainter::PaintText(TRowState& row) {
   TLine* line = row.Line;
-  eolPlace_ = settings_.Has(smoShowAllChars) && c_.FLeftColumn == 0 ? textLeft_ : -1;
+  eolPlace_ = settings_.Has(smoShowAllChars) && c_.LeftColumn() == 0 ? textLeft_ : -1;
   const TExpandedRow& cells = c_.ExpandTabs(line, selection_, row.Start);
   cells_ = &cells;
   if (cells.Length > TControlParts::Store(c_)->MaxLength) TControlParts::Store(c_)->MaxLength = cells.Length;
@@ -250,7 +251,7 @@ void TPainter::PaintText(TRowState& row) {
   const bool blankEnd = lastByte == '\r' || lastByte == ' ';
   const int32_t cellCount = blankEnd ? cells.Length : cells.Length + 1;
   const int32_t last = cellCount - 1;  // cells [FLeftColumn, last) are drawn
-  const int32_t left = c_.FLeftColumn;
+  const int32_t left = c_.LeftColumn();
 
   bool handled = false;
   if (c_.OnDrawLine) {
@@ -297,10 +298,10 @@ void TPainter::PaintText(TRowState& row) {
 }
 
 void TPainter::MarginLines(int32_t y) {
-  const int32_t left = c_.FLeftColumn;
-  const int32_t cw = std::max(c_.FCharWidth, 1);
+  const int32_t left = c_.LeftColumn();
+  const int32_t cw = std::max(c_.GetCharWidth(), 1);
   auto line = [&](int32_t column, TPenStyle style) {
-    if (left < column && column - left < c_.FVisibleColumns) {
+    if (left < column && column - left < c_.VisibleColumns()) {
       const int32_t x = textLeft_ + (column - left) * cw;
       s_.Line(x, y, x, y + lineHeight_ - 1, kSilver, style);
     }
@@ -356,13 +357,13 @@ void TPainter::RunColors(const TFormatEntry& f, bool selected, TColor& text, TCo
     const int32_t lineText = TControlParts::Store(c_)->LineTextColor(line);
     text = lineText == -1 ? clBlack : lineText;
   }
-  if (!enabled_ && c_.FDisabledClrChange) {
-    if (c_.FDisabledBgApply) back = c_.FDisabledBgColor;
-    if (c_.FDisabledFgApply) text = c_.FDisabledFgColor;
+  if (!enabled_ && c_.GetDisabledClrChange()) {
+    if (c_.GetDisabledBgApply()) back = c_.GetDisabledBgColor();
+    if (c_.GetDisabledFgApply()) text = c_.GetDisabledFgColor();
   }
-  if (c_.FReadOnly && !selected && c_.FReadOnlyClrChange) {
-    if (c_.FReadOnlyBgApply) back = c_.FReadOnlyBgColor;
-    if (c_.FReadOnlyFgApply) text = c_.FReadOnlyFgColor;
+  if (c_.GetReadOnly() && !selected && c_.GetReadOnlyClrChange()) {
+    if (c_.GetReadOnlyBgApply()) back = c_.GetReadOnlyBgColor();
+    if (c_.GetReadOnlyFgApply()) text = c_.GetReadOnlyFgColor();
   }
   text = Rgb(text);
   back = Rgb(back);
@@ -375,16 +376,16 @@ void TPainter::DrawRun(uint8_t format, int32_t first, int32_t count, bool select
   SelectFont(highlight_ ? f.Style : 0);
   const int32_t* advances = nullptr;
   int32_t width, lead = 0;
-  if (c_.FFixedPitch) {
+  if (c_.FixedPitch()) {
     width = c_.RunAdvances(*cells_, first, count, lead);
-    advances = c_.FCellWidths.data();
+    advances = TControlParts::Metrics(c_).FCellWidths.data();
   } else {
     width = Width(cells_->CellText(first, first + count), count);
   }
   TRect rect{x_, row_->Y, x_ + width, row_->Y + lineHeight_};
   if (rect.Right > right_) {
     rect.Right = right_;
-    const int32_t fit = (right_ - x_) / std::max(c_.FCharWidth, 1);
+    const int32_t fit = (right_ - x_) / std::max(c_.GetCharWidth(), 1);
     count = std::min(std::max(fit * 3 / 2, 1), count);
   } else if (count > 0 && cells_->ByteAt(first + count - 1) == '\r') {
     --count;  // a line end is no character to draw; a control character is (as its symbol)
@@ -399,7 +400,7 @@ void TPainter::ShowAllChars(int32_t first, int32_t count, const TRect& rect, TCo
   const TLine* line = row_->Line;
   const int32_t* cellToChar = cells_->CellToChar;
   auto cellX = [&](int32_t cell) {
-    if (c_.FFixedPitch) return rect.Left + (cell - first) * c_.FCharWidth;
+    if (c_.FixedPitch()) return rect.Left + (cell - first) * c_.GetCharWidth();
     return rect.Left + Width(cells_->CellText(first, cell), cell - first);
   };
   const TColor inverse = back ^ 0xFFFFFF;
@@ -409,7 +410,7 @@ void TPainter::ShowAllChars(int32_t first, int32_t count, const TRect& rect, TCo
     if (ch == '\t') {
       while (next < first + count && cellToChar[next] == cellToChar[cell]) ++next;
       const int32_t left = cellX(cell), width = cellX(next) - left;
-      s_.InvertSymbol(TSymbolGlyph::sgTab, left + width / 2 - std::max(c_.FCharWidth, 1) / 2, rect.Top, lineHeight_);
+      s_.InvertSymbol(TSymbolGlyph::sgTab, left + width / 2 - std::max(c_.GetCharWidth(), 1) / 2, rect.Top, lineHeight_);
     } else if (ch == ' ') {
       const int32_t left = cellX(cell);
       s_.TextOut({left, rect.Top, cellX(next), rect.Bottom}, left, rect.Top - lineHeight_ / 4, ".", inverse, back,

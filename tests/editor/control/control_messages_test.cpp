@@ -72,7 +72,7 @@ TEST_F(ControlMessagesTest, SetTextReplacesEverythingWithoutUndo) {
 
 TEST_F(ControlMessagesTest, DialogCodeFollowsWantTab) {
   EXPECT_EQ(Send(WM_GETDLGCODE, 0), 131);
-  c.FWantTab = false;
+  c.SetWantTab(false);
   EXPECT_EQ(Send(WM_GETDLGCODE, 0), 129);
 }
 
@@ -155,7 +155,7 @@ TEST_F(ControlMessagesTest, OptionsMessageSetsAndGets) {
   EXPECT_EQ(Send(SM_OPTIONS, 0), smoLineNumbers | smoShowGutter);
   EXPECT_EQ(changes, 1);
   Send(SM_OPTIONS, smSet | smQuiet, smoShowGutter);
-  EXPECT_EQ(c.FSettings->Options, uint32_t{smoShowGutter});
+  EXPECT_EQ(c.Settings().Options, uint32_t{smoShowGutter});
   EXPECT_EQ(changes, 1);
 }
 
@@ -167,12 +167,12 @@ TEST_F(ControlMessagesTest, OptionsPropertyRoundTripsEveryValue) {
   c.SetOptions((1u << 25) - 1);
   EXPECT_EQ(c.GetOptions(), (1u << 25) - 1);
   // Writing Options drops the bits outside the set; writing WordWrap keeps them.
-  c.FSettings->Options |= 0xE;
+  c.Settings().Options |= 0xE;
   c.SetOptions(c.GetOptions());
-  EXPECT_EQ(c.FSettings->Options & 0xE, 0u);
-  c.FSettings->Options |= 0xE;
+  EXPECT_EQ(c.Settings().Options & 0xE, 0u);
+  c.Settings().Options |= 0xE;
   c.SetWordWrap(false);
-  EXPECT_EQ(c.FSettings->Options & 0xE, 0xEu);
+  EXPECT_EQ(c.Settings().Options & 0xE, 0xEu);
   EXPECT_FALSE(c.GetWordWrap());
   int changes = 0;
   c.OnChange = [&](TObject*) { ++changes; };
@@ -187,16 +187,16 @@ TEST_F(ControlMessagesTest, LineScrollAndScrollMessagesMoveTheView) {
   for (int i = 0; i < 30; ++i) text += std::string(40, 'x') + "\r";
   SetText(text);
   Send(EM_LINESCROLL, 3, 7);
-  EXPECT_EQ(c.FTopRow, 7);
-  EXPECT_EQ(c.FLeftColumn, 3);
+  EXPECT_EQ(c.TopRow(), 7);
+  EXPECT_EQ(c.LeftColumn(), 3);
   Send(WM_VSCROLL, 1);  // a row down
   EXPECT_EQ(Send(SM_TOPROW, 0), 8);
   Send(WM_VSCROLL, 3);  // a page down: the rows that fit
-  EXPECT_EQ(c.FTopRow, 13);
+  EXPECT_EQ(c.TopRow(), 13);
   Send(WM_HSCROLL, 5 | (12 << 16));  // thumb
   EXPECT_EQ(Send(SM_LEFTCOLUMN, 0), 12);
   Send(SM_TOPROW, smSet, 2);
-  EXPECT_EQ(c.FTopRow, 2);
-  EXPECT_EQ(c.FTopIndex, 2 * 41);
+  EXPECT_EQ(c.TopRow(), 2);
+  EXPECT_EQ(TControlParts::View(c).FTopIndex, 2 * 41);
 }
 }  // namespace

@@ -1,4 +1,5 @@
 // The Lines adapter: rows read and changed through the control's messages.
+#include "editor/control/control_parts.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/editor_fixture.h"
 
@@ -71,12 +72,12 @@ TEST_F(LinesTest, UpdatesNestAndRedrawOnceAtTheEnd) {
   SetText("a\rb");
   lines.BeginUpdate();
   lines.BeginUpdate();
-  EXPECT_FALSE(c.FRedraw);
+  EXPECT_FALSE(TControlParts::View(c).FRedraw);
   lines.Put(0, "A");
   lines.EndUpdate();
-  EXPECT_FALSE(c.FRedraw);
+  EXPECT_FALSE(TControlParts::View(c).FRedraw);
   lines.EndUpdate();
-  EXPECT_TRUE(c.FRedraw);
+  EXPECT_TRUE(TControlParts::View(c).FRedraw);
   EXPECT_EQ(c.Text(), "A\rb");
 }
 

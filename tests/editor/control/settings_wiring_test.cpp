@@ -17,8 +17,8 @@ class TRecordingEditor : public TCustomVizodiVidu {
 
 // Makes EDITOR use the settings of OWNER, as editors of one highlighter do.
 void Share(TCustomVizodiVidu& editor, TCustomVizodiVidu& owner) {
-  editor.FSettings = &owner.FOwnSettings;
-  owner.FOwnSettings.AddRef(&editor);
+  TControlParts::Slots(editor).FSettings = &TControlParts::Slots(owner).FOwnSettings;
+  TControlParts::Slots(owner).FOwnSettings.AddRef(&editor);
 }
 
 TEST(SettingsWiring, SharedObjectsReportToTheEditorLastFocused) {
@@ -31,7 +31,7 @@ TEST(SettingsWiring, SharedObjectsReportToTheEditorLastFocused) {
   second.Perform(WM_SETFOCUS, 0, 0);
   second.Templates().OnFire(sender, "two", replacement);
   int32_t code = 7;
-  second.FSettings->KeyMap().OnCommand(sender, code);
+  second.Settings().KeyMap().OnCommand(sender, code);
   EXPECT_EQ(first.Fired, std::vector<std::string>{"one"});
   EXPECT_EQ(second.Fired, std::vector<std::string>{"two"});
   EXPECT_EQ(second.Commands, std::vector<int32_t>{7});
@@ -44,21 +44,21 @@ TEST(SettingsWiring, ChangesReachEveryEditorOfTheSettings) {
   int changes[2] = {0, 0};
   first.OnChange = [&](TObject*) { ++changes[0]; };
   second.OnChange = [&](TObject*) { ++changes[1]; };
-  first.Perform(SM_OPTIONS, smSet, static_cast<intptr_t>(first.FSettings->Options ^ smoShowRMargin));
+  first.Perform(SM_OPTIONS, smSet, static_cast<intptr_t>(first.Settings().Options ^ smoShowRMargin));
   EXPECT_GE(changes[0], 1);
   EXPECT_GE(changes[1], 1);
-  EXPECT_TRUE(second.FScreenInvalid);
+  EXPECT_TRUE(TControlParts::View(second).FScreenInvalid);
 }
 
 TEST(SettingsWiring, FontChangesGoIntoTheSettings) {
   TCustomVizodiVidu c;
   c.SetFont({"Lucida Console", 12, 0, clWindowText, 0});
-  EXPECT_EQ(c.FSettings->FontName, "Lucida Console");
-  EXPECT_EQ(c.FSettings->FontSize, 12);
-  EXPECT_EQ(c.FSettings->FontCharSet, 0);
+  EXPECT_EQ(c.Settings().FontName, "Lucida Console");
+  EXPECT_EQ(c.Settings().FontSize, 12);
+  EXPECT_EQ(c.Settings().FontCharSet, 0);
   // Settings with another font give it back to the control.
-  c.FSettings->FontName = "Courier New";
-  c.FSettings->FontSize = 9;
+  c.Settings().FontName = "Courier New";
+  c.Settings().FontSize = 9;
   c.Perform(SM_APPLYSETTINGS, 0, 0);
   EXPECT_EQ(c.GetFont().Name, "Courier New");
   EXPECT_EQ(c.GetFont().Size, 9);

@@ -341,7 +341,7 @@ TEST_F(ControlStoreTest, ClearEmptiesTextAndLog) {
   c.Clear();
   EXPECT_EQ(TControlParts::Store(c)->NumChars, 0);
   EXPECT_FALSE(c.GetModified());
-  EXPECT_TRUE(c.FRedraw);
+  EXPECT_TRUE(TControlParts::View(c).FRedraw);
 }
 
 TEST_F(ControlStoreTest, TheControlIsAttachedToItsStoreAndItsMarks) {

@@ -115,7 +115,7 @@ TEST_F(BlockIndentTest, TabsOnlyWhenAskedForAndAllowed) {
   c.SelectAll();
   Indent(2, 1);  // smoUseTAB is on by default
   EXPECT_EQ(c.Text(), "\t\tx\r");
-  c.Perform(SM_OPTIONS, smSet, c.FSettings->Options & ~smoUseTAB);
+  c.Perform(SM_OPTIONS, smSet, c.Settings().Options & ~smoUseTAB);
   c.SelectAll();
   Indent(2, 1);
   EXPECT_EQ(c.Text(), "  \t\tx\r");
@@ -145,7 +145,7 @@ TEST_F(BlockIndentTest, LongLogicalLinesShiftOnceAndStayWithinTheLimit) {
 
 TEST_F(BlockIndentTest, WrappedLinesShiftOnce) {
   c.SetWrapColumn(10);
-  c.Perform(SM_OPTIONS, smSet, c.FSettings->Options | smoWordWrap);
+  c.Perform(SM_OPTIONS, smSet, c.Settings().Options | smoWordWrap);
   SetText("aaaa bbbb cccc dddd\rnext\r");
   ASSERT_EQ(Segments(), (std::vector<std::string>{"aaaa bbbb ", "cccc dddd\r", "next\r"}));
   Select(12, 21);  // from the second row of the first line into the next line

@@ -208,21 +208,21 @@ TEST_F(MutationTest, DeletingEverythingReportsStartAndExtentZero) {
 }
 
 TEST_F(MutationTest, TypingInVirtualSpacePadsToTheCaretColumn) {
-  c.FSettings->Options |= smoCaretAfterEOL;
-  c.FSettings->Options &= ~smoSmartFill;
+  c.Settings().Options |= smoCaretAfterEOL;
+  c.Settings().Options &= ~smoSmartFill;
   SetText("ab\rcd");
   Select(2, 2);
-  c.FBeyondEOL = true;
-  c.FCaretColumn = 5;
+  TControlParts::Edit(c).FBeyondEOL = true;
+  TControlParts::Edit(c).FCaretColumn = 5;
   Type('x');
   EXPECT_EQ(Segments(), (Rows{"ab   x\r", "cd"}));
-  EXPECT_FALSE(c.FBeyondEOL);
-  EXPECT_EQ(c.FCaretColumn, 6);
+  EXPECT_FALSE(TControlParts::Edit(c).FBeyondEOL);
+  EXPECT_EQ(TControlParts::Edit(c).FCaretColumn, 6);
 }
 
 TEST_F(MutationTest, FormPaddingFillsWithTabsWhereTheyFit) {
-  c.FSettings->TabDefault = 4;
+  c.Settings().TabDefault = 4;
   EXPECT_EQ(c.FormPadding(1, 10, true), "\t\t  ");
-  c.FSettings->Options &= ~smoUseTAB;
+  c.Settings().Options &= ~smoUseTAB;
   EXPECT_EQ(c.FormPadding(1, 10, true), std::string(9, ' '));
 }

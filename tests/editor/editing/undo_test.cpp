@@ -111,24 +111,24 @@ TEST_F(UndoTest, ANotificationOutOfOrderEmptiesTheLogAndRaises) {
   SetText("abc");
   Type('x');
   c.DoUndoNotify(uoReplace, 1, 0, std::string("y"));
-  int beeps = c.FBeeps;
+  int beeps = TControlParts::Frame(c).FBeeps;
   try {
     c.DoUndoNotify(uoReplace, 1, 0, std::string("z"));
     FAIL();
   } catch (const EVizodiVidu& e) {
     EXPECT_EQ(e.Message(), "Bad transaction log entry");
   }
-  EXPECT_EQ(c.FBeeps, beeps + 1);
+  EXPECT_EQ(TControlParts::Frame(c).FBeeps, beeps + 1);
   EXPECT_FALSE(c.GetModified());
   EXPECT_THROW(c.DoUndoNotify(uoImport, 2), EVizodiVidu);
   // A log emptied inside a bracket forgets the bracket: its end adds no lone end marker.
   c.UndoTransBegin(utPaste);
   EXPECT_THROW(c.DoUndoNotify(uoReplace, 2), EVizodiVidu);
-  beeps = c.FBeeps;
+  beeps = TControlParts::Frame(c).FBeeps;
   Type('r');
   c.UndoTransEnd(utPaste);
   EXPECT_EQ(UndoAll(), 1);
-  EXPECT_EQ(c.FBeeps, beeps);
+  EXPECT_EQ(TControlParts::Frame(c).FBeeps, beeps);
 }
 
 TEST_F(UndoTest, ADamagedLogIsEmptiedWithABeep) {
@@ -136,7 +136,7 @@ TEST_F(UndoTest, ADamagedLogIsEmptiedWithABeep) {
   Type('x');
   c.PushDoUndoOp(uiRange, 0, 0);  // not a marker where a group must end
   c.Perform(EM_UNDO, 0, 0);
-  EXPECT_EQ(c.FBeeps, 1);
+  EXPECT_EQ(TControlParts::Frame(c).FBeeps, 1);
   EXPECT_FALSE(c.GetModified());
   EXPECT_EQ(c.Text(), "xabc");
 }

@@ -15,7 +15,7 @@ using Rows = std::vector<std::string>;
 
 // Turns word wrap on or off through the options message.
 void SetWrap(TCustomVizodiVidu& c, bool on) {
-  uint32_t options = c.FSettings->Options;
+  uint32_t options = c.Settings().Options;
   c.Perform(SM_OPTIONS, smSet, on ? (options | smoWordWrap) : (options & ~smoWordWrap));
 }
 
@@ -95,15 +95,15 @@ TEST_F(WordWrapTest, ProportionalFontsAreMeasuredInRuns) {
 
 TEST_F(WordWrapTest, WrapOverrideLinesAreNotWrapped) {
   c.SetWROverrideMarks("#");
-  c.Perform(SM_OPTIONS, smSet, c.FSettings->Options | smoWrapOverride);
+  c.Perform(SM_OPTIONS, smSet, c.Settings().Options | smoWrapOverride);
   WrapAt(10);
   SetText("# a long comment line\raaaa bbbb cccc");
   EXPECT_EQ(Segments(), (Rows{"# a long comment line\r", "aaaa bbbb ", "cccc"}));
   // Without the override the comment wraps too.
-  c.Perform(SM_OPTIONS, smSet, c.FSettings->Options & ~smoWrapOverride);
+  c.Perform(SM_OPTIONS, smSet, c.Settings().Options & ~smoWrapOverride);
   EXPECT_EQ(Segments(), (Rows{"# a long ", "comment ", "line\r", "aaaa bbbb ", "cccc"}));
   // A new set of characters re-wraps at once.
-  c.Perform(SM_OPTIONS, smSet, c.FSettings->Options | smoWrapOverride);
+  c.Perform(SM_OPTIONS, smSet, c.Settings().Options | smoWrapOverride);
   c.SetWROverrideMarks("a");
   EXPECT_EQ(Segments(), (Rows{"# a long ", "comment ", "line\r", "aaaa bbbb cccc"}));
   // Even an overridden line is cut once it reaches the segment limit.
@@ -113,7 +113,7 @@ TEST_F(WordWrapTest, WrapOverrideLinesAreNotWrapped) {
 }
 
 TEST_F(WordWrapTest, LongLinesAreCutAtTheWindowWidthWithoutWrap) {
-  c.FClientWidth = 800;  // 764 pixels right of the gutter and margin: 95 cells fit
+  TControlParts::View(c).FClientWidth = 800;  // 764 pixels right of the gutter and margin: 95 cells fit
   SetText(std::string(3000, 'x') + "\rshort line\r");
   EXPECT_EQ(Segments().size(), 3u);  // an edit cuts by the segment limit alone
   WrapAt(0);
@@ -127,12 +127,12 @@ TEST_F(WordWrapTest, LongLinesAreCutAtTheWindowWidthWithoutWrap) {
 }
 
 TEST_F(WordWrapTest, WindowWidthWrapUsesTheWidthRightOfTheGutter) {
-  c.FClientWidth = 36 + 12 * 8;  // gutter and margin, then room for eleven cells
+  TControlParts::View(c).FClientWidth = 36 + 12 * 8;  // gutter and margin, then room for eleven cells
   WrapAt(0);
   SetText("aaaa bbbbbb cc");
   EXPECT_EQ(Segments(), (Rows{"aaaa bbbbbb ", "cc"}));
   // Without any room the width falls back to 8 pixels: one character a row.
-  c.FClientWidth = 0;
+  TControlParts::View(c).FClientWidth = 0;
   c.UpdateFormat(nullptr, nullptr);
   EXPECT_EQ(Segments(), (Rows{"a", "a", "a", "a ", "b", "b", "b", "b", "b", "b ", "c", "c"}));
 }
@@ -270,7 +270,7 @@ TEST_P(WordWrapModel, RandomEditsKeepTheRowsWrapped) {
   TProportionalMeasurer measurer;
   TModelRun run(w.seed, [&](TCustomVizodiVidu& c) {
     if (w.proportional) c.SetMeasurer(&measurer);
-    c.FClientWidth = w.clientWidth;
+    TControlParts::View(c).FClientWidth = w.clientWidth;
     c.SetWrapColumn(w.column);
     SetWrap(c, true);
   });

@@ -1,6 +1,7 @@
 // Caret moves and edits over characters of several bytes: in UTF-8 the caret steps over a
 // whole sequence, Delete and BackSpace take it whole, word moves and word selection never end
 // inside it; a byte that is no character is one character of its own.
+#include "editor/control/control_parts.h"
 #include "editor/keyboard_fixture.h"
 #include "support/text_encoding_scope.h"
 
@@ -31,7 +32,7 @@ TEST_F(CharacterEditingTest, LeftAndRightStepOverWholeCharacters) {
   Select(2, 2);
   Exec(caRIGHT, true);
   EXPECT_EQ(Sel(), (TChRange{2, 4}));
-  EXPECT_EQ(c.FCaretColumn, 3);
+  EXPECT_EQ(TControlParts::Edit(c).FCaretColumn, 3);
 }
 
 TEST_F(CharacterEditingTest, DeleteAndBackspaceTakeWholeCharacters) {

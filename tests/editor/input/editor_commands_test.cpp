@@ -1,6 +1,7 @@
 // The editor commands as ExecuteCommand runs them: moves, virtual space, deletions, pages
 // and scrolling.
 #include "editor/control/caret_control.h"
+#include "editor/control/control_parts.h"
 #include "editor/keyboard_fixture.h"
 
 TEST_F(KeyboardTest, LeftAndRightCrossLineEnds) {
@@ -78,15 +79,15 @@ TEST_F(KeyboardTest, PagesMoveTheCaretAndTheView) {
   std::string text;
   for (int i = 0; i < 50; ++i) text += "line\r";
   SetText(text);
-  c.FVisibleRows = 10;
+  TControlParts::View(c).FVisibleRows = 10;
   Exec(caPAGEDOWN);
   EXPECT_EQ(c.InfoFromIndex(Caret()).Row, 10);
-  EXPECT_EQ(c.FTopRow, 10);
+  EXPECT_EQ(c.TopRow(), 10);
   Exec(caPAGEDOWN, true);
   EXPECT_EQ(Sel(), (TChRange{50, 100}));
   Exec(caPAGEUP);
   EXPECT_EQ(c.InfoFromIndex(Caret()).Row, 10);
-  EXPECT_EQ(c.FTopRow, 10);
+  EXPECT_EQ(c.TopRow(), 10);
   Select(47 * 5, 47 * 5);
   Exec(caPAGEDOWN);
   EXPECT_EQ(Caret(), 250);  // past the last segment: the end of the text
@@ -99,22 +100,22 @@ TEST_F(KeyboardTest, ScrollingKeepsTheCaretInTheView) {
   std::string text;
   for (int i = 0; i < 50; ++i) text += "line\r";
   SetText(text);
-  c.FVisibleRows = 10;
-  c.FClientHeight = 10 * c.FMeasurer->LineHeight();
+  TControlParts::View(c).FVisibleRows = 10;
+  TControlParts::View(c).FClientHeight = 10 * c.Measurer().LineHeight();
   c.Perform(SM_TOPROW, smSet, 5);
   Select(25, 25);  // row 5, the top row
   Exec(caSCROLLDOWN);
-  EXPECT_EQ(c.FTopRow, 6);
+  EXPECT_EQ(c.TopRow(), 6);
   EXPECT_EQ(c.InfoFromIndex(Caret()).Row, 6);
   Select(15 * 5, 15 * 5);  // row 15, the last row of the view
   Exec(caSCROLLUP);
-  EXPECT_EQ(c.FTopRow, 5);
+  EXPECT_EQ(c.TopRow(), 5);
   EXPECT_EQ(c.InfoFromIndex(Caret()).Row, 14);
   Exec(caSCROLLUP);
-  EXPECT_EQ(c.FTopRow, 4);
+  EXPECT_EQ(c.TopRow(), 4);
   c.Perform(SM_TOPROW, smSet, 0);
   Exec(caSCROLLUP);
-  EXPECT_EQ(c.FTopRow, 0);
+  EXPECT_EQ(c.TopRow(), 0);
 }
 
 TEST_F(KeyboardTest, DeleteLine) {
@@ -151,7 +152,7 @@ TEST_F(KeyboardTest, DeleteWordsAreOneUndoStepEach) {
   Select(0, 0);
   Exec(caDELPREVWORD);  // no word before the caret: nothing
   EXPECT_EQ(c.Text(), "foo bar baz");
-  EXPECT_TRUE(c.FRedraw);
+  EXPECT_TRUE(TControlParts::View(c).FRedraw);
 }
 
 // Read-only refuses the delete, not the word move before it: the word is left selected.
@@ -171,14 +172,14 @@ TEST_F(KeyboardTest, ReadOnlyDeleteWordCommandsSelectTheWord) {
   };
   for (const auto& k : cases) {
     SetText(k.text);
-    c.FReadOnly = true;
+    TControlParts::Frame(c).FReadOnly = true;
     Select(k.caret, k.caret);
     Exec(k.code);
     EXPECT_EQ(Sel(), k.selection) << k.caret << " " << k.code;
     EXPECT_EQ(c.Text(), k.text);
     EXPECT_FALSE(c.GetModified()) << k.caret << " " << k.code;
-    EXPECT_TRUE(c.FRedraw);
-    c.FReadOnly = false;
+    EXPECT_TRUE(TControlParts::View(c).FRedraw);
+    TControlParts::Frame(c).FReadOnly = false;
   }
 }
 
@@ -200,10 +201,10 @@ TEST_F(KeyboardTest, RightInVirtualSpaceModeKeepsTheShownColumn) {
   for (const auto& k : cases) {
     SetText(k.text);
     Select(k.caret, k.caret);
-    c.FCaretColumn = c.ColumnOfIndex(k.caret);
+    TControlParts::Edit(c).FCaretColumn = c.ColumnOfIndex(k.caret);
     Exec(caRIGHT);
     EXPECT_EQ(Caret(), k.rightCaret) << k.text;
-    EXPECT_EQ(c.FCaretColumn, k.rightColumn) << k.text;
+    EXPECT_EQ(TControlParts::Edit(c).FCaretColumn, k.rightColumn) << k.text;
     Exec(caDOWN);
     EXPECT_EQ(Caret(), k.downCaret) << k.text;
     EXPECT_EQ(c.ColumnOfIndex(Caret()), k.rightColumn) << k.text;
@@ -218,23 +219,23 @@ TEST_F(KeyboardTest, VirtualSpace) {
   SetText("ab\rcd");
   Select(2, 2);
   Exec(caRIGHT);
-  EXPECT_TRUE(c.FBeyondEOL);
+  EXPECT_TRUE(TControlParts::Edit(c).FBeyondEOL);
   EXPECT_EQ(Caret(), 2);
-  EXPECT_EQ(c.FCaretColumn, 3);
+  EXPECT_EQ(TControlParts::Edit(c).FCaretColumn, 3);
   Exec(caRIGHT);
   EXPECT_EQ(c.Caret().GetVisibleColumn(), 5);
   TypeText("x");
   EXPECT_EQ(c.Text(), "ab  x\rcd");
-  EXPECT_FALSE(c.FBeyondEOL);
+  EXPECT_FALSE(TControlParts::Edit(c).FBeyondEOL);
   // Left leaves virtual space at the line end; at column 0 it stays on the row.
   SetText("ab\rcd");
   Select(2, 2);
   Exec(caRIGHT);
   Exec(caRIGHT);
   Exec(caLEFT);
-  EXPECT_TRUE(c.FBeyondEOL);
+  EXPECT_TRUE(TControlParts::Edit(c).FBeyondEOL);
   Exec(caLEFT);
-  EXPECT_FALSE(c.FBeyondEOL);
+  EXPECT_FALSE(TControlParts::Edit(c).FBeyondEOL);
   EXPECT_EQ(Caret(), 2);
   Exec(caLEFT);
   EXPECT_EQ(Caret(), 1);
@@ -253,7 +254,7 @@ TEST_F(KeyboardTest, VirtualSpace) {
   Select(2, 2);
   Exec(caRIGHT);
   Exec(caBACKSPACE);
-  EXPECT_FALSE(c.FBeyondEOL);
+  EXPECT_FALSE(TControlParts::Edit(c).FBeyondEOL);
   EXPECT_EQ(c.Text(), "ab\rcd");
 }
 
@@ -261,10 +262,10 @@ TEST_F(KeyboardTest, VirtualSpaceOnShorterLines) {
   Options(smoCaretAfterEOL, smoSmartFill);
   SetText("abcdef\rab");
   Select(5, 5);
-  c.FCaretColumn = 5;
+  TControlParts::Edit(c).FCaretColumn = 5;
   Exec(caDOWN);
   EXPECT_EQ(Caret(), 9);
-  EXPECT_TRUE(c.FBeyondEOL);
+  EXPECT_TRUE(TControlParts::Edit(c).FBeyondEOL);
   TypeText("x");
   EXPECT_EQ(c.Text(), "abcdef\rab   x");
 }
@@ -276,11 +277,11 @@ TEST_F(KeyboardTest, VirtualSpaceOnTheLastRowStartsAtTheEndOfTheText) {
   SetText("abc");
   Select(2, 2);
   Exec(caRIGHT);
-  EXPECT_FALSE(c.FBeyondEOL);
+  EXPECT_FALSE(TControlParts::Edit(c).FBeyondEOL);
   EXPECT_EQ(Caret(), 3);
   Exec(caRIGHT);
-  EXPECT_TRUE(c.FBeyondEOL);
-  EXPECT_EQ(c.FCaretColumn, 4);
+  EXPECT_TRUE(TControlParts::Edit(c).FBeyondEOL);
+  EXPECT_EQ(TControlParts::Edit(c).FCaretColumn, 4);
   TypeText("x");
   EXPECT_EQ(c.Text(), "abc x");
   SetText("abc\rd");
@@ -295,10 +296,10 @@ TEST_F(KeyboardTest, InsertToggleTellsTheOwner) {
   uint32_t reasons = 0;
   c.OnChange = [&](TObject*) {
     ++calls;
-    reasons = c.FChangeReasons;
+    reasons = TControlParts::Edit(c).FChangeReasons;
   };
   Exec(caINSTOGGLE);
-  EXPECT_FALSE(c.FInsertMode);
+  EXPECT_FALSE(TControlParts::Edit(c).FInsertMode);
   EXPECT_EQ(calls, 1);
   EXPECT_NE(reasons & smrcINSMODE, 0u);
 }

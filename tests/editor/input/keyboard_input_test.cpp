@@ -1,4 +1,5 @@
 // Keys through the key map, typing, auto-indent, overwrite and tab to column.
+#include "editor/control/control_parts.h"
 #include "editor/control/messages.h"
 #include "editor/keyboard_fixture.h"
 
@@ -111,7 +112,7 @@ TEST_F(KeyboardTest, AutoIndentOverASelectionTakesTheLineWhereTheBreakGoes) {
 TEST_F(KeyboardTest, OverwriteModeReplacesButNeverALineEnd) {
   SetText("abc\rd");
   Press(VK_INSERT);
-  EXPECT_FALSE(c.FInsertMode);
+  EXPECT_FALSE(TControlParts::Edit(c).FInsertMode);
   Select(1, 1);
   TypeText("X");
   EXPECT_EQ(c.Text(), "aXc\rd");
@@ -124,7 +125,7 @@ TEST_F(KeyboardTest, OverwriteModeReplacesButNeverALineEnd) {
   Exec(caUNDO);
   EXPECT_EQ(c.Text(), "aXcY\rd");
   Press(VK_INSERT);
-  EXPECT_TRUE(c.FInsertMode);
+  EXPECT_TRUE(TControlParts::Edit(c).FInsertMode);
   Select(0, 0);
   TypeText("Q");
   EXPECT_EQ(c.Text(), "QaXcY\rd");
@@ -232,12 +233,12 @@ TEST_F(KeyboardTest, UndoAndRedoKeys) {
 
 TEST_F(KeyboardTest, ReturnsAndControlCharacters) {
   SetText("");
-  c.FWantReturns = false;
+  c.SetWantReturns(false);
   Press(VK_RETURN, 0, '\r');
   EXPECT_EQ(c.Text(), "");
   Press(VK_RETURN, ssCtrl, '\n');
   EXPECT_EQ(c.Text(), "\r");
-  c.FWantReturns = true;
+  c.SetWantReturns(true);
   Press(VK_RETURN, ssCtrl, '\n');
   Press(VK_ESCAPE, 0, 27);
   Press('A', ssCtrl, 1);
@@ -248,7 +249,7 @@ TEST_F(KeyboardTest, ReturnsAndControlCharacters) {
 
 TEST_F(KeyboardTest, AControlThatIsNoTabStopTypesNothing) {
   SetText("");
-  c.FTabStop = false;
+  c.SetTabStop(false);
   TypeText("a");
   EXPECT_EQ(c.Text(), "");
 }
@@ -263,14 +264,14 @@ TEST_F(KeyboardTest, OnKeyDownMayTakeTheKey) {
 }
 
 TEST_F(KeyboardTest, MoveSetHoldsTheFirstKeysOfMovementBindings) {
-  EXPECT_TRUE(c.FMoveKeys.test(VK_LEFT));
-  EXPECT_TRUE(c.FMoveKeys.test(VK_HOME));
-  EXPECT_TRUE(c.FMoveKeys.test(VK_BACK));
-  EXPECT_FALSE(c.FMoveKeys.test('K'));
-  EXPECT_FALSE(c.FMoveKeys.test(VK_DELETE));
-  c.FSettings->KeyMap().DefineKeyAction(scAlt | 'L', 0, caLINEEND);
+  EXPECT_TRUE(TControlParts::Keys(c).FMoveKeys.test(VK_LEFT));
+  EXPECT_TRUE(TControlParts::Keys(c).FMoveKeys.test(VK_HOME));
+  EXPECT_TRUE(TControlParts::Keys(c).FMoveKeys.test(VK_BACK));
+  EXPECT_FALSE(TControlParts::Keys(c).FMoveKeys.test('K'));
+  EXPECT_FALSE(TControlParts::Keys(c).FMoveKeys.test(VK_DELETE));
+  c.Settings().KeyMap().DefineKeyAction(scAlt | 'L', 0, caLINEEND);
   c.MakeMoveSet();
-  EXPECT_TRUE(c.FMoveKeys.test('L'));
+  EXPECT_TRUE(TControlParts::Keys(c).FMoveKeys.test('L'));
   SetText("abc");
   Press('L', ssAlt | ssShift);
   EXPECT_EQ(Sel(), (TChRange{0, 3}));
@@ -278,7 +279,7 @@ TEST_F(KeyboardTest, MoveSetHoldsTheFirstKeysOfMovementBindings) {
 
 TEST_F(KeyboardTest, ReadOnlyTakesMovesButNoEdits) {
   SetText("abc\rdef");
-  c.FReadOnly = true;
+  TControlParts::Frame(c).FReadOnly = true;
   Select(1, 1);
   TypeText("x");
   Press(VK_DELETE);
@@ -299,7 +300,7 @@ TEST_F(KeyboardTest, ReadOnlyTakesMovesButNoEdits) {
 // bound last (no focus event came): the key binds its editor first.
 TEST_F(KeyboardTest, AKeyBindsTheEditorItReaches) {
   TCustomVizodiVidu other;
-  other.FSettings = c.FSettings;  // two editors of one language
+  TControlParts::Slots(other).FSettings = TControlParts::Slots(c).FSettings;  // two editors of one language
   SetText("abc");
   other.SetUI();
   EXPECT_FALSE(c.OwnsUI());
@@ -313,7 +314,7 @@ TEST_F(KeyboardTest, AKeyBindsTheEditorItReaches) {
 TEST_F(KeyboardTest, ABindingLeftByAGoneEditorIsTakenOverByTheNextKey) {
   {
     TCustomVizodiVidu gone;
-    gone.FSettings = c.FSettings;
+    TControlParts::Slots(gone).FSettings = TControlParts::Slots(c).FSettings;
     gone.SetUI();
   }
   SetText("abc");

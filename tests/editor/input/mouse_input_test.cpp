@@ -13,13 +13,13 @@ constexpr TButton kLeft = TCustomVizodiVidu::mbLeft;
 class MouseTest : public KeyboardTest {
  protected:
   MouseTest() {
-    c.FClientWidth = 1000;
-    c.FClientHeight = 10 * LH();
-    c.FVisibleRows = 10;
-    c.FVisibleColumns = (c.FClientWidth - c.LeftRefPoint()) / CW();
+    TControlParts::View(c).FClientWidth = 1000;
+    TControlParts::View(c).FClientHeight = 10 * LH();
+    TControlParts::View(c).FVisibleRows = 10;
+    TControlParts::View(c).FVisibleColumns = (c.Get_ClientWidth() - c.LeftRefPoint()) / CW();
   }
-  int32_t CW() const { return c.FMeasurer->CharWidth(); }
-  int32_t LH() const { return c.FMeasurer->LineHeight(); }
+  int32_t CW() const { return c.Measurer().CharWidth(); }
+  int32_t LH() const { return c.Measurer().LineHeight(); }
   // The middle of the cell at COLUMN of the view's ROW.
   int32_t X(int32_t column) const { return c.LeftRefPoint() + column * CW() + CW() / 4; }
   int32_t Y(int32_t row) const { return row * LH() + LH() / 2; }
@@ -143,13 +143,13 @@ TEST_F(MouseTest, TheGutterReportsTheFirstRowOfAWrappedLine) {
   std::vector<int32_t> lines;
   c.OnGutterClick = [&](TObject*, int32_t line) { lines.push_back(line); };
   c.SetWrapColumn(10);
-  c.SetOptionBits(c.FSettings->Options | smoWordWrap, false);
+  c.SetOptionBits(c.Settings().Options | smoWordWrap, false);
   SetText("first\raaaa bbbb cccc dddd\rlast");
   ASSERT_EQ(Segments(), (std::vector<std::string>{"first\r", "aaaa bbbb ", "cccc dddd\r", "last"}));
   Click(5, Y(2), 0);
   Click(5, Y(0), 2000);
   Click(5, Y(3), 4000);
-  c.SetOptionBits(c.FSettings->Options & ~smoWordWrap, false);
+  c.SetOptionBits(c.Settings().Options & ~smoWordWrap, false);
   Click(5, Y(2), 6000);
   EXPECT_EQ(lines, (std::vector<int32_t>{2, 1, 4, 3}));
   EXPECT_EQ(Sel(), (TChRange{0, 0}));
@@ -215,7 +215,7 @@ TEST_F(MouseTest, SelectingBeyondTheViewGoesToThePlaceUnderThePointer) {
       {"above the view: the top row", 5, 2, X(1), -4 * LH(), 4 * 5 + 1},
       {"left of the text: the row's start", 0, 2, 1, Y(4), 4 * 5},
       // The view scrolls one column first, so the column under the pointer is one more.
-      {"right of the view on a long row", 41, 9, X(c.FVisibleColumns + 10), Y(9), last + c.FVisibleColumns + 11},
+      {"right of the view on a long row", 41, 9, X(c.VisibleColumns() + 10), Y(9), last + c.VisibleColumns() + 11},
   };
   uint32_t time = 0;
   for (const auto& k : cases) {
@@ -226,12 +226,12 @@ TEST_F(MouseTest, SelectingBeyondTheViewGoesToThePlaceUnderThePointer) {
     c.MouseMove(ssLeft, k.x, k.y);
     EXPECT_EQ(Sel(), (TChRange{anchor, k.caret})) << k.what;
     const int32_t row = c.InfoFromIndex(k.caret).Row;
-    EXPECT_LE(c.FTopRow, row) << k.what << ": the caret is in view";
-    EXPECT_LT(row, c.FTopRow + c.FVisibleRows) << k.what << ": the caret is in view";
+    EXPECT_LE(c.TopRow(), row) << k.what << ": the caret is in view";
+    EXPECT_LT(row, c.TopRow() + c.VisibleRows()) << k.what << ": the caret is in view";
     c.MouseUp(kLeft, 0, k.x, k.y);
-    const int32_t top = c.FTopRow;
+    const int32_t top = c.TopRow();
     c.MouseMove(0, k.x, k.y);  // released: nothing follows the pointer
-    EXPECT_EQ(c.FTopRow, top) << k.what;
+    EXPECT_EQ(c.TopRow(), top) << k.what;
     EXPECT_EQ(Sel(), (TChRange{anchor, k.caret})) << k.what;
   }
 }
@@ -306,12 +306,12 @@ TEST_F(MouseTest, TokensUnderThePointer) {
 }
 
 TEST_F(MouseTest, HyperlinksReportHoverAndClick) {
-  TFormatEntry link = c.FSettings->GetFormatEntry(5);
+  TFormatEntry link = c.Settings().GetFormatEntry(5);
   link.Hotspot = 1;
   link.InUse = 1;
-  c.FSettings->SetFormatEntry(5, link);
-  c.FSettings->SetMapEntry(9, 5);
-  c.FSettings->HasActiveSitesCache = 0;
+  c.Settings().SetFormatEntry(5, link);
+  c.Settings().SetMapEntry(9, 5);
+  c.Settings().HasActiveSitesCache = 0;
   c.SetHyperCursor(crHandPoint);
   SetText("see http://x here");
   Highlight(4, 8, 9);
@@ -335,7 +335,7 @@ TEST_F(MouseTest, HyperlinksReportHoverAndClick) {
 
 TEST_F(MouseTest, AClickBindsTheEditorLikeTheFocusDoes) {
   TPopupRecordingEditor other;
-  other.FSettings = c.FSettings;
+  TControlParts::Slots(other).FSettings = TControlParts::Slots(c).FSettings;
   other.SetUI();
   SetText("abc");
   c.MouseDown(kLeft, 0, X(0), Y(0), 0);

@@ -1,5 +1,6 @@
 // Templates and auto-replace at work in an editor: expansion by Ctrl+J, the pop-up list's
 // choices and search, and replacement while typing.
+#include "editor/control/control_parts.h"
 #include "editor/document/ed_stream.h"
 #include "editor/keyboard_fixture.h"
 
@@ -9,15 +10,15 @@ constexpr char kCtrlJ = 10;
 class TemplateTest : public KeyboardTest {
  protected:
   TemplateTest() {
-    TCodeTemplates& t = c.FSettings->Templates();
+    TCodeTemplates& t = c.Settings().Templates();
     t.Define("for", "for loop", "for (|) {\r\n}");
     t.Define("foreach", "loop over a list", "foreach my $| () {\r\n}");
     t.Define("while", "", "while (|) {\n}");
-    c.FSettings->AutoReplace().AddEntry("teh", "the");
-    c.FSettings->AutoReplace().AddEntry("(c)", "\xA9");
+    c.Settings().AutoReplace().AddEntry("teh", "the");
+    c.Settings().AutoReplace().AddEntry("(c)", "\xA9");
   }
   void CtrlJ() { Press('J', ssCtrl, kCtrlJ); }
-  TCodeTemplates& Templates() { return c.FSettings->Templates(); }
+  TCodeTemplates& Templates() { return c.Settings().Templates(); }
 };
 }  // namespace
 
@@ -130,7 +131,7 @@ TEST_F(TemplateTest, ThePopupSearchNarrowsAsYouType) {
 
 TEST_F(TemplateTest, TwoEditorsOfOneLanguageExpandInTheOneBoundLast) {
   TPopupRecordingEditor other;
-  other.FSettings = c.FSettings;
+  TControlParts::Slots(other).FSettings = TControlParts::Slots(c).FSettings;
   SetText("for");
   Select(3, 3);
   other.SetUI();
@@ -196,7 +197,7 @@ TEST_F(TemplateTest, OnAutoReplaceMayRefuseOrChange) {
 }
 
 TEST_F(TemplateTest, AutoReplaceNeedsAnActiveListWithKeys) {
-  c.FSettings->AutoReplace().SetActivateKeys("");
+  c.Settings().AutoReplace().SetActivateKeys("");
   SetText("teh");
   Select(3, 3);
   TypeText(";");

@@ -91,7 +91,7 @@ TEST_F(BookmarksTest, SettingTogglingAndClearing) {
 
 TEST_F(BookmarksTest, TogglingFromALaterRowOfAWrappedLineClearsIt) {
   c.SetWrapColumn(10);
-  c.Perform(SM_OPTIONS, smSet, c.FSettings->Options | smoWordWrap);
+  c.Perform(SM_OPTIONS, smSet, c.Settings().Options | smoWordWrap);
   SetText("aaaa bbbb cccc dddd\rnext");
   c.SetBookmark(0, 2, 1);  // a continuation row: the bookmark goes to the line's first row
   EXPECT_EQ(Where(0), std::make_pair(1, 1));
@@ -102,11 +102,11 @@ TEST_F(BookmarksTest, TogglingFromALaterRowOfAWrappedLineClearsIt) {
 
 TEST_F(BookmarksTest, JumpingPutsTheCaretOnTheBookmarkCutToItsRow) {
   SetText(kSixRows);
-  c.FVisibleRows = 4;
+  TControlParts::View(c).FVisibleRows = 4;
   c.SetBookmark(6, 5, 4);
   c.JumpToBookmark(6);
   EXPECT_EQ(TControlParts::Selection(c), (TChRange{38, 38}));
-  EXPECT_EQ(c.FTopRow, 2);  // the caret's row minus half the rows in view
+  EXPECT_EQ(c.TopRow(), 2);  // the caret's row minus half the rows in view
   c.SetBookmark(6, 2, 40);  // beyond the row: the caret goes to its end
   c.JumpToBookmark(6);
   EXPECT_EQ(TControlParts::Selection(c), (TChRange{15, 15}));

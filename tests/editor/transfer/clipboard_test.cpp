@@ -70,7 +70,7 @@ TEST_F(ClipboardTest, CopyPutsCrLfTextAndRtf) {
   EXPECT_EQ(c.Text(), "ab\rcd\ref");
   EXPECT_EQ(c.Perform(EM_CANUNDO, 0, 0), 0);
   // Only the formats ClipCopyFormats names.
-  c.FClipCopyFormats = TCustomVizodiVidu::smTEXT;
+  TControlParts::Transfer(c).FClipCopyFormats = TCustomVizodiVidu::smTEXT;
   c.CopyToClipboard();
   EXPECT_FALSE(clip.HasFormat(TClipFormat::cfRichText));
   EXPECT_EQ(c.Perform(EM_CANPASTE, 0, 0), 1);
@@ -151,7 +151,7 @@ TEST(ProcessTextFormat, ExtractsOnlyANonEmptyFragmentOfHtml) {
 
 TEST_F(ClipboardTest, AReadOnlyControlCopiesButNeitherCutsNorPastes) {
   SetText("abc");
-  c.FReadOnly = true;
+  TControlParts::Frame(c).FReadOnly = true;
   Select(0, 2);
   c.CutToClipboard();
   EXPECT_EQ(clip.GetFormat(TClipFormat::cfText), std::nullopt);
@@ -166,8 +166,8 @@ class DropTest : public ::testing::Test {
   DropTest() {
     windowA.Host(a, 400, 300);
     windowB.Host(b, 400, 300);
-    a.FSettings->Options |= smoOLEDragSource | smoProcessDroppedFiles;
-    b.FSettings->Options |= smoOLEDragSource | smoProcessDroppedFiles;
+    a.Settings().Options |= smoOLEDragSource | smoProcessDroppedFiles;
+    b.Settings().Options |= smoOLEDragSource | smoProcessDroppedFiles;
   }
   TFakeEditorWindow windowA, windowB;
   TDragEditor a, b;
@@ -232,7 +232,7 @@ TEST_F(DropTest, AMoveToAnotherControlTakesTheTextAwayFromTheSource) {
   EXPECT_EQ(UndoAll(a), 1);
   EXPECT_EQ(a.Text(), "keep move keep");
   // A read-only target takes nothing, so the source keeps its text.
-  b.FReadOnly = true;
+  TControlParts::Frame(b).FReadOnly = true;
   a.StartOleDrag();
   EXPECT_EQ(a.Text(), "keep move keep");
   EXPECT_EQ(b.Text(), "[]");
@@ -260,7 +260,7 @@ TEST_F(DropTest, DroppedFilesReachTheHandlerAndTheirNamesGoInAsText) {
   EXPECT_EQ(got.size(), 2u);
   EXPECT_EQ(a.Text(), "x/tmp/a.pl\r");
   // Without smoProcessDroppedFiles the control does not take files at all.
-  a.FSettings->Options &= ~smoProcessDroppedFiles;
+  a.Settings().Options &= ~smoProcessDroppedFiles;
   EXPECT_EQ(DropAt(a, files, 0, false), DROPEFFECT_NONE);
 }
 
@@ -305,7 +305,7 @@ TEST_F(DropTest, DragOverReportsTheEffectAndLeavingHidesTheDropCaret) {
 TEST_F(DropTest, WithoutTheDragSourceOptionNoDragStarts) {
   Load(a, "abc");
   Select(a, 0, 2);
-  a.FSettings->Options &= ~smoOLEDragSource;
+  a.Settings().Options &= ~smoOLEDragSource;
   bool ran = false;
   a.Drag = [&](const std::string&, int32_t) {
     ran = true;
@@ -313,8 +313,8 @@ TEST_F(DropTest, WithoutTheDragSourceOptionNoDragStarts) {
   };
   a.StartOleDrag();
   EXPECT_FALSE(ran);
-  a.FSettings->Options |= smoOLEDragSource;
-  a.FReadOnly = true;
+  a.Settings().Options |= smoOLEDragSource;
+  TControlParts::Frame(a).FReadOnly = true;
   a.Drag = [&](const std::string&, int32_t allowed) {
     EXPECT_EQ(allowed, DROPEFFECT_COPY);
     return DROPEFFECT_NONE;
@@ -327,11 +327,11 @@ TEST_F(DropTest, ADragNearTheBottomEdgeScrollsTheView) {
   std::string text;
   for (int i = 0; i < 100; ++i) text += "row\r";
   Load(a, text);
-  ASSERT_EQ(a.FTopRow, 0);
+  ASSERT_EQ(a.TopRow(), 0);
   a.OleDragEnter(TextData("t"), false, {100, 295});
   a.OleDragOver(false, {100, 296});
-  EXPECT_EQ(a.FTopRow, 2);
+  EXPECT_EQ(a.TopRow(), 2);
   a.OleDragOver(false, {100, 100});  // away from the edges the view stays
-  EXPECT_EQ(a.FTopRow, 2);
+  EXPECT_EQ(a.TopRow(), 2);
   a.OleDragLeave();
 }

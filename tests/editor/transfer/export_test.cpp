@@ -23,7 +23,7 @@ class ExportTest : public EditorTest {
   // Three display formats: 0 plain, 1 bold blue, 2 italic underlined green on yellow, reached
   // through the token codes 1 and 2.
   void ThreeFormats() {
-    TSM_Settings& s = *c.FSettings;
+    TSM_Settings& s = c.Settings();
     TFormatEntry bold;
     bold.Style = fsBold;
     bold.TextColor = RGB(0, 0, 255);

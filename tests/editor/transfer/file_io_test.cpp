@@ -62,16 +62,16 @@ TEST_F(FileIoTest, AnLfFileLoadsAsRowsAndSavesWithCrLfOrAgainByteForByte) {
   EXPECT_EQ(c.Perform(EM_GETLINECOUNT, 0, 0), 4);
   EXPECT_FALSE(c.GetModified());
   EXPECT_EQ(TControlParts::Selection(c), (TChRange{0, 0}));
-  EXPECT_EQ(c.FFileName, dir.file("lf.pl"));  // smoTitleAsFilename is on by default
+  EXPECT_EQ(c.GetFileName(), dir.file("lf.pl"));  // smoTitleAsFilename is on by default
 
   c.SaveToFile(dir.file("crlf.pl"));
   EXPECT_EQ(dir.read("crlf.pl"), "#!/usr/bin/perl\r\nprint \"hi\\n\";\r\n\r\nexit 0;\r\n");
-  c.FSaveFormat = TCustomVizodiVidu::sfUNIX;
+  TControlParts::Transfer(c).FSaveFormat = TCustomVizodiVidu::sfUNIX;
   c.SaveToFile(dir.file("again.pl"));
   EXPECT_EQ(dir.read("again.pl"), lf);
-  EXPECT_EQ(c.FFileName, dir.file("again.pl"));
+  EXPECT_EQ(c.GetFileName(), dir.file("again.pl"));
   // With bare-CR line style, plain text leaves with the stored CR alone.
-  c.FSaveFormat = TCustomVizodiVidu::sfTEXT;
+  TControlParts::Transfer(c).FSaveFormat = TCustomVizodiVidu::sfTEXT;
   TControlParts::Store(c)->SetSelLineStyle(lsLF);
   EXPECT_EQ(Saved(c), c.Text());
 }
@@ -151,7 +151,7 @@ TEST_F(FileIoTest, AFailureWhileTheTextIsReplacedLeavesAnEmptyControlNotAPartOfT
     if (extent > 0 && ++chunks == 2) throw std::bad_alloc();
   };
   const std::string path = dir.write("big.pl", bytes);
-  c.FFileName = "before.pl";
+  TControlParts::Transfer(c).FFileName = "before.pl";
   try {
     c.LoadFromFile(path);
     FAIL() << "no exception";
@@ -161,7 +161,7 @@ TEST_F(FileIoTest, AFailureWhileTheTextIsReplacedLeavesAnEmptyControlNotAPartOfT
   c.OnTextChange = nullptr;
   EXPECT_EQ(c.Text(), "");
   EXPECT_FALSE(c.Loading());
-  EXPECT_EQ(c.FFileName, "before.pl");
+  EXPECT_EQ(c.GetFileName(), "before.pl");
   ExpectSound();
 }
 
@@ -171,7 +171,7 @@ TEST_F(FileIoTest, ASuccessfulSaveReplacesTheFileKeepingItsModeAndLink) {
   fs::create_symlink(real, dir.file("link.pl"));
   SetText("new\r");
   Modify();
-  c.FSaveFormat = TCustomVizodiVidu::sfUNIX;
+  TControlParts::Transfer(c).FSaveFormat = TCustomVizodiVidu::sfUNIX;
   c.SaveToFile(dir.file("link.pl"));
   EXPECT_FALSE(c.GetModified());
   EXPECT_TRUE(fs::is_symlink(dir.file("link.pl")));
@@ -221,7 +221,7 @@ TEST_F(FileIoTest, StreamSavesReportBadStreamsAndShortWritesWithoutEmptyingTheLo
   EXPECT_EQ(full.Bytes(), "abc\r");  // written once, never again after the short write
   EXPECT_EQ(Saved(c), "abc\r\ndef!");
   EXPECT_FALSE(c.GetModified());
-  c.FSaveFormat = TCustomVizodiVidu::sfRTF;
+  TControlParts::Transfer(c).FSaveFormat = TCustomVizodiVidu::sfRTF;
   std::string rtf = Saved(c);
   EXPECT_EQ(rtf.rfind("{\\rtf1 \\deff1", 0), 0u);
   EXPECT_EQ(rtf.substr(rtf.size() - 2), "}}");
@@ -235,7 +235,7 @@ TEST_F(FileIoTest, ASaveTellsTheOwnerOnce) {
     bool modified;
   };
   std::vector<Change> heard;
-  c.OnChange = [&](TObject*) { heard.push_back({c.FChangeReasons, c.GetModified()}); };
+  c.OnChange = [&](TObject*) { heard.push_back({TControlParts::Edit(c).FChangeReasons, c.GetModified()}); };
   const std::string target = dir.file("s.pl");
   struct Case {
     const char* what;
@@ -268,7 +268,7 @@ TEST_F(FileIoTest, ASaveTellsTheOwnerOnce) {
     EXPECT_EQ(heard[0].reasons, k.reasons) << k.what;
     EXPECT_EQ(heard[0].modified, !k.saved) << k.what;
     EXPECT_EQ(TControlParts::Selection(c), k.selection) << k.what;
-    EXPECT_FALSE(c.FUpdateLock) << k.what;
+    EXPECT_FALSE(TControlParts::View(c).FUpdateLock) << k.what;
   }
   EXPECT_EQ(dir.read("s.pl"), "abc\r\ndef!");
   // Under the owner's own update lock the save keeps the lock; the owner hears at its unlock.
@@ -276,7 +276,7 @@ TEST_F(FileIoTest, ASaveTellsTheOwnerOnce) {
   c.Perform(SM_UPDATELOCK, smSet, 1);
   Select(1, 2);
   Saved(c);
-  EXPECT_TRUE(c.FUpdateLock);
+  EXPECT_TRUE(TControlParts::View(c).FUpdateLock);
   EXPECT_TRUE(heard.empty());
   c.Perform(SM_UPDATELOCK, smSet, 0);
   ASSERT_EQ(heard.size(), 1u);

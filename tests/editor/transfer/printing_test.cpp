@@ -82,7 +82,7 @@ class PrintingTest : public ::testing::Test {
   PrintingTest() {
     window.Host(c, 400, 300);
     c.SetPrinter(&printer);
-    c.FFileName = "/tmp/script.pl";
+    TControlParts::Transfer(c).FFileName = "/tmp/script.pl";
   }
   // Rows per page: the body runs from three rows below the top to four rows above the bottom.
   int32_t RowsPerPage() const { return (printer.Size.Height - 4 * 16 - 3 * 16) / 16; }
@@ -120,9 +120,9 @@ TEST_F(PrintingTest, TwoHundredLinesFillPagesWithHeaderFooterAndLineNumbers) {
   const TDrawn* first = printer.Surface.Find("line 1");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Y, 48);
-  EXPECT_EQ(first->X, 10 * c.FCharWidth);
-  EXPECT_FALSE(c.FPrinting);
-  EXPECT_EQ(c.FSettings->Printing, 0);
+  EXPECT_EQ(first->X, 10 * c.GetCharWidth());
+  EXPECT_FALSE(TControlParts::Print(c).FPrinting);
+  EXPECT_EQ(c.Settings().Printing, 0);
 }
 
 TEST_F(PrintingTest, RenderPageAnswersWhetherMorePagesFollow) {
@@ -155,8 +155,8 @@ TEST_F(PrintingTest, MonoPrintIsBlackOnWhiteWhateverTheFormatsSay) {
   red.TextColor = RGB(255, 0, 0);
   red.BackColor = RGB(0, 0, 255);
   red.InUse = 1;
-  c.FSettings->SetFormatEntry(0, red);
-  c.FSettings->Options &= ~(smoPrintFilename | smoPrintDate | smoPrintPageNos | smoPrintLineNos);
+  c.Settings().SetFormatEntry(0, red);
+  c.Settings().Options &= ~(smoPrintFilename | smoPrintDate | smoPrintPageNos | smoPrintLineNos);
   c.Print();
   ASSERT_FALSE(printer.Surface.Drawn.empty());
   for (const TDrawn& d : printer.Surface.Drawn) {
@@ -172,19 +172,19 @@ TEST_F(PrintingTest, MonoPrintIsBlackOnWhiteWhateverTheFormatsSay) {
 }
 
 TEST_F(PrintingTest, LongRowsAreCutAtBlanksAndAPageNarrowerThanTheNumbersStillEnds) {
-  c.FSettings->Options &= ~(smoPrintFilename | smoPrintDate | smoPrintPageNos);
+  c.Settings().Options &= ~(smoPrintFilename | smoPrintDate | smoPrintPageNos);
   c.LoadText("aaaa bbbb cccc dddd eeee\r");
   // 10 columns of numbers, then (240 - 80) / 8 - 1 = 19 columns of text.
   c.SetPrintRect({0, 0, 240, 1000});
   c.Print();
   EXPECT_EQ(printer.Surface.On(1), (std::vector<std::string>{"     1:", "aaaa bbbb cccc ", "dddd eeee"}));
   // Without wrapping the row is one piece, cut by the page's edge.
-  c.FSettings->Options &= ~smoPrintWrap;
+  c.Settings().Options &= ~smoPrintWrap;
   printer.Surface.Drawn.clear();
   c.Print();
   EXPECT_EQ(printer.Surface.On(1), (std::vector<std::string>{"     1:", "aaaa bbbb cccc dddd eeee"}));
   // Room for one column: one character a row.
-  c.FSettings->Options |= smoPrintWrap;
+  c.Settings().Options |= smoPrintWrap;
   c.SetPrintRect({0, 0, 100, 100000});
   printer.Surface.Drawn.clear();
   c.LoadText("abc\rd");
@@ -206,7 +206,7 @@ TEST_F(PrintingTest, LongRowsAreCutAtBlanksAndAPageNarrowerThanTheNumbersStillEn
 }
 
 TEST_F(PrintingTest, SelectionPrintsTakeTheSelectedRowsOnly) {
-  c.FSettings->Options &= ~(smoPrintFilename | smoPrintDate | smoPrintPageNos | smoPrintLineNos);
+  c.Settings().Options &= ~(smoPrintFilename | smoPrintDate | smoPrintPageNos | smoPrintLineNos);
   c.LoadText("one\rtwo\rthree\rfour\r");
   // From inside "two" to the very start of "four": "four" is not printed.
   c.Perform(EM_SETSEL, 5, 14);
@@ -222,7 +222,7 @@ TEST_F(PrintingTest, SelectionPrintsTakeTheSelectedRowsOnly) {
 }
 
 TEST_F(PrintingTest, InlinePrintsGoOnBelowTheCallersTextAndReportWhereTheyEnded) {
-  c.FSettings->Options &= ~smoPrintLineNos;
+  c.Settings().Options &= ~smoPrintLineNos;
   c.LoadText("a\rb\r");
   int32_t y = 100;
   c.PrintInline(y);
@@ -263,10 +263,10 @@ TEST_F(PrintingTest, AHeaderFooterHandlerReplacesTheBuiltInOnes) {
 }
 
 TEST_F(PrintingTest, OnlyTheFirstRowOfAWrappedLineIsNumbered) {
-  c.FSettings->Options &= ~(smoPrintFilename | smoPrintDate | smoPrintPageNos);
-  c.FSettings->Options |= smoWordWrap;
+  c.Settings().Options &= ~(smoPrintFilename | smoPrintDate | smoPrintPageNos);
+  c.Settings().Options |= smoWordWrap;
   c.SetWrapColumn(10);
-  c.Perform(SM_OPTIONS, smSet, static_cast<intptr_t>(c.FSettings->Options));
+  c.Perform(SM_OPTIONS, smSet, static_cast<intptr_t>(c.Settings().Options));
   c.LoadText("first line that wraps\rsecond\r");
   ASSERT_GT(TControlParts::Store(c)->NumLines, 2);
   c.Print();

@@ -25,7 +25,7 @@ class CharactersWidgetTest : public WidgetTest {
   bool Ink(int column, int row) { return CellShows(Rgb(clBlack), column, row); }
   // The pixels of a cell, for comparing two cells' glyphs.
   QImage CellImage(int column, int row) {
-    return w.BackBuffer().copy(CellX(column), RowY(row), c.FCharWidth, c.FLineHeight);
+    return w.BackBuffer().copy(CellX(column), RowY(row), c.GetCharWidth(), c.GetLineHeight());
   }
 
   TTextEncodingScope utf8{"UTF-8"};
@@ -132,11 +132,11 @@ TEST_F(CharactersWidgetTest, TheMouseLandsBetweenCharacters) {
   SetText("\xE4\xB8\xAD\xE6\x96\x87x\r" + kZoe);
   Paint();
   // 中 and 文 take two cells each: a click on the right half of 文 puts the caret after it.
-  SendClick(w, QPoint(CellX(3) + c.FCharWidth / 2, RowY(0) + 2), 1000);
+  SendClick(w, QPoint(CellX(3) + c.GetCharWidth() / 2, RowY(0) + 2), 1000);
   EXPECT_EQ(TControlParts::Selection(c).End, 6);
   // A click on the right half of ë puts the caret after ë; Shift with a click on the left
   // half of é selects up to before it.
-  SendClick(w, QPoint(CellX(2) + c.FCharWidth * 3 / 4, RowY(1) + 2), 3000);
+  SendClick(w, QPoint(CellX(2) + c.GetCharWidth() * 3 / 4, RowY(1) + 2), 3000);
   EXPECT_EQ(TControlParts::Selection(c).End, 8 + 4);
   SendClick(w, QPoint(CellX(9) + 1, RowY(1) + 2), 5000, Qt::ShiftModifier);
   EXPECT_EQ(c.GetSelText(), " \xE2\x80\x94 caf");

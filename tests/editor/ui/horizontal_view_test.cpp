@@ -13,8 +13,8 @@ class HorizontalViewTest : public WidgetTest {};
 // tab) leaves nothing to scroll: the view comes back to the first column, where a fresh
 // paint of the empty text puts it, and the right margin's line stands at its column.
 TEST_F(HorizontalViewTest, ClearingTheTextBringsTheViewBackToTheFirstColumn) {
-  c.FSettings->Options |= smoShowRMargin;
-  c.FSettings->RightMargin = 20;
+  c.Settings().Options |= smoShowRMargin;
+  c.Settings().RightMargin = 20;
   SetText(std::string(200, 'x') + "\r" + std::string(30, 'y') + "\r");
   w.setFocus();
   KeyTo(&w, Qt::Key_End);

@@ -10,7 +10,7 @@ namespace {
 class KeyboardWidgetTest : public WidgetTest {
  protected:
   KeyboardWidgetTest() { focused = Focus(w); }
-  void Options(uint32_t on, uint32_t off = 0) { c.FSettings->Options = (c.FSettings->Options | on) & ~off; }
+  void Options(uint32_t on, uint32_t off = 0) { c.Settings().Options = (c.Settings().Options | on) & ~off; }
   void Key(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) { SendKey(w, key, modifiers, text); }
   bool focused = false;
 };
@@ -113,8 +113,8 @@ TEST_F(KeyboardWidgetTest, CharactersArriveInTheLocalesEncoding) {
 
 TEST_F(KeyboardWidgetTest, StoredKeyMapsWorkUnchanged) {
   // A binding stored as virtual-key values: Ctrl with the ";" key, then Shift+9 ("(") alone.
-  c.FSettings->KeyMap().DefineKeyAction(scCtrl | 0xBA, 0, caDOCEND);
-  c.FSettings->KeyMap().DefineKeyAction(scShift | '9', 0, caDOCSTART);
+  c.Settings().KeyMap().DefineKeyAction(scCtrl | 0xBA, 0, caDOCEND);
+  c.Settings().KeyMap().DefineKeyAction(scShift | '9', 0, caDOCSTART);
   SetText("abc\rdef");
   Key(Qt::Key_Semicolon, Qt::ControlModifier, ";");
   EXPECT_EQ(TControlParts::Selection(c).End, 7);

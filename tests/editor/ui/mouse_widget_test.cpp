@@ -11,7 +11,7 @@ class MouseWidgetTest : public WidgetTest {
  protected:
   // A point in the left part of the cell at COLUMN of the view's ROW: it stands for the
   // place before the cell's character.
-  QPoint At(int column, int row) const { return {CellX(column) + c.FCharWidth / 4, RowY(row) + c.FLineHeight / 2}; }
+  QPoint At(int column, int row) const { return {CellX(column) + c.GetCharWidth() / 4, RowY(row) + c.GetLineHeight() / 2}; }
 };
 }  // namespace
 
@@ -49,7 +49,7 @@ TEST_F(MouseWidgetTest, TheMarginStripSelectsItsRow) {
 }
 
 TEST_F(MouseWidgetTest, DraggingTheRightMarginToColumn100) {
-  w.resize(c.LeftRefPoint() + 120 * c.FCharWidth + 40, 300);
+  w.resize(c.LeftRefPoint() + 120 * c.GetCharWidth() + 40, 300);
   QApplication::processEvents();
   SetText("short");
   const int32_t margin = c.GetRightMargin();
@@ -82,21 +82,21 @@ TEST_F(MouseWidgetTest, SelectingBelowTheViewScrollsWhileTheButtonIsHeld) {
   // However busy the machine, until both timers have run a few times.
   QElapsedTimer clock;
   clock.start();
-  while ((ticks < 5 || c.FTopRow < 4) && clock.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-  const int32_t top = c.FTopRow;
+  while ((ticks < 5 || c.TopRow() < 4) && clock.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  const int32_t top = c.TopRow();
   EXPECT_GE(top, 4);
   EXPECT_GE(ticks, 5);
   EXPECT_EQ(TControlParts::Selection(c).Start, TControlParts::Store(c)->LineStart(TControlParts::Store(c)->Buffer->Next()) + 2);
-  EXPECT_EQ(c.InfoFromIndex(TControlParts::Selection(c).End).Row, top + c.FVisibleRows - 1);  // at the view's edge
+  EXPECT_EQ(c.InfoFromIndex(TControlParts::Selection(c).End).Row, top + c.VisibleRows() - 1);  // at the view's edge
   SendMouse(w, QEvent::MouseButtonRelease, below, 500, Qt::NoButton);
   RunEvents(200);
-  EXPECT_EQ(c.FTopRow, top);
+  EXPECT_EQ(c.TopRow(), top);
   // Back inside the view the following stops as well.
   SendMouse(w, QEvent::MouseButtonPress, At(2, 3), 2000);
   SendMouse(w, QEvent::MouseMove, below, 2010);
   SendMouse(w, QEvent::MouseMove, At(2, 4), 2020);
-  const int32_t inside = c.FTopRow;
+  const int32_t inside = c.TopRow();
   RunEvents(150);
-  EXPECT_EQ(c.FTopRow, inside);
+  EXPECT_EQ(c.TopRow(), inside);
   SendMouse(w, QEvent::MouseButtonRelease, At(2, 4), 2030, Qt::NoButton);
 }

@@ -15,11 +15,11 @@ TEST_F(PaintingTest, SelectedCellsTakeTheSelectionColours) {
   Select(1, 4);
   Paint();
   const QRgb white = Rgb(clWhite);
-  const QRgb selBack = Rgb(c.FSettings->SelTextBack);
+  const QRgb selBack = Rgb(c.Settings().SelTextBack);
   EXPECT_EQ(CellBack(0, 0), white);
   for (int column = 1; column < 4; ++column) EXPECT_EQ(CellBack(column, 0), selBack) << column;
   EXPECT_EQ(CellBack(4, 0), white);
-  EXPECT_TRUE(CellShows(Rgb(c.FSettings->SelTextColor), 2, 0));
+  EXPECT_TRUE(CellShows(Rgb(c.Settings().SelTextColor), 2, 0));
   EXPECT_TRUE(CellShows(Rgb(clBlack), 4, 0));
   // A selection that runs past the row shows the line break selected to the right edge.
   Select(4, 8);
@@ -41,7 +41,7 @@ TEST_F(PaintingTest, HiddenSelectionWithoutFocus) {
   EXPECT_EQ(CellBack(1, 0), Rgb(clWhite));
   c.SetHideSelection(false);
   Paint();
-  EXPECT_EQ(CellBack(1, 0), Rgb(c.FSettings->SelTextBack));
+  EXPECT_EQ(CellBack(1, 0), Rgb(c.Settings().SelTextBack));
 }
 
 TEST_F(PaintingTest, RowColoursColourTheirRow) {
@@ -49,7 +49,7 @@ TEST_F(PaintingTest, RowColoursColourTheirRow) {
   TControlParts::Store(c)->SetLineColor(Row(0), clYellow);  // no text colour: black text
   TControlParts::Store(c)->SetLineColor(Row(1), clAqua);
   TControlParts::Store(c)->SetLineTextColor(Row(1), clBlue);
-  c.FScreenInvalid = true;
+  TControlParts::View(c).FScreenInvalid = true;
   Paint();
   EXPECT_EQ(CellBack(0, 0), Rgb(clYellow));
   EXPECT_TRUE(CellShows(Rgb(clBlack), 0, 0));
@@ -60,7 +60,7 @@ TEST_F(PaintingTest, RowColoursColourTheirRow) {
   // The selection keeps its own colours on a coloured row.
   Select(0, 3);
   Paint();
-  EXPECT_EQ(CellBack(1, 0), Rgb(c.FSettings->SelTextBack));
+  EXPECT_EQ(CellBack(1, 0), Rgb(c.Settings().SelTextBack));
   EXPECT_EQ(CellBack(5, 0), Rgb(clYellow));
 }
 
@@ -83,7 +83,7 @@ TEST_F(PaintingTest, DisabledAndReadOnlyBackgrounds) {
 
 TEST_F(PaintingTest, GutterHasItsWhiteLineGlyphsAndNumbers) {
   SetText("one\rtwo\rthree\rfour\rfive");
-  c.FSettings->Options |= smoLineNumbers;
+  c.Settings().Options |= smoLineNumbers;
   QImage green(15, 16, QImage::Format_RGB32);
   green.fill(qRgb(0, 200, 0));
   green.setPixel(0, 15, qRgb(255, 0, 255));  // the transparent colour
@@ -94,46 +94,46 @@ TEST_F(PaintingTest, GutterHasItsWhiteLineGlyphsAndNumbers) {
   TControlParts::Store(c)->SetGlyphBits(Row(1), 0x3);  // glyphs 1 and 2: the higher one shows
   TControlParts::Store(c)->SetMarkBits(Row(2), static_cast<uint16_t>(TControlParts::Store(c)->MarkBits(Row(2)) | (1 << 3)));  // bookmark 3
   TControlParts::Store(c)->SetGlyphBits(Row(2), 0x1);
-  c.FScreenInvalid = true;
+  TControlParts::View(c).FScreenInvalid = true;
   Paint();
-  const int gutter = c.FSettings->GutterWidth;
-  const QRgb face = Rgb(c.FSettings->GutterColor);
+  const int gutter = c.Settings().GutterWidth;
+  const QRgb face = Rgb(c.Settings().GutterColor);
   for (int row = 0; row < 6; ++row) {
     EXPECT_EQ(Pixel(gutter - 2, RowY(row) + 1), Rgb(clWhite)) << row;
     EXPECT_EQ(Pixel(gutter - 3, RowY(row) + 1), face) << row;
     EXPECT_EQ(Pixel(gutter - 1, RowY(row) + 1), face) << row;
   }
-  const int middle = c.FLineHeight / 2;
+  const int middle = c.GetLineHeight() / 2;
   EXPECT_EQ(Pixel(18, RowY(1) + middle), qRgb(0, 0, 200) & 0xFFFFFF);
   EXPECT_EQ(Pixel(16, RowY(1) + middle), face);
   EXPECT_EQ(Pixel(18, RowY(2) + middle), qRgb(0, 200, 0) & 0xFFFFFF);
   // The user glyph's transparent colour shows the gutter.
-  const int glyphTop = (c.FLineHeight - 16) / 2;
+  const int glyphTop = (c.GetLineHeight() - 16) / 2;
   EXPECT_EQ(Pixel(17, RowY(1) + glyphTop + 15), face);
   // The bookmark's tab at x = 1 .. 14 on row 2, and no line number on rows 1 and 2.
-  EXPECT_FALSE(Filled(face, 2, RowY(2) + 2, 12, c.FLineHeight - 4));
-  EXPECT_FALSE(Filled(face, 2, RowY(0), 14, c.FLineHeight));  // row 0 shows its number
-  EXPECT_TRUE(Filled(face, 0, RowY(1), 16, c.FLineHeight));
+  EXPECT_FALSE(Filled(face, 2, RowY(2) + 2, 12, c.GetLineHeight() - 4));
+  EXPECT_FALSE(Filled(face, 2, RowY(0), 14, c.GetLineHeight()));  // row 0 shows its number
+  EXPECT_TRUE(Filled(face, 0, RowY(1), 16, c.GetLineHeight()));
   // Rows below the text have an empty gutter.
-  EXPECT_TRUE(Filled(face, 0, RowY(6), gutter - 2, c.FLineHeight));
+  EXPECT_TRUE(Filled(face, 0, RowY(6), gutter - 2, c.GetLineHeight()));
 }
 
 TEST_F(PaintingTest, ContinuationRowsShowNoNumber) {
   SetText("first row\rsecond");
   TControlParts::Store(c)->SetMarkBits(Row(1), static_cast<uint16_t>(TControlParts::Store(c)->MarkBits(Row(1)) | (mbContinuation)));
-  c.FSettings->Options |= smoLineNumbers;
-  c.FSettings->Options &= ~uint32_t{smoShowWrapGlyph};
-  c.FScreenInvalid = true;
+  c.Settings().Options |= smoLineNumbers;
+  c.Settings().Options &= ~uint32_t{smoShowWrapGlyph};
+  TControlParts::View(c).FScreenInvalid = true;
   Paint();
-  const QRgb face = Rgb(c.FSettings->GutterColor);
-  const int gutter = c.FSettings->GutterWidth;
-  EXPECT_FALSE(Filled(face, 0, RowY(0), gutter - 2, c.FLineHeight));
-  EXPECT_TRUE(Filled(face, 0, RowY(1), gutter - 2, c.FLineHeight));
+  const QRgb face = Rgb(c.Settings().GutterColor);
+  const int gutter = c.Settings().GutterWidth;
+  EXPECT_FALSE(Filled(face, 0, RowY(0), gutter - 2, c.GetLineHeight()));
+  EXPECT_TRUE(Filled(face, 0, RowY(1), gutter - 2, c.GetLineHeight()));
   // With the wrap glyph shown, the continuation row shows it instead.
-  c.FSettings->Options |= smoShowWrapGlyph;
-  c.FScreenInvalid = true;
+  c.Settings().Options |= smoShowWrapGlyph;
+  TControlParts::View(c).FScreenInvalid = true;
   Paint();
-  EXPECT_FALSE(Filled(face, 0, RowY(1), 14, c.FLineHeight));
+  EXPECT_FALSE(Filled(face, 0, RowY(1), 14, c.GetLineHeight()));
 }
 
 // A line number is drawn from x = 2 and clipped at the gutter's edge: a number wider than the
@@ -142,23 +142,23 @@ TEST_F(PaintingTest, LineNumbersAreClippedAtTheGuttersEdge) {
   std::string text;
   for (int i = 0; i < 100001; ++i) text += "x\r";
   SetText(text);
-  c.FSettings->Options |= smoLineNumbers;
-  c.FSettings->MarginWidth = 3;
-  c.FTopRow = 99999;  // row 0 shows line 100000
+  c.Settings().Options |= smoLineNumbers;
+  c.Settings().MarginWidth = 3;
+  TControlParts::View(c).FTopRow = 99999;  // row 0 shows line 100000
   auto inkIn = [&](int from, int to) {
     int dark = 0;
     for (int y = RowY(0); y < RowY(1); ++y)
       for (int x = from; x < to; ++x) dark += qGray(w.BackBuffer().pixel(x, y)) < 128;
     return dark;
   };
-  c.FScreenInvalid = true;
+  TControlParts::View(c).FScreenInvalid = true;
   Paint();
-  const int gutter = c.FSettings->GutterWidth;
+  const int gutter = c.Settings().GutterWidth;
   EXPECT_GT(inkIn(2, 10), 0);  // the first digit
   EXPECT_EQ(inkIn(gutter, c.LeftRefPoint()), 0);
   const int narrow = inkIn(0, gutter);
-  c.FSettings->GutterWidth = 90;
-  c.FScreenInvalid = true;
+  c.Settings().GutterWidth = 90;
+  TControlParts::View(c).FScreenInvalid = true;
   Paint();
   EXPECT_GT(inkIn(0, 90), narrow);  // the digits the narrow gutter cut
   EXPECT_EQ(inkIn(60, 90), 0);      // six digits end well inside
@@ -166,10 +166,10 @@ TEST_F(PaintingTest, LineNumbersAreClippedAtTheGuttersEdge) {
 
 TEST_F(PaintingTest, MarginStripAndRightMarginLine) {
   SetText("0123456789012345\rx");
-  c.FSettings->Options |= smoShowRMargin;
-  c.FSettings->RightMargin = 10;
-  c.FSettings->MarginColor = clYellow;
-  c.FScreenInvalid = true;
+  c.Settings().Options |= smoShowRMargin;
+  c.Settings().RightMargin = 10;
+  c.Settings().MarginColor = clYellow;
+  TControlParts::View(c).FScreenInvalid = true;
   Paint();
   const int x = CellX(10);
   for (int row = 0; row < 4; ++row) {
@@ -180,7 +180,7 @@ TEST_F(PaintingTest, MarginStripAndRightMarginLine) {
   // Scrolled past it, the line goes.
   c.NewScrollPos(12, 0, false, true);
   Paint();
-  EXPECT_FALSE(Shows(Rgb(clSilver), c.LeftRefPoint(), RowY(1), 200, c.FLineHeight));
+  EXPECT_FALSE(Shows(Rgb(clSilver), c.LeftRefPoint(), RowY(1), 200, c.GetLineHeight()));
 }
 
 TEST_F(PaintingTest, ZigzagUnderARectangle) {
@@ -190,11 +190,11 @@ TEST_F(PaintingTest, ZigzagUnderARectangle) {
   TQtFontCache fonts;
   TGlyphImages glyphs;
   TQtRenderSurface surface(painter, fonts, glyphs);
-  const TRect rect{CellX(0), 0, CellX(6), c.FLineHeight - 1};
+  const TRect rect{CellX(0), 0, CellX(6), c.GetLineHeight() - 1};
   c.DoSpellHighlight(surface, rect);
   painter.end();
-  EXPECT_TRUE(Shows(qRgb(255, 0, 0), CellX(0), rect.Bottom - 2, 6 * c.FCharWidth, 3));
-  EXPECT_FALSE(Shows(qRgb(255, 0, 0), CellX(7), 0, c.FCharWidth * 3, c.FLineHeight));
+  EXPECT_TRUE(Shows(qRgb(255, 0, 0), CellX(0), rect.Bottom - 2, 6 * c.GetCharWidth(), 3));
+  EXPECT_FALSE(Shows(qRgb(255, 0, 0), CellX(7), 0, c.GetCharWidth() * 3, c.GetLineHeight()));
 }
 
 TEST_F(PaintingTest, TypingOneCharacterRepaintsOneRow) {
@@ -203,18 +203,18 @@ TEST_F(PaintingTest, TypingOneCharacterRepaintsOneRow) {
   SetText(text);
   Select(2, 2);
   Paint();
-  const int before = c.FRowsPainted;
+  const int before = TControlParts::View(c).FRowsPainted;
   Type('x');
   Paint();
-  EXPECT_EQ(c.FRowsPainted - before, 1);
+  EXPECT_EQ(TControlParts::View(c).FRowsPainted - before, 1);
   EXPECT_TRUE(CellShows(Rgb(clBlack), 2, 0));
   // Moving the caret repaints nothing; a new row moves every row below it.
   Select(10, 10);
   Paint();
-  EXPECT_EQ(c.FRowsPainted - before, 1);
+  EXPECT_EQ(TControlParts::View(c).FRowsPainted - before, 1);
   Type('\r');
   Paint();
-  EXPECT_GE(c.FRowsPainted - before, 8);
+  EXPECT_GE(TControlParts::View(c).FRowsPainted - before, 8);
 }
 
 TEST_F(PaintingTest, EmptyDocumentsAndZeroSizesPaint) {
@@ -238,20 +238,20 @@ TEST_F(PaintingTest, ScrollBarsFollowTheView) {
   EXPECT_EQ(w.verticalScrollBar()->value(), 0);
   EXPECT_GT(w.verticalScrollBar()->maximum(), 80);
   w.verticalScrollBar()->setValue(30);
-  EXPECT_EQ(c.FTopRow, 30);
+  EXPECT_EQ(c.TopRow(), 30);
   Paint();
-  EXPECT_EQ(c.FTopIndex, 30 * 4);
+  EXPECT_EQ(TControlParts::View(c).FTopIndex, 30 * 4);
 }
 }  // namespace
 
 namespace {
 TEST_F(PaintingTest, CaretAfterLineEndNeedsAFixedPitchFont) {
-  c.FSettings->Options |= smoCaretAfterEOL;
+  c.Settings().Options |= smoCaretAfterEOL;
   Paint();
   EXPECT_TRUE(c.CanProcessCaretAfterEOL());
   c.SetFont({"DejaVu Sans", 20, 1, clWindowText, 0});
   Paint();
-  EXPECT_FALSE(c.FFixedPitch);
+  EXPECT_FALSE(c.FixedPitch());
   EXPECT_FALSE(c.CanProcessCaretAfterEOL());
 }
 }  // namespace
@@ -266,9 +266,9 @@ TEST_F(PaintingTest, AProportionalFontPaintsWhereTheCaretGoes) {
   TLine* line = TControlParts::Store(c)->LineAtRow(0, start);
   const int x4 = c.ColumnToXCoord(4, line), x8 = c.ColumnToXCoord(8, line);
   EXPECT_GT(x8 - x4, 4 * (x4 - c.LeftRefPoint()) / 4);  // W is wider than i
-  EXPECT_EQ(Pixel(x4 + 1, 0), Rgb(c.FSettings->SelTextBack));
+  EXPECT_EQ(Pixel(x4 + 1, 0), Rgb(c.Settings().SelTextBack));
   EXPECT_EQ(Pixel(x4 - 2, 0), Rgb(clWhite));
-  EXPECT_EQ(Pixel(x8 - 2, 0), Rgb(c.FSettings->SelTextBack));
+  EXPECT_EQ(Pixel(x8 - 2, 0), Rgb(c.Settings().SelTextBack));
   EXPECT_EQ(Pixel(x8 + 1, 0), Rgb(clWhite));
 }
 }  // namespace
@@ -278,16 +278,16 @@ TEST_F(PaintingTest, ACustomMarkShowsARedZigzagOrItsOwnDrawing) {
   SetText("one two three\rfour");
   const int32_t mark = c.AddMark(4, 3, 0);  // "two"
   Paint();
-  const int bottom = c.FLineHeight - 1;
-  EXPECT_TRUE(Shows(qRgb(255, 0, 0), CellX(4), bottom - 2, 3 * c.FCharWidth - 1, 3));
-  EXPECT_FALSE(Shows(qRgb(255, 0, 0), CellX(0), 0, 3 * c.FCharWidth, c.FLineHeight));
-  EXPECT_FALSE(Shows(qRgb(255, 0, 0), CellX(8), 0, 5 * c.FCharWidth, c.FLineHeight));
+  const int bottom = c.GetLineHeight() - 1;
+  EXPECT_TRUE(Shows(qRgb(255, 0, 0), CellX(4), bottom - 2, 3 * c.GetCharWidth() - 1, 3));
+  EXPECT_FALSE(Shows(qRgb(255, 0, 0), CellX(0), 0, 3 * c.GetCharWidth(), c.GetLineHeight()));
+  EXPECT_FALSE(Shows(qRgb(255, 0, 0), CellX(8), 0, 5 * c.GetCharWidth(), c.GetLineHeight()));
   // The owner's drawing replaces the zigzag.
   std::vector<std::pair<int32_t, TRect>> drawn;
   c.OnDrawMark = [&](TObject*, TRenderSurface*, const TRect* rect, intptr_t id) {
     drawn.emplace_back(static_cast<int32_t>(id), *rect);
   };
-  c.FScreenInvalid = true;
+  TControlParts::View(c).FScreenInvalid = true;
   Paint();
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(drawn[0].first, mark);
@@ -304,22 +304,22 @@ TEST_F(PaintingTest, GutterNumbersStandOnTheirRowsBaseline) {
   for (const Case& k : {Case{10, 8}, Case{20, 8}, Case{14, 10}}) {
     SCOPED_TRACE(std::to_string(k.textSize) + "/" + std::to_string(k.gutterSize));
     c.SetFont({"Courier New", k.textSize, 1, clWindowText, 0});
-    c.FSettings->GutterFont.Size = k.gutterSize;
-    c.FSettings->Options |= smoLineNumbers;
+    c.Settings().GutterFont.Size = k.gutterSize;
+    c.Settings().Options |= smoLineNumbers;
     SetText("1\r1\r1");
-    c.FScreenInvalid = true;
+    TControlParts::View(c).FScreenInvalid = true;
     Paint();
-    const QRgb face = Rgb(c.FSettings->GutterColor);
+    const QRgb face = Rgb(c.Settings().GutterColor);
     const QRgb back = CellBack(0, 1);
     // The lowest pixel row of RECT (within ROW) that is not BACKGROUND.
     auto foot = [&](int x, int width, int row, QRgb background) {
-      for (int y = RowY(row) + c.FLineHeight - 1; y >= RowY(row); --y)
+      for (int y = RowY(row) + c.GetLineHeight() - 1; y >= RowY(row); --y)
         for (int xx = x; xx < x + width; ++xx)
           if (Pixel(xx, y) != background) return y;
       return -1;
     };
-    const int number = foot(2, c.FSettings->GutterWidth - 5, 1, face);
-    const int text = foot(CellX(0), c.FCharWidth, 1, back);
+    const int number = foot(2, c.Settings().GutterWidth - 5, 1, face);
+    const int text = foot(CellX(0), c.GetCharWidth(), 1, back);
     ASSERT_GE(number, 0);
     ASSERT_GE(text, 0);
     EXPECT_EQ(number, text);

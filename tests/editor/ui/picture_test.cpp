@@ -2,6 +2,7 @@
 // row, a custom mark and a selection, saved as editor-picture.png in the build folder for people to look at.
 #include <QPixmap>
 
+#include "editor/control/control_parts.h"
 #include "support/perl_demo_highlight.h"
 #include "widget_fixture.h"
 
@@ -35,9 +36,9 @@ TEST_F(PictureTest, HighlightedPerlWithGlyphsBookmarkAndSelection) {
   c.SetFont({"Courier New", 10, 1, clWindowText, 0});
   w.resize(700, 420);
   SetText(kScript);
-  DemoPerlFormats(*c.FSettings);
-  c.FSettings->Options |= smoLineNumbers | smoShowRMargin;
-  c.FSettings->RightMargin = 72;
+  DemoPerlFormats(c.Settings());
+  c.Settings().Options |= smoLineNumbers | smoShowRMargin;
+  c.Settings().RightMargin = 72;
   const std::vector<uint8_t> codes = DemoPerlTokens(c.Text());
   c.Perform(SM_SETFORMATS, 0, reinterpret_cast<intptr_t>(codes.data()));
   c.SetBookmark(1, 5, 1);
@@ -49,13 +50,13 @@ TEST_F(PictureTest, HighlightedPerlWithGlyphsBookmarkAndSelection) {
   c.AddMark(open, 4, 0);  // "open" underlined as a custom mark
   int32_t start = c.Perform(EM_LINEINDEX, 17, 0);
   Select(start + 6, start + 30);
-  c.FScreenInvalid = true;
+  TControlParts::View(c).FScreenInvalid = true;
   Paint();
 
-  EXPECT_TRUE(InkShows(Rgb(0x800000), c.LeftRefPoint(), RowY(2), 60, c.FLineHeight));   // "use" in navy
-  EXPECT_TRUE(InkShows(Rgb(0x008000), c.LeftRefPoint(), RowY(1), 200, c.FLineHeight));  // the comment
+  EXPECT_TRUE(InkShows(Rgb(0x800000), c.LeftRefPoint(), RowY(2), 60, c.GetLineHeight()));   // "use" in navy
+  EXPECT_TRUE(InkShows(Rgb(0x008000), c.LeftRefPoint(), RowY(1), 200, c.GetLineHeight()));  // the comment
   EXPECT_EQ(CellBack(40, 11), Rgb(0x800000));
-  EXPECT_EQ(CellBack(10, 17), Rgb(c.FSettings->SelTextBack));
+  EXPECT_EQ(CellBack(10, 17), Rgb(c.Settings().SelTextBack));
 
   const QString path = QStringLiteral(QM_BINARY_DIR "/editor-picture.png");
   ASSERT_TRUE(w.grab().save(path));

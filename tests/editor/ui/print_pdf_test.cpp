@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <cstdlib>
 
+#include "editor/control/control_parts.h"
 #include "editor/ui/qt_printer.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "support/pdf_pages.h"
@@ -66,11 +67,11 @@ TEST_F(PrintPdf, TwoHundredLinesGiveTheExpectedPagesWithHeaderAndPageNumbers) {
   std::string text;
   for (int i = 1; i <= 200; ++i) text += "print \"line " + std::to_string(i) + "\\n\";\n";
   c.LoadText(text);
-  c.FFileName = "/home/user/lines.pl";
+  TControlParts::Transfer(c).FFileName = "/home/user/lines.pl";
   c.SetPrinter(&printer);
   c.Print();
 
-  const int32_t lh = c.FLineHeight;
+  const int32_t lh = c.GetLineHeight();
   const int32_t rows = (printer.PageSize().Height - 7 * lh) / lh;
   ASSERT_GT(rows, 10);
   const int expected = (200 + rows - 1) / rows;
@@ -83,7 +84,7 @@ TEST_F(PrintPdf, TwoHundredLinesGiveTheExpectedPagesWithHeaderAndPageNumbers) {
   EXPECT_TRUE(printer.Has(expected, "   200:"));
   // The date: the second text of the page header.
   EXPECT_NE(printer.Texts[1].second.find(" - "), std::string::npos);
-  EXPECT_FALSE(c.FPrinting);
+  EXPECT_FALSE(TControlParts::Print(c).FPrinting);
 }
 
 TEST_F(PrintPdf, MonoPrintRendersBlackOnWhite) {
@@ -93,7 +94,7 @@ TEST_F(PrintPdf, MonoPrintRendersBlackOnWhite) {
   red.TextColor = RGB(255, 0, 0);
   red.BackColor = RGB(0, 0, 255);
   red.InUse = 1;
-  c.FSettings->SetFormatEntry(0, red);
+  c.Settings().SetFormatEntry(0, red);
   auto render = [&](int page, bool& more) {
     QImage image(600, 400, QImage::Format_RGB32);
     image.fill(Qt::green);
@@ -143,7 +144,7 @@ TEST_F(PrintPdf, HeaderPageNumberAndLineNumbersComeOutAtTheCodesSize) {
   TQtPrinter printer(qprinter);
   // Row 0 holds the file name's characters, row 1 those of line number 2, row 2 the page number's.
   c.LoadText("hg.pl\r2:\r- 1 -\r");
-  c.FFileName = "hg.pl";
+  TControlParts::Transfer(c).FFileName = "hg.pl";
   c.SetPrinter(&printer);
   c.Print();
 
@@ -158,7 +159,7 @@ TEST_F(PrintPdf, HeaderPageNumberAndLineNumbersComeOutAtTheCodesSize) {
   const QRectF paint = qprinter.pageLayout().paintRect(QPageLayout::Inch);
   const QRect area(qRound(paint.left() * 96), qRound(paint.top() * 96), printer.PageSize().Width,
                    printer.PageSize().Height);
-  const int lh = c.FLineHeight, textLeft = area.left() + 10 * c.FCharWidth;
+  const int lh = c.GetLineHeight(), textLeft = area.left() + 10 * c.GetCharWidth();
   auto code = [&](int row) {
     return Ink(page, QRect(textLeft, area.top() + (3 + row) * lh, area.right() - textLeft, lh));
   };

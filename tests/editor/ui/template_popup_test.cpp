@@ -18,7 +18,7 @@ void Fill(TSM_Settings& settings) {
 class TemplateWidgetTest : public WidgetTest {
  protected:
   TemplateWidgetTest() {
-    Fill(*c.FSettings);
+    Fill(c.Settings());
     focused = Focus(w);
   }
   void CtrlJ() { SendKey(w, Qt::Key_J, Qt::ControlModifier, "\n"); }
@@ -48,7 +48,7 @@ TEST_F(TemplateWidgetTest, APartialNameOpensThePopupThatNarrowsAsYouType) {
   EXPECT_TRUE(list->hasFocus());
   EXPECT_EQ(list->currentRow(), 0);  // "for" holds the typed word
   EXPECT_EQ(c.GetSelText(), "fo");
-  EXPECT_FALSE(c.FHideSelection);
+  EXPECT_FALSE(c.GetHideSelection());
   EXPECT_EQ(list->count(), 3);
   EXPECT_EQ(list->item(1)->text(), QString("loop over a list\tforeach"));
   SendText(*list, "w");
@@ -60,7 +60,7 @@ TEST_F(TemplateWidgetTest, APartialNameOpensThePopupThatNarrowsAsYouType) {
   EXPECT_TRUE(w.hasFocus());
   EXPECT_EQ(c.Text(), "x foreach my $ () {\r  }");
   EXPECT_EQ(TControlParts::Selection(c), (TChRange{14, 14}));
-  EXPECT_TRUE(c.FHideSelection);
+  EXPECT_TRUE(c.GetHideSelection());
 }
 
 TEST_F(TemplateWidgetTest, EscapeClosesThePopupAndKeepsTheTypedWord) {
@@ -110,7 +110,7 @@ TEST_F(TemplateWidgetTest, AutoReplaceWhileTyping) {
 // Typing into the list searches by whole characters: "é" then "l" finds "élan", and "ï" is not
 // taken for another accented letter that shares its first byte.
 TEST_F(TemplateWidgetTest, ThePopupSearchTakesTypedCharactersWhole) {
-  for (const char* name : {"\xC3\xA9" "cho", "\xC3\xA9" "lan", "\xC3\xAF" "le"}) c.FSettings->Templates().Define(name, "", "x");
+  for (const char* name : {"\xC3\xA9" "cho", "\xC3\xA9" "lan", "\xC3\xAF" "le"}) c.Settings().Templates().Define(name, "", "x");
   const struct {
     QString typed;
     std::string name;

@@ -48,10 +48,10 @@ class WidgetTest : public ::testing::Test {
     return qRgb(c2 & 0xFF, (c2 >> 8) & 0xFF, (c2 >> 16) & 0xFF) & 0xFFFFFF;
   }
   QRgb Pixel(int x, int y) { return w.BackBuffer().pixel(x, y) & 0xFFFFFF; }
-  int CellX(int column) const { return c.LeftRefPoint() + column * c.FCharWidth; }
-  int RowY(int row) const { return row * c.FLineHeight; }
+  int CellX(int column) const { return c.LeftRefPoint() + column * c.GetCharWidth(); }
+  int RowY(int row) const { return row * c.GetLineHeight(); }
   // The background of a text cell: its top pixel row, above every glyph.
-  QRgb CellBack(int column, int row) { return Pixel(CellX(column) + c.FCharWidth / 2, RowY(row)); }
+  QRgb CellBack(int column, int row) { return Pixel(CellX(column) + c.GetCharWidth() / 2, RowY(row)); }
   // Whether any pixel of the rectangle has exactly COLOR (a line, a frame).
   bool Shows(QRgb color, int x, int y, int width, int height) {
     for (int yy = y; yy < y + height; ++yy)
@@ -86,7 +86,7 @@ class WidgetTest : public ::testing::Test {
     return false;
   }
   bool CellShows(QRgb color, int column, int row) {
-    return InkShows(color, CellX(column), RowY(row), c.FCharWidth, c.FLineHeight);
+    return InkShows(color, CellX(column), RowY(row), c.GetCharWidth(), c.GetLineHeight());
   }
   // Whether every pixel of the rectangle has COLOR.
   bool Filled(QRgb color, int x, int y, int width, int height) {

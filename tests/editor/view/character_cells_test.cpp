@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/control/caret_control.h"
+#include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
 #include "support/text_encoding_scope.h"
 
@@ -123,7 +124,7 @@ TEST_F(CharacterCellsTest, PixelsGoByCells) {
   SetText(kZoe);
   TLine* line = Row(0);
   const int32_t left = c.LeftRefPoint();
-  const int32_t w = c.FMeasurer->CharWidth();
+  const int32_t w = c.Measurer().CharWidth();
   EXPECT_EQ(c.ColumnToXCoord(10, line), left + 10 * w);
   EXPECT_EQ(c.XCoordToColumn(left + 3 * w - 1, line), 3);
   EXPECT_EQ(c.IndexFromPos({left + 9 * w + 1, 0}), 12);  // before é

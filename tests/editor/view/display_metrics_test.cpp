@@ -66,23 +66,23 @@ TEST_F(DisplayTest, ALongRunOfTabsGrowsTheBuffers) {
 
 TEST_F(DisplayTest, WithoutAWindowTheFontMeasuresSevenBySeventeen) {
   c.FontChanged();
-  EXPECT_EQ(c.FCharWidth, 7);
-  EXPECT_EQ(c.FTextHeight, 17);
+  EXPECT_EQ(c.GetCharWidth(), 7);
+  EXPECT_EQ(TControlParts::Metrics(c).FTextHeight, 17);
   EXPECT_EQ(c.GetLineHeight(), 17);
-  EXPECT_FALSE(c.FFixedPitch);
+  EXPECT_FALSE(c.FixedPitch());
 }
 
 TEST_F(DisplayTest, MetricsComeFromTheWindowsFont) {
   TFakeEditorWindow window;
   window.Host(c, 36 + 2 + 800, 160);
-  EXPECT_EQ(c.FCharWidth, 8);
+  EXPECT_EQ(c.GetCharWidth(), 8);
   EXPECT_EQ(c.GetLineHeight(), 16);  // 15 and the extra pixel between rows
-  EXPECT_TRUE(c.FFixedPitch);
-  EXPECT_EQ(c.FVisibleColumns, 100);
-  EXPECT_EQ(c.FVisibleRows, 10);
+  EXPECT_TRUE(c.FixedPitch());
+  EXPECT_EQ(c.VisibleColumns(), 100);
+  EXPECT_EQ(c.VisibleRows(), 10);
   c.SetLHExtra(3);
   EXPECT_EQ(c.GetLineHeight(), 18);
-  EXPECT_EQ(c.FVisibleRows, 8);
+  EXPECT_EQ(c.VisibleRows(), 8);
   c.FontChanged();  // the font's own leading again
   EXPECT_EQ(c.GetLHExtra(), 1);
   EXPECT_EQ(c.AdjustCells(3), 24);

@@ -118,8 +118,8 @@ TEST_F(LineDecorationsTest, GutterWidthsTheSetterRefuses) {
       {0, 40, 34},     // no window width yet: refused
   };
   for (const auto& k : cases) {
-    c.FSettings->GutterWidth = 34;
-    c.FClientWidth = k.clientWidth;
+    c.Settings().GutterWidth = 34;
+    TControlParts::View(c).FClientWidth = k.clientWidth;
     c.SetGutter(k.value);
     EXPECT_EQ(c.GetGutter(), k.kept) << k.value << " on " << k.clientWidth;
   }
@@ -137,7 +137,7 @@ TEST_F(LineDecorationsTest, MarginAtMostOneCharacterWide) {
 
 TEST_F(LineDecorationsTest, ColourPropertiesLiveInTheSharedSettings) {
   TCustomVizodiVidu second;
-  second.FSettings = c.FSettings;  // two editors of one language
+  TControlParts::Slots(second).FSettings = TControlParts::Slots(c).FSettings;  // two editors of one language
   c.SetGutterColor(clRed);
   c.SetMarginColor(clGreen);
   c.SetSelTextColor(clWhite);
@@ -147,28 +147,28 @@ TEST_F(LineDecorationsTest, ColourPropertiesLiveInTheSharedSettings) {
   EXPECT_EQ(second.GetSelTextColor(), clWhite);
   EXPECT_EQ(second.GetSelTextBack(), clNavy);
 
-  TFormatEntry format = c.FSettings->GetFormatEntry(0);
+  TFormatEntry format = c.Settings().GetFormatEntry(0);
   format.UseDefaultText = format.UseDefaultBack = 1;
-  c.FSettings->SetFormatEntry(0, format);
+  c.Settings().SetFormatEntry(0, format);
   // The change is applied at once: the editor is told of an effect change.
   uint32_t told = 0;
-  c.OnChange = [&](TObject*) { told |= c.FChangeReasons; };
+  c.OnChange = [&](TObject*) { told |= TControlParts::Edit(c).FChangeReasons; };
   c.Setdef_TextColor(clMaroon);
   EXPECT_EQ(second.Getdef_TextColor(), clMaroon);
   EXPECT_TRUE(told & smrcEFFECT);
   c.Setdef_BackColor(clSilver);
   EXPECT_EQ(second.Getdef_BackColor(), clSilver);
-  EXPECT_EQ(c.FSettings->GetFormatEntry(0).UseDefaultBack, 0);
-  EXPECT_EQ(c.FSettings->GetFormatEntry(0).UseDefaultText, 1);
+  EXPECT_EQ(c.Settings().GetFormatEntry(0).UseDefaultBack, 0);
+  EXPECT_EQ(c.Settings().GetFormatEntry(0).UseDefaultText, 1);
   c.Setdef_FontStyle(fsBold | fsItalic);
   EXPECT_EQ(second.Getdef_FontStyle(), fsBold | fsItalic);
-  EXPECT_EQ(c.FSettings->GetFormatEntry(0).UseDefaultText, 0);
-  second.FSettings = &second.FOwnSettings;
+  EXPECT_EQ(c.Settings().GetFormatEntry(0).UseDefaultText, 0);
+  TControlParts::Slots(second).FSettings = &TControlParts::Slots(second).FOwnSettings;
 }
 
 TEST_F(LineDecorationsTest, AGutterChangeMovesTheWindowWidthWrap) {
-  c.FClientWidth = 36 + 12 * 8;  // eleven cells right of the gutter and margin
-  c.Perform(SM_OPTIONS, smSet, c.FSettings->Options | smoWordWrap);
+  TControlParts::View(c).FClientWidth = 36 + 12 * 8;  // eleven cells right of the gutter and margin
+  c.Perform(SM_OPTIONS, smSet, c.Settings().Options | smoWordWrap);
   SetText("aaaa bbbbbb cc");
   EXPECT_EQ(Segments(), (std::vector<std::string>{"aaaa bbbbbb ", "cc"}));
   c.SetGutter(0);  // 34 pixels more for the text

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/settings/auto_replace.h"
@@ -58,7 +59,7 @@ TEST_F(T, CancelLeavesSettingsAndEditorsAsTheyWere) {
   TVizodiViduWidget& w = Editor();
   TVizodiViduWidget& other = Editor();
   const std::string before = SettingsBytes();
-  const TSM_Settings* held = w.Control().FSettings;
+  const TSM_Settings* held = TControlParts::Slots(w.Control()).FSettings;
   WhenShown([](TOptionsDialog& d) {
     d.DispWrapBox->click();
     d.BackButton->SetColor(clRed);
@@ -69,8 +70,8 @@ TEST_F(T, CancelLeavesSettingsAndEditorsAsTheyWere) {
   });
   EXPECT_FALSE(w.Control().ModifyProperties());
   EXPECT_EQ(SettingsBytes(), before);
-  EXPECT_EQ(w.Control().FSettings, held);
-  EXPECT_EQ(other.Control().FSettings, held);
+  EXPECT_EQ(TControlParts::Slots(w.Control()).FSettings, held);
+  EXPECT_EQ(TControlParts::Slots(other.Control()).FSettings, held);
   EXPECT_FALSE(w.Control().GetWordWrap());
   // Both editors are attached again, and the settings know them.
   EXPECT_EQ(parser.Editors().size(), 2u);
@@ -101,14 +102,14 @@ TEST_F(T, OkWithWordWrapWrapsEveryEditorOfTheLanguage) {
 
 TEST_F(T, PagesShownFollowTheSet) {
   TVizodiViduWidget& w = Editor();
-  w.Control().FVisiblePropEdPages = 1 << ppOPTIONS;
+  TControlParts::Slots(w.Control()).FVisiblePropEdPages = 1 << ppOPTIONS;
   WhenShown([](TOptionsDialog& d) {
     for (int i = 0; i < d.Pages->count(); ++i)
       EXPECT_EQ(d.Pages->isTabVisible(i), d.Pages->widget(i) == d.OptionsPage) << i;
     EXPECT_EQ(d.Pages->currentWidget(), d.OptionsPage);
   });
   EXPECT_FALSE(w.Control().ModifyProperties());
-  w.Control().FVisiblePropEdPages = 0;
+  TControlParts::Slots(w.Control()).FVisiblePropEdPages = 0;
   EXPECT_FALSE(w.Control().ModifyProperties());  // nothing shown at all
 }
 
@@ -117,7 +118,7 @@ TEST_F(T, AFailingDialogLeavesTheEditorAttached) {
   parser.OptionsDialog = [](TVizodiViduParser&, TSM_PropPages) -> bool { throw Exception("broken"); };
   EXPECT_THROW(w.Control().ModifyProperties(), Exception);
   EXPECT_EQ(parser.Editors().size(), 1u);
-  EXPECT_EQ(w.Control().FSettings, &parser.Settings());
+  EXPECT_EQ(TControlParts::Slots(w.Control()).FSettings, &parser.Settings());
   EXPECT_EQ(parser.Settings().Editors.size(), 1u);
 }
 
@@ -290,7 +291,7 @@ TEST_F(T, AClickOnAKeywordSelectsItsStyle) {
     ASSERT_GT(at, 0);
     ASSERT_EQ(preview.Lines().Get(2).rfind("print", 0), 0u);
     const int lineHeight = preview.GetLineHeight();
-    ClickAt(d.FEditor->viewport(), QPoint(preview.LeftRefPoint() + 2 * preview.FCharWidth + 2, 2 * lineHeight + lineHeight / 2));
+    ClickAt(d.FEditor->viewport(), QPoint(preview.LeftRefPoint() + 2 * preview.GetCharWidth() + 2, 2 * lineHeight + lineHeight / 2));
     QApplication::processEvents();
     ASSERT_NE(d.SynElementsBox->currentItem(), nullptr);
     EXPECT_EQ(d.SynElementsBox->currentItem()->text(), "Reserved word");
