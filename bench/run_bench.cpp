@@ -108,12 +108,9 @@ class TBenchHost : public IRunHost {
     errors.show();
   }
   TIdeState& State() override { return state; }
-  std::string TabText(int) override { return text; }
+  TRunInputs RunInputs() override { return {{{text, "Main Script"}}, {}, imFormSimulation, true, {}}; }
   std::string TabCaption(int) override { return "Main Script"; }
-  TRunQuery SimulatedQuery(int) override { return {}; }
   int CaretRow() override { return 1; }
-  bool IntegratedDebugging() const override { return true; }
-  int InputMode() override { return imFormSimulation; }
   std::string BatchInput() override { return ""; }
   std::vector<TTimerMark> TimerMarks() override { return {}; }
   void ClearOutput() override {

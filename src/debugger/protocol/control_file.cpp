@@ -100,7 +100,7 @@ TControlOutcome TControlFile::Write(std::string_view code, TControlWriteMode mod
 
 TParkResult TControlFile::Park(TControlWriteMode mode) {
   TLockedFile file(path_, O_RDWR, LOCK_EX);
-  if (!file.Ok()) return TParkResult::Failed;
+  if (!file.Ok()) return file.Missing() ? TParkResult::NotWaiting : TParkResult::Failed;
   std::string current = file.Head();
   if (current.empty() || current[0] != '1') return TParkResult::NotWaiting;
   parkedUnread_ = current != known_;

@@ -31,9 +31,9 @@ struct TControlRead {
 };
 
 enum class TParkResult {
-  NotWaiting,  // the script does not wait at a line: nothing parked
+  NotWaiting,  // the script does not wait at a line (or there is no file): nothing parked
   Parked,      // the first characters are parked and "S" stands in their place
-  Failed,      // the control file could not be opened or locked
+  Failed,      // the control file could not be opened or locked: try again later
 };
 
 class TControlFile {

@@ -18,10 +18,22 @@ TControlRetry::TStep TControlRetry::Attempt() {
   return TStep::GaveUp;
 }
 
-TControlRetry RetryWrite(TControlFile& file, std::string code, TControlWriteMode mode) {
-  return TControlRetry([&file, code = std::move(code), mode] { return file.Write(code, mode); });
+TControlOutcome Send(TControlFile& file, const TControlSend& what) {
+  switch (what.kind) {
+    case TSendKind::Park:
+      return file.Park(what.mode) == TParkResult::Failed ? TControlOutcome::Busy : TControlOutcome::Done;
+    case TSendKind::Restore:
+      return file.RestoreParked(what.mode);
+    case TSendKind::Write:
+      break;
+  }
+  return file.Write(what.code, what.mode);
 }
 
-TControlRetry RetryRestore(TControlFile& file, TControlWriteMode mode) {
-  return TControlRetry([&file, mode] { return file.RestoreParked(mode); }, [&file] { file.DropParked(); });
+TControlRetry RetrySend(TControlFile& file, TControlSend what) {
+  const bool restore = what.kind == TSendKind::Restore;
+  return TControlRetry([&file, what = std::move(what)] { return Send(file, what); },
+                       [&file, restore] {
+                         if (restore) file.DropParked();
+                       });
 }

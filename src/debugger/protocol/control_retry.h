@@ -34,7 +34,17 @@ class TControlRetry {
   bool finished_ = false;
 };
 
-// The retries of FILE.Write(CODE, MODE).
-TControlRetry RetryWrite(TControlFile& file, std::string code, TControlWriteMode mode);
-// The retries of FILE.RestoreParked(MODE); giving up drops the parked code.
-TControlRetry RetryRestore(TControlFile& file, TControlWriteMode mode);
+// What the IDE sends through the control file: a code written as it stands, or the parking
+// and restoring of a waiting script's code while the IDE is in the background.
+enum class TSendKind { Write, Park, Restore };
+struct TControlSend {
+  TSendKind kind = TSendKind::Write;
+  std::string code;  // for Write
+  TControlWriteMode mode = TControlWriteMode::InPlace;
+};
+
+// One try of WHAT on FILE. Busy: not now (the file is locked, or holds a code that must be
+// seen or taken first). A park that finds no waiting script, or no file, is done.
+TControlOutcome Send(TControlFile& file, const TControlSend& what);
+// The retries of Send(FILE, WHAT); giving up on a restore drops the parked code.
+TControlRetry RetrySend(TControlFile& file, TControlSend what);

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "debugger/protocol/control_file.h"
 #include "platform/atomic_file.h"
 
 const char* const kControlFileName = "qmcntr.qmt";
@@ -75,9 +74,7 @@ bool WriteRequestFile(const TProtocolFiles& files, const std::string& text) {
 }
 
 bool ResetProtocolFiles(const TProtocolFiles& files) {
-  TControlFile control(files.Control());
-  bool ok = control.Write(kCodeReset, TControlWriteMode::InPlaceOrCreate) == TControlOutcome::Done;
-  ok = WriteResetInPlace(files.Request()) && ok;
+  bool ok = WriteResetInPlace(files.Request());
   ok = WriteProtocolFile(files.Position(), "-1") && ok;
   ok = WriteProtocolFile(files.Result(), "-1") && ok;
   return ok;

@@ -54,7 +54,8 @@ std::optional<std::string> ReadProtocolFile(const std::string& path, size_t maxB
 // Writes an evaluation request: TEXT followed by the end byte 0x1A.
 bool WriteRequestFile(const TProtocolFiles& files, const std::string& text);
 
-// At the first show of the main window: "-1" into the control file and the request file (in
-// place when they exist, created otherwise) and into fresh position and result files, so
-// that nothing is left from an earlier start. False when one of them could not be written.
+// At the first show of the main window: "-1" into the request file (in place when it exists,
+// created otherwise) and into fresh position and result files, so that nothing is left from
+// an earlier start; the control file's "-1" goes through the run's one writer. False when
+// one of them could not be written.
 bool ResetProtocolFiles(const TProtocolFiles& files);

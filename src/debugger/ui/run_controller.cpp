@@ -81,7 +81,8 @@ TRunController::TRunController(IRunHost& host, std::string settingsPath, QObject
 
 TRunController::~TRunController() {
   process_->Kill();
-  if (control_) control_->Write(kCodeReset, TControlWriteMode::InPlaceOrCreate);
+  // One try: the module of any perl still about hears that nothing runs.
+  if (files_ && lock_) QueueReset(TControlWriteMode::InPlaceOrCreate, false);
 }
 
 std::string TRunController::DebugFolder() const { return ::DebugFolder(host_.State().installFolder); }
@@ -96,10 +97,8 @@ std::string TRunController::ClaimDebugFolder() {
   if (!HoldDebugFolder())
     return "Another Quillmate is running scripts in " + folder +
            ". Close it, or give this one another installation folder.";
-  if (!files_ || files_->Folder() != folder) {
-    files_ = std::make_unique<TProtocolFiles>(folder);
-    control_ = std::make_unique<TControlFile>(files_->Control());
-  }
+  if (!files_ || files_->Folder() != folder) files_ = std::make_unique<TProtocolFiles>(folder);
+  UseControlFileOf(folder);
   return {};
 }
 
@@ -110,11 +109,12 @@ bool TRunController::HoldDebugFolder() {
 }
 
 void TRunController::LetGoOfDebugFolder() {
-  if (!control_) lock_.reset();
+  if (!files_) lock_.reset();
 }
 
 void TRunController::ReleaseDebugFolder() {
   timer_.stop();
+  ClearQueue();
   control_.reset();
   lock_.reset();
 }
@@ -141,8 +141,13 @@ void TRunController::PollEvery(int ms) {
 
 // ---- control-file writes -----------------------------------------------------------------
 
-bool TRunController::WriteNow(const std::string& code, TControlWriteMode mode) {
-  return control_ && control_->Write(code, mode) == TControlOutcome::Done;
+// One control file object for the folder: what it knows of the file (the code last read or
+// written, a parked code) is the one writer's.
+void TRunController::UseControlFileOf(const std::string& folder) {
+  const std::string path = TProtocolFiles(folder).Control();
+  if (control_ && control_->Path() == path) return;
+  ClearQueue();  // their retries name the file that goes
+  control_ = std::make_unique<TControlFile>(path);
 }
 
 // A step usually ends within milliseconds: a few early looks after a run or step code has
@@ -162,6 +167,31 @@ void TRunController::ClearQueue() {
   retryTimer_.stop();
 }
 
+// "-1" ends everything: what was queued before it no longer matters.
+void TRunController::QueueReset(TControlWriteMode mode, bool borrowFolder) {
+  ClearQueue();
+  Queue({{TSendKind::Write, kCodeReset, mode}, TCodeKind::Other, std::nullopt, borrowFolder});
+}
+
+// Takes every queued send of KIND out of the queue; true when there was one.
+bool TRunController::DropQueued(TSendKind kind) {
+  bool dropped = false;
+  for (auto it = queue_.begin(); it != queue_.end();) {
+    if (it->send.kind != kind) {
+      ++it;
+      continue;
+    }
+    if (it == queue_.begin()) {
+      retry_.reset();
+      retryTimer_.stop();
+    }
+    it = queue_.erase(it);
+    dropped = true;
+  }
+  if (dropped) PumpQueue();
+  return dropped;
+}
+
 // Writes the queued codes in order. A code waits, spending no retries, while an evaluation
 // answer is due, and a step while the previous step's stop is awaited; a Busy file is
 // tried again from a timer, six times, and the code is then dropped.
@@ -170,23 +200,52 @@ void TRunController::PumpQueue() {
     TQueuedCode& next = queue_.front();
     if (session_.Evaluating()) return;
     if (next.kind == TCodeKind::Step && session_.Phase() == TRunPhase::Stepping) return;
-    if (!retry_) {
-      std::string code = next.code;
-      TControlWriteMode mode = next.mode;
-      TControlFile* file = control_.get();
-      retry_.emplace([file, code, mode] { return file->Write(code, mode); });
-    }
     if (retryTimer_.isActive()) return;
-    TControlRetry::TStep step = retry_->Attempt();
+    const bool held = HoldsDebugFolder();
+    if (next.borrowFolder && !HoldDebugFolder()) {
+      // Another window runs scripts there: its file stays as it is.
+      retry_.reset();
+      queue_.pop_front();
+      continue;
+    }
+    if (!retry_) retry_.emplace(RetrySend(*control_, next.send));
+    const TControlRetry::TStep step = retry_->Attempt();
+    if (next.borrowFolder && !held) LetGoOfDebugFolder();
     if (step == TControlRetry::TStep::Again) {
       retryTimer_.start();
       return;
     }
-    if (step == TControlRetry::TStep::Done && next.next) session_.CodeWritten(*next.next);
-    if (step == TControlRetry::TStep::Done && next.kind != TCodeKind::Eval && next.next) LookSoon();
+    if (step == TControlRetry::TStep::Done && next.next) {
+      session_.CodeWritten(*next.next);
+      if (next.kind != TCodeKind::Eval) LookSoon();
+    }
     retry_.reset();
     queue_.pop_front();
   }
+}
+
+void TRunController::ResetControlFile(TControlWriteMode mode) {
+  UseControlFileOf(DebugFolder());
+  QueueReset(mode, true);
+}
+
+namespace {
+// The parked code is written in place while a line is paused, else the file is made afresh.
+TControlWriteMode ParkMode(const TRunSession& session) {
+  return session.PausedLine() >= 0 ? TControlWriteMode::InPlace : TControlWriteMode::Create;
+}
+}  // namespace
+
+void TRunController::ParkWaitingCode() {
+  // Leaving again before the restore went out: the code is still parked.
+  if (DropQueued(TSendKind::Restore) || !HoldsDebugFolder() || !control_) return;
+  Queue({{TSendKind::Park, {}, ParkMode(session_)}});
+}
+
+void TRunController::RestoreParkedCode() {
+  // Back before the park went out: nothing was parked.
+  if (DropQueued(TSendKind::Park) || !control_ || control_->Parked().empty()) return;
+  Queue({{TSendKind::Restore, {}, ParkMode(session_)}});
 }
 
 // ---- run engine ----------------------------------------------------------------------------
@@ -262,7 +321,7 @@ void TRunController::ResetRunFiles() {
 
 // The instrumented text of TAB's SOURCE for the current request. A plain run keeps it for
 // the next one; the variants make their own each time.
-std::string TRunController::CopyText(int tab, const std::string& source) {
+std::string TRunController::CopyText(int tab, const std::string& source, const TRunInputs& run) {
   TIdeState& ide = host_.State();
   const TRunVariant variant = session_.Current().variant;
   const bool check = variant == TRunVariant::SyntaxCheck;
@@ -270,7 +329,7 @@ std::string TRunController::CopyText(int tab, const std::string& source) {
   TRunCopyInputs inputs;
   inputs.source = source;
   inputs.tab = tab;
-  inputs.stepCalls = host_.IntegratedDebugging() && rec.debugEnabled && !check && variant != TRunVariant::Strict;
+  inputs.stepCalls = run.integratedDebugging && rec.debugEnabled && !check && variant != TRunVariant::Strict;
   inputs.useLib = ide.documents.DocumentCount() > 1 ? ide.debugUseLibLine : "";
   if (variant == TRunVariant::Plain)
     if (const std::string* kept = session_.RunCopy(tab, inputs)) return *kept;
@@ -282,8 +341,7 @@ std::string TRunController::CopyText(int tab, const std::string& source) {
     TStepCallOptions options;
     options.tab = tab;
     options.timedRun = variant == TRunVariant::Timed;
-    std::vector<TTimerMark> marks = host_.TimerMarks();
-    for (size_t m = 0; m < marks.size() && m < 2; ++m) options.timerMarks[m] = marks[m];
+    for (size_t m = 0; m < run.timerMarks.size() && m < 2; ++m) options.timerMarks[m] = run.timerMarks[m];
     options.timerProgram = FindHelperProgram("qmpro", ide.installFolder);
     if (options.timerProgram.empty()) options.timerProgram = "qmpro";
     InsertStepCalls(text, options);
@@ -294,10 +352,10 @@ std::string TRunController::CopyText(int tab, const std::string& source) {
 
 // Where TAB's copy goes: the main tab's as "sqmdtest.cgi" when untitled, any other under its
 // caption, in the folders of its package when it declares one (TEXT is the copy's text).
-std::string TRunController::CopyPath(int tab, const std::string& text) {
+std::string TRunController::CopyPath(int tab, const std::string& tabCaption, const std::string& text) {
   TIdeState& ide = host_.State();
   const std::string debug = DebugFolder();
-  const std::string caption = ExtractFileName(host_.TabCaption(tab));
+  const std::string caption = ExtractFileName(tabCaption);
   const int mainTab = ide.documents.mainScriptDocument < 0 ? 0 : ide.documents.mainScriptDocument;
   if (tab == mainTab) return IsUntitledCaption(caption) ? debug + "sqmdtest.cgi" : debug + caption;
   const std::string folder = PackageFolderOf(text);
@@ -318,33 +376,38 @@ bool TRunController::WriteCopies(TCopies& copies) {
   const TRunRequest request = session_.Current();
   const int count = ide.documents.DocumentCount();
   const int mainTab = ide.documents.mainScriptDocument < 0 ? 0 : ide.documents.mainScriptDocument;
+  // What the window holds for the run, in one call.
+  TRunInputs run = host_.RunInputs();
+  run.tabs.resize(static_cast<size_t>(count));
+  copies.query = run.query;
+  copies.inputMode = run.inputMode;
   for (const std::string& f : session_.TakePackageFolders()) QDir().rmdir(DecodePath(f));
   if (request.variant != TRunVariant::Plain) session_.DropRunCopies();
   for (int t = 0; t < count; ++t) {
     const editor_rec& rec = *ide.documents.Record(t);
-    const std::string source = WithLfLineEnds(host_.TabText(t));
+    const TRunTab& tab = run.tabs[static_cast<size_t>(t)];
+    const std::string source = WithLfLineEnds(tab.text);
     if (t == mainTab) copies.switches = ShebangSwitches(source);
-    const std::string text = CopyText(t, source);
+    const std::string text = CopyText(t, source, run);
     host_.SetStatus(kStatusRunning);
     TPrologueInput in;
     in.debugFolder = DebugFolder();
     in.debugUseLib = count > 1 ? ide.debugUseLibLine : "";
-    in.formSimulation = host_.InputMode() == imFormSimulation;
+    in.formSimulation = run.inputMode == imFormSimulation;
     // A Run enters the module once before the first statement; a step or Run to Cursor does
     // not.
     in.moduleFirstCall = request.kind == TRunKind::Run && request.variant != TRunVariant::SyntaxCheck;
     in.syntaxCheck = request.variant == TRunVariant::SyntaxCheck;
     in.strictRun = request.variant == TRunVariant::Strict;
-    in.query = host_.SimulatedQuery(t);
+    in.query = run.query;
     in.pathInfo = ide.pathInfo;
-    in.autoflush = host_.InputMode() == imInteractive;
-    const std::string path = CopyPath(t, text);
+    in.autoflush = run.inputMode == imInteractive;
+    const std::string path = CopyPath(t, tab.caption, text);
     std::string prologue;
     if (t == mainTab) {
       in.scriptFolder = ExtractFilePath(rec.path);
       prologue = MainCopyPrologue(in, rec.path);
       copies.main = path;
-      copies.query = in.query;
     } else {
       prologue = OtherCopyPrologue(in, rec.path);
     }
@@ -386,7 +449,7 @@ bool TRunController::Launch(const std::string& perl, const TCopies& copies) {
     return false;
   }
   // Standard input, never blocking the window.
-  const int mode = host_.InputMode();
+  const int mode = copies.inputMode;
   if (mode == imFormSimulation) {
     process_->Write(QByteArray::fromStdString(copies.query.raw));
     process_->CloseInput();
@@ -535,7 +598,7 @@ void TRunController::Request(const TRunRequest& request) {
       return;
     case TRunAction::Interrupt:
       // Pause stops a running script where it is: "5" in place, without starting anew.
-      Queue({kCodeStepInto, TControlWriteMode::InPlace, TCodeKind::Other, TRunPhase::Stepping});
+      Queue({{TSendKind::Write, kCodeStepInto, TControlWriteMode::InPlace}, TCodeKind::Other, TRunPhase::Stepping});
       return;
     case TRunAction::Continue:
       Continue(request);
@@ -554,7 +617,7 @@ void TRunController::Continue(const TRunRequest& request) {
   const std::string code = RequestCode(request.kind, true, tab, host_.CaretRow());
   session_.Continue(request);
   if (!step) ClearPausedMarks(tab);
-  Queue({code, TControlWriteMode::InPlace, step ? TCodeKind::Step : TCodeKind::Other,
+  Queue({{TSendKind::Write, code, TControlWriteMode::InPlace}, step ? TCodeKind::Step : TCodeKind::Other,
          step ? TRunPhase::Stepping : TRunPhase::Running});
   // The status stays while Run to Cursor goes on from a paused line.
   if (request.kind != TRunKind::RunToCursor) host_.SetStatus(kStatusRunning);
@@ -572,7 +635,9 @@ void TRunController::Start(const TRunRequest& request) {
   process_->Kill();
   ClearQueue();
   session_.BeginRun(request);
-  if (!WriteNow(code, TControlWriteMode::Create)) {
+  // The first code of the run, tried once: a run that cannot be told to start does not.
+  Queue({{TSendKind::Write, code, TControlWriteMode::Create}});
+  if (!queue_.empty()) {
     AbandonRun("Cannot write " + files_->Control() + ".");
     return;
   }
@@ -620,7 +685,7 @@ void TRunController::ResetRun(bool dropHeld) {
   output_.ReleaseAll();
   errors_.ReleaseAll();
   ClearQueue();
-  if (control_) Queue({kCodeReset, TControlWriteMode::InPlaceOrCreate, TCodeKind::Other, std::nullopt});
+  if (files_) QueueReset(TControlWriteMode::InPlaceOrCreate, false);
   // The debug folder's copies and modules go; the next run installs the module again.
   if (files_) {
     for (const std::string& p : session_.TakeCopies()) ::unlink(p.c_str());
@@ -635,7 +700,7 @@ void TRunController::ResetRun(bool dropHeld) {
 
 bool TRunController::WriteEvalRequest(const std::string& text) {
   if (!session_.RunActive() || !files_ || !WriteRequestFile(*files_, text)) return false;
-  Queue({kCodeEvaluate, TControlWriteMode::InPlace, TCodeKind::Eval, TRunPhase::Evaluating});
+  Queue({{TSendKind::Write, kCodeEvaluate, TControlWriteMode::InPlace}, TCodeKind::Eval, TRunPhase::Evaluating});
   return true;
 }
 

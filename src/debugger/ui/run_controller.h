@@ -65,6 +65,20 @@ class TRunController : public QObject {
   // At exit, once the debug folder's files are cleaned: the folder is no longer ours, and
   // nothing is written into it after.
   void ReleaseDebugFolder();
+
+  // Every code the IDE writes into the control file goes through one queue, in order, with
+  // one retry policy (TControlRetry). Besides the run commands:
+  // "-1" ahead of anything queued (which it drops), each try only while no other window holds
+  // the debug folder (a lock taken for the try is let go after): the first show's reset and
+  // the last word at exit.
+  void ResetControlFile(TControlWriteMode mode);
+  // The window goes to the background: a script waiting at a line is told so ("S" in place
+  // of its code, which is kept). Only in the debug folder this window holds: another window's
+  // script is not this one's to park.
+  void ParkWaitingCode();
+  // The window is active again: the parked code is written back (dropped when the protocol has
+  // moved past it).
+  void RestoreParkedCode();
   void RunwithStrict1Click();
   void CheckSyntaxwithwFlag1Click();
   void RunandTimeScript1Click();
@@ -84,7 +98,7 @@ class TRunController : public QObject {
   // An evaluation request: TEXT into the request file, then "2" (state 6 with the write).
   // False when the request file could not be written (nothing is asked).
   bool WriteEvalRequest(const std::string& text);
-  // Codes waiting to be written, and whether a write is being retried.
+  // Codes waiting to be written (a code being retried among them).
   size_t QueuedCodes() const { return queue_.size(); }
   // Bytes of the output file shown so far.
   long long OutputSeen() const { return output_.Seen(); }
@@ -102,12 +116,14 @@ class TRunController : public QObject {
   void EvaluationAnswered(const std::string& result);
 
  private:
+  // What a queued code waits for: an evaluation answer (all of them), the last step's stop
+  // (a step).
   enum class TCodeKind { Other, Step, Eval };
   struct TQueuedCode {
-    std::string code;
-    TControlWriteMode mode;
-    TCodeKind kind;
-    std::optional<TRunPhase> next;  // the phase the written code brings
+    TControlSend send;
+    TCodeKind kind = TCodeKind::Other;
+    std::optional<TRunPhase> next = std::nullopt;  // the phase the written code brings
+    bool borrowFolder = false;      // each try only while no other window holds the folder
   };
   void Start(const TRunRequest& request);
   void Continue(const TRunRequest& request);
@@ -117,11 +133,12 @@ class TRunController : public QObject {
   struct TCopies {
     std::string main;
     TRunQuery query;
+    int inputMode = imFormSimulation;
     std::vector<std::string> switches;
   };
   bool WriteCopies(TCopies& copies);
-  std::string CopyText(int tab, const std::string& source);
-  std::string CopyPath(int tab, const std::string& text);
+  std::string CopyText(int tab, const std::string& source, const TRunInputs& inputs);
+  std::string CopyPath(int tab, const std::string& caption, const std::string& text);
   bool Launch(const std::string& perl, const TCopies& copies);
   void PollEvery(int ms);
   void ReadOnSoon();
@@ -130,10 +147,12 @@ class TRunController : public QObject {
   void LookSoon();
   std::string ClaimDebugFolder();
   bool PrepareDebugFolder();
+  void UseControlFileOf(const std::string& folder);
   void Queue(TQueuedCode code);
   void PumpQueue();
   void ClearQueue();
-  bool WriteNow(const std::string& code, TControlWriteMode mode);
+  void QueueReset(TControlWriteMode mode, bool borrowFolder);
+  bool DropQueued(TSendKind kind);
   void BeginDrain();
   void FinishRun();
   void Drain();

@@ -13,21 +13,31 @@
 
 enum TInputMode : int { imFormSimulation = 0, imBatch = 1, imInteractive = 2 };
 
+// What a run start reads of the window, taken in one call when the copies are made.
+struct TRunTab {
+  std::string text;  // as it stands in its editor
+  std::string caption;
+};
+struct TRunInputs {
+  std::vector<TRunTab> tabs;  // every open tab, in order
+  TRunQuery query;            // the simulated query (BuildSimulatedQuery)
+  int inputMode = imFormSimulation;
+  bool integratedDebugging = true;  // CheckBoxDebug
+  std::vector<TTimerMark> timerMarks;
+};
+
 // State() (IStateHost) gives the records of the open tabs, the settings (`Perl`, `lowprio`),
 // the installation folder, the main script, arguments, path info and execution folder.
 class IRunHost : public virtual IStateHost {
  public:
-  // The text of tab T as it stands in its editor.
-  virtual std::string TabText(int tab) = 0;
+  // The run start's inputs: the open tabs' texts and captions, the query, the input mode,
+  // integrated debugging and the timer marks.
+  virtual TRunInputs RunInputs() = 0;
   virtual std::string TabCaption(int tab) = 0;
-  // The simulated query rebuilt for tab T (BuildSimulatedQuery).
-  virtual TRunQuery SimulatedQuery(int tab) = 0;
   // The active editor's caret row (1-based, as step calls number lines).
   virtual int CaretRow() = 0;
-  virtual bool IntegratedDebugging() const = 0;  // CheckBoxDebug
-  virtual int InputMode() = 0;
   virtual std::string BatchInput() = 0;  // RichEditInputData's text
-  // The timer marks (at most two used) and the timing program's elapsed time (`telapse`).
+  // The timer marks (at most two used): Execute and Time asks for two before it runs.
   virtual std::vector<TTimerMark> TimerMarks() = 0;
 
   // Output side. Clears the output pane, both mail panes and the I/O window's output.

@@ -1,5 +1,5 @@
-// What happens when the user switches to another program and back: a waiting script's
-// control code is parked, changed tabs are autosaved, and files changed outside are reloaded.
+// What happens when the user switches to another program and back: changed tabs are
+// autosaved, and files changed outside are reloaded.
 #include "ide/documents/document_commands.h"
 
 #include <cerrno>
@@ -7,8 +7,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "debugger/protocol/control_file.h"
-#include "debugger/protocol/control_retry.h"
 #include "ide/state/settings_file.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
@@ -16,10 +14,6 @@
 #include "platform/stream.h"
 
 namespace {
-TControlWriteMode ParkMode(bool linePaused) {
-  return linePaused ? TControlWriteMode::InPlace : TControlWriteMode::Create;
-}
-
 // Copies the file FROM to the backup TO as a save writes: the old backup stays whole until
 // the new copy is complete, and the copy has no more access than FROM. A file that cannot be
 // read leaves the old backup as it is.
@@ -44,16 +38,6 @@ void CopyToBackup(const std::string& from, const std::string& to) {
 }
 }  // namespace
 
-void TDocumentCommands::Deactivate(TControlFile& control, bool linePaused) {
-  // A control file that cannot be opened means no script waits: nothing is parked, and the
-  // autosave runs all the same.
-  if (!control.Parked().empty())
-    st_.SetParkedControlCode(control.Parked());  // its restore was not done yet: still parked
-  else if (control.Park(ParkMode(linePaused)) == TParkResult::Parked)
-    st_.SetParkedControlCode(control.Parked());
-  Autosave();
-}
-
 void TDocumentCommands::Autosave() {
   if (st_.settings.autosave == 0) return;
   for (int i = 0; i < docs_.DocumentCount(); ++i) {
@@ -63,14 +47,6 @@ void TDocumentCommands::Autosave() {
     if (backup != rec->path) CopyToBackup(rec->path, backup);
     if (!WriteTab(i)) break;
   }
-}
-
-std::optional<TControlRetry> TDocumentCommands::RestoreParked(TControlFile& control, bool linePaused) {
-  if (st_.parkedControlCode.empty()) return std::nullopt;
-  st_.parkedControlCode.clear();
-  TControlRetry retry = RetryRestore(control, ParkMode(linePaused));
-  if (retry.Attempt() != TControlRetry::TStep::Again) return std::nullopt;
-  return retry;
 }
 
 void TDocumentCommands::CheckReloads() {

@@ -13,8 +13,6 @@
 #include "ide/documents/project_file.h"
 #include "platform/prompter.h"
 
-class TControlFile;
-class TControlRetry;
 class TFormFieldTable;
 class TMailTable;
 class TPrompter;
@@ -94,15 +92,10 @@ class TDocumentCommands {
   bool StartTimerWanted() const;
   void StartTimer();
 
-  // ---- Activation (the window calls these from the application's state changes)
-  // Parks a waiting script's control code and autosaves. LINEPAUSED: the debugger holds a
-  // paused line (the control file is then written in place).
-  void Deactivate(TControlFile& control, bool linePaused);
-  // The autosave alone: for a window whose debug folder is another's, nothing is parked.
+  // ---- Activation (the window calls these from the application's state changes; the
+  // waiting script's control code is parked and restored by the run's writer)
+  // Saves every changed tab that has a file, keeping a backup of the old file.
   void Autosave();
-  // Writes a parked code back: the first try is made here; when it answers Again the window
-  // calls Attempt on the returned retry every kDelayMs until it is finished.
-  std::optional<TControlRetry> RestoreParked(TControlFile& control, bool linePaused);
   // Offers to reload every file changed by another program. Does nothing while a question of
   // an earlier check is still open.
   void CheckReloads();

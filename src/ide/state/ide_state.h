@@ -4,7 +4,7 @@
 // of the settings file.
 //
 // The texts are growable; where a longer input is cut, the cut is kept at the same length
-// (the command line, the parked control code, and every value read from
+// (the command line, and every value read from
 // the settings or project file, which the ini engine cuts to its buffer). Paths are not
 // cut: a cut path would name another file.
 #include <array>
@@ -18,7 +18,6 @@
 #include "ide/state/settings_keys.h"
 
 inline constexpr size_t kCommandLineMax = 299;
-inline constexpr size_t kParkedControlCodeMax = 3;
 
 struct TIdeState {
   explicit TIdeState(const std::array<ITabSheet*, kMaxDocuments>& sheets) : documents(sheets) {}
@@ -41,7 +40,6 @@ struct TIdeState {
   std::string executionFolder;  // empty: the script's folder; project key `exec_dir`
   std::string debugUseLibLine;  // "use lib '<install folder>debug' ; "
   std::string commandLine;      // as the program got it, at most kCommandLineMax characters
-  std::string parkedControlCode;  // up to three characters of the control file while inactive
 
   // What coordinates the handlers here. The rest has one owner each: a path to open and a
   // close's answer are the arguments and results of the document commands; the flag of an
@@ -60,7 +58,4 @@ struct TIdeState {
   // Perl's single quotes). The run copies' paths are the run controller's.
   void SetInstallFolder(std::string_view folder);
   void SetCommandLine(std::string_view text) { commandLine = std::string(text.substr(0, kCommandLineMax)); }
-  void SetParkedControlCode(std::string_view text) {
-    parkedControlCode = std::string(text.substr(0, kParkedControlCodeMax));
-  }
 };

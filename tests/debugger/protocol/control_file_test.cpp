@@ -126,7 +126,13 @@ TEST(ControlFile, ParksTheWaitingCodeWhileInactive) {
   TempDir dir;
   TControlFile control(dir.file("qmcntr.qmt"));
 
-  EXPECT_EQ(control.Park(TControlWriteMode::InPlace), TParkResult::Failed) << "no control file";
+  EXPECT_EQ(control.Park(TControlWriteMode::InPlace), TParkResult::NotWaiting) << "no control file";
+  ModuleWrites(dir, "1");
+  {
+    THeldLock module(dir.file("qmcntr.qmt"));  // not now, and nothing changes
+    EXPECT_EQ(control.Park(TControlWriteMode::InPlace), TParkResult::Failed);
+  }
+  EXPECT_EQ(dir.read("qmcntr.qmt"), "1");
   ModuleWrites(dir, "0");
   EXPECT_EQ(control.Park(TControlWriteMode::InPlace), TParkResult::NotWaiting);
   EXPECT_EQ(dir.read("qmcntr.qmt"), "0");
@@ -203,7 +209,7 @@ TEST(ControlRetry, WritesOnceTheModuleLetsGo) {
   TControlFile control(dir.file("qmcntr.qmt"));
   ModuleWrites(dir, "1");
   control.Read();
-  TControlRetry write = RetryWrite(control, "5", TControlWriteMode::InPlace);
+  TControlRetry write = RetrySend(control, {TSendKind::Write, "5", TControlWriteMode::InPlace});
   {
     THeldLock lock(dir.file("qmcntr.qmt"));
     EXPECT_EQ(write.Attempt(), TControlRetry::TStep::Again);
@@ -216,7 +222,7 @@ TEST(ControlRetry, WritesOnceTheModuleLetsGo) {
   control.Read();
   ASSERT_EQ(control.Park(TControlWriteMode::InPlace), TParkResult::Parked);
   THeldLock lock(dir.file("qmcntr.qmt"));
-  TControlRetry restore = RetryRestore(control, TControlWriteMode::InPlace);
+  TControlRetry restore = RetrySend(control, {TSendKind::Restore, "", TControlWriteMode::InPlace});
   while (restore.Attempt() == TControlRetry::TStep::Again) {
   }
   EXPECT_EQ(control.Parked(), "");

@@ -55,16 +55,16 @@ TEST(ProtocolFiles, ReadsWholeOrCut) {
 TEST(ProtocolFiles, FirstShowLeavesNothingFromAnEarlierStart) {
   TempDir dir;
   TProtocolFiles files(dir.path().string());
-  ASSERT_TRUE(ResetProtocolFiles(files));  // nothing there yet: all four are created
-  for (const char* name : {"qmcntr.qmt", "qmevali.qmt", "qmpos.qmt", "qmevalo.qmt"})
-    EXPECT_EQ(dir.read(name), "-1") << name;
+  ASSERT_TRUE(ResetProtocolFiles(files));  // nothing there yet: all three are created
+  for (const char* name : {"qmevali.qmt", "qmpos.qmt", "qmevalo.qmt"}) EXPECT_EQ(dir.read(name), "-1") << name;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("qmcntr.qmt"))) << "the run's writer resets the control file";
 
   dir.write("qmcntr.qmt", "3 >0-12");
   dir.write("qmevali.qmt", "$x\x1A");
   dir.write("qmpos.qmt", ">hgqm_lno=0-12\r\n");
   dir.write("qmevalo.qmt", ">hgqm_eval=5\r\n");
   ASSERT_TRUE(ResetProtocolFiles(files));
-  EXPECT_EQ(dir.read("qmcntr.qmt"), "-1>0-12") << "written in place";
+  EXPECT_EQ(dir.read("qmcntr.qmt"), "3 >0-12");
   EXPECT_EQ(dir.read("qmevali.qmt"), "-1\x1A") << "written in place";
   EXPECT_EQ(dir.read("qmpos.qmt"), "-1") << "created afresh";
   EXPECT_EQ(dir.read("qmevalo.qmt"), "-1") << "created afresh";

@@ -184,6 +184,32 @@ TEST(RunCommands, ALockedControlFileIsRetriedThenDropped) {
   f.run.ButtonResetClick();
 }
 
+// Every code goes through one queue: a reset still being retried (the first show's, while a
+// module held the lock) gives way to a new run's code, and never lands after it.
+TEST(RunCommands, AResetStillRetriedGivesWayToANewRun) {
+  TRunFixture f;
+  f.host.AddTab("Main Script", Statements(3));
+  SetBreakpoint(f.host, 0, 2);
+  std::filesystem::create_directories(f.Debug());
+  const std::string control = f.Debug() + "qmcntr.qmt";
+  WriteFileBytes(control, "1");
+  {
+    const int fd = ::open(control.c_str(), O_RDWR);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    f.run.ResetControlFile(TControlWriteMode::InPlaceOrCreate);
+    EXPECT_EQ(f.run.QueuedCodes(), 1u) << "retried from the timer";
+    EXPECT_FALSE(f.run.HoldsDebugFolder()) << "the lock taken for the try is let go";
+    ::close(fd);
+  }
+  f.run.RunButtonClick();
+  EXPECT_EQ(f.run.QueuedCodes(), 0u) << "the new run's code took the reset's place";
+  ASSERT_TRUE(f.Stopped(0)) << "the module was not reset: it stops at the breakpoint";
+  EXPECT_EQ(f.host.pausedLine, 2);
+  f.run.RunButtonClick();
+  ASSERT_TRUE(f.Finished());
+  EXPECT_TRUE(f.host.messages.empty()) << ::testing::PrintToString(f.host.messages);
+}
+
 TEST(RunCommands, BadSettingsAndFolders) {
   {
     SCOPED_TRACE("Perl is a folder");

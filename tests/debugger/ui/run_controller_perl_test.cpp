@@ -108,6 +108,7 @@ TEST(RunController, CopiesOfOneAndOfTwoTabs) {
   g.host.state.documents.Record(0)->breakpoints.Set(2, "");
   g.run.RunButtonClick();
   ASSERT_TRUE(g.Stopped(0));
+  EXPECT_EQ(g.host.runInputCalls, 1) << "one look at the window's inputs for both tabs";
   EXPECT_EQ(g.host.pausedLine, 2);
   EXPECT_TRUE(std::filesystem::exists(g.Debug() + "Shop/Cart/Item.pm"));
   std::string main = Read(g.Debug() + "shop.pl");

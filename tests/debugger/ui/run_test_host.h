@@ -71,12 +71,18 @@ class TTestRunHost : public IRunHost {
   }
 
   TIdeState& State() override { return state; }
-  std::string TabText(int tab) override { return texts[static_cast<size_t>(tab)]; }
+  virtual std::string TabText(int tab) { return texts[static_cast<size_t>(tab)]; }
+  TRunInputs RunInputs() override {
+    ++runInputCalls;
+    TRunInputs in;
+    for (int t = 0; t < state.documents.DocumentCount(); ++t) in.tabs.push_back({TabText(t), TabCaption(t)});
+    in.query = query;
+    in.inputMode = inputMode;
+    in.timerMarks = TimerMarks();
+    return in;
+  }
   std::string TabCaption(int tab) override { return state.documents.Sheet(tab)->Caption(); }
-  TRunQuery SimulatedQuery(int) override { return query; }
   int CaretRow() override { return caretRow; }
-  bool IntegratedDebugging() const override { return true; }
-  int InputMode() override { return inputMode; }
   std::string BatchInput() override { return batch; }
   std::vector<TTimerMark> TimerMarks() override { return marks; }
   void ClearOutput() override {
@@ -127,6 +133,7 @@ class TTestRunHost : public IRunHost {
   int inputMode = imFormSimulation;
   std::string batch;
   std::vector<TTimerMark> marks;
+  int runInputCalls = 0;
   std::string output;
   std::string outputAtStop;  // the output pane when the last paused line was shown
   std::string mail[2];

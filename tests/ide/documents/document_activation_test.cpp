@@ -5,8 +5,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "debugger/protocol/control_file.h"
-#include "debugger/protocol/control_retry.h"
 #include "ide/documents/document_fixture.h"
 #include "platform/profile.h"
 #include "support/child_process.h"
@@ -15,8 +13,7 @@ namespace {
 
 class ActivationTest : public DocumentFixture {
  protected:
-  ActivationTest() : control(dir.file("inst/debug/qmcntr.qmt")) {
-    std::filesystem::create_directories(dir.file("inst/debug"));
+  ActivationTest() {
     Ed(0).Type("busy");  // every file goes into a tab of its own
   }
   // Changes PATH behind the program's back, with a write time that surely differs.
@@ -24,7 +21,6 @@ class ActivationTest : public DocumentFixture {
     std::string p = dir.write(name, text);
     std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(5));
   }
-  TControlFile control;
 };
 
 TEST_F(ActivationTest, AutosaveKeepsABackupBesideEachFile) {
@@ -37,7 +33,7 @@ TEST_F(ActivationTest, AutosaveKeepsABackupBesideEachFile) {
   Ed(2).Type("b new\r\n");
   Ed(3).Type("tool new\r\n");
   Ed(4).Type("untitled");
-  commands->Deactivate(control, false);
+  commands->Autosave();
   EXPECT_EQ(dir.read("one/a.bak"), "a old\n");
   EXPECT_EQ(dir.read("two/b.bak"), "b old\n");
   EXPECT_EQ(dir.read("one/a.pl"), "a old\na new\n");
@@ -50,19 +46,6 @@ TEST_F(ActivationTest, AutosaveKeepsABackupBesideEachFile) {
   EXPECT_TRUE(Ed(4).Modified());
   EXPECT_TRUE(Ed(0).Modified());  // untitled: nothing written
   EXPECT_EQ(docs().Record(1)->lastWrite, std::filesystem::last_write_time(dir.file("one/a.pl")));
-  // No control file: nothing parked, nothing said.
-  EXPECT_TRUE(prompter.Asked().empty());
-  EXPECT_EQ(state->parkedControlCode, "");
-}
-
-TEST_F(ActivationTest, AControlFileThatCannotBeOpenedStillAutosaves) {
-  state->settings.autosave = 1;
-  std::filesystem::create_directories(control.Path());  // in the way: cannot be opened
-  OpenPath(Script("a.pl", "old\n"));
-  Ed(1).Type("new");
-  commands->Deactivate(control, true);
-  EXPECT_EQ(dir.read("a.pl"), "old\nnew");
-  EXPECT_EQ(state->parkedControlCode, "");
   EXPECT_TRUE(prompter.Asked().empty());
 }
 
@@ -79,14 +62,14 @@ TEST_F(ActivationTest, AKillDuringTheBackupCopyLeavesTheOldBackupWhole) {
   const pid_t pid = StartChild([&] {
     struct rlimit limit {1 << 20, 1 << 20};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    commands->Deactivate(control, false);
+    commands->Autosave();
     return 0;
   });
   EXPECT_EQ(WaitChild(pid), 128 + SIGXFSZ);
   EXPECT_TRUE(dir.read("big.bak") == oldBackup) << "the old backup was cut";
 
   ::chmod(script.c_str(), 0600);
-  commands->Deactivate(control, false);
+  commands->Autosave();
   EXPECT_EQ(dir.read("big.bak"), std::string(3 << 20, 's'));
   struct stat st {};
   ::stat(dir.file("big.bak").c_str(), &st);
@@ -97,33 +80,9 @@ TEST_F(ActivationTest, AKillDuringTheBackupCopyLeavesTheOldBackupWhole) {
 TEST_F(ActivationTest, AutosaveOffWritesNothing) {
   OpenPath(Script("a.pl", "old\n"));
   Ed(1).Type("new");
-  commands->Deactivate(control, false);
+  commands->Autosave();
   EXPECT_EQ(dir.read("a.pl"), "old\n");
   EXPECT_TRUE(Ed(1).Modified());
-}
-
-TEST_F(ActivationTest, AWaitingScriptIsParkedAndRestored) {
-  struct Case {
-    bool linePaused;
-    std::string parked;
-    std::string restored;
-  };
-  const Case cases[] = {{true, "S >0-5", "1 >0-5"}, {false, "S", "1 >"}};
-  for (const Case& c : cases) {
-    WriteFileBytes(control.Path(), "1 >0-5");
-    TControlFile file(control.Path());
-    commands->Deactivate(file, c.linePaused);
-    EXPECT_EQ(state->parkedControlCode, "1 >");
-    EXPECT_EQ(ReadFileBytes(control.Path()), c.parked);
-    std::optional<TControlRetry> retry = commands->RestoreParked(file, c.linePaused);
-    EXPECT_FALSE(retry.has_value());
-    EXPECT_EQ(state->parkedControlCode, "");
-    EXPECT_EQ(ReadFileBytes(control.Path()), c.restored);
-  }
-  WriteFileBytes(control.Path(), "2");
-  commands->Deactivate(control, false);
-  EXPECT_EQ(state->parkedControlCode, "");
-  EXPECT_EQ(ReadFileBytes(control.Path()), "2");
 }
 
 TEST_F(ActivationTest, ReloadAsksByTheTabsState) {

@@ -204,8 +204,6 @@ TEST_F(DocumentTableTest, IdeStateDerivedPathsAndCutTexts) {
 
   state.SetCommandLine(std::string(400, 'a'));
   EXPECT_EQ(state.commandLine.size(), 299u);
-  state.SetParkedControlCode("1 >3-40");
-  EXPECT_EQ(state.parkedControlCode, "1 >");
   EXPECT_EQ(PerlSingleQuoted("a\\b'c"), "a\\\\b\\'c");
 }
 

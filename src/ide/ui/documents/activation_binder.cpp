@@ -4,16 +4,9 @@
 
 #include "ide/documents/document_commands.h"
 
-TActivationBinder::TActivationBinder(TDocumentCommands& commands, TControlFile& control,
-                                     std::function<bool()> linePaused, std::function<bool()> holdsFolder,
-                                     QObject* parent)
-    : QObject(parent),
-      commands_(commands),
-      control_(control),
-      linePaused_(std::move(linePaused)),
-      holdsFolder_(std::move(holdsFolder)) {
-  retryTimer_.setInterval(TControlRetry::kDelayMs);
-  connect(&retryTimer_, &QTimer::timeout, this, &TActivationBinder::RetryTick);
+TActivationBinder::TActivationBinder(TDocumentCommands& commands, std::function<void()> park,
+                                     std::function<void()> restore, QObject* parent)
+    : QObject(parent), commands_(commands), park_(std::move(park)), restore_(std::move(restore)) {
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     connect(app, &QGuiApplication::applicationStateChanged, this, &TActivationBinder::StateChanged);
 }
@@ -27,25 +20,11 @@ void TActivationBinder::StateChanged(Qt::ApplicationState state) {
 }
 
 void TActivationBinder::FormDeactivate() {
-  // A restore still being retried stops; its code stays parked for the next activation.
-  if (retry_) {
-    retryTimer_.stop();
-    retry_.reset();
-  }
-  // Another window's script is not this one's to park.
-  if (holdsFolder_ && !holdsFolder_()) return commands_.Autosave();
-  commands_.Deactivate(control_, linePaused_ && linePaused_());
+  if (park_) park_();
+  commands_.Autosave();
 }
 
 void TActivationBinder::AppActivate() {
-  retry_ = commands_.RestoreParked(control_, linePaused_ && linePaused_());
-  if (retry_) retryTimer_.start();
+  if (restore_) restore_();
   commands_.CheckReloads();
-}
-
-void TActivationBinder::RetryTick() {
-  if (!retry_ || retry_->Attempt() != TControlRetry::TStep::Again) {
-    retryTimer_.stop();
-    retry_.reset();
-  }
 }

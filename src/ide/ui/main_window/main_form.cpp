@@ -87,14 +87,6 @@ TMainForm::TMainForm(TMainFormServices services, TForm5* splash, QWidget* parent
   state_ = std::make_unique<TIdeState>(sheets);
   BuildStatusBar();
   BuildCommands();
-  controlRetryTimer_.setInterval(TControlRetry::kDelayMs);
-  connect(&controlRetryTimer_, &QTimer::timeout, this, [this] {
-    if (!controlRetry_) return controlRetryTimer_.stop();
-    if (controlRetry_->Attempt() != TControlRetry::TStep::Again) {
-      controlRetry_.reset();
-      controlRetryTimer_.stop();
-    }
-  });
   qApp->installEventFilter(this);
   HandKeyboardBackOnClose(*this);
   // The settings and the install folder first: every part may read them as it is made.

@@ -26,8 +26,6 @@
 #include "cgi/form/form_field_table.h"
 #include "cgi/mail/email_rec.h"
 #include "cgi/ui/cgi_wizard_host.h"
-#include "debugger/protocol/control_file.h"
-#include "debugger/protocol/control_retry.h"
 #include "debugger/ui/debug_host.h"
 #include "debugger/ui/mail_pane.h"
 #include "debugger/ui/run_host.h"
@@ -245,8 +243,6 @@ class TMainForm : public QMainWindow,
   // Asks for the printer and prints EDITOR: its selection's rows with SELECTION, else all.
   bool PrintEditor(TCustomVizodiVidu& editor, bool selection = false);
   void SaveTemplatesAndAutoReplace();
-  // Writes CODE into the control file, retrying from a timer while it is busy.
-  void RetryControlWrite(const std::string& code, TControlWriteMode mode);
   // The font of the plain text panes (input data, output copies): the script editors' face.
   static QFont TextPaneFont(const TFontAttributes& editorFont);
 
@@ -285,9 +281,9 @@ class TMainForm : public QMainWindow,
   void RecentFilesChanged(const std::vector<std::string>& paths) override;
 
   // ---- IRunHost (main_form_run.cpp)
-  std::string TabText(int tab) override;
+  TRunInputs RunInputs() override;
   std::string TabCaption(int tab) override;
-  TRunQuery SimulatedQuery(int tab) override;
+  TRunQuery SimulatedQuery(int tab);  // main_form_cgi_host.cpp
   int CaretRow() override;
   int InputMode() override;
   std::string BatchInput() override;
@@ -350,7 +346,7 @@ class TMainForm : public QMainWindow,
   void SetScriptMenu(const std::vector<TEdScriptMenuItem>& items) override;
   void AttachPerlHighlighter(TVizodiViduWidget& editor) override;
 
-  // ---- TOptionsHost (main_form_options.cpp); IntegratedDebugging() is IRunHost's too
+  // ---- TOptionsHost (main_form_options.cpp)
   bool IntegratedDebugging() const override { return integratedDebugging_; }
   void SetIntegratedDebugging(bool on) override { integratedDebugging_ = on; }
   void ResetRunAndDropRunCopies() override;
@@ -376,15 +372,12 @@ class TMainForm : public QMainWindow,
   void ScriptGenerated() override;
   TScriptEditorWidget* MainScriptEditor() const;
 
-  // ---- Services, settings and the files of the debug folder
+  // ---- Services and settings
   TMainFormServices services_;
   QPointer<TForm5> splash_;
   std::unique_ptr<TRegistryStore> registry_;
   TSettingsFile settingsFile_;
   std::unique_ptr<TIdeState> state_;
-  std::unique_ptr<TControlFile> controlFile_;
-  std::optional<TControlRetry> controlRetry_;
-  QTimer controlRetryTimer_;
   // The main script's project, its form fields and mails: the documents, the CGI side and
   // the wizard share them.
   TProject project_;

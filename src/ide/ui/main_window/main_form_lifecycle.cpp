@@ -126,7 +126,6 @@ void TMainForm::FormCreate() {
   RichEditOutput->Control().InstallNewParser(1, &VizodiViduParser2);
 
   s.CurrentFileName.clear();
-  s.parkedControlCode.clear();
   s.documents.ActiveEditor = editors_[0];
   s.SetCommandLine(services_.commandLine);
   s.executionFolder.clear();
@@ -175,7 +174,6 @@ void TMainForm::FormCreate() {
   output.SetVisiblePropEdPages(output.GetVisiblePropEdPages() & ~((1 << ppAUTOCORRECT) | (1 << ppTEMPLATES)));
 
   ForceDirectories(DebugFolder(s.installFolder));
-  controlFile_ = std::make_unique<TControlFile>(TProtocolFiles(DebugFolder(s.installFolder)).Control());
   // No interpreter named: the one on PATH. The documentation folder stays as set; the
   // folders the original derived from the interpreter's path do not exist here.
   if (s.settings.perl.empty()) s.settings.perl = FindPerl();
@@ -244,23 +242,6 @@ void TMainForm::showEvent(QShowEvent* event) {
   }
 }
 
-void TMainForm::RetryControlWrite(const std::string& code, TControlWriteMode mode) {
-  controlRetryTimer_.stop();
-  // Each try only while this window may touch the debug folder; another's run keeps its code.
-  controlRetry_.emplace([this, code, mode] {
-    const bool held = run_->HoldsDebugFolder();
-    if (!run_->HoldDebugFolder()) return TControlOutcome::Done;
-    const TControlOutcome outcome = controlFile_->Write(code, mode);
-    if (!held) run_->LetGoOfDebugFolder();
-    return outcome;
-  });
-  if (controlRetry_->Attempt() == TControlRetry::TStep::Again) {
-    controlRetryTimer_.start();
-  } else {
-    controlRetry_.reset();
-  }
-}
-
 void TMainForm::FormShow() {
   TIdeState& s = *state_;
   delete splash_.data();
@@ -292,7 +273,7 @@ void TMainForm::FormShow() {
   // longer tail, as the module reads only its start. Not while another window runs there.
   if (run_->HoldDebugFolder()) {
     ResetProtocolFiles(TProtocolFiles(DebugFolder(s.installFolder)));
-    RetryControlWrite("-1", TControlWriteMode::InPlaceOrCreate);
+    run_->ResetControlFile(TControlWriteMode::InPlaceOrCreate);
     run_->LetGoOfDebugFolder();
   }
 
@@ -383,12 +364,10 @@ void TMainForm::FormClose() {
   SaveTemplatesAndAutoReplace();
   // Reset ends perl's process group and reaps it.
   run_->ButtonResetClick();
-  controlRetryTimer_.stop();
-  controlRetry_.reset();
   // The folder is cleaned only while this window holds it: another window's run goes on
   // there.
   if (run_->HoldDebugFolder()) {
-    controlFile_->Write("-1", TControlWriteMode::InPlace);
+    run_->ResetControlFile(TControlWriteMode::InPlace);
     const TProtocolFiles files(DebugFolder(s.installFolder));
     DeleteMatchingFiles(files.Folder(), "*.*");
   }

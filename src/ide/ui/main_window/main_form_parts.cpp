@@ -49,10 +49,9 @@ class THintKeyFilter : public QObject {
 void TMainForm::BuildParts() {
   documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), project_, fields_, mails_,
                                                    static_cast<IDocumentHooks&>(*this));
-  activation_ = std::make_unique<TActivationBinder>(
-      *documents_, *controlFile_, [this] { return run_->Session().PausedLine() >= 0; },
-      [this] { return run_->HoldsDebugFolder(); });
   run_ = std::make_unique<TRunController>(static_cast<IRunHost&>(*this), services_.settingsPath, this);
+  activation_ = std::make_unique<TActivationBinder>(
+      *documents_, [this] { run_->ParkWaitingCode(); }, [this] { run_->RestoreParkedCode(); });
   breaks_ = std::make_unique<TBreakpointCommands>(static_cast<IDebugHost&>(*this), *run_, Prompter(), Help());
   eval_ = std::make_unique<TEvaluation>(static_cast<IDebugHost&>(*this), *run_, Prompter(), Help());
   editing_ = std::make_unique<TEditComponents>(static_cast<TEditHost&>(*this));

@@ -19,10 +19,18 @@
 #include "ide/ui/main_window/main_form.h"
 #include "platform/ui/text_codec.h"
 
-std::string TMainForm::TabText(int tab) {
-  TVizodiViduWidget* e = Editor(tab);
-  if (!e) return {};
-  return e->Control().Text();  // one CR per line end; the run copy makes them LF
+TRunInputs TMainForm::RunInputs() {
+  TRunInputs in;
+  for (int t = 0; t < state_->documents.DocumentCount(); ++t) {
+    TVizodiViduWidget* e = Editor(t);
+    // One CR per line end; the run copy makes them LF.
+    in.tabs.push_back({e ? e->Control().Text() : std::string(), TabCaption(t)});
+  }
+  in.query = SimulatedQuery(0);
+  in.inputMode = InputMode();
+  in.integratedDebugging = IntegratedDebugging();
+  in.timerMarks = TimerMarks();
+  return in;
 }
 
 std::string TMainForm::TabCaption(int tab) {
