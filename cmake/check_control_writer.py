@@ -8,7 +8,7 @@ only the run controller (src/debugger/ui/run_controller.*) may name the control 
 or its retries. Tests and benchmarks play the module and may.
 Usage: check_control_writer.py REPO_ROOT
 """
-import os
+import pathlib
 import re
 import sys
 
@@ -20,27 +20,21 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
-    root = sys.argv[1]
+    root = pathlib.Path(sys.argv[1])
     found = []
-    for dirpath, _, files in os.walk(os.path.join(root, "src")):
-        for name in sorted(files):
-            if not name.endswith((".h", ".cpp")):
-                continue
-            path = os.path.join(dirpath, name)
-            rel = os.path.relpath(path, root).replace(os.sep, "/")
-            if rel.startswith(ALLOWED):
-                continue
-            with open(path, encoding="latin-1") as f:
-                for number, line in enumerate(f, 1):
-                    m = NAMES.search(line)
-                    if m:
-                        found.append(f"{rel}:{number}: {m.group(1)}")
-    for line in found:
-        print(line)
-    if found:
-        print("the control file is written by the run controller's queue alone")
-        return 1
-    return 0
+    for path in sorted(root.joinpath("src").rglob("*")):
+        rel = path.relative_to(root).as_posix()
+        if path.suffix not in (".h", ".cpp") or rel.startswith(ALLOWED):
+            continue
+        for number, line in enumerate(path.read_text(encoding="latin-1").splitlines(), 1):
+            m = NAMES.search(line)
+            if m:
+                found.append(f"{rel}:{number}: {m.group(1)}")
+    if not found:
+        return 0
+    print("\n".join(found))
+    print("the control file is written by the run controller's queue alone")
+    return 1
 
 
 if __name__ == "__main__":

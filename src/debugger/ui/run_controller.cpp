@@ -684,7 +684,7 @@ void TRunController::ResetRun(bool dropHeld) {
   // perl has gone: what its files hold was read, or is no longer wanted.
   output_.ReleaseAll();
   errors_.ReleaseAll();
-  ClearQueue();
+  // Before any run the first show's reset may still be retried: it stays.
   if (files_) QueueReset(TControlWriteMode::InPlaceOrCreate, false);
   // The debug folder's copies and modules go; the next run installs the module again.
   if (files_) {

@@ -291,7 +291,9 @@ TEST_F(MainFormDebug, LeavingTheWindowWhilePausedParksTheCodeInPlace) {
   const std::string control = DebugFile(kControlFileName);
   ASSERT_TRUE(WriteProtocolFile(control, "1 >0-12"));
   emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-  EXPECT_EQ(ReadProtocolFile(control).value_or(""), "S >0-12");
+  // Parked at once, or at a retry when the module held the lock for a moment.
+  EXPECT_TRUE(RunUntil([&] { return ReadProtocolFile(control).value_or("") == "S >0-12"; }))
+      << ReadProtocolFile(control).value_or("");
   prompter.AnswerMessage(mrNo);  // the script's file, written by the test, is newer than its tab
   emit qApp->applicationStateChanged(Qt::ApplicationActive);
   EXPECT_TRUE(RunUntil([&] { return ReadProtocolFile(control).value_or("") == "1 >0-12"; }))

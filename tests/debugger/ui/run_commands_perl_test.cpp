@@ -184,22 +184,29 @@ TEST(RunCommands, ALockedControlFileIsRetriedThenDropped) {
   f.run.ButtonResetClick();
 }
 
-// Every code goes through one queue: a reset still being retried (the first show's, while a
-// module held the lock) gives way to a new run's code, and never lands after it.
+// Every code goes through one queue: the first show's reset, retried while a module holds
+// the lock, outlives a Stop/Reset before any run, and gives way to a new run's code rather
+// than land after it.
 TEST(RunCommands, AResetStillRetriedGivesWayToANewRun) {
   TRunFixture f;
   f.host.AddTab("Main Script", Statements(3));
   SetBreakpoint(f.host, 0, 2);
   std::filesystem::create_directories(f.Debug());
   const std::string control = f.Debug() + "qmcntr.qmt";
-  WriteFileBytes(control, "1");
-  {
+  for (bool run : {false, true}) {
+    WriteFileBytes(control, "1");
     const int fd = ::open(control.c_str(), O_RDWR);
     ASSERT_EQ(flock(fd, LOCK_EX), 0);
     f.run.ResetControlFile(TControlWriteMode::InPlaceOrCreate);
     EXPECT_EQ(f.run.QueuedCodes(), 1u) << "retried from the timer";
     EXPECT_FALSE(f.run.HoldsDebugFolder()) << "the lock taken for the try is let go";
+    if (!run) f.run.ButtonResetClick();
+    EXPECT_EQ(f.run.QueuedCodes(), 1u);
     ::close(fd);
+    if (!run) {
+      ASSERT_TRUE(RunUntil([&] { return f.run.QueuedCodes() == 0; }));
+      EXPECT_EQ(ReadProtocolFile(control).value_or(""), "-1");
+    }
   }
   f.run.RunButtonClick();
   EXPECT_EQ(f.run.QueuedCodes(), 0u) << "the new run's code took the reset's place";

@@ -41,6 +41,12 @@ class ActivationBinderTest : public DocumentFixture {
   void Switch(Qt::ApplicationState s) { emit qApp->applicationStateChanged(s); }
   std::string ControlPath() const { return run.Debug() + "qmcntr.qmt"; }
   std::string Control() const { return ReadProtocolFile(ControlPath()).value_or("(missing)"); }
+  // The control file once every code went out: the module may hold its lock for a moment,
+  // and then a code waits for the next try.
+  std::string Sent() {
+    EXPECT_TRUE(RunUntil([&] { return run.run.QueuedCodes() == 0; }));
+    return Control();
+  }
   // The script of run steps to its first line and waits there, nothing left to write.
   void PauseAtFirstLine() {
     run.host.AddTab("Main Script", "$::a = 1;\n$::b = 2;\n$::c = 3;\n$::d = 4;\n");
@@ -71,13 +77,13 @@ TEST_F(ActivationBinderTest, LeavingAutosavesAndParksComingBackRestoresAndReload
   Switch(Qt::ApplicationHidden);  // still away: nothing more happens
   EXPECT_EQ(dir.read("a.pl"), "old\nnew");
   EXPECT_EQ(dir.read("a.bak"), "old\n");
-  EXPECT_EQ(Control(), "S");
+  EXPECT_EQ(Sent(), "S");
 
   std::string p = dir.write("a.pl", "changed outside\n");
   std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(5));
   prompter.AnswerMessage(mrYes);
   Switch(Qt::ApplicationActive);
-  EXPECT_EQ(Control(), "1");
+  EXPECT_EQ(Sent(), "1");
   EXPECT_EQ(Ed(0).text, "changed outside\r\n");
   EXPECT_EQ(prompter.Pending(), 0u);
   StepsOn(2);
@@ -108,7 +114,7 @@ TEST_F(ActivationBinderTest, ABusyRestoreIsRetriedOnATimer) {
   Bind(run.run);
   PauseAtFirstLine();
   Switch(Qt::ApplicationInactive);
-  ASSERT_EQ(Control(), "S");
+  ASSERT_EQ(Sent(), "S");
 
   // The module holds the lock: the restore waits without blocking the window.
   THeldLock lock(ControlPath());
@@ -120,15 +126,15 @@ TEST_F(ActivationBinderTest, ABusyRestoreIsRetriedOnATimer) {
   EXPECT_EQ(run.run.QueuedCodes(), 0u);
   lock.Release();
   Switch(Qt::ApplicationActive);
-  EXPECT_EQ(Control(), "1");
+  EXPECT_EQ(Sent(), "1");
 
   Switch(Qt::ApplicationInactive);
+  ASSERT_EQ(Sent(), "S");
   THeldLock again(ControlPath());
   Switch(Qt::ApplicationActive);
   ASSERT_EQ(run.run.QueuedCodes(), 1u);
   again.Release();
-  ASSERT_TRUE(RunUntil([&] { return run.run.QueuedCodes() == 0; }));
-  EXPECT_EQ(Control(), "1");
+  EXPECT_EQ(Sent(), "1");
   StepsOn(2);
 }
 
@@ -150,15 +156,13 @@ TEST_F(ActivationBinderTest, TheParkAndTheCommandsReachTheModuleInOrder) {
   }
   ASSERT_TRUE(run.Stopped(1));
   EXPECT_EQ(run.host.pausedLine, 2);
-  ASSERT_TRUE(RunUntil([&] { return run.run.QueuedCodes() == 0; }));
-  EXPECT_EQ(Control(), "1");
+  EXPECT_EQ(Sent(), "1");
 
   Switch(Qt::ApplicationInactive);
-  EXPECT_EQ(Control(), "S");
+  EXPECT_EQ(Sent(), "S");
   StepsOn(3);
   Switch(Qt::ApplicationActive);
-  EXPECT_EQ(run.run.QueuedCodes(), 0u);
-  EXPECT_EQ(Control(), "1");
+  EXPECT_EQ(Sent(), "1");
   StepsOn(4);
   run.run.RunButtonClick();
   EXPECT_TRUE(run.Finished());
