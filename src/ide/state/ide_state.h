@@ -4,8 +4,8 @@
 // of the settings file.
 //
 // The texts are growable; where a longer input is cut, the cut is kept at the same length
-// (the command line, and every value read from
-// the settings or project file, which the ini engine cuts to its buffer). Paths are not
+// (the command line, and every value read from the settings or project file, which the ini
+// engine cuts to its buffer). Paths are not
 // cut: a cut path would name another file.
 #include <array>
 #include <string>
@@ -43,10 +43,11 @@ struct TIdeState {
 
   // What coordinates the handlers here. The rest has one owner each: a path to open and a
   // close's answer are the arguments and results of the document commands; the flag of an
-  // active run and the run copies' paths are the run controller's; the condition being typed
-  // is the breakpoint commands'; whether the editing components are indenting a block with
-  // Tab, and the double-click mark, are theirs; each editor's line count at its last change
-  // is the main window's; a file time that cannot be read is the file-time query's answer.
+  // active run, the run copies' paths and a parked control code are the run controller's;
+  // the condition being typed is the breakpoint commands'; whether the editing components
+  // are indenting a block with Tab, and the double-click mark, are theirs; each editor's line
+  // count at its last change is the main window's; a file time that cannot be read is the
+  // file-time query's answer.
   bool editorEventsSuppressed = false;   // change and selection handlers do nothing
   bool scriptGenerationRunning = false;  // the CGI wizard is replacing the script text
   bool modifiedShown = false;            // "MODIFIED" is in status panel 1

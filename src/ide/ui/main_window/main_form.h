@@ -283,7 +283,7 @@ class TMainForm : public QMainWindow,
   // ---- IRunHost (main_form_run.cpp)
   TRunInputs RunInputs() override;
   std::string TabCaption(int tab) override;
-  TRunQuery SimulatedQuery(int tab);  // main_form_cgi_host.cpp
+  TRunQuery SimulatedQuery();  // the run's query from the form simulation (main_form_cgi_host.cpp)
   int CaretRow() override;
   int InputMode() override;
   std::string BatchInput() override;

@@ -90,7 +90,7 @@ void TMainForm::SelectMainScript(int tab) { documents_->SelectMainScript(tab); }
 
 std::string TMainForm::ProjectPathFor(const std::string& script) { return documents_->ProjectPathFor(script); }
 
-TRunQuery TMainForm::SimulatedQuery(int) {
+TRunQuery TMainForm::SimulatedQuery() {
   TSimulatedQuery q = cgi_->RunQuery(state_->pathInfo);
   return {q.query, q.raw};
 }

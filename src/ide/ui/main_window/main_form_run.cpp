@@ -26,7 +26,7 @@ TRunInputs TMainForm::RunInputs() {
     // One CR per line end; the run copy makes them LF.
     in.tabs.push_back({e ? e->Control().Text() : std::string(), TabCaption(t)});
   }
-  in.query = SimulatedQuery(0);
+  in.query = SimulatedQuery();
   in.inputMode = InputMode();
   in.integratedDebugging = IntegratedDebugging();
   in.timerMarks = TimerMarks();
