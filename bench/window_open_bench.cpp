@@ -10,10 +10,10 @@
 // Each runs in a process of its own, nine rounds of core, command line, core, File > Open:
 // every window run has a core run just before it, so that a busy spell of the machine falls
 // on both sides alike; the best times count, a window's against the best of the core runs
-// that came just before its kind of run (as many tries on each side). The memory each holds for the file is the growth
-// of its resident memory from just before the open to the end (each time after free memory
-// went back to the system), printed with the process's resident memory at the end; the
-// allocator runs on fixed settings. Aim: each window open within 1.5 times the core's load
+// that came just before its kind of run (as many tries on each side). The memory each holds
+// for the file is the growth of its resident memory from just before the open to the end
+// (each time after free memory went back to the system), printed with the process's resident
+// memory at the end; the allocator runs on fixed settings. Aim: each window open within 1.5 times the core's load
 // and highlight, in the processor time of the thread that does the work (the best of the runs
 // each: the wall clock of a busy machine also counts the waits for a processor, and the
 // process's time the helper threads of the window system); exit status 1 when an aim is
