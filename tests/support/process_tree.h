@@ -2,26 +2,36 @@
 // What a started program left behind, read from /proc: the processes below it and the TCP
 // sockets they listen on.
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace process_tree_detail {
+// The text of a file of /proc; what was read before the process went (reading a file of a
+// process that ends meanwhile fails with ESRCH, which a std::ifstream raises as an exception).
+inline std::string ReadProcFile(const std::string& path) {
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  return text;
+}
+
 // Fields 3 (state) and 4 (parent) of /proc/PID/stat; '?' and -1 when the process is gone.
 struct TStat {
   int parent = -1;
   char state = '?';
 };
 inline TStat ReadStat(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
   TStat s;
   // The command name may hold blanks and parentheses: the fields start after the last ')'.
   const size_t close = text.rfind(')');
@@ -46,7 +56,7 @@ inline std::vector<int> AllPids() {
 inline std::set<unsigned long> ListeningInodes(int pid) {
   std::set<unsigned long> inodes;
   for (const char* table : {"tcp", "tcp6"}) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/net/" + table);
+    std::istringstream in(ReadProcFile("/proc/" + std::to_string(pid) + "/net/" + table));
     std::string line;
     std::getline(in, line);  // the heading
     while (std::getline(in, line)) {
