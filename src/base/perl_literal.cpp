@@ -16,6 +16,30 @@ std::string PerlSingleQuoted(std::string_view text) {
   return out;
 }
 
+std::string PerlByteLiteral(std::string_view text) {
+  bool printable = true;
+  for (char c : text) printable = printable && c >= 0x20 && c < 0x7F;
+  if (printable) return "'" + PerlSingleQuoted(text) + "'";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (b < 0x20 || b >= 0x7F) {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    } else {
+      if (c == '\\' || c == '"' || c == '$' || c == '@') out += '\\';
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 std::string DebugUseLibLine(std::string_view installFolder) {
   return "use lib '" + PerlSingleQuoted(installFolder) + "debug' ; ";
 }

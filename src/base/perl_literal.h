@@ -11,6 +11,11 @@ std::string PerlSingleQuoted(std::string_view text);
 // folder of INSTALLFOLDER (which ends in "/").
 std::string DebugUseLibLine(std::string_view installFolder);
 
+// TEXT as a whole Perl string literal whose bytes are exactly TEXT's, whatever the file's line
+// ends or encoding: in single quotes when it is printable ASCII, else in double quotes with
+// every other byte written as an escape ("\r", "\n", "\xC3").
+std::string PerlByteLiteral(std::string_view text);
+
 // The inside of a double-quoted Perl string taken literally: backslash, double quote, "$"
 // and "@" get a backslash, so nothing is interpolated.
 std::string PerlDoubleQuoted(std::string_view text);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <unordered_set>
 
+#include "cgi/form/form_charset.h"
+#include "cgi/form/html_character_references.h"
 #include "cgi/form/text_index.h"
 #include "platform/paths.h"
 #include "platform/stream.h"
@@ -18,13 +20,65 @@ constexpr Spellings kValue = {"value=", "VALUE=", "Value=", "value =", "VALUE ="
 constexpr Spellings kType = {"type=", "TYPE=", "Type=", "type =", "TYPE ="};
 
 std::string_view Cut(std::string_view text) { return text.substr(0, kMaxAttributeText); }
+std::string Cut(std::string text) {
+  if (text.size() > kMaxAttributeText) text.resize(kMaxAttributeText);
+  return text;
+}
+
+bool IsBlank(char c) { return kBlanks.find(c) != npos; }
+
+// The ">" that ends the tag at P as a browser's tokenizer finds it: a ">" inside a quoted
+// attribute value is part of the value. npos when a "<" outside a quoted value, an unclosed
+// quote or the end of the text comes first: the tag is then read up to its first ">".
+size_t QuotedTagEnd(std::string_view html, size_t p) {
+  enum { kName, kBeforeName, kAfterName, kBeforeValue, kUnquoted, kAfterQuoted } state = kName;
+  for (size_t i = p + 1; i < html.size(); ++i) {
+    const char c = html[i];
+    if (c == '>') return i;
+    if (c == '<') return npos;
+    const bool blank = IsBlank(c);
+    switch (state) {
+      case kName:
+        if (blank) state = kAfterName;
+        else if (c == '/') state = kBeforeName;
+        else if (c == '=') state = kBeforeValue;
+        break;
+      case kBeforeName:
+        if (!blank && c != '/') state = kName;
+        break;
+      case kAfterName:
+        if (c == '=') state = kBeforeValue;
+        else if (c == '/') state = kBeforeName;
+        else if (!blank) state = kName;
+        break;
+      case kBeforeValue:
+        if (c == '"' || c == '\'') {
+          i = html.find(c, i + 1);
+          if (i == npos) return npos;
+          state = kAfterQuoted;
+        } else if (!blank) {
+          state = kUnquoted;
+        }
+        break;
+      case kUnquoted:
+        if (blank) state = kBeforeName;
+        break;
+      case kAfterQuoted:
+        state = blank || c == '/' ? kBeforeName : kName;
+        break;
+    }
+  }
+  return npos;
+}
 
 class TFormScanner {
  public:
-  TFormScanner(std::string_view html, TFormFieldTable& table) : html_(html), index_(html), table_(table) {}
+  TFormScanner(std::string_view html, TFormFieldTable& table)
+      : html_(html), index_(html), table_(table), charset_(FormCharset(html)) {}
 
   TFormParseResult Run() {
     table_.BeginParse();
+    result_.charset = charset_;
     for (size_t p = html_.find('<'); p != npos; p = html_.find('<', p + 1)) {
       if (html_.compare(p, 3, "<!-") == 0) {
         size_t end = html_.find("->", p + 3);
@@ -50,9 +104,13 @@ class TFormScanner {
       else if (StartsText("<input", tag))
         handler = &TFormScanner::Input;
       if (!handler) continue;
+      // A "<" inside a quoted value of a field tag starts no tag: the scan goes on after it.
+      const size_t quotedEnd = QuotedTagEnd(html_, p);
+      if (quotedEnd != npos) end = quotedEnd;
       direct_ = p >= directEnd_;
       if (direct_) directEnd_ = end;
       (this->*handler)(p, end);
+      if (quotedEnd != npos) p = quotedEnd;
     }
     result_.tableFull = table_.tableFull;
     return std::move(result_);
@@ -111,10 +169,20 @@ class TFormScanner {
     return !(added == 1 && table_.Count() == before);
   }
 
-  // A named field tag: it becomes the current field and enters the lists.
-  void AddNamed(std::string_view name, int type, std::string_view value, int selected, int buttonKind) {
-    currentName_.assign(name);
+  // A named field tag: it becomes the current field and enters the lists. The name is the one
+  // the browser sends: its character references resolved, its line breaks as CR LF.
+  void AddNamed(std::string_view written, int type, std::string_view value, int selected, int buttonKind) {
+    bool nonAscii = false;
+    currentName_ = Cut(WithSubmittedLineBreaks(ResolveCharacterReferences(written, &nonAscii)));
     seenName_ = true;
+    currentLeftOut_ = nonAscii && !IsUtf8Charset(charset_);
+    if (currentLeftOut_) {
+      // The browser sends such a character in the form's own charset, which the script
+      // cannot be told here: the field is left out, and the wizard says so.
+      std::string reason = "its name refers to a character outside ASCII, and the form's charset is " + charset_;
+      if (leftOutNames_.insert(currentName_).second) result_.leftOut.push_back({std::string(written), reason});
+      return;
+    }
     if (!Add(type, value, selected, buttonKind)) return;
     const validate_rec& r = table_.At(table_.lastFieldIndex);
     if (listed_.insert(r.perlName).second) result_.fields.push_back({r.perlName, r.HasRule()});
@@ -129,7 +197,7 @@ class TFormScanner {
   void Option(size_t from, size_t to) {
     selected_ = Contains(from, to, {"selected", "SELECTED", "Selected"}) ? 1 : 0;
     if (auto value = Attribute(kValue, from, to)) {
-      currentValue_.assign(*value);
+      currentValue_ = Cut(ResolveCharacterReferences(*value));
     } else {
       // The text after the tag, up to the next tag and the end of its line.
       size_t start = to < html_.size() ? to + 1 : to;
@@ -137,9 +205,9 @@ class TFormScanner {
       size_t stop = lt == npos ? html_.size() : lt;
       size_t lineEnd = FindAnyOf("\r\n", start, stop);
       if (lineEnd != npos) stop = lineEnd;
-      currentValue_.assign(Cut(html_.substr(start, stop - start)));
+      currentValue_ = Cut(ResolveCharacterReferences(html_.substr(start, stop - start)));
     }
-    if (!seenName_) return;
+    if (!seenName_ || currentLeftOut_) return;
     Add(currentType_, currentValue_, selected_, bkNone);
   }
 
@@ -176,7 +244,7 @@ class TFormScanner {
     } else {
       selected_ = 1;
     }
-    currentValue_.assign(Attribute(kValue, from, to).value_or(std::string_view()));
+    currentValue_ = Cut(ResolveCharacterReferences(Attribute(kValue, from, to).value_or(std::string_view())));
     if (auto name = Attribute(kName, from, to)) AddNamed(*name, currentType_, currentValue_, selected_, buttonKind);
   }
 
@@ -189,15 +257,25 @@ class TFormScanner {
   TFormFieldTable& table_;
   TFormParseResult result_;
   std::unordered_set<std::string> listed_;
+  std::unordered_set<std::string> leftOutNames_;
+  std::string charset_;  // the charset the browser submits the form in
 
   // Scanner state, carried from tag to tag.
   std::string currentName_;  // HTML name of the most recent named field tag
   bool seenName_ = false;    // a field tag with a name has been read
+  bool currentLeftOut_ = false;  // the current field is one the script cannot read
   std::string currentValue_;
   int currentType_ = ftText;
   int selected_ = 0;
 };
 }  // namespace
+
+std::string LeftOutFieldsText(const TFormParseResult& result) {
+  if (result.leftOut.empty()) return {};
+  std::string text = "The generated script cannot read these fields of the form, so they are left out:";
+  for (const TLeftOutField& f : result.leftOut) text += "\n\"" + f.name + "\": " + f.reason + ".";
+  return text;
+}
 
 TFormParseResult ParseHtmlFormText(std::string_view html, TFormFieldTable& table) {
   return TFormScanner(html, table).Run();

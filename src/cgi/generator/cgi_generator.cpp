@@ -13,10 +13,18 @@
 
 namespace {
 constexpr const char* kAddError = " {\r\n\t$message = $message.$errmsg ;\r\n\t$found_err = 1 ; }\r\n\r\n";
-constexpr const char* kEmailPattern =
-    "/^.+\\@(\\[?)[a-zA-Z0-9\\-\\.]+\\.([a-zA-Z0-9]+)(\\]?)";
-constexpr const char* kMailFailed =
-    "\t$message = \"<p>Fatal Error - The email could not be sent</p>\\n\" ;\r\n\t&PrintError ; }\r\n";
+// One plain address: a local part of dot-separated atoms (no leading "-", which a mail program
+// would take for an option), "@", and a domain of dot-separated labels. No blank, comma,
+// angle bracket, double quote, group or second "@" can pass, so a mail goes to one address.
+constexpr const char* kPlainAddress =
+    R"re(/\A(?!-)[A-Za-z0-9!#\$%&'*+\/=?^_`{|}~-]+(?:\.[A-Za-z0-9!#\$%&'*+\/=?^_`{|}~-]+)*)re"
+    R"re(\@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)+\z/)re";
+
+// The error page with MESSAGE, which ends the script.
+std::string ErrorPageCall(std::string_view message) {
+  return "\t$message = \"<p>" + std::string(message) + "</p>\\n\" ;\r\n\t&PrintError ; }\r\n";
+}
+const std::string kMailFailed = ErrorPageCall("Fatal Error - The email could not be sent");
 
 // The first LIMIT bytes of the file at PATH; EFOpenError when it cannot be opened.
 std::string ReadFileStart(const std::string& path, int64_t limit) {
@@ -39,11 +47,14 @@ class TGenerator {
       : o_(o),
         table_(table),
         mails_(mails),
-        fields_(table, o.intvars || o.writeLog, o.parseMethod) {
+        fields_(table, o.intvars || o.writeLog, o.parseMethod),
+        contentType_("print \"Content-type: text/html; charset=" + PerlDoubleQuoted(WithoutLineBreaks(o.charset)) +
+                     "\\n\\n\";\r\n") {
     for (int i = 0; i < table.Count(); ++i)
       if (TakesPart(i) && table.At(i).HasRule()) anyRule_ = true;
     for (int m = 0; m < mails.Count(); ++m)
       if (mails.At(m).enabled) anyMail_ = true;
+    writesLog_ = o.writeLog && !o.recordFormat.empty();
   }
 
   std::string Run(std::string_view oldText) {
@@ -135,10 +146,7 @@ class TGenerator {
       std::string close = r.blankOk ? ")" : "";
       switch (r.kind) {
         case vkNonBlank: out += "if (" + v + " eq \"\")" + kAddError; break;
-        case vkEmail:
-          out += open + "((" + v + " =~ /(@.*@)|(\\.\\.)|(@\\.)|(\\.@)|(^\\.)/) || (" + v + " !~ " + kEmailPattern +
-                 "$/))" + close + kAddError;
-          break;
+        case vkEmail: out += open + "(" + v + " !~ " + kPlainAddress + ")" + close + kAddError; break;
         case vkNumber:
           out += open + "(" + v + " =~ /\\D/)" + close + kAddError;
           if (!r.bound1.empty())
@@ -178,23 +186,22 @@ class TGenerator {
     std::vector<int> taking;
     for (int i = 0; i < table_.Count(); ++i)
       if (TakesPart(i)) taking.push_back(i);
+    if (!writesLog_) return out;
+    // Line breaks of text areas are replaced in the record only: page and mail keep them.
+    std::string lineBreaks;
     if (o_.replaceNewLines) {
-      bool first = true;
       for (int i : taking) {
         if (table_.At(i).type != ftTextArea) continue;
-        if (first) out += "$nl_sub = '" + PerlSingleQuoted(o_.newLineChar) + "' ;\r\n";
-        first = false;
-        out += fields_.Variable(i) + " =~ s/\\r?\\n/$nl_sub/g ;\r\n";
+        if (lineBreaks.empty()) out += "$nl_sub = '" + PerlSingleQuoted(o_.newLineChar) + "' ;\r\n";
+        lineBreaks += "\t" + fields_.Variable(i) + " =~ s/\\r?\\n/$nl_sub/g ;\r\n";
       }
     }
-    if (o_.recordFormat.empty()) return out;
-    out += "\r\nopen (LOGFILE, \">> " + PerlDoubleQuoted(logFile) + "\") ;\r\n";
-    out +=
-        "\r\n#The commented flock() and seek() lines below will lock the log file to prevent collisions from"
-        "\r\n#simultaneous users. However, flock() is probably not implemented in Perl for Windows and will"
-        "\r\n#give you a fatal error. Uncomment these lines only if/when you move your script to a Unix server."
-        "\r\n\r\n#flock(LOGFILE, 2) ;     #LOCK - uncomment for locking on a Unix server."
-        "\r\n#seek(LOGFILE, 0, 2) ;   #LOCK - uncomment for locking on a Unix server.";
+    out += "\r\nif (!open (LOGFILE, '>>', \"" + PerlDoubleQuoted(logFile) + "\")) {\r\n" +
+           ErrorPageCall("Fatal Error - The log file could not be opened");
+    // The lock keeps the records of simultaneous requests whole; the seek finds the end that
+    // another request may have moved. Closing the file releases the lock.
+    out += "if (!flock (LOGFILE, 2)) {\r\n" + ErrorPageCall("Fatal Error - The log file could not be locked");
+    out += "seek (LOGFILE, 0, 2) ;";
     if (o_.recordFormat.find("$datetime") != std::string::npos) out += "\r\n$datetime = localtime ;";
     std::string print = "print LOGFILE \"" + PerlInterpolated(o_.recordFormat) + "\\n\" ;\r\n";
     if (taking.empty()) {
@@ -204,11 +211,11 @@ class TGenerator {
       // the values without line breaks and delimiters; mail and page keep the values as sent.
       std::string vars;
       for (int i : taking) vars += (vars.empty() ? "" : ", ") + fields_.Variable(i);
-      out += "\r\n\r\n{\r\n\tlocal (" + vars + ") = (" + vars + ") ;\r\n\tforeach (" + vars + ") { s/[\\r\\n" +
-             (o_.commaDelimiter ? "," : "\\t") + "]+/ /g if defined ; }\r\n\t" + print + "}\r\n";
+      out += "\r\n\r\n{\r\n\tlocal (" + vars + ") = (" + vars + ") ;\r\n" + lineBreaks + "\tforeach (" + vars +
+             ") { s/[\\r\\n" + (o_.commaDelimiter ? "," : "\\t") + "]+/ /g if defined ; }\r\n\t" + print + "}\r\n";
     }
-    out += "\r\n#flock(LOGFILE, 8) ;     #UNLOCK - uncomment for locking on a Unix server.";
-    out += "\r\n\r\nclose (LOGFILE) ;\r\n\r\n";
+    out += "\r\nif (!close (LOGFILE)) {\r\n" + ErrorPageCall("Fatal Error - The log file could not be written");
+    out += "\r\n";
     return out;
   }
 
@@ -223,20 +230,23 @@ class TGenerator {
       // One address, no line break to forge headers with, and nothing the mail program could
       // take for an option.
       out += "$recip =~ s/[\\r\\n]//g ;\r\n";
-      out += "if (($recip =~ /(@.*@)|(\\.\\.)|(@\\.)|(\\.@)|(^\\.)|(^-)/) || ($recip !~ " + std::string(kEmailPattern) +
-             "\\z/)) {\r\nprint \"Content-type: text/html\\n\\n\" ;\r\nprint \"Fatal Error - Invalid email\" ; \r\nexit 0; }\r\n";
+      out += "if ($recip !~ " + std::string(kPlainAddress) + ") {\r\n" + ErrorPageCall("Fatal Error - Invalid email");
       if (o_.emailCommandLine) {
-        out += "\r\nif (!open (MAIL, \"|-\", $mail_prog, $recip)) {\r\n" + std::string(kMailFailed);
+        out += "\r\nif (!open (MAIL, \"|-\", $mail_prog, $recip)) {\r\n" + kMailFailed;
       } else {
-        out += "\r\nif (!open (MAIL, \"|$mail_prog -t\")) {\r\n" + std::string(kMailFailed);
+        out += "\r\nif (!open (MAIL, \"|$mail_prog -t\")) {\r\n" + kMailFailed;
         out += "print MAIL \"To: $recip\\n\";\r\n";
       }
       out += HeaderLines("$mail_from", mail.from, {"Reply-to", "From"});
       if (!mail.subject.empty()) out += HeaderLines("$mail_subject", mail.subject, {"Subject"});
+      // The body is the values as typed: say which charset they are in.
+      out += "print MAIL \"MIME-Version: 1.0\\n\";\r\nprint MAIL \"Content-Type: text/plain; charset=" +
+             PerlDoubleQuoted(WithoutLineBreaks(o_.charset)) +
+             "\\n\";\r\nprint MAIL \"Content-Transfer-Encoding: 8bit\\n\";\r\n";
       out += "print MAIL \"\\n\\n\";\r\n";
       if (mail.body) ConvertHtmlToPrint(*mail.body, out, m + 1, fields_);
       out += "print MAIL \"\\n\\n\";\r\n";
-      out += "if (!close (MAIL)) {\r\n" + std::string(kMailFailed);
+      out += "if (!close (MAIL)) {\r\n" + kMailFailed;
       if (mail.useCondition) out += "\r\n}\r\n\r\n";
     }
     return out;
@@ -256,7 +266,7 @@ class TGenerator {
       std::string address = PerlDoubleQuoted(WithoutLineBreaks(o_.redirectAddress));
       return "print \"Location: " + address + "\\nURI: " + address + "\\n\\n\" ;\r\n";
     }
-    std::string out = "print \"Content-type: text/html\\n\\n\";\r\n";
+    std::string out = contentType_;
     // No page named: an empty page, so that the answer is still whole (a server answers a
     // script that prints no header with an error).
     if (o_.htmlOutputPath.empty()) return out + "print \"<html><body></body></html>\\n\";\r\n";
@@ -265,9 +275,9 @@ class TGenerator {
   }
 
   std::string ErrPrintBody() {
-    // The error page also answers when a mail cannot be sent.
-    if (!anyRule_ && !anyMail_) return {};
-    std::string out = "\r\nsub PrintError { \r\nprint \"Content-type: text/html\\n\\n\";\r\n";
+    // The error page also answers when a mail cannot be sent or the log cannot be written.
+    if (!anyRule_ && !anyMail_ && !writesLog_) return {};
+    std::string out = "\r\nsub PrintError { \r\n" + contentType_;
     if (!o_.errorHtmlPath.empty()) {
       if (ConvertHtmlFileToPrint(o_.errorHtmlPath, out, fields_)) usesEscape_ = true;
     } else {
@@ -283,6 +293,8 @@ class TGenerator {
   TScriptFields fields_;
   bool anyRule_ = false;
   bool anyMail_ = false;
+  bool writesLog_ = false;  // a record is written to the log
+  std::string contentType_;  // the print of a page's header
   bool usesEscape_ = false;
 };
 }  // namespace

@@ -26,6 +26,7 @@ struct TCgiWizardOptions {
   std::string mainDir;                                // installation folder holding parse.dat
   // Page 1.
   int parseMethod = pmStandard;
+  std::string charset = "UTF-8";  // the form's: the answer pages and mails say it
   // Page 2: the error page template (empty: the messages alone).
   std::string errorHtmlPath;
   // Page 3.

@@ -20,8 +20,9 @@ TScriptFields::TScriptFields(const TFormFieldTable& table, bool intvars, int par
 }
 
 std::string TScriptFields::Source(int i) const {
-  std::string name = PerlSingleQuoted(table_.At(i).fieldName);
-  return parseMethod_ == pmCgiPm ? "$query->param('" + name + "')" : "$field{'" + name + "'}";
+  // The name's bytes exactly as the browser sends them, CR LF and UTF-8 included.
+  std::string name = PerlByteLiteral(table_.At(i).fieldName);
+  return parseMethod_ == pmCgiPm ? "$query->param(" + name + ")" : "$field{" + name + "}";
 }
 
 std::string TScriptFields::Value(int i) const { return intvars_ ? Variable(i) : Source(i); }

@@ -53,6 +53,7 @@ void TForm1::ParseHtmlForm(const std::string& path) {
   }
   ComboBox1->setCurrentIndex(-1);
   if (result.tableFull) ShowMessage(kTooManyFieldsText);
+  if (!result.leftOut.empty()) ShowMessage(LeftOutFieldsText(result));
 }
 
 void TForm1::FillFieldLists() {

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "cgi/generator/cgi_generator.h"
+#include "cgi/form/form_charset.h"
 #include "cgi/form/form_field_table.h"
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
@@ -30,6 +31,7 @@ void TForm1::ButtonFinishClick() {
   o.emailCommandLine = s_.settingsFile->ReadInt(TSetting::emailCommandline) != 0;
   o.mainDir = st.installFolder;
   o.parseMethod = ParseMethod();
+  o.charset = FormCharsetOfFile(PathOf(FormEdit));
   o.errorHtmlPath = PathOf(ErrorHTMLEdit);
   o.writeLog = CheckWriteLog->isChecked();
   o.logFile = Text(EditLogFile);

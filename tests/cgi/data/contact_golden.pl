@@ -42,7 +42,7 @@ if ($first_name eq "") {
 
 $errmsg = "<p>Please enter a valid email address</p>\n" ;
 
-if (($email =~ /(@.*@)|(\.\.)|(@\.)|(\.@)|(^\.)/) || ($email !~ /^.+\@(\[?)[a-zA-Z0-9\-\.]+\.([a-zA-Z0-9]+)(\]?)$/)) {
+if ($email !~ /\A(?!-)[A-Za-z0-9!#\$%&'*+\/=?^_`{|}~-]+(?:\.[A-Za-z0-9!#\$%&'*+\/=?^_`{|}~-]+)*\@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)+\z/) {
 	$message = $message.$errmsg ;
 	$found_err = 1 ; }
 
@@ -117,27 +117,26 @@ if ($found_err) {
 # This will NOT work on your server unless you create the text file and set the permissions: chmod 660 log.txt
 
 $nl_sub = '  ' ;
-$comments =~ s/\r?\n/$nl_sub/g ;
 
-open (LOGFILE, ">> log.txt") ;
-
-#The commented flock() and seek() lines below will lock the log file to prevent collisions from
-#simultaneous users. However, flock() is probably not implemented in Perl for Windows and will
-#give you a fatal error. Uncomment these lines only if/when you move your script to a Unix server.
-
-#flock(LOGFILE, 2) ;     #LOCK - uncomment for locking on a Unix server.
-#seek(LOGFILE, 0, 2) ;   #LOCK - uncomment for locking on a Unix server.
+if (!open (LOGFILE, '>>', "log.txt")) {
+	$message = "<p>Fatal Error - The log file could not be opened</p>\n" ;
+	&PrintError ; }
+if (!flock (LOGFILE, 2)) {
+	$message = "<p>Fatal Error - The log file could not be locked</p>\n" ;
+	&PrintError ; }
+seek (LOGFILE, 0, 2) ;
 $datetime = localtime ;
 
 {
 	local ($first_name, $email, $age, $qty, $code, $zip, $comments, $colour, $news, $send) = ($first_name, $email, $age, $qty, $code, $zip, $comments, $colour, $news, $send) ;
+	$comments =~ s/\r?\n/$nl_sub/g ;
 	foreach ($first_name, $email, $age, $qty, $code, $zip, $comments, $colour, $news, $send) { s/[\r\n\t]+/ /g if defined ; }
 	print LOGFILE "$first_name\t$email\t$comments\t$colour\t$datetime\n" ;
 }
 
-#flock(LOGFILE, 8) ;     #UNLOCK - uncomment for locking on a Unix server.
-
-close (LOGFILE) ;
+if (!close (LOGFILE)) {
+	$message = "<p>Fatal Error - The log file could not be written</p>\n" ;
+	&PrintError ; }
 
 
 # ***ENDAUTOGEN:LOGFILE*** Do NOT modify this line!!  You may enter custom code after this line.
@@ -148,10 +147,9 @@ close (LOGFILE) ;
 
 $recip = $email ;
 $recip =~ s/[\r\n]//g ;
-if (($recip =~ /(@.*@)|(\.\.)|(@\.)|(\.@)|(^\.)|(^-)/) || ($recip !~ /^.+\@(\[?)[a-zA-Z0-9\-\.]+\.([a-zA-Z0-9]+)(\]?)\z/)) {
-print "Content-type: text/html\n\n" ;
-print "Fatal Error - Invalid email" ; 
-exit 0; }
+if ($recip !~ /\A(?!-)[A-Za-z0-9!#\$%&'*+\/=?^_`{|}~-]+(?:\.[A-Za-z0-9!#\$%&'*+\/=?^_`{|}~-]+)*\@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)+\z/) {
+	$message = "<p>Fatal Error - Invalid email</p>\n" ;
+	&PrintError ; }
 
 if (!open (MAIL, "|$mail_prog -t")) {
 	$message = "<p>Fatal Error - The email could not be sent</p>\n" ;
@@ -164,6 +162,9 @@ print MAIL "From: $mail_from\n";
 $mail_subject = "Thanks, " . $first_name ;
 $mail_subject =~ s/[\r\n]//g ;
 print MAIL "Subject: $mail_subject\n";
+print MAIL "MIME-Version: 1.0\n";
+print MAIL "Content-Type: text/plain; charset=UTF-8\n";
+print MAIL "Content-Transfer-Encoding: 8bit\n";
 print MAIL "\n\n";
 print MAIL "Dear ".$first_name.",\n" ;
 print MAIL "You wrote: ".$comments."\n" ;
@@ -177,10 +178,9 @@ if ($news eq 'yes') {
 
 $recip = "sales\@example.com" ;
 $recip =~ s/[\r\n]//g ;
-if (($recip =~ /(@.*@)|(\.\.)|(@\.)|(\.@)|(^\.)|(^-)/) || ($recip !~ /^.+\@(\[?)[a-zA-Z0-9\-\.]+\.([a-zA-Z0-9]+)(\]?)\z/)) {
-print "Content-type: text/html\n\n" ;
-print "Fatal Error - Invalid email" ; 
-exit 0; }
+if ($recip !~ /\A(?!-)[A-Za-z0-9!#\$%&'*+\/=?^_`{|}~-]+(?:\.[A-Za-z0-9!#\$%&'*+\/=?^_`{|}~-]+)*\@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)+\z/) {
+	$message = "<p>Fatal Error - Invalid email</p>\n" ;
+	&PrintError ; }
 
 if (!open (MAIL, "|$mail_prog -t")) {
 	$message = "<p>Fatal Error - The email could not be sent</p>\n" ;
@@ -193,6 +193,9 @@ print MAIL "From: $mail_from\n";
 $mail_subject = "Newsletter order" ;
 $mail_subject =~ s/[\r\n]//g ;
 print MAIL "Subject: $mail_subject\n";
+print MAIL "MIME-Version: 1.0\n";
+print MAIL "Content-Type: text/plain; charset=UTF-8\n";
+print MAIL "Content-Transfer-Encoding: 8bit\n";
 print MAIL "\n\n";
 print MAIL "\n\n";
 if (!close (MAIL)) {
@@ -206,7 +209,7 @@ if (!close (MAIL)) {
 
 
 # ***AUTOGEN:HTML*** Do NOT modify this line!! Do NOT enter custom code in this section.
-print "Content-type: text/html\n\n";
+print "Content-type: text/html; charset=UTF-8\n\n";
 print "<html><body>\n" ;
 print "<h1>Thank you, ".&HtmlEscape($first_name)."!</h1>\n" ;
 print '<p class="note">We will write to '.&HtmlEscape($email).'.</p>'."\n" ;
@@ -230,7 +233,7 @@ sub HtmlEscape {
 # ***AUTOGEN:ERRPRINT*** Do NOT modify this line!! Do NOT enter custom code in this section.
 
 sub PrintError { 
-print "Content-type: text/html\n\n";
+print "Content-type: text/html; charset=UTF-8\n\n";
 print "<html><body>\n" ;
 print "<h1>Please correct the following:</h1>\n" ;
 print "".$message."\n" ;

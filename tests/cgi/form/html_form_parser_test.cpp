@@ -1,5 +1,7 @@
 #include "cgi/form/html_form_parser.h"
 
+#include "cgi/form/form_charset.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/exceptions.h"
@@ -151,17 +153,99 @@ TEST(HtmlFormParser, RealWorldForm) {
 TEST(HtmlFormParser, TemplateMarkupInValues) {
   TFormFieldTable t;
   ParseHtmlForm(Data("templated_form.html"), t);
-  // A tag ends at its first ">", so markup holding ">" cuts the tag: the value is then not
-  // found, and a name written after such a value is not found either (nick).
+  // As in a browser, a ">" inside a quoted value is part of the value: the tag goes on, and a
+  // name written after such a value is read too (nick).
   ExpectRecords(t,
                 {
                     {"$csrf_token", "csrf_token", ftHidden, bkNone, "{{ csrf_token() }}!#!", "{{ csrf_token() }}"},
                     {"$user_name_", "user[name]", ftText, bkNone, "[% user.name %]!#!", "[% user.name %]"},
                     {"$city", "city", ftText, bkNone, "${city}!#!", "${city}"},
-                    {"$email", "email", ftText, bkNone, "!#!", ""},
+                    {"$email", "email", ftText, bkNone, "<%= user.email %>!#!", ""},
+                    {"$nick", "nick", ftText, bkNone, "<?php echo $nick ?>!#!", "<?php echo $nick ?>"},
                     {"$plan", "plan", ftSelect, bkNone, "!#!{{ p.id }}!#!", ""},
                 },
                 "templated form");
+}
+
+// The names a browser sends: character references resolved, line breaks as CR LF, and a ">"
+// or "<" inside a quoted value kept in it.
+TEST(HtmlFormParser, NamesAndValuesAsTheBrowserSendsThem) {
+  struct Case {
+    const char* html;
+    std::vector<Expect> records;
+  } cases[] = {
+      {R"(<input name="c&quot;d" value="Fish &amp; Chips">)", {{"$c_d", "c\"d", ftText, bkNone, "Fish & Chips!#!", "Fish & Chips"}}},
+      {"<input name=\"multi\nline\"><input name=\"cr\rlf\r\nx\"><input name=\"ref&#13;&#10;y&#xA;z\">",
+       {{"$multi__line", "multi\r\nline", ftText, bkNone, "!#!", ""},
+        {"$cr__lf__x", "cr\r\nlf\r\nx", ftText, bkNone, "!#!", ""},
+        {"$ref__y__z", "ref\r\ny\r\nz", ftText, bkNone, "!#!", ""}}},
+      {R"(<input name="</script>x" value="a>b"><input name=after>)",
+       {{"$__script_x", "</script>x", ftText, bkNone, "a>b!#!", "a>b"}, {"$after", "after", ftText, bkNone, "!#!", ""}}},
+      {R"(<input value="</form>" name=v><input name=w value='<input name=z>'>)",
+       {{"$v", "v", ftText, bkNone, "</form>!#!", "</form>"}, {"$w", "w", ftText, bkNone, "<input name=z>!#!", "<input name=z>"}}},
+      // Numeric references, with and without ";"; 0x80 to 0x9F as windows-1252; no character
+      // as U+FFFD; legacy names without ";" unless a word or "=" follows (in an attribute, as
+      // here); unknown names stay.
+      {R"(<input name="&#x48;&#105;&#33" value="&#128;&#0;&#x110000;">)",
+       {{"$Hi_", "Hi!", ftText, bkNone, "\u20ac\ufffd\ufffd!#!", "\u20ac\ufffd\ufffd"}}},
+      {R"(<input name="&copy &copyx &copy= &notit; &foo; &amp &AMP;">)",
+       {{"$____copyx__copy___notit___foo_____", "\u00a9 &copyx &copy= &notit; &foo; & &", ftText, bkNone, "!#!", ""}}},
+      {R"(<select name="s&amp;t"><option>Fish &amp; Chips<option value="&lt;b&gt;"></select>)",
+       {{"$s_t", "s&t", ftSelect, bkNone, "!#!Fish & Chips!#!<b>!#!", ""}}},
+  };
+  for (const auto& c : cases) {
+    TFormFieldTable t;
+    TFormParseResult r = ParseHtmlFormText(c.html, t);
+    ExpectRecords(t, c.records, c.html);
+    EXPECT_TRUE(r.leftOut.empty()) << c.html;
+  }
+}
+
+// A reference to a character outside ASCII in the name of a field of a form that is not in
+// UTF-8: the browser sends it in the form's charset, which the script cannot be told, so the
+// field is left out and the wizard says which and why.
+TEST(HtmlFormParser, FieldsTheScriptCannotReadAreLeftOutAndNamed) {
+  TFormFieldTable t;
+  TFormParseResult r = ParseHtmlFormText(
+      "<meta charset=\"iso-8859-1\"><input name=\"caf&eacute;\"><select name=\"&euro;\"><option>1</select>"
+      "<input name=\"plain&amp;ok\"><input name=\"caf&eacute;\">",
+      t);
+  ExpectRecords(t, {{"$plain_ok", "plain&ok", ftText, bkNone, "!#!", ""}}, "iso-8859-1");
+  ASSERT_EQ(r.leftOut.size(), 2u);
+  EXPECT_EQ(r.leftOut[0].name, "caf&eacute;");
+  EXPECT_EQ(r.charset, "iso-8859-1");
+  EXPECT_EQ(LeftOutFieldsText(r),
+            "The generated script cannot read these fields of the form, so they are left out:\n"
+            "\"caf&eacute;\": its name refers to a character outside ASCII, and the form's charset is iso-8859-1.\n"
+            "\"&euro;\": its name refers to a character outside ASCII, and the form's charset is iso-8859-1.");
+  // In UTF-8 the same names are read.
+  TFormFieldTable u;
+  TFormParseResult ru = ParseHtmlFormText("<meta charset=utf-8><input name=\"caf&eacute;\">", u);
+  EXPECT_TRUE(ru.leftOut.empty());
+  EXPECT_EQ(LeftOutFieldsText(ru), "");
+  ASSERT_EQ(u.Count(), 1);
+  EXPECT_EQ(u.At(0).fieldName, "caf\u00e9");
+}
+
+TEST(FormCharset, FromTheFormOrThePage) {
+  struct Case {
+    const char* html;
+    const char* charset;
+  } cases[] = {
+      {"<form><input name=a></form>", "UTF-8"},
+      {"<meta charset=\"utf-8\"><form>", "UTF-8"},
+      {"<META CHARSET=UTF8>", "UTF-8"},
+      {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">", "ISO-8859-1"},
+      {"<meta charset=\"windows-1252\"><form accept-charset=\"utf-8 iso-8859-1\">", "UTF-8"},
+      {"<meta charset=\"utf-8\"><form accept-charset='Shift_JIS, utf-8'>", "Shift_JIS"},
+      {"<meta name=viewport><meta charset=koi8-r>", "koi8-r"},
+      {"<meta charset=\"\\\";print 1\">", "UTF-8"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormCharset(c.html), c.charset) << c.html;
+  TempDir dir;
+  EXPECT_EQ(FormCharsetOfFile(dir.write("f.htm", "<meta charset=koi8-r>")), "koi8-r");
+  EXPECT_EQ(FormCharsetOfFile(dir.file("missing.htm")), "UTF-8");
+  EXPECT_EQ(FormCharsetOfFile(""), "UTF-8");
 }
 
 TEST(HtmlFormParser, ListsShowRulesAndEachNameOnce) {

@@ -2,7 +2,13 @@
 // run them, with QUERY_STRING set and a fake mail program that records what it was given.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -220,7 +226,8 @@ TEST(CgiScriptPerl, EachParseMethodAnswersLogsAndMails) {
 
     ProgramRun run = bench.Get(path, Query(GoodContact()));
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out.rfind("Content-type: text/html\n\n<html><body>\n<h1>Thank you, Ann!</h1>\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("Content-type: text/html; charset=UTF-8\n\n<html><body>\n<h1>Thank you, Ann!</h1>\n", 0), 0u)
+        << run.out;
     EXPECT_HAS(run.out, "<p class=\"note\">We will write to ann@example.com.</p>\n");
     EXPECT_HAS(run.out, "<p>Colour: Green; total $5 @ 10% off;  ");
     EXPECT_HAS(run.out, "; [$ not a name] [$open\n</body></html>\n");
@@ -237,13 +244,15 @@ TEST(CgiScriptPerl, EachParseMethodAnswersLogsAndMails) {
 
     auto mails = bench.Mails();
     ASSERT_EQ(mails.size(), 2u);
+    // The log replaces the text area's line breaks; the mail keeps them.
+    const std::string mime = "MIME-Version: 1.0\nContent-Type: text/plain; charset=UTF-8\nContent-Transfer-Encoding: 8bit\n";
     EXPECT_EQ(mails[0],
               "ARG: -t\nINPUT:\nTo: ann@example.com\nReply-to: webmaster@example.com\nFrom: webmaster@example.com\n"
-              "Subject: Thanks, Ann\n\n\nDear Ann,\nYou wrote: Hello there, a long comment  second line\n"
+              "Subject: Thanks, Ann\n" + mime + "\n\nDear Ann,\nYou wrote: Hello there, a long comment\r\nsecond line\n"
               "Our \"best\" price: $10 @ shop\n\n\n");
     EXPECT_EQ(mails[1],
               "ARG: -t\nINPUT:\nTo: sales@example.com\nReply-to: ann@example.com\nFrom: ann@example.com\n"
-              "Subject: Newsletter order\n\n\n\n\n");
+              "Subject: Newsletter order\n" + mime + "\n\n\n\n");
   }
 }
 
@@ -257,7 +266,7 @@ TEST(CgiScriptPerl, FailedRulesShowTheErrorPageAndNothingElse) {
                                             {"zip", "123"}, {"comments", "short"}}));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
-              "Content-type: text/html\n\n<html><body>\n<h1>Please correct the following:</h1>\n"
+              "Content-type: text/html; charset=UTF-8\n\n<html><body>\n<h1>Please correct the following:</h1>\n"
               "<p>Field 'first-name' must be filled in.</p>\n<p>Please enter a valid email address</p>\n"
               "<p>The value in field 'age' is not valid</p>\n<p>Order 1 to 999</p>\n"
               "<p>The password you entered is not valid.</p>\n<p>A post code has 5 characters</p>\n"
@@ -303,7 +312,6 @@ TEST(CgiScriptPerl, RecipientsAreChecked) {
       {"a line break and a second header", false, "victim@example.com\nX-Spam: yes", "Ann", false, ""},
       {"an option for the mail program", true, "-oQ/tmp/x@example.com", "Ann", false, ""},
       {"an option in -t mode", false, "-bi@example.com", "Ann", false, ""},
-      {"two addresses", false, "a@example.com, b@example.com", "Ann", false, ""},
       {"a From line break stays in one header", false, "ann@example.com", "Ann\r\nBcc: spam@example.com", true,
        "Reply-to: AnnBcc: spam@example.com <shop@example.com>\nFrom: AnnBcc: spam@example.com <shop@example.com>\n"},
   };
@@ -327,8 +335,138 @@ TEST(CgiScriptPerl, RecipientsAreChecked) {
       EXPECT_HAS(run.out, "<p>Sent to ann@example.com") << c.what;
     } else {
       EXPECT_TRUE(sent.empty()) << c.what;
-      EXPECT_EQ(run.out, "Content-type: text/html\n\nFatal Error - Invalid email") << c.what;
+      EXPECT_EQ(run.out, "Content-type: text/html; charset=UTF-8\n\n<p>Fatal Error - Invalid email</p>\n") << c.what;
     }
+  }
+}
+
+// A field used as a recipient holds one plain address: local part, "@", domain. A list or a
+// decorated address is refused, by the script's recipient check and by the wizard's e-mail
+// rule alike, with the error page and no call of the mail program.
+TEST(CgiScriptPerl, OnlyOnePlainAddressIsMailed) {
+  struct Case {
+    const char* email;
+    bool plain;
+  } cases[] = {
+      {"ann@example.com", true},
+      {"o'brien+orders@mail.example.co.uk", true},
+      {"Ann_1@Example.COM", true},
+      {"root, postmaster, eve@example.com", false},
+      {"eve@example.com, root", false},
+      {"eve@example.com,", false},
+      {"eve@example.com;ann@example.com", false},
+      {"eve@example.com ann@example.com", false},
+      {"Eve <eve@example.com>", false},
+      {"<eve@example.com>", false},
+      {"\"eve\"@example.com", false},
+      {"\"eve@example.com\"", false},
+      {"friends: eve@example.com, ann@example.com;", false},
+      {"undisclosed-recipients:;", false},
+      {"eve@example.com (Eve)", false},
+      {"eve@ann@example.com", false},
+      {"eve@example.com\tann@example.com", false},
+      {"eve@[127.0.0.1]", false},
+      {"root", false},
+      {"eve@localhost", false},
+      {".eve@example.com", false},
+      {"eve.@example.com", false},
+      {"e..ve@example.com", false},
+      {"eve@example..com", false},
+      {"eve@-example.com", false},
+      {"-eve@example.com", false},
+      {"", false},
+  };
+  ScriptBench bench;
+  const std::string answer = bench.Dir().write("answer.html", "<p>Sent</p>\n");
+  for (int method : {pmStandard, pmCgiPm}) {
+    for (bool rule : {false, true}) {
+      SCOPED_TRACE(std::string(kMethodNames[method]) + (rule ? ", the e-mail rule" : ", the recipient check"));
+      TFormFieldTable fields;
+      ParseHtmlFormText("<input name=email>", fields);
+      if (rule) SetRule(fields, "$email", vkEmail, "Please enter a valid email address");
+      TCgiWizardOptions o;
+      bench.Use(o);
+      o.parseMethod = method;
+      o.htmlOutputPath = answer;
+      const std::string path = bench.Write(GenerateCgiScript(o, fields, OneMail("[$email]", "shop@example.com"), ""));
+      for (const Case& c : cases) {
+        ProgramRun run = bench.Get(path, Query({{"email", c.email}}));
+        EXPECT_EQ(run.exitCode, 0) << c.email << run.err;
+        const std::vector<std::string> sent = bench.Mails();
+        if (c.plain) {
+          EXPECT_EQ(run.out, "Content-type: text/html; charset=UTF-8\n\n<p>Sent</p>\n") << c.email;
+          ASSERT_EQ(sent.size(), 1u) << c.email;
+          EXPECT_EQ(sent[0].rfind("ARG: -t\nINPUT:\nTo: " + std::string(c.email) + "\nReply-to:", 0), 0u) << sent[0];
+        } else {
+          const char* message = rule ? "Please enter a valid email address" : "Fatal Error - Invalid email";
+          EXPECT_EQ(run.out, "Content-type: text/html; charset=UTF-8\n\n<p>" + std::string(message) + "</p>\n")
+              << c.email;
+          EXPECT_TRUE(sent.empty()) << c.email;
+        }
+      }
+    }
+  }
+}
+
+// The log is opened with three arguments and locked while a record is written; a log that
+// cannot be opened gives the error page, and no mail goes out.
+TEST(CgiScriptPerl, TheLogIsLockedAndAFailureToOpenItIsShown) {
+  ScriptBench bench;
+  TFormFieldTable fields;
+  ParseHtmlFormText("<input name=name>", fields);
+  TCgiWizardOptions o;
+  bench.Use(o);
+  o.writeLog = true;
+  o.recordFormat = "$name";
+  const TMailTable mails = OneMail("shop@example.com", "shop@example.com");
+  const std::string path = bench.Write(GenerateCgiScript(o, fields, mails, ""));
+
+  // Another writer holds the lock: the script waits for it, then appends its record whole.
+  bench.Get(path, Query({{"name", "first"}}));
+  const int fd = open(bench.LogPath().c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  const std::string query = Query({{"name", "second"}});
+  const pid_t pid = StartProgram({PerlPath(), path}, {"REQUEST_METHOD=GET", "QUERY_STRING=" + query}, "", bench.Dir());
+  struct stat st {};
+  ASSERT_EQ(fstat(fd, &st), 0);
+  const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+  auto waiting = [&] {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);)
+      if (line.find("-> FLOCK") != std::string::npos && line.find(inode) != std::string::npos) return true;
+    return false;
+  };
+  bool blocked = false;
+  for (int i = 0; i < 200000 && !blocked; ++i) {
+    blocked = waiting();
+    if (!blocked) usleep(100);
+  }
+  EXPECT_TRUE(blocked) << "the script waits for the lock";
+  EXPECT_EQ(bench.Dir().read("log.txt"), "first\n");
+  ASSERT_EQ(write(fd, "held\n", 5), 5);
+  flock(fd, LOCK_UN);
+  close(fd);
+  ProgramRun run = FinishProgram(pid, bench.Dir());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(bench.Dir().read("log.txt"), "first\nheld\nsecond\n");
+
+  // A log that cannot be opened: the error page, nothing mailed.
+  for (const std::string& log : {bench.Dir().file("no-such-folder/log.txt"), bench.Dir().file("> other.txt")}) {
+    o.logFile = log;
+    const std::string failing = bench.Write(GenerateCgiScript(o, fields, mails, ""));
+    if (log.find('>') != std::string::npos) {
+      // A name that would have been a mode for a two-argument open is just a name.
+      ProgramRun named = bench.Get(failing, query);
+      EXPECT_EQ(named.out, "Content-type: text/html; charset=UTF-8\n\n<html><body></body></html>\n") << named.err;
+      EXPECT_EQ(ReadFileBytes(log), "second\n");
+      EXPECT_FALSE(std::filesystem::exists(bench.Dir().file("other.txt")));
+      continue;
+    }
+    ProgramRun failed = bench.Get(failing, query);
+    EXPECT_EQ(failed.exitCode, 0) << failed.err;
+    EXPECT_EQ(failed.out, "Content-type: text/html; charset=UTF-8\n\n<p>Fatal Error - The log file could not be opened</p>\n");
+    EXPECT_TRUE(bench.Mails().empty());
   }
 }
 
@@ -389,15 +527,15 @@ TEST(CgiScriptPerl, FieldNamesThatClashOrHoldQuotes) {
 }
 
 TEST(CgiScriptPerl, TextAreaLineBreaksBecomeTheReplacementText) {
-  // The log's substitution runs before the mail is written, so the mail sees it too.
+  // In the log record only: the mail and the answer page keep the line breaks as sent.
   struct Case {
     const char* value;
     const char* logged;
     const char* mailed;
   } cases[] = {
-      {"a\r\nb", "a<br>b", "Note: a<br>b\n"},
-      {"a\nb", "a<br>b", "Note: a<br>b\n"},
-      {"a\r\n\r\nb\r\n", "a<br><br>b<br>", "Note: a<br><br>b<br>\n"},
+      {"a\r\nb", "a<br>b", "Note: a\r\nb\n"},
+      {"a\nb", "a<br>b", "Note: a\nb\n"},
+      {"a\r\n\r\nb\r\n", "a<br><br>b<br>", "Note: a\r\n\r\nb\r\n\n"},
       {"one line", "one line", "Note: one line\n"},
   };
   ScriptBench bench;
@@ -406,6 +544,7 @@ TEST(CgiScriptPerl, TextAreaLineBreaksBecomeTheReplacementText) {
   TMailTable mails = OneMail("shop@example.com", "shop@example.com", "", "Note: [$note]");
   TCgiWizardOptions o;
   bench.Use(o);
+  o.htmlOutputPath = bench.Dir().write("answer.html", "<pre>[$note]</pre>\n");
   o.writeLog = true;
   o.newLineChar = "<br>";
   o.recordFormat = "$note";
@@ -418,6 +557,7 @@ TEST(CgiScriptPerl, TextAreaLineBreaksBecomeTheReplacementText) {
     auto sent = bench.Mails();
     ASSERT_EQ(sent.size(), 1u) << c.value << run.out << run.err;
     EXPECT_HAS(sent[0], "\n\n\n" + std::string(c.mailed) + "\n\n");
+    EXPECT_EQ(run.out, "Content-type: text/html; charset=UTF-8\n\n<pre>" + std::string(c.value) + "</pre>\n");
   }
 }
 
@@ -444,7 +584,7 @@ TEST(CgiScriptPerl, ReferencesThatAreNotPerlNamesStayText) {
     ProgramRun check = bench.Compile(path);
     ASSERT_EQ(check.exitCode, 0) << c.line << "\n" << check.err;
     ProgramRun run = bench.Get(path, Query({{"first-name", "Ann"}}));
-    EXPECT_EQ(run.out, "Content-type: text/html\n\n" + std::string(c.printed) + "\n") << c.line << run.err;
+    EXPECT_EQ(run.out, "Content-type: text/html; charset=UTF-8\n\n" + std::string(c.printed) + "\n") << c.line << run.err;
     auto sent = bench.Mails();
     ASSERT_EQ(sent.size(), 1u) << c.line;
     EXPECT_HAS(sent[0], "Subject: " + std::string(c.printed) + "\n");
@@ -481,8 +621,9 @@ TEST(CgiScriptPerl, ScriptsAsGeneratedRunAsCgiPrograms) {
     const char* expected;  // the start of the answer
   } cases[] = {
       {"redirect", true, "", "Location: http://www.example.org/thanks.htm\nURI: http://www.example.org/thanks.htm\n\n"},
-      {"page from a template", false, page, "Content-type: text/html\n\n<html><body><h1>Thanks, Ann &amp; Bo!</h1>"},
-      {"page without a template", false, "", "Content-type: text/html\n\n<html><body></body></html>\n"},
+      {"page from a template", false, page,
+       "Content-type: text/html; charset=UTF-8\n\n<html><body><h1>Thanks, Ann &amp; Bo!</h1>"},
+      {"page without a template", false, "", "Content-type: text/html; charset=UTF-8\n\n<html><body></body></html>\n"},
   };
   for (int method : {pmStandard, pmCgiPm}) {
     for (const Case& c : cases) {

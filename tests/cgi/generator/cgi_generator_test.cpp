@@ -118,7 +118,7 @@ TEST(CgiGenerator, TheAnswerPageWithoutATemplateIsAnEmptyPage) {
   f.options.htmlOutputPath.clear();
   // (The escaping sub the error page uses follows.)
   EXPECT_EQ(Section(f.Generate(), "HTML")
-                .rfind("print \"Content-type: text/html\\n\\n\";\r\nprint \"<html><body></body></html>\\n\";\r\n", 0),
+                .rfind("print \"Content-type: text/html; charset=UTF-8\\n\\n\";\r\nprint \"<html><body></body></html>\\n\";\r\n", 0),
             0u);
 }
 
@@ -181,7 +181,7 @@ TEST(CgiGenerator, LengthChecks) {
       {"equal bounds, blank allowed", vkAnything, 4, 4, 1, {"if (length($f) && (length($f) != 4)) {"}, {}},
       {"only a maximum", vkAnything, 0, 7, 0, {"if (length($f) > 7) {"}, {"length($f) <"}},
       {"minimum above maximum: the minimum alone", vkAnything, 8, 3, 0, {"if (length($f) < 8) {"}, {"> 3"}},
-      {"blank allowed for a kind", vkEmail, 0, 0, 1, {"if (length($f) && (($f =~ /(@.*@)"}, {}},
+      {"blank allowed for a kind", vkEmail, 0, 0, 1, {"if (length($f) && ($f !~ /\\A(?!-)"}, {}},
   };
   for (const auto& c : cases) {
     TFormFieldTable t;
@@ -235,8 +235,8 @@ TEST(CgiGenerator, WritingALogListsEveryFieldAsAVariable) {
   std::string script = GenerateCgiScript(o, t, mails, "");
   EXPECT_NE(Section(script, "INPUT").find("$a = $query->param('a');\t# \r\n"), std::string::npos);
   std::string log = Section(script, "LOGFILE");
-  EXPECT_NE(log.find("$nl_sub = '  ' ;\r\n$t =~ s/\\r?\\n/$nl_sub/g ;"), std::string::npos) << log;
-  EXPECT_NE(log.find("local ($a, $t) = ($a, $t) ;"), std::string::npos) << log;
+  EXPECT_NE(log.find("$nl_sub = '  ' ;\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("local ($a, $t) = ($a, $t) ;\r\n\t$t =~ s/\\r?\\n/$nl_sub/g ;"), std::string::npos) << log;
   EXPECT_NE(log.find("s/[\\r\\n\\t]+/ /g"), std::string::npos) << log;
   o.commaDelimiter = true;
   EXPECT_NE(GenerateCgiScript(o, t, mails, "").find("s/[\\r\\n,]+/ /g"), std::string::npos);
@@ -385,10 +385,8 @@ TEST(CgiGenerator, ParseDatIsCopiedUpToItsFirst32000Bytes) {
 }
 
 TEST(CgiGenerator, AnInvalidRecipientIsAnsweredWithAPage) {
-  // The message follows a content-type header, so a web server shows it instead of failing
-  // with a malformed answer.
-  const std::string block =
-      "print \"Content-type: text/html\\n\\n\" ;\r\nprint \"Fatal Error - Invalid email\" ; \r\nexit 0; }\r\n";
+  // The script's error page, which a web server shows whole.
+  const std::string block = "\t$message = \"<p>Fatal Error - Invalid email</p>\\n\" ;\r\n\t&PrintError ; }\r\n";
   struct Case {
     int method;
     bool commandLine;
@@ -401,21 +399,26 @@ TEST(CgiGenerator, AnInvalidRecipientIsAnsweredWithAPage) {
     o.mainDir = CgiTestData("golden_dir/");
     o.parseMethod = c.method;
     o.emailCommandLine = c.commandLine;
-    std::string mail = Section(GenerateCgiScript(o, t, mails, ""), "EMAIL");
+    const std::string script = GenerateCgiScript(o, t, mails, "");
+    std::string mail = Section(script, "EMAIL");
     EXPECT_EQ(Count(mail, block), 1u) << c.method << c.commandLine << "\n" << mail;
     EXPECT_LT(mail.find(block), mail.find("open (MAIL")) << c.method << c.commandLine;
+    EXPECT_NE(Section(script, "ERRPRINT").find("sub PrintError"), std::string::npos);
   }
 }
 
 TEST(CgiGenerator, TextAreaLineBreaksInTheLogAreCrLfOrLf) {
   // Browsers send a text area's line breaks as CR LF: the substitution takes the CR with it.
+  // It changes the log record's copies only, not the values that the page and mail use.
   struct Case {
     const char* html;
     bool replace;
     std::vector<std::string> lines;
   } cases[] = {
       {"<textarea name=a></textarea><input name=b><textarea name=c></textarea>", true,
-       {"$nl_sub = '<br>' ;\r\n$a =~ s/\\r?\\n/$nl_sub/g ;\r\n$c =~ s/\\r?\\n/$nl_sub/g ;\r\n"}},
+       {"$nl_sub = '<br>' ;\r\n",
+        "\tlocal ($a, $b, $c) = ($a, $b, $c) ;\r\n\t$a =~ s/\\r?\\n/$nl_sub/g ;\r\n\t$c =~ s/\\r?\\n/$nl_sub/g ;\r\n"
+        "\tforeach"}},
       {"<input name=b>", true, {}},
       {"<textarea name=a></textarea>", false, {}},
   };
@@ -428,6 +431,7 @@ TEST(CgiGenerator, TextAreaLineBreaksInTheLogAreCrLfOrLf) {
     o.writeLog = true;
     o.replaceNewLines = c.replace;
     o.newLineChar = "<br>";
+    o.recordFormat = "$b";
     std::string log = Section(GenerateCgiScript(o, t, mails, ""), "LOGFILE");
     for (const auto& line : c.lines) EXPECT_NE(log.find(line), std::string::npos) << c.html << "\n" << log;
     if (c.lines.empty()) {

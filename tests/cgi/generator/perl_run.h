@@ -17,12 +17,13 @@ struct ProgramRun {
   std::string err;
 };
 
-// ENV holds "NAME=value" entries; PATH is always set. The files live in DIR.
-inline ProgramRun RunProgram(const std::vector<std::string>& argv, std::vector<std::string> env,
-                             const std::string& input, const TempDir& dir) {
-  std::string inPath = dir.write(".run-in", input);
-  std::string outPath = dir.file(".run-out");
-  std::string errPath = dir.file(".run-err");
+// Starts the program and returns at once; FinishProgram waits for it. ENV holds "NAME=value"
+// entries; PATH is always set. The files live in DIR, named after TAG.
+inline pid_t StartProgram(const std::vector<std::string>& argv, std::vector<std::string> env, const std::string& input,
+                          const TempDir& dir, const std::string& tag = ".run") {
+  std::string inPath = dir.write(tag + "-in", input);
+  std::string outPath = dir.file(tag + "-out");
+  std::string errPath = dir.file(tag + "-err");
   env.push_back("PATH=/usr/local/bin:/usr/bin:/bin");
   std::vector<char*> args, vars;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -40,11 +41,20 @@ inline ProgramRun RunProgram(const std::vector<std::string>& argv, std::vector<s
     execve(args[0], args.data(), vars.data());
     return 127;
   });
+  return pid;
+}
+
+inline ProgramRun FinishProgram(pid_t pid, const TempDir& dir, const std::string& tag = ".run") {
   ProgramRun run;
   run.exitCode = pid > 0 ? WaitChild(pid) : -1;
-  run.out = dir.read(".run-out");
-  run.err = dir.read(".run-err");
+  run.out = dir.read(tag + "-out");
+  run.err = dir.read(tag + "-err");
   return run;
+}
+
+inline ProgramRun RunProgram(const std::vector<std::string>& argv, std::vector<std::string> env,
+                             const std::string& input, const TempDir& dir) {
+  return FinishProgram(StartProgram(argv, std::move(env), input, dir), dir);
 }
 
 inline const std::string& PerlPath() {
