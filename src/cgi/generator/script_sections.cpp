@@ -40,11 +40,14 @@ void KeepUserText(std::string_view marker, std::string_view& oldText, std::strin
       DropLineBreaksAtEnd(candidate, 2);
     }
   } else {
-    DropLineBreaksAtEnd(candidate, 3);
+    // All of them: the text then ends the same way at every generation.
+    DropLineBreaksAtEnd(candidate, static_cast<int>(candidate.size()));
   }
   if (keep) {
     if (candidate.substr(0, 2) == "\r\n") candidate.remove_prefix(2);
-    out.append(candidate);
+    // Line breaks alone are the generator's own blank lines: kept, a stray CR of them would
+    // add a line at each generation.
+    if (candidate.find_first_not_of("\r\n") != std::string_view::npos) out.append(candidate);
   }
   oldText = marker.empty() ? std::string_view() : oldText.substr(at + 1);
 }

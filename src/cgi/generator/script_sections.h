@@ -16,6 +16,7 @@ std::string SectionEndLine(std::string_view name);
 void SkipPastMarkerLine(std::string_view marker, std::string_view& oldText);
 
 // Appends to OUT the user's text that stands before MARKER's line in OLDTEXT (all that is
-// left when MARKER is empty), less the line breaks next to the marker line, and moves
+// left when MARKER is empty), less the line breaks next to the marker line (nothing when only
+// line breaks are left), and moves
 // OLDTEXT one character past the marker's start (to its end when MARKER is empty).
 void KeepUserText(std::string_view marker, std::string_view& oldText, std::string& out);

@@ -473,8 +473,10 @@ TEST(KeepUserText, Steps) {
       {"a blank line before the marker line", "*AUTOGEN:X", "mine\r\n\r\n# ***AUTOGEN:X***", "mine\r",
        "AUTOGEN:X***"},
       {"a leading CR LF is dropped", "*AUTOGEN:X", "\r\nmine\r\n# ***AUTOGEN:X***", "mine", "AUTOGEN:X***"},
+      {"line breaks alone are not kept", "*AUTOGEN:X", "\r\n\r\n# ***AUTOGEN:X***", "", "AUTOGEN:X***"},
+      {"nor at the end", "", "\r\n\r\n\r\n\r", "", ""},
       {"marker on the first line: nothing kept", "*AUTOGEN:X", "# ***AUTOGEN:X***", "", "AUTOGEN:X***"},
-      {"empty marker takes the rest", "", "tail\r\n\r\n\r\n", "tail\r\n\r", ""},
+      {"empty marker takes the rest, less its line breaks at the end", "", "tail\r\n\r\n\r\n", "tail", ""},
       {"empty marker, empty text", "", "", "", ""},
   };
   for (const auto& c : cases) {

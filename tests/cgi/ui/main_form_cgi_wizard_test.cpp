@@ -283,3 +283,58 @@ TEST_F(MainFormCgiWizard, TypedCharactersReachTheGeneratedScriptAsUtf8) {
     for (const auto& t : typed) EXPECT_EQ((w.*t.edit)->text(), t.typed);
   });
 }
+
+// Finish again and again on the same script: the text is the same each time, the user's
+// code after the sections included; no blank line grows after the header or a section.
+TEST_F(MainFormCgiWizard, EachFinishGivesTheSameText) {
+  WriteIni("tutor=1\n");
+  std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/parse.dat", install + "parse.dat");
+  const std::string script = dir.write("work/again.cgi", "print 1;\n\n");
+  const std::string formFile = dir.write("work/again.htm", "<form><input name=a><textarea name=b></textarea></form>");
+  Start();
+  prompter.AnswerOpen(script);
+  Click("OpenScript1");
+  RunWizard([&](TForm1& w) {
+    prompter.AnswerOpen(formFile);
+    w.ButtonSelectForm->click();
+    w.ButtonFinish->click();
+  });
+  const std::string first = Text(0);
+  ASSERT_TRUE(Contains(first, "***ENDAUTOGEN:HEADER***"));
+  std::vector<std::string> texts;
+  for (int i = 0; i < 3; ++i) {
+    RunWizard([&](TForm1& w) { w.ButtonFinish->click(); });
+    texts.push_back(Text(0));
+  }
+  EXPECT_EQ(texts[0], first);
+  EXPECT_EQ(texts[1], first);
+  EXPECT_EQ(texts[2], first);
+  EXPECT_TRUE(Contains(first, "You may enter custom code after this line.\r\n\r\n\r\n# ***AUTOGEN:INPUT***")) << first;
+}
+
+// A field whose name the script cannot read is left out, and the wizard says which and why;
+// the script answers in the form's charset.
+TEST_F(MainFormCgiWizard, AFieldTheScriptCannotReadIsNamedAndTheFormsCharsetIsSaid) {
+  WriteIni("tutor=1\n");
+  std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/parse.dat", install + "parse.dat");
+  const std::string script = dir.write("work/latin.cgi", "print 1;\n");
+  const std::string formFile = dir.write(
+      "work/latin.htm", "<meta charset=\"iso-8859-1\"><form><input name=\"caf&eacute;\"><input name=\"a&amp;b\"></form>");
+  Start();
+  prompter.AnswerOpen(script);
+  Click("OpenScript1");
+  RunWizard([&](TForm1& w) {
+    prompter.AnswerOpen(formFile);
+    prompter.AnswerMessage(mrOk);
+    w.ButtonSelectForm->click();
+    EXPECT_EQ(FieldLists(w), (std::vector<std::string>{"1:$a_b", "3:$a_b", "2:$a_b"}));
+    w.ButtonFinish->click();
+  });
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].Text,
+            "The generated script cannot read these fields of the form, so they are left out:\n"
+            "\"caf&eacute;\": its name refers to a character outside ASCII, and the form's charset is iso-8859-1.");
+  const std::string generated = Text(0);
+  EXPECT_TRUE(Contains(generated, "$a_b = $field{'a&b'} ;")) << generated;
+  EXPECT_TRUE(Contains(generated, "print \"Content-type: text/html; charset=iso-8859-1\\n\\n\";")) << generated;
+}
