@@ -526,6 +526,31 @@ TEST(CgiScriptPerl, FieldNamesThatClashOrHoldQuotes) {
   }
 }
 
+// Each field is read under the name the browser sends: its character references resolved,
+// its line breaks as CR LF, its UTF-8 bytes as they are, whatever the script is saved with.
+TEST(CgiScriptPerl, FieldsAreReadUnderTheNamesBrowsersSend) {
+  ScriptBench bench;
+  const std::string answer = bench.Dir().write("answer.html", "<p>[$c_d]|[$multi__line]|[$caf__]</p>\n");
+  for (int method : {pmStandard, pmCgiLib, pmCgiPm}) {
+    for (bool intvars : {true, false}) {
+      SCOPED_TRACE(std::string(kMethodNames[method]) + (intvars ? " with" : " without") + " intermediate variables");
+      TFormFieldTable fields;
+      ParseHtmlFormText("<input name=\"c&quot;d\"><input name=\"multi\nline\"><input name=\"caf&eacute;\">", fields);
+      SetRule(fields, "$multi__line", vkNonBlank, "Fill in the lines");
+      TCgiWizardOptions o;
+      bench.Use(o);
+      o.parseMethod = method;
+      o.intvars = intvars;
+      o.htmlOutputPath = answer;
+      const std::string path = bench.Write(GenerateCgiScript(o, fields, TMailTable(), ""));
+      ProgramRun run = bench.Get(path, Query({{"c\"d", "1"}, {"multi\r\nline", "2"}, {"caf\u00e9", "3"}}));
+      EXPECT_EQ(run.out, "Content-type: text/html; charset=UTF-8\n\n<p>1|2|3</p>\n") << run.err;
+      ProgramRun lf = bench.Get(path, Query({{"multi\nline", "2"}}));
+      EXPECT_EQ(lf.out, "Content-type: text/html; charset=UTF-8\n\n<p>Fill in the lines</p>\n") << lf.err;
+    }
+  }
+}
+
 TEST(CgiScriptPerl, TextAreaLineBreaksBecomeTheReplacementText) {
   // In the log record only: the mail and the answer page keep the line breaks as sent.
   struct Case {
