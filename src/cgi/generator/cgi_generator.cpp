@@ -200,6 +200,7 @@ class TGenerator {
            ErrorPageCall("Fatal Error - The log file could not be opened");
     // The lock keeps the records of simultaneous requests whole; the seek finds the end that
     // another request may have moved. Closing the file releases the lock.
+    out += "# Requests that come at once wait here for each other: each record is written whole.\r\n";
     out += "if (!flock (LOGFILE, 2)) {\r\n" + ErrorPageCall("Fatal Error - The log file could not be locked");
     out += "seek (LOGFILE, 0, 2) ;";
     if (o_.recordFormat.find("$datetime") != std::string::npos) out += "\r\n$datetime = localtime ;";

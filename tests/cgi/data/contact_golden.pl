@@ -121,6 +121,7 @@ $nl_sub = '  ' ;
 if (!open (LOGFILE, '>>', "log.txt")) {
 	$message = "<p>Fatal Error - The log file could not be opened</p>\n" ;
 	&PrintError ; }
+# Requests that come at once wait here for each other: each record is written whole.
 if (!flock (LOGFILE, 2)) {
 	$message = "<p>Fatal Error - The log file could not be locked</p>\n" ;
 	&PrintError ; }
