@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 
+#include "cgi/browser/form_copy_policy.h"
 #include "cgi/browser/form_rewrite.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
@@ -59,13 +60,18 @@ TBrowserFormResult PrepareBrowserForm(const TBrowserFormRequest& request) {
   TFormRewrite rewrite = RewriteFormsForBrowser(
       source, request.mode, request.useRemoteUrl ? request.remoteUrl : std::string("res.htm"), NewFormToken);
   std::string text = RemoveContentTypeHeader(rewrite.text);
-  if (rewrite.formsRewritten > 0) text = WithPageScriptsOff(text);
+  r.submitTo = SubmitAddress(request);
+  if (rewrite.formsRewritten > 0) text = WithFormCopyPolicy(text, FormActionSource(r.submitTo));
   ForceDirectories(request.debug2Folder);
   r.path = request.debug2Folder + BrowserFormFileName(request.mode, rewrite.formsRewritten);
   r.message = WritePage(r.path, text);
   r.done = r.message.empty();
   if (r.done) r.forms = std::move(rewrite.forms);
   return r;
+}
+
+std::string SubmitAddress(const TBrowserFormRequest& request) {
+  return request.useRemoteUrl ? request.remoteUrl : request.debug2Folder + "res.htm";
 }
 
 std::string MakeBrowserTestFolder(const std::string& debug2Folder) {

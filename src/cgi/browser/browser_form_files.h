@@ -22,10 +22,16 @@ struct TBrowserFormResult {
   std::string message;         // what to show when not done
   bool focusFormPath = false;  // the form path was too short: the focus goes to its edit
   std::vector<TFormTicket> forms;  // the page's forms and their tokens
+  std::string submitTo;            // where they submit (SubmitAddress)
 };
 
+// Where the forms of a page written for REQUEST submit: the local page res.htm of DEBUG2, or
+// the remote URL the user set.
+std::string SubmitAddress(const TBrowserFormRequest& request);
+
 // Rewrites the source's form tags (RewriteFormsForBrowser, each form with a new random token),
-// drops its content-type header, turns the page's scripts off when it has a form, and writes
+// drops its content-type header, puts the form copy's policy on a page with a form (nothing of
+// it runs or loads from the network, no refresh; see form_copy_policy.h), and writes
 // the page into DEBUG2 (made again when it went missing). Nothing is written when the form
 // file cannot be read; every failure is a message naming the file.
 TBrowserFormResult PrepareBrowserForm(const TBrowserFormRequest& request);

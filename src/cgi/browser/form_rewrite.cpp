@@ -252,24 +252,6 @@ TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::stri
   return r;
 }
 
-std::string WithPageScriptsOff(std::string_view html) {
-  constexpr std::string_view kPolicy =
-      "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'\">";
-  // Before the doctype the policy would put the page into quirks mode, before a byte order
-  // mark hide it; after any other text it would land in the body, where a browser ignores it.
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  size_t at = html.substr(0, 3) == kByteOrderMark ? 3 : 0;
-  size_t first = html.find_first_not_of(" \t\r\n\f", at);
-  if (first != std::string_view::npos && MatchesNoCase(html, first, "<!doctype")) {
-    size_t end = html.find('>', first);
-    if (end != std::string_view::npos) at = end + 1;
-  }
-  std::string out(html.substr(0, at));
-  out += kPolicy;
-  out.append(html.substr(at));
-  return out;
-}
-
 namespace {
 size_t FindContentType(std::string_view text) {
   size_t p = text.find("Content-type: text/html");

@@ -26,12 +26,6 @@ struct TFormRewrite {
 TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::string_view submitTo,
                                     const std::function<std::string()>& newToken);
 
-// HTML with the page's own scripts off: a content security policy that runs no script and no
-// plug-in goes first into its head (after a leading doctype), where a browser applies it before
-// anything of the page. The scripts of a form copy could otherwise read its tokens and send
-// a form of their own making.
-std::string WithPageScriptsOff(std::string_view html);
-
 // TEXT without the first "Content-type: text/html" (else "Content-Type: text/html"): those
 // 23 characters only, so text before the header stays.
 std::string RemoveContentTypeHeader(std::string_view text);

@@ -43,7 +43,7 @@ TBrowserFormResult TRunHandOff::PrepareBrowserForm(const TBrowserFormRequest& re
     host_.ShowMessage(r.message);
     return r;
   }
-  tracker_.SetForms(request.mode, r.forms);
+  tracker_.SetForms(request.mode, {r.path, r.submitTo, r.forms});
   if (launch) host_.OpenInBrowser(r.path);
   return r;
 }

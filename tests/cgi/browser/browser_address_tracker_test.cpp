@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 namespace {
+constexpr const char* kCopy = "/d/DEBUG2/qmform.htm";
+constexpr const char* kOutput = "/d/DEBUG2/qmform2.htm";
+constexpr const char* kResult = "/d/DEBUG2/res.htm";
 // A tracker that wrote the form copy with the form of t.cgi (token "k1") and the run output
 // with the form of o.cgi (token "k2").
 TBrowserAddressTracker Written() {
   TBrowserAddressTracker t;
-  t.SetForms(0, {{"k1", "t.cgi"}, {"k0", ""}});
-  t.SetForms(1, {{"k2", "o.cgi"}});
+  t.SetForms(0, {kCopy, kResult, {{"k1", "t.cgi"}, {"k0", ""}}});
+  t.SetForms(1, {kOutput, kResult, {{"k2", "o.cgi"}}});
   return t;
 }
 }  // namespace
@@ -24,7 +27,10 @@ TEST(BrowserAddressTracker, OnlyAFormTheIdeWroteIsASubmission) {
        "name=John+Smith"},
       // Only the hidden fields: the token runs to the end.
       {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1", "t.cgi", ""},
-      {"file:///d/DEBUG2/QMFORM2.HTM", "file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k2&b=2", "o.cgi", "b=2"},
+      {"file:///d/DEBUG2/qmform2.htm", "file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k2&b=2", "o.cgi", "b=2"},
+      // The same files, written as a browser may write them.
+      {"file://localhost/d/DEBUG2/./qmform.htm#top", "file:///d/DEBUG2/%72es.htm?QMINST=1&QMS=t.cgi&QMT=k1&a=1", "t.cgi",
+       "a=1"},
       // The script is the form's, whatever QMS says.
       {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=other.pl&QMT=k1&a=x", "t.cgi", "a=x"},
       // Made up by a page: without a token, with one it does not know, or with another form's.
@@ -41,6 +47,19 @@ TEST(BrowserAddressTracker, OnlyAFormTheIdeWroteIsASubmission) {
       // The mark must match the page that was left.
       {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k2", nullptr, ""},
       {"file:///d/other.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1", nullptr, ""},
+      // Only the files the IDE wrote are its pages: not another of the name, not one of
+      // another case, not a web page of the name, even with the right token.
+      {"http://127.0.0.1:8080/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1", nullptr, ""},
+      {"file:///e/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1", nullptr, ""},
+      {"file://host/d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1", nullptr, ""},
+      {"file:///d/DEBUG2/QMFORM2.HTM", "file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k2", nullptr, ""},
+      // Only the page the forms submit to takes a submission: not another page (a refresh or
+      // a link of the copy, a web page that rebuilt the query).
+      {"file:///d/DEBUG2/qmform.htm", "file:///e/res.htm?QMINST=1&QMS=t.cgi&QMT=k1", nullptr, ""},
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/qmform.htm.res.htm?QMINST=1&QMS=t.cgi&QMT=k1", nullptr, ""},
+      {"file:///d/DEBUG2/qmform.htm", "http://127.0.0.1:8080/qmform.htm?QMINST=1&QMS=t.cgi&QMT=k1&email=x", nullptr,
+       ""},
+      {"file:///d/DEBUG2/qmform.htm", "http://127.0.0.1/d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1", nullptr, ""},
       {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?x=1", nullptr, ""},
   };
   for (const auto& c : cases) {
@@ -67,11 +86,11 @@ TEST(BrowserAddressTracker, APageWrittenAgainEndsTheTokensOfTheOldOne) {
     t.Observe(std::string("file:///d/DEBUG2/res.htm") + query);
     return t.Submission().has_value();
   };
-  t.SetForms(1, {{"k3", "o.cgi"}});
+  t.SetForms(1, {kOutput, kResult, {{"k3", "o.cgi"}}});
   EXPECT_FALSE(sent("qmform2.htm", "?QMINST=2&QMS=o.cgi&QMT=k2"));
   EXPECT_TRUE(sent("qmform2.htm", "?QMINST=2&QMS=o.cgi&QMT=k3"));
   // A new form copy ends the run output's tokens as well.
-  t.SetForms(0, {{"k4", "t.cgi"}});
+  t.SetForms(0, {kCopy, kResult, {{"k4", "t.cgi"}}});
   EXPECT_FALSE(t.Submission());
   EXPECT_FALSE(sent("qmform.htm", "?QMINST=1&QMS=t.cgi&QMT=k1"));
   EXPECT_TRUE(sent("qmform.htm", "?QMINST=1&QMS=t.cgi&QMT=k4"));
@@ -103,10 +122,39 @@ TEST(BrowserAddressTracker, ATabStillLoadingDoesNotHideTheFormCopy) {
   // its own; the submission that follows still comes from the form copy.
   for (const char* between : {"", "about:blank", "ABOUT:blank "}) {
     TBrowserAddressTracker t = Written();
-    t.Observe("file:///i/DEBUG2/qmform2.htm");
+    t.Observe("file:///d/DEBUG2/qmform2.htm");
     t.Observe(between);
-    t.Observe("file:///i/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k2&a=1");
+    t.Observe("file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k2&a=1");
     ASSERT_TRUE(t.Submission().has_value()) << '"' << between << '"';
     EXPECT_EQ(t.Submission()->query, "a=1");
   }
+}
+
+// With "Use internet/intranet URL:" the forms submit to the address the user set, and only
+// there.
+TEST(BrowserAddressTracker, ARemoteAddressTakesTheSubmissionsOfItsPage) {
+  TBrowserAddressTracker t;
+  t.SetForms(0, {kCopy, "http://Server/cgi-bin/t.cgi", {{"k1", "t.cgi"}}});
+  struct Case {
+    const char* submitted;
+    bool taken;
+  } cases[] = {
+      {"http://server/cgi-bin/t.cgi?QMINST=1&QMS=t.cgi&QMT=k1&a=1", true},
+      {"http://server/cgi-bin/other.cgi?QMINST=1&QMS=t.cgi&QMT=k1&a=1", false},
+      {"file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1&a=1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.submitted);
+    t.Observe("file:///d/DEBUG2/qmform.htm");
+    t.Observe(c.submitted);
+    EXPECT_EQ(t.Submission().has_value(), c.taken);
+  }
+}
+
+TEST(LocalPathOfAddress, FileAddressesOnly) {
+  EXPECT_EQ(LocalPathOfAddress("file:///a%20b/c.htm?x#y"), "/a b/c.htm");
+  EXPECT_EQ(LocalPathOfAddress("FILE://localhost/a/../b.htm"), "/b.htm");
+  EXPECT_EQ(LocalPathOfAddress("file://host/a.htm"), "");
+  EXPECT_EQ(LocalPathOfAddress("http://localhost/a.htm"), "");
+  EXPECT_EQ(LocalPathOfAddress("file:"), "");
 }

@@ -21,16 +21,23 @@ TEST(PrepareBrowserForm, WritesTheFormCopyIntoDebug2) {
   EXPECT_NE(page.find("a b.cgi"), std::string::npos);
   EXPECT_NE(page.find("GET"), std::string::npos);
   EXPECT_EQ(dir.read("in/form.htm").substr(0, 12), "Content-type");  // the source is untouched
-  // The page's scripts are off, and its form carries the token the result names.
-  EXPECT_EQ(page.find("<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'"), 0u) << page;
+  // The page's policy comes first: nothing runs, nothing loads from elsewhere, its forms go
+  // to a local page. Its form carries the token the result names.
+  EXPECT_EQ(page.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none';"), 0u) << page;
+  EXPECT_NE(page.find("form-action file:\""), std::string::npos) << page;
+  EXPECT_EQ(res.submitTo, r.debug2Folder + "res.htm");
   ASSERT_EQ(res.forms.size(), 1u);
   EXPECT_EQ(res.forms[0].scriptName, "a b.cgi");
   EXPECT_NE(page.find("<input name=QMT type=hidden value=" + res.forms[0].token + ">"), std::string::npos);
 
   r.useRemoteUrl = true;
   r.remoteUrl = "http://example.test/cgi-bin/a.cgi";
-  ASSERT_TRUE(PrepareBrowserForm(r).done);
-  EXPECT_NE(dir.read("inst/DEBUG2/qmform.htm").find("http://example.test/cgi-bin/a.cgi"), std::string::npos);
+  res = PrepareBrowserForm(r);
+  ASSERT_TRUE(res.done);
+  EXPECT_EQ(res.submitTo, r.remoteUrl);
+  page = dir.read("inst/DEBUG2/qmform.htm");
+  EXPECT_NE(page.find("action=\"http://example.test/cgi-bin/a.cgi\""), std::string::npos) << page;
+  EXPECT_NE(page.find("form-action http://example.test/cgi-bin/a.cgi\""), std::string::npos) << page;
 }
 
 TEST(PrepareBrowserForm, FailuresAreMessagesNamingTheFile) {

@@ -134,27 +134,6 @@ TEST(RewriteFormsForBrowser, MegabyteOfUnclosedTagsIsOnePass) {
   EXPECT_EQ(r.formsRewritten, 0);
 }
 
-// The policy goes where a browser applies it: into the head, ahead of everything of the page.
-TEST(WithPageScriptsOff, ThePolicyComesFirstAfterADoctype) {
-  const std::string policy =
-      "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src 'none'\">";
-  struct Case {
-    std::string html;
-    std::string expected;
-  } cases[] = {
-      {"<html><script>x()</script>", policy + "<html><script>x()</script>"},
-      {"\n<!DOCTYPE html>\n<html>", "\n<!DOCTYPE html>" + policy + "\n<html>"},
-      {"<!doctype html PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><p>", "<!doctype html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">" + policy + "<p>"},
-      {"\xEF\xBB\xBF<!DOCTYPE html><p>", "\xEF\xBB\xBF<!DOCTYPE html>" + policy + "<p>"},
-      {"\xEF\xBB\xBF<p>", "\xEF\xBB\xBF" + policy + "<p>"},
-      // Text before the page (a run's output before its header) would open the body first.
-      {"warning\n\n\n<!DOCTYPE html><html>", policy + "warning\n\n\n<!DOCTYPE html><html>"},
-      {"<!DOCTYPE html", policy + "<!DOCTYPE html"},
-      {"", policy},
-  };
-  for (const Case& c : cases) EXPECT_EQ(WithPageScriptsOff(c.html), c.expected) << c.html;
-}
-
 TEST(ContentTypeHeader, RemovedOrCutAfter) {
   std::string out = "warning\nContent-type: text/html\n\n<html>";
   EXPECT_EQ(RemoveContentTypeHeader(out), "warning\n\n\n<html>");

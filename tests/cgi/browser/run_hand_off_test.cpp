@@ -59,6 +59,9 @@ std::string Written(TRunHandOff& h, const TempDir& dir, const std::string& scrip
   return res.forms.empty() ? std::string() : res.forms[0].token;
 }
 
+// The address of PAGE of DIR's DEBUG2 as the browser shows it.
+std::string Shown(const TempDir& dir, const std::string& page) { return "file://" + dir.file("DEBUG2") + "/" + page; }
+
 TBrowserTestOptions BrowserOn(bool stopAtFirst = true) {
   TBrowserTestOptions o;
   o.testInBrowser = true;
@@ -74,8 +77,8 @@ TEST(RunHandOff, ASubmissionResetsFirstThenRunsItsScriptWithTheFields) {
   host.handOff = &h;
   TempDir dir;
   const std::string token = Written(h, dir, "Form.cgi");
-  h.AddressPolled("file:///i/DEBUG2/qmform.htm");
-  h.AddressPolled("file:///i/DEBUG2/res.htm?QMINST=1&QMS=Form.cgi&QMT=" + token + "&a=x+y&b=%26");
+  h.AddressPolled(Shown(dir, "qmform.htm"));
+  h.AddressPolled(Shown(dir, "res.htm?QMINST=1&QMS=Form.cgi&QMT=") + token + "&a=x+y&b=%26");
   h.Tick(BrowserOn());
   EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "main Form.CGI", "reset", "step"}));
   EXPECT_EQ(host.runQueries, (std::vector<std::string>{"a=x+y&b=%26", "a=x+y&b=%26"}));
@@ -107,13 +110,13 @@ TEST(RunHandOff, OnlyASubmissionOfTheDisplayedFormRunsAndItRunsTheDisplayedScrip
   const std::string madeUp[] = {"res.htm?QMINST=1&QMS=other.pl&a=x", "res.htm?QMINST=1&QMS=t.cgi&a=x",
                                 "res.htm?QMINST=1&QMS=t.cgi&QMT=" + token + "&a=x"};
   for (const std::string& address : madeUp) {
-    h.AddressPolled("file:///i/DEBUG2/qmform.htm");
-    h.AddressPolled("file:///i/DEBUG2/" + address);
+    h.AddressPolled(Shown(dir, "qmform.htm"));
+    h.AddressPolled(Shown(dir, address));
     h.Tick(BrowserOn());
     EXPECT_TRUE(host.log.empty()) << address;
   }
-  h.AddressPolled("file:///i/DEBUG2/qmform.htm");
-  h.AddressPolled("file:///i/DEBUG2/res.htm?QMINST=1&QMS=other.pl&QMT=" + fresh + "&a=x");
+  h.AddressPolled(Shown(dir, "qmform.htm"));
+  h.AddressPolled(Shown(dir, "res.htm?QMINST=1&QMS=other.pl&QMT=") + fresh + "&a=x");
   h.Tick(BrowserOn());
   EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "main t.cgi", "reset", "step"}));
   EXPECT_EQ(host.runQueries.front(), "a=x");
@@ -136,11 +139,12 @@ TEST(RunHandOff, RunOrStepFollowsStopAtFirstAndTheBrowserBox) {
 }
 
 TEST(RunHandOff, AReloadIsNoSubmission) {
+  TempDir dir;
   RecordingHost host;
   TRunHandOff h(host);
   host.handOff = &h;
-  h.AddressPolled("file:///i/DEBUG2/qmform.htm");
-  h.AddressPolled("file:///i/DEBUG2/QMFORM.htm?x=1");  // the same page, reloaded
+  h.AddressPolled(Shown(dir, "qmform.htm"));
+  h.AddressPolled(Shown(dir, "QMFORM.htm?x=1"));  // the same page, reloaded
   h.Tick(BrowserOn());
   EXPECT_TRUE(host.log.empty());
   EXPECT_EQ(h.Tracker().FormFlag(), 0);
@@ -152,8 +156,8 @@ TEST(RunHandOff, AScriptNotOpenIsOneMessageThenRunsOnceOpened) {
   host.handOff = &h;
   TempDir dir;
   const std::string token = Written(h, dir, "other.cgi", 1);
-  h.AddressPolled("file:///i/DEBUG2/qmform2.htm");
-  h.AddressPolled("file:///i/DEBUG2/res.htm?QMINST=2&QMS=other.cgi&QMT=" + token + "&f=1");
+  h.AddressPolled(Shown(dir, "qmform2.htm"));
+  h.AddressPolled(Shown(dir, "res.htm?QMINST=2&QMS=other.cgi&QMT=") + token + "&f=1");
   for (int i = 0; i < 3; ++i) h.Tick(BrowserOn());
   EXPECT_EQ(host.log, (std::vector<std::string>{"message Please open script other.cgi in the Quillmate IDE."}));
   host.tabs.push_back("other.cgi");
@@ -171,8 +175,8 @@ TEST(RunHandOff, AScriptThatDoesNotBecomeTheMainScriptIsNotRun) {
   host.handOff = &h;
   TempDir dir;
   const std::string token = Written(h, dir, "form.cgi");
-  h.AddressPolled("file:///i/DEBUG2/qmform.htm");
-  h.AddressPolled("file:///i/DEBUG2/res.htm?QMINST=1&QMS=form.cgi&QMT=" + token + "&a=1");
+  h.AddressPolled(Shown(dir, "qmform.htm"));
+  h.AddressPolled(Shown(dir, "res.htm?QMINST=1&QMS=form.cgi&QMT=") + token + "&a=1");
   h.Tick(BrowserOn());
   EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "main form.cgi"}));
   EXPECT_FALSE(h.BrowserRunActive());
