@@ -1,7 +1,7 @@
 #include "cgi/browser/chain_input.h"
 
+#include "cgi/browser/character_references.h"
 #include "cgi/browser/form_rewrite.h"
-#include "cgi/generator/wizard_settings.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -27,8 +27,18 @@ TChainResult WriteChainInput(const std::string& target, std::string_view outputT
   }
   TProfileFile project(r.projectPath, access);
   project.BeginBatch();
-  project.WriteString(kWizardSection, WizardFormKey().name, "");
   project.WriteInt("Settings", "brwstest", 0);
   if (!project.EndBatch()) r.error = "Cannot write " + r.projectPath + ".";
   return r;
+}
+
+std::vector<TPanelEntry> ChainedPanelEntries(const TFormFieldTable& chained, bool formSimulation, bool testInBrowser) {
+  std::vector<TPanelEntry> entries = PanelEntriesFor(chained, {}, formSimulation, testInBrowser);
+  for (TPanelEntry& e : entries) {
+    for (std::string& item : e.items) item = DecodeCharacterReferences(item);
+    e.value.text = DecodeCharacterReferences(e.value.text);
+    // A browser drops the line breaks of a one-line text field's value (not of a hidden one).
+    if (e.value.type == ftText) std::erase_if(e.value.text, [](char c) { return c == '\r' || c == '\n'; });
+  }
+  return entries;
 }

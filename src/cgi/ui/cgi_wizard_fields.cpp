@@ -8,8 +8,10 @@
 #include <QRadioButton>
 
 #include "cgi/form/form_field_table.h"
+#include "cgi/form/form_reread.h"
 #include "cgi/form/html_form_parser.h"
 #include "cgi/generator/log_record_format.h"
+#include "cgi/simulation/too_many_fields.h"
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
 #include "platform/exceptions.h"
@@ -32,7 +34,7 @@ void TForm1::ParseHtmlForm(const std::string& path) {
   TFormParseResult result;
   std::string problem;
   try {
-    result = ::ParseHtmlForm(path, *s_.fields);
+    result = ReadFormAnew(path, *s_.fields);
   } catch (const Exception& e) {
     problem = e.Message();
   }
@@ -45,14 +47,10 @@ void TForm1::ParseHtmlForm(const std::string& path) {
     ShowMessage(problem);
     return;
   }
-  for (const TFieldListEntry& f : result.fields) {
-    const QString name = DecodeText(f.perlName);
-    ListBoxInputs->addItem(name);
-    ListBoxInputs2->addItem(name);
-    ComboBox1->addItem(f.hasRule ? name + DecodeText(kRuleSuffix) : name);
-  }
-  ComboBox1->setCurrentIndex(-1);
-  if (result.tableFull) ShowMessage(kTooManyFieldsText);
+  // The table holds the form's fields alone, each with the rule it kept.
+  FillFieldLists();
+  const std::string cap = TooManyFieldsMessage(result, *s_.fields);
+  if (!cap.empty()) ShowMessage(cap);
   if (!result.leftOut.empty()) ShowMessage(LeftOutFieldsText(result));
 }
 

@@ -2,12 +2,13 @@
 
 #include "cgi/browser/chain_input.h"
 #include "cgi/form/field_palette.h"
+#include "cgi/form/html_form_parser.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/recording_launcher.h"
 #include "support/temp_dir.h"
 
-TEST(WriteChainInput, BesideTargetAndProjectForgetsForm) {
+TEST(WriteChainInput, BesideTargetAndProjectLeavesTheBrowserTestKeepingItsForm) {
   TempDir dir;
   ASSERT_TRUE(ForceDirectories(dir.file("a.b")));
   ASSERT_TRUE(ForceDirectories(dir.file("proj")));
@@ -31,7 +32,7 @@ TEST(WriteChainInput, BesideTargetAndProjectForgetsForm) {
     EXPECT_EQ(r.chainInputPath, ExtractFilePath(c.target) + "chaininput.htm");
     EXPECT_EQ(r.projectPath, c.project);
     TProfileFile p(c.project);
-    EXPECT_EQ(p.ReadString("Wizard", "form", "x", 100), "");
+    EXPECT_EQ(p.ReadString("Wizard", "form", "x", 100), "old.htm");
     EXPECT_EQ(p.ReadInt("Settings", "brwstest", 7), 0);
     EXPECT_EQ(dir.read(r.chainInputPath.substr(dir.path().string().size() + 1)), "\n\n<form action=x.cgi>");
   }
@@ -76,4 +77,25 @@ TEST(PerlNameOfPaletteLine, TakesTheBracketedName) {
   EXPECT_EQ(PerlNameOfPaletteLine("[$email] ;the sender's address"), "$email");
   EXPECT_EQ(PerlNameOfPaletteLine("[$a] ;"), "$a");
   EXPECT_EQ(PerlNameOfPaletteLine("odd"), "odd");
+}
+
+// The chained form's fields with their values as a browser sends them; nothing saved for the
+// target's own form comes in.
+TEST(ChainedPanelEntries, ValuesAsABrowserSendsThem) {
+  TFormFieldTable chained;
+  ParseHtmlFormText("<form><input name=a value=\"Fish &amp; chips\r\nline 2\">"
+                    "<input type=hidden name=h value=\"x&#13;&#10;y\"><textarea name=t></textarea>"
+                    "<select name=s><option value=\"R&amp;D\" selected>R&amp;D<option>Sales</select>"
+                    "<input name=u value=\"caf&#xE9; &#8212; &copy &unknown;\"></form>",
+                    chained);
+  std::vector<TPanelEntry> e = ChainedPanelEntries(chained, true, false);
+  ASSERT_EQ(e.size(), 5u);
+  EXPECT_EQ(e[0].value.text, "Fish & chipsline 2");
+  EXPECT_EQ(e[1].value.text, "x\r\ny");
+  EXPECT_EQ(e[2].value.text, "");
+  EXPECT_EQ(e[3].items, (std::vector<std::string>{"R&D", "Sales"}));
+  EXPECT_EQ(e[3].value.text, "R&D");
+  EXPECT_EQ(e[4].value.text, "caf\xC3\xA9 \xE2\x80\x94 &copy &unknown;");
+  EXPECT_TRUE(ChainedPanelEntries(chained, false, false).empty());
+  EXPECT_TRUE(ChainedPanelEntries(chained, true, true).empty());
 }

@@ -142,7 +142,7 @@ TEST_F(MainFormCgiTest, ChainingPutsTheOutputBesideTheTargetAndShowsItsFields) {
     Cgi().ButtonChainGo->click();
     EXPECT_TRUE(Contains(dir.read(std::string(c.folder) + "/chaininput.htm"), "name=city")) << c.folder;
     TProfileFile p(project);
-    EXPECT_EQ(p.ReadString("Wizard", "form", "x", 300), "");
+    EXPECT_EQ(p.ReadString("Wizard", "form", "x", 300), "old.htm");  // the target keeps its own form
     EXPECT_EQ(p.ReadInt("Settings", "brwstest", 7), 0);
     EXPECT_EQ(form->State().mainScriptPath, target);
     EXPECT_EQ(Pages()->currentWidget(), Page("TabSheet2"));
@@ -176,8 +176,6 @@ TEST_F(MainFormCgiTest, FieldPaletteWritesEveryRecordAndStartsQmfields) {
   std::filesystem::permissions(qmfields, std::filesystem::perms::owner_all);
   Open(dir.write("work/echo.cgi", kEcho));
   SelectForm(dir.write("work/form.htm", kForm));
-  // The form is read again without its check box: that record stays, as gone (type -1).
-  SelectForm(dir.write("work/form2.htm", "<form action=echo.cgi><input name=name></form>"));
   TFormFieldTable& t = form->Fields();
   ASSERT_EQ(t.Count(), 3);
   Click("FieldPalette1");
@@ -188,12 +186,20 @@ TEST_F(MainFormCgiTest, FieldPaletteWritesEveryRecordAndStartsQmfields) {
   ASSERT_EQ(palette.List()->count(), 3);
   EXPECT_EQ(palette.List()->item(0)->text(), "[$name] ;");
   EXPECT_EQ(palette.List()->item(1)->text(), "[$subscribe] ;");
+  // The form is read again without its check box and button: the palette offers the fields of
+  // that form alone.
+  SelectForm(dir.write("work/form2.htm", "<form action=echo.cgi><input name=name></form>"));
+  ASSERT_EQ(t.Count(), 1);
+  Click("FieldPalette1");
+  palette.LoadFrom(IniPath());
+  ASSERT_EQ(palette.List()->count(), 1);
+  EXPECT_EQ(palette.List()->item(0)->text(), "[$name] ;");
 
   // An empty table: the section is emptied, the program started all the same.
   Click("FileNew");
   t.Clear();
   Click("FieldPalette1");
-  EXPECT_EQ(launcher.Launches.size(), 2u);
+  EXPECT_EQ(launcher.Launches.size(), 3u);
   palette.LoadFrom(IniPath());
   EXPECT_EQ(palette.List()->count(), 0);
 }

@@ -21,6 +21,7 @@
 #include "cgi/form/field_palette.h"
 #include "cgi/browser/form_rewrite.h"
 #include "cgi/form/html_form_parser.h"
+#include "cgi/simulation/too_many_fields.h"
 #include "cgi/ui/simulation_panel.h"
 #include "debugger/ui/run_host.h"
 #include "ide/documents/project_file.h"
@@ -414,13 +415,22 @@ void TMainFormCgi::ButtonChainGoClick() {
   const int tab = host_.State().documents.FindOpenTab(target);
   if (tab < 0) return;
   if (tab != MainTab()) MakeMainScript(tab);
+  // A script chained to itself was loaded before the chain: it leaves its browser test here.
+  if (TestInBrowser()) {
+    CheckBoxTestInBrowser->setChecked(false);
+    CheckBoxTestInBrowserClick();
+  }
+  // The chained form fills the panel; the target's own fields and rules stay as they are.
+  TFormFieldTable chained;
   try {
-    TFormParseResult r = ParseHtmlForm(chain.chainInputPath, host_.Fields());
-    if (r.tableFull) ShowMessage(kTooManyFieldsText);
+    TFormParseResult r = ParseHtmlForm(chain.chainInputPath, chained);
+    const std::string cap = TooManyFieldsMessage(r, chained);
+    if (!cap.empty()) ShowMessage(cap);
   } catch (const Exception& e) {
     ShowMessage(e.Message());
   }
-  BuildFormSimulationPanel();
+  builtForMode_ = host_.InputMode();
+  ScrollBox1->Rebuild(ChainedPanelEntries(chained, builtForMode_ == imFormSimulation, TestInBrowser()));
   host_.ShowInputPage();
 }
 
