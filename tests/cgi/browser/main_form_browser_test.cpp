@@ -59,6 +59,9 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 constexpr const char* kSubmitButton =
     "<input type=submit value=Send style='position:fixed;left:0;top:0;width:400px;height:300px'>";
 
+// The hidden input of a form's token, as the IDE writes it.
+constexpr const char* kTokenInput = "<input name=QMT type=hidden value=";
+
 // The script answers its first call with a page holding a form of its own.
 const std::string kScript = std::string(
                                 "my $q = $ENV{'QUERY_STRING'};\n"
@@ -138,8 +141,16 @@ class MainFormBrowser : public ::testing::Test, public MainFormFixture {
   // browser shows it.
   bool ClickSubmit(const QString& page) {
     if (!Cgi().Browser()) return false;
-    const QString shown = "location.href.indexOf('" + page + "') >= 0 && document.readyState == 'complete'";
+    // The page written last, not one shown before under the same name (its form carries the
+    // token of that page).
     const bool loaded = RunUntilSlow([&] {
+      const std::string written = dir.read("inst/DEBUG2/" + page.toStdString());
+      const size_t at = written.find(kTokenInput);
+      if (at == std::string::npos) return false;
+      const QString token = QString::fromStdString(written.substr(at + std::string(kTokenInput).size(), 32));
+      const QString shown = "location.href.indexOf('" + page +
+                            "') >= 0 && document.readyState == 'complete' && "
+                            "document.querySelector('input[name=QMT]').value == '" + token + "'";
       std::optional<QJsonObject> r = AskPage("Runtime.evaluate", {{"expression", shown}, {"returnByValue", true}});
       return r && r->value("result").toObject().value("value").toBool();
     });
@@ -349,9 +360,9 @@ TEST_F(MainFormBrowser, AFormPageReachesNoOtherHostAndOnlyTheUsersSubmissionRuns
 
   // The browser goes to the server's qmform.htm, then to res.htm with the copy's own token.
   const std::string copy = dir.read("inst/DEBUG2/qmform.htm");
-  const size_t at = copy.find("<input name=QMT type=hidden value=");
+  const size_t at = copy.find(kTokenInput);
   ASSERT_NE(at, std::string::npos);
-  const std::string token = copy.substr(at + 34, 32);
+  const std::string token = copy.substr(at + std::string(kTokenInput).size(), 32);
   ASSERT_TRUE(AskPage("Page.navigate", {{"url", QString::fromStdString(host + "/qmform.htm")}}));
   ASSERT_TRUE(Shows("127.0.0.1"));
   const int onServer = polls;
