@@ -1,6 +1,5 @@
 #include "cgi/browser/chain_input.h"
 
-#include "cgi/browser/character_references.h"
 #include "cgi/browser/form_rewrite.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
@@ -34,9 +33,8 @@ TChainResult WriteChainInput(const std::string& target, std::string_view outputT
 
 std::vector<TPanelEntry> ChainedPanelEntries(const TFormFieldTable& chained, bool formSimulation, bool testInBrowser) {
   std::vector<TPanelEntry> entries = PanelEntriesFor(chained, {}, formSimulation, testInBrowser);
+  // The parser has decoded the character references of the values.
   for (TPanelEntry& e : entries) {
-    for (std::string& item : e.items) item = DecodeCharacterReferences(item);
-    e.value.text = DecodeCharacterReferences(e.value.text);
     // A browser drops the line breaks of a one-line text field's value (not of a hidden one).
     if (e.value.type == ftText) std::erase_if(e.value.text, [](char c) { return c == '\r' || c == '\n'; });
   }

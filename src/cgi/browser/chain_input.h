@@ -31,7 +31,8 @@ TChainResult WriteChainInput(const std::string& target, std::string_view outputT
                              const TProjectPathFor& projectPathFor);
 
 // The simulation panel's entries for the fields of the chained form CHAINED: each holds the
-// value the form gives it as a browser would send it (character references decoded; a one-line
-// text field without line breaks), not a value saved for a field of the target's own form.
+// value the form gives it as a browser would send it (character references decoded as the
+// parser reads them; a one-line text field without line breaks), not a value saved for a field
+// of the target's own form.
 std::vector<TPanelEntry> ChainedPanelEntries(const TFormFieldTable& chained, bool formSimulation,
                                              bool testInBrowser);

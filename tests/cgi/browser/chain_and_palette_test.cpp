@@ -86,7 +86,7 @@ TEST(ChainedPanelEntries, ValuesAsABrowserSendsThem) {
   ParseHtmlFormText("<form><input name=a value=\"Fish &amp; chips\r\nline 2\">"
                     "<input type=hidden name=h value=\"x&#13;&#10;y\"><textarea name=t></textarea>"
                     "<select name=s><option value=\"R&amp;D\" selected>R&amp;D<option>Sales</select>"
-                    "<input name=u value=\"caf&#xE9; &#8212; &copy &unknown;\"></form>",
+                    "<input name=u value=\"caf&#xE9; &#8212; &amp;amp; &unknown;\"></form>",
                     chained);
   std::vector<TPanelEntry> e = ChainedPanelEntries(chained, true, false);
   ASSERT_EQ(e.size(), 5u);
@@ -95,7 +95,7 @@ TEST(ChainedPanelEntries, ValuesAsABrowserSendsThem) {
   EXPECT_EQ(e[2].value.text, "");
   EXPECT_EQ(e[3].items, (std::vector<std::string>{"R&D", "Sales"}));
   EXPECT_EQ(e[3].value.text, "R&D");
-  EXPECT_EQ(e[4].value.text, "caf\xC3\xA9 \xE2\x80\x94 &copy &unknown;");
+  EXPECT_EQ(e[4].value.text, "caf\xC3\xA9 \xE2\x80\x94 &amp; &unknown;");  // decoded once
   EXPECT_TRUE(ChainedPanelEntries(chained, false, false).empty());
   EXPECT_TRUE(ChainedPanelEntries(chained, true, true).empty());
 }
