@@ -110,7 +110,7 @@ class TBenchHost : public IRunHost {
   TIdeState& State() override { return state; }
   TRunInputs RunInputs() override { return {{{text, "Main Script"}}, {}, imFormSimulation, true, {}}; }
   std::string TabCaption(int) override { return "Main Script"; }
-  int CaretRow() override { return 1; }
+  int CaretLine() override { return 1; }
   std::string BatchInput() override { return ""; }
   std::vector<TTimerMark> TimerMarks() override { return {}; }
   void ClearOutput() override {

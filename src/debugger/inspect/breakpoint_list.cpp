@@ -29,20 +29,20 @@ std::string TBreakpointList::Condition(int index) const {
   return c >= 0 ? cond_[static_cast<size_t>(c)] : "";
 }
 
-int TBreakpointList::Find(int row) const {
+int TBreakpointList::Find(int line) const {
   for (size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].line == row) return static_cast<int>(i);
+    if (entries_[i].line == line) return static_cast<int>(i);
   return -1;
 }
 
-unsigned short TBreakpointList::GlyphAt(int row) const {
-  const int index = Find(row);
+unsigned short TBreakpointList::GlyphAt(int line) const {
+  const int index = Find(line);
   if (index < 0) return 0;
   return Condition(index).empty() ? dgBreakpoint : dgConditional;
 }
 
-std::string TBreakpointList::Set(int row, const std::string& condition) {
-  int index = Find(row);
+std::string TBreakpointList::Set(int line, const std::string& condition) {
+  int index = Find(line);
   if (index < 0 && Count() >= kMaxBreakpoints) return kTooManyBreakpoints;
   int slot = -1;
   if (!condition.empty()) {
@@ -56,7 +56,7 @@ std::string TBreakpointList::Set(int row, const std::string& condition) {
     index = Count();
     entries_.emplace_back();
   }
-  entries_[static_cast<size_t>(index)] = {row, slot};
+  entries_[static_cast<size_t>(index)] = {line, slot};
   return "";
 }
 
@@ -70,12 +70,12 @@ void TBreakpointList::Clear() {
   cond_.clear();
 }
 
-void TBreakpointList::Relocate(const std::function<std::optional<int>(int row)>& where) {
+void TBreakpointList::Relocate(const std::function<std::optional<int>(int line)>& where) {
   std::vector<TEntry> kept;
   for (TEntry e : entries_) {
-    const std::optional<int> row = where(e.line);
-    if (!row) continue;
-    e.line = *row;
+    const std::optional<int> line = where(e.line);
+    if (!line) continue;
+    e.line = *line;
     kept.push_back(e);
   }
   entries_ = std::move(kept);

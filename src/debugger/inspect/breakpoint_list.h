@@ -1,11 +1,11 @@
 #pragma once
-// The breakpoints of one script tab, as its record keeps them: the rows (1-based, as the
-// caret control counts them and the step call numbers lines) in the order they were set,
+// The breakpoints of one script tab, as its record keeps them: the script lines (1-based,
+// as perl and the step call number them, whatever rows word wrap shows) in the order they were set,
 // each with the slot of its condition, and the condition texts. Every user of breakpoints
 // goes through it: the breakpoint commands, the editing route that moves them with their
 // lines, the breakpoint file and the gutter glyphs.
 //
-// A row carries at most one breakpoint: setting one where one is replaces it. A new
+// A line carries at most one breakpoint: setting one where one is replaces it. A new
 // condition always takes a new slot and a removed breakpoint leaves its slot used; only
 // Clear frees the slots.
 #include <cstddef>
@@ -30,26 +30,26 @@ class TBreakpointList {
   int Count() const { return static_cast<int>(entries_.size()); }
   // Condition slots in use.
   int ConditionCount() const { return static_cast<int>(cond_.size()); }
-  // The row of breakpoint INDEX (0 to Count()-1).
+  // The line of breakpoint INDEX (0 to Count()-1).
   int Line(int index) const;
-  // The rows of all breakpoints, in order.
+  // The lines of all breakpoints, in order.
   std::vector<int> Lines() const;
   // The condition of breakpoint INDEX, "" for a plain one.
   std::string Condition(int index) const;
-  // The index of the breakpoint on ROW, -1 when none.
-  int Find(int row) const;
-  // The gutter glyph of ROW: dgConditional, dgBreakpoint, or 0 without a breakpoint.
-  unsigned short GlyphAt(int row) const;
+  // The index of the breakpoint on LINE, -1 when none.
+  int Find(int line) const;
+  // The gutter glyph of LINE: dgConditional, dgBreakpoint, or 0 without a breakpoint.
+  unsigned short GlyphAt(int line) const;
 
-  // Sets a breakpoint on ROW with CONDITION ("" plain; cut to kMaxConditionLength). Answers
+  // Sets a breakpoint on LINE with CONDITION ("" plain; cut to kMaxConditionLength). Answers
   // "" when it was set, else the message that refuses it (the list stays as it was).
-  std::string Set(int row, const std::string& condition);
+  std::string Set(int line, const std::string& condition);
   void Remove(int index);
   // No breakpoints and every condition slot free again.
   void Clear();
-  // Each breakpoint's row becomes WHERE(row); one for which WHERE answers nothing is
+  // Each breakpoint's line becomes WHERE(line); one for which WHERE answers nothing is
   // removed (its condition slot stays used).
-  void Relocate(const std::function<std::optional<int>(int row)>& where);
+  void Relocate(const std::function<std::optional<int>(int line)>& where);
 
   bool operator==(const TBreakpointList&) const = default;
 

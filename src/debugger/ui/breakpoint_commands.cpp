@@ -4,6 +4,7 @@
 #include "debugger/ui/form_break.h"
 #include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
+#include "editor/control/script_lines.h"
 #include "editor/settings/command_action.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/state/ide_state.h"
@@ -36,11 +37,11 @@ TBreakpointCommands::TBreakpointCommands(IDebugHost& host, TRunController& run, 
 
 TBreakpointCommands::~TBreakpointCommands() = default;
 
-void TBreakpointCommands::ShowBreakpointGlyph(TVizodiVidu& c, const TBreakpointList& list, int row) {
-  const unsigned short glyph = list.GlyphAt(row);
+void TBreakpointCommands::ShowBreakpointGlyph(TVizodiVidu& c, const TBreakpointList& list, int line) {
+  const unsigned short glyph = list.GlyphAt(line);
   for (unsigned short g : {dgBreakpoint, dgConditional})
-    if (g != glyph) c.RemoveLineGlyph(g, row);
-  if (glyph) c.AddLineGlyph(glyph, row);
+    if (g != glyph) RemoveScriptLineGlyph(c, g, line);
+  if (glyph) AddScriptLineGlyph(c, glyph, line);
 }
 
 void TBreakpointCommands::Message(const std::string& text) { prompter_.MessageBox({"Quillmate", text, mbOKOnly, mtCustom}); }
@@ -59,24 +60,24 @@ void TBreakpointCommands::SetBreakButtonClick() {
     Message(kCannotBreak);
     return;
   }
-  // The statement's row, wrapped rows counted as the editor counts them.
+  // The statement's line: the row the editor puts it on, as a line of the script.
   int32_t mark = c.AddMark(static_cast<int32_t>(at), 0, 0);
   int32_t row = 0, col = 0, endRow = 0, endCol = 0;
   c.GetMarkExtents(mark, row, col, endRow, endCol);
   c.RemoveMark(mark);
-  c.Caret().SetVisibleRow(row);
-  c.Caret().SetVisibleColumn(1);
+  const int line = ScriptLineOfRow(c, row);
+  PlaceCaretOnScriptLine(c, line);
   if (timerMode_) {
     TTimerMarks& marks = host_.State().timerMarks;
     if (marks.count >= 2) return Message(kTwoTimersSet);
-    marks.mark[static_cast<size_t>(marks.count++)] = {host_.State().documents.activeDocument, row};
-    c.AddLineGlyph(dgTimerMark, row);
+    marks.mark[static_cast<size_t>(marks.count++)] = {host_.State().documents.activeDocument, line};
+    AddScriptLineGlyph(c, dgTimerMark, line);
     return;
   }
-  const std::string refused = rec->breakpoints.Set(row, condBuffer_);
+  const std::string refused = rec->breakpoints.Set(line, condBuffer_);
   if (!refused.empty()) return Message(refused);
-  ShowBreakpointGlyph(c, rec->breakpoints, row);
-  if (c.LineHasGlyph(dgPausedLine, row)) c.AddLineGlyph(dgBreakOnPaused, row);
+  ShowBreakpointGlyph(c, rec->breakpoints, line);
+  if (ScriptLineHasGlyph(c, dgPausedLine, line)) AddScriptLineGlyph(c, dgBreakOnPaused, line);
 }
 
 void TBreakpointCommands::ToggleBreakButtonClick() {
@@ -86,20 +87,20 @@ void TBreakpointCommands::ToggleBreakButtonClick() {
   TVizodiVidu& c = editor->Control();
   {
     TQuietEdit quiet(c, suppress_);
-    const int row = c.Caret().GetVisibleRow();
+    const int line = CaretScriptLine(c);
     const int tab = host_.State().documents.activeDocument;
     if (timerMode_) {
       TTimerMarks& marks = host_.State().timerMarks;
-      if (const int i = marks.Find({tab, row}); i >= 0) {
-        c.RemoveLineGlyph(dgTimerMark, row);
+      if (const int i = marks.Find({tab, line}); i >= 0) {
+        RemoveScriptLineGlyph(c, dgTimerMark, line);
         marks.Remove(i);
         return;
       }
     } else {
       TBreakpointList& list = rec->breakpoints;
-      if (const int index = list.Find(row); index >= 0) {
+      if (const int index = list.Find(line); index >= 0) {
         list.Remove(index);
-        for (unsigned short g : {dgBreakpoint, dgConditional, dgBreakOnPaused}) c.RemoveLineGlyph(g, row);
+        for (unsigned short g : {dgBreakpoint, dgConditional, dgBreakOnPaused}) RemoveScriptLineGlyph(c, g, line);
         run_.WriteBreakpointFile();
         return;
       }
@@ -113,8 +114,7 @@ void TBreakpointCommands::SetConditionalBreakpoint1Click() {
   TVizodiViduWidget* editor = ActiveEditor();
   editor_rec* rec = host_.State().documents.ActiveRecord();
   if (!editor || !rec) return;
-  const int row = editor->Control().Caret().GetVisibleRow();
-  const int existing = rec->breakpoints.Find(row);
+  const int existing = rec->breakpoints.Find(CaretScriptLine(editor->Control()));
   const std::string before = rec->breakpoints.Condition(existing);
   formBreak_->buffer = before;
   const int result = host_.ShowModal(*formBreak_);
@@ -133,20 +133,20 @@ void TBreakpointCommands::ClearallBreakpoints1Click() {
     if (!rec) continue;
     if (TVizodiViduWidget* e = host_.Editor(t)) {
       TVizodiVidu& c = e->Control();
-      for (int row : rec->breakpoints.Lines())
-        for (unsigned short g : {dgBreakpoint, dgConditional, dgBreakOnPaused}) c.RemoveLineGlyph(g, row);
+      for (int line : rec->breakpoints.Lines())
+        for (unsigned short g : {dgBreakpoint, dgConditional, dgBreakOnPaused}) RemoveScriptLineGlyph(c, g, line);
     }
     rec->breakpoints.Clear();
   }
   run_.WriteBreakpointFile();
 }
 
-void TBreakpointCommands::RichEdit0GutterClick(int line) {
+void TBreakpointCommands::RichEdit0GutterClick(int row) {
   TVizodiViduWidget* editor = ActiveEditor();
   if (!editor) return;
   TVizodiVidu& c = editor->Control();
-  c.Caret().SetVisibleRow(line);
-  c.Caret().SetVisibleColumn(1);
+  // A click on any row of a wrapped line is a click on the line.
+  PlaceCaretOnScriptLine(c, ScriptLineOfRow(c, row));
   if (host_.MarginStyle() == 1) {
     c.ExecuteCommand(caLINEHOME, 0, false);
     c.ExecuteCommand(caDOWN, 0, true);
@@ -166,7 +166,7 @@ void TBreakpointCommands::ClearTimers1Click() {
   TTimerMarks& marks = host_.State().timerMarks;
   for (int i = marks.count - 1; i >= 0; --i) {
     const TTimerMarkPlace& m = marks.mark[static_cast<size_t>(i)];
-    if (TVizodiViduWidget* e = host_.Editor(m.tab)) e->Control().RemoveLineGlyph(dgTimerMark, m.line);
+    if (TVizodiViduWidget* e = host_.Editor(m.tab)) RemoveScriptLineGlyph(e->Control(), dgTimerMark, m.line);
   }
   marks.Clear();
 }
@@ -178,23 +178,23 @@ std::vector<TTimerMark> TBreakpointCommands::TimerMarks() const {
   return result;
 }
 
-void TBreakpointCommands::ShowPausedMarks(int tab, int row) {
+void TBreakpointCommands::ShowPausedMarks(int tab, int line) {
   TVizodiViduWidget* e = host_.Editor(tab);
   if (!e) return;
   TVizodiVidu& c = e->Control();
   TQuietEdit quiet(c, suppress_);
-  const bool onBreak = c.LineHasGlyph(dgBreakpoint, row) || c.LineHasGlyph(dgConditional, row);
-  c.AddLineGlyph(onBreak ? dgBreakOnPaused : dgPausedLine, row);
-  if (onBreak) c.AddLineGlyph(dgPausedLine, row);
-  c.SetLineColor(row, kPausedColor);
+  const bool onBreak = ScriptLineHasGlyph(c, dgBreakpoint, line) || ScriptLineHasGlyph(c, dgConditional, line);
+  AddScriptLineGlyph(c, onBreak ? dgBreakOnPaused : dgPausedLine, line);
+  if (onBreak) AddScriptLineGlyph(c, dgPausedLine, line);
+  SetScriptLineColor(c, line, kPausedColor);
 }
 
-void TBreakpointCommands::ClearPausedMarks(int tab, int row) {
+void TBreakpointCommands::ClearPausedMarks(int tab, int line) {
   TVizodiViduWidget* e = host_.Editor(tab);
   if (!e) return;
   TVizodiVidu& c = e->Control();
   TQuietEdit quiet(c, suppress_);
-  c.RemoveLineGlyph(dgPausedLine, row);
-  c.RemoveLineGlyph(dgBreakOnPaused, row);
-  c.SetLineColor(row, -1);
+  RemoveScriptLineGlyph(c, dgPausedLine, line);
+  RemoveScriptLineGlyph(c, dgBreakOnPaused, line);
+  SetScriptLineColor(c, line, -1);
 }

@@ -32,14 +32,15 @@ class TBreakpointCommands : public QObject {
   void ToggleBreakButtonClick();           // ToggleBreakButton, ToggleBreakpointatCursor1 and 2 (F5)
   void SetConditionalBreakpoint1Click();   // SetConditionalBreakpoint1, SetConditionalBreakpoint2
   void ClearallBreakpoints1Click();        // ClearallBreakpoints1
-  void RichEdit0GutterClick(int line);     // OnGutterClick of every script editor (1-based row)
+  void RichEdit0GutterClick(int row);      // OnGutterClick of every script editor (1-based row)
   void ToggleTimer1Click();                // ToggleTimer1, ToggleTimeratCursor1
   void ClearTimers1Click();                // ClearTimers1
 
-  // The paused-line marks of ROW in tab TAB (for IRunHost::ShowPausedLine and
-  // ClearPausedLine): glyph 13, or 14 on a breakpoint, and the yellow line colour.
-  void ShowPausedMarks(int tab, int row);
-  void ClearPausedMarks(int tab, int row);
+  // The paused-line marks of script line LINE in tab TAB (for IRunHost::ShowPausedLine and
+  // ClearPausedLine): glyph 13, or 14 on a breakpoint, and the yellow line colour, on every
+  // row of the line.
+  void ShowPausedMarks(int tab, int line);
+  void ClearPausedMarks(int tab, int line);
 
   bool SuppressEditorEvents() const { return suppress_ > 0; }
   TFormBreak& FormBreak() { return *formBreak_; }
@@ -47,8 +48,8 @@ class TBreakpointCommands : public QObject {
   // the editor change handler moves with the lines).
   std::vector<TTimerMark> TimerMarks() const;
 
-  // Gives ROW of editor C the breakpoint glyph LIST says it has (none, 11 or 12).
-  static void ShowBreakpointGlyph(TVizodiVidu& c, const TBreakpointList& list, int row);
+  // Gives script line LINE of editor C the breakpoint glyph LIST says it has (none, 11 or 12).
+  static void ShowBreakpointGlyph(TVizodiVidu& c, const TBreakpointList& list, int line);
 
  private:
   void Message(const std::string& text);

@@ -614,7 +614,7 @@ void TRunController::Continue(const TRunRequest& request) {
   if (!PrepareDebugFolder()) return;
   const int tab = host_.State().documents.activeDocument;
   const bool step = IsStep(request.kind);
-  const std::string code = RequestCode(request.kind, true, tab, host_.CaretRow());
+  const std::string code = RequestCode(request.kind, true, tab, host_.CaretLine());
   session_.Continue(request);
   if (!step) ClearPausedMarks(tab);
   Queue({{TSendKind::Write, code, TControlWriteMode::InPlace}, step ? TCodeKind::Step : TCodeKind::Other,
@@ -630,7 +630,7 @@ void TRunController::Continue(const TRunRequest& request) {
 // rather than written in place, since no module took the last code.)
 void TRunController::Start(const TRunRequest& request) {
   if (!PrepareDebugFolder()) return;
-  const std::string code = RequestCode(request.kind, false, host_.State().documents.activeDocument, host_.CaretRow());
+  const std::string code = RequestCode(request.kind, false, host_.State().documents.activeDocument, host_.CaretLine());
   if (!session_.RunActive()) WriteBreakpointFile();
   process_->Kill();
   ClearQueue();

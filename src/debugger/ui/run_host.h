@@ -34,8 +34,8 @@ class IRunHost : public virtual IStateHost {
   // integrated debugging and the timer marks.
   virtual TRunInputs RunInputs() = 0;
   virtual std::string TabCaption(int tab) = 0;
-  // The active editor's caret row (1-based, as step calls number lines).
-  virtual int CaretRow() = 0;
+  // The script line of the active editor's caret (1-based, as step calls number lines).
+  virtual int CaretLine() = 0;
   virtual std::string BatchInput() = 0;  // RichEditInputData's text
   // The timer marks (at most two used): Execute and Time asks for two before it runs.
   virtual std::vector<TTimerMark> TimerMarks() = 0;

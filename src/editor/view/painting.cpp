@@ -141,7 +141,9 @@ void TPainter::Run() {
   TLine* line = store.NumLines ? store.LineAtRow(view.FTopRow, start) : nullptr;
   store.TopLine = line;
   view.FTopIndex = start;
-  int32_t lineNumber = settings_.Has(smoWordWrap) && line ? 1 + store.BreaksBefore(line) : view.FTopRow + 1;
+  // The script line of the top row: rows differ from lines with word wrap on and below a
+  // line long enough to be cut into several segments without it.
+  int32_t lineNumber = line ? 1 + store.BreaksBefore(line) : view.FTopRow + 1;
 
   // Rows whose screen place shows something else than at the last paint are drawn too: edits
   // that add or remove rows move every row below them.

@@ -15,6 +15,7 @@
 #include <QToolBar>
 
 #include "editor/control/caret_control.h"
+#include "editor/control/script_lines.h"
 #include "editor/control/messages.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/ui/vizodi_vidu_widget.h"
@@ -417,7 +418,7 @@ void TMainForm::RichEdit1Change() {
   const bool selected = c.GetSelLength() != 0;
   Button("CutButton")->setEnabled(selected);
   Button("CopyButton")->setEnabled(selected);
-  SetStatusPanel(0, QString("Line: %1; Col: %2").arg(c.Caret().GetVisibleRow()).arg(c.Caret().GetCharacterColumn()));
+  SetStatusPanel(0, QString("Line: %1; Col: %2").arg(CaretScriptLine(c)).arg(c.Caret().GetCharacterColumn()));
   ShowModified();
 }
 

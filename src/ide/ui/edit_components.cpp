@@ -7,6 +7,7 @@
 #include <QListWidget>
 
 #include "editor/control/caret_control.h"
+#include "editor/control/script_lines.h"
 #include "editor/settings/command_action.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/help/perl_functions.h"
@@ -56,10 +57,7 @@ TEditComponents::TEditComponents(TEditHost& host, QObject* parent) : QObject(par
     const std::optional<int> line = gotoLine_->LineNumber();
     if (result == QDialog::Accepted && line) {
       host_.ActivateDocument(host_.ActiveDocument());
-      if (TVizodiViduWidget* e = Editor()) {
-        e->Control().Caret().SetVisibleRow(*line);
-        e->Control().Caret().SetVisibleColumn(1);
-      }
+      if (TVizodiViduWidget* e = Editor()) PlaceCaretOnScriptLine(e->Control(), *line);
       FocusEditor();
     } else if (host_.ActivePage() == TEditHost::TPage::Script) {
       FocusEditor();

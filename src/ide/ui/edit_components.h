@@ -87,7 +87,7 @@ class TEditComponents : public QObject {
   // EDITOR (INDEX -1: none), the brace and its partner are marked and EDITOR is painted at
   // once, so that the bars drawn tell whether the partner is on screen.
   struct THoverBracket {
-    int32_t row = 0;        // the partner's row (1-based); 0: no partner
+    int32_t row = 0;        // the partner's script line (1-based, as the hint shows it); 0: no partner
     bool onScreen = false;  // both marks were drawn
   };
   THoverBracket MarkHoverBracket(TVizodiViduWidget& editor, int32_t index, char bracket);

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "editor/control/caret_control.h"
+#include "editor/control/script_lines.h"
 #include "editor/settings/command_action.h"
 #include "editor/control/custom_vizodi_vidu_parser.h"
 #include "editor/control/messages.h"
@@ -97,7 +98,8 @@ void TEditComponents::BookmarkTogClick(int index) {
   int32_t line = 0, col = 0;
   if (c.IsBookmarkSet(index, line, col)) {
     c.ClearBookmark(index);
-    if (line == row) return;
+    // The bookmark sits on its line's first row: toggling it from any row of the line clears it.
+    if (ScriptLineOfRow(c, line) == ScriptLineOfRow(c, row)) return;
   }
   c.SetBookmark(index, row, column);
 }
@@ -177,7 +179,7 @@ TEditComponents::THoverBracket TEditComponents::MarkHoverBracket(TVizodiViduWidg
   THoverBracket hover;
   int32_t row = 0, column = 0, endRow = 0, endColumn = 0;
   if (bracketMark_ && !bracketMismatch_ && c.GetMarkExtents(bracketMark_, row, column, endRow, endColumn)) {
-    hover.row = row;
+    hover.row = ScriptLineOfRow(c, row);
     hover.onScreen = bracketBarsDrawn_ > 1;
   }
   return hover;

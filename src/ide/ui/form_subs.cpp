@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "editor/control/caret_control.h"
+#include "editor/control/script_lines.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/editing/logical_lines.h"
 #include "ide/state/settings_file.h"
@@ -97,11 +98,10 @@ void TFormSubs::Button1Click() {
   const int index = list_->indexOfTopLevelItem(item);
   if (index < 0 || !editor_) return;
   TVizodiVidu& c = editor_->Control();
-  // The definition's logical line as a row of the view (a long or wrapped line spans rows).
-  const int32_t row = c.UnwrappedToCurrentView({items_[static_cast<size_t>(index)].Line, 1}).X;
-  c.Caret().SetVisibleRow(row + 15);
-  c.Caret().SetVisibleRow(row);
-  c.Caret().SetVisibleColumn(1);
+  // The definition's script line, shown fifteen rows from the window's bottom edge.
+  const int32_t line = items_[static_cast<size_t>(index)].Line;
+  c.Caret().SetVisibleRow(FirstRowOfScriptLine(c, line) + 15);
+  PlaceCaretOnScriptLine(c, line);
   accept();
 }
 

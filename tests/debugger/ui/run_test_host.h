@@ -82,7 +82,7 @@ class TTestRunHost : public IRunHost {
     return in;
   }
   std::string TabCaption(int tab) override { return state.documents.Sheet(tab)->Caption(); }
-  int CaretRow() override { return caretRow; }
+  int CaretLine() override { return caretRow; }
   std::string BatchInput() override { return batch; }
   std::vector<TTimerMark> TimerMarks() override { return marks; }
   void ClearOutput() override {

@@ -209,7 +209,7 @@ class TMainForm : public QMainWindow,
   void RichEdit0SelectionChange();
   // EDITOR's text changed at START by EXTENT characters (negative: removed).
   void RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int32_t extent);
-  // Marks following edited lines: the glyphs of the rows a change touched, from the marks.
+  // Marks following edited lines: the glyphs of the script lines a change touched, from the marks.
   void RepaintMarkGlyphs(TVizodiVidu& c, editor_rec& rec, int tab, int from, int to);
   void RichEdit0KeyUp();
   void FormActivate();
@@ -284,7 +284,7 @@ class TMainForm : public QMainWindow,
   TRunInputs RunInputs() override;
   std::string TabCaption(int tab) override;
   TRunQuery SimulatedQuery();  // the run's query from the form simulation (main_form_cgi_host.cpp)
-  int CaretRow() override;
+  int CaretLine() override;
   int InputMode() override;
   std::string BatchInput() override;
   std::vector<TTimerMark> TimerMarks() override;

@@ -14,6 +14,7 @@
 #include "debugger/ui/hint_panel.h"
 #include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
+#include "editor/control/script_lines.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/control/messages.h"
 #include "editor/ui/qt_printer.h"
@@ -278,18 +279,18 @@ void TMainForm::RichEdit0SelectionChange() {
     }
   }
   doubleClicked = false;
-  SetStatusPanel(0, "Line: " + std::to_string(c.Caret().GetVisibleRow()) + "; Col: " +
+  SetStatusPanel(0, "Line: " + std::to_string(CaretScriptLine(c)) + "; Col: " +
                         std::to_string(c.Caret().GetCharacterColumn()));
   SetStatusPanel(1, c.GetModified() ? "MODIFIED" : "");
 }
 
 // The editor keeps a row's glyphs with the segment it reuses, which is not always the one
-// the text went to: rows FROM to TO show exactly the breakpoints and timer marks kept.
+// the text went to: script lines FROM to TO show exactly the breakpoints and timer marks kept.
 void TMainForm::RepaintMarkGlyphs(TVizodiVidu& c, editor_rec& rec, int tab, int from, int to) {
-  for (int row = from; row <= to && row <= c.Lines().GetCount(); ++row) {
-    TBreakpointCommands::ShowBreakpointGlyph(c, rec.breakpoints, row);
-    c.RemoveLineGlyph(dgTimerMark, row);
-    if (state_->timerMarks.Find({tab, row}) >= 0) c.AddLineGlyph(dgTimerMark, row);
+  for (int line = from; line <= to && line <= ScriptLineCount(c); ++line) {
+    TBreakpointCommands::ShowBreakpointGlyph(c, rec.breakpoints, line);
+    RemoveScriptLineGlyph(c, dgTimerMark, line);
+    if (state_->timerMarks.Find({tab, line}) >= 0) AddScriptLineGlyph(c, dgTimerMark, line);
   }
 }
 
@@ -315,13 +316,14 @@ void TMainForm::RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int3
   // A Tab-key block indent moves no line.
   if (editing_->TabIndentRunning()) return;
   int& last = lineCounts_[editor];
-  const int count = c.Lines().GetCount();
+  // Lines, not rows: re-wrapping changes the rows of a line and moves no mark.
+  const int count = ScriptLineCount(c);
   if (count == last) return;
   // Marks move only when lines come or go. Measured from where the change started: the
   // caret ends after inserted text, which would leave a mark on a new empty row while its
   // line's text moved below.
   const TLineInfo info = c.InfoFromIndex(start);
-  TChangeStart at{info.Row + 1, !info.Line || !info.Line->IsContinuation()};
+  TChangeStart at{ScriptLineOfRow(c, info.Row + 1), !info.Line || !info.Line->IsContinuation()};
   if (info.Line && at.beforeText) {
     const std::string_view text = info.Line->Text();
     for (int32_t i = 0; i < start - info.Start && i < static_cast<int32_t>(text.size()); ++i)

@@ -15,6 +15,7 @@
 #include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
 #include "editor/control/lines_adapter.h"
+#include "editor/control/script_lines.h"
 #include "ide/ui/main_window/download_form.h"
 #include "ide/ui/main_window/main_form.h"
 #include "platform/ui/text_codec.h"
@@ -37,9 +38,9 @@ std::string TMainForm::TabCaption(int tab) {
   return tab >= 0 && tab < kMaxDocuments ? sheets_[tab]->Caption() : std::string();
 }
 
-int TMainForm::CaretRow() {
+int TMainForm::CaretLine() {
   TScriptEditorWidget* e = ActiveScriptEditor();
-  return e ? e->Control().Caret().GetVisibleRow() : 1;
+  return e ? CaretScriptLine(e->Control()) : 1;
 }
 
 std::string TMainForm::BatchInput() { return EncodeText(RichEditInputData->toPlainText()); }
@@ -84,9 +85,8 @@ void TMainForm::ShowPausedLine(int tab, int line) {
   breaks_->ShowPausedMarks(tab, line);
   // Ten lines below first, so that the line is not at the window's bottom edge.
   TVizodiVidu& c = e->Control();
-  c.Caret().SetVisibleRow(std::min<int>(line + 10, c.Lines().GetCount()));
-  c.Caret().SetVisibleRow(line);
-  c.Caret().SetVisibleColumn(1);
+  c.Caret().SetVisibleRow(std::min<int>(LastRowOfScriptLine(c, line) + 10, c.Lines().GetCount()));
+  PlaceCaretOnScriptLine(c, line);
 }
 
 void TMainForm::ClearPausedLine(int tab, int line) {
@@ -97,8 +97,7 @@ void TMainForm::GoToLine(int tab, int line) {
   TVizodiViduWidget* e = Editor(tab);
   if (!e) return;
   PageControl1->setCurrentIndex(tab);
-  e->Control().Caret().SetVisibleRow(line);
-  e->Control().Caret().SetVisibleColumn(1);
+  PlaceCaretOnScriptLine(e->Control(), line);
   e->setFocus();
 }
 

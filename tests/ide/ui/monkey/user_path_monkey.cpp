@@ -6,7 +6,8 @@
 // template, Replace All, an editor script and bracket matching (Ctrl+[ and Ctrl+]); the
 // dialogs include Find and Replace opened again and again, the regular-expression tester's
 // Find, Go to Line, the options, the editor options, the subroutine navigator and About, each
-// closed by Escape, Cancel or the close box. No window is made active but by what the user
+// closed by Escape, Cancel or the close box; word wrap is turned on (at a narrow column or the
+// window's edge) and off in the editor options. No window is made active but by what the user
 // does (a window shows, a click into it). After every step the invariants hold:
 // - a file on disk changes only on a save: a script's file then holds that script's text, line
 //   ends as saved; a file saved from an output page holds that page's text;
@@ -19,6 +20,8 @@
 //   menu letters and selection work as the user sees them (with no window manager, as here,
 //   no one else makes it active); Find and Replace open with "Find what" focused and its text
 //   selected; the tester's Find leaves the keys with the editor;
+// - the status bar shows the caret's line of the script, rows of wrapped lines not counted,
+//   and Go to Line N puts the caret on line N (the last line for a larger N);
 // - the editor shown (a script tab's or an output pane) shows what it holds: its pixels on the
 //   screen equal a fresh control's paint of the same text, settings, marks, caret, selection
 //   and view (tests/support/screen_check.h); a difference saves both images.
@@ -28,13 +31,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -46,6 +52,7 @@
 #include <sstream>
 
 #include "editor/ui/vizodi_vidu_widget.h"
+#include "highlighter/ui/options_dialog.h"
 #include "editor/ui/template_popup.h"
 #include "ide/state/settings_file.h"
 #include "ide/ui/documents/select_script_form.h"
@@ -112,7 +119,9 @@ struct TStep {
 // The script files the check starts with; a script named like a project file among them.
 const std::pair<const char*, const char*> kScripts[] = {
     {"a.pl", "print \"a\\n\";\n"},
-    {"b.pl", "my $x = 2;\nprint \"b $x\\n\";\n"},
+    {"b.pl",
+     "# a comment long enough to take two rows or more when word wrap is on, at a narrow column or at the "
+     "edge of the window, so that every line below it lies rows below its number\nmy $x = 2;\nprint \"b $x\\n\";\n"},
     {"form.cgi", "print \"Content-type: text/html\\n\\n\";\nprint \"<form><input name=q></form>\\n\";\n"},
     {"notes.qmp", "# notes\nprint \"notes\\n\";\n"},
 };
@@ -298,7 +307,7 @@ class UserPathMonkey : public MainFormFixture {
   // ---- Steps
   TStep Step() {
     const bool output = OutputShown();
-    const int what = static_cast<int>(Pick(112));
+    const int what = static_cast<int>(Pick(115));
     if (what < 12) return SwitchPage();
     if (what < 22) return FocusEditBox();
     if (what < 42) return Type(output);
@@ -319,7 +328,8 @@ class UserPathMonkey : public MainFormFixture {
     if (what < 103) return Bracket(output);
     if (what < 105) return RegexFind();
     if (what < 108) return FindAgainAndAgain();
-    return OtherDialog();
+    if (what < 112) return OtherDialog();
+    return WordWrap();
   }
 
   TStep SwitchPage() {
@@ -550,15 +560,67 @@ class UserPathMonkey : public MainFormFixture {
     if (goTo) {
       TFormGotoLine& go = form->Editing().GotoLineDialog();
       if (go.isVisible()) {
-        QTest::keyClicks(&go.Edit1(), QString::number(1 + Pick(4)));
+        const int line = 1 + static_cast<int>(Pick(4));
+        QTest::keyClicks(&go.Edit1(), QString::number(line));
         KeyTo(&go.Edit1(), Qt::Key_Return);
         QApplication::processEvents();
+        if (!OutputShown() && ActiveEditor()) {
+          const std::string text = ActiveEditor()->Control().Text();
+          const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\r'));
+          const int at = CaretLine(ActiveEditor()->Control());
+          if (at != std::min(line, lines))
+            Fail("Go to Line " + std::to_string(line) + " put the caret on line " + std::to_string(at));
+        }
       }
     }
     // A window-modal dialog is still open when its command returns.
     RunUntil([&] { return !keyboard_faults::ShownWindow(d.className); }, std::chrono::seconds(5));
     dialogOfStep_ = nullptr;
     return {std::string(d.className) + (goTo ? " answered" : " closed")};
+  }
+
+  // Word wrap on, at a narrow column or at the window's edge, or off, in the editor options
+  // opened from the menu.
+  TStep WordWrap() {
+    const bool on = Chance(60);
+    const int column = Chance(50) ? 0 : 12 + static_cast<int>(Pick(30));
+    dialogOfStep_ = "TOptionsDialog";
+    stepAnswers_ = true;
+    QTimer::singleShot(0, [on, column] {
+      auto* d = qobject_cast<TOptionsDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      if (d->DispWrapBox->isChecked() != on) d->DispWrapBox->click();
+      if (on) {
+        d->WrapColumnBox->selectAll();
+        QTest::keyClicks(d->WrapColumnBox, QString::number(column));
+        QTest::keyClick(d->WrapColumnBox, Qt::Key_Return);
+      }
+      if (d->isVisible()) d->OKButton->click();
+    });
+    Menu("EditorColorsandSettings1");
+    RunUntil([&] { return !keyboard_faults::ShownWindow("TOptionsDialog"); }, std::chrono::seconds(5));
+    dialogOfStep_ = nullptr;
+    stepAnswers_ = false;
+    return {on ? "word wrap on at column " + std::to_string(column) : std::string("word wrap off")};
+  }
+
+  // The script line of C's caret: one more than the line ends before it.
+  static int CaretLine(const TVizodiVidu& c) {
+    const std::string text = c.Text();
+    const auto caret = static_cast<size_t>(std::clamp<int32_t>(c.Selection().End, 0, static_cast<int32_t>(text.size())));
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(caret), '\r'));
+  }
+
+  // The status bar names the caret's script line of the script editor shown.
+  void CheckLines() {
+    if (OutputShown() || QApplication::activeModalWidget()) return;
+    TVizodiViduWidget* editor = ActiveEditor();
+    if (!editor) return;
+    const std::string shown = form->StatusPanel(0);
+    const int line = CaretLine(editor->Control());
+    const std::string wanted = "Line: " + std::to_string(line) + ";";
+    if (shown.compare(0, wanted.size(), wanted) != 0)
+      Fail("the status bar says \"" + shown + "\" with the caret on line " + std::to_string(line));
   }
 
   // The editor script of the menu over the selection (or the whole text).
@@ -723,6 +785,7 @@ class UserPathMonkey : public MainFormFixture {
     CheckKeys(s);
     CheckProject();
     CheckActiveWindow();
+    CheckLines();
     CheckScreen();
   }
 
