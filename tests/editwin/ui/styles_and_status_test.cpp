@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMenu>
 
+#include "editor/control/lines_adapter.h"
 #include "editor/settings/editor_settings.h"
 #include "editwin/ui/edit_window_fixture.h"
 #include "forms/stored_tables.h"
@@ -98,6 +99,24 @@ TEST_F(EditWindowTest, StatusPanelsShowTheCaretPlaceAndModified) {
   Type("x");
   EXPECT_EQ(w.StatusPanel(0), "Line: 2; Col: 4");
   EXPECT_EQ(w.StatusPanel(1), "MODIFIED");
+}
+
+// With word wrap on, the status bar counts the lines of the text, not the rows they take.
+TEST_F(EditWindowTest, StatusPanelCountsScriptLinesWithWordWrap) {
+  const std::string path = dir.write("wrap.pl", "aaaa bbbb cccc dddd eeee ffff\nabc\nlast line here\n");
+  TMainForm& w = Open(path);
+  for (const bool wrap : {true, false}) {
+    SCOPED_TRACE(wrap ? "word wrap on" : "word wrap off");
+    Control().SetWrapColumn(10);
+    Control().SetWordWrap(wrap);
+    ASSERT_EQ(Control().Lines().GetCount() > 4, wrap);
+    Control().SetSelStart(32);  // "ab|c"
+    EXPECT_EQ(w.StatusPanel(0), "Line: 2; Col: 3");
+    Control().SetSelStart(36 + 9);  // "last line| here", on the third line's second row when wrapped
+    EXPECT_TRUE(w.StatusPanel(0).startsWith("Line: 3;")) << w.StatusPanel(0).toStdString();
+    Control().SetSelStart(Control().GetNumChars());  // the empty line after the last line end
+    EXPECT_EQ(w.StatusPanel(0), "Line: 4; Col: 1");
+  }
 }
 
 TEST_F(EditWindowTest, CutAndCopyAreEnabledOnlyWithASelection) {

@@ -15,7 +15,10 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "debugger/inspect/debug_glyphs.h"
 #include "editor/control/caret_control.h"
+#include "editor/control/lines_adapter.h"
+#include "editor/control/script_lines.h"
 #include "editor/settings/editor_settings.h"
 #include "ide/editing/caret_text_offset.h"
 #include "debugger/ui/run_host.h"
@@ -259,6 +262,32 @@ TEST_F(MainFormRoutes, EachEditorKeepsItsOwnLineCountAndChangesReachTheirOwnReco
   Editor(0).SetSelLength(Editor(0).Text().find("line 13") - Editor(0).Text().find("line 10"));
   Editor(0).SetSelText("");
   EXPECT_EQ(Breakpoints(*first), (std::vector<int>{17}));
+}
+
+// With word wrap on, typing that gives a line another row moves no mark, and lines inserted
+// above move the marks by lines, not rows; their glyphs stay on their lines' rows.
+TEST_F(MainFormRoutes, MarksFollowLinesNotRowsWithWordWrap) {
+  TVizodiVidu& c = Editor();
+  c.SetWrapColumn(12);
+  c.SetWordWrap(true);
+  c.LoadText("my $a = 1;\rmy $b = 2;\rprint 3;\rprint 4;\r");
+  editor_rec* rec = form->State().documents.Record(0);
+  PlaceCaretOnScriptLine(c, 4);
+  form->MenuItem("ToggleBreakpointatCursor1")->trigger();
+  ASSERT_EQ(Breakpoints(*rec), (std::vector<int>{4}));
+  // Words typed at the end of line 1 wrap it into more rows.
+  c.SetSelStart(10);
+  const int rows = c.Lines().GetCount();
+  c.SetSelText(" and more words here");
+  ASSERT_GT(c.Lines().GetCount(), rows);
+  EXPECT_EQ(Breakpoints(*rec), (std::vector<int>{4}));
+  EXPECT_TRUE(ScriptLineHasGlyph(c, dgBreakpoint, 4));
+  // A long line inserted above: one more line, several more rows.
+  c.SetSelStart(0);
+  c.SetSelText("# one two three four five six seven\r");
+  EXPECT_EQ(Breakpoints(*rec), (std::vector<int>{5}));
+  for (int row = 1; row <= c.Lines().GetCount(); ++row)
+    EXPECT_EQ(c.LineHasGlyph(dgBreakpoint, row), ScriptLineOfRow(c, row) == 5) << row;
 }
 
 TEST_F(MainFormRoutes, CaretTextOffsetCountsTwoCharactersPerLineEnd) {
