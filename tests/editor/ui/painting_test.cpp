@@ -136,6 +136,22 @@ TEST_F(PaintingTest, ContinuationRowsShowNoNumber) {
   EXPECT_FALSE(Filled(face, 0, RowY(1), 14, c.GetLineHeight()));
 }
 
+// The gutter numbers lines, not rows: below a line cut into several rows without word wrap,
+// a view scrolled down still numbers each line as it stands in the text.
+TEST_F(PaintingTest, GutterNumbersCountLinesBelowALineCutIntoRows) {
+  SetText(std::string(3000, 'x') + "\rsecond\rthird\r");
+  c.Settings().Options |= smoLineNumbers;
+  const int segments = c.Document().NumLines;
+  ASSERT_GT(segments, 3);
+  c.Perform(SM_TOPROW, smSet, segments - 2);  // "second" at the top
+  TControlParts::View(c).FScreenInvalid = true;
+  Paint();
+  const auto& painted = TControlParts::View(c).FPaintedRows;
+  ASSERT_GE(painted.size(), 2u);
+  EXPECT_EQ(painted[0].LineNumber, 2);
+  EXPECT_EQ(painted[1].LineNumber, 3);
+}
+
 // A line number is drawn from x = 2 and clipped at the gutter's edge: a number wider than the
 // gutter is cut there, never drawn over the margin strip, and a wider gutter shows it whole.
 TEST_F(PaintingTest, LineNumbersAreClippedAtTheGuttersEdge) {
