@@ -50,7 +50,9 @@ TEST_F(ScriptLinesTest, RowsAndLinesMapBothWays) {
         EXPECT_EQ(CaretScriptLine(c), static_cast<int>(i) + 1) << "row " << row;
       }
     // A line beyond the text is its last line.
-    if (!k.rows.empty()) EXPECT_EQ(FirstRowOfScriptLine(c, 99), k.rows.back().first);
+    if (!k.rows.empty()) {
+      EXPECT_EQ(FirstRowOfScriptLine(c, 99), k.rows.back().first);
+    }
     // The caret goes to the start of a line's first row.
     if (k.rows.size() >= 3) {
       PlaceCaretOnScriptLine(c, 3);

@@ -160,8 +160,11 @@ TEST_F(WrappedLines, EveryLineNumberIsTheScriptLine) {
     SetWordWrap(k.wrap);
     ASSERT_EQ(Editor().GetWordWrap(), k.wrap);
     Script(kScript);
-    if (k.wrap) ASSERT_GT(Row(kBreakLine), kBreakLine + 2) << "the long lines wrap";
-    else ASSERT_EQ(Row(kBreakLine), kBreakLine);
+    if (k.wrap) {
+      ASSERT_GT(Row(kBreakLine), kBreakLine + 2) << "the long lines wrap";
+    } else {
+      ASSERT_EQ(Row(kBreakLine), kBreakLine);
+    }
 
     // A plain breakpoint, and a conditional one true on the second pass.
     if (k.byGutter) {
