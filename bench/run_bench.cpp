@@ -27,7 +27,7 @@
 //              grown), and after Clear Output Windows (aim: at most 16 MB above the start).
 // The output figures are the best of three runs each, interleaved.
 // Exit status 1 when an aim is missed.
-// Usage: run_bench [memory] [output] [line] [err] [warnings] (all when none is named; from a
+// Usage: run_bench [memory] [check] [output] [line] [err] [warnings] (all when none is named; from a
 // Release build; the module template is share/qm2.dll of the source tree above the program).
 #include <fcntl.h>
 #include <spawn.h>
@@ -303,12 +303,31 @@ int main(int argc, char** argv) {
   double idleStall = 0;
   bool met = true;
   char memory[800] = "";
-  // With names of sections (memory, output, line, err, warnings) only those run.
+  char check[300] = "";
+  // With names of sections (memory, check, output, line, err, warnings) only those run.
   auto wanted = [&](const char* section) {
     if (argc < 2) return true;
     for (int i = 1; i < argc; ++i)
       if (std::string(argv[i]) == section) return true;
     return false;
+  };
+  // The most disk the debug folder takes while the run commands GO, looked at every 10 ms by a
+  // thread of its own (a look from the event loop would miss what grows while the loop is
+  // held), until DONE.
+  auto diskMaxDuring = [&](const std::function<void()>& go, const std::function<void()>& done) {
+    std::atomic<bool> sampling{true};
+    std::atomic<long long> most{0};
+    std::thread sampler([&] {
+      while (sampling) {
+        most = std::max(most.load(), DiskTaken(debug));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    go();
+    done();
+    sampling = false;
+    sampler.join();
+    return static_cast<double>(most.load()) / (1 << 20);
   };
   // ---- memory and disk under a print loop (printed at the end) ------------------------------
   if (wanted("memory")) {
@@ -317,34 +336,24 @@ int main(int argc, char** argv) {
   ReturnFreeMemory();
   const double rss0 = ResidentMb();
   host.text = "1 while print \"x\" x 100, \"\\n\";\n";
-  // The disk the debug folder takes, looked at every 10 ms by a thread of its own (a look
-  // from the event loop would miss what grows while the loop is held).
-  std::atomic<bool> sampling{true};
-  std::atomic<long long> diskMax{0};
-  std::thread sampler([&] {
-    while (sampling) {
-      diskMax = std::max(diskMax.load(), DiskTaken(debug));
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  });
-  run.RunButtonClick();
   std::vector<double> grown;
-  QElapsedTimer loop;
-  loop.start();
-  for (int step = 1; step <= 4; ++step) {
-    Wait([&] { return loop.elapsed() >= step * 5000; });
-    grown.push_back(ResidentMb() - rss0);
-  }
-  const long long printed = FileSize(debug + kOutputFileName);
-  sampling = false;
-  sampler.join();
+  long long printed = 0;
+  const double diskMb = diskMaxDuring([&] { run.RunButtonClick(); },
+                                      [&] {
+                                        QElapsedTimer loop;
+                                        loop.start();
+                                        for (int step = 1; step <= 4; ++step) {
+                                          Wait([&] { return loop.elapsed() >= step * 5000; });
+                                          grown.push_back(ResidentMb() - rss0);
+                                        }
+                                        printed = FileSize(debug + kOutputFileName);
+                                      });
   run.ButtonResetClick();
   QCoreApplication::processEvents();
   const double diskAfterStop = static_cast<double>(DiskTaken(debug)) / (1 << 20);
   const double afterStop = ResidentMb() - rss0;
   host.ClearOutput();
   const double afterClear = ResidentMb() - rss0;
-  const double diskMb = static_cast<double>(diskMax.load()) / (1 << 20);
   std::snprintf(memory, sizeof memory,
                 "print loop `1 while print \"x\" x 100, \"\\n\"` for 20 s, %.0f MB printed: disk_max_mb=%.0f (aim: at "
                 "most 256) disk_after_stop_mb=%.0f\n"
@@ -353,8 +362,29 @@ int main(int argc, char** argv) {
                 "as it stays flat; after Clear at most %.0f, the empty window's start)\n",
                 static_cast<double>(printed) / (1 << 20), diskMb, diskAfterStop, grown[0], grown[1], grown[2], grown[3],
                 afterStop, afterClear, rss0, kClearSlackMb);
-  met = *std::max_element(grown.begin(), grown.end()) <= 300 && afterStop <= 300 && diskMb <= 256 &&
+  met = met && *std::max_element(grown.begin(), grown.end()) <= 300 && afterStop <= 300 && diskMb <= 256 &&
         afterClear <= kClearSlackMb;
+  }
+
+  // ---- disk under a print loop that runs while perl compiles (printed at the end) ----------
+  if (wanted("check")) {
+    host.text = "BEGIN { $| = 1; print \"x\" x 100, \"\\n\" while 1 }\n";
+    long long printed = 0;
+    const double diskMb = diskMaxDuring([&] { run.CheckSyntaxwithwFlag1Click(); },
+                                        [&] {
+                                          QElapsedTimer loop;
+                                          loop.start();
+                                          Wait([&] { return loop.elapsed() >= 20000; });
+                                          printed = FileSize(debug + kOutputFileName);
+                                        });
+    run.ButtonResetClick();
+    QCoreApplication::processEvents();
+    host.ClearOutput();
+    std::snprintf(check, sizeof check,
+                  "Check Syntax of `BEGIN { $| = 1; print \"x\" x 100, \"\\n\" while 1 }` for 20 s, %.0f MB printed: "
+                  "check_disk_max_mb=%.0f (aim: at most 256)\n",
+                  static_cast<double>(printed) / (1 << 20), diskMb);
+    met = met && diskMb <= 256;
   }
 
   // ---- pauses and output -------------------------------------------------------------------
@@ -565,6 +595,7 @@ int main(int argc, char** argv) {
     met = met && floodStall <= 250;
   }
   std::printf("%s", memory);
+  std::printf("%s", check);
   if (!met) std::printf("an aim was missed\n");
   controller.reset();
   fs::remove_all(dir);

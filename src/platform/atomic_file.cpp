@@ -6,8 +6,11 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <fcntl.h>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -25,7 +29,7 @@ std::string ErrnoText(int err) { return std::generic_category().message(err); }
 // Whether the kernel's rule for protected symbolic links lets this user follow LINK (whose
 // status is ST): another user's link in a sticky folder that everyone may write is followed
 // only when the folder is the link owner's. The rule is kept here whatever the system's own
-// setting, because a save resolves the link itself.
+// setting, because a save resolves its path itself, every part of it.
 bool MayFollow(const std::string& link, const struct stat& st) {
   if (st.st_uid == ::geteuid()) return true;
   const std::string parent = fs::path(link).parent_path().string();
@@ -35,24 +39,43 @@ bool MayFollow(const std::string& link, const struct stat& st) {
   return !shared || dir.st_uid == st.st_uid;
 }
 
-// The file that PATH names: the target of a symbolic link (of a chain of them), so that
-// replacing the file keeps the link. The folders on the way are left to the kernel to resolve
-// when the file is opened. A link that may not be followed stops the walk: REFUSED is set.
+// The file that PATH names, absolute, with every symbolic link on the way resolved (of the
+// folders too, and chains of them), so that replacing the file keeps its links. Each link is
+// held to the rule above: one that may not be followed stops the walk and sets REFUSED.
 std::string Target(const std::string& path, bool* refused = nullptr) {
-  std::string at = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
-    if (!MayFollow(at, st)) {
-      if (refused) *refused = true;
-      return at;
+  std::error_code ec;
+  const fs::path whole = fs::absolute(path, ec);
+  if (ec) return path;
+  std::vector<std::string> rest;  // the parts still to walk, the next one last
+  for (const fs::path& part : whole.relative_path()) rest.push_back(part.string());
+  std::reverse(rest.begin(), rest.end());
+  std::string at;  // the parts walked, resolved ("" for the root)
+  for (int hops = 0; !rest.empty();) {
+    const std::string part = std::move(rest.back());
+    rest.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      at = at.substr(0, at.rfind('/') == std::string::npos ? 0 : at.rfind('/'));
+      continue;
     }
-    std::error_code ec;
-    const fs::path to = fs::read_symlink(at, ec);
-    if (ec) return at;
-    at = to.is_absolute() ? to.string() : (fs::path(at).parent_path() / to).string();
+    const std::string next = at + "/" + part;
+    struct stat st {};
+    if (::lstat(next.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || ++hops > 40) {
+      at = next;  // a missing part, and what follows it, stands as it is
+      continue;
+    }
+    if (!MayFollow(next, st)) {
+      if (refused) *refused = true;
+      return next;
+    }
+    const fs::path to = fs::read_symlink(next, ec);
+    if (ec) return next;
+    if (to.is_absolute()) at.clear();
+    std::vector<std::string> parts;
+    for (const fs::path& p : to.relative_path()) parts.push_back(p.string());
+    rest.insert(rest.end(), parts.rbegin(), parts.rend());
   }
-  return at;
+  return at.empty() ? "/" : at;
 }
 
 constexpr const char* kLinkRefused = "It is another user's symbolic link in a folder that everyone may write";
@@ -132,12 +155,46 @@ std::string LockPath(const std::string& target) {
   return dir + PrivateName(target) + ".lock";
 }
 
+// Takes the lock LOCKPATH names, creating the file as needed. A lock file is removed by its
+// holder when done, so a lock taken on one that is no longer the file of that name is let go
+// and the next one taken. None, with WHY, when the file cannot be made or locked.
+TFd HoldLock(const std::string& lockPath, std::string& why) {
+  for (;;) {
+    TFd lock(::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (lock.get() < 0) {
+      why = ErrnoText(errno);
+      return TFd();
+    }
+    int taken;
+    while ((taken = ::flock(lock.get(), LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (taken != 0) {
+      why = ErrnoText(errno);
+      return TFd();
+    }
+    struct stat held {}, named {};
+    if (::fstat(lock.get(), &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+      return lock;
+  }
+}
+
 std::function<void(const std::string&)>& TemporaryCreatedProbe() {
   static std::function<void(const std::string&)> probe;
   return probe;
 }
 
 std::function<void(const std::string&)>& InPlaceWriteProbe() {
+  static std::function<void(const std::string&)> probe;
+  return probe;
+}
+
+std::function<size_t(const std::string&, size_t)>& InPlaceProgressProbe() {
+  static std::function<size_t(const std::string&, size_t)> probe;
+  return probe;
+}
+
+std::function<void(const std::string&)>& InPlaceWrittenProbe() {
   static std::function<void(const std::string&)> probe;
   return probe;
 }
@@ -196,6 +253,9 @@ struct TRemoveUnlessKept {
 bool ReplaceByRename(const std::string& shown, const std::string& target, const struct stat* old, unsigned access,
                      const TWriter& write, bool whole) {
   const std::string tmp = CompanionPath(target, ".tmp");
+  // A user's file: should the program end before the rename, the next start removes the
+  // temporary it leaves.
+  const std::unique_ptr<TTemporaryRecord> record = whole ? nullptr : TTemporaryRecord::Make(tmp);
   const auto sameFileStays = [&](int err) { return !whole && old && (err == EACCES || err == EPERM); };
   if (::unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != EISDIR) {  // a leftover of a killed writer
     if (sameFileStays(errno)) return false;
@@ -254,29 +314,41 @@ bool PutBack(int fd, const std::string& bytes) {
 }
 
 // Writes the new bytes over TARGET itself, which so keeps its owner, group, mode and links.
-// Nothing is written before the old bytes are complete and synced in a kept copy of the
-// user's own (kept_copies.h): without one, the save is refused. A write that fails puts the
-// old bytes back; the copy goes once the file is whole, new or old.
+// The new bytes are made first, in memory, so that the kept copy records what is about to be
+// written. Nothing is written before the old bytes are complete and synced in a kept copy of
+// the user's own (kept_copies.h): without one, the save is refused. A write that fails puts
+// the old bytes back; the copy goes once the file is whole, new or old.
 void WriteInPlace(const std::string& shown, const std::string& target, const struct stat& old, unsigned access,
                   const TWriter& write) {
+  TMemoryStream made;
+  write(made);
+  const std::string& after = made.Bytes();
   TFd fd(::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
   if (fd.get() < 0) Fail(kCannotCreate, shown, errno);
   std::string before;
   if (!ReadAllAt(fd.get(), before)) Fail(kCannotCreate, shown, errno);
   std::string reason;
-  const std::unique_ptr<TKeptCopy> kept = TKeptCopy::Make(target, before, reason);
+  const std::unique_ptr<TKeptCopy> kept = TKeptCopy::Make(target, before, after, reason);
   if (!kept) Fail(kCannotWrite, shown, "Its old text could not be kept safe first (" + reason + ")");
   if (const auto& probe = InPlaceWriteProbe()) probe(target);
   const mode_t mode = Limited(old.st_mode & 07777, access);
   try {
     if (mode != (old.st_mode & 07777) && ::fchmod(fd.get(), mode) != 0) Fail(kCannotCreate, shown, errno);
     TWritebackStream stream(fd.get());
-    WriteThrough(stream, write, shown);
+    for (size_t done = 0; done < after.size();) {
+      size_t piece = after.size() - done;
+      if (const auto& probe = InPlaceProgressProbe())
+        if (const size_t most = probe(target, done); most > 0 && most < piece) piece = most;
+      if (stream.Write(after.data() + done, static_cast<int64_t>(piece)) < static_cast<int64_t>(piece))
+        Fail(kCannotWrite, shown, stream.Error());
+      done += piece;
+    }
     if (::ftruncate(fd.get(), stream.Size()) != 0 || ::fdatasync(fd.get()) != 0) Fail(kCannotWrite, shown, errno);
   } catch (...) {
     if (PutBack(fd.get(), before)) kept->Discard();
     throw;
   }
+  if (const auto& probe = InPlaceWrittenProbe()) probe(target);
   kept->Discard();
   if (!fd.Close()) Fail(kCannotWrite, shown, errno);
 }
@@ -284,7 +356,18 @@ void WriteInPlace(const std::string& shown, const std::string& target, const str
 
 std::string CompanionPath(const std::string& path, const char* suffix) {
   fs::path p(Target(path));
-  return (p.parent_path() / ("." + p.filename().string() + suffix)).string();
+  std::string name = p.filename().string();
+  const std::string end = suffix;
+  // A name that would not fit the file system's limit keeps as much of its start as does,
+  // whole characters, and a hash of all of it, so that it stays the file's own.
+  if (1 + name.size() + end.size() > NAME_MAX) {
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "~%016zx", std::hash<std::string>{}(name));
+    size_t keep = NAME_MAX - 1 - std::strlen(hash) - end.size();
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    name = name.substr(0, keep) + hash;
+  }
+  return (p.parent_path() / ("." + name + end)).string();
 }
 
 unsigned AccessOf(const std::string& path) {
@@ -297,6 +380,14 @@ void SetTemporaryCreatedProbe(std::function<void(const std::string& path)> probe
 }
 
 void SetInPlaceWriteProbe(std::function<void(const std::string& path)> probe) { InPlaceWriteProbe() = std::move(probe); }
+
+void SetInPlaceProgressProbe(std::function<size_t(const std::string& path, size_t done)> probe) {
+  InPlaceProgressProbe() = std::move(probe);
+}
+
+void SetInPlaceWrittenProbe(std::function<void(const std::string& path)> probe) {
+  InPlaceWrittenProbe() = std::move(probe);
+}
 
 void ReplaceFileFrom(const std::string& path, const TWriter& write, unsigned access, TReplaceWay way) {
   bool refused = false;
@@ -406,10 +497,16 @@ bool RewriteFileLocked(const std::string& path, const TFileEditor& edit, unsigne
   std::error_code ec;
   if (!parent.empty()) fs::create_directories(parent, ec);  // a failure shows when the lock is made
 
-  TFd lock(::open(LockPath(target).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600));
-  if (lock.get() < 0) return failed(ErrnoText(errno));
-  while (::flock(lock.get(), LOCK_EX) != 0)
-    if (errno != EINTR) return failed(ErrnoText(errno));
+  const std::string lockPath = LockPath(target);
+  std::string why;
+  const TFd lock = HoldLock(lockPath, why);
+  if (lock.get() < 0) return failed(why);
+  // The lock file goes before the lock does: none is left behind, and one who waited on it
+  // meanwhile sees it gone and takes the next.
+  const struct TUnlinkFirst {
+    const std::string& path;
+    ~TUnlinkFirst() { ::unlink(path.c_str()); }
+  } unlinkFirst{lockPath};
 
   TFileContents current = ReadFileNow(target);
   if (current.State == TFileState::Unreadable) return failed(current.Error);

@@ -31,7 +31,8 @@ constexpr unsigned kAnyAccess = 0777;
 unsigned AccessOf(const std::string& path);
 
 // Takes the file's lock (flock on a lock file of its own in a private folder of the user's,
-// else on the hidden ".NAME.lock" beside it, created as needed), reads the file and hands it
+// else on the hidden ".NAME.lock" beside it, created as needed and removed by the holder
+// before the lock goes, so none is left behind), reads the file and hands it
 // to EDIT. When EDIT answers Replace, REPLACEMENT replaces the file as ReplaceFileFrom writes
 // it. A symbolic link is followed as ReplaceFileFrom follows it, so the link stays. The
 // folder is created when missing. False, with the file untouched, when it cannot be read,
@@ -88,3 +89,9 @@ void SetTemporaryCreatedProbe(std::function<void(const std::string& path)> probe
 // For tests: called with the file's path when a write in place is about to change it, its
 // copy kept (nullptr: none).
 void SetInPlaceWriteProbe(std::function<void(const std::string& path)> probe);
+// For tests: called with the file's path and the bytes written so far before each piece of a
+// write in place; it answers the most bytes the next piece may hold (0: no limit).
+void SetInPlaceProgressProbe(std::function<size_t(const std::string& path, size_t done)> probe);
+// For tests: called with the file's path when a write in place has put all of the new text
+// on the disk, before its copy goes (nullptr: none).
+void SetInPlaceWrittenProbe(std::function<void(const std::string& path)> probe);

@@ -1,5 +1,6 @@
 #include "platform/kept_copy_offer.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -12,8 +13,8 @@ std::string KeptCopyQuestion(const std::string& file) {
   return Format(
       "A save of %s did not finish: the program writing it ended while the file was half written, so it may hold "
       "part of the new text and part of the old.\n\nThe text the file had before that save was kept. Put it back "
-      "into the file?\n\nNo deletes the kept text.",
-      file);
+      "into the file?\n\nNo leaves the file as it is; the kept text stays in %s.",
+      file, KeptCopiesFolder());
 }
 
 namespace {
@@ -28,25 +29,72 @@ std::string PutBack(const TLeftCopy& copy) {
   }
   return {};
 }
+
+// The copies of one file, oldest first, walked back from the newest against the file as it is
+// now: a copy whose write finished, or that wrote nothing, goes; one whose write the file
+// shows cut off leads to the one before it (whose cut its old text holds); anything else
+// means the file was saved or changed since, and that copy and those before it are retired.
+// Answers the oldest copy the file is still a cut of (npos: none), with CUT marking the
+// copies from it to the newest that share its cut.
+size_t OldestCut(const std::vector<TLeftCopy>& copies, std::vector<bool>& cut) {
+  const TFileContents now = ReadFileNow(copies.front().file);
+  // A file that cannot be read cannot be judged: the oldest copy is offered, as it is.
+  cut.assign(copies.size(), now.State == TFileState::Unreadable);
+  if (now.State == TFileState::Unreadable) return 0;
+  std::string current = now.Bytes;
+  size_t oldest = std::string::npos;
+  for (size_t i = copies.size(); i-- > 0;) {
+    const TFileContents old = ReadFileNow(copies[i].copy);
+    if (old.State != TFileState::Read) return oldest;
+    const TLeftState state = now.State == TFileState::Missing ? TLeftState::Changed
+                                                              : StateOfLeftCopy(copies[i], old.Bytes, current);
+    if (state == TLeftState::Cut) {
+      cut[i] = true;
+      oldest = i;
+      current = old.Bytes;
+      continue;
+    }
+    if (state == TLeftState::Untouched) {
+      // Nothing was written: the copies before it are judged against the same text.
+      DiscardLeftCopy(copies[i]);
+      continue;
+    }
+    if (state == TLeftState::Changed) RetireLeftCopy(copies[i]);
+    else DiscardLeftCopy(copies[i]);
+    for (size_t j = 0; j < i; ++j) RetireLeftCopy(copies[j]);
+    break;
+  }
+  return oldest;
+}
 }  // namespace
 
 bool OfferKeptCopies(TPrompter& prompter, const std::string& caption, const std::string& file) {
+  if (file.empty()) RemoveDeadTemporaries();
   const std::vector<TLeftCopy> left = LeftCopies(file);
   bool restored = false;
+  std::vector<bool> done(left.size(), false);
   for (size_t i = 0; i < left.size(); ++i) {
-    // Of several copies of one file, the oldest holds the text from before the first save
-    // that failed; the later ones hold what that save left.
-    bool seen = false;
-    for (size_t j = 0; j < i; ++j) seen = seen || left[j].file == left[i].file;
-    if (seen) continue;
-    const TLeftCopy& oldest = left[i];
+    if (done[i]) continue;
+    std::vector<TLeftCopy> copies;
+    for (size_t j = i; j < left.size(); ++j)
+      if (left[j].file == left[i].file) {
+        copies.push_back(left[j]);
+        done[j] = true;
+      }
+    std::vector<bool> cut;
+    const size_t at = OldestCut(copies, cut);
+    if (at == std::string::npos) continue;
+    // Of several copies the file is a cut of (saves killed one after the other), the oldest
+    // holds the text from before the first; the later ones hold what that save left.
+    const TLeftCopy& oldest = copies[at];
     TMessageBoxRequest ask;
     ask.Caption = caption;
     ask.Text = KeptCopyQuestion(oldest.file);
     ask.Buttons = mbYesNo;
     ask.Type = mtWarning;
-    ask.DefaultResult = mrYes;
-    if (prompter.MessageBox(ask) == mrYes) {
+    ask.DefaultResult = mrNo;  // what is on the disk stays unless the user says otherwise
+    const bool putBack = prompter.MessageBox(ask) == mrYes;
+    if (putBack) {
       if (const std::string problem = PutBack(oldest); !problem.empty()) {
         TMessageBoxRequest told;
         told.Caption = caption;
@@ -59,8 +107,11 @@ bool OfferKeptCopies(TPrompter& prompter, const std::string& caption, const std:
       }
       restored = true;
     }
-    for (const TLeftCopy& copy : left)
-      if (copy.file == oldest.file) DiscardLeftCopy(copy);
+    for (size_t j = at; j < copies.size(); ++j) {
+      if (!cut[j]) continue;
+      if (j == at && !putBack) RetireLeftCopy(copies[j]);
+      else DiscardLeftCopy(copies[j]);
+    }
   }
   return restored;
 }

@@ -5,10 +5,14 @@
 
 class TPrompter;
 
-// For each file with a left copy (only FILE when it is given): asks the user, under CAPTION,
-// whether to put the kept text back. Yes writes it over the file; No lets it go. Either way
-// the file's copies are removed; a copy that cannot be put back stays, and the user is told
-// why and where it is. Answers whether a copy was put back.
+// For each file with a left copy (only FILE when it is given) that the file is still a cut of:
+// asks the user, under CAPTION, whether to put the kept text back. Yes writes it over the
+// file; No (the default) leaves the file as it is and keeps the text for the user in the
+// copies' folder, offered no more. A copy whose write finished, or wrote nothing, goes without
+// a question; one the file no longer matches (saved again, or changed by another program) is
+// kept the same way as a declined one. A copy that cannot be put back stays, and the user is
+// told why and where it is. Answers whether a copy was put back. Without FILE (at a start),
+// the temporaries that saves of programs that ended left are removed first.
 bool OfferKeptCopies(TPrompter& prompter, const std::string& caption, const std::string& file = {});
 
 // The question asked about FILE.

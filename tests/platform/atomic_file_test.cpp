@@ -9,7 +9,10 @@
 #include <functional>
 #include <sys/stat.h>
 
+#include "platform/kept_copies.h"
+#include "platform/kept_copy_offer.h"
 #include "platform/profile.h"
+#include "platform/scripted_prompter.h"
 #include "platform/stream.h"
 #include "support/file_faults.h"
 #include "support/scoped_env.h"
@@ -174,7 +177,8 @@ TEST(ReplaceFile, OnlyARegularFileIsReplaced) {
   EXPECT_TRUE(fs::is_directory(dir.file("folder.pl")));
 }
 
-// A write in place that fails puts the old text back, and leaves no copy of it behind.
+// A write in place whose writer gives up leaves the old text (the new text is made before a
+// byte of the file changes), and no copy of it behind.
 TEST(ReplaceFile, AFailedWriteInPlacePutsTheOldTextBack) {
   TempDir dir;
   TStateHome state;
@@ -188,7 +192,6 @@ TEST(ReplaceFile, AFailedWriteInPlacePutsTheOldTextBack) {
   });
   EXPECT_EQ(failure, "the writer gave up");
   EXPECT_EQ(dir.read("b.pl"), "the old text, longer than the new\n");
-  EXPECT_TRUE(fs::is_directory(state.Saves()));
   EXPECT_EQ(state.Count(), 0u);
 }
 
@@ -259,4 +262,146 @@ TEST(WriteFileWhole, IsNeverWrittenInPlace) {
   EXPECT_FALSE(WriteFileWhole(held, "new request", &error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(ReadFileNow(held).Bytes, "old request");
+}
+
+// A name as long as the file system takes (255 bytes, 252 and 253 too, letters of several
+// bytes cut nowhere) is saved new and over itself; its temporary fits, stays hidden beside the
+// file, and is gone afterwards.
+TEST(ReplaceFile, ATemporaryFitsAnyNameTheFileSystemTakes) {
+  struct Case {
+    const char* what;
+    std::string name;
+  } cases[] = {
+      {"252 bytes", std::string(249, 'n') + ".pl"},
+      {"255 bytes", std::string(252, 'n') + ".pl"},
+      {"letters of two bytes", std::string(1, 'a') + [] {
+         std::string s;
+         for (int i = 0; i < 125; ++i) s += "\xC3\xA9";
+         return s;
+       }() + ".pl"},
+      {"a short name", "a.pl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::vector<std::string> temporaries;
+    SetTemporaryCreatedProbe([&](const std::string& path) { temporaries.push_back(path); });
+    const std::string path = dir.file(c.name);
+    EXPECT_EQ(FailureOf([&] { WriteText(path, "first\n"); }), "");
+    EXPECT_EQ(FailureOf([&] { WriteText(path, "second\n"); }), "");
+    SetTemporaryCreatedProbe(nullptr);
+    EXPECT_EQ(dir.read(c.name), "second\n");
+    ASSERT_EQ(temporaries.size(), 2u);
+    const std::string temporary = fs::path(temporaries[0]).filename().string();
+    EXPECT_LE(temporary.size(), 255u);
+    EXPECT_EQ(temporary[0], '.');
+    EXPECT_EQ(fs::path(temporaries[0]).parent_path(), dir.path());
+    EXPECT_EQ(temporaries[1], temporaries[0]) << "the same file, the same temporary";
+    if (c.name == "a.pl") {
+      EXPECT_EQ(temporary, ".a.pl.tmp");
+    }
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) files += entry.path() != path;
+    EXPECT_EQ(files, 0u);
+  }
+}
+
+// A program killed while a save writes its temporary leaves it beside the file; the next
+// start removes it. A temporary that a living save writes, or a hidden file of the same form
+// that no save of ours left, stays.
+TEST(ReplaceFile, TheNextStartRemovesATemporaryThatAKilledSaveLeft) {
+  TStateHome state;
+  TempDir dir, signal;
+  const std::string path = dir.write("big.pl", "old\n");
+  const std::string temporary = dir.file(".big.pl.tmp");
+  const std::string other = dir.write(".other.pl.tmp", "a hidden file of the user's\n");
+  const std::string half = signal.file("half");
+  ASSERT_TRUE(KillChildWhen(
+      [&] {
+        try {
+          ReplaceFileFrom(path, [&](TStream& s) {
+            s.WriteBuffer(std::string(1 << 20, 'x'));
+            WriteFileBytes(half, "");
+            for (;;) ::pause();
+          });
+        } catch (...) {
+        }
+      },
+      [&] { return fs::exists(half); }));
+  ASSERT_TRUE(fs::exists(temporary));
+  EXPECT_EQ(dir.read("big.pl"), "old\n");
+
+  // A save under way at the start keeps its temporary.
+  const std::string living = dir.write("living.pl", "old\n");
+  bool keptWhileWritten = false;
+  SetTemporaryCreatedProbe([&](const std::string& tmp) {
+    TScriptedPrompter start;
+    OfferKeptCopies(start, "Quillmate");
+    keptWhileWritten = fs::exists(tmp);
+  });
+  WriteText(living, "new\n");
+  SetTemporaryCreatedProbe(nullptr);
+  EXPECT_TRUE(keptWhileWritten);
+  EXPECT_FALSE(fs::exists(temporary)) << "the start during that save removed the dead one";
+  EXPECT_EQ(dir.read(".other.pl.tmp"), "a hidden file of the user's\n");
+  EXPECT_EQ(dir.read("big.pl"), "old\n");
+  EXPECT_EQ(dir.read("living.pl"), "new\n");
+  EXPECT_EQ(state.Count(), 0u) << "no record is left";
+}
+
+// Every part of a saved path is held to the rule for protected links, not only the last: a
+// link to a folder in a sticky folder that everyone may write, another user's, is not followed
+// (unless the folder is that user's).
+TEST(ReplaceFile, ALinkToAFolderOnTheWayIsHeldToTheRule) {
+  if (!RunningAsRoot()) GTEST_SKIP() << "another user's link needs root";
+  struct Case {
+    const char* what;
+    uid_t folderOwner;
+    bool followed;
+  } cases[] = {{"another user's link in a shared sticky folder", 0, false},
+               {"the same link in that user's own sticky folder", kNobody, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string mine = dir.write("mine/x.pl", "my text\n");
+    fs::create_directory(dir.file("shared"));
+    ASSERT_EQ(::chown(dir.file("shared").c_str(), c.folderOwner, c.folderOwner), 0);
+    ::chmod(dir.file("shared").c_str(), 01777);
+    const std::string link = dir.file("shared/d");
+    fs::create_directory_symlink(dir.file("mine"), link);
+    ASSERT_EQ(::lchown(link.c_str(), kNobody, kNobody), 0);
+    const std::string saved = link + "/x.pl";
+    const std::string failure = FailureOf([&] { WriteText(saved, "theirs\n"); });
+    if (c.followed) {
+      EXPECT_EQ(failure, "");
+      EXPECT_EQ(dir.read("mine/x.pl"), "theirs\n");
+    } else {
+      EXPECT_EQ(failure, "Cannot create file \"" + saved +
+                             "\". It is another user's symbolic link in a folder that everyone may write");
+      EXPECT_EQ(dir.read("mine/x.pl"), "my text\n");
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+}
+
+// A folder of the kept copies that is a symbolic link is refused with a message, and neither
+// it nor the folder it points to is changed.
+TEST(ReplaceFile, AFolderOfCopiesThatIsALinkIsRefusedAndLeftAlone) {
+  TStateHome state;
+  TempDir dir, elsewhere;
+  ::chmod(elsewhere.path().c_str(), 0755);
+  fs::create_directories(fs::path(state.Saves()).parent_path());
+  fs::create_directory_symlink(elsewhere.path(), state.Saves());
+  const std::string path = dir.write("a.pl", "old\n");
+  fs::create_hard_link(path, dir.file("b.pl"));
+  EXPECT_EQ(FailureOf([&] { WriteText(path, "new\n"); }),
+            "Cannot write file \"" + path + "\". Its old text could not be kept safe first (" + KeptCopiesFolder() +
+                ": it is a symbolic link)");
+  EXPECT_EQ(dir.read("a.pl"), "old\n");
+  EXPECT_EQ(ModeOf(elsewhere.path().string()), 0755u);
+  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+  EXPECT_TRUE(fs::is_symlink(state.Saves()));
+  // A save that renames needs no copy and goes on.
+  EXPECT_EQ(FailureOf([&] { WriteText(dir.file("c.pl"), "c\n"); }), "");
+  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
 }

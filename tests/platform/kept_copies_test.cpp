@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,7 +57,8 @@ std::vector<TInPlaceCase> InPlaceCases() {
 }  // namespace
 
 // Killed in the middle of a write in place, the file is cut; its old text is offered back at
-// the next start under the file's name, and put back; the copy then goes. A copy is also
+// the next start under the file's name, and put back; the copy then goes. Declined, the copy
+// is kept for the user and offered no more. A copy is also
 // kept where the folder of earlier versions (/tmp/quillmate-saves-UID) is another user's.
 TEST(KeptCopies, AKillDuringAWriteInPlaceLeavesTheOldTextWhichIsOfferedBack) {
   const std::string before = Lines("old", 4000), after = Lines("new", 4000);
@@ -88,7 +91,11 @@ TEST(KeptCopies, AKillDuringAWriteInPlaceLeavesTheOldTextWhichIsOfferedBack) {
       if (c.linked) {
         EXPECT_EQ(dir.read("other.pl"), ReadFileNow(path).Bytes);
       }
-      EXPECT_EQ(state.Count(), 0u) << "used or declined, the copy goes";
+      EXPECT_TRUE(LeftCopies().empty());
+      EXPECT_EQ(RetiredCopies().size(), answer == mrYes ? 0u : 1u) << "declined, the copy is kept for the user";
+      if (answer == mrNo) {
+        EXPECT_EQ(ReadFileNow(RetiredCopies()[0]).Bytes, before);
+      }
       TScriptedPrompter again;
       EXPECT_FALSE(OfferKeptCopies(again, "Quillmate"));
       EXPECT_TRUE(again.Asked().empty());
@@ -239,5 +246,94 @@ TEST(KeptCopies, ASaveFollowsNoLinkTheKernelWouldRefuse) {
                              "\". It is another user's symbolic link in a folder that everyone may write");
       EXPECT_EQ(dir.read("mine.pl"), "my text\n");
     }
+  }
+}
+
+namespace {
+// What happened to a file after a save of it was killed, and what the next start makes of it.
+struct TAfterKillCase {
+  const char* what;
+  std::function<bool(const std::string& path, const std::string& after)> kill;
+  std::function<void(const std::string& path)> then;  // what happens to the file meanwhile
+  bool offered;      // the question comes
+  size_t retired;    // copies kept for the user
+  std::string kept;  // what the file holds then (empty: as the kill left it)
+};
+
+bool KillBeforeTheFirstByte(const std::string& path, const std::string& after) {
+  TempDir signal;
+  const std::string reached = signal.file("reached");
+  return KillChildWhen(
+      [&] {
+        SetInPlaceWriteProbe([&](const std::string&) {
+          WriteFileBytes(reached, "");
+          for (;;) ::pause();
+        });
+        ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(after); });
+      },
+      [&] { return fs::exists(reached); });
+}
+}  // namespace
+
+// A kept copy is offered only while the file is what the cut write left: a write that put all
+// of its text on the disk, or none of it, leaves nothing to offer; a later save of the file
+// (whichever program makes it) or another program's change retires the copy, which is kept
+// for the user but never offered as the file's text. The default answer keeps the file.
+TEST(KeptCopies, ACopyIsOfferedOnlyWhileTheFileIsWhatTheCutWriteLeft) {
+  const std::string before = Lines("old", 6000), after = Lines("new", 5000), later = Lines("later", 4000);
+  const auto cut = [](const std::string& path, const std::string& text) { return KillInTheMiddleOfASave(path, text); };
+  const auto written = [](const std::string& path, const std::string& text) {
+    return KillDuringASave(path, text, true);
+  };
+  const std::vector<TAfterKillCase> cases = {
+      {"cut in the middle", cut, nullptr, true, 1, ""},
+      {"cut after all of the new text", written, nullptr, false, 0, after},
+      {"cut before the first new byte", KillBeforeTheFirstByte, nullptr, false, 0, before},
+      {"cut, then saved again by a rename", cut, [&](const std::string& p) { WriteFileBytes(p + ".x", later);
+                                                                               fs::rename(p + ".x", p); },
+       false, 1, later},
+      {"cut, then saved again in place", cut, [&](const std::string& p) { WriteText(p, later); }, false, 1, later},
+      {"cut, then saved again with the same new text", cut, [&](const std::string& p) { WriteText(p, after); }, false,
+       0, after},
+      {"cut, then a line appended by another program",
+       cut, [&](const std::string& p) { std::ofstream(p, std::ios::app) << "print \"appended\\n\";\n"; }, false, 1, "+"},
+      {"cut, then the same size written by another program",
+       cut, [&](const std::string& p) {
+         std::string text = ReadFileNow(p).Bytes;
+         text[text.size() - 2] = '#';
+         WriteFileBytes(p, text);
+       }, false, 1, "#"},
+  };
+  for (const TAfterKillCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TStateHome state;
+    TempDir dir;
+    const std::string path = dir.write("work/linked.pl", before);
+    fs::create_hard_link(path, dir.file("other.pl"));
+    ASSERT_TRUE(c.kill(path, after));
+    if (c.then) c.then(path);
+    const std::string left = ReadFileNow(path).Bytes;
+
+    TScriptedPrompter prompter;
+    if (c.offered) prompter.AnswerMessage(mrNo, KeptCopyQuestion(KeptCopyKey(path)));
+    EXPECT_FALSE(OfferKeptCopies(prompter, "Quillmate"));
+    EXPECT_EQ(prompter.Messages().size(), c.offered ? 1u : 0u);
+    if (c.offered) {
+      EXPECT_EQ(prompter.Messages()[0].DefaultResult, mrNo) << "the default keeps what is on the disk";
+    }
+    EXPECT_EQ(ReadFileNow(path).Bytes, left) << "the file is never changed without a Yes";
+    if (c.kept == "+" || c.kept == "#") {
+      EXPECT_NE(left.find(c.kept == "+" ? "appended" : "#"), std::string::npos);
+    } else if (!c.kept.empty()) {
+      EXPECT_EQ(left, c.kept);
+    }
+    EXPECT_TRUE(LeftCopies().empty());
+    ASSERT_EQ(RetiredCopies().size(), c.retired);
+    if (c.retired) {
+      EXPECT_EQ(ReadFileNow(RetiredCopies()[0]).Bytes, before) << "the old text is kept for the user";
+    }
+    TScriptedPrompter again;
+    EXPECT_FALSE(OfferKeptCopies(again, "Quillmate"));
+    EXPECT_TRUE(again.Asked().empty());
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/child_process.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -329,8 +330,11 @@ TEST(ProfileFile, AWriterKilledHalfWayLeavesTheFileWhole) {
   }
 }
 
+// Two writers at once lose nothing, and leave no lock file behind in the folder of the locks.
 TEST(ProfileFile, TwoProcessesWritingAtOnceLoseNothing) {
-  TempDir dir;
+  TempDir dir, runtime;
+  ScopedEnv env;
+  env.Set("XDG_RUNTIME_DIR", runtime.path().string());
   std::string path = dir.file("q.ini");
   auto writer = [&](const char* prefix) {
     return StartChild([&path, prefix] {
@@ -356,6 +360,7 @@ TEST(ProfileFile, TwoProcessesWritingAtOnceLoseNothing) {
     EXPECT_EQ(ini.ReadInt("Shared", "a" + std::to_string(i), -1), i);
     EXPECT_EQ(ini.ReadInt("Shared", "b" + std::to_string(i), -1), i);
   }
+  EXPECT_TRUE(fs::is_empty(runtime.file("quillmate-locks")));
 }
 
 TEST(ProfileFile, ABatchWorksInMemoryAndWritesOnce) {

@@ -170,22 +170,35 @@ class TReadOnlyFolder {
   bool held_ = false;
 };
 
-// Saves NEWTEXT over PATH in a child process and kills it (SIGKILL) once the first half of
-// the new text has been handed to the file: a program that ends in the middle of a save.
-// False when the save never got that far.
-inline bool KillInTheMiddleOfASave(const std::string& path, const std::string& newText) {
+// Saves NEWTEXT over PATH in a child process and kills it (SIGKILL) at a point of the save:
+// once the first half of the new text has been handed to a file written in place (a program
+// that ends in the middle of a save), or, with WRITTEN, once all of it is on the disk and
+// before its kept copy goes. False when the save never got that far.
+inline bool KillDuringASave(const std::string& path, const std::string& newText, bool written) {
   TempDir signal;
-  const std::string half = signal.file("half");
+  const std::string reached = signal.file("reached");
+  const auto stop = [&] {
+    WriteFileBytes(reached, "");
+    for (;;) ::pause();
+  };
   return KillChildWhen(
       [&] {
-        try {
-          ReplaceFileFrom(path, [&](TStream& s) {
-            s.WriteBuffer(newText.substr(0, newText.size() / 2));
-            WriteFileBytes(half, "");
-            for (;;) ::pause();
+        if (written) {
+          SetInPlaceWrittenProbe([&](const std::string&) { stop(); });
+        } else {
+          SetInPlaceProgressProbe([&](const std::string&, size_t done) -> size_t {
+            if (done > 0) stop();
+            return newText.size() / 2;
           });
+        }
+        try {
+          ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(newText); });
         } catch (...) {
         }
       },
-      [&] { return std::filesystem::exists(half); });
+      [&] { return std::filesystem::exists(reached); });
+}
+
+inline bool KillInTheMiddleOfASave(const std::string& path, const std::string& newText) {
+  return KillDuringASave(path, newText, false);
 }

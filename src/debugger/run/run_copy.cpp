@@ -31,15 +31,17 @@ std::string ReportedName(std::string_view originalPath) {
 std::string MainCopyPrologue(const TPrologueInput& in, std::string_view originalPath) {
   std::string require = "require('" + PerlSingleQuoted(ModulePath(in)) + "'); ";
   std::string out;
+  // $0 is the original path before the script is compiled, so that FindBin (and a `use lib`
+  // built on it) finds the script's own folder in every kind of run.
+  const std::string name = originalPath.empty() ? "" : "$0 = '" + PerlSingleQuoted(originalPath) + "'; ";
   if (in.syntaxCheck) {
-    out = "BEGIN { " + in.debugUseLib + " " + require + "\n}\n";
+    out = "BEGIN { " + in.debugUseLib + " " + name + require + "\n}\n";
     return out + LineDirective(originalPath);
   }
   if (!in.scriptFolder.empty()) out += "push (@INC, '" + PerlSingleQuoted(in.scriptFolder) + "'); ";
   out += "BEGIN { " + in.debugUseLib + " $::hgqm_lno = 0 ; $::QUILLMATE=1; $::QMEVAL_H88 = 'QMEVAL88'; "
          "$::QUILLMATE=1; $ENV{'REQUEST_METHOD'}=\"" + std::string(in.formSimulation ? "GET" : "POST") + "\"; ";
-  if (!originalPath.empty()) out += "$0 = '" + PerlSingleQuoted(originalPath) + "'; ";
-  out += require;
+  out += name + require;
   if (in.autoflush) out += "$| = 1; ";
   if (in.moduleFirstCall) out += "QM2DB::qmstep88(0);";
   out += " \n";

@@ -494,6 +494,10 @@ void TRunController::Poll() {
   // Also called for the early looks after a code went out: only in a phase that polls.
   if (BeginTick(session_.Phase(), false, false) != TTickStart::Poll) return;
   ShowRunErrors();
+  // The output is followed whatever the module says, as the errors are: what perl prints
+  // before the module first reports (a syntax check's BEGIN block, which is all that runs)
+  // keeps the run's ceiling on disk too.
+  if (output_.Grew()) ShowRunOutput();
   if (!control_) return;
   TControlRead read = control_->Read();
   if (!read.Opened) return;

@@ -393,3 +393,29 @@ TEST(RunCommands, CheckSyntax) {
     EXPECT_FALSE(f.run.Session().HasRunCopy(0)) << "the plain copies are not kept";
   }
 }
+
+// A print loop in a BEGIN block runs while perl only compiles: Check Syntax with -w Flag keeps
+// the disk its output takes within the ceiling a Run keeps, however much perl prints.
+TEST(RunCommands, ASyntaxCheckKeepsTheRunsCeilingOnDisk) {
+  TRunFixture f;
+  f.host.AddTab("Main Script", "BEGIN { $| = 1; print \"x\" x 100, \"\\n\" while 1 }\n");
+  f.run.CheckSyntaxwithwFlag1Click();
+  const std::string out = f.Debug() + kOutputFileName;
+  constexpr long long kPrinted = 512ll << 20, kCeiling = 256ll << 20;
+  long long printed = 0, most = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        f.host.output.clear();  // the test's pane keeps nothing
+        struct stat st {};
+        if (::stat(out.c_str(), &st) == 0) {
+          printed = st.st_size;
+          most = std::max(most, static_cast<long long>(st.st_blocks) * 512);
+        }
+        return printed >= kPrinted;
+      },
+      std::chrono::seconds(300)))
+      << printed;
+  f.run.ButtonResetClick();
+  EXPECT_LT(most, kCeiling) << "disk taken by " << printed << " bytes printed";
+  EXPECT_FALSE(f.run.PerlRunning());
+}

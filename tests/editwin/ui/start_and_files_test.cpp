@@ -366,3 +366,39 @@ TEST_F(EditWindowTest, TheNextStartOffersBackTheTextOfASaveCutOff) {
   EXPECT_EQ(Text(), shown);
   EXPECT_TRUE(LeftCopies().empty());
 }
+
+// The issue's day: quillmate is killed half-way through a save of a script in a read-only
+// folder (its copy kept); the edit window that has the script open saves it with Ctrl+S. The
+// next start of the window asks nothing: the file and the editor hold what was saved last,
+// and the stale copy is kept for the user, never offered as the file's text.
+TEST_F(EditWindowTest, ASaveAfterACutOneRetiresTheCutOnesCopy) {
+  std::string before, after;
+  for (int i = 0; i < 3000; ++i) {
+    before += "print \"old " + std::to_string(i) + "\\n\";\n";
+    after += "print \"new " + std::to_string(i) + "\\n\";\n";
+  }
+  const std::string path = dir.write("ro/a.pl", before);
+  TReadOnlyFolder readOnly(dir.file("ro"));
+  ASSERT_TRUE(readOnly.Held());
+  TMainForm& w = Open(path);
+  ASSERT_TRUE(KillInTheMiddleOfASave(path, after));
+  ASSERT_EQ(LeftCopies().size(), 1u);
+  ASSERT_TRUE(Focus(*w.Editor()));
+  SendText(*w.Editor(), "#");
+  SendKey(*w.Editor(), Qt::Key_S, Qt::ControlModifier);
+  const std::string saved = "#" + before;
+  ASSERT_EQ(dir.read("ro/a.pl"), saved);
+  ASSERT_TRUE(w.close());
+  window.reset();
+
+  Open(path);
+  EXPECT_TRUE(prompter.Messages().empty()) << prompter.Messages()[0].Text;
+  EXPECT_EQ(dir.read("ro/a.pl"), saved);
+  std::string shown = saved;
+  for (char& c : shown)
+    if (c == '\n') c = '\r';
+  EXPECT_EQ(Text(), shown);
+  EXPECT_TRUE(LeftCopies().empty());
+  ASSERT_EQ(RetiredCopies().size(), 1u);
+  EXPECT_EQ(ReadFileNow(RetiredCopies()[0]).Bytes, before);
+}

@@ -81,6 +81,7 @@ TEST_F(MainFormKeptCopy, ASaveThatCannotKeepTheOldTextSafeIsRefused) {
   Start();
   path = dir.write("work/linked.pl", "old\n");
   fs::create_hard_link(path, dir.file("work/other.pl"));
+  fs::remove_all(dir.file("state/quillmate"));
   dir.write("state/quillmate", "a file where the folder of the copies would be");
   prompter.AnswerOpen(path);
   Click("OpenScript1");
@@ -95,4 +96,66 @@ TEST_F(MainFormKeptCopy, ASaveThatCannotKeepTheOldTextSafeIsRefused) {
   EXPECT_TRUE(Editor().GetModified());
   EXPECT_EQ(dir.read("work/linked.pl"), "old\n");
   EXPECT_EQ(dir.read("work/other.pl"), "old\n");
+}
+
+// Another program's save of the script is killed half-way (its copy kept); the window that has
+// the script open then saves it with Ctrl+S, which works. The next start asks nothing: the
+// file keeps what the window saved, and the stale copy is kept for the user, never offered.
+TEST_F(MainFormKeptCopy, ALaterSaveRetiresTheCopyOfAnEarlierCutSave) {
+  WriteIni(std::string(kSettings) + "autolastscr=0\n");
+  path = dir.write("work/linked.pl", before);
+  fs::create_hard_link(path, dir.file("work/other.pl"));
+  Start();
+  prompter.AnswerOpen(path);
+  Click("OpenScript1");
+  ASSERT_EQ(Editor().Text(), Shown(before));
+  ASSERT_TRUE(KillInTheMiddleOfASave(path, after));
+  ASSERT_EQ(LeftCount(), 1u);
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Key(Qt::Key_NumberSign, Qt::NoModifier, "#");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string saved = "#" + before;
+  ASSERT_EQ(ReadFileNow(path).Bytes, saved);
+  ASSERT_TRUE(Close());
+
+  Start(path);
+  ASSERT_TRUE(RunUntil([&] { return form->State().documents.Record(0)->path == path; }));
+  EXPECT_TRUE(prompter.Messages().empty()) << prompter.Messages()[0].Text;
+  EXPECT_EQ(ReadFileNow(path).Bytes, saved);
+  EXPECT_EQ(dir.read("work/other.pl"), saved);
+  EXPECT_EQ(Editor().Text(), Shown(saved));
+  EXPECT_EQ(LeftCount(), 0u);
+  ASSERT_EQ(RetiredCopies().size(), 1u);
+  EXPECT_EQ(ReadFileNow(RetiredCopies()[0]).Bytes, before);
+}
+
+// A save killed after all of its new text reached the disk, before its copy was removed: the
+// next start knows the write finished, asks nothing and shows the new text.
+TEST_F(MainFormKeptCopy, ASaveKilledAfterItsLastByteIsNotOfferedBack) {
+  path = dir.write("work/linked.pl", before);
+  fs::create_hard_link(path, dir.file("work/other.pl"));
+  ASSERT_TRUE(KillDuringASave(path, after, true));
+  ASSERT_EQ(LeftCount(), 1u) << "the copy was left";
+  WriteIni();
+  Start(path);
+  ASSERT_TRUE(RunUntil([&] { return form->State().documents.Record(0)->path == path; }));
+  EXPECT_TRUE(prompter.Messages().empty()) << prompter.Messages()[0].Text;
+  EXPECT_EQ(ReadFileNow(path).Bytes, after);
+  EXPECT_EQ(Editor().Text(), Shown(after));
+  EXPECT_EQ(LeftCount(), 0u);
+  EXPECT_TRUE(RetiredCopies().empty());
+}
+
+// Asked about a cut save, Enter takes the default, which keeps the file as it is.
+TEST_F(MainFormKeptCopy, TheDefaultAnswerKeepsTheFile) {
+  ASSERT_TRUE(CutSave());
+  const std::string cut = ReadFileNow(path).Bytes;
+  WriteIni();
+  prompter.AnswerMessage(mrNo, KeptCopyQuestion(KeptCopyKey(path)));
+  Start(path);
+  ASSERT_TRUE(RunUntil([&] { return form->State().documents.Record(0)->path == path; }));
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].DefaultResult, mrNo);
+  EXPECT_EQ(ReadFileNow(path).Bytes, cut);
+  EXPECT_EQ(RetiredCopies().size(), 1u);
 }

@@ -447,3 +447,29 @@ TEST_F(MainFormRun, TheMailPageKeepsTheLastMailUpToItsCeiling) {
   Click("ClearOutputWindow1");
   EXPECT_EQ(mail->toPlainText(), "");
 }
+
+// A module beside the script, found through FindBin and `use lib` (its tab not open): Check
+// Syntax, Run with "Strict" and Execute and Time see the script's folder as perl does.
+TEST_F(MainFormRun, EveryKindOfRunFindsAModuleBesideTheScriptThroughFindBin) {
+  dir.write("work/CsvReport.pm", "package CsvReport;\nsub Title { 'csv report' }\n1;\n");
+  Script("use FindBin;\nuse lib $FindBin::Bin;\nuse CsvReport;\nmy $t = CsvReport::Title();\n"
+         "print \"title=$t\\n\";\n");
+  CaretTo(4);
+  Click("ToggleTimer1");
+  CaretTo(5);
+  Click("ToggleTimer1");
+  ASSERT_EQ(form->State().timerMarks.count, 2);
+  for (const char* item : {"CheckSyntaxwithwFlag1", "RunwithStrict1", "RunandTimeScript1"}) {
+    SCOPED_TRACE(item);
+    Click("ClearOutputWindow1");
+    Click(item);
+    ASSERT_TRUE(Finished()) << form->StatusPanel(2);
+    EXPECT_FALSE(Listed("Can't locate")) << Output();
+    if (std::string(item) == "CheckSyntaxwithwFlag1") {
+      EXPECT_TRUE(Listed("syntax OK")) << Output();
+    } else {
+      EXPECT_NE(Output().find("title=csv report"), std::string::npos) << Output();
+    }
+  }
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+}
