@@ -71,7 +71,7 @@ std::vector<TCommandRow> Build() {
   b.Items(M, "File1", {
       {"FileNew", "&New Script", "Ctrl+N", H::FileNewClick},
       {"OpenScript1", "&Open Script...", "Ctrl+O", H::FileOpenClick},
-      {"OpeninNewEditWindow1", "Open in New Edit Window...", "Shift+Ctrl+O", H::OpeninNewEditWindow1Click, G},
+      {"OpeninNewEditWindow1", "Open in New &Edit Window...", "Shift+Ctrl+O", H::OpeninNewEditWindow1Click, G},
       {"NewModuleLibrary1", "Ne&w Module/Library...", "", H::NewModuleLibrary1Click, G},
       {"OpenModuleLibrary1", "Open &Module/Library...", "", H::OpenModuleLibrary1Click},
       {"FileSave", "&Save", "Ctrl+S", H::FileSaveClick, G},
@@ -88,7 +88,7 @@ std::vector<TCommandRow> Build() {
   for (int i = 0; i < 6; ++i)
     b.Item(M, "RecentScripts1", "Recent" + std::to_string(i + 1), "", "", recent[i], false, false);
   b.Items(M, "File1", {
-      {"ViewModuleList1", "&View Module List", "", H::ViewModuleList1Click, G},
+      {"ViewModuleList1", "View Mo&dule List", "", H::ViewModuleList1Click, G},
       {"FileExit", "E&xit", "", H::FileExitClick, G},
   });
 
@@ -105,41 +105,41 @@ std::vector<TCommandRow> Build() {
       {"FindAgain1", "Find &Again", "F3", H::FindAgain1Click},
       {"HighlightAllFound1", "&Highlight All Found", "", H::HighlightAllFound1Click},
       {"FindNxtWord1", "FindNxtWord", "Ctrl+F3", H::FindNxtWord1Click, false, false},
-      {"FindReplaceRegularExpression1", "Find/Replace &Regular Expression...", "Ctrl+R",
+      {"FindReplaceRegularExpression1", "Find/Replace Regular E&xpression...", "Ctrl+R",
        H::FindReplaceRegularExpression1Click},
       {"GotoLine1", "Goto &Line...", "Ctrl+G", H::GotoLine1Click},
       {"BlockIndent1", "Block &Indent", "Shift+Ctrl+I", H::BlockIndent1Click, G},
       {"BlockOutdent1", "Block &Outdent", "Shift+Ctrl+U", H::BlockOutdent1Click},
       {"ToggleComment1", "Toggle Co&mment", "Ctrl+3", H::ToggleComment1Click},
   });
-  b.Menu(M, "Edit1", "ToggleBookmarkMain", "Toggle Bookmark", H::None, G);
+  b.Menu(M, "Edit1", "ToggleBookmarkMain", "Toggle &Bookmark", H::None, G);
   b.Bookmarks(M, "ToggleBookmarkMain", H::BookmarkTogClick);
-  b.Menu(M, "Edit1", "GotoBookmarkMain", "Goto Bookmark");
+  b.Menu(M, "Edit1", "GotoBookmarkMain", "&Goto Bookmark");
   b.Bookmarks(M, "GotoBookmarkMain", H::BookmarkGotoClick);
   b.Items(M, "Edit1", {
-      {"ClearallBookmarks1", "Clear all Bookmarks", "", H::ClearallBookmarks1Click},
+      {"ClearallBookmarks1", "Clear all Boo&kmarks", "", H::ClearallBookmarks1Click},
       {"BookmarkallSubroutines1", "&Subroutine Navigator...", "Ctrl+U", H::BookmarkallSubroutines1Click, G},
   });
 
   b.Menu(M, "", "RunDebug1", "&Run/Debug");
   b.Items(M, "RunDebug1", {
       {"ToggleBreakpointatCursor1", "&Toggle Breakpoint at Cursor", "F5", H::ToggleBreakButtonClick},
-      {"SetConditionalBreakpoint1", "S&et Conditional Breakpoint", "", H::SetConditionalBreakpoint1Click},
+      {"SetConditionalBreakpoint1", "Set Co&nditional Breakpoint", "", H::SetConditionalBreakpoint1Click},
       {"ClearallBreakpoints1", "&Clear all Breakpoints", "", H::ClearallBreakpoints1Click},
       {"SetWatch1", "Set &Watch at Cursor", "Ctrl+F5", H::SetWatchClick, G},
       {"ViewWatch1", "&View Watch List", "", H::ViewWatchClick},
       {"ViewStandardVariableWatch1", "View St&andard Variable Watch", "", H::ViewStandardVariableWatch1Click},
       {"EvaluateModify1", "&Evaluate/Modify...", "Ctrl+F7", H::EvalModClickClick},
-      {"SelectActiveScript1", "S&elect Active Script...", "", H::SelectActiveScript1Click, G},
+      {"SelectActiveScript1", "Se&lect Active Script...", "", H::SelectActiveScript1Click, G},
       {"RunContinue1", "&Run/Continue", "F9", H::RunButtonClick},
       {"StepInto1", "&Step Into", "F7", H::ButtonStepClick},
       {"StepOver1", "Step &Over", "F8", H::SpeedButton10Click},
-      {"StopReset1", "St&op/Reset", "Ctrl+F2", H::ButtonResetClick},
+      {"StopReset1", "Sto&p/Reset", "Ctrl+F2", H::ButtonResetClick},
       {"RuntoCursor1", "R&un to Cursor", "F4", H::RuntoCursor1Click},
       {"CheckSyntaxwithwFlag1", "Check S&yntax with -w Flag", "", H::CheckSyntaxwithwFlag1Click, G},
-      {"RunwithStrict1", "Run &with \"Strict\"", "", H::RunwithStrict1Click},
+      {"RunwithStrict1", "Run wit&h \"Strict\"", "", H::RunwithStrict1Click},
       {"ShowInteractiveIOWindow1", "Show &Interactive I/O Window", "", H::ShowInteractiveIOWindow1Click, G},
-      {"SetArguments1", "Set Command Line &Arguments...", "", H::SetArguments1Click},
+      {"SetArguments1", "Set Co&mmand Line Arguments...", "", H::SetArguments1Click},
       {"SetExecutionDirectory1", "Set Execution &Directory...", "", H::SetExecutionDirectory1Click},
   });
 
@@ -152,15 +152,15 @@ std::vector<TCommandRow> Build() {
       {"ClearTimers1", "C&lear Timers", "", H::ClearTimers1Click},
       {"RunandTimeScript1", "&Execute and Time", "", H::RunandTimeScript1Click},
       {"Options1", "&Options...", "", H::Options1Click, G},
-      {"EditorColorsandSettings1", "Set &Editor Options and Colors...", "", H::EditorColorsandSettings1Click},
+      {"EditorColorsandSettings1", "Set E&ditor Options and Colors...", "", H::EditorColorsandSettings1Click},
       {"ToggleShowAll1", "ToggleShowAll", "Ctrl+Alt+H", H::ToggleShowAll1Click, false, false},
       {"NextTab1", "Next Tab", "Ctrl+Tab", H::NextTab1Click, false, false},
       {"PrevTab1", "Prev Tab", "Shift+Ctrl+Tab", H::PrevTab1Click, false, false},
-      {"ClearOutputWindow1", "C&lear Output Windows", "", H::ClearOutputWindow1Click, G},
+      {"ClearOutputWindow1", "Clear O&utput Windows", "", H::ClearOutputWindow1Click, G},
   });
 
   b.Menu(M, "", "Editorscripts1", "E&ditor-scripts");
-  b.Item(M, "Editorscripts1", "EditorScript1", "Script Manager...", "", H::EditorScript1Click);
+  b.Item(M, "Editorscripts1", "EditorScript1", "&Script Manager...", "", H::EditorScript1Click);
   for (int i = 1; i <= 15; ++i)
     b.Item(M, "Editorscripts1", "s" + std::to_string(i), "", "", H::s1Click, i == 1, false, i - 1);
 
@@ -168,26 +168,26 @@ std::vector<TCommandRow> Build() {
   b.Items(M, "Help1", {
       {"HelpContents", "&Help Topics...", "", H::HelpContentsClick},
       {"HelpSearch", "&Search for Help On...", "", H::HelpSearchClick},
-      {"GettingStartedManual1", "Getting Started Manual", "", H::GettingStartedManual1Click},
+      {"GettingStartedManual1", "&Getting Started Manual", "", H::GettingStartedManual1Click},
       {"FrequentlyAskedQuestions1", "&Frequently Asked Questions", "", H::FrequentlyAskedQuestions1Click},
-      {"KeyboadMap1", "Keyboard Map", "", H::KeyboadMap1Click},
+      {"KeyboadMap1", "&Keyboard Map", "", H::KeyboadMap1Click},
       {"Tutorial1", "&Tutorial", "", H::Tutorial1Click},
-      {"PerlBuiltinFunctionReference1", "Perl Built-in Function Reference...", "",
+      {"PerlBuiltinFunctionReference1", "Perl &Built-in Function Reference...", "",
        H::PerlBuiltinFunctionReference1Click, G},
       {"PerlDocumentation1", "&Perl Documentation (Local)", "", H::PerlDocumentation1Click, G},
       {"PerlDocumentationOnline1", "Perl &Documentation (Online)", "", H::PerlDocumentationOnline1Click},
       {"PerlFAQsResourcesInformationOnline1", "Perl FAQs and &Resources (Online)", "",
        H::PerlFAQsResourcesInformationOnline1Click, G},
       {"HelpAbout", "&About Quillmate...", "", H::HelpAboutClick, G},
-      {"CheckforUpdatesOnline1", "Check for Updates (Online)", "", H::CheckforUpdatesOnline1Click},
+      {"CheckforUpdatesOnline1", "Check for &Updates (Online)", "", H::CheckforUpdatesOnline1Click},
   });
 
   b.Menu(U, "", "PopupMenu1", "", H::PopupMenu1Popup);
   b.Items(U, "PopupMenu1", {
       {"ClosePage1", "C&lose Page", "", H::CloseScript1Click},
-      {"PerlFunctionHelp1", "Perl Function Help", "F1", H::PerlFunctionHelp1Click},
+      {"PerlFunctionHelp1", "Perl Function &Help", "F1", H::PerlFunctionHelp1Click},
       {"ListFunctionsKeywords1", "List Perl Functions...", "Ctrl+L", H::ListFunctionsKeywords1Click},
-      {"SelectActiveScript2", "S&elect Active Script...", "", H::SelectActiveScript1Click},
+      {"SelectActiveScript2", "Select Act&ive Script...", "", H::SelectActiveScript1Click},
       {"Cut1", "Cu&t", "", H::EditCutClick, G},
       {"Copy1", "&Copy", "", H::EditCopyClick},
       {"Paste1", "&Paste", "", H::EditPasteClick},
@@ -199,17 +199,17 @@ std::vector<TCommandRow> Build() {
       {"EvaluateModify2", "&Evaluate/Modify...", "Ctrl+F7", H::EvalModClickClick},
       {"RuntoCursor2", "&Run to Cursor", "F4", H::RuntoCursor1Click, G},
       {"RunContinue2", "R&un/Continue", "F9", H::RunButtonClick},
-      {"SubroutineNavigator1", "Su&broutine Navigator...", "Ctrl+U", H::SubroutineNavigator1Click, G},
-      {"FindSubroutineDefinition1", "Find Subroutine Definition", "Ctrl+D", H::FindSubroutineDefinition1Click},
-      {"ReturntoSubroutineCall1", "Return to Subroutine Call", "Shift+Ctrl+D", H::ReturntoSubroutineCall1Click},
+      {"SubroutineNavigator1", "Subroutine Navi&gator...", "Ctrl+U", H::SubroutineNavigator1Click, G},
+      {"FindSubroutineDefinition1", "&Find Subroutine Definition", "Ctrl+D", H::FindSubroutineDefinition1Click},
+      {"ReturntoSubroutineCall1", "Return t&o Subroutine Call", "Shift+Ctrl+D", H::ReturntoSubroutineCall1Click},
   });
-  b.Menu(U, "PopupMenu1", "ToggleBookmarkPop", "Toggle Bookmark", H::None, G);
+  b.Menu(U, "PopupMenu1", "ToggleBookmarkPop", "Toggle Boo&kmark", H::None, G);
   b.Bookmarks(U, "ToggleBookmarkPop", H::BookmarkTogClick);
-  b.Menu(U, "PopupMenu1", "GotoBookmarkPop", "Goto Bookmark");
+  b.Menu(U, "PopupMenu1", "GotoBookmarkPop", "Goto Book&mark");
   b.Bookmarks(U, "GotoBookmarkPop", H::BookmarkGotoClick);
   b.Items(U, "PopupMenu1", {
       {"ToggleTimeratCursor1", "Toggle Timer at Cursor", "", H::ToggleTimer1Click},
-      {"SetEditorOptionsandColors1", "S&et Editor Options and Colors...", "", H::EditorColorsandSettings1Click, G},
+      {"SetEditorOptionsandColors1", "Set E&ditor Options and Colors...", "", H::EditorColorsandSettings1Click, G},
   });
 
   b.Buttons({

@@ -8,6 +8,10 @@
 // a nested layout) come together; among the items of one level, an item above another comes
 // first, and of two items side by side (in one row) the left one.
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QApplication>
@@ -69,19 +73,28 @@ inline bool TakesTabFocus(const QWidget* w, const QWidget* window) {
          !w->focusProxy() && w->isVisible() && w->isEnabled();
 }
 
-// A key capture control takes every key, Tab and Escape too, as the key it records.
+// A key capture control records the combination pressed; plain Tab, Shift+Tab and Escape go
+// through it as everywhere, every other key (Return too) is recorded.
 inline bool CapturesKeys(const QWidget* w) { return w && w->inherits("TSM_HotKey"); }
 
-// A control that keeps Tab for itself (an editable text area, the editor control, a key
-// capture control).
-inline bool KeepsTab(const QWidget* w) {
-  if (w->inherits("TVizodiViduWidget") || CapturesKeys(w)) return true;
-  // A text browser walks its links with Tab before it lets the focus go on.
-  if (auto* b = qobject_cast<const QTextBrowser*>(w)) return !b->tabChangesFocus();
+// A control that types Tab: the editor control, an editable text area. Ctrl+Tab and
+// Ctrl+Shift+Tab move the focus on from it.
+inline bool TypesTab(const QWidget* w) {
+  if (w->inherits("TVizodiViduWidget")) return true;
+  if (qobject_cast<const QTextBrowser*>(w)) return false;
   if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->tabChangesFocus() && !t->isReadOnly();
   if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->tabChangesFocus() && !t->isReadOnly();
   return false;
 }
+
+// A text browser walks its links with Tab before it lets the focus go on.
+inline bool WalksLinks(const QWidget* w) {
+  auto* b = qobject_cast<const QTextBrowser*>(w);
+  return b && !b->tabChangesFocus();
+}
+
+// A control that takes Enter for itself: a text area, a capture control.
+inline bool TakesEnter(const QWidget* w) { return TypesTab(w) || WalksLinks(w) || CapturesKeys(w); }
 
 inline QRect RectIn(const QWidget* window, const QWidget* w) {
   return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
@@ -212,18 +225,23 @@ inline QWidget* FocusedControl(QWidget* window) {
   return f ? ControlOf(f, window) : nullptr;
 }
 
-// Moves the focus one step as Tab (FORWARD) or Shift+Tab does. A control that keeps Tab for
-// itself is left the way Qt's focus chain leaves it, without a key that would type into it.
+// Moves the focus one step with the keys a user presses: Tab (FORWARD) or Shift+Tab, and
+// Ctrl+Tab or Ctrl+Shift+Tab from a control that types Tab. A text browser is left with as many
+// Tabs as it has links, and one more.
 inline void Step(QWidget* window, bool forward) {
   QWidget* focus = QApplication::focusWidget();
   if (!focus) return;
-  if (KeepsTab(ControlOf(focus, window))) {
-    QWidget* next = focus;
-    do next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
-    while (next != focus && !TakesTabFocus(next, window));
-    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  QWidget* control = ControlOf(focus, window);
+  const Qt::KeyboardModifiers shift = forward ? Qt::NoModifier : Qt::ShiftModifier;
+  if (TypesTab(control)) {
+    QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier | shift);
+  } else if (WalksLinks(control)) {
+    for (int i = 0; i < 200 && ControlOf(QApplication::focusWidget(), window) == control; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, shift);
+      QApplication::processEvents();
+    }
   } else {
-    QTest::keyClick(focus, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QTest::keyClick(focus, Qt::Key_Tab, shift);
   }
   QApplication::processEvents();
 }
@@ -318,9 +336,8 @@ inline std::vector<std::string> MnemonicFaults(QWidget* window, const QString& s
   return faults;
 }
 
-// A control that takes Escape for itself: a key capture control records it, the editor control
-// offers every key to its key map.
-inline bool KeepsEscape(const QWidget* w) { return w && (CapturesKeys(w) || w->inherits("TVizodiViduWidget")); }
+// A control that takes Escape for itself: the editor control offers every key to its key map.
+inline bool KeepsEscape(const QWidget* w) { return w && w->inherits("TVizodiViduWidget"); }
 
 // Escape closes WINDOW (pressed off a control that keeps Escape), and the keys go back to the
 // window it was opened from, of class RETURNSTO, as they would with no window manager.
@@ -353,7 +370,7 @@ inline std::vector<std::string> EnterFaults(QWidget* window, const QString& defa
     if (b->isVisible() && b->window() == window && Caption(b) == defaultButton) button = b;
   if (!button) return {"no button '" + defaultButton.toStdString() + "' is shown"};
   for (QWidget* w : TabControls(window))
-    if (!KeepsTab(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QTabBar*>(w)) {
+    if (!TakesEnter(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QTabBar*>(w)) {
       w->setFocus(Qt::OtherFocusReason);
       break;
     }
@@ -363,6 +380,58 @@ inline std::vector<std::string> EnterFaults(QWidget* window, const QString& defa
   QTest::keyClick(focus ? focus : window, Qt::Key_Return);
   QApplication::processEvents();
   if (clicked.count() != 1) return {"Enter in " + Name(focus) + " does not press " + Name(button)};
+  return {};
+}
+
+// The control a window starts at: the first in reading order, past a page control's tabs.
+inline QWidget* FirstControl(QWidget* window) {
+  for (QWidget* w : TabControls(window))
+    if (!qobject_cast<QTabBar*>(w)) return w;
+  return nullptr;
+}
+
+inline int RowCount(const QAbstractItemView* v) { return v->model() ? v->model()->rowCount(v->rootIndex()) : 0; }
+
+// The user leaves WINDOW at its last control (a list at its last row).
+inline void LeaveAtLastControl(QWidget* window) {
+  const std::vector<QWidget*> order = TabControls(window);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    if (qobject_cast<QTabBar*>(*it) || KeepsEscape(*it)) continue;
+    (*it)->setFocus(Qt::TabFocusReason);
+    if (auto* v = qobject_cast<QAbstractItemView*>(*it); v && RowCount(v) > 1)
+      v->setCurrentIndex(v->model()->index(RowCount(v) - 1, 0, v->rootIndex()));
+    break;
+  }
+  QApplication::processEvents();
+}
+
+// The window opened again starts at its first control (a list at its first row, drawn as the
+// current one), or at the control named STARTSAT (its object or class name) where the window
+// starts elsewhere on purpose; Enter there presses the button captioned DEFAULTBUTTON (from a
+// button or a text area, Enter in the first control that does not take it for itself).
+inline std::vector<std::string> StartFaults(QWidget* window, const QString& defaultButton, const QString& startsAt = {}) {
+  QWidget* first = FirstControl(window);
+  if (!startsAt.isEmpty())
+    for (QWidget* w : TabControls(window))
+      if (w->objectName() == startsAt || w->inherits(startsAt.toLatin1().constData())) first = w;
+  if (!first) return {};
+  QWidget* got = FocusedControl(window);
+  if (got != first) return {"opened again, the focus is on " + Name(got) + ", not on the first control " + Name(first)};
+  if (auto* v = qobject_cast<QAbstractItemView*>(first); v && RowCount(v) > 0) {
+    const QModelIndex current = v->currentIndex();
+    if (!current.isValid() || current.row() != 0 || !v->selectionModel()->isSelected(current))
+      return {"opened again, the first row of " + Name(first) + " is not drawn as the current one"};
+  }
+  if (defaultButton.isEmpty()) return {};
+  if (TakesEnter(first) || qobject_cast<QAbstractButton*>(first)) return EnterFaults(window, defaultButton);
+  QPushButton* button = nullptr;
+  for (QPushButton* b : window->findChildren<QPushButton*>())
+    if (b->isVisible() && b->window() == window && Caption(b) == defaultButton) button = b;
+  if (!button) return {"no button '" + defaultButton.toStdString() + "' is shown"};
+  QSignalSpy clicked(button, &QAbstractButton::clicked);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+  if (clicked.count() != 1) return {"Enter in the first control " + Name(first) + " does not press " + Name(button)};
   return {};
 }
 
@@ -376,6 +445,7 @@ struct TWindowCase {
   bool escapeCloses = true;
   const char* returnsTo = "QMainWindow";  // the class of the window that gets the keys after Escape
   QString sharedMnemonics = {};  // letters whose captions are fixed as they are, shared
+  QString startsAt = {};  // the control the window starts at, when not its first (object or class name)
   std::function<void(QWidget&)> prepare = {};  // what the user does first on the shown window (a page)
 };
 
@@ -426,19 +496,57 @@ inline std::vector<std::string> WithWindow(const TWindowCase& c, const std::func
   return faults;
 }
 
-// Every keyboard fault of C's window, one line each.
+// Every keyboard fault of C's window, one line each: Tab, mnemonics and Escape; then, left at
+// its last control and opened again, where it starts and what Enter presses.
 inline std::string CheckWindow(const TWindowCase& c) {
   std::vector<std::string> faults = WithWindow(c, [&c](QWidget& w) {
     std::vector<std::string> f = TabFaults(&w, TabControls(&w));
     for (std::string& m : MnemonicFaults(&w, c.sharedMnemonics)) f.push_back(m);
+    LeaveAtLastControl(&w);
     if (c.escapeCloses)
       for (std::string& m : EscapeFaults(&w, c.returnsTo)) f.push_back(m);
     return f;
   });
-  if (!c.enter.isEmpty())
-    for (std::string& m : WithWindow(c, [&c](QWidget& w) { return EnterFaults(&w, c.enter); })) faults.push_back(m);
+  for (std::string& m : WithWindow(c, [&c](QWidget& w) { return StartFaults(&w, c.enter, c.startsAt); })) faults.push_back(m);
   std::string s;
   for (const std::string& f : faults) s += f + "\n";
+  return s;
+}
+
+// The access keys of MENU are unique among its shown items, and so are those of each menu
+// below it; the menu's name leads each fault.
+inline std::vector<std::string> MenuMnemonicFaults(const QMenu& menu, const std::string& name) {
+  std::vector<std::string> faults;
+  std::map<QChar, std::vector<std::string>> owners;
+  for (QAction* a : menu.actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    if (QChar c = Mnemonic(a->text()); !c.isNull()) owners[c].push_back(a->text().toStdString());
+    if (a->menu())
+      for (std::string& f : MenuMnemonicFaults(*a->menu(), name + " > " + a->text().remove('&').toStdString()))
+        faults.push_back(f);
+  }
+  for (const auto& [c, texts] : owners)
+    if (texts.size() > 1) {
+      std::string list;
+      for (const std::string& t : texts) list += (list.empty() ? "" : ", ") + ("'" + t + "'");
+      faults.push_back(name + ": access key '" + QString(c).toStdString() + "' is shared by " + list);
+    }
+  return faults;
+}
+
+// The same for a menu bar, its menus, and the menus below them.
+inline std::string MenuBarMnemonicFaults(const QMenuBar& bar) {
+  QMenu top;
+  for (QAction* a : bar.actions()) top.addAction(a);
+  std::string s;
+  for (const std::string& f : MenuMnemonicFaults(top, "menu bar")) s += f + "\n";
+  return s;
+}
+
+// The same for a pop-up menu.
+inline std::string PopupMnemonicFaults(const QMenu& menu, const std::string& name) {
+  std::string s;
+  for (const std::string& f : MenuMnemonicFaults(menu, name)) s += f + "\n";
   return s;
 }
 

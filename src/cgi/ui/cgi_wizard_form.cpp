@@ -96,7 +96,7 @@ void TForm1::BuildPage1() {
   RadioGroupParse = new QGroupBox("Input Parse Method", TabSheet1);
   parseGroup_ = new QButtonGroup(this);
   auto* parseLayout = new QHBoxLayout(RadioGroupParse);
-  const char* items[] = {"&Standard", "&cgi-lib.pl", "CGI.&pm"};
+  const char* items[] = {"St&andard", "c&gi-lib.pl", "CGI.&pm"};
   for (int i = 0; i < 3; ++i) {
     auto* r = new QRadioButton(QString::fromLatin1(items[i]), RadioGroupParse);
     parseGroup_->addButton(r, i);
@@ -323,8 +323,8 @@ void TForm1::BuildPage5() {
 
 void TForm1::BuildBottom() {
   ButtonFinish = NewButton("&Finish", this);
-  ButtonNext = NewButton("Next &>", this);
-  ButtonPrev = NewButton("&< Back", this);
+  ButtonNext = NewButton("Nex&t >", this);
+  ButtonPrev = NewButton("< Bac&k", this);
   ButtonHelp = NewButton("&Help", this);
   ButtonCancel = NewButton("&Close", this);
   connect(ButtonFinish, &QPushButton::clicked, this, [this] { ButtonFinishClick(); });

@@ -76,6 +76,7 @@ TFormEmail::TFormEmail(TFormFieldTable& fields, TMailTable& mails, TPrompter& pr
   RichEditBody->setFont(mono);
   RichEditBody->setLineWrapMode(QPlainTextEdit::NoWrap);
   RichEditBody->setTabChangesFocus(false);
+  LeaveWithCtrlTab(*RichEditBody);
   RichEditBody->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEditBody->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   const int column = QFontMetrics(mono).horizontalAdvance('0');

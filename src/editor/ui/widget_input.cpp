@@ -41,7 +41,7 @@ std::string TextOfKey(const QKeyEvent& event) {
       return ctrl ? "\n" : "\r";
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-      return ctrl ? "" : "\t";
+      return ctrl || alt ? "" : "\t";  // Alt+Tab belongs to the desktop
     case Qt::Key_Backspace:
       return ctrl ? "\x7F" : "\b";
     case Qt::Key_Escape:
@@ -95,6 +95,18 @@ Qt::CursorShape ShapeOf(TCursor cursor) {
 void TVizodiViduWidget::keyPressEvent(QKeyEvent* event) {
   event->accept();
   if (IsModifierKey(event->key())) return;  // a modifier alone is no key of the map
+  const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+  // Tab types a tab here, so Ctrl+Tab and Ctrl+Shift+Tab move the focus on, as in any text
+  // area of a dialog (a main window that gives Ctrl+Tab a command takes it before it comes here).
+  if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (mods & ~Qt::ShiftModifier) == Qt::ControlModifier) {
+    QAbstractScrollArea::focusNextPrevChild(event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+    return;
+  }
+  // Ctrl+A selects the whole text where no menu of the window takes it first (a dialog's editor).
+  if (event->key() == Qt::Key_A && mods == Qt::ControlModifier) {
+    control_->SelectAll();
+    return;
+  }
   const TVirtualKey vk = VirtualKeyFromEvent(*event);
   uint16_t key = vk.Key;
   if (key != 0)

@@ -228,10 +228,10 @@ void TMainForm::BuildMenus() {
   QMenuBar* bar = menuBar();
   File1_ = bar->addMenu("&File");
   File1_->setObjectName("File1");
-  AddItem(File1_, "Save1", "Save", "Ctrl+S", [this] { Save1Click(); });
-  AddItem(File1_, "SaveAs1", "Save As...", nullptr, [this] { SaveAs1Click(); });
+  AddItem(File1_, "Save1", "&Save", "Ctrl+S", [this] { Save1Click(); });
+  AddItem(File1_, "SaveAs1", "Save &As...", nullptr, [this] { SaveAs1Click(); });
   File1_->addSeparator();
-  AddItem(File1_, "Close1", "Close", nullptr, [this] { Close1Click(); });
+  AddItem(File1_, "Close1", "&Close", nullptr, [this] { Close1Click(); });
 
   Edit1_ = bar->addMenu("&Edit");
   Edit1_->setObjectName("Edit1");
@@ -259,7 +259,7 @@ void TMainForm::BuildMenus() {
   Help1_->setObjectName("Help1");
   AddItem(Help1_, "HelpContents", "&Help Topics...", nullptr, [this] { HelpTopics1Click(); });
   AddItem(Help1_, "FAQ1", "&Frequently Asked Questions", nullptr, [this] { Faq1Click(); });
-  AddItem(Help1_, "PerlBuiltinFunctionReference1", "Perl Built-in Function Reference...", nullptr,
+  AddItem(Help1_, "PerlBuiltinFunctionReference1", "Perl &Built-in Function Reference...", nullptr,
           [this] { PerlReference1Click(); });
 }
 
@@ -308,24 +308,24 @@ void TMainForm::BuildPopupMenu() {
   AddItem(p, "PopupSave", "&Save", nullptr, [this] { Save1Click(); })->setShortcut(QKeySequence("Ctrl+S"));
   AddItem(p, "PopupSaveAs", "Save &As", nullptr, [this] { SaveAs1Click(); });
   p->addSeparator();
-  AddItem(p, "PerlFunctionHelp1", "Perl Function Help", "F1", [this] { components_->PerlFunctionHelp1Click(); });
-  AddItem(p, "ListFunctionsKeywords1", "List Perl Functions", "Ctrl+L",
+  AddItem(p, "PerlFunctionHelp1", "Perl Function &Help", "F1", [this] { components_->PerlFunctionHelp1Click(); });
+  AddItem(p, "ListFunctionsKeywords1", "List Perl F&unctions", "Ctrl+L",
           [this] { components_->ListFunctionsKeywords1Click(); });
   p->addSeparator();
   AddItem(p, "PopupCut", "Cu&t", nullptr, [this] { EditCutClick(); });
   AddItem(p, "PopupCopy", "&Copy", nullptr, [this] { EditCopyClick(); });
   AddItem(p, "PopupPaste", "&Paste", nullptr, [this] { EditPasteClick(); });
-  AddItem(p, "PopupSelectAll", "Se&lect All", nullptr, [this] { SelectAll1Click(); });
+  AddItem(p, "PopupSelectAll", "Sel&ect All", nullptr, [this] { SelectAll1Click(); });
   p->addSeparator();
   AddItem(p, "PopupFind", "&Find", nullptr, [this] { components_->Find1Click(); });
-  AddItem(p, "PopupFindAgain", "Find &Again...", nullptr, [this] { components_->FindAgain1Click(); });
-  AddItem(p, "PopupReplace", "Replace...", nullptr, [this] { components_->Replace1Click(); });
+  AddItem(p, "PopupFindAgain", "Find A&gain...", nullptr, [this] { components_->FindAgain1Click(); });
+  AddItem(p, "PopupReplace", "&Replace...", nullptr, [this] { components_->Replace1Click(); });
   AddItem(p, "SubroutineNavigator1", "Su&broutine Navigator...", nullptr,
           [this] { components_->SubroutineNavigator1Click(); });
   p->addSeparator();
-  QMenu* toggle = p->addMenu("Toggle Bookmark");
+  QMenu* toggle = p->addMenu("Toggle Boo&kmark");
   toggle->setObjectName("ToggleBookmark");
-  QMenu* go = p->addMenu("Goto Bookmark");
+  QMenu* go = p->addMenu("Goto Book&mark");
   go->setObjectName("GotoBookmark");
   for (int i = 0; i < 10; ++i) {
     const std::string text = "Bookmark &" + std::to_string(i);
@@ -333,10 +333,10 @@ void TMainForm::BuildPopupMenu() {
             [this, i] { components_->BookmarkTogClick(i); });
     AddItem(go, "GotoBookmark" + std::to_string(i), text.c_str(), nullptr, [this, i] { components_->BookmarkGotoClick(i); });
   }
-  AddItem(p, "ClearAllBookmarks1", "Clear All Bookmarks", nullptr, [this] { components_->ClearallBookmarks1Click(); });
+  AddItem(p, "ClearAllBookmarks1", "Clear All B&ookmarks", nullptr, [this] { components_->ClearallBookmarks1Click(); });
   p->addSeparator();
-  AddItem(p, "PopupPrint", "Print...", nullptr, [this] { Print1Click(); });
-  AddItem(p, "PopupPrintSelection", "Print Selection...", nullptr, [this] { PrintSelection1Click(); });
+  AddItem(p, "PopupPrint", "Pr&int...", nullptr, [this] { Print1Click(); });
+  AddItem(p, "PopupPrintSelection", "Print Selectio&n...", nullptr, [this] { PrintSelection1Click(); });
 
   // The items that repeat a main-menu key show it; the main menu's item takes the key, so
   // that Qt never sees one key claimed twice.

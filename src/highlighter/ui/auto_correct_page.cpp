@@ -107,8 +107,14 @@ void TOptionsDialog::BuildAutoCorrectPage() {
     connect(box, &QLineEdit::textChanged, this, [this] {
       if (!updating_) Guard([this] { UpdateAutoReplButtons(); });
     });
-  connect(AutoReplButton1, &QPushButton::clicked, this, [this] { Guard([this] { AutoReplButton1Click(); }); });
-  connect(AutoReplButton2, &QPushButton::clicked, this, [this] { Guard([this] { AutoReplButton2Click(); }); });
+  connect(AutoReplButton1, &QPushButton::clicked, this, [this] {
+    Guard([this] { AutoReplButton1Click(); });
+    KeysToListAfter(AutoReplButton1, AutoReplBox);
+  });
+  connect(AutoReplButton2, &QPushButton::clicked, this, [this] {
+    Guard([this] { AutoReplButton2Click(); });
+    KeysToListAfter(AutoReplButton2, AutoReplBox);
+  });
   connect(AutoReplActBox, &QLineEdit::editingFinished, this, [this] {
     Guard([this] {
       if (scope_) Working().AutoReplace().SetActivateKeys(EncodeText(AutoReplActBox->text()));

@@ -141,3 +141,7 @@ void InstallOptionsDialog(TVizodiViduParser& parser, TPrompter& prompter) {
     return dialog.ExecuteSelected(pages);
   };
 }
+
+void TOptionsDialog::KeysToListAfter(QWidget* button, QWidget* list) {
+  if (!button->isEnabled() && list->isVisible()) list->setFocus(Qt::OtherFocusReason);
+}

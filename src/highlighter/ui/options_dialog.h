@@ -102,6 +102,10 @@ class TOptionsDialog : public QDialog {
   void OKButtonClick();
   // Runs a handler; an exception it meets is shown, not passed to the event loop.
   void Guard(const std::function<void()>& handler);
+  // A list button that its own click disabled (Add, once the name is listed) hands the keys to
+  // LIST, which shows the entry, instead of Qt's next control (a capture box that would take
+  // Return as a key).
+  static void KeysToListAfter(QWidget* button, QWidget* list);
   void ShowError(const std::string& text);
   // options_page.cpp
   void BuildOptionsPage();

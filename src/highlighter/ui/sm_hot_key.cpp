@@ -13,8 +13,27 @@ void TSM_HotKey::SetShortCut(TShortCut value) {
   emit ShortCutChanged();
 }
 
+namespace {
+// Plain Tab, Shift+Tab and Escape are the ways on and out of the window: they move the focus or
+// close the dialog as everywhere, and are never recorded.
+bool PassesThrough(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers mods = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+  switch (key.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return (mods & ~Qt::ShiftModifier) == Qt::NoModifier;
+    case Qt::Key_Escape:
+      return mods == Qt::NoModifier;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 bool TSM_HotKey::event(QEvent* event) {
-  // Every key is ours: no shortcut, focus move or dialog button takes it first.
+  const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+  if (key && PassesThrough(*static_cast<QKeyEvent*>(event))) return QLineEdit::event(event);
+  // Every other key is ours: no shortcut or dialog button takes it first.
   if (event->type() == QEvent::ShortcutOverride) {
     event->accept();
     return true;
@@ -27,6 +46,10 @@ bool TSM_HotKey::event(QEvent* event) {
 }
 
 void TSM_HotKey::keyPressEvent(QKeyEvent* event) {
+  if (PassesThrough(*event)) {
+    QLineEdit::keyPressEvent(event);  // Escape goes on to the dialog
+    return;
+  }
   event->accept();
   TShortCut value = ShortCutFromEvent(*event);
   const uint16_t key = value & 0xFF;

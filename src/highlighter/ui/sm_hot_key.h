@@ -1,6 +1,7 @@
 #pragma once
-// A read-only box that captures a key combination: whatever was pressed last, Tab, Return,
-// Escape and Alt+letter included, shown as its shortcut text ("Ctrl+K").
+// A read-only box that captures a key combination: whatever was pressed last, Return and
+// Alt+letter included, shown as its shortcut text ("Ctrl+K"). Plain Tab, Shift+Tab and Escape
+// are not recorded: they move on and close the dialog, so the box is no trap.
 #include <QLineEdit>
 
 #include "platform/shortcut.h"

@@ -63,8 +63,14 @@ void TOptionsDialog::BuildTemplatesPage() {
       types = static_cast<uint16_t>((types & ~stAsText) | stFileDropEvent);
     }
   };
-  connect(CodeTemplateButton1, &QPushButton::clicked, this, [this] { Guard([this] { CodeTemplateButton1Click(); }); });
-  connect(CodeTemplateButton2, &QPushButton::clicked, this, [this] { Guard([this] { CodeTemplateButton2Click(); }); });
+  connect(CodeTemplateButton1, &QPushButton::clicked, this, [this] {
+    Guard([this] { CodeTemplateButton1Click(); });
+    KeysToListAfter(CodeTemplateButton1, cteListBox);
+  });
+  connect(CodeTemplateButton2, &QPushButton::clicked, this, [this] {
+    Guard([this] { CodeTemplateButton2Click(); });
+    KeysToListAfter(CodeTemplateButton2, cteListBox);
+  });
   connect(cteHotkey, &TSM_HotKey::ShortCutChanged, this, [this] {
     if (!updating_ && scope_) Working().Templates().ActivationKey = cteHotkey->ShortCut();
   });

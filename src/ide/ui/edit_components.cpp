@@ -282,6 +282,9 @@ void TEditComponents::PODViewer1Click() {
   podViewer_->Load(*e);
   podViewer_->show();
   podViewer_->raise();
+  // Opened by the user, it takes the keys (a window manager would activate it; without one
+  // nothing does).
+  podViewer_->activateWindow();
 }
 
 void BindEditingHandlers(TEditComponents& components, TVizodiViduWidget& editor, bool mouseDown, bool exit) {

@@ -96,6 +96,11 @@ void TFormPOD::Load(TVizodiViduWidget& editor) {
   QApplication::restoreOverrideCursor();
 }
 
+void TFormPOD::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  richEdit_->setFocus();
+}
+
 void TFormPOD::ContentsChoice(int index) {
   int position = 0;
   if (index > 0 && static_cast<size_t>(index) <= doc_.Contents.size())

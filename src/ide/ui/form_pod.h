@@ -39,6 +39,10 @@ class TFormPOD : public QWidget {
   // Runs the print dialog (the program's own; a real one by default): true to print.
   std::function<bool(QPrinter&)> AskPrint;
 
+ protected:
+  // The text takes the keys as the window shows, to be read and scrolled.
+  void showEvent(QShowEvent* event) override;
+
  private:
   // The selection as runs, with the formats it shows.
   TPodDocument SelectionRuns() const;

@@ -4,6 +4,9 @@
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
+#include <map>
+
+#include "platform/ui/first_control.h"
 
 namespace {
 // Dialogs and tool windows; not pop-up menus, lists and tips, nor the splash window.
@@ -46,9 +49,14 @@ class TKeyboardHandback : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Hide || !watched->isWidgetType()) return false;
+    if ((event->type() != QEvent::Hide && event->type() != QEvent::Show) || !watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);
     if (!w->isWindow() || w == main_ || !HandsBack(*w)) return false;
+    if (event->type() == QEvent::Show) {
+      Opening(*w);
+      return false;
+    }
+    left_[w] = w->focusWidget();
     if (!main_ || !main_->isVisible() || main_->isMinimized()) return false;
     // The user is in another program (a wait that ended, a window closed by a run's end):
     // nothing is taken from it.
@@ -65,6 +73,16 @@ class TKeyboardHandback : public QObject {
   }
 
  private:
+  // A window that opens starts at its first control, unless its own code chose another one
+  // since it closed (the opening window's own show handler comes after this and may too).
+  void Opening(QWidget& w) {
+    for (auto it = left_.begin(); it != left_.end();)
+      it = it->second ? std::next(it) : left_.erase(it);
+    QWidget* focus = w.focusWidget();
+    const auto left = left_.find(&w);
+    if (!focus || (left != left_.end() && left->second == focus)) StartAtFirstControl(w);
+  }
+
   QWidget* Next(const QWidget& closed) const {
     QWidget* next = main_;
     for (QWidget* o = Owner(&closed); o; o = Owner(o))
@@ -85,6 +103,8 @@ class TKeyboardHandback : public QObject {
   }
 
   QPointer<QWidget> main_;
+  // The control each window had the focus on when it closed last.
+  std::map<const QWidget*, QPointer<QWidget>> left_;
 };
 }  // namespace
 

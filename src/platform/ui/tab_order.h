@@ -6,3 +6,7 @@ class QWidget;
 
 // Tab goes from each control of CHAIN to the next (all in one window).
 void SetTabOrder(std::initializer_list<QWidget*> chain);
+
+// CONTROL types Tab (a text area): Ctrl+Tab and Ctrl+Shift+Tab move the focus on from it, to
+// the next and the previous control.
+void LeaveWithCtrlTab(QWidget& control);

@@ -2,6 +2,8 @@
 // edit window, Tab and Shift+Tab in reading order, mnemonics unique and leading to their
 // controls, Enter presses the default button, Escape closes (keyboard_faults.h).
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include "editwin/ui/edit_window_fixture.h"
@@ -29,8 +31,24 @@ TEST_F(EditWindowTest, EveryWindowServesTheKeyboard) {
   table.Add("Find", "TFindDialog", key(Qt::Key_F), "Find Next").prepare = find;
   table.Add("Replace", "TReplaceDialog", key(Qt::Key_H), "Find Next").prepare = find;
   table.Add("Subroutine list", "TFormSubs", key(Qt::Key_U), "Go!");
-  table.Add("POD Viewer", "TFormPOD", [&w] { w.Button("SpeedButtonPod")->trigger(); });
+  // The POD viewer starts in its text, to be read and scrolled.
+  table.Add("POD Viewer", "TFormPOD", [&w] { w.Button("SpeedButtonPod")->trigger(); }).startsAt = "QTextEdit";
   for (const TWindowCase& c : table.Rows()) EXPECT_EQ(keyboard_faults::CheckWindow(c), "") << c.name;
+}
+
+// Each menu, the menu bar and the editor's pop-up menu give each shown item its own access key;
+// the File menu's items have one each too.
+TEST_F(EditWindowTest, AccessKeysAreUniquePerMenu) {
+  TMainForm& w = Open(dir.write("k.pl", "print 1;\n"));
+  EXPECT_EQ(keyboard_faults::MenuBarMnemonicFaults(*w.menuBar()), "");
+  auto* popup = w.findChild<QMenu*>("PopupMenu1");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(keyboard_faults::PopupMnemonicFaults(*popup, "pop-up menu"), "");
+  auto* file = w.findChild<QMenu*>("File1");
+  ASSERT_NE(file, nullptr);
+  for (QAction* a : file->actions()) {
+    if (!a->isSeparator()) EXPECT_FALSE(keyboard_faults::Mnemonic(a->text()).isNull()) << a->text().toStdString();
+  }
 }
 
 }  // namespace

@@ -169,9 +169,9 @@ TEST_F(EditWindowTest, MenusCarryTheirCaptionsAndKeys) {
     const char* text;
     const char* key;
   } rows[] = {
-      {"Save1", "Save", "Ctrl+S"},
-      {"SaveAs1", "Save As...", ""},
-      {"Close1", "Close", ""},
+      {"Save1", "&Save", "Ctrl+S"},
+      {"SaveAs1", "Save &As...", ""},
+      {"Close1", "&Close", ""},
       {"EditUndo", "&Undo", "Ctrl+Z"},
       {"EditCut", "Cu&t", "Ctrl+X"},
       {"EditCopy", "&Copy", "Ctrl+C"},
@@ -187,12 +187,12 @@ TEST_F(EditWindowTest, MenusCarryTheirCaptionsAndKeys) {
       {"BookmarkallSubroutines1", "&Subroutine Navigator...", "Ctrl+U"},
       {"HelpContents", "&Help Topics...", ""},
       {"FAQ1", "&Frequently Asked Questions", ""},
-      {"PerlBuiltinFunctionReference1", "Perl Built-in Function Reference...", ""},
+      {"PerlBuiltinFunctionReference1", "Perl &Built-in Function Reference...", ""},
       {"PopupClose", "C&lose Window", ""},
-      {"PerlFunctionHelp1", "Perl Function Help", "F1"},
-      {"ListFunctionsKeywords1", "List Perl Functions", "Ctrl+L"},
-      {"PopupFindAgain", "Find &Again...", "F3"},
-      {"PopupPrintSelection", "Print Selection...", ""},
+      {"PerlFunctionHelp1", "Perl Function &Help", "F1"},
+      {"ListFunctionsKeywords1", "List Perl F&unctions", "Ctrl+L"},
+      {"PopupFindAgain", "Find A&gain...", "F3"},
+      {"PopupPrintSelection", "Print Selectio&n...", ""},
   };
   for (const auto& r : rows) {
     QAction* a = w.Item(r.name);

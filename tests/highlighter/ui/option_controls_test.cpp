@@ -184,13 +184,13 @@ TEST(KeyAssignDialog, TwoStepsAndTheirButtons) {
 TEST(KeyAssignDialog, FinishWithAnEmptySecondStepGivesASingleKey) {
   TKeyAssignDialog dialog;
   QTimer::singleShot(0, [&] {
-    KeyTo(dialog.Key1(), Qt::Key_Escape);  // captured, not closing
+    KeyTo(dialog.Key1(), Qt::Key_Return);  // captured, not pressing a button
     dialog.NextButton()->click();
     dialog.NextButton()->click();
   });
   TShortCut first = 1, second = 1;
   EXPECT_TRUE(dialog.Execute(first, second, "Undo", "a", "b", kpeADD));
-  EXPECT_EQ(first, VK_ESCAPE);
+  EXPECT_EQ(first, VK_RETURN);
   EXPECT_EQ(second, 0);
   QTimer::singleShot(0, [&] {
     KeyTo(dialog.Key1(), Qt::Key_F5);
@@ -198,5 +198,27 @@ TEST(KeyAssignDialog, FinishWithAnEmptySecondStepGivesASingleKey) {
   });
   EXPECT_FALSE(dialog.Execute(first, second, "Undo", "a", "b", kpeADD));
   EXPECT_EQ(first, VK_F5);  // overwritten even so; the caller ignores it
+}
+
+// Plain Tab, Shift+Tab and Escape are the ways on and out: the capture box records Ctrl+Tab and
+// Shift+Escape, but Tab moves to the next control and Escape cancels the dialog.
+TEST(KeyAssignDialog, TabAndEscapeLeaveTheCaptureBox) {
+  TKeyAssignDialog dialog;
+  bool tabbed = false, backTabbed = false;
+  QTimer::singleShot(0, [&] {
+    KeyTo(dialog.Key1(), Qt::Key_Tab, Qt::ControlModifier);
+    KeyTo(dialog.Key1(), Qt::Key_Tab);
+    tabbed = dialog.focusWidget() != dialog.Key1();
+    dialog.Key1()->setFocus();
+    KeyTo(dialog.Key1(), Qt::Key_Backtab, Qt::ShiftModifier);
+    backTabbed = dialog.focusWidget() != dialog.Key1();
+    dialog.Key1()->setFocus();
+    KeyTo(dialog.Key1(), Qt::Key_Escape);
+  });
+  TShortCut first = 0, second = 0;
+  EXPECT_FALSE(dialog.Execute(first, second, "Undo", "a", "b", kpeADD));
+  EXPECT_TRUE(tabbed);
+  EXPECT_TRUE(backTabbed);
+  EXPECT_EQ(first, scCtrl | VK_TAB);
 }
 }  // namespace

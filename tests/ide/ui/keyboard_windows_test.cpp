@@ -97,6 +97,15 @@ TEST_F(KeyboardWindows, ReplaceFilledByKeysReplacesWithTheTypedText) {
   replace->close();
 }
 
+// Each menu, the menu bar and the editors' pop-up menu give each shown item its own access key,
+// so that a letter pressed in an open menu runs the item it names.
+TEST_F(KeyboardWindows, AccessKeysAreUniquePerMenu) {
+  EXPECT_EQ(keyboard_faults::MenuBarMnemonicFaults(*form->menuBar()), "");
+  auto* popup = form->findChild<QMenu*>("PopupMenu1");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(keyboard_faults::PopupMnemonicFaults(*popup, "pop-up menu"), "");
+}
+
 // The table: each window opened as the user opens it, with the button Enter presses there.
 // Where a window differs on purpose (captions kept as they are, no focus taken), the row says so.
 TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
@@ -117,27 +126,24 @@ TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
   table.Add("Standard Variable Watch", "TFormWatchStd", [&] { Click("ViewStandardVariableWatch1"); }).escapeCloses = false;
   table.Add("Evaluate/Modify", "TFormEval", [&] { Key(Qt::Key_F7); }, "Evaluate");
   table.Add("Select Active Script", "TFormSelectScript", [&] { Click("SelectActiveScript1"); }, "Ok");
-  table.Add("Interactive I/O", "TFormIO", [&] { Click("ShowInteractiveIOWindow1"); });
+  // The input window starts in its input line, where a waiting script's input is typed.
+  table.Add("Interactive I/O", "TFormIO", [&] { Click("ShowInteractiveIOWindow1"); }).startsAt = "EditInput";
   table.Add("Set Arguments", "TFormArgs", [&] { Click("SetArguments1"); }, "Ok");
   table.Add("Set Execution Directory", "TFormExecDir", [&] { Click("SetExecutionDirectory1"); }, "OK");
   table.Add("Module List", "TFormModList", [&] { Click("ViewModuleList1"); });
-  table.Add("POD Viewer", "TFormPOD", [&] { Click("PODViewer1"); });
+  // The POD viewer starts in its text, to be read and scrolled.
+  table.Add("POD Viewer", "TFormPOD", [&] { Click("PODViewer1"); }).startsAt = "QTextEdit";
   table.Add("Script Manager", "TFormScripting", [&] { Click("EditorScript1"); });
   table.Add("About", "TForm2", [&] { Click("HelpAbout"); }, "Close");
   table.Add("Perl not found", "TFormDownload", [&] { static_cast<IRunHost&>(*form).ShowPerlNotFound(); }, "Close");
-  // The wizard's captions are fixed: "&Standard" and "&Select >>", "&cgi-lib.pl" and "&Close".
   for (int page = 0; page < 5; ++page) {
     TWindowCase& c = table.Add("CGI Wizard page " + std::to_string(page + 1), "TForm1", [&] { Click("CGIWizard1"); });
     c.prepare = Page(page);
-    c.sharedMnemonics = "sc";
   }
-  // Its captions are fixed: three "B&rowse..." buttons on "Locations".
   for (int page = 0; page < 3; ++page) {
     TWindowCase& c = table.Add("Options page " + std::to_string(page + 1), "TFormOptions", [&] { Click("Options1"); }, "Ok");
     c.prepare = Page(page);
-    c.sharedMnemonics = "r";
   }
-  // A key capture control (key assignments, templates) records Tab and Escape as keys.
   for (int page = 0; page < 5; ++page)
     table.Add("Editor Options page " + std::to_string(page + 1), "TOptionsDialog", [&] { Click("EditorColorsandSettings1"); },
         "OK")

@@ -61,8 +61,8 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
   for (QWidget* hidden : {static_cast<QWidget*>(browserLabel), static_cast<QWidget*>(EditBrowser),
                           static_cast<QWidget*>(ButtonBrowser)})
     hidden->hide();
-  EditDocs = PathRow(locations, "Local Location of Perl Documentation (.html or .chm) ", "B&rowse...", &Button2);
-  EditExtEditor = PathRow(locations, "External Text Editor Path", "B&rowse...", &ButtonExtEditor);
+  EditDocs = PathRow(locations, "Local Location of Perl Documentation (.html or .chm) ", "Br&owse...", &Button2);
+  EditExtEditor = PathRow(locations, "External Text Editor Path", "Bro&wse...", &ButtonExtEditor);
   CheckBoxAutoLoad = new QCheckBox("Automatically &Load Modifed Files on Activation");
   CheckBoxAutoSave = new QCheckBox("Automatically &Save Modified Files before Deactivating");
   locations->addWidget(CheckBoxAutoLoad);

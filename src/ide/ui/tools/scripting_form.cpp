@@ -165,7 +165,8 @@ void TFormScripting::showEvent(QShowEvent* event) {
   PanelErrors->hide();
   RunLabel->hide();
   if (EditCode->Control().GetNumChars() == 0) EditCode->Control().LoadText(kNewEdScriptText);
-  EditCode->setFocus();
+  // The window starts at its first control, the script list, as every window does: in the
+  // script the keys would type into it and Escape would not close the window.
   EditCode->Control().SetModified(false);
   EditCode->viewport()->update();
 }
