@@ -4,11 +4,14 @@
 
 #include "cgi/ui/field_palette_window.h"
 #include "platform/paths.h"
+#include "platform/ui/window_placement.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   TFieldPaletteWindow window;
   window.LoadFrom(SettingsFilePath());
+  // A window manager would place it; without one it would open over the IDE's menu bar.
+  PlaceOverMainClientOnce(window);
   window.show();
   return app.exec();
 }

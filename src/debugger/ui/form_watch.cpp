@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/text_codec.h"
+#include "platform/ui/window_placement.h"
 
 TFormWatchBase::TFormWatchBase(TWatchList& model, const char* objectName, const char* caption, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus), model_(model) {
@@ -59,6 +60,7 @@ void TFormWatchBase::InspectClick() {
 
 void TFormWatchBase::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  PlaceOverMainClientOnce(*this);
   raise();
   if (onShown) onShown();
 }

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/ui/close_on_escape.h"
 #include "platform/ui/text_codec.h"
+#include "platform/ui/window_placement.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ QString THelpWindow::ShownText() const { return browser_->toPlainText(); }
 
 void THelpWindow::Present(const QString& html) {
   browser_->setHtml(html);
+  PlaceOverMainClientOnce(*this);
   show();
   raise();
   activateWindow();
@@ -129,6 +131,7 @@ void THelpWindow::ShowPage(const std::string& fileName, const QString& fragment)
   }
   browser_->setHtml(html);
   if (!fragment.isEmpty()) browser_->scrollToAnchor(fragment);
+  PlaceOverMainClientOnce(*this);
   show();
   raise();
   activateWindow();

@@ -1,6 +1,9 @@
 #include "platform/ui/window_placement.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
 
@@ -24,4 +27,28 @@ void CentreOnMainWindow(QWidget& window) {
     CentreOn(window, main->frameGeometry());
   else
     CentreOnScreen(window);
+}
+
+void PlaceOverMainClientOnce(QWidget& window) {
+  constexpr const char* kPlaced = "qmPlacedOnce";
+  if (window.property(kPlaced).toBool()) return;
+  window.setProperty(kPlaced, true);
+  QWidget* main = nullptr;
+  for (QWidget* w = window.parentWidget(); w; w = w->window()->parentWidget()) main = w->window();
+  auto* mainWindow = qobject_cast<QMainWindow*>(main);
+  QWidget* client = mainWindow ? mainWindow->centralWidget() : nullptr;
+  if (!client || !main->isVisible()) {
+    CentreOnScreen(window);
+    return;
+  }
+  constexpr int kMargin = 8;
+  const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
+  const QSize frame = window.frameGeometry().size();
+  QPoint at(std::max(area.left(), area.right() + 1 - frame.width() - kMargin), area.top() + kMargin);
+  if (const QScreen* screen = main->screen()) {
+    const QRect room = screen->availableGeometry();
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - frame.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - frame.height())));
+  }
+  window.move(at);
 }

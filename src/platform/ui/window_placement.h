@@ -8,3 +8,8 @@ void CentreOnScreen(QWidget& window);
 // WINDOW moved so that its centre is that of the window its chain of owners ends in (the
 // program's main window); on the screen when it has no owner.
 void CentreOnMainWindow(QWidget& window);
+// The first time WINDOW shows, it goes to the top right of the client area of the window its
+// chain of owners ends in (below that window's menu bar and tool bar, over its editors), kept
+// on the screen; on the screen's centre when it has no owner. Later shows keep where the user
+// left it.
+void PlaceOverMainClientOnce(QWidget& window);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -104,6 +105,39 @@ TEST_F(KeyboardWindows, AccessKeysAreUniquePerMenu) {
   auto* popup = form->findChild<QMenu*>("PopupMenu1");
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(keyboard_faults::PopupMnemonicFaults(*popup, "pop-up menu"), "");
+}
+
+// Tool windows open over the editor area, never over the menu bar and the tabs, with or
+// without a window manager to place them; the POD viewer, opened by the user, takes the keys;
+// Alt+Tab belongs to the desktop and types nothing.
+TEST_F(KeyboardWindows, ToolWindowsOpenOverTheEditorsAndTheViewerTakesTheKeys) {
+  form->move(40, 30);
+  QApplication::processEvents();
+  const QWidget* client = form->centralWidget();
+  const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
+  // The help window as the program makes it: owned by the main window.
+  auto* help = new THelpWindow(std::string(QM_SOURCE_DIR) + "/share/help/", form.get());
+  const std::function<void()> opens[] = {[&] { Click("ViewWatch1"); }, [&] { help->ShowContents(); }};
+  const char* classes[] = {"TFormWatch", "THelpWindow"};
+  for (int i = 0; i < 2; ++i) {
+    const char* className = classes[i];
+    opens[i]();
+    RunUntil([&] { return keyboard_faults::ShownWindow(className) != nullptr; });
+    QWidget* w = keyboard_faults::ShownWindow(className);
+    ASSERT_NE(w, nullptr) << className;
+    EXPECT_TRUE(area.contains(w->frameGeometry().topLeft())) << className << " at " << w->frameGeometry().x() << ","
+                                                               << w->frameGeometry().y();
+    w->close();
+  }
+  Click("PODViewer1");
+  RunUntil([] { return QApplication::activeWindow() && QApplication::activeWindow()->inherits("TFormPOD"); });
+  ASSERT_NE(QApplication::activeWindow(), nullptr);
+  EXPECT_TRUE(QApplication::activeWindow()->inherits("TFormPOD"));
+  EXPECT_TRUE(qobject_cast<QTextEdit*>(QApplication::focusWidget()));
+  QApplication::activeWindow()->close();
+  const std::string before = Editor().Text();
+  Key(Qt::Key_Tab, Qt::AltModifier);
+  EXPECT_EQ(Editor().Text(), before);
 }
 
 // The table: each window opened as the user opens it, with the button Enter presses there.
