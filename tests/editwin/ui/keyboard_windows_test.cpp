@@ -47,7 +47,8 @@ TEST_F(EditWindowTest, AccessKeysAreUniquePerMenu) {
   auto* file = w.findChild<QMenu*>("File1");
   ASSERT_NE(file, nullptr);
   for (QAction* a : file->actions()) {
-    if (!a->isSeparator()) EXPECT_FALSE(keyboard_faults::Mnemonic(a->text()).isNull()) << a->text().toStdString();
+    if (a->isSeparator()) continue;
+    EXPECT_FALSE(keyboard_faults::Mnemonic(a->text()).isNull()) << a->text().toStdString();
   }
 }
 

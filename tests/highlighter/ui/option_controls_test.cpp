@@ -136,13 +136,16 @@ TEST(SpinButton, MinimumWidthAndRepeatTimer) {
   EXPECT_EQ(ups, 4);
 }
 
-TEST(HotKey, CapturesEveryKey) {
+// Every combination is recorded but plain Tab, Shift+Tab and Escape, the ways on and out.
+TEST(HotKey, CapturesEveryKeyButTheWaysOut) {
   struct Case {
     int key;
     Qt::KeyboardModifiers modifiers;
     const char* text;
-  } cases[] = {{Qt::Key_Escape, {}, "Esc"},
-               {Qt::Key_Tab, {}, "Tab"},
+  } cases[] = {{Qt::Key_Escape, Qt::ShiftModifier, "Shift+Esc"},
+               {Qt::Key_Escape, {}, "Shift+Esc"},
+               {Qt::Key_Tab, Qt::ControlModifier, "Ctrl+Tab"},
+               {Qt::Key_Tab, {}, "Ctrl+Tab"},
                {Qt::Key_Return, {}, "Enter"},
                {Qt::Key_K, Qt::ControlModifier, "Ctrl+K"},
                {Qt::Key_X, Qt::AltModifier, "Alt+X"}};
