@@ -69,6 +69,8 @@ TEST(BrowserSession, FollowsASubmissionAndTurnsRedWhenTheBrowserIsKilled) {
   QObject::connect(&session, &TBrowserSession::addressPolled, [&](const QString& u) { addresses << u; });
   QObject::connect(&session, &TBrowserSession::connectionChanged, [&](bool c) { states.push_back(c); });
   QObject::connect(&session, &TBrowserSession::failed, [&](const QString& m) { failure = m; });
+  int closed = 0;
+  QObject::connect(&session, &TBrowserSession::browserClosed, [&] { ++closed; });
   QString url = QUrl::fromLocalFile(QString::fromStdString(form)).toString();
   ASSERT_TRUE(session.Open(url));
   ASSERT_FALSE(addresses.isEmpty());
@@ -100,6 +102,7 @@ TEST(BrowserSession, FollowsASubmissionAndTurnsRedWhenTheBrowserIsKilled) {
   EXPECT_TRUE(WaitUntil([&] { return ticks > 2; }, 2000));
   EXPECT_TRUE(WaitUntil([&] { return std::none_of(tree.begin(), tree.end(), ProcessRuns); }, 10000));
   EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+  EXPECT_EQ(closed, 1);  // the IDE hears of it once, to take the keys back
 }
 
 TEST(BrowserSession, NoTcpSocketListensInTheBrowsersProcesses) {

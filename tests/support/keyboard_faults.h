@@ -339,9 +339,15 @@ inline std::vector<std::string> MnemonicFaults(QWidget* window, const QString& s
 // A control that takes Escape for itself: the editor control offers every key to its key map.
 inline bool KeepsEscape(const QWidget* w) { return w && w->inherits("TVizodiViduWidget"); }
 
-// Escape closes WINDOW (pressed off a control that keeps Escape), and the keys go back to the
-// window it was opened from, of class RETURNSTO, as they would with no window manager.
+// Escape closes WINDOW (pressed in a key capture box when the window has one, else off a
+// control that keeps Escape), and the keys go back to the window it was opened from, of class
+// RETURNSTO, as they would with no window manager.
 inline std::vector<std::string> EscapeFaults(QWidget* window, const char* returnsTo) {
+  for (QWidget* w : TabControls(window))
+    if (CapturesKeys(w)) {
+      w->setFocus(Qt::OtherFocusReason);
+      break;
+    }
   if (KeepsEscape(FocusedControl(window)))
     for (QWidget* w : TabControls(window))
       if (!KeepsEscape(w)) {

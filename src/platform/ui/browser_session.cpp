@@ -197,9 +197,10 @@ void TBrowserSession::OpenInRunning(const QString& url) {
 void TBrowserSession::BrowserEnded() {
   const bool answered = answered_;
   EndBrowser();
-  if (answered)
+  if (answered) {
     SetConnected(false);  // the next Open starts afresh
-  else
+    emit browserClosed();
+  } else
     Fail(QString("The browser (%1) ended before it answered.").arg(triedPrograms_));
 }
 

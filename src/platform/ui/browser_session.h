@@ -51,6 +51,8 @@ class TBrowserSession : public QObject {
   void connectionChanged(bool connected);
   // One message per failure: what was tried and what went wrong.
   void failed(const QString& message);
+  // The browser that answered has ended by itself (the user closed it): the keys may come back.
+  void browserClosed();
 
  private:
   void StartBrowser(const QString& url);

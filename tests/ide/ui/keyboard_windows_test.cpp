@@ -3,7 +3,9 @@
 // Enter presses the default button, Escape closes (keyboard_faults.h).
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -16,6 +18,7 @@
 #include "debugger/ui/form_watch.h"
 #include "debugger/ui/run_host.h"
 #include "highlighter/ui/color_button.h"
+#include "highlighter/ui/options_dialog.h"
 #include "ide/ui/find_dialogs.h"
 #include "main_form_fixture.h"
 #include "platform/ui/help_window.h"
@@ -138,6 +141,65 @@ TEST_F(KeyboardWindows, ToolWindowsOpenOverTheEditorsAndTheViewerTakesTheKeys) {
   const std::string before = Editor().Text();
   Key(Qt::Key_Tab, Qt::AltModifier);
   EXPECT_EQ(Editor().Text(), before);
+}
+
+// The navigator starts on its list with the first sub drawn as the current one, each time,
+// wherever the keys were left: Return goes there at once, Down goes to the second sub.
+TEST_F(KeyboardWindows, TheNavigatorStartsAtItsFirstSubEachTime) {
+  Editor().LoadText("sub one { 1 }\rsub two { 2 }\rsub three { 3 }\r");
+  Editor().SetSelStart(Editor().Text().size());
+  auto open = [this] {
+    Key(Qt::Key_U);
+    RunUntil([] { return keyboard_faults::ShownWindow("TFormSubs") != nullptr; });
+    QWidget* w = keyboard_faults::ShownWindow("TFormSubs");
+    if (w) QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+    return w;
+  };
+  QWidget* navigator = open();
+  ASSERT_NE(navigator, nullptr);
+  Button(*navigator, "Cancel")->setFocus();  // left on Cancel, closed with Escape
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  RunUntil([] { return keyboard_faults::ShownWindow("TFormSubs") == nullptr; });
+  navigator = open();
+  ASSERT_NE(navigator, nullptr);
+  auto* list = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+  ASSERT_NE(list, nullptr) << keyboard_faults::Name(QApplication::focusWidget());
+  EXPECT_EQ(list->currentIndex().row(), 0);
+  EXPECT_TRUE(list->selectionModel()->isSelected(list->currentIndex()));
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(list->currentIndex().row(), 1);
+  QTest::keyClick(list, Qt::Key_Home);
+  QTest::keyClick(list, Qt::Key_Return);
+  RunUntil([] { return keyboard_faults::ShownWindow("TFormSubs") == nullptr; });
+  EXPECT_EQ(keyboard_faults::ShownWindow("TFormSubs"), nullptr);
+  EXPECT_EQ(Editor().Caret().GetVisibleRow(), 1);  // the first sub's line
+}
+
+// On the code templates page: Ctrl+A selects the template's whole text, Ctrl+Tab leaves it,
+// and after Add the keys are on the list, showing the new template, not in the hot-key box
+// that would take Return as a key.
+TEST_F(KeyboardWindows, TheTemplateEditorSelectsAllAndAddLeavesTheKeysOnTheList) {
+  bool checked = false;
+  Within("TOptionsDialog", [&] { Click("EditorColorsandSettings1"); }, [&](QWidget& window) {
+    auto& d = static_cast<TOptionsDialog&>(window);
+    Page(4)(window);
+    d.cteNameBox->setFocus();
+    QTest::keyClicks(d.cteNameBox, "zzkeys");
+    d.VizodiVidu1->setFocus();
+    QTest::keyClicks(d.VizodiVidu1, "body");
+    QTest::keyClick(d.VizodiVidu1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(d.VizodiVidu1->Control().GetSelText(), "body");
+    QTest::keyClick(d.VizodiVidu1, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), d.CodeTemplateButton1);
+    QTest::keyClick(d.CodeTemplateButton1, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), d.cteListBox);
+    ASSERT_NE(d.cteListBox->currentItem(), nullptr);
+    EXPECT_TRUE(d.cteListBox->currentItem()->text().startsWith("zzkeys"));
+    checked = true;
+  })();
+  EXPECT_TRUE(checked);
 }
 
 // The table: each window opened as the user opens it, with the button Enter presses there.

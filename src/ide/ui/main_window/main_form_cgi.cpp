@@ -339,6 +339,11 @@ TBrowserSession& TMainFormCgi::Session() {
             [this](const QString& url) { handOff_.AddressPolled(EncodeText(url)); });
     connect(browser_.get(), &TBrowserSession::connectionChanged, this, &TMainFormCgi::SetConnected);
     connect(browser_.get(), &TBrowserSession::failed, this, [this](const QString& m) { ShowMessage(EncodeText(m)); });
+    // Without a window manager no window has the keys once the browser's window is gone: the
+    // IDE's takes them back, unless one of its windows has them already.
+    connect(browser_.get(), &TBrowserSession::browserClosed, this, [this] {
+      if (!QApplication::activeWindow() && LabelConnect->window()->isVisible()) LabelConnect->window()->activateWindow();
+    });
   }
   return *browser_;
 }
