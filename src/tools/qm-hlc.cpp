@@ -4,7 +4,9 @@
 // the programs read them. With FUNCTION, OUT is a C++ source that defines
 // std::string_view FUNCTION() returning those bytes (declared in forms/stored_tables.h).
 #include <cstdio>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "highlighter/vizodi_vidu_parser.h"
@@ -32,9 +34,7 @@ std::string CppSource(const std::string& bytes, const std::string& script, const
   return out;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Compile(int argc, char** argv) {
   if (argc < 3 || argc > 4) return Usage();
   const std::string script = argv[1], output = argv[2], function = argc == 4 ? argv[3] : "";
   TMemoryStream source;
@@ -67,4 +67,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+// Memory running out anywhere is an error of this run like any other: said, with status 1.
+int main(int argc, char** argv) {
+  try {
+    return Compile(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "qm-hlc: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "qm-hlc: " << e.what() << "\n";
+  }
+  return 1;
 }

@@ -1,5 +1,7 @@
 #include "debugger/inspect/watch_list.h"
 
+#include <unordered_set>
+
 #include "debugger/inspect/debug_value.h"
 #include "debugger/inspect/eval_request.h"
 
@@ -53,18 +55,24 @@ void TWatchList::Delete(int index) {
 
 void TWatchList::SetExpressions(const std::vector<std::string>& exprs) {
   items_.clear();
-  for (const std::string& e : exprs) items_.push_back({e, ""});
+  items_.reserve(exprs.size());
+  // An expression given twice is one item, as AddWatch makes it.
+  std::unordered_set<std::string_view> seen;
+  for (const std::string& e : exprs)
+    if (seen.insert(e).second) items_.push_back({e, ""});
   if (onExpressionsChanged) onExpressionsChanged();
 }
 
 std::vector<std::string> TWatchList::Expressions() const {
   std::vector<std::string> exprs;
+  exprs.reserve(items_.size());
   for (const TWatchItem& item : items_) exprs.push_back(item.expr);
   return exprs;
 }
 
 std::vector<std::string> TWatchList::Texts() const {
   std::vector<std::string> texts;
+  texts.reserve(items_.size());
   for (const TWatchItem& item : items_) texts.push_back(item.Text());
   return texts;
 }
@@ -80,10 +88,24 @@ std::vector<std::string> TWatchList::RequestItems(bool plain) const {
 }
 
 bool TWatchList::Refresh(std::string_view answer) {
+  // One pass over the answer finds where each item's first record starts, so that a long
+  // list costs what the answer holds, not the answer once per item.
+  std::vector<size_t> starts(items_.size(), std::string_view::npos);
+  const std::string key = ">" + prefix_;
+  for (size_t at = answer.find(key); at != std::string_view::npos; at = answer.find(key, at + 1)) {
+    size_t digits = at + key.size(), end = digits;
+    size_t index = 0;
+    while (end < answer.size() && end - digits < 10 && answer[end] >= '0' && answer[end] <= '9')
+      index = index * 10 + static_cast<size_t>(answer[end++] - '0');
+    if (end == digits || end >= answer.size() || answer[end] != '=') continue;
+    if (index < starts.size() && starts[index] == std::string_view::npos) starts[index] = at;
+  }
   bool any = false;
   for (int i = 0; i < Count(); ++i) {
+    const size_t at = starts[static_cast<size_t>(i)];
+    if (at == std::string_view::npos) continue;
     std::string found;
-    if (!FindDebugValue("$" + prefix_ + std::to_string(i), answer, lmEvaluation, false, found)) continue;
+    if (!FindDebugValue("$" + prefix_ + std::to_string(i), answer.substr(at), lmEvaluation, false, found)) continue;
     SetWatchValue(i, found.substr(found.find('=') + 1));
     any = true;
   }

@@ -8,10 +8,6 @@
 
 #include "debugger/perl/instrumenter.h"
 
-namespace {
-constexpr size_t kMaxHeldBlock = 1 << 20;
-}  // namespace
-
 std::string ReadAddedBytes(const std::string& path, long long& offset, size_t maxBytes) {
   std::string out;
   AppendAddedBytes(path, offset, maxBytes, out);
@@ -49,12 +45,34 @@ long long FileSizeOf(const std::string& path) {
 }
 
 TSplitOutput TMailSplitter::Feed(const std::string& bytes) {
-  if (names_.empty() && held_.empty()) return {bytes, {}};  // no mail handle in any copy
+  if (names_.empty() && held_.empty() && open_ < 0) return {bytes, {}};  // no mail handle in any copy
   held_ += bytes;
   return Split(false);
 }
 
 TSplitOutput TMailSplitter::Finish() { return Split(true); }
+
+void TMailSplitter::ContinueOpenBlock(TSplitOutput& out, size_t& pos, bool final) {
+  const std::string end = kMailBlockEnd;
+  const size_t stop = held_.find(end, pos);
+  size_t upTo = stop;
+  if (stop == std::string::npos) {
+    // Keep back what may be the start of the end mark still arriving.
+    size_t keep = 0;
+    if (!final)
+      for (size_t k = std::min(end.size() - 1, held_.size() - pos); k > 0 && keep == 0; --k)
+        if (held_.compare(held_.size() - k, k, end, 0, k) == 0) keep = k;
+    upTo = held_.size() - keep;
+  }
+  if (open_ < 2 && upTo > pos) out.blocks.push_back({open_, names_[static_cast<size_t>(open_)], held_.substr(pos, upTo - pos)});
+  if (stop == std::string::npos) {
+    pos = upTo;
+    if (final) open_ = -1;
+    return;
+  }
+  pos = stop + end.size();
+  open_ = -1;
+}
 
 TSplitOutput TMailSplitter::Split(bool final) {
   TSplitOutput out;
@@ -62,6 +80,14 @@ TSplitOutput TMailSplitter::Split(bool final) {
   size_t longestKey = 0;
   for (const std::string& n : names_) longestKey = std::max(longestKey, n.size() + 1);
   size_t pos = 0;
+  if (open_ >= 0 && static_cast<size_t>(open_) >= names_.size()) open_ = -1;
+  if (open_ >= 0) {
+    ContinueOpenBlock(out, pos, final);
+    if (open_ >= 0) {
+      held_.erase(0, pos);
+      return out;
+    }
+  }
   while (pos < held_.size()) {
     // The first key of any name at or after POS.
     size_t keyAt = std::string::npos;
@@ -100,14 +126,23 @@ TSplitOutput TMailSplitter::Split(bool final) {
     size_t body = blanks < held_.size() && held_[blanks] == '~' ? blanks + 1 : blanks;
     size_t stop = held_.find(end, body);
     if (stop == std::string::npos) {
-      // A block that never ends must not be held for ever: past 1 MB it is output.
-      if (!final && held_.size() - keyAt < kMaxHeldBlock) {
+      if (final) {  // a block that never ended: its text stays in the output
+        out.output += lead;
+        out.output.append(held_, body, std::string::npos);
+        held_.clear();
+        return out;
+      }
+      if (held_.size() - keyAt < kMaxHeldBlock) {
         held_.erase(0, keyAt);
         return out;
       }
+      // Too long to hold back (a large mail): its page takes it piece by piece from here,
+      // up to its end mark, which no page shows.
       out.output += lead;
-      out.output.append(held_, body, std::string::npos);
-      held_.clear();
+      open_ = which;
+      pos = body;
+      ContinueOpenBlock(out, pos, false);
+      held_.erase(0, pos);
       return out;
     }
     out.output += lead;

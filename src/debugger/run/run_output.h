@@ -3,7 +3,7 @@
 // the bytes added since the last one, at most a bounded amount per tick, so a script that
 // prints without end never freezes the window; the mail splitter moves the blocks that
 // the script printed to its mail handles out of the output, each when its end mark has
-// arrived.
+// arrived, or piece by piece once it is too long to hold back.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -17,6 +17,8 @@ size_t AppendAddedBytes(const std::string& path, long long& offset, size_t maxBy
 // The size of PATH, -1 when it cannot be read now.
 long long FileSizeOf(const std::string& path);
 
+// A block, or a piece of one: the pieces of a long block come in order, each appended to the
+// page after the one before.
 struct TMailBlock {
   int page = 0;  // 0 the first mail handle's page, 1 the second's
   std::string name;
@@ -35,12 +37,22 @@ class TMailSplitter {
   void SetNames(std::vector<std::string> names) { names_ = std::move(names); }
   // Takes the next bytes of the output.
   TSplitOutput Feed(const std::string& bytes);
-  // The end of the run: a block without its end mark, and any held bytes, go to the output.
+  // The end of the run: a block without its end mark, and any held bytes, go to the output
+  // (the rest of a block already passed on in pieces goes to its page).
   TSplitOutput Finish();
-  void Reset() { held_.clear(); }
+  void Reset() {
+    held_.clear();
+    open_ = -1;
+  }
+
+  // A block held back this long without its end mark is passed on in pieces.
+  static constexpr size_t kMaxHeldBlock = 1 << 20;
 
  private:
   TSplitOutput Split(bool final);
+  // Passes on what is held of the open block, up to its end mark when it came.
+  void ContinueOpenBlock(TSplitOutput& out, size_t& pos, bool final);
   std::vector<std::string> names_;
   std::string held_;  // bytes that may still start or be a block
+  int open_ = -1;     // the name whose block was passed on in part and has not ended
 };

@@ -30,8 +30,20 @@ TFormWatchBase::TFormWatchBase(TWatchList& model, const char* objectName, const 
 void TFormWatchBase::Reload() {
   int keep = WatchList->currentRow();
   WatchList->setUpdatesEnabled(false);
-  WatchList->clear();
-  for (const std::string& text : model_.Texts()) WatchList->addItem(DecodeText(text));
+  if (WatchList->count() == model_.Count()) {
+    // New values: the items stay, their texts change.
+    for (int i = 0; i < model_.Count(); ++i) {
+      const QString text = DecodeText(model_.Item(i).Text());
+      if (WatchList->item(i)->text() != text) WatchList->item(i)->setText(text);
+    }
+  } else {
+    // All rows in one insertion: the view lays them out once, not once per row.
+    QStringList texts;
+    texts.reserve(model_.Count());
+    for (int i = 0; i < model_.Count(); ++i) texts.push_back(DecodeText(model_.Item(i).Text()));
+    WatchList->clear();
+    WatchList->addItems(texts);
+  }
   if (keep >= 0 && keep < WatchList->count()) WatchList->setCurrentRow(keep);
   WatchList->setUpdatesEnabled(true);
 }
@@ -120,10 +132,18 @@ void TFormWatch::AddWatch(const std::string& expr, const std::string& value) {
 }
 
 void TFormWatch::SetWatches(std::vector<std::string> exprs) {
-  model_.SetExpressions({});
+  // As many Add Watch as expressions, in one step: the list is built once.
+  model_.SetExpressions(exprs);
+  WatchList->setCurrentRow(-1);
   Reload();
   if (onWatchesChanged) onWatchesChanged();
-  for (const std::string& expr : exprs) AddWatch(expr, "");
+  if (model_.Count() == 0) return;
+  WatchList->setCurrentRow(model_.Count() - 1);
+  if (!isVisible()) {
+    show();
+    raise();
+  }
+  if (onFocusEditor) onFocusEditor();
 }
 
 void TFormWatch::SpeedButton1Click() {

@@ -7,39 +7,42 @@
 
 #include <algorithm>
 
-#include "debugger/ui/output_pane.h"
 #include "platform/ui/text_codec.h"
 
-namespace {
-// Drops the oldest lines of PANE's DOC, so that INCOMING more characters leave three
-// quarters of CEILING; the first line then says what went.
-void DropOldest(QTextDocument& doc, size_t ceiling, qsizetype incoming) {
-  const QString notice = DecodeText(DroppedOutputNotice(ceiling));
-  const bool noticed = doc.firstBlock().text() == notice;
-  const qsizetype target = std::max<qsizetype>(static_cast<qsizetype>(ceiling / 4 * 3) - incoming, 0);
-  const qsizetype keepFrom = std::max<qsizetype>(doc.characterCount() - target, 0);
-  QTextBlock block = doc.findBlock(static_cast<int>(keepFrom));
-  // A line start at or after the cut, else the end: whole lines stay.
-  if (block.isValid() && block.position() < keepFrom) block = block.next();
-  const int cut = block.isValid() ? block.position() : doc.characterCount() - 1;
-  QTextCursor c(&doc);
-  c.setPosition(noticed ? doc.firstBlock().length() : 0);
-  c.setPosition(std::max(cut, c.position()), QTextCursor::KeepAnchor);
-  c.removeSelectedText();
-  if (!noticed) c.insertText(notice + "\n");
+std::string DroppedMailNotice(size_t ceiling) {
+  const size_t kb = ceiling >> 10;
+  const std::string size = kb >= 1024 ? std::to_string(kb >> 10) + " MB" : std::to_string(kb) + " KB";
+  return "[Later mail text was dropped: this page keeps the first " + size + ".]";
 }
-}  // namespace
 
 void AppendMailText(QTextEdit& pane, std::string_view text, size_t ceiling) {
-  // More than the pane keeps: only its end.
-  if (text.size() > ceiling / 2) text.remove_prefix(text.size() - ceiling / 2);
-  const QString added = DecodeText(text);
+  if (text.empty()) return;
   QTextDocument& doc = *pane.document();
-  if (static_cast<size_t>(doc.characterCount() + added.size()) > ceiling) DropOldest(doc, ceiling, added.size());
+  const QString notice = DecodeText(DroppedMailNotice(ceiling));
+  // Once full, the pane takes nothing more until it is cleared.
+  if (doc.firstBlock().text() == notice) return;
+  // More than the pane could ever keep is not decoded whole.
+  if (text.size() > ceiling) text = text.substr(0, ceiling);
+  QString added = DecodeText(text);
+  // A document's count includes its closing paragraph mark.
+  const qsizetype held = doc.isEmpty() ? 0 : doc.characterCount() - 1;
+  const qsizetype room = static_cast<qsizetype>(ceiling) - held - notice.size() - 1;
+  const bool full = held + added.size() > static_cast<qsizetype>(ceiling);
+  if (full) {
+    // The head of what came, in whole lines when it has any line break in the room.
+    added.truncate(std::max<qsizetype>(room, 0));
+    const qsizetype lineEnd = added.lastIndexOf('\n');
+    if (lineEnd >= 0) added.truncate(lineEnd + 1);
+  }
   // What a run appends is no edit of the user's: no undo keeps it.
   doc.setUndoRedoEnabled(false);
   QTextCursor end(&doc);
   end.movePosition(QTextCursor::End);
   end.insertText(added);
+  if (full) {
+    QTextCursor start(&doc);
+    start.insertText(notice + "\n");
+  }
+  end.movePosition(QTextCursor::End);
   pane.setTextCursor(end);
 }

@@ -571,6 +571,7 @@ void TRunController::ClearPausedMarks(int tab) {
 
 void TRunController::FinalRead() {
   TSplitOutput rest = splitter_.Finish();
+  for (const TMailBlock& b : rest.blocks) host_.AppendMail(b.page, b.name, b.text);
   if (!rest.output.empty()) host_.AppendOutput(rest.output);
 }
 

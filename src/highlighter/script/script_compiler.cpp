@@ -74,6 +74,15 @@ std::string TScriptCompiler::StringAsWritten() {
   return value;
 }
 
+std::string TScriptCompiler::WordValue(bool asWritten) {
+  Check(syString, SStringExpected);
+  const std::string& text = asWritten ? lex_.DisplayText() : lex_.StrLiteral();
+  if (text.size() > static_cast<size_t>(kMaxWordLength)) Error(Format(SWordTooLong, kMaxWordLength));
+  std::string value = text;
+  Fetch();
+  return value;
+}
+
 // ---- Values
 
 bool TScriptCompiler::StartsExpression() const { return token_ == syNumber || token_ == syLParen; }
@@ -85,8 +94,14 @@ int32_t TScriptCompiler::Term() {
     return value;
   }
   if (token_ != syLParen) Error(SScriptSyntaxError);
+  if (depth_ >= kMaxNesting) {
+    tooDeep_ = true;
+    Error(Format(SNestedTooDeeply, kMaxNesting));
+  }
   Fetch();
+  ++depth_;
   int32_t value = Expression();
+  --depth_;
   Accept(syRParen, SRParenExpected);
   return value;
 }
@@ -104,12 +119,19 @@ int32_t TScriptCompiler::Expression(bool stopAtSign) {
     }
     return static_cast<int32_t>(value);
   } catch (const ESYM_COMP_ERROR&) {
+    if (tooDeep_) throw;  // said where it happened, and why
     Error(SExpressionExpected);
   }
 }
 
 void TScriptCompiler::CheckRange(int32_t value, int32_t low, int32_t high) const {
   if (value < low || value > high) throw EVizodiVidu(Format(SRangeError, low, high));
+}
+
+int32_t TScriptCompiler::RangedExpression(int32_t low, int32_t high) {
+  int32_t value = Expression();
+  CheckRange(value, low, high);
+  return value;
 }
 
 int32_t TScriptCompiler::ByteValue() {

@@ -19,8 +19,8 @@
 // compiler stood.
 //
 // Grammar pieces used throughout: E, an expression: terms (numbers or parenthesised E) joined
-// by "+", "-" and "or" from left to right; S, a string literal; a state set, "[" E "," ... "]"
-// or a single E.
+// by "+", "-" and "or" from left to right, at most kMaxNesting parentheses deep; S, a string
+// literal; a state set, "[" E "," ... "]" or a single E.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +35,11 @@ class TStream;
 
 class TScriptCompiler {
  public:
+  static constexpr int kMaxNesting = 256;
+  // The longest word a keyword trie takes from a script: the stored tables keep a word in at
+  // most 255 bytes, and a trie spends a node of tens of bytes on each of its characters.
+  static constexpr int kMaxWordLength = 255;
+
   // Compiles into SETTINGS and TABLES, which should come fresh from a Reset: the sections
   // only change what the script names. BASEFOLDER is where #include <name> looks.
   TScriptCompiler(TStream& script, std::string baseFolder, TSM_Settings& settings, TParserTables& tables);
@@ -67,9 +72,14 @@ class TScriptCompiler {
   // A bracketed set, or a single E; SINGLE says which it was.
   TStateSet StateSetValue(bool* single = nullptr);
   void CheckRange(int32_t value, int32_t low, int32_t high) const;
+  // E, checked to lie in LOW..HIGH (the range the programs accept when they load the value).
+  int32_t RangedExpression(int32_t low, int32_t high);
   // The current token must be a string: its resolved value, or as written.
   std::string StringValue();
   std::string StringAsWritten();
+  // A string that names a word of a trie: its value, or as written; no longer than
+  // kMaxWordLength.
+  std::string WordValue(bool asWritten = false);
   uint8_t FontStyleList();
 
   // ---- Settings sections (script_settings_sections.cpp)
@@ -106,4 +116,8 @@ class TScriptCompiler {
   TSM_Settings& settings_;
   TParserTables& tables_;
   int token_ = syEOF;
+  // Parentheses open around the current term: each level costs a frame of the stack, so a
+  // script cannot nest them without bound.
+  int depth_ = 0;
+  bool tooDeep_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include "base/stream_primitives.h"
 #include "editor/settings/editor_settings.h"
+#include "editor/settings/setting_bounds.h"
 #include "editor/settings/tab_stops.h"
 #include "highlighter/script/script_compiler.h"
 #include "highlighter/script/script_compiler_messages.h"
@@ -41,8 +42,8 @@ void TScriptCompiler::CompileLanguageSection() {
       case syCase: tables_.TableCase = Expression() != 0; break;
       case syOptions: settings_.Options = static_cast<uint32_t>(Expression()); break;
       case syExampleText: settings_.ExampleText = StringValue(); break;
-      case syWordWrapColumn: settings_.WordWrapColumn = Expression(); break;
-      case syGutter: settings_.GutterWidth = Expression(); break;
+      case syWordWrapColumn: settings_.WordWrapColumn = RangedExpression(0, kMaxColumn); break;
+      case syGutter: settings_.GutterWidth = RangedExpression(0, kMaxGutterWidth); break;
       case syAnchor: {
         TStateSet anchor = StateSetValue();
         tables_.AnchorSet = anchor.IsEmpty() ? TStateSet::Of({0}) : anchor;
@@ -64,23 +65,17 @@ void TScriptCompiler::CompileLanguageSection() {
       case sySelTextBack: settings_.SelTextBack = ColourItem(settings_.SelBackUseDefault); break;
       case syGutterColor: settings_.GutterColor = ColourItem(settings_.GutterUseDefault); break;
       case syMarginColor: settings_.MarginColor = ColourItem(settings_.MarginUseDefault); break;
-      case syRightMargin: settings_.RightMargin = Expression(); break;
+      case syRightMargin: settings_.RightMargin = RangedExpression(0, kMaxColumn); break;
       case syFontName: settings_.FontName = StringValue(); break;
-      case syFontSize: settings_.FontSize = Expression(); break;
+      case syFontSize: settings_.FontSize = RangedExpression(1, kMaxFontSize); break;
       case syFontCharset: settings_.FontCharSet = static_cast<uint8_t>(ByteValue()); break;
       case syTabColumns: settings_.SetTabStops(TextToTabColumns(StringAsWritten())); break;
-      case syTabDefault: {
-        // The settings refuse a tab width below 1 when they are read back.
-        int32_t width = Expression();
-        CheckRange(width, 1, INT32_MAX);
-        settings_.TabDefault = width;
-        break;
-      }
+      case syTabDefault: settings_.TabDefault = RangedExpression(1, kMaxTabWidth); break;
       case syContextStates: CompileContextStates(); break;
       case syBoundStates: tables_.BoundedSet = StateSetValue(); break;
       case syMarginWidth: settings_.MarginWidth = Expression(); break;
       case syGutterFontName: settings_.GutterFont.Name = StringValue(); break;
-      case syGutterFontSize: settings_.GutterFont.Size = Expression(); break;
+      case syGutterFontSize: settings_.GutterFont.Size = RangedExpression(1, kMaxFontSize); break;
       case syGutterFontColor: settings_.GutterFont.Color = Expression(); break;
       case syGutterFontStyle: settings_.GutterFont.Style = FontStyleList(); break;
       default: break;
@@ -249,7 +244,7 @@ void TScriptCompiler::CompileAutoReplaceSection() {
   list.Clear();
   for (;;) {
     if (token_ == syString) {
-      std::string typed = StringValue();
+      std::string typed = WordValue();
       Accept(syEquals, SEqualsExpected);
       list.AddEntry(typed, StringValue());
     } else if (token_ == syActionKeys) {
@@ -268,7 +263,7 @@ void TScriptCompiler::CompileTemplatesSection() {
   templates.Reset();
   for (;;) {
     if (token_ == syString) {
-      std::string name = StringValue(), description;
+      std::string name = WordValue(), description;
       if (token_ == syLParen) {
         Fetch();
         description = StringValue();
@@ -302,11 +297,11 @@ void TScriptCompiler::CompileKwTablesSection() {
     while (StartsExpression()) {
       const int32_t code = Expression();
       Accept(syIs, SIsExpected);
-      words.emplace_back(StringAsWritten(), code);
+      words.emplace_back(WordValue(true), code);
       while (token_ == syComma) {
         Fetch();
         if (token_ != syString) break;  // the next group's code
-        words.emplace_back(StringAsWritten(), code);
+        words.emplace_back(WordValue(true), code);
       }
     }
     Accept(syRParen, SRParenExpected);

@@ -115,7 +115,7 @@ TStateRecord& TScriptCompiler::StateRecord(uint8_t code, const TStateSet& newVal
 void TScriptCompiler::CompileWordsSection() {
   Fetch();
   while (token_ == syString) {
-    const std::string word = StringValue();
+    const std::string word = WordValue();
     Check(syString, SStringExpected);
     TSM_CharGroup follow = tables_.Keywords->Groups().GetCharSet(SingleGroup(lex_.DisplayText()));
     Fetch();

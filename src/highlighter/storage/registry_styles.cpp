@@ -40,8 +40,8 @@ bool WriteStylesToRegistry(TRegistryStore& registry, std::string_view key, const
                               KeyMapToRegistryBinary(settings.KeyMap()));
 }
 
-std::string InvalidRegistryEntryText(std::string_view key, std::string_view language) {
-  return LoadStr(SInvalidRegistryData) + " \"" + std::string(key) + "\\" + HighlightingValueName(language) + "\"";
+std::string InvalidRegistryEntryText(std::string_view key, std::string_view valueName) {
+  return LoadStr(SInvalidRegistryData) + " \"" + std::string(key) + "\\" + std::string(valueName) + "\"";
 }
 
 bool ReadStylesFromRegistry(const TRegistryStore& registry, std::string_view key, TSM_Settings& settings) {
@@ -53,9 +53,13 @@ bool ReadStylesFromRegistry(const TRegistryStore& registry, std::string_view key
   bool haveKeys = false;
   try {
     fields = ParseStyleString(settings, *styles);
+  } catch (const std::exception&) {
+    throw EVizodiVidu(InvalidRegistryEntryText(key, HighlightingValueName(settings.LanguageName)));
+  }
+  try {
     if (keys) haveKeys = KeyMapFromRegistryBinary(keyMap, *keys);
   } catch (const std::exception&) {
-    throw EVizodiVidu(InvalidRegistryEntryText(key, settings.LanguageName));
+    throw EVizodiVidu(InvalidRegistryEntryText(key, KeyAssignmentsValueName(settings.LanguageName)));
   }
   fields.ApplyTo(settings);
   if (haveKeys) settings.KeyMap().Assign(keyMap);

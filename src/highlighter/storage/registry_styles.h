@@ -27,10 +27,11 @@ bool WriteStylesToRegistry(TRegistryStore& registry, std::string_view key, const
 
 // Reads the values of SETTINGS' language under KEY: the style string when it exists, and then
 // the key map when that exists too. All or nothing: both are parsed before either is applied.
-// A bad value raises EVizodiVidu "Invalid data in registry entry \"KEY\Highlighting - NAME\""
-// and leaves SETTINGS as it was. True when something was applied; a missing key or value
+// A bad value raises EVizodiVidu "Invalid data in registry entry \"KEY\VALUE\"", VALUE the
+// name of the entry that was bad ("Highlighting - NAME" or "Key Assignments - NAME"), and
+// leaves SETTINGS as it was. True when something was applied; a missing key or value
 // changes nothing.
 bool ReadStylesFromRegistry(const TRegistryStore& registry, std::string_view key, TSM_Settings& settings);
 
-// The text of the error ReadStylesFromRegistry raises for KEY and LANGUAGE.
-std::string InvalidRegistryEntryText(std::string_view key, std::string_view language);
+// The text of the error ReadStylesFromRegistry raises for the entry VALUENAME under KEY.
+std::string InvalidRegistryEntryText(std::string_view key, std::string_view valueName);

@@ -98,11 +98,7 @@ void TDocumentCommands::SelectMainScript(int chosen) {
   if (!rec || rec->isScript != 1 || chosen == docs_.mainScriptDocument) return;
 
   hooks_.StopReset();
-  project_.LoadWatches = 1;
-  if (!SaveProject()) {
-    project_.LoadWatches = 0;
-    return;
-  }
+  if (!SaveProject()) return;
   SetMainScriptDocument(chosen);
   Activate(chosen);
   st_.mainScriptPath = docs_.Record(chosen)->path;
@@ -110,7 +106,6 @@ void TDocumentCommands::SelectMainScript(int chosen) {
   st_.projectFilePath = ProjectPathFor(st_.mainScriptPath);
   hooks_.ClearWatches();
   LoadProject();
-  project_.LoadWatches = 0;
   SetCurrentFile(st_.mainScriptPath);
   hooks_.RebuildFormSimulation();
 }

@@ -228,9 +228,7 @@ void LoadMails(const TProfileFile& file, const std::string& projectPath, TMailTa
 }  // namespace
 
 std::string TProject::Load(TIdeState& state, TFormFieldTable& fields, TMailTable& mails) {
-  const int loadWatches = LoadWatches;
   *this = TProject();
-  LoadWatches = loadWatches;
   const std::string& path = state.projectFilePath;
   if (path.empty()) {
     state.executionFolder.clear();
@@ -252,7 +250,7 @@ std::string TProject::Load(TIdeState& state, TFormFieldTable& fields, TMailTable
   if (!mainScript.empty()) state.mainScriptPath = mainScript;
   ReadKeys(file, kProjectSettingsSection, kProjectKeys, *this);
   modules = ReadList(file, kModules, std::numeric_limits<size_t>::max());
-  if (LoadWatches == 1) watches = ReadList(file, kWatches, std::numeric_limits<size_t>::max());
+  watches = ReadList(file, kWatches, std::numeric_limits<size_t>::max());
   LoadFields(file, fields);
   ReadKeys(file, kWizardSection, WizardSettingsKeys(), wizard);
   LoadMails(file, path, mails);
@@ -286,7 +284,8 @@ void TProject::WriteTo(TProfileFile& file, const TIdeState& state, const TFormFi
   WriteKeys(file, kProjectSettingsSection, kStateKeys, state);
   WriteKeys(file, kProjectSettingsSection, kProjectKeys, *this);
   WriteList(file, kModules, modules);
-  WriteList(file, kWatches, LoadWatches == 1 ? watches : std::vector<std::string>());
+  // Every save writes the watches: a save that left them out would lose them.
+  WriteList(file, kWatches, watches);
 
   file.DeleteSection(kFields.name);
   size_t written = 0;

@@ -74,8 +74,6 @@ class TProject {
   std::vector<std::string> modules;  // the module list, in order
   std::vector<std::string> watches;  // the watch expressions, in order
   TWizardSettings wizard;
-  // Watches are written and read only while this is 1 (Select Active Script sets it).
-  int LoadWatches = 0;
 
   // Whether "Go" of the chain may be pressed.
   bool ChainGoEnabled() const { return !chainTo.empty() && chainTo != kChainNotSpecified; }

@@ -32,3 +32,10 @@ std::string KeyMappingStyleText(int style) {
   };
   return style >= 0 && style < kKeyMappingStyles ? kTexts[style] : std::string();
 }
+
+std::string KeyMappingStyleProblem(int style, int defaultStyle, std::string_view file) {
+  if (style >= 0 && style < kKeyMappingStyles) return {};
+  return "The keyboard mapping style " + std::to_string(style) + " (keymap) in " + std::string(file) +
+         " is not one of 0 to " + std::to_string(kKeyMappingStyles - 1) + "; Quillmate uses its default style " +
+         std::to_string(defaultStyle) + ".";
+}

@@ -2,6 +2,7 @@
 // The three keyboard styles of the debugger commands: which shortcut each menu item of the
 // Run/Debug menu and the editor pop-up menu gets in a style.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/shortcut.h"
@@ -17,3 +18,6 @@ inline constexpr int kKeyMappingStyles = 3;
 std::vector<TKeyMappingItem> KeyMappingFor(int style);
 // The text of a style in the Options dialog's list.
 std::string KeyMappingStyleText(int style);
+// Empty when STYLE, read from the settings file FILE, is one of the styles; otherwise the
+// message that it is not used and DEFAULTSTYLE is.
+std::string KeyMappingStyleProblem(int style, int defaultStyle, std::string_view file);

@@ -12,6 +12,13 @@ namespace {
 void CentreOn(QWidget& window, const QRect& area) {
   window.move(area.center() - QRect(QPoint(), window.frameGeometry().size()).center());
 }
+
+// AT moved the least that puts a frame of FRAME's size whole in ROOM, or from ROOM's top-left
+// corner when it is larger.
+QPoint KeptIn(QPoint at, QSize frame, const QRect& room) {
+  return {std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - frame.width())),
+          std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - frame.height()))};
+}
 }  // namespace
 
 void CentreOnScreen(QWidget& window) {
@@ -45,10 +52,21 @@ void PlaceOverMainClientOnce(QWidget& window) {
   const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
   const QSize frame = window.frameGeometry().size();
   QPoint at(std::max(area.left(), area.right() + 1 - frame.width() - kMargin), area.top() + kMargin);
-  if (const QScreen* screen = main->screen()) {
-    const QRect room = screen->availableGeometry();
-    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - frame.width())));
-    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - frame.height())));
-  }
+  if (const QScreen* screen = main->screen()) at = KeptIn(at, frame, screen->availableGeometry());
   window.move(at);
+}
+
+QPoint OnAScreen(const QRect& frame) {
+  const QScreen* best = QGuiApplication::primaryScreen();
+  long long shown = 0;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect common = screen->availableGeometry() & frame;
+    const long long area = common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
+    if (area > shown) {
+      shown = area;
+      best = screen;
+    }
+  }
+  if (!best) return frame.topLeft();
+  return KeptIn(frame.topLeft(), frame.size(), best->availableGeometry());
 }

@@ -230,6 +230,30 @@ TEST_F(MainFormCgiTest, ViewInBrowserShowsTheOutputAfterItsHeader) {
   EXPECT_EQ(launcher.Launches[0].Args, (std::vector<std::string>{install + "htmlout.htm"}));
 }
 
+// Output that is not HTML is shown with its lines: escaped in a <pre> block (a plain-text
+// header left out); HTML with or without its header as it came.
+TEST_F(MainFormCgiTest, ViewInBrowserShowsPlainTextWithItsLines) {
+  const std::string qmbrowse = dir.write("inst/qmbrowse", "#!/bin/sh\n");
+  std::filesystem::permissions(qmbrowse, std::filesystem::perms::owner_all);
+  const std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Output</title></head>\n<body><pre>";
+  const std::string end = "</pre></body></html>\n";
+  struct Case {
+    const char* output;  // the output pane's text
+    std::string shown;   // htmlout.htm
+  } cases[] = {
+      {"total: 3 < 4 & done\rsecond line\r", page + "total: 3 &lt; 4 &amp; done\nsecond line\n" + end},
+      {"Content-type: text/plain\r\rline one\rline two", page + "line one\nline two" + end},
+      {"<html><body><p>x</p></body></html>", "<html><body><p>x</p></body></html>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    OutputPane()->Control().LoadText(c.output);
+    Cgi().ButtonViewBrowse->click();
+    EXPECT_EQ(dir.read("inst/htmlout.htm"), c.shown);
+  }
+  EXPECT_EQ(launcher.Launches.size(), std::size(cases));
+}
+
 // The output page's bar in a small and a large window: every control whole, the hint
 // wrapped beside the buttons, the chain field showing the start of its text.
 TEST_F(MainFormCgiTest, TheOutputBarShowsWholeAndOptionsOpensTheOutputPanesSettings) {

@@ -240,6 +240,36 @@ TEST(RunOutput, UnendedMailBlockGoesToTheOutputAtTheEnd) {
   EXPECT_EQ(s.Finish().output, "body");
 }
 
+// A block too long to hold back goes to its page in pieces, whatever the reads' sizes; its end
+// mark, even cut between two reads, reaches no page; the output goes on after it.
+TEST(RunOutput, ALongMailBlockGoesToItsPageInPiecesWithoutItsEndMark) {
+  const std::string body = std::string(TMailSplitter::kMaxHeldBlock + 5000, 'b');
+  const std::string out = "a\nMAIL~~To: x\n^#~MAIL~~" + body + "^#~after\nMAIL_2~~two^#~";
+  for (size_t piece : {size_t{1000}, size_t{65536}, size_t{65537}, out.size()}) {
+    TMailSplitter s;
+    s.SetNames({"MAIL", "MAIL_2"});
+    std::string shown, mail, mail2;
+    auto take = [&](const TSplitOutput& split) {
+      shown += split.output;
+      for (const TMailBlock& b : split.blocks) (b.page == 0 ? mail : mail2) += b.text;
+    };
+    for (size_t at = 0; at < out.size(); at += piece) take(s.Feed(out.substr(at, piece)));
+    take(s.Finish());
+    EXPECT_EQ(shown, "a\nafter\n") << piece;
+    EXPECT_EQ(mail, "To: x\n" + body) << piece;
+    EXPECT_EQ(mail2, "two") << piece;
+  }
+  // A long block the run never ended: what came goes to its page all the same.
+  TMailSplitter s;
+  s.SetNames({"MAIL"});
+  std::string mail;
+  for (const TMailBlock& b : s.Feed("MAIL~~" + body + "^#").blocks) mail += b.text;
+  TSplitOutput last = s.Finish();
+  for (const TMailBlock& b : last.blocks) mail += b.text;
+  EXPECT_EQ(last.output, "");
+  EXPECT_EQ(mail, body + "^#");
+}
+
 TEST(PollTick, BeginTick) {
   using P = TRunPhase;
   struct Case {

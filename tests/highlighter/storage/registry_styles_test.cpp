@@ -101,8 +101,8 @@ TEST_F(RegistryFixture, KeyValueWithoutPrefixIsIgnored) {
   EXPECT_EQ(KeyMapBytes(settings.KeyMap()), keys);
 }
 
-// A bad value names the highlighting entry and changes nothing at all: neither the styles
-// nor the key map, whichever of the two was bad.
+// A bad value names its own entry (the highlighting or the key assignments) and changes
+// nothing at all: neither the styles nor the key map, whichever of the two was bad.
 TEST_F(RegistryFixture, BadValueChangesNothing) {
   TKeyboardActionContoller other;
   ChangeKeys(other);
@@ -110,13 +110,14 @@ TEST_F(RegistryFixture, BadValueChangesNothing) {
   struct Case {
     const char* what;
     std::string styles, keys;
+    const char* entry = "Highlighting - PERL";
   } cases[] = {
       {"style string", "Tavren6:FOS#2#20GWD#2#xx", goodKeys},
       {"prefix", "Tavrex6:FOS#2#20", goodKeys},
       {"effect index", "Tavren6:FOS#2#20EFF#11#1,300,0,0,;", goodKeys},
       {"tab width", "Tavren6:FOS#2#20TBD#10#2000000000", goodKeys},
       {"gutter width", "Tavren6:FOS#2#20GWD#11#-2000000000", goodKeys},
-      {"key map", "Tavren6:FOS#2#20", goodKeys.substr(0, goodKeys.size() - 2)},
+      {"key map", "Tavren6:FOS#2#20", goodKeys.substr(0, goodKeys.size() - 2), "Key Assignments - PERL"},
   };
   for (const Case& c : cases) {
     TSM_Settings s;
@@ -129,7 +130,7 @@ TEST_F(RegistryFixture, BadValueChangesNothing) {
       ADD_FAILURE() << c.what;
     } catch (const EVizodiVidu& e) {
       EXPECT_EQ(e.Message(),
-                "Invalid data in registry entry \"Software\\Harrowgate\\Quillmate\\Highlighting - PERL\"")
+                "Invalid data in registry entry \"Software\\Harrowgate\\Quillmate\\" + std::string(c.entry) + "\"")
           << c.what;
     }
     EXPECT_EQ(StylesAsString(s), styles) << c.what;

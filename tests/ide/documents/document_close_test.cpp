@@ -183,7 +183,6 @@ TEST_F(CloseTest, SelectActiveScriptTakesTheFirstOfTwoEqualCaptions) {
   EXPECT_EQ(state->mainScriptPath, dir.file("a/tool.pl"));
   EXPECT_EQ(state->projectFilePath, dir.file("a/tool.qmp"));
   EXPECT_EQ(hooks.currentFile, dir.file("a/tool.pl"));
-  EXPECT_EQ(project.LoadWatches, 0);
   // The watches went into the old main script's project, and come back from it.
   commands->SelectActiveScript(std::string("main.pl"));
   EXPECT_EQ(project.watches, (std::vector<std::string>{"$count", "@rows"}));

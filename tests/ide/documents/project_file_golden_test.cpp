@@ -31,7 +31,6 @@ email_rec& AddMail(ProjectData& d) {
 // Every key with a value other than its default, a field of each kind of value, a gone
 // field (not written), values that need the escaped form, and mails with and without bodies.
 void FillRichProject(ProjectData& d) {
-  d.project.LoadWatches = 1;
   d.state->mainScriptPath = "/w/main.pl";
   d.state->executionFolder = "/w/run";
   d.state->scriptArguments = "-v x";
@@ -135,7 +134,6 @@ TEST(ProjectGolden, AFileWrittenBeforeLoadsToTheSameValues) {
   ProjectData expected;
   FillRichProject(expected);
   ProjectData loaded;
-  loaded.project.LoadWatches = 1;
   ASSERT_EQ(loaded.Load(dir.file("rich.qmp")), "");
 
   EXPECT_EQ(loaded.state->mainScriptPath, expected.state->mainScriptPath);

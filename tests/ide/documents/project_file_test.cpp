@@ -54,7 +54,6 @@ const char* const kEverySection =
 TEST_F(ProjectFixture, EverySectionRoundTripsKeyForKey) {
   std::string in = dir.write("in.qmp", kEverySection);
   dir.write("in.m0", "Dear $name,\r\nthanks.");
-  project.LoadWatches = 1;
   EXPECT_EQ(Load(in), "");
   EXPECT_EQ(state->mainScriptPath, "/w/main.pl");
   EXPECT_EQ(project.modules, (std::vector<std::string>{"/w/lib/A.pm", "/w/lib/B.pm"}));
@@ -104,20 +103,25 @@ TEST_F(ProjectFixture, FieldRulesOfTheSection) {
   EXPECT_EQ(fields.At(0).fieldName, "first_name");  // empty fname: perlName without "$"
 }
 
-TEST_F(ProjectFixture, WatchesOnlyWhileLoadWatchesIsSet) {
+// Every load reads the watches and every save writes them: a save never drops them, and an
+// emptied list empties the section.
+TEST_F(ProjectFixture, EveryLoadAndSaveKeepsTheWatches) {
   std::string p = dir.write("w.qmp", "[Watches]\n1=$x\n");
   Load(p);
-  EXPECT_TRUE(project.watches.empty());
-  project.watches = {"$y"};
+  EXPECT_EQ(project.watches, (std::vector<std::string>{"$x"}));
   ASSERT_TRUE(project.Save(*state, fields, mails));
-  EXPECT_FALSE(TProfileFile(p).SectionExists("Watches"));
+  EXPECT_EQ(TProfileFile(p).ReadString("Watches", "1", "", 300), "$x");
 
-  project.LoadWatches = 1;
   project.watches = {"$y", "%h"};
   ASSERT_TRUE(project.Save(*state, fields, mails));
   project.watches.clear();
   Load(p);
   EXPECT_EQ(project.watches, (std::vector<std::string>{"$y", "%h"}));
+
+  project.watches.clear();
+  ASSERT_TRUE(project.Save(*state, fields, mails));
+  Load(p);
+  EXPECT_TRUE(project.watches.empty());
 }
 
 TEST_F(ProjectFixture, SaveWithoutAProjectPathWritesNothing) {

@@ -110,4 +110,37 @@ TEST_F(AboutAndSplash, TheSplashShowsThePictureAndTheVersionUntilTheMainWindowSh
   QApplication::processEvents();
   EXPECT_TRUE(splash.isNull());
 }
+// A message at start-up (an auto-replace list that cannot be read) is never hidden under the
+// splash, which stays on top: the splash is gone when the message shows.
+TEST_F(AboutAndSplash, AMessageAtStartUpIsNotHiddenUnderTheSplash) {
+  WriteIni();
+  dir.write("inst/autoreplace.txt", "not a list");
+  QPointer<TForm5> splash = new TForm5;
+  splash->show();
+  QApplication::processEvents();
+  // Answers as the scripted prompter does, noting whether the splash showed over the message.
+  class TSplashWatch : public TScriptedPrompter {
+   public:
+    explicit TSplashWatch(QPointer<TForm5>& splash) : splash_(splash) {}
+    TModalResult MessageBox(const TMessageBoxRequest& request) override {
+      if (splash_ && splash_->isVisible()) covered.push_back(request.Text);
+      return TScriptedPrompter::MessageBox(request);
+    }
+    std::vector<std::string> covered;
+
+   private:
+    QPointer<TForm5>& splash_;
+  } watch(splash);
+  watch.AnswerMessage(mrOk);
+  TMainFormServices services = Services();
+  services.prompter = &watch;
+  form = std::make_unique<TMainForm>(std::move(services), splash.data());
+  ASSERT_EQ(watch.Messages().size(), 1u);
+  EXPECT_NE(watch.Messages()[0].Text.find("Cannot load the auto-replace list"), std::string::npos);
+  EXPECT_TRUE(watch.covered.empty()) << watch.covered.front();
+  form->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(splash.isNull());
+  form.reset();
+}
 }  // namespace

@@ -264,7 +264,9 @@ TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
       Within("TOptionsDialog", [&] { Click("EditorColorsandSettings1"); }, [](QWidget& options) {
         Page(1)(options);
         ClickOn(options.findChildren<TDFSColorButton*>().front());
-        QApplication::processEvents();
+        // No modal loop holds the options open while the palette shows: they wait for it to
+        // be checked and closed, however fast the build.
+        RunUntil([] { return !keyboard_faults::ShownWindow("TTSM_DFSColorButtonPalette"); });
       })).returnsTo = "TOptionsDialog";
   // Inspect, from the Watch List's button with a watch selected.
   table.Add("Inspect", "TFormInspect", Within("TFormWatch", [&] { Click("ViewWatch1"); }, [](QWidget& watches) {

@@ -127,6 +127,23 @@ TEST_F(MainFormOptions, CancelChangesNeitherTheFileNorAVariable) {
   EXPECT_TRUE(prompter.Asked().empty());
 }
 
+// A keyboard style that is none of the three is refused at start-up with a message naming it;
+// the default style is used, shown in the Options and kept by Ok: never -1.
+TEST_F(MainFormOptions, AStoredKeyboardStyleOfNoneIsRefusedAndTheDefaultUsed) {
+  prompter.AnswerMessage(mrOk);
+  StartForRuns("tutor=1\nkeymap=99\n");
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].Text, "The keyboard mapping style 99 (keymap) in " + IniPath() +
+                                             " is not one of 0 to 2; Quillmate uses its default style 1.");
+  EXPECT_EQ(form->State().settings.keymap, 1);
+  Options([](TFormOptions& d) {
+    EXPECT_EQ(d.ComboBoxKeys->currentIndex(), 1);
+    d.ButtonOK->click();
+  });
+  EXPECT_NE(IniValue("keymap"), "-1");
+  EXPECT_EQ(form->State().settings.keymap, 1);
+}
+
 TEST_F(MainFormOptions, OkWritesEachKeyInItsForm) {
   StartForRuns("tutor=1\nkeymap=0\nheader_line=#!/usr/bin/perl\nautoindent=2\n");
   Options([](TFormOptions& d) {

@@ -247,6 +247,68 @@ TEST_F(MainFormProject, WatchesTravelWithTheMainScriptsProject) {
   }
 }
 
+// The watches belong to the project whatever saves it: Ctrl+S and File > Exit keep them, and
+// the next start with the script shows them in the Watch List.
+TEST_F(MainFormProject, WatchesStayThroughSaveAndExitAndShowAtTheNextStart) {
+  const std::string a = dir.write("work/a.pl", "my $count = 1;\nmy $total = 2;\n");
+  const std::string projectA = dir.file("work/a.qmp");
+  Open(a);
+  QWidget* editor = form->RichEdit(0);
+  editor->setFocus();
+  for (int row = 0; row < 2; ++row) {
+    SendKey(editor, Qt::Key_Home);
+    for (int i = 0; i < 4; ++i) SendKey(editor, Qt::Key_Right);
+    SendKey(editor, Qt::Key_F5, Qt::ControlModifier);
+    SendKey(editor, Qt::Key_Down);
+  }
+  QApplication::processEvents();
+  ASSERT_EQ(form->findChild<QListWidget*>("WatchList")->count(), 2);
+  auto watchesIn = [&projectA] {
+    TProfileFile file(projectA);
+    return std::vector<std::string>{file.ReadString("Watches", "1", "", 300), file.ReadString("Watches", "2", "", 300)};
+  };
+  const std::vector<std::string> expected{"$count", "$total"};
+
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(watchesIn(), expected) << "Save";
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(watchesIn(), expected) << "Exit";
+
+  Start(a);
+  auto* watches = form->findChild<QListWidget*>("WatchList");
+  ASSERT_EQ(watches->count(), 2);
+  EXPECT_EQ(watches->item(0)->text(), "$count=\"\"");
+  EXPECT_EQ(watches->item(1)->text(), "$total=\"\"");
+  EXPECT_TRUE(watches->window()->isVisible());
+  // Exit again without touching them: still there.
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(watchesIn(), expected) << "second Exit";
+}
+
+// A project with thousands of watches opens with them all in the Watch List, in order, the
+// list built in one step (one insertion of rows, not one per watch, each of which made the
+// window lay out and copy the whole list again).
+TEST_F(MainFormProject, ThousandsOfWatchesAreShownInOneStep) {
+  const int count = 3000;
+  std::string project = "[Watches]\n";
+  for (int i = 1; i <= count; ++i) project += std::to_string(i) + "=$w" + std::to_string(i) + "\n";
+  dir.write("work/many.qmp", project);
+  const std::string script = dir.write("work/many.pl", "my $w1 = 1;\n");
+  auto* watches = form->findChild<QListWidget*>("WatchList");
+  ASSERT_NE(watches, nullptr);
+  int insertions = 0;
+  QObject::connect(watches->model(), &QAbstractItemModel::rowsInserted, watches, [&insertions] { ++insertions; });
+  Open(script);
+  ASSERT_EQ(watches->count(), count);
+  EXPECT_EQ(watches->item(0)->text(), "$w1=\"\"");
+  EXPECT_EQ(watches->item(count - 1)->text(), "$w3000=\"\"");
+  EXPECT_LE(insertions, 1);
+  EXPECT_EQ(form->Project().watches.size(), static_cast<size_t>(count));
+  // Saved back whole.
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(TProfileFile(dir.file("work/many.qmp")).ReadString("Watches", "3000", "", 300), "$w3000");
+}
+
 // A script in a folder that may not be written: the script is saved (in place), its project
 // file cannot be made. The first Ctrl+S says so and why; a Ctrl+S that changes nothing in the
 // project says nothing; a change of the project is tried, and told, again.

@@ -421,9 +421,9 @@ TEST_F(MainFormRun, AnErrorLineThatPushesOutEveryEarlierOneLeavesTheNotice) {
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }
 
-// The mail page keeps the last mail up to its ceiling (the output panes' ceiling here, as it
-// is lower than the mail pages' own), under a first line that says what was dropped.
-TEST_F(MainFormRun, TheMailPageKeepsTheLastMailUpToItsCeiling) {
+// The mail page keeps the first mails up to its ceiling (the output panes' ceiling here, as it
+// is lower than the mail pages' own), under a first line that says the later text was dropped.
+TEST_F(MainFormRun, TheMailPageKeepsTheFirstMailsUpToItsCeiling) {
   ASSERT_TRUE(Close());
   outputCeiling = 1 << 20;
   Start();
@@ -436,13 +436,14 @@ TEST_F(MainFormRun, TheMailPageKeepsTheLastMailUpToItsCeiling) {
   ASSERT_TRUE(Finished());
   auto* mail = Widget<QTextEdit>("RichEditOut2");
   const std::string text = mail->toPlainText().toStdString();
-  const std::string notice = "[Earlier output was dropped: this pane keeps what fits in 1 MB.]\n";
+  const std::string notice = "[Later mail text was dropped: this page keeps the first 1 MB.]\n";
   EXPECT_LE(text.size(), outputCeiling);
   EXPECT_EQ(text.substr(0, notice.size()), notice);
-  // Whole lines follow the notice; the last message is there to its end.
-  EXPECT_TRUE(text.substr(notice.size(), 4) == "mail" || text.substr(notice.size(), 4) == "mmmm") << text.substr(0, 200);
-  EXPECT_NE(text.find("mail 14\n"), std::string::npos);
-  EXPECT_EQ(text.substr(text.size() - 100), std::string(99, 'm') + "\n");
+  // The first message follows the notice; whole lines; the last ones are gone.
+  EXPECT_EQ(text.substr(notice.size(), 7), "mail 1\n") << text.substr(0, 200);
+  EXPECT_NE(text.find("mail 9\n"), std::string::npos);
+  EXPECT_EQ(text.find("mail 14\n"), std::string::npos);
+  EXPECT_EQ(text.back(), '\n');
   EXPECT_NE(Output().find("sent"), std::string::npos);
   Click("ClearOutputWindow1");
   EXPECT_EQ(mail->toPlainText(), "");
@@ -472,4 +473,32 @@ TEST_F(MainFormRun, EveryKindOfRunFindsAModuleBesideTheScriptThroughFindBin) {
     }
   }
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+}
+
+// A mail of 10 MB printed to MAIL in three prints, head first: the MAIL page keeps its head and
+// as much of its body as fits, under the note; the output page gets neither the body nor the
+// block marks.
+TEST_F(MainFormRun, ALargeMailKeepsItsHeadOnTheMailPageAndNoMarkReachesTheOutput) {
+  Script("open(MAIL, '|/usr/sbin/sendmail -t');\n"
+         "print MAIL \"To: someone\\@example.org\\n\";\n"
+         "print MAIL \"Subject: the report\\n\\n\";\n"
+         "print MAIL ('body line of the report ' . ('b' x 75) . \"\\n\") x 105000;\n"
+         "print MAIL \"-- the end\\n\";\n"
+         "close MAIL;\nprint \"sent\\n\";\n");
+  Key(Qt::Key_F9);
+  ASSERT_TRUE(Finished()) << ::testing::PrintToString(dialogs);
+  EXPECT_EQ(Pages()->tabText(Pages()->indexOf(Page("TabSheet4"))).toStdString(), "Output: MAIL");
+  auto* mail = Widget<QTextEdit>("RichEditOut2");
+  const std::string text = mail->toPlainText().toStdString();
+  const std::string notice = "[Later mail text was dropped: this page keeps the first 4 MB.]\n";
+  ASSERT_EQ(text.substr(0, notice.size()), notice) << text.substr(0, 200);
+  EXPECT_EQ(text.substr(notice.size(), 60), "To: someone@example.org\nSubject: the report\n\nbody line of the");
+  EXPECT_LE(text.size(), size_t{4} << 20);
+  EXPECT_GT(text.size(), size_t{3} << 20);
+  EXPECT_EQ(text.find("-- the end"), std::string::npos);
+  EXPECT_EQ(text.find("^#~"), std::string::npos);
+  const std::string output = Output();
+  EXPECT_EQ(output.find("^#~"), std::string::npos) << output.substr(0, 200);
+  EXPECT_EQ(output.find("body line"), std::string::npos);
+  EXPECT_NE(output.find("sent"), std::string::npos);
 }

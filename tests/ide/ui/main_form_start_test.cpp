@@ -1,6 +1,7 @@
 // Start-up and first show of the main window.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
@@ -95,6 +96,31 @@ TEST_F(MainFormStart, WinposThatIsNoPositionKeepsTheLayoutsGeometry) {
   WriteIni("tutor=1\nwinpos=abc\n");
   TMainForm& form = Start();
   EXPECT_EQ(form.size(), QSize(960, 640));
+}
+
+// A stored position off every screen (a monitor that is gone, a negative corner) is brought
+// onto the screen with the size kept; a position on it stays.
+TEST_F(MainFormStart, AStoredPositionOffTheScreensIsBroughtOntoOne) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* winpos;
+    QPoint at;  // where the window stands
+  } cases[] = {
+      {"3000 400 2500 300", {area.right() + 1 - 400, area.bottom() + 1 - 300}},
+      {"-5000 400 -4000 300", area.topLeft()},
+      {"-100 400 -50 300", area.topLeft()},
+      {"20 400 30 300", area.topLeft() + QPoint(20, 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.winpos);
+    WriteIni(std::string(kSettings) + "winpos=" + c.winpos + "\n");
+    TMainForm& form = Start();
+    EXPECT_EQ(form.size(), QSize(400, 300));
+    EXPECT_EQ(form.frameGeometry().topLeft(), c.at);
+    EXPECT_TRUE(area.contains(form.frameGeometry()));
+    EXPECT_TRUE(prompter.Messages().empty());
+    ASSERT_TRUE(Close());
+  }
 }
 
 // The help window is made after the main window (it needs the install folder), as quillmate

@@ -258,7 +258,7 @@ class TMainForm : public QMainWindow,
   // then tells InputModeChanged.
   void UpdateInputPage();
   // The project's watch expressions are those of the Watch List window: kept equal while the
-  // window's list changes, and shown in it when a load read them (LoadWatches set).
+  // window's list changes, and shown in it whenever a project is loaded.
   void WatchesLoaded();
 
   // ---- IDocumentHooks (main_form_documents.cpp)

@@ -20,6 +20,7 @@
 #include "cgi/browser/chain_input.h"
 #include "cgi/form/field_palette.h"
 #include "cgi/browser/form_rewrite.h"
+#include "cgi/browser/output_page.h"
 #include "cgi/form/html_form_parser.h"
 #include "cgi/simulation/too_many_fields.h"
 #include "cgi/ui/simulation_panel.h"
@@ -373,7 +374,7 @@ void TMainFormCgi::RunFinished() {
 
 void TMainFormCgi::ButtonViewBrowseClick() {
   const std::string path = host_.State().installFolder + "htmlout.htm";
-  const std::string text = TextAfterContentType(OutputText());
+  const std::string text = OutputPageForBrowser(OutputText());
   try {
     ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); });
   } catch (const Exception& e) {

@@ -41,11 +41,6 @@ void TMainForm::ProjectLoaded() {
 }
 
 void TMainForm::WatchesLoaded() {
-  if (project_.LoadWatches != 1) {
-    // Such a load reads none and leaves the project's list empty: it follows the window again.
-    project_.watches = eval_->Watches().Expressions();
-    return;
-  }
   eval_->FormWatch().SetWatches(project_.watches);
   // Shown, it comes back like one the user opened when a script tab shows again.
   if (eval_->Watches().Count() > 0) eval_->State().watchShown = 1;

@@ -21,6 +21,8 @@
 #include "ide/documents/document_commands.h"
 #include "ide/editing/quote_like_lexer.h"
 #include "ide/state/delete_matching_files.h"
+#include "ide/state/key_mapping_styles.h"
+#include "ide/state/settings_keys.h"
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/main_form_tools.h"
 #include "ide/ui/main_window/splash_form.h"
@@ -33,6 +35,7 @@
 #include "platform/prompter.h"
 #include "platform/stream.h"
 #include "platform/ui/text_codec.h"
+#include "platform/ui/window_placement.h"
 
 namespace {
 constexpr int kTutorialContext = 1024;
@@ -94,6 +97,8 @@ void PlaceBeside(QWidget& window, const QWidget& main) {
 
 void TMainForm::ShowProblem(const std::string& text) {
   startMessages_.push_back(text);
+  // The splash stays on top: it goes before a message, which would be hidden under it.
+  if (splash_) splash_->hide();
   TMessageBoxRequest request;
   request.Caption = "Quillmate";
   request.Text = text;
@@ -141,6 +146,12 @@ void TMainForm::FormCreate() {
   if (!install.seed.problem.empty()) ShowProblem(install.seed.problem);
   s.SetInstallFolder(install.path);
   s.settings = settingsFile_.ReadAll(s.installFolder);
+  const int defaultKeyMap = SettingKey(TSetting::keymap).intDefault;
+  if (std::string problem = KeyMappingStyleProblem(s.settings.keymap, defaultKeyMap, settingsFile_.Path());
+      !problem.empty()) {
+    ShowProblem(problem);
+    s.settings.keymap = defaultKeyMap;
+  }
   ApplyWindowSettings();
 
   // Templates and auto-replace list beside the program; one that cannot be read is reported
@@ -215,12 +226,13 @@ void TMainForm::ApplyWindowSettings() {
     TWinPos pos;
     // All four numbers or none: "abc" keeps the layout's geometry. A size no screen can show
     // is refused with a word; the default size always fits, so that the size this window had
-    // on a small screen is taken back.
+    // on a small screen is taken back. A position off the screens (another monitor, gone) is
+    // brought onto one.
     if (ParseWinPos(v.winpos, pos) == 4) {
       const QSize desktop = screen()->virtualSize().expandedTo(defaultSize);
       const std::string problem = WinPosSizeProblem(pos, desktop.width(), desktop.height(), settingsFile_.Path());
       if (problem.empty()) {
-        move(pos.Left, pos.Top);
+        move(OnAScreen(QRect(pos.Left, pos.Top, pos.Width, pos.Height)));
         resize(pos.Width, pos.Height);
       } else {
         ShowProblem(problem);
