@@ -26,8 +26,9 @@ void AppendMailText(QTextEdit& pane, std::string_view text, size_t ceiling) {
   QString added = DecodeText(text);
   // A document's count includes its closing paragraph mark.
   const qsizetype held = doc.isEmpty() ? 0 : doc.characterCount() - 1;
+  // The notice's line is kept free, so that it always fits when it comes.
   const qsizetype room = static_cast<qsizetype>(ceiling) - held - notice.size() - 1;
-  const bool full = held + added.size() > static_cast<qsizetype>(ceiling);
+  const bool full = added.size() > room;
   if (full) {
     // The head of what came, in whole lines when it has any line break in the room.
     added.truncate(std::max<qsizetype>(room, 0));

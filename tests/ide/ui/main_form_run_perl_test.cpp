@@ -492,7 +492,7 @@ TEST_F(MainFormRun, ALargeMailKeepsItsHeadOnTheMailPageAndNoMarkReachesTheOutput
   const std::string text = mail->toPlainText().toStdString();
   const std::string notice = "[Later mail text was dropped: this page keeps the first 4 MB.]\n";
   ASSERT_EQ(text.substr(0, notice.size()), notice) << text.substr(0, 200);
-  EXPECT_EQ(text.substr(notice.size(), 60), "To: someone@example.org\nSubject: the report\n\nbody line of the");
+  EXPECT_EQ(text.substr(notice.size(), 61), "To: someone@example.org\nSubject: the report\n\nbody line of the");
   EXPECT_LE(text.size(), size_t{4} << 20);
   EXPECT_GT(text.size(), size_t{3} << 20);
   EXPECT_EQ(text.find("-- the end"), std::string::npos);
