@@ -119,6 +119,27 @@ TEST(WatchList, ItemsKeepTheirExpressions) {
   EXPECT_FALSE(w.GetWatch(5, expr, name));
 }
 
+// A long list is refreshed from one pass over the answer: each item takes its own record
+// (item 1 not item 10's, the first of two records of one name), whatever the records' order;
+// an item without a record keeps its value. A project's list given twice keeps one of each.
+TEST(WatchList, ALongListTakesEachItemsOwnRecord) {
+  TWatchList w("hgqm_sw", false);
+  std::vector<std::string> exprs;
+  for (int i = 0; i < 2000; ++i) exprs.push_back("$v" + std::to_string(i));
+  exprs.push_back("$v1");
+  w.SetExpressions(exprs);
+  ASSERT_EQ(w.Count(), 2000);
+  w.SetWatchValue(7, "kept");
+  std::string answer = ">hgqm_sw10=ten\r\n>hgqm_sw1=one\r\n>hgqm_sw1=later\r\n";
+  for (int i = 1999; i >= 11; --i) answer += ">hgqm_sw" + std::to_string(i) + "=" + std::to_string(i * 2) + "\r\n";
+  EXPECT_TRUE(w.Refresh(answer));
+  EXPECT_EQ(w.Item(1).Text(), "$v1=\"one\"");
+  EXPECT_EQ(w.Item(10).Text(), "$v10=\"ten\"");
+  EXPECT_EQ(w.Item(1999).Text(), "$v1999=\"3998\"");
+  EXPECT_EQ(w.Item(7).value, "kept");
+  EXPECT_FALSE(w.Refresh(">hgqm_w1=x\r\n>hgqm_sw=y\r\n"));
+}
+
 TEST(WatchList, StandardVariablesStayOnOneLine) {
   TWatchList s("hgqm_w", true);
   s.SetExpressions(StandardVariables());
