@@ -800,14 +800,15 @@ TEST_F(MainFormDebug, SelectActiveScriptKeepsEachScriptsWatchesInItsProject) {
   EXPECT_TRUE(watch.isVisible());
   EXPECT_EQ(Eval().State().watchShown, 1);
 
-  // Saving the main script writes no watches (only Select Active Script does); opening
-  // into the first tab empties the list and reads none.
+  // Saving the main script keeps its watches; opening into the first tab shows the opened
+  // script's own.
   form->Button("SaveButton")->trigger();
-  EXPECT_TRUE(saved("work/a.qmp").empty());
+  EXPECT_EQ(saved("work/a.qmp"), (std::vector<std::string>{"1=$x", "2=$x == 1"}));
   Click("CloseAll1");
+  EXPECT_EQ(saved("work/a.qmp"), (std::vector<std::string>{"1=$x", "2=$x == 1"}));
   open(b);
   ASSERT_EQ(form->State().mainScriptPath, b);
-  EXPECT_TRUE(Shown(watch).empty());
+  EXPECT_EQ(Shown(watch), std::vector<std::string>{"$y=\"\""});
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }
 

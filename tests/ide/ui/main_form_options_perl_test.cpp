@@ -128,20 +128,33 @@ TEST_F(MainFormOptions, CancelChangesNeitherTheFileNorAVariable) {
 }
 
 // A keyboard style that is none of the three is refused at start-up with a message naming it;
-// the default style is used, shown in the Options and kept by Ok: never -1.
+// the default style is used and shown in the Options, whose Ok stores nothing the user did
+// not change.
 TEST_F(MainFormOptions, AStoredKeyboardStyleOfNoneIsRefusedAndTheDefaultUsed) {
-  prompter.AnswerMessage(mrOk);
-  StartForRuns("tutor=1\nkeymap=99\n");
-  ASSERT_EQ(prompter.Messages().size(), 1u);
-  EXPECT_EQ(prompter.Messages()[0].Text, "The keyboard mapping style 99 (keymap) in " + IniPath() +
-                                             " is not one of 0 to 2; Quillmate uses its default style 1.");
-  EXPECT_EQ(form->State().settings.keymap, 1);
-  Options([](TFormOptions& d) {
-    EXPECT_EQ(d.ComboBoxKeys->currentIndex(), 1);
-    d.ButtonOK->click();
-  });
-  EXPECT_NE(IniValue("keymap"), "-1");
-  EXPECT_EQ(form->State().settings.keymap, 1);
+  StartForRuns();
+  const auto styleOne = [this] {
+    ChooseStyle(1);
+    return Shortcuts();
+  }();
+  for (const char* keymap : {"99", "3", "-1"}) {
+    SCOPED_TRACE(keymap);
+    ASSERT_TRUE(Close());
+    prompter.AnswerMessage(mrOk);
+    WriteIni(std::string("tutor=1\nkeymap=") + keymap + "\n");
+    Start();
+    ASSERT_EQ(prompter.Pending(), 0u);
+    EXPECT_EQ(prompter.Messages().back().Text, "The keyboard mapping style " + std::string(keymap) + " (keymap) in " +
+                                                   IniPath() + " is not one of 0 to 2; Quillmate uses its default style 1.");
+    EXPECT_EQ(form->State().settings.keymap, 1);
+    EXPECT_EQ(Shortcuts(), styleOne);
+    Options([](TFormOptions& d) {
+      EXPECT_EQ(d.ComboBoxKeys->currentIndex(), 1);
+      d.ButtonOK->click();
+    });
+    // Ok leaves the file's value as the user wrote it: it changed nothing (it stored -1).
+    EXPECT_EQ(IniValue("keymap"), keymap);
+    EXPECT_EQ(form->State().settings.keymap, 1);
+  }
 }
 
 TEST_F(MainFormOptions, OkWritesEachKeyInItsForm) {
@@ -226,7 +239,7 @@ TEST_F(MainFormOptions, FirstShowGivesTheSavedStyleAndTheKeyRoutingFollows) {
     TShortCut run, stepInto, runToCursor;
   };
   for (const Case& c : {Case{1, VK_F5, VK_F11, TShortCut(scCtrl | VK_F10)},
-                        Case{2, VK_F5, VK_F8, TShortCut(scCtrl | VK_F8)}, Case{3, VK_F9, VK_F7, VK_F4}}) {
+                        Case{2, VK_F5, VK_F8, TShortCut(scCtrl | VK_F8)}, Case{0, VK_F9, VK_F7, VK_F4}}) {
     SCOPED_TRACE(c.keymap);
     WriteIni("tutor=1\nkeymap=" + std::to_string(c.keymap) + "\n");
     Start();
@@ -237,7 +250,7 @@ TEST_F(MainFormOptions, FirstShowGivesTheSavedStyleAndTheKeyRoutingFollows) {
     EXPECT_TRUE(SharedKeys(c.keymap).empty()) << ::testing::PrintToString(SharedKeys(c.keymap));
     // A Ctrl key of the style is the window's; the old one is no longer taken from the editor.
     form->RichEdit(0)->setFocus();
-    for (auto [sc, taken] : {std::pair{c.runToCursor, true}, std::pair{TShortCut(scCtrl | VK_F2), c.keymap == 3}}) {
+    for (auto [sc, taken] : {std::pair{c.runToCursor, true}, std::pair{TShortCut(scCtrl | VK_F2), c.keymap == 0}}) {
       if (!(sc & scCtrl)) continue;
       const QKeyCombination combination = KeySequenceFromShortCut(sc)[0];
       QKeyEvent override(QEvent::ShortcutOverride, combination.key(), combination.keyboardModifiers());
