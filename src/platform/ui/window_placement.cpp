@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace {
@@ -48,6 +49,9 @@ void PlaceOverMainClientOnce(QWidget& window) {
     CentreOnScreen(window);
     return;
   }
+  // Over the page shown, below a page control's tabs (and the buttons beside them).
+  if (auto* pages = client->findChild<QTabWidget*>(); pages && pages->currentWidget() && pages->currentWidget()->isVisible())
+    client = pages->currentWidget();
   constexpr int kMargin = 8;
   const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
   const QSize frame = window.frameGeometry().size();

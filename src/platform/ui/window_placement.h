@@ -12,7 +12,8 @@ void CentreOnScreen(QWidget& window);
 // program's main window); on the screen when it has no owner.
 void CentreOnMainWindow(QWidget& window);
 // The first time WINDOW shows, it goes to the top right of the client area of the window its
-// chain of owners ends in (below that window's menu bar and tool bar, over its editors), kept
+// chain of owners ends in (below that window's menu bar, tool bar and page tabs, over the page
+// shown), kept
 // on the screen; on the screen's centre when it has no owner. Later shows keep where the user
 // left it.
 void PlaceOverMainClientOnce(QWidget& window);
