@@ -116,8 +116,9 @@ TEST_F(KeyboardWindows, AccessKeysAreUniquePerMenu) {
 TEST_F(KeyboardWindows, ToolWindowsOpenOverTheEditorsAndTheViewerTakesTheKeys) {
   form->move(40, 30);
   QApplication::processEvents();
-  const QWidget* client = form->centralWidget();
-  const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
+  // The page shown: below the menu bar, the tool bar and the page tabs.
+  const QWidget* page = form->findChild<QTabWidget*>("PageControl1")->currentWidget();
+  const QRect area(page->mapToGlobal(QPoint(0, 0)), page->size());
   // The help window as the program makes it: owned by the main window.
   auto* help = new THelpWindow(std::string(QM_SOURCE_DIR) + "/share/help/", form.get());
   const std::function<void()> opens[] = {[&] { Click("ViewWatch1"); }, [&] { help->ShowContents(); }};
