@@ -14,7 +14,8 @@
 #include "platform/ui/close_on_escape.h"
 #include "platform/ui/text_codec.h"
 
-TFormIO::TFormIO(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
+// A tool window of its owner, in front of it but never of a dialog opened over it.
+TFormIO::TFormIO(QWidget* owner) : QWidget(owner, Qt::Tool) {
   setObjectName("FormIO");
   setWindowTitle("Interactive I/O");
   CloseOnEscape(*this);

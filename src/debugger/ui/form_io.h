@@ -1,7 +1,8 @@
 #pragma once
 // The interactive I/O window: the run's output as it arrives, and a line edit whose text
 // goes to the script's standard input, followed by one LF, when Enter is pressed. It stays
-// on top of the main window so a prompt and its answer are seen together.
+// in front of the main window (a tool window of it) so a prompt and its answer are seen
+// together; a dialog opened meanwhile comes in front of it.
 #include <QWidget>
 
 #include <functional>

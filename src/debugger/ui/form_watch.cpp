@@ -11,7 +11,8 @@
 #include "platform/ui/window_placement.h"
 
 TFormWatchBase::TFormWatchBase(TWatchList& model, const char* objectName, const char* caption, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus), model_(model) {
+    // In front of the main window as its tool window, never in front of a dialog.
+    : QWidget(parent, Qt::Tool | Qt::WindowDoesNotAcceptFocus), model_(model) {
   setObjectName(objectName);
   setWindowTitle(caption);
   setAttribute(Qt::WA_ShowWithoutActivating);

@@ -21,6 +21,7 @@
 #include "debugger/ui/run_process.h"
 #include "ide/state/ide_state.h"
 #include "platform/folder_lock.h"
+#include "platform/input_wait.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/ui/text_codec.h"
@@ -41,6 +42,7 @@ constexpr int kDrainMs = 10;          // turns while the files of an ended run a
 const char* const kStatusRunning = "Debugger Status: RUNNING";
 const char* const kStatusStopped = "Debugger Status: STOPPED";
 const char* const kStatusReset = "Debugger Status: RESET/READY";
+const char* const kStatusWaitingForInput = "Debugger Status: WAITING FOR INPUT";
 const char* const kStatusPreparing = "Preparing to run. Please wait....";
 
 bool IsUntitledCaption(const std::string& caption) {
@@ -284,6 +286,7 @@ bool TRunController::ResolvePerl(std::string& perl) {
 void TRunController::StartRun() {
   if (!PrepareDebugFolder()) return;
   PollEvery(kPollMs);
+  InputWaitEnded();
   process_->Kill();
   ResetRunFiles();
   ClearPausedMarks(host_.State().documents.activeDocument);
@@ -479,14 +482,37 @@ void TRunController::V2TimerTimer() {
     case TTickStart::Follow:
       ShowRunOutput();
       ShowRunErrors();
+      LookForInputWait();
       return;
     case TTickStart::Idle:
       PumpQueue();
       return;
     case TTickStart::Poll:
+      // First: a stop that this tick finds says so after it.
+      LookForInputWait();
       Poll();
       return;
   }
+}
+
+// Only a run whose input stays open can wait for a line: an interactive one.
+void TRunController::LookForInputWait() {
+  const bool waits = process_->InputOpen() && WaitsOnStandardInput(process_->Pid());
+  if (waits) {
+    if (!waitsForInput_) host_.SetStatus(kStatusWaitingForInput);
+    waitsForInput_ = true;
+    emit ScriptWaitsForInput(true);
+    return;
+  }
+  if (!waitsForInput_) return;
+  host_.SetStatus(kStatusRunning);
+  InputWaitEnded();
+}
+
+void TRunController::InputWaitEnded() {
+  if (!waitsForInput_) return;
+  waitsForInput_ = false;
+  emit ScriptWaitsForInput(false);
 }
 
 // Steps 5 to 12 of a tick: the error file, then the control file.
@@ -678,6 +704,7 @@ void TRunController::RunandTimeScript1Click() {
 // keeps).
 void TRunController::ResetRun(bool dropHeld) {
   TIdeState& ide = host_.State();
+  InputWaitEnded();
   host_.SetStatus(kStatusReset);
   for (int t = 0; t < ide.documents.DocumentCount(); ++t) {
     const int line = session_.ExecLine(t);

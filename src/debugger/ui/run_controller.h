@@ -114,6 +114,9 @@ class TRunController : public QObject {
   void RunReset();
   // An evaluation answer arrived: the result file's text.
   void EvaluationAnswered(const std::string& result);
+  // WAITS: at each tick while the script waits for a line on its standard input (an
+  // interactive run); then once when it no longer does (the line came, the run ended).
+  void ScriptWaitsForInput(bool waits);
 
  private:
   // What a queued code waits for: an evaluation answer (all of them), the last step's stop
@@ -161,6 +164,9 @@ class TRunController : public QObject {
   bool ResolvePerl(std::string& perl);
   void ClearPausedMarks(int tab);
   void OnStopped();
+  // Whether the script now waits for a line typed by the user; the status says so.
+  void LookForInputWait();
+  void InputWaitEnded();
 
   IRunHost& host_;
   const std::string settingsPath_;
@@ -184,4 +190,5 @@ class TRunController : public QObject {
   bool errorsPassedOver_ = false;  // error lines went unread since the last listing
   size_t pendingLines_ = 0;        // errorsPending_ up to here was looked at: it ends there
   bool pendingPath_ = false;       // errorsPending_ holds a "/"
+  bool waitsForInput_ = false;     // the script was last seen reading its standard input
 };

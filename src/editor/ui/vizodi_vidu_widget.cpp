@@ -1,6 +1,7 @@
 #include "editor/ui/vizodi_vidu_widget.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -181,6 +182,34 @@ void TVizodiViduWidget::SetCaret(const TRect& rect) {
   caret_ = next;
   caretOn_ = true;
   if (!caret_.isEmpty()) viewport()->update(caret_);
+}
+
+QRect TVizodiViduWidget::CaretPlace() const {
+  if (!caret_.isEmpty()) return caret_;
+  const TPoint at = control_->PosFromIndex(control_->Selection().End);
+  if (at.X < 0) return QRect(0, 0, 1, control_->GetLineHeight());
+  return QRect(at.X, at.Y, 1, control_->GetLineHeight());
+}
+
+bool TVizodiViduWidget::event(QEvent* event) {
+  if (event->type() == QEvent::ContextMenu) {
+    auto* menu = static_cast<QContextMenuEvent*>(event);
+    if (menu->reason() == QContextMenuEvent::Keyboard) {
+      // Just under the caret's line, so the menu does not hide the text it acts on.
+      const QRect caret = CaretPlace();
+      const QPoint at(caret.left(), caret.bottom() + 1);
+      QContextMenuEvent atCaret(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at), menu->modifiers());
+      const bool handled = QAbstractScrollArea::viewportEvent(&atCaret);
+      event->setAccepted(atCaret.isAccepted());
+      return handled;
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+QVariant TVizodiViduWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query == Qt::ImCursorRectangle) return CaretPlace().translated(viewport()->pos());
+  return QAbstractScrollArea::inputMethodQuery(query);
 }
 
 void TVizodiViduWidget::MessageBeep() { QApplication::beep(); }

@@ -30,6 +30,8 @@ class TVizodiViduWidget : public QAbstractScrollArea, public TEditorWindow {
   const QImage& BackBuffer() const { return backBuffer_; }
   // The caret's rectangle in the viewport; empty while hidden.
   QRect CaretRect() const { return caret_; }
+  // Where the caret is in the viewport, shown or not (its height is a line's).
+  QRect CaretPlace() const;
   // The user glyphs (UserGlyphs): the images of LIST replace the control's own.
   void SetUserGlyphs(const QList<QImage>& list);
   const QList<QImage>& GetUserGlyphs() const { return glyphs_.User; }
@@ -60,6 +62,10 @@ class TVizodiViduWidget : public QAbstractScrollArea, public TEditorWindow {
   void showEvent(QShowEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  // The context-menu key asks for the pop-up menu at the caret, in viewport coordinates as a
+  // click does; input methods place their windows at the caret too.
+  bool event(QEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   // Drops (widget_drag_drop.cpp): text, HTML and files dragged onto the control.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;

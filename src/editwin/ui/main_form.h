@@ -109,6 +109,8 @@ class TMainForm : public QMainWindow, public TEditHost {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The window has no menu of its own bars: its one pop-up menu is the editor's.
+  QMenu* createPopupMenu() override { return nullptr; }
 
  private:
   void FormCreate();

@@ -80,6 +80,7 @@ TEditComponents::TEditComponents(TEditHost& host, QObject* parent) : QObject(par
 
 TEditComponents::~TEditComponents() {
   RestoreHideSelection();
+  HideFunctionList();
   // The panels and windows belong to the host's window, which may outlive the components.
   delete promptPanel_.data();
   delete functionList_.data();

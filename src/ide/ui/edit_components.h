@@ -161,6 +161,10 @@ class TEditComponents : public QObject {
   QPointer<TVizodiViduWidget> hitEditor_;
   bool hitEditorHides_ = true;
 
+  // The editor whose selection stays drawn while the function list is open, and its own value.
+  QPointer<TVizodiViduWidget> listEditor_;
+  bool listEditorHides_ = true;
+
   // Brackets
   bool bracketMismatch_ = false;
   int32_t bracketMark_ = 0;        // the custom mark at a matched bracket (hover mode)

@@ -226,6 +226,11 @@ void TEditComponents::ReplaceDialogReplace(bool all) {
     Message("Finished. Made " + std::to_string(count) + " replacements.");
   else
     Message("Text not found. No replacements made.");
+  // The user goes on in Replace (Escape closes it), whichever window owned the message.
+  if (replaceDialog_->isVisible()) {
+    replaceDialog_->raise();
+    replaceDialog_->activateWindow();
+  }
 }
 
 void TEditComponents::ShowHitWhileOpen(TVizodiViduWidget& e) {

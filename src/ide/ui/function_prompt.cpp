@@ -64,12 +64,22 @@ void TEditComponents::HidePrompt() {
 
 void TEditComponents::HideFunctionList() {
   if (functionList_) functionList_->hide();
+  // The editor hides its selection again when it loses the focus, as it did before.
+  if (listEditor_) listEditor_->Control().SetHideSelection(listEditorHides_);
+  listEditor_ = nullptr;
 }
 
 void TEditComponents::ListFunctionsKeywords1Click() {
   TVizodiViduWidget* e = Editor();
   if (!e) return;
   ShowPanelAt(functionList_, *e, SelFrom(e->Control()));
+  // The chosen name replaces the selection: it stays drawn while the list has the keys.
+  if (listEditor_ != e) {
+    if (listEditor_) listEditor_->Control().SetHideSelection(listEditorHides_);
+    listEditor_ = e;
+    listEditorHides_ = e->Control().GetHideSelection();
+  }
+  e->Control().SetHideSelection(false);
   functionList_->setFocus();
 }
 

@@ -24,6 +24,7 @@
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/error_rows.h"
 #include "debugger/ui/evaluation.h"
+#include "debugger/ui/form_io.h"
 #include "debugger/ui/run_controller.h"
 #include "ide/documents/document_commands.h"
 #include "ide/ui/documents/activation_binder.h"
@@ -396,7 +397,7 @@ void TMainForm::SetButtonEnabled(const std::string& name, bool enabled) {
 // Keys go as on the original platform: a shortcut of the focused editor's pop-up menu
 // first, then the main menu, whose item acts only when its menu's enabling handler leaves
 // it enabled. Keys that no item carries go on to the focused control.
-bool TMainForm::DispatchShortCut(QWidget* target, TShortCut shortCut) {
+bool TMainForm::DispatchShortCut(QWidget* target, TShortCut shortCut, const std::string& menu) {
   if (shortCut == scNone) return false;
   const bool inEditor = target && dynamic_cast<TScriptEditorWidget*>(target);
   auto matches = [&](QAction* a) { return a->property(kShortCutProperty).toInt() == shortCut; };
@@ -412,15 +413,11 @@ bool TMainForm::DispatchShortCut(QWidget* target, TShortCut shortCut) {
     if (row.place != TCommandPlace::MainMenu || row.kind != TCommandKind::Item) continue;
     QAction* a = MenuItem(row.name);
     if (!a || !matches(a)) continue;
-    // The enabling handler of the top menu holding the item.
-    std::string top = row.parent;
-    while (const TCommandRow* up = FindCommand(TCommandPlace::MainMenu, top)) {
-      if (up->parent.empty()) {
-        Execute(*up);
-        break;
-      }
-      top = up->parent;
-    }
+    // The top menu holding the item, and its enabling handler.
+    const TCommandRow* top = FindCommand(TCommandPlace::MainMenu, row.parent);
+    while (top && !top->parent.empty()) top = FindCommand(TCommandPlace::MainMenu, top->parent);
+    if (!menu.empty() && (!top || top->name != menu)) continue;
+    if (top) Execute(*top);
     // The key is the menu's: a disabled item takes it and does nothing.
     if (ItemEnabled(a)) Execute(row);
     return true;
@@ -457,6 +454,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == centralWidget() && event->type() == QEvent::Resize) FormResize();
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
     auto* w = qobject_cast<QWidget*>(watched);
+    if (w && FormIO && w->window() == FormIO) return IOWindowKey(w, event);
     if (!w || w->window() != this) return false;
     // The key's first receiver only: the window's own focus widget, which gets the keys even
     // while the window is not the active one (the pointer's window under X11 without a window
@@ -482,6 +480,25 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (auto* e = dynamic_cast<TScriptEditorWidget*>(watched); e && e->window() == this) RichEdit0KeyUp();
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::IOWindowKey(QWidget* target, QEvent* event) {
+  // The key's first receiver only, as in the main window.
+  if (target != (FormIO->focusWidget() ? FormIO->focusWidget() : FormIO)) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  const TShortCut sc = ShortCutFromEvent(*key);
+  if (sc == scNone || IsTypingKey(sc)) return false;
+  if (event->type() == QEvent::ShortcutOverride) {
+    // The line edit's own keys (Ctrl+A, Ctrl+Z, ...) stay its own unless the menu has them.
+    for (const TCommandRow& row : MainWindowCommands())
+      if (row.place == TCommandPlace::MainMenu && row.parent == "RunDebug1")
+        if (QAction* a = MenuItem(row.name); a && a->property(kShortCutProperty).toInt() == sc) {
+          event->accept();
+          return true;
+        }
+    return false;
+  }
+  return DispatchShortCut(target, sc, "RunDebug1");
 }
 
 void TMainForm::changeEvent(QEvent* event) {

@@ -171,7 +171,8 @@ class TMainForm : public QMainWindow,
   void SetItemEnabled(const std::string& name, bool enabled);
   void SetPopupEnabled(const std::string& name, bool enabled);
   void SetButtonEnabled(const std::string& name, bool enabled);
-  bool DispatchShortCut(QWidget* target, TShortCut shortCut);
+  // MENU: only the items of that top menu take the key (none: every menu).
+  bool DispatchShortCut(QWidget* target, TShortCut shortCut, const std::string& menu = {});
   bool HasItemShortCut(TShortCut key) const;
   // Gives ITEM the shortcut KEY; any item of another handler loses that key (one command
   // per key). The key routing follows.
@@ -253,6 +254,11 @@ class TMainForm : public QMainWindow,
   void ButtonSelectInputFileClick();
   void ButtonClearClick();
   void ShowInteractiveIOWindow1Click();
+  // The script waits for a line (WAITS), each tick, or no longer does: the I/O window is
+  // shown with the keys, once per wait, when no dialog is open and the user is in the program.
+  void ScriptWaitsForInput(bool waits);
+  // A key in the I/O window: the Run/Debug menu's keys run its commands from there.
+  bool IOWindowKey(QWidget* target, QEvent* event);
   void SetInputMode(int mode);
   // Shows the page and the I/O window as the mode says (after a click or a project load),
   // then tells InputModeChanged.
@@ -414,6 +420,7 @@ class TMainForm : public QMainWindow,
   QPushButton* ButtonSelectInputFile = nullptr;
   QPushButton* ButtonClear = nullptr;
   TFormIO* FormIO = nullptr;
+  bool inputHandedOver_ = false;  // the I/O window had the keys for the script's present wait
   TOutputPane* output_ = nullptr;  // RichEditOutput as runs fill it
   size_t mailCeiling_ = kMailCeiling;  // characters each mail page keeps
   QToolBar* SpeedBar_ = nullptr;

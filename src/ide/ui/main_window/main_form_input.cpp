@@ -1,6 +1,8 @@
 // The Input Values page's input modes and batch input pane, and the interactive I/O window.
 // The mode is the project's `itype`, so a project load brings it back.
+#include <QApplication>
 #include <QButtonGroup>
+#include <QGuiApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -109,7 +111,10 @@ bool TMainForm::IOWindowVisible() { return FormIO && FormIO->isVisible(); }
 
 void TMainForm::RadioInputFormClick() { SetInputMode(imFormSimulation); }
 void TMainForm::RadioInputStdClick() { SetInputMode(imBatch); }
-void TMainForm::RadioInteractiveClick() { SetInputMode(imInteractive); }
+void TMainForm::RadioInteractiveClick() {
+  SetInputMode(imInteractive);
+  FormIO->ShowCentred();
+}
 
 void TMainForm::UpdateInputPage() {
   const int mode = InputMode();
@@ -122,11 +127,9 @@ void TMainForm::UpdateInputPage() {
     const QFont font = TextPaneFont(RichEdit(0)->Control().GetFont());
     if (RichEditInputData->font() != font) RichEditInputData->setFont(font);
   }
-  if (mode == imInteractive) {
-    if (shown_) FormIO->ShowCentred();
-  } else {
-    FormIO->hide();
-  }
+  // A project read at the start or opened later does not put the window over the editor: a
+  // run shows it when its script waits for input.
+  if (mode != imInteractive) FormIO->hide();
   emit InputModeChanged(mode);
 }
 
@@ -163,3 +166,17 @@ void TMainForm::ButtonClearClick() {
 }
 
 void TMainForm::ShowInteractiveIOWindow1Click() { FormIO->ShowCentred(); }
+
+void TMainForm::ScriptWaitsForInput(bool waits) {
+  if (!waits) {
+    inputHandedOver_ = false;
+    return;
+  }
+  if (inputHandedOver_) return;
+  // An open dialog keeps the keys and stays in front: the window comes once it has closed.
+  // The user in another program is not taken from it: the window comes on the return.
+  if (QApplication::activeModalWidget() || QGuiApplication::applicationState() != Qt::ApplicationActive) return;
+  inputHandedOver_ = true;
+  FormIO->ShowCentred();
+}
+

@@ -116,6 +116,7 @@ void TMainForm::ConnectParts() {
   // What a run left behind in memory goes back to the system when it ends or is reset.
   connect(run_.get(), &TRunController::RunReset, this, [] { ReturnFreeMemory(); });
   FormIO->OnSendLine = [this](const std::string& line) { run_->SendInputLine(line); };
+  connect(run_.get(), &TRunController::ScriptWaitsForInput, this, &TMainForm::ScriptWaitsForInput);
   connect(run_.get(), &TRunController::RunFinished, cgi_, &TMainFormCgi::RunFinished);
 
   // The CGI side's controls on the Input Values page (below the mode row, above the batch

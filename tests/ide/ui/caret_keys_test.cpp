@@ -1,0 +1,157 @@
+// Keys that act where the caret is, as a keyboard user meets them in the main window: the
+// function list (Ctrl+L) keeps the selection it will replace drawn, the context-menu key opens
+// the pop-up menu at the caret, and Replace All leaves the keys in Replace. The screen is
+// compared with a fresh paint of the editor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "ide/ui/edit_components.h"
+#include "ide/ui/find_dialogs.h"
+#include "ide/ui/main_window/main_form.h"
+#include "main_form_fixture.h"
+#include "support/screen_check.h"
+#include "support/widget_input.h"
+
+namespace {
+class CaretKeys : public ::testing::Test, public MainFormFixture {
+ protected:
+  void SetUp() override {
+    WriteIni();
+    Start();
+    Shown()->setFocus();
+    QApplication::processEvents();
+  }
+  TVizodiViduWidget* Shown() { return form->RichEdit(0); }
+  // Keys where the user's keys go: the focus widget of the active window.
+  void Keys(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no window has the keys";
+    KeyTo(focus, key, modifiers, text);
+    QApplication::processEvents();
+  }
+  void Type(const QString& text) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "no window has the keys";
+    TypeInto(QApplication::focusWidget(), text);
+    QApplication::processEvents();
+  }
+};
+
+// The context-menu key as the window system delivers it: a context-menu event for the active
+// window, which hands it to its focus widget. Returns the top-left corner of the menu that
+// opened (closed again with Escape), or nothing when none opened.
+std::optional<QPoint> MenuKey(QWidget& window) {
+  std::optional<QPoint> at;
+  QTimer look;
+  look.setInterval(5);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      at = menu->pos();
+      menu->close();
+    }
+  });
+  look.start();
+  QWindow* handle = window.windowHandle();
+  const QPoint pointer = handle->geometry().center();
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, handle->mapFromGlobal(pointer), pointer);
+  QApplication::sendEvent(handle, &event);
+  QApplication::processEvents();
+  return at;
+}
+
+// Blanks selected by Shift+Right, or a brace selected by Ctrl+]: Ctrl+L opens the list with
+// the selection still drawn, and the chosen name replaces it.
+TEST_F(CaretKeys, TheFunctionListKeepsTheSelectionDrawnAndTheChosenNameReplacesIt) {
+  struct TCase {
+    const char* name;
+    std::string script;
+    int caret;
+    std::function<void()> select;
+    std::string selected;
+    int downs;  // from the list's first name: abs, accept, alarm
+    std::string result;
+  } cases[] = {
+      {"blanks", "sub f {\n    return 1;\n}\n", 8, [&] { for (int i = 0; i < 4; ++i) Keys(Qt::Key_Right, Qt::ShiftModifier); },
+       "    ", 2, "sub f {\ralarmreturn 1;\r}\r"},
+      {"brace", "if ($a) { print 1; }\n", 8, [&] { Keys(Qt::Key_BracketRight, Qt::ControlModifier); }, "}", 0,
+       "if ($a) { print 1; abs\r"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script(c.script);
+    Editor().SetSelStart(c.caret);
+    c.select();
+    ASSERT_EQ(Editor().GetSelText(), c.selected);
+    Keys(Qt::Key_L, Qt::ControlModifier);
+    QListWidget& list = form->Editing().FunctionList();
+    ASSERT_TRUE(list.isVisible());
+    ASSERT_TRUE(list.hasFocus());
+    // The editor draws the selection while the list has the keys, as a fresh paint does.
+    EXPECT_FALSE(Editor().GetHideSelection());
+    EXPECT_EQ(ScreenDiffers(*Shown(), std::string("function-list-") + c.name), "");
+    Keys(Qt::Key_Home);
+    for (int i = 0; i < c.downs; ++i) Keys(Qt::Key_Down);
+    Keys(Qt::Key_Return);
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(Editor().Text(), c.result);
+    EXPECT_TRUE(Shown()->hasFocus());
+    EXPECT_EQ(ScreenDiffers(*Shown(), std::string("function-list-chosen-") + c.name), "");
+  }
+  // Escape closes the list and leaves the selection as it was, drawn by the focused editor.
+  Script("my $x = 1;\n");
+  Editor().SetSelStart(0);
+  Keys(Qt::Key_Right, Qt::ShiftModifier);
+  Keys(Qt::Key_L, Qt::ControlModifier);
+  Keys(Qt::Key_Escape);
+  EXPECT_FALSE(form->Editing().FunctionList().isVisible());
+  EXPECT_EQ(Editor().GetSelText(), "m");
+  EXPECT_TRUE(Shown()->hasFocus());
+  EXPECT_EQ(ScreenDiffers(*Shown(), "function-list-escape"), "");
+}
+
+// The pop-up menu opens just under the caret's line, wherever the caret is.
+TEST_F(CaretKeys, TheContextMenuKeyOpensThePopUpMenuAtTheCaret) {
+  Script("first line\n    second line\nthird\n");
+  for (int caret : {0, 15, 23}) {
+    SCOPED_TRACE(caret);
+    Editor().SetSelStart(caret);
+    QApplication::processEvents();
+    const QRect place = Shown()->CaretPlace();
+    const QPoint expected = Shown()->viewport()->mapToGlobal(QPoint(place.left(), place.bottom() + 1));
+    const std::optional<QPoint> at = MenuKey(*form);
+    ASSERT_TRUE(at.has_value()) << "no menu opened";
+    EXPECT_EQ(*at, expected);
+    EXPECT_TRUE(Shown()->hasFocus());
+  }
+}
+
+// Replace All ends with the keys in Replace, so Escape closes it and the editor has them again.
+TEST_F(CaretKeys, ReplaceAllLeavesTheKeysInReplace) {
+  Script("a x a x\n");
+  Editor().SetSelStart(0);
+  TReplaceDialog& replace = form->Editing().ReplaceDialog();
+  Keys(Qt::Key_H, Qt::ControlModifier);
+  Type("x");
+  Keys(Qt::Key_Tab);
+  Type("yy");
+  prompter.AnswerMessage(mrOk, "Finished. Made 2 replacements.");
+  // "Replace &All", its access key: through Qt's shortcut map, as a typed key goes.
+  // It presses the button as a click shown on the screen: a moment later.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+  ASSERT_TRUE(RunUntil([&] { return prompter.Pending() == 0; }));
+  QApplication::processEvents();
+  EXPECT_EQ(Editor().Text(), "a yy a yy\r");
+  EXPECT_TRUE(replace.isVisible());
+  EXPECT_TRUE(replace.isActiveWindow());
+  Keys(Qt::Key_Escape);
+  EXPECT_FALSE(replace.isVisible());
+  EXPECT_TRUE(form->isActiveWindow());
+  EXPECT_TRUE(Shown()->hasFocus());
+}
+}  // namespace
