@@ -47,7 +47,15 @@ TModalResult EscapeAnswer(const TMessageBoxRequest& request) {
 
 }  // namespace
 
-QWidget* TQtPrompter::Owner() const { return owner_ ? owner_.data() : QApplication::activeWindow(); }
+QWidget* TQtPrompter::Owner() const {
+  QWidget* active = QApplication::activeWindow();
+  if (!owner_) return active;
+  // Asked from a window of the owner's (Find, Replace), the box is that window's, which has
+  // the keys again when the box closes.
+  for (QWidget* w = active; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+    if (w == owner_) return active;
+  return owner_;
+}
 
 TModalResult TQtPrompter::MessageBox(const TMessageBoxRequest& request) {
   QMessageBox box(Owner());

@@ -9,7 +9,8 @@
 
 class TQtPrompter : public TPrompter {
  public:
-  // OWNER: the window the boxes and dialogs belong to; none: the active window.
+  // OWNER: the window the boxes and dialogs belong to, or the active window when that is one
+  // of OWNER's own; none: the active window.
   explicit TQtPrompter(QWidget* owner = nullptr) : owner_(owner) {}
 
   TModalResult MessageBox(const TMessageBoxRequest& request) override;

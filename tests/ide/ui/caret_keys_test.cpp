@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -129,6 +130,10 @@ TEST_F(CaretKeys, TheContextMenuKeyOpensThePopUpMenuAtTheCaret) {
     EXPECT_EQ(*at, expected);
     EXPECT_TRUE(Shown()->hasFocus());
   }
+  // With the keys in the menu bar the key opens no menu of the window's bars.
+  form->menuBar()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(MenuKey(*form), std::nullopt);
 }
 
 // Replace All ends with the keys in Replace, so Escape closes it and the editor has them again.

@@ -153,6 +153,8 @@ class TMainForm : public QMainWindow,
   void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // The window has no menu of its own bars: its one pop-up menu is the editors'.
+  QMenu* createPopupMenu() override { return nullptr; }
 
  private:
   // ---- Construction, in this order (main_form.cpp, main_form_lifecycle.cpp)
