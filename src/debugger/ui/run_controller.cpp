@@ -860,5 +860,12 @@ void TRunController::ListBoxErrorsDblClick(const std::string& item) {
 void TRunController::ClearOutputWindow1Click() { host_.ClearOutput(); }
 
 void TRunController::SendInputLine(const std::string& text) {
-  if (process_->Running()) process_->Write(QByteArray::fromStdString(text + "\n"));
+  if (!process_->Running()) return;
+  process_->Write(QByteArray::fromStdString(text + "\n"));
+  // The line answers this wait; a read that follows is the next one, even when no tick saw
+  // the script between the two.
+  if (waitsForInput_) {
+    host_.SetStatus(kStatusRunning);
+    InputWaitEnded();
+  }
 }

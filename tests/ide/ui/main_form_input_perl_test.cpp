@@ -209,7 +209,7 @@ TEST_F(MainFormInput, ATypedLineArrivesWithLfAfterItsPromptShows) {
   ASSERT_TRUE(Widget<TFormIO>("FormIO")->isVisible());
   TFormIO& io = *Widget<TFormIO>("FormIO");
   EXPECT_EQ(io.windowTitle(), "Interactive I/O");
-  EXPECT_TRUE(io.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(io.windowFlags() & Qt::WindowStaysOnTopHint);  // a dialog comes in front of it
   EXPECT_EQ(io.Button1->text(), "Enter");
   Script("print 'Name? ';\nmy $l = <STDIN>;\nprint \"[$l]\";\nmy $m = <STDIN>;\nprint \"[$m]\";\n");
   Run();
