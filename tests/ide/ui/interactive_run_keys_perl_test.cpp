@@ -78,17 +78,24 @@ TEST_F(InteractiveRunKeys, ARunWaitingForInputGetsTheKeysAndADialogStaysInFront)
   Type("Bob");
   Keys(Qt::Key_Return);
   EXPECT_EQ(Editor().Text(), shown);
+  // The next question is a wait of its own: the window keeps the keys.
+  ASSERT_TRUE(RunUntil([&] { return IOOutput() == "Name? Hello, Bob\nAge? " && WaitsForInput(); }));
+  EXPECT_TRUE(InputHasTheKeys());
 
-  // Set Arguments, opened from the main window's menu before the second question: it keeps
-  // the keys while the script waits, and the I/O window does not come over it.
+  // Set Arguments, opened from the main window's menu while the script waits: it keeps the
+  // keys through the ticks, and the I/O window does not come over it.
   Click("SetArguments1");
   auto* args = static_cast<TFormArgs*>(keyboard_faults::ShownWindow("TFormArgs"));
   ASSERT_NE(args, nullptr);
   ASSERT_TRUE(args->isModal());
   ASSERT_TRUE(RunUntil([&] { return args->isActiveWindow(); }));
-  ASSERT_TRUE(RunUntil([&] { return WaitsForInput(); })) << Status();
   // Ticks go on while the script waits: the dialog keeps the keys through them.
-  QApplication::processEvents();
+  int ticks = 0;
+  QObject counter;
+  QObject::connect(&form->RunController(), &TRunController::ScriptWaitsForInput, &counter,
+                   [&](bool waits) { ticks += waits ? 1 : 0; });
+  ASSERT_TRUE(RunUntil([&] { return ticks >= 3; })) << Status();
+  EXPECT_TRUE(WaitsForInput());
   EXPECT_TRUE(args->isActiveWindow());
   EXPECT_FALSE(IO().isActiveWindow());
   Type("-v");

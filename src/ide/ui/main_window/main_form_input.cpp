@@ -172,10 +172,15 @@ void TMainForm::ScriptWaitsForInput(bool waits) {
     inputHandedOver_ = false;
     return;
   }
+  // An open dialog keeps the keys and stays in front: the window comes again once it has
+  // closed (its keys went back to the main window, where a typed answer would edit the script).
+  if (QApplication::activeModalWidget()) {
+    inputHandedOver_ = false;
+    return;
+  }
   if (inputHandedOver_) return;
-  // An open dialog keeps the keys and stays in front: the window comes once it has closed.
   // The user in another program is not taken from it: the window comes on the return.
-  if (QApplication::activeModalWidget() || QGuiApplication::applicationState() != Qt::ApplicationActive) return;
+  if (QGuiApplication::applicationState() != Qt::ApplicationActive) return;
   inputHandedOver_ = true;
   FormIO->ShowCentred();
 }
