@@ -135,12 +135,20 @@ TEST_F(EditWindowCaretKeys, TheContextMenuKeyOpensThePopUpMenuAtTheCaret) {
     QApplication::processEvents();
     const QRect place = w.Editor()->CaretPlace();
     const QPoint expected = w.Editor()->viewport()->mapToGlobal(QPoint(place.left(), place.bottom() + 1));
+    // The user's click into the editor: the menu closed by the test may leave no window
+    // active on the offscreen platform, which has no window system to give it back.
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+    if (!w.Editor()->hasFocus()) {
+      QApplication::setActiveWindow(&w);
+      w.Editor()->setFocus();
+      QApplication::processEvents();
+    }
     const std::optional<QPoint> at = MenuKey(w);
     ASSERT_TRUE(at.has_value()) << "no menu opened";
     EXPECT_EQ(*at, expected);
   }
   w.menuBar()->setFocus();
-  QApplication::processEvents();
+  ASSERT_TRUE(RunUntil([&] { return w.menuBar()->hasFocus() && QApplication::activePopupWidget() == nullptr; }));
   EXPECT_EQ(MenuKey(w), std::nullopt);
 }
 }  // namespace
