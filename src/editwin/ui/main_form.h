@@ -92,7 +92,6 @@ class TMainForm : public QMainWindow, public TEditHost {
   int FunctionPrompting() override { return settings_.dofpromt; }
   TSettingsFile* Settings() override { return &settingsFile_; }
   std::string InstallFolder() override { return installFolder_; }
-  bool PodViewerStaysOnTop() override { return false; }
   bool CentreNavigator() override { return true; }
   TPrompter& Prompter() override { return *services_.prompter; }
   THelpService& Help() override { return *services_.help; }

@@ -62,8 +62,6 @@ class TEditHost : public virtual IActiveEditorHost {
   virtual TSettingsFile* Settings() = 0;
   // Where the POD viewer's save dialog starts (the install folder).
   virtual std::string InstallFolder() { return {}; }
-  // quillmate's POD viewer stays on top of the main window; quilledit's does not.
-  virtual bool PodViewerStaysOnTop() { return true; }
   // quilledit centres its subroutine list on the screen.
   virtual bool CentreNavigator() { return false; }
 

@@ -32,8 +32,8 @@ QTextCharFormat FormatOf(const TPodRun& run) {
 }
 }  // namespace
 
+// A window of its owner's, above it but never above a dialog the user opens meanwhile.
 TFormPOD::TFormPOD(TEditHost& host, QWidget* parent) : QWidget(parent, Qt::Window), host_(host) {
-  if (host_.PodViewerStaysOnTop()) setWindowFlag(Qt::WindowStaysOnTopHint);
   setWindowTitle("POD Viewer");
   CloseOnEscape(*this);
   auto* layout = new QVBoxLayout(this);

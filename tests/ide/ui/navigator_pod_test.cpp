@@ -68,6 +68,7 @@ TEST_F(EditUiTest, PodViewerShowsHeadingsAndText) {
   TFormPOD& pod = comp.PodViewer();
   ASSERT_TRUE(pod.isVisible());
   EXPECT_EQ(pod.windowTitle(), "pod: script.pl");
+  EXPECT_FALSE(pod.windowFlags() & Qt::WindowStaysOnTopHint);  // a dialog comes in front of it
   QTextDocument* doc = pod.RichEdit1().document();
   EXPECT_EQ(doc->toPlainText(), "NAME\nA text line\n");
   const QTextCharFormat heading = doc->begin().begin().fragment().charFormat();

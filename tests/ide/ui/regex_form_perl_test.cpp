@@ -37,6 +37,7 @@ TEST_F(RegexFormTest, FindSelectsTheNextMatchAfterTheCaret) {
   EXPECT_EQ(form.ButtonFind->text(), "&Find Next");
   EXPECT_EQ(form.ButtonCancel->text(), "&Close");
   EXPECT_FALSE(QFile::exists(DecodePath(TempScriptPath(state.installFolder))));
+  EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);  // a dialog comes in front of it
 }
 
 TEST_F(RegexFormTest, MatchCaseOffFindsOtherCase) {

@@ -19,7 +19,8 @@
 #include "platform/ui/text_codec.h"
 
 TFormRegEx::TFormRegEx(TToolsContext context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint), ctx_(context) {
+    // Not on top of everything: a dialog opened while the tester is open comes in front of it.
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ctx_(context) {
   setWindowTitle("Regular Expression Search/Replace");
   setModal(false);
   EditFind = new QLineEdit(this);
