@@ -14,19 +14,17 @@ namespace {
 
 constexpr int32_t kPausedColor = 0x00FFFF;  // clYellow
 
-// Keeps the editor's modified state and counts the suppression of editor events around a
-// breakpoint command, whatever way it ends.
-class TQuietEdit {
+// Keeps the editor's modified state around a breakpoint command, whatever way it ends: marks
+// are no change of the text.
+class TKeepModified {
  public:
-  TQuietEdit(TVizodiVidu& c, int& suppress) : c_(c), suppress_(suppress), modified_(c.GetModified()) { ++suppress_; }
-  ~TQuietEdit() {
+  explicit TKeepModified(TVizodiVidu& c) : c_(c), modified_(c.GetModified()) {}
+  ~TKeepModified() {
     if (c_.GetModified() != modified_) c_.SetModified(modified_);
-    --suppress_;
   }
 
  private:
   TVizodiVidu& c_;
-  int& suppress_;
   bool modified_;
 };
 
@@ -53,7 +51,7 @@ void TBreakpointCommands::SetBreakButtonClick() {
   editor_rec* rec = host_.State().documents.ActiveRecord();
   if (!editor || !rec) return;
   TVizodiVidu& c = editor->Control();
-  TQuietEdit quiet(c, suppress_);
+  TKeepModified keep(c);
   c.Caret().SetVisibleColumn(1);
   size_t at = 0;
   if (!FindBreakStatement(c.Text(), static_cast<size_t>(c.GetSelStart()), at)) {
@@ -71,11 +69,13 @@ void TBreakpointCommands::SetBreakButtonClick() {
     TTimerMarks& marks = host_.State().timerMarks;
     if (marks.count >= 2) return Message(kTwoTimersSet);
     marks.mark[static_cast<size_t>(marks.count++)] = {host_.State().documents.activeDocument, line};
+    Tracks(c).Add(c, TMarkKind::Timer, line);
     AddScriptLineGlyph(c, dgTimerMark, line);
     return;
   }
   const std::string refused = rec->breakpoints.Set(line, condBuffer_);
   if (!refused.empty()) return Message(refused);
+  Tracks(c).Add(c, TMarkKind::Breakpoint, line);
   ShowBreakpointGlyph(c, rec->breakpoints, line);
   if (ScriptLineHasGlyph(c, dgPausedLine, line)) AddScriptLineGlyph(c, dgBreakOnPaused, line);
 }
@@ -86,7 +86,7 @@ void TBreakpointCommands::ToggleBreakButtonClick() {
   if (!editor || !rec) return;
   TVizodiVidu& c = editor->Control();
   {
-    TQuietEdit quiet(c, suppress_);
+    TKeepModified keep(c);
     const int line = CaretScriptLine(c);
     const int tab = host_.State().documents.activeDocument;
     if (timerMode_) {
@@ -94,12 +94,14 @@ void TBreakpointCommands::ToggleBreakButtonClick() {
       if (const int i = marks.Find({tab, line}); i >= 0) {
         RemoveScriptLineGlyph(c, dgTimerMark, line);
         marks.Remove(i);
+        Tracks(c).Remove(c, TMarkKind::Timer, line);
         return;
       }
     } else {
       TBreakpointList& list = rec->breakpoints;
       if (const int index = list.Find(line); index >= 0) {
         list.Remove(index);
+        Tracks(c).Remove(c, TMarkKind::Breakpoint, line);
         for (unsigned short g : {dgBreakpoint, dgConditional, dgBreakOnPaused}) RemoveScriptLineGlyph(c, g, line);
         run_.WriteBreakpointFile();
         return;
@@ -135,6 +137,7 @@ void TBreakpointCommands::ClearallBreakpoints1Click() {
       TVizodiVidu& c = e->Control();
       for (int line : rec->breakpoints.Lines())
         for (unsigned short g : {dgBreakpoint, dgConditional, dgBreakOnPaused}) RemoveScriptLineGlyph(c, g, line);
+      Tracks(c).Clear(c, TMarkKind::Breakpoint);
     }
     rec->breakpoints.Clear();
   }
@@ -168,6 +171,7 @@ void TBreakpointCommands::ClearTimers1Click() {
     const TTimerMarkPlace& m = marks.mark[static_cast<size_t>(i)];
     if (TVizodiViduWidget* e = host_.Editor(m.tab)) RemoveScriptLineGlyph(e->Control(), dgTimerMark, m.line);
   }
+  for (auto& [c, tracks] : tracks_) tracks.Clear(*c, TMarkKind::Timer);
   marks.Clear();
 }
 
@@ -182,8 +186,9 @@ void TBreakpointCommands::ShowPausedMarks(int tab, int line) {
   TVizodiViduWidget* e = host_.Editor(tab);
   if (!e) return;
   TVizodiVidu& c = e->Control();
-  TQuietEdit quiet(c, suppress_);
-  const bool onBreak = ScriptLineHasGlyph(c, dgBreakpoint, line) || ScriptLineHasGlyph(c, dgConditional, line);
+  TKeepModified keep(c);
+  const editor_rec* rec = host_.State().documents.Record(tab);
+  const bool onBreak = rec && rec->breakpoints.Find(line) >= 0;
   AddScriptLineGlyph(c, onBreak ? dgBreakOnPaused : dgPausedLine, line);
   if (onBreak) AddScriptLineGlyph(c, dgPausedLine, line);
   SetScriptLineColor(c, line, kPausedColor);
@@ -193,8 +198,35 @@ void TBreakpointCommands::ClearPausedMarks(int tab, int line) {
   TVizodiViduWidget* e = host_.Editor(tab);
   if (!e) return;
   TVizodiVidu& c = e->Control();
-  TQuietEdit quiet(c, suppress_);
+  TKeepModified keep(c);
   RemoveScriptLineGlyph(c, dgPausedLine, line);
   RemoveScriptLineGlyph(c, dgBreakOnPaused, line);
   SetScriptLineColor(c, line, -1);
+}
+
+void TBreakpointCommands::TextChanged(TVizodiVidu& c, int tab, int32_t start, int32_t extent) {
+  editor_rec* rec = host_.State().documents.Record(tab);
+  if (!rec) return;
+  TMarkTracks& tracks = Tracks(c);
+  const bool marked = !tracks.Empty();
+  tracks.Follow(c, rec->breakpoints, tab, host_.State().timerMarks);
+  if (ScriptLineCount(c) == 0) {
+    ClearallBreakpoints1Click();
+    return;
+  }
+  if (!marked) return;
+  // The lines the change now covers: a line break typed or pasted may have left a mark's
+  // glyph on the part that stayed behind.
+  const int from = ScriptLineOfRow(c, c.InfoFromIndex(start).Row + 1);
+  const int to = extent > 0 ? ScriptLineOfRow(c, c.InfoFromIndex(start + extent).Row + 1) : from;
+  RepaintMarkGlyphs(c, *rec, tab, from, to);
+}
+
+void TBreakpointCommands::RepaintMarkGlyphs(TVizodiVidu& c, const editor_rec& rec, int tab, int from, int to) {
+  const TTimerMarks& marks = host_.State().timerMarks;
+  for (int line = from; line <= to && line <= ScriptLineCount(c); ++line) {
+    ShowBreakpointGlyph(c, rec.breakpoints, line);
+    RemoveScriptLineGlyph(c, dgTimerMark, line);
+    if (marks.Find({tab, line}) >= 0) AddScriptLineGlyph(c, dgTimerMark, line);
+  }
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Toggle Breakpoint, Set Conditional Breakpoint, Clear all Breakpoints, the gutter click and
 // the two timer marks. The handlers carry the main window's names; TMainForm forwards its
-// menu items, buttons and the editors' gutter clicks to them, and reads
-// SuppressEditorEvents() in its editor change handler. The timer marks live in the IDE
-// state (TIdeState::timerMarks); these commands set and clear them there.
+// menu items, buttons, the editors' gutter clicks and their text changes to them. Each tab's
+// breakpoint list (editor_rec::breakpoints) and the IDE's timer marks (TIdeState::timerMarks)
+// are the marks: the gutter glyphs and the paused-line marks are drawn from them, and line
+// tracks in the editors carry them along with their lines' text.
 #include <QObject>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "debugger/inspect/breakpoint_list.h"
 #include "debugger/perl/instrumenter.h"
 #include "debugger/ui/debug_host.h"
+#include "ide/editing/mark_tracks.h"
 
 class TFormBreak;
 class THelpService;
@@ -36,13 +39,17 @@ class TBreakpointCommands : public QObject {
   void ToggleTimer1Click();                // ToggleTimer1, ToggleTimeratCursor1
   void ClearTimers1Click();                // ClearTimers1
 
+  // Editor C of tab TAB changed its text at START (EXTENT characters inserted, or -EXTENT
+  // deleted): its breakpoints and timer marks follow their lines, an emptied text clears every
+  // breakpoint, and the rows the change touched show again what the marks say.
+  void TextChanged(TVizodiVidu& c, int tab, int32_t start, int32_t extent);
+
   // The paused-line marks of script line LINE in tab TAB (for IRunHost::ShowPausedLine and
-  // ClearPausedLine): glyph 13, or 14 on a breakpoint, and the yellow line colour, on every
-  // row of the line.
+  // ClearPausedLine): glyph 13, or 14 on a breakpoint of the tab's list, and the yellow line
+  // colour, on every row of the line.
   void ShowPausedMarks(int tab, int line);
   void ClearPausedMarks(int tab, int line);
 
-  bool SuppressEditorEvents() const { return suppress_ > 0; }
   TFormBreak& FormBreak() { return *formBreak_; }
   // For IRunHost::TimerMarks: the marks the IDE state holds (TIdeState::timerMarks, which
   // the editor change handler moves with the lines).
@@ -52,6 +59,10 @@ class TBreakpointCommands : public QObject {
   static void ShowBreakpointGlyph(TVizodiVidu& c, const TBreakpointList& list, int line);
 
  private:
+  // Script lines FROM to TO of editor C (tab TAB, record REC) show exactly the marks kept: the
+  // editor keeps a row's glyphs with the segment an edit reuses, not always the line's text.
+  void RepaintMarkGlyphs(TVizodiVidu& c, const editor_rec& rec, int tab, int from, int to);
+  TMarkTracks& Tracks(TVizodiVidu& c) { return tracks_[&c]; }
   void Message(const std::string& text);
   TVizodiViduWidget* ActiveEditor();
 
@@ -60,6 +71,6 @@ class TBreakpointCommands : public QObject {
   TPrompter& prompter_;
   std::unique_ptr<TFormBreak> formBreak_;
   int timerMode_ = 0;
-  int suppress_ = 0;
+  std::map<TVizodiVidu*, TMarkTracks> tracks_;  // per editor
   std::string condBuffer_;
 };

@@ -22,6 +22,22 @@ size_t NextPieceLen(std::string_view text) {
   return static_cast<size_t>(
       CharBoundaryAtOrBefore(text.data(), static_cast<int32_t>(text.size()), static_cast<int32_t>(limit)));
 }
+
+// Only blanks (or nothing) precede an edit on its line: the line's text starts after it.
+bool OnlyBlanks(std::string_view head) { return head.find_first_not_of(" \t") == std::string_view::npos; }
+
+// Hands FROM's track items to TO under their IDs (TO's own track goes first, its items
+// reporting that they go); nothing when FROM has none.
+void MoveTrack(TTextStore& store, TLineTrackManager& ids, TLine* from, TLine* to) {
+  TLineTrack* old = store.Track(from);
+  if (!old || from == to) return;
+  auto* moved = new TLineTrack(to, old->OnFree);
+  for (TTrackItem* item = old->First; item; item = item->Next)
+    ids.AddTrackID(item->ID, moved->AddTrack(item->Value, item->ID));
+  old->OnFree = nullptr;  // its items live on in MOVED
+  store.SetTrack(from, nullptr);
+  store.SetTrack(to, moved);
+}
 }  // namespace
 
 void TCustomVizodiVidu::DropRefPointIfBefore(int32_t index) {
@@ -183,6 +199,22 @@ int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk)
     throw;
   }
   link();
+  // Lines inserted before a line's text push that text down, and its track goes with it:
+  // the segment that now starts right after the last inserted line end takes it.
+  if (FStore->Track(first) && !first->IsContinuation() && OnlyBlanks(std::string_view(built).substr(0, offset))) {
+    const size_t lastCR = chunk.rfind('\r');
+    if (lastCR != std::string_view::npos) {
+      const size_t textStart = static_cast<size_t>(offset) + lastCR + 1;
+      size_t at = first->Len;
+      for (TLine* piece : pieces) {
+        if (at == textStart) {
+          MoveTrack(*FStore, FTrackManager, first, piece);
+          break;
+        }
+        at += piece->Len;
+      }
+    }
+  }
   if (!FPendingParseLine) FPendingParseLine = first;
   FlagForReparse(first);
   if (wrap) UpdateFormat(first, last);
@@ -227,6 +259,18 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
   std::string& joined = FBuildBuffer;
   joined.assign(line->Data(), start - lineStart);
   bool keepTrack = !joined.empty() || line == tailLine;
+  // With only blanks before it on its line, the deletion takes that line's text: the line it
+  // ends in goes on in the joined segment, and so does that line's track.
+  TLine* heir = nullptr;
+  if (tailLine && tailLine != line && !line->IsContinuation() && OnlyBlanks(joined)) {
+    heir = tailLine;
+    while (heir != line && heir->IsContinuation() && heir->Prev()) heir = heir->Prev();
+    if (heir == line || !FStore->Track(heir)) heir = nullptr;
+  }
+  if (heir) {
+    keepTrack = true;
+    MoveTrack(*FStore, FTrackManager, heir, line);
+  }
   if (tailLine) joined.append(tailLine->Data() + (end - tailStart), tailLine->Len - (end - tailStart));
   TDeletedRows rows{true, tailLine && tailStart >= start ? tailStart : -1, lineStart};
 

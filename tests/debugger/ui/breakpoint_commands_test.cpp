@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "editor/control/caret_control.h"
+#include "editor/control/messages.h"
 
 #include "debugger/inspect/break_placement.h"
 #include "debugger/ui/debug_test_host.h"
@@ -60,7 +61,7 @@ TEST(BreakpointCommands, Placement) {
   f.breaks.ToggleBreakButtonClick();
   EXPECT_EQ(f.prompter.Messages().size(), 1u);
   EXPECT_EQ(f.prompter.Messages()[0].Caption, "Quillmate");
-  EXPECT_FALSE(f.breaks.SuppressEditorEvents());
+  EXPECT_FALSE(c.GetModified());  // marks are no change of the text
 }
 
 TEST(BreakpointCommands, GutterClickSelectsWithMarginStyleOne) {
@@ -169,4 +170,47 @@ TEST(BreakpointCommands, TimerMarks) {
   f.host.CaretTo(0, 5);
   f.breaks.ToggleTimer1Click();
   EXPECT_TRUE(f.host.Ctl(0).LineHasGlyph(dgTimerMark, 5));
+}
+
+// The tab's list is what the gutter and the paused marks show; edits move it through the
+// editor's line tracks; an emptied text takes every tab's breakpoints.
+TEST(BreakpointCommands, TheListIsTheMarksThroughEdits) {
+  TDebugFixture f;
+  f.host.AddEditorTab("Main Script", kScript);
+  f.host.AddEditorTab("two.pl", kScript);
+  TVizodiVidu& c = f.host.Ctl(0);
+  c.OnTextChange = [&](TObject*, int32_t start, int32_t extent) { f.breaks.TextChanged(c, 0, start, extent); };
+  auto replace = [&](int32_t from, int32_t to, std::string_view text) {
+    TChRange range{from, to};
+    c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+    c.Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&text));
+  };
+  f.host.CaretTo(0, 2);
+  f.breaks.ToggleBreakButtonClick();
+  f.host.CaretTo(1, 5);
+  f.breaks.ToggleBreakButtonClick();
+
+  // Two lines typed before line 2's text: the breakpoint and its glyph go down with it.
+  const int32_t line2 = c.Perform(EM_LINEINDEX, 1, 0);
+  replace(line2, line2, "my $a;\rmy $b;\r");
+  EXPECT_EQ(Rows(f, 0), std::vector<int>{4});
+  EXPECT_TRUE(c.LineHasGlyph(dgBreakpoint, 4));
+  EXPECT_FALSE(c.LineHasGlyph(dgBreakpoint, 2));
+
+  // The paused marks ask the list, not the gutter: a stray glyph makes no breakpoint.
+  c.AddLineGlyph(dgBreakpoint, 1);
+  f.breaks.ShowPausedMarks(0, 1);
+  EXPECT_TRUE(c.LineHasGlyph(dgPausedLine, 1));
+  EXPECT_FALSE(c.LineHasGlyph(dgBreakOnPaused, 1));
+  f.breaks.ClearPausedMarks(0, 1);
+  f.breaks.ShowPausedMarks(0, 4);
+  EXPECT_TRUE(c.LineHasGlyph(dgBreakOnPaused, 4));
+  f.breaks.ClearPausedMarks(0, 4);
+
+  // The whole text deleted: no breakpoint is left in any tab.
+  replace(0, c.Perform(WM_GETTEXTLENGTH, 0, 0), "");
+  EXPECT_TRUE(Rows(f, 0).empty());
+  EXPECT_TRUE(Rows(f, 1).empty());
+  EXPECT_FALSE(f.host.Ctl(1).LineHasGlyph(dgBreakpoint, 5));
+  c.OnTextChange = nullptr;
 }

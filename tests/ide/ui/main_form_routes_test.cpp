@@ -231,22 +231,26 @@ TEST_F(MainFormRoutes, CtrlKPPrintsTheSelectionAfterThePrintDialog) {
   EXPECT_EQ(prompter.Asked().size(), 3u);
 }
 
-TEST_F(MainFormRoutes, EachEditorKeepsItsOwnLineCountAndChangesReachTheirOwnRecord) {
+TEST_F(MainFormRoutes, EachEditorsChangesReachTheirOwnRecord) {
   TIdeState& s = form->State();
   std::string forty;
-  for (int i = 1; i <= 40; ++i) forty += "line " + std::to_string(i) + "\r";
+  for (int i = 1; i <= 40; ++i) forty += "$line = " + std::to_string(i) + ";\r";
   Editor(0).LoadText(forty);
+  editor_rec* first = s.documents.Record(0);
+  for (int line : {10, 20}) {
+    PlaceCaretOnScriptLine(Editor(0), line);
+    form->MenuItem("ToggleBreakpointatCursor1")->trigger();
+  }
+  ASSERT_EQ(Breakpoints(*first), (std::vector<int>{10, 20}));
   editor_rec* second = s.documents.PlaceNewRecord();
   ASSERT_NE(second, nullptr);
-  Editor(1).LoadText("a\rb\rc\r");
-  editor_rec* first = s.documents.Record(0);
-  first->breakpoints.Set(10, "");
-  first->breakpoints.Set(20, "");
+  Editor(1).LoadText("$a;\r$b;\r$c;\r");
 
   // An edit in the second tab, then a first edit after switching back that adds no line.
   Pages()->setCurrentWidget(form->ScriptSheet(1));
   Editor(1).SetSelStart(0);
   Editor(1).SetSelText("new\r");
+  EXPECT_EQ(Breakpoints(*first), (std::vector<int>{10, 20}));
   Pages()->setCurrentWidget(form->ScriptSheet(0));
   ASSERT_EQ(s.documents.activeDocument, 0);
   Editor(0).SetSelStart(0);
@@ -256,12 +260,14 @@ TEST_F(MainFormRoutes, EachEditorKeepsItsOwnLineCountAndChangesReachTheirOwnReco
 
   Editor(1).SetSelStart(0);
   Editor(1).SetSelText("more\r");
+  EXPECT_EQ(Breakpoints(*first), (std::vector<int>{10, 20}));
 
   // Three lines removed at line 10 in the active tab.
-  Editor(0).SetSelStart(Editor(0).Text().find("line 10"));
-  Editor(0).SetSelLength(Editor(0).Text().find("line 13") - Editor(0).Text().find("line 10"));
+  Editor(0).SetSelStart(Editor(0).Text().find("$line = 10;"));
+  Editor(0).SetSelLength(Editor(0).Text().find("$line = 13;") - Editor(0).Text().find("$line = 10;"));
   Editor(0).SetSelText("");
   EXPECT_EQ(Breakpoints(*first), (std::vector<int>{17}));
+  EXPECT_TRUE(Breakpoints(*second).empty());
 }
 
 // With word wrap on, typing that gives a line another row moves no mark, and lines inserted

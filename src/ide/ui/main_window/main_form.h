@@ -212,8 +212,6 @@ class TMainForm : public QMainWindow,
   void RichEdit0SelectionChange();
   // EDITOR's text changed at START by EXTENT characters (negative: removed).
   void RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int32_t extent);
-  // Marks following edited lines: the glyphs of the script lines a change touched, from the marks.
-  void RepaintMarkGlyphs(TVizodiVidu& c, editor_rec& rec, int tab, int from, int to);
   void RichEdit0KeyUp();
   void FormActivate();
   void FormResize();
@@ -432,7 +430,6 @@ class TMainForm : public QMainWindow,
   std::map<std::string, QMenu*> menus_;
 
   // ---- Window state
-  std::map<const TScriptEditorWidget*, int> lineCounts_;  // each editor's count at its last change
   bool shown_ = false;
   bool closing_ = false;
   bool templatesUnreadable_ = false;    // templates.txt failed to load: never written over

@@ -19,7 +19,6 @@
 #include "editor/control/messages.h"
 #include "editor/ui/qt_printer.h"
 #include "ide/documents/document_commands.h"
-#include "ide/editing/text_change_upkeep.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/main_window/about_form.h"
 #include "ide/ui/main_window/main_form.h"
@@ -284,22 +283,11 @@ void TMainForm::RichEdit0SelectionChange() {
   SetStatusPanel(1, c.GetModified() ? "MODIFIED" : "");
 }
 
-// The editor keeps a row's glyphs with the segment it reuses, which is not always the one
-// the text went to: script lines FROM to TO show exactly the breakpoints and timer marks kept.
-void TMainForm::RepaintMarkGlyphs(TVizodiVidu& c, editor_rec& rec, int tab, int from, int to) {
-  for (int line = from; line <= to && line <= ScriptLineCount(c); ++line) {
-    TBreakpointCommands::ShowBreakpointGlyph(c, rec.breakpoints, line);
-    RemoveScriptLineGlyph(c, dgTimerMark, line);
-    if (state_->timerMarks.Find({tab, line}) >= 0) AddScriptLineGlyph(c, dgTimerMark, line);
-  }
-}
-
 // The find commands keep no copy of the text (they search the editor itself), so a change
 // has no copy to drop; nor need Replace All be told apart from typing.
-void TMainForm::RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int32_t /*extent*/) {
+void TMainForm::RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int32_t extent) {
   TIdeState& s = *state_;
-  // The breakpoint commands mark lines without changing the text.
-  if (s.editorEventsSuppressed || breaks_->SuppressEditorEvents()) return;
+  if (s.editorEventsSuppressed) return;
   // The record of the editor that changed, which need not be the active one (a tab
   // reloaded in the background).
   const int tab = ScriptIndexOfEditor(editor);
@@ -315,25 +303,5 @@ void TMainForm::RichEdit0Change(TScriptEditorWidget* editor, int32_t start, int3
   }
   // A Tab-key block indent moves no line.
   if (editing_->TabIndentRunning()) return;
-  int& last = lineCounts_[editor];
-  // Lines, not rows: re-wrapping changes the rows of a line and moves no mark.
-  const int count = ScriptLineCount(c);
-  if (count == last) return;
-  // Marks move only when lines come or go. Measured from where the change started: the
-  // caret ends after inserted text, which would leave a mark on a new empty row while its
-  // line's text moved below.
-  const TLineInfo info = c.InfoFromIndex(start);
-  TChangeStart at{ScriptLineOfRow(c, info.Row + 1), !info.Line || !info.Line->IsContinuation()};
-  if (info.Line && at.beforeText) {
-    const std::string_view text = info.Line->Text();
-    for (int32_t i = 0; i < start - info.Start && i < static_cast<int32_t>(text.size()); ++i)
-      if (text[static_cast<size_t>(i)] != ' ' && text[static_cast<size_t>(i)] != '\t') at.beforeText = false;
-  }
-  const int before = last;
-  const TLineCountChange change = FollowLineCount(*rec, tab, s.timerMarks, last, count, at);
-  if (change.clearAll) {
-    breaks_->ClearallBreakpoints1Click();
-    return;
-  }
-  RepaintMarkGlyphs(c, *rec, tab, at.row, at.row + std::max(last - before, 0));
+  breaks_->TextChanged(c, tab, start, extent);
 }
