@@ -1,23 +1,5 @@
 #include "cgi/browser/run_hand_off.h"
 
-TSimQueryInput TRunHandOff::QueryInput(const std::vector<TPanelEntry>& entries, bool testInBrowser,
-                                       const std::string& pathInfo) {
-  // The first tab of a starting run takes the fields that waited for it.
-  if (testInBrowser && pendingFields_) runFields_ = *std::exchange(pendingFields_, std::nullopt);
-  return SimQueryInputFrom(entries, pathInfo, testInBrowser, runFields_);
-}
-
-TSimulatedQuery TRunHandOff::RunQuery(const std::vector<TPanelEntry>& entries, bool testInBrowser,
-                                      const std::string& pathInfo) {
-  TSimulatedQuery q = BuildSimulatedQuery(QueryInput(entries, testInBrowser, pathInfo));
-  // Every tab of a run rebuilds the same query: the project file is written once.
-  if (!testInBrowser && !q.inputs.empty() && q.inputs != lastInputs_) {
-    host_.WriteInputs(q.inputs);
-    lastInputs_ = q.inputs;
-  }
-  return q;
-}
-
 void TRunHandOff::RunEnded(std::string_view output, bool errorsVisible, const TBrowserTestOptions& options) {
   StopReset();
   if (!options.testInBrowser || errorsVisible) return;
@@ -32,8 +14,7 @@ void TRunHandOff::RunEnded(std::string_view output, bool errorsVisible, const TB
 
 void TRunHandOff::StopReset() {
   browserRunActive_ = false;
-  runFields_.clear();
-  lastInputs_.clear();
+  inputs_.RunReset();
 }
 
 TBrowserFormResult TRunHandOff::PrepareBrowserForm(const TBrowserFormRequest& request, bool launch) {
@@ -77,7 +58,7 @@ bool TRunHandOff::RunScriptFromBrowser(const std::string& scriptName, bool run, 
   }
   if (!run) return true;
   tracker_.ClearFormFlag();
-  pendingFields_ = std::move(fields);
+  inputs_.Submit(std::move(fields));
   browserRunActive_ = true;
   host_.StartRun(options.stopAtFirst || !options.testInBrowser);
   messageShown_ = false;

@@ -1,13 +1,8 @@
 #pragma once
-// Between a run and the CGI side of the IDE. At a run's start: the query it takes (the
-// simulation panel's entries, or in a browser test the fields the browser submitted) and the
-// values it leaves in the project's INPUTS. At its end: in a browser test, its output goes to
+// Between a run and the browser test. At a run's end: in a browser test, its output goes to
 // the browser as a page whose forms submit back. In between, the browser test's poll: the
-// addresses the browser shows, and the submission that makes its script the main one and runs
-// it.
-//
-// The submitted fields are kept apart from what Stop/Reset empties until the run they belong
-// to starts, so no reset between the submission and that start can lose them.
+// addresses the browser shows, and the submission that makes its script the main one, hands
+// the submitted fields to the form's values (TFormInputs) and runs it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,16 +11,12 @@
 
 #include "cgi/browser/browser_address_tracker.h"
 #include "cgi/browser/browser_form_files.h"
-#include "cgi/simulation/simulated_query.h"
-#include "cgi/simulation/simulation_panel_model.h"
+#include "cgi/simulation/form_inputs.h"
 
 // What the hand-off asks of the IDE.
 class IRunHandOffHost {
  public:
   virtual ~IRunHandOffHost() = default;
-  // The values to remember in section INPUTS of the main script's project (none is written
-  // without a project file).
-  virtual void WriteInputs(const std::vector<std::pair<std::string, std::string>>& values) = 0;
   // A message box captioned "Quillmate".
   virtual void ShowMessage(const std::string& text) = 0;
   // The first open tab whose caption equals NAME without regard to case; -1 when none.
@@ -53,22 +44,13 @@ struct TBrowserTestOptions {
 
 class TRunHandOff {
  public:
-  explicit TRunHandOff(IRunHandOffHost& host) : host_(host) {}
-
-  // ---- A run's start
-  // The query input of the run that is starting: in a browser test the fields submitted for
-  // it (the same for every tab of the run), else the panel's ENTRIES.
-  TSimQueryInput QueryInput(const std::vector<TPanelEntry>& entries, bool testInBrowser,
-                            const std::string& pathInfo);
-  // The query of QueryInput, with the values it remembers written to INPUTS.
-  TSimulatedQuery RunQuery(const std::vector<TPanelEntry>& entries, bool testInBrowser,
-                           const std::string& pathInfo);
+  TRunHandOff(IRunHandOffHost& host, TFormInputs& inputs) : host_(host), inputs_(inputs) {}
 
   // ---- A run's end and Stop/Reset
   // The run has ended (and been reset). In a browser test with no error list showing, OUTPUT
   // goes to the browser (qmform2.htm with a form, else qmout.htm).
   void RunEnded(std::string_view output, bool errorsVisible, const TBrowserTestOptions& options);
-  // Stop/Reset: the browser-run flag and the run's query are cleared; submitted fields whose
+  // Stop/Reset: the browser-run flag and the run's fields are cleared; submitted fields whose
   // run has not started yet stay.
   void StopReset();
   bool BrowserRunActive() const { return browserRunActive_; }
@@ -91,15 +73,11 @@ class TRunHandOff {
                             const TBrowserTestOptions& options);
 
   const TBrowserAddressTracker& Tracker() const { return tracker_; }
-  // The fields that wait for their run (nullopt when none).
-  const std::optional<std::string>& PendingFields() const { return pendingFields_; }
 
  private:
   IRunHandOffHost& host_;
+  TFormInputs& inputs_;
   TBrowserAddressTracker tracker_;
-  std::optional<std::string> pendingFields_;  // submitted; their run has not started
-  std::string runFields_;                     // the fields of the run under way
   bool browserRunActive_ = false;
   bool messageShown_ = false;
-  std::vector<std::pair<std::string, std::string>> lastInputs_;  // written at this run's start
 };

@@ -6,8 +6,9 @@
 #include "support/temp_dir.h"
 
 namespace {
-// The IDE as the hand-off sees it: open tabs by caption, and a log of what was asked.
-class RecordingHost : public IRunHandOffHost {
+// The IDE as the hand-off sees it: open tabs by caption, the form's values with a store that
+// records what is saved, and a log of what was asked.
+class RecordingHost : public IRunHandOffHost, public IFormInputStore {
  public:
   std::vector<std::string> tabs{"main.cgi"};
   int mainTab = 0;
@@ -18,7 +19,10 @@ class RecordingHost : public IRunHandOffHost {
   // What the run's start read (the query of its first tab).
   std::vector<std::string> runQueries;
 
-  void WriteInputs(const std::vector<std::pair<std::string, std::string>>& v) override { inputs.push_back(v); }
+  TFormInputs values{*this};
+
+  void ReadSaved(const std::function<void(const TSavedInput&)>& read) override { read(TSavedInput()); }
+  void WriteSaved(const TFieldValues& v) override { inputs.push_back(v); }
   void ShowMessage(const std::string& text) override { log.push_back("message " + text); }
   int FindTab(const std::string& name) override {
     for (size_t i = 0; i < tabs.size(); ++i)
@@ -39,8 +43,8 @@ class RecordingHost : public IRunHandOffHost {
   void StartRun(bool stepInto) override {
     log.push_back(stepInto ? "step" : "run");
     // The run start asks once per tab; a reset in between would not lose the fields.
-    runQueries.push_back(handOff->RunQuery({}, true, "").raw);
-    runQueries.push_back(handOff->RunQuery({}, true, "").raw);
+    runQueries.push_back(values.RunQuery({}, true, "").raw);
+    runQueries.push_back(values.RunQuery({}, true, "").raw);
   }
   void OpenInBrowser(const std::string& path) override { log.push_back("open " + path); }
 };
@@ -73,7 +77,7 @@ TBrowserTestOptions BrowserOn(bool stopAtFirst = true) {
 TEST(RunHandOff, ASubmissionResetsFirstThenRunsItsScriptWithTheFields) {
   RecordingHost host;
   host.tabs = {"main.cgi", "Form.CGI"};
-  TRunHandOff h(host);
+  TRunHandOff h(host, host.values);
   host.handOff = &h;
   TempDir dir;
   const std::string token = Written(h, dir, "Form.cgi");
@@ -91,7 +95,7 @@ TEST(RunHandOff, ASubmissionResetsFirstThenRunsItsScriptWithTheFields) {
   h.Tick(BrowserOn());
   EXPECT_TRUE(host.log.empty());
   // The next run (a plain Run in browser-test mode) has no fields left over.
-  EXPECT_EQ(h.RunQuery({}, true, "").raw, "");
+  EXPECT_EQ(host.values.RunQuery({}, true, "").raw, "");
 }
 
 // The page of a form for t.cgi navigates by itself to addresses of its making: nothing runs.
@@ -99,7 +103,7 @@ TEST(RunHandOff, ASubmissionResetsFirstThenRunsItsScriptWithTheFields) {
 TEST(RunHandOff, OnlyASubmissionOfTheDisplayedFormRunsAndItRunsTheDisplayedScript) {
   RecordingHost host;
   host.tabs = {"main.cgi", "t.cgi", "other.pl"};
-  TRunHandOff h(host);
+  TRunHandOff h(host, host.values);
   host.handOff = &h;
   TempDir dir;
   const std::string token = Written(h, dir, "t.cgi");
@@ -129,7 +133,7 @@ TEST(RunHandOff, RunOrStepFollowsStopAtFirstAndTheBrowserBox) {
   } cases[] = {{true, true, "step"}, {false, true, "run"}, {false, false, "step"}};
   for (const auto& c : cases) {
     RecordingHost host;
-    TRunHandOff h(host);
+    TRunHandOff h(host, host.values);
     host.handOff = &h;
     TBrowserTestOptions o = BrowserOn(c.stopAtFirst);
     o.testInBrowser = c.testInBrowser;
@@ -141,7 +145,7 @@ TEST(RunHandOff, RunOrStepFollowsStopAtFirstAndTheBrowserBox) {
 TEST(RunHandOff, AReloadIsNoSubmission) {
   TempDir dir;
   RecordingHost host;
-  TRunHandOff h(host);
+  TRunHandOff h(host, host.values);
   host.handOff = &h;
   h.AddressPolled(Shown(dir, "qmform.htm"));
   h.AddressPolled(Shown(dir, "QMFORM.htm?x=1"));  // the same page, reloaded
@@ -152,7 +156,7 @@ TEST(RunHandOff, AReloadIsNoSubmission) {
 
 TEST(RunHandOff, AScriptNotOpenIsOneMessageThenRunsOnceOpened) {
   RecordingHost host;
-  TRunHandOff h(host);
+  TRunHandOff h(host, host.values);
   host.handOff = &h;
   TempDir dir;
   const std::string token = Written(h, dir, "other.cgi", 1);
@@ -171,7 +175,7 @@ TEST(RunHandOff, AScriptThatDoesNotBecomeTheMainScriptIsNotRun) {
   RecordingHost host;
   host.tabs = {"main.cgi", "form.cgi"};
   host.mainRefused = true;
-  TRunHandOff h(host);
+  TRunHandOff h(host, host.values);
   host.handOff = &h;
   TempDir dir;
   const std::string token = Written(h, dir, "form.cgi");
@@ -191,42 +195,42 @@ TEST(RunHandOff, SubmittedFieldsOutliveAResetUntilTheirRunStarts) {
   struct HeldBack : RecordingHost {
     void StartRun(bool stepInto) override { log.push_back(stepInto ? "held step" : "held run"); }
   } held;
-  TRunHandOff h2(held);
+  TRunHandOff h2(held, held.values);
   held.handOff = &h2;
   ASSERT_TRUE(h2.RunScriptFromBrowser("main.cgi", true, "n=v&", BrowserOn()));
   h2.StopReset();
   EXPECT_FALSE(h2.BrowserRunActive());
-  ASSERT_TRUE(h2.PendingFields().has_value());
-  EXPECT_EQ(h2.RunQuery({}, true, "").raw, "n=v&");
-  EXPECT_FALSE(h2.PendingFields().has_value());
+  ASSERT_TRUE(held.values.Pending().has_value());
+  EXPECT_EQ(held.values.RunQuery({}, true, "").raw, "n=v&");
+  EXPECT_FALSE(held.values.Pending().has_value());
   // Stop/Reset after the start empties the run's query.
   h2.StopReset();
-  EXPECT_EQ(h2.RunQuery({}, true, "").raw, "");
+  EXPECT_EQ(held.values.RunQuery({}, true, "").raw, "");
 }
 
 TEST(RunHandOff, PanelEntriesAreTheQueryAndTheirValuesGoToInputsOncePerRun) {
   RecordingHost host;
-  TRunHandOff h(host);
+  TRunHandOff h(host, host.values);
   host.handOff = &h;
   std::vector<TPanelEntry> entries(2);
   entries[0].value = {"name", ftText, "John Smith & Co", false, {}};
   entries[1].control = TPanelControl::CheckBox;
   entries[1].value = {"subscribe", ftCheckBox, "on", true, {}};
-  for (int tab = 0; tab < 3; ++tab) EXPECT_EQ(h.RunQuery(entries, false, "/p").raw, "name=John+Smith+%26+Co&subscribe=on&");
+  for (int tab = 0; tab < 3; ++tab) EXPECT_EQ(host.values.RunQuery(entries, false, "/p").raw, "name=John+Smith+%26+Co&subscribe=on&");
   ASSERT_EQ(host.inputs.size(), 1u);
   EXPECT_EQ(host.inputs[0], (std::vector<std::pair<std::string, std::string>>{{"name", "John Smith & Co"},
                                                                              {"subscribe", "on"}}));
   h.RunEnded("", false, {});
-  h.RunQuery(entries, false, "/p");
+  host.values.RunQuery(entries, false, "/p");
   EXPECT_EQ(host.inputs.size(), 2u);  // the next run writes them again
   // In a browser test the panel is not the query.
-  EXPECT_EQ(h.RunQuery(entries, true, "/p").raw, "");
+  EXPECT_EQ(host.values.RunQuery(entries, true, "/p").raw, "");
 }
 
 TEST(RunHandOff, TheRunEndSendsTheOutputToTheBrowserWithoutErrorList) {
   TempDir dir;
   RecordingHost host;
-  TRunHandOff h(host);
+  TRunHandOff h(host, host.values);
   host.handOff = &h;
   TBrowserTestOptions o = BrowserOn();
   o.debug2Folder = dir.file("DEBUG2") + "/";

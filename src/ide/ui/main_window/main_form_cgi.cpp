@@ -56,7 +56,7 @@ QLabel* WrappedLabel(const char* text, QWidget* parent) {
 }
 }  // namespace
 
-TMainFormCgi::TMainFormCgi(ICgiHost& host, QObject* parent) : QObject(parent), host_(host), handOff_(*this) {
+TMainFormCgi::TMainFormCgi(ICgiHost& host, QObject* parent) : QObject(parent), host_(host) {
   const TSettings& s = host_.State().settings;
   browserOptions.browserCommand = s.browser;
   browserOptions.profileFolder = Debug2() + "browser-profile";
@@ -241,7 +241,7 @@ TBrowserTestOptions TMainFormCgi::Options() const {
 }
 
 TSimulatedQuery TMainFormCgi::RunQuery(const std::string& pathInfo) {
-  return handOff_.RunQuery(ScrollBox1->Entries(), TestInBrowser(), pathInfo);
+  return inputs_.RunQuery(ScrollBox1->Entries(), TestInBrowser(), pathInfo);
 }
 
 std::string TMainFormCgi::OutputText() const { return WithLfLineEnds(host_.OutputText()); }
@@ -263,7 +263,6 @@ void TMainFormCgi::InputPageShown() {
 }
 
 void TMainFormCgi::BuildFormSimulationPanel() {
-  const TIdeState& st = host_.State();
   builtForMode_ = host_.InputMode();
   const bool formSimulation = builtForMode_ == imFormSimulation;
   if (!formSimulation || TestInBrowser()) {
@@ -271,19 +270,7 @@ void TMainFormCgi::BuildFormSimulationPanel() {
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TSavedInput saved;
-  std::unique_ptr<TProfileFile> project;
-  if (!st.projectFilePath.empty()) {
-    project = std::make_unique<TProfileFile>(st.projectFilePath);
-    project->BeginBatch();
-    saved = [&](const std::string& name) -> std::optional<std::string> {
-      std::string v = ReadProjectValue(*project, kInputsSection, name, kNoSavedValue, kInputValueMax);
-      if (v == kNoSavedValue) return std::nullopt;
-      return v;
-    };
-  }
-  ScrollBox1->Rebuild(PanelEntriesFor(host_.Fields(), saved, true, false));
-  if (project) project->EndBatch();
+  ScrollBox1->Rebuild(inputs_.PanelEntries(host_.Fields(), formSimulation, TestInBrowser()));
   QApplication::restoreOverrideCursor();
 }
 
@@ -454,9 +441,25 @@ void TMainFormCgi::FieldPalette1Click() {
   if (!message.empty()) ShowMessage(message);
 }
 
-// ---- IRunHandOffHost -----------------------------------------------------------------------
+// ---- IFormInputStore ------------------------------------------------------------------------
 
-void TMainFormCgi::WriteInputs(const std::vector<std::pair<std::string, std::string>>& values) {
+void TMainFormCgi::ReadSaved(const std::function<void(const TSavedInput&)>& read) {
+  const std::string& path = host_.State().projectFilePath;
+  if (path.empty()) {
+    read(TSavedInput());
+    return;
+  }
+  TProfileFile project(path);
+  project.BeginBatch();
+  read([&](const std::string& name) -> std::optional<std::string> {
+    std::string v = ReadProjectValue(project, kInputsSection, name, kNoSavedValue, kInputValueMax);
+    if (v == kNoSavedValue) return std::nullopt;
+    return v;
+  });
+  project.EndBatch();
+}
+
+void TMainFormCgi::WriteSaved(const TFieldValues& values) {
   const std::string& path = host_.State().projectFilePath;
   if (!ContainsText(path, kProjectExt)) return;
   TProfileFile file(path, ProjectAccess(host_.State().mainScriptPath));
@@ -465,6 +468,8 @@ void TMainFormCgi::WriteInputs(const std::vector<std::pair<std::string, std::str
     WriteProjectValue(file, kInputsSection, name, value.substr(0, kInputValueMax - 1));
   file.EndBatch();
 }
+
+// ---- IRunHandOffHost -----------------------------------------------------------------------
 
 void TMainFormCgi::ShowMessage(const std::string& text) {
   TMessageBoxRequest request;

@@ -22,7 +22,7 @@ class TSimulationPanel;
 
 // The window places InputArea() on its Input Values page and OutputBar() above its output
 // pane; everything else goes through ICgiHost.
-class TMainFormCgi : public QObject, public IRunHandOffHost {
+class TMainFormCgi : public QObject, public IRunHandOffHost, public IFormInputStore {
   Q_OBJECT
  public:
   TMainFormCgi(ICgiHost& host, QObject* parent);
@@ -32,6 +32,7 @@ class TMainFormCgi : public QObject, public IRunHandOffHost {
   QWidget* OutputBar() const { return OutputBar_; }
 
   TRunHandOff& HandOff() { return handOff_; }
+  TFormInputs& Inputs() { return inputs_; }
   // The browser of the browser test, made at its first use with BROWSEROPTIONS (tests make it
   // headless); null until then.
   TBrowserSession* Browser() const { return browser_.get(); }
@@ -86,8 +87,11 @@ class TMainFormCgi : public QObject, public IRunHandOffHost {
   QLineEdit* EditChain = nullptr;
   QTimer TimerBrowser;
 
+  // IFormInputStore: section INPUTS of the main script's project
+  void ReadSaved(const std::function<void(const TSavedInput&)>& read) override;
+  void WriteSaved(const TFieldValues& values) override;
+
   // IRunHandOffHost
-  void WriteInputs(const std::vector<std::pair<std::string, std::string>>& values) override;
   void ShowMessage(const std::string& text) override;
   int FindTab(const std::string& name) override;
   int MainTab() override;
@@ -107,7 +111,8 @@ class TMainFormCgi : public QObject, public IRunHandOffHost {
   ICgiHost& host_;
   QWidget* InputArea_ = nullptr;  // what this part puts on the Input Values page
   QWidget* OutputBar_ = nullptr;  // and above the output pane
-  TRunHandOff handOff_;
+  TFormInputs inputs_{*this};
+  TRunHandOff handOff_{*this, inputs_};
   std::unique_ptr<TBrowserSession> browser_;
   int builtForMode_ = -1;
 };
