@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <filesystem>
 #include <optional>
 
@@ -18,6 +19,7 @@
 #include "ide/ui/main_form_fixture.h"
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/main_form_cgi.h"
+#include "ide/ui/documents/select_script_form.h"
 #include "platform/profile.h"
 #include "support/widget_input.h"
 
@@ -81,6 +83,32 @@ class CgiWizardChain : public ::testing::Test, public MainFormFixture {
     RunWizard([&](TForm1& w) {
       for (int i = 0; i < w.ComboBox1->count(); ++i) shown.push_back(w.ComboBox1->itemText(i).toStdString());
     });
+    return shown;
+  }
+  // Select Active Script from the menu, CAPTION chosen in its list and Ok pressed.
+  void SelectActive(const std::string& caption) {
+    bool chosen = false;
+    QTimer::singleShot(0, form.get(), [&] {
+      auto* d = qobject_cast<TFormSelectScript*>(QApplication::activeModalWidget());
+      if (!d) return;
+      const auto found = d->ListBox1->findItems(QString::fromStdString(caption), Qt::MatchExactly);
+      if (found.size() != 1) return d->reject();
+      d->ListBox1->setCurrentItem(found[0]);
+      d->Button1Click();
+      chosen = true;
+    });
+    Click("SelectActiveScript1");
+    EXPECT_TRUE(chosen) << caption;
+  }
+  // What the simulation panel shows, entry by entry.
+  std::vector<std::string> PanelValues() {
+    Pages()->setCurrentWidget(Page("TabSheet2"));
+    std::vector<std::string> shown;
+    for (int i = 0; i < Panel().Count(); ++i) {
+      if (auto* edit = qobject_cast<QLineEdit*>(Panel().Input(i))) shown.push_back(edit->text().toStdString());
+      else if (auto* memo = qobject_cast<QPlainTextEdit*>(Panel().Input(i))) shown.push_back(memo->toPlainText().toStdString());
+      else shown.push_back("?");
+    }
     return shown;
   }
   bool RunToEnd() {
@@ -201,4 +229,63 @@ TEST_F(CgiWizardChain, TheScriptReadsExactlyTheFieldsOfItsForm) {
   EXPECT_FALSE(Contains(Script(), "$field{'x'}"));
   Pages()->setCurrentWidget(Page("TabSheet2"));
   EXPECT_EQ(Panel().Count(), 300);
+}
+
+// The values of the script's fields, as the user typed them or as a chain brought them, come
+// back after another script was the main one for a while; the chain changes the values, never
+// the fields.
+TEST_F(CgiWizardChain, FieldValuesComeBackThroughSelectActiveScriptAndTheChain) {
+  const std::string script = dir.write("work/contact.cgi", "");
+  const std::string other = dir.write("work/other.pl", "print 1;\n");
+  const std::string formFile = dir.write("work/contact.htm", kContactForm);
+  const std::string answerPage = dir.write("work/answer.htm", kAnswerPage);
+  prompter.AnswerOpen(script);
+  Click("OpenScript1");
+  RunWizard([&](TForm1& w) {
+    SelectForm(w, prompter, formFile);
+    w.PageControl1->setCurrentIndex(4);
+    prompter.AnswerOpen(answerPage);
+    ClickOn(w.ButtonHTMLOuput);
+    ClickOn(w.ButtonFinish);
+  });
+  form->Button("SaveButton")->trigger();
+  prompter.AnswerOpen(other);
+  Click("OpenScript1");
+  ASSERT_EQ(form->State().mainScriptPath, script);
+
+  Pages()->setCurrentWidget(Page("TabSheet2"));
+  ASSERT_EQ(Panel().Count(), 6);
+  TypeInto(Panel().Input(0), "Ann");
+  TypeInto(Panel().Input(2 + 1), "555");
+  ASSERT_TRUE(RunToEnd());
+  const std::vector<std::string> typed = PanelValues();
+  EXPECT_EQ(typed[0], "Ann");
+  EXPECT_EQ(typed[3], "555");
+
+  SelectActive("other.pl");
+  ASSERT_EQ(form->State().mainScriptPath, other);
+  EXPECT_TRUE(PanelValues().empty());
+  SelectActive("contact.cgi");
+  ASSERT_EQ(form->State().mainScriptPath, script);
+  EXPECT_EQ(PanelValues(), typed);
+
+  // The run's output chained into the script: its two values fill the panel; run, they are
+  // the script's values from then on, under its own six fields.
+  prompter.AnswerOpen(script);
+  ClickOn(Cgi().ButtonChain);
+  ClickOn(Cgi().ButtonChainGo);
+  ASSERT_EQ(PanelValues(), (std::vector<std::string>{"Ann", ""}));
+  auto* message = qobject_cast<QLineEdit*>(Panel().Input(1));
+  ASSERT_NE(message, nullptr);
+  TypeInto(message, "hello");
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(form->Fields().Count(), 6);
+  SelectActive("other.pl");
+  SelectActive("contact.cgi");
+  const std::vector<std::string> back = PanelValues();
+  ASSERT_EQ(back.size(), 6u);
+  EXPECT_EQ(back[0], "Ann");
+  EXPECT_EQ(back[3], "555");
+  EXPECT_EQ(back[4], "hello");  // the text area the chained one-line field stood for
+  EXPECT_TRUE(prompter.Messages().empty());
 }
