@@ -427,7 +427,13 @@ class TCustomVizodiVidu : public TObject,
   // leaves the file as it was and Modified as it was.
   void SaveToFile(const std::string& fileName);
   // Writes the whole text to STREAM in SaveFormat; EFileSaveError when the stream fails.
-  void WriteSaveFormat(TStream& stream);
+  // WRITTEN, when given, receives the bytes of a plain save that kept line ends of the file.
+  void WriteSaveFormat(TStream& stream, std::string* written = nullptr);
+  // The whole text as a save writes it, plain with line ends as FLAGS say (efUNIX: LF; efCRLF:
+  // CR LF), the lone CRs and LF CR pairs of the text last loaded or saved kept on the lines not
+  // edited since. TextSaved(bytes) tells the control that BYTES are now the file's.
+  std::string FileText(int32_t flags);
+  void TextSaved(std::string_view bytes);
   // The display formats' fonts made again; nothing to release.
   void RegisterFormats() { FSettings->RefreshResources(); }
   void ReleaseFormats() {}

@@ -11,6 +11,7 @@
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
+#include "editor/transfer/own_line_ends.h"
 #include "platform/atomic_file.h"
 #include "platform/stream.h"
 
@@ -100,6 +101,19 @@ void TCustomVizodiVidu::LoadText(std::string_view bytes) {
   if (redraw) Perform(WM_SETREDRAW, 1, 0);
   DoUndoNotify(uoEmpty);
   UpdateScrollBars();
+  TextSaved(bytes);
+}
+
+void TCustomVizodiVidu::TextSaved(std::string_view bytes) {
+  if (HasOwnLineEnds(bytes)) FOwnLineEnds.assign(bytes);
+  else std::string().swap(FOwnLineEnds);
+}
+
+std::string TCustomVizodiVidu::FileText(int32_t flags) {
+  TMemoryStream stream;
+  ExportTo(stream, flags & (efCRLF | efUNIX), {0, FStore->NumChars});
+  std::string text = stream.TakeBytes();
+  return FOwnLineEnds.empty() ? text : KeepOwnLineEnds(FOwnLineEnds, text);
 }
 
 void TCustomVizodiVidu::LoadFromStream(TStream& stream) {
@@ -138,12 +152,18 @@ void TCustomVizodiVidu::LoadFromFile(const std::string& fileName) {
   if (HasOption(smoTitleAsFilename)) FFileName = fileName;
 }
 
-void TCustomVizodiVidu::WriteSaveFormat(TStream& stream) {
+void TCustomVizodiVidu::WriteSaveFormat(TStream& stream, std::string* written) {
   int32_t flags = FStore->SelLineStyle == lsCRLF ? efCRLF : 0;
   if (FSaveFormat == sfRTF) flags = efRTF;
   if (FSaveFormat == sfHTML) flags = efHTML;
   if (FSaveFormat == sfUNIX) flags = efUNIX;
   try {
+    if (!(flags & (efRTF | efHTML)) && !FOwnLineEnds.empty()) {
+      std::string text = FileText(flags);
+      stream.WriteBuffer(text);
+      if (written) *written = std::move(text);
+      return;
+    }
     ExportTo(stream, flags, {0, FStore->NumChars});
   } catch (const EStreamError&) {
     throw EFileSaveError(SCouldNotSave);
@@ -156,6 +176,9 @@ void TCustomVizodiVidu::SaveToStream(TStream* stream) {
 }
 
 void TCustomVizodiVidu::SaveToFile(const std::string& fileName) {
-  SaveSelectingAll(*this, [&] { ReplaceFileFrom(fileName, [this](TStream& stream) { WriteSaveFormat(stream); }); });
+  std::string written;
+  SaveSelectingAll(*this, [&] { ReplaceFileFrom(fileName, [&](TStream& stream) { WriteSaveFormat(stream, &written); }); });
+  // What the file holds now is what later saves keep line ends from.
+  if (!FOwnLineEnds.empty()) TextSaved(written);
   if (HasOption(smoTitleAsFilename)) FFileName = fileName;
 }

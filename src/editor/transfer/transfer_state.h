@@ -15,4 +15,7 @@ struct TTransferState {
   std::string FFileName;  // the file last loaded or saved with smoTitleAsFilename; the print title
   TClipboard* FClipboard = nullptr;  // null: the process's own
   uint8_t FClipCopyFormats = smTEXT | smRTF;
+  // The text last loaded or saved as a whole, kept only when it ends lines in a way a save
+  // would change (own_line_ends.h); empty otherwise.
+  std::string FOwnLineEnds;
 };

@@ -6,12 +6,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editwin/edit_window_settings.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "ide/state/settings_file.h"
 #include "ide/ui/edit_host.h"
+#include "platform/file_stamp.h"
 
 class QAction;
 class QLabel;
@@ -130,6 +132,9 @@ class TMainForm : public QMainWindow, public TEditHost {
   void ShowError(const std::string& text);
   // Writes the text to PATH as `unixsave` says; the control's message on failure.
   bool WriteTo(const std::string& path);
+  // Whether Save may write over the file: it is still what was loaded or last saved (or is
+  // gone), or the user chose to write over another program's change.
+  bool MayWriteOver();
   void PrintEditor(bool selection);
   void FocusEditor();
   void HostComponents();
@@ -141,6 +146,8 @@ class TMainForm : public QMainWindow, public TEditHost {
   std::string installFolder_;
   std::string helpFile_;
   std::string path_;
+  // The file as it was loaded or last saved (missing included); nothing while there is no path.
+  std::optional<TFileStamp> stamp_;
   std::string appTitle_ = "QM";
   bool shown_ = false;
   std::unique_ptr<TPrompter> ownPrompter_;

@@ -47,6 +47,7 @@ void TMainForm::FormShow() {
   // Files whose save was cut off when a program ended get their old text offered back
   // before the file is read.
   OfferKeptCopies(*services_.prompter, "Quillmate");
+  if (!path_.empty()) stamp_ = FileStampOf(path_);  // before the read: a change meanwhile makes it differ
   if (!path_.empty() && (FileExists(path_) || DirectoryExists(path_))) {
     try {
       c.LoadFromFile(path_);
@@ -62,6 +63,7 @@ void TMainForm::FormShow() {
       ShowError(e.what());
       c.Clear();
       path_.clear();
+      stamp_.reset();
     }
   }
   if (!path_.empty()) ShowFileName();
@@ -87,12 +89,30 @@ bool TMainForm::WriteTo(const std::string& path) {
     ShowError(e.what());
     return false;
   }
+  stamp_ = FileStampOf(path);
   ShowModified();
   return true;
 }
 
+bool TMainForm::MayWriteOver() {
+  if (!stamp_) return true;
+  const TFileStamp now = FileStampOf(path_);
+  if (!now.Exists || now == *stamp_) return true;
+  TMessageBoxRequest ask;
+  ask.Caption = "Quillmate Editor Window";
+  ask.Text = ChangedOutsideQuestion(ExtractFileName(path_));
+  ask.Buttons = mbYesNo;
+  ask.Type = mtConfirmation;
+  ask.DefaultResult = mrNo;
+  return services_.prompter->MessageBox(ask) == mrYes;
+}
+
 bool TMainForm::Save1Click() {
   if (path_.empty()) return SaveAs1Click();
+  if (!MayWriteOver()) {
+    FocusEditor();
+    return false;
+  }
   return WriteTo(path_);
 }
 

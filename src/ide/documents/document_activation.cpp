@@ -10,6 +10,7 @@
 #include "ide/state/settings_file.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
+#include "platform/file_stamp.h"
 #include "platform/paths.h"
 #include "platform/stream.h"
 
@@ -43,6 +44,12 @@ void TDocumentCommands::Autosave() {
   for (int i = 0; i < docs_.DocumentCount(); ++i) {
     editor_rec* rec = docs_.Record(i);
     if (rec->path.empty() || !rec->editor->Modified()) continue;
+    // A file another program changed since is left to the user: the reload question when the
+    // program comes back, and the question of the next Save.
+    if (rec->stamp) {
+      const TFileStamp now = FileStampOf(rec->path);
+      if (now.Exists && now != *rec->stamp) continue;
+    }
     const std::string backup = BackupPath(rec->path);
     if (backup != rec->path) CopyToBackup(rec->path, backup);
     if (!WriteTab(i)) break;
@@ -60,6 +67,10 @@ void TDocumentCommands::CheckReloads() {
     if (!FileTime(rec->path, time)) continue;
     if (settingsFile_.ReadInt(TSetting::noModifyCheck) != 0) continue;
     if (time == rec->lastWrite) continue;
+    // The user kept the tab's text over this very state of the file: asked again only once
+    // the file changes once more.
+    const TFileStamp now = FileStampOf(rec->path);
+    if (rec->declined && now == *rec->declined) continue;
 
     const std::string name = ExtractFileName(rec->path);
     const bool modified = rec->editor->Modified();
@@ -74,11 +85,15 @@ void TDocumentCommands::CheckReloads() {
     else
       reload = Ask(Format("%s has been modified by another application. Do you want reload this file from disk?", name),
                    mbYesNo) == mrYes;
-    if (!reload) continue;
+    if (!reload) {
+      rec->declined = now;
+      continue;
+    }
     // A reload that fails keeps the text and its modified state: nothing of it is lost.
-    if (!Load(rec->editor, rec->path)) continue;
+    TFileStamp read;
+    if (!Load(rec->editor, rec->path, &read)) continue;
     rec->editor->SetModified(false);
-    rec->lastWrite = time;
+    Stamped(rec, rec->path, read);
   }
   checkingReloads_ = false;
   if (docs_.ActiveEditor) docs_.ActiveEditor->Focus();

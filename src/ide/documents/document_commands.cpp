@@ -87,8 +87,10 @@ void TDocumentCommands::Settled(IScriptEditor* editor) {
   st_.modifiedShown = false;
 }
 
-bool TDocumentCommands::Load(IScriptEditor* editor, const std::string& path) {
+bool TDocumentCommands::Load(IScriptEditor* editor, const std::string& path, TFileStamp* read) {
   OfferKeptCopies(prompter_, kAppTitle, path);
+  // Taken before the read: a change made while it reads makes the stamp differ, never match.
+  if (read) *read = FileStampOf(path);
   hooks_.BeginBusy();
   bool ok = true;
   try {
@@ -103,6 +105,12 @@ bool TDocumentCommands::Load(IScriptEditor* editor, const std::string& path) {
   // A file that is no text is shown and kept all the same; the user hears of it once.
   if (ok && FileLooksBinary(path)) ShowMessage(SMayBeBinary, mtWarning);
   return ok;
+}
+
+void TDocumentCommands::Stamped(editor_rec* rec, const std::string& path, const TFileStamp& stamp) {
+  FileTime(path, rec->lastWrite);
+  rec->stamp = stamp;
+  rec->declined.reset();
 }
 
 bool TDocumentCommands::FileTime(const std::string& path, TFileTime& time) {
@@ -223,13 +231,14 @@ editor_rec* TDocumentCommands::OpenInNewTab(const std::string& path, int isScrip
   Activate(docs_.activeDocument);
   // A tab whose file could not be read would write its empty text over the file at the next
   // Save: it is closed again.
-  if (!Load(rec->editor, path)) {
+  TFileStamp read;
+  if (!Load(rec->editor, path, &read)) {
     DiscardNewTab(docs_.activeDocument, previous);
     return nullptr;
   }
   rec->debugEnabled = DebugEnabledFor(path) ? 1 : 0;
   Settled(rec->editor);
-  FileTime(path, rec->lastWrite);
+  Stamped(rec, path, read);
   return rec;
 }
 
@@ -259,6 +268,8 @@ bool TDocumentCommands::ResetFirstTab() {
   hooks_.DebuggerReady();
   first->path.clear();
   first->lastWrite = {};
+  first->stamp.reset();
+  first->declined.reset();
   st_.projectFilePath.clear();
   st_.mainScriptPath.clear();
   LoadProject();
@@ -312,7 +323,8 @@ void TDocumentCommands::FileOpen(std::optional<std::string> requested) {
   // The main script moves to the first tab: the project of the one it leaves is kept first
   // (nothing changes when that cannot be written).
   if (docs_.mainScriptDocument != 0 && !SaveProject()) return;
-  if (!Load(first->editor, *path)) return;
+  TFileStamp read;
+  if (!Load(first->editor, *path, &read)) return;
 
   st_.mainScriptPath = *path;
   SetCurrentFile(*path);
@@ -321,7 +333,7 @@ void TDocumentCommands::FileOpen(std::optional<std::string> requested) {
   AddRecentFile(*path);
   Settled(first->editor);
   first->tab->SetCaption(ExtractFileName(*path));
-  FileTime(*path, first->lastWrite);
+  Stamped(first, *path, read);
   SetMainScriptDocument(0);
   hooks_.ClearWatches();
   LoadProject();

@@ -113,7 +113,14 @@ class TDocumentCommands {
   void TenFilesOpen();
   // Marks EDITOR not modified and empties status panel 1, as after every load or save.
   void Settled(IScriptEditor* editor);
-  bool Load(IScriptEditor* editor, const std::string& path);
+  // Reads PATH into EDITOR (errors shown); READ, when given, gets the file's stamp as it was
+  // read.
+  bool Load(IScriptEditor* editor, const std::string& path, TFileStamp* read = nullptr);
+  // REC now holds what PATH held as STAMP (just read or written): its write time and stamp.
+  void Stamped(editor_rec* rec, const std::string& path, const TFileStamp& stamp);
+  // Whether tab INDEX may be written over its file: the file is still what the tab loaded or
+  // last saved (or is gone), or the user chose to write over another program's change.
+  bool MayWriteOver(int index);
   // The file's last-write time into TIME; false (TIME unchanged) when it cannot be read.
   bool FileTime(const std::string& path, TFileTime& time);
   void SetCurrentFile(const std::string& path);

@@ -4,28 +4,17 @@
 #include "ide/state/settings_file.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
+#include "platform/file_stamp.h"
 #include "platform/paths.h"
 #include "platform/stream.h"
-
-namespace {
-// TEXT with every CR LF pair made a single LF.
-std::string UnixText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
-}  // namespace
 
 bool TDocumentCommands::WriteTabTo(int index, const std::string& path) {
   editor_rec* rec = docs_.Record(index);
   try {
     if (st_.settings.unixsave != 0) {
-      const std::string text = UnixText(rec->editor->Text());
+      const std::string text = rec->editor->UnixFileText();
       ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); });
+      rec->editor->TextSaved(text);
     } else {
       rec->editor->SaveToFile(path);
     }
@@ -34,8 +23,16 @@ bool TDocumentCommands::WriteTabTo(int index, const std::string& path) {
     return false;
   }
   Settled(rec->editor);
-  FileTime(path, rec->lastWrite);
+  Stamped(rec, path, FileStampOf(path));
   return true;
+}
+
+bool TDocumentCommands::MayWriteOver(int index) {
+  const editor_rec* rec = docs_.Record(index);
+  if (!rec->stamp) return true;
+  const TFileStamp now = FileStampOf(rec->path);
+  if (!now.Exists || now == *rec->stamp) return true;
+  return Ask(ChangedOutsideQuestion(ExtractFileName(rec->path)), mbYesNo, mrNo) == mrYes;
 }
 
 bool TDocumentCommands::WriteTab(int index) { return WriteTabTo(index, docs_.Record(index)->path); }
@@ -52,6 +49,10 @@ TSaveResult TDocumentCommands::FileSave() {
   const int index = docs_.activeDocument;
   editor_rec* rec = docs_.Record(index);
   if (rec->path.empty()) return FileSaveAs();
+  if (!MayWriteOver(index)) {
+    FocusUnlessOutput();
+    return TSaveResult::Cancelled;
+  }
   if (!WriteTab(index)) return TSaveResult::Failed;
   if (index == docs_.mainScriptDocument && !MainScriptSaved()) return TSaveResult::Failed;
   return TSaveResult::Saved;

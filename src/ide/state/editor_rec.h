@@ -2,9 +2,11 @@
 // The record of one open script tab: its file and breakpoints. (What a run keeps of the tab,
 // its copy and paused line, the run session holds.)
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "debugger/inspect/breakpoint_list.h"
+#include "platform/file_stamp.h"
 
 class IScriptEditor;
 class ITabSheet;
@@ -22,6 +24,12 @@ struct editor_rec {
   ITabSheet* tab = nullptr;  // the sheet showing the tab (not owned)
   std::string path;      // the file, empty for an untitled tab
   TFileTime lastWrite{};    // write time of the file when last loaded, saved or reloaded
+  // The file as it was when last loaded, saved or reloaded; nothing while the tab has no file
+  // it read or wrote. A save asks before it writes over a file that no longer matches.
+  std::optional<TFileStamp> stamp;
+  // The file as it was when the user last declined to reload it: not asked again until it
+  // changes once more.
+  std::optional<TFileStamp> declined;
 
   editor_rec() = default;
   editor_rec(const editor_rec&) = delete;

@@ -16,6 +16,19 @@ class IScriptEditor {
   virtual void SaveToFile(const std::string& path) = 0;
   // The whole text, lines joined with CR LF.
   virtual std::string Text() const = 0;
+  // The whole text as a save with LF line ends writes it. The editor control also keeps the
+  // lone CRs and LF CR pairs of its file on the lines not edited since; this plain form turns
+  // each CR LF of Text() into LF.
+  virtual std::string UnixFileText() {
+    const std::string text = Text();
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') out += text[i];
+    return out;
+  }
+  // BYTES, which UnixFileText gave, are now the file's.
+  virtual void TextSaved(const std::string& bytes) { (void)bytes; }
   // Empties the text, the undo log, the bookmarks and every mark and glyph, as in a fresh
   // editor, so that a tab that takes this editor over starts clean.
   virtual void ClearAll() = 0;

@@ -213,16 +213,18 @@ void TEditComponents::KeyPress(TVizodiViduWidget& editor, char& key) {
   }
   TVizodiVidu& c = editor.Control();
   if (key == '\r' && tabAfterEnter_) {
-    // The Enter, then a Tab typed as the Tab key types it: one more indent step than the
-    // editor's own auto-indent gives the line after "{".
+    // The Enter, then one more indent step than the editor's own auto-indent gives the line
+    // after "{", filled as the editor fills indents: a tab where "Use tab character" (with
+    // smart fill) says so, else blanks, so that the file gets one kind of indent.
     tabAfterEnter_ = false;
     injecting_ = true;
-    char enter = '\r', tab = '\t';
+    char enter = '\r';
     c.KeyPress(enter);
-    c.BeginUnmappedKey();
-    c.KeyPress(tab);
     injecting_ = false;
     key = 0;
+    const int32_t column = c.ColumnOfIndex(c.Selection().End);
+    c.FormPadding(column, column + c.GetIndentStep(), false);
+    c.Invalidate();
     return;
   }
   if (host_.AutoIndent() < 2) return;
@@ -234,6 +236,19 @@ void TEditComponents::KeyPress(TVizodiViduWidget& editor, char& key) {
     if (c.Selection().Start == caret && caret > 0 && c.CharAt(caret - 1) == '\t') {
       SelectRange(c, caret - 1, caret);
       c.SetSelText("");
+    } else if (c.Selection().Start == caret) {
+      // Indented with blanks: a "}" on a line that holds nothing but blanks and tabs before
+      // it goes back one indent step, as it does after a tab.
+      int32_t lineStart = caret;
+      while (lineStart > 0 && c.CharAt(lineStart - 1) != '\r') --lineStart;
+      bool blank = true;
+      for (int32_t i = lineStart; i < caret && blank; ++i) blank = c.CharAt(i) == ' ' || c.CharAt(i) == '\t';
+      int32_t from = caret;
+      while (blank && from > lineStart && c.CharAt(from - 1) == ' ' && caret - from < c.GetIndentStep()) --from;
+      if (from < caret) {
+        SelectRange(c, from, caret);
+        c.SetSelText("");
+      }
     }
   }
 }

@@ -100,15 +100,22 @@ TEST_F(ActivationTest, ReloadAsksByTheTabsState) {
   commands->CheckReloads();
   EXPECT_EQ(prompter.Messages()[1].DefaultResult, mrNo);
   EXPECT_EQ(Ed(1).text, "v1\r\n");
-  // No: the same questions at the next activation.
+  // No: not asked again (the window comes back after each question) until the file changes
+  // once more.
+  commands->CheckReloads();
+  commands->CheckReloads();
+  EXPECT_EQ(prompter.Messages().size(), 2u);
+  ChangeOutside("clean.pl", "v2\n\n");
+  ChangeOutside("dirty.pl", "v2\n");
   prompter.AnswerMessage(mrYes).AnswerMessage(mrNo, dirtyQuestion);
   commands->CheckReloads();
-  EXPECT_EQ(Ed(1).text, "v2\r\n");
+  EXPECT_EQ(Ed(1).text, "v2\r\n\r\n");
   EXPECT_EQ(Ed(2).text, "v1\r\nmine");
   EXPECT_EQ(docs().Record(1)->lastWrite, std::filesystem::last_write_time(dir.file("clean.pl")));
+  ChangeOutside("dirty.pl", "v3\n");
   prompter.AnswerMessage(mrYes, dirtyQuestion);
   commands->CheckReloads();
-  EXPECT_EQ(Ed(2).text, "v2\r\n");
+  EXPECT_EQ(Ed(2).text, "v3\r\n");
   EXPECT_FALSE(Ed(2).Modified());
   commands->CheckReloads();  // nothing changed since: no question
   EXPECT_EQ(prompter.Pending(), 0u);

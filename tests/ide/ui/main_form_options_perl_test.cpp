@@ -452,8 +452,8 @@ void TypeKeys(QWidget* widget, const std::string& text) {
 }
 }  // namespace
 
-// Brace auto-indent is set up at start as Ok in Tools | Options sets it: a block opened after
-// any statement indents the same before and after an Ok that changes nothing.
+// Brace auto-indent adds one indent step whatever the statement before it: a block opened
+// after any statement indents the same before and after an Ok that changes nothing.
 TEST_F(MainFormOptions, BraceIndentIsTheSameBeforeAndAfterAnUnchangedOk) {
   StartForRuns("tutor=1\nkeymap=0\nautoindent=2\n");
   QWidget* editor = form->RichEdit(0);
@@ -511,4 +511,47 @@ TEST_F(MainFormOptions, WordWrapTurnedOffKeepsTheCaretInView) {
   EXPECT_TRUE(caretShown()) << "caret row " << c.InfoFromIndex(c.GetSelStart()).Row << ", top row "
                             << c.Perform(SM_TOPROW, 0, 0);
   EXPECT_EQ(ScreenDiffers(*form->RichEdit(0), "wrap-off"), "");
+}
+
+namespace {
+// "Use tab character" as the Perl editors have it now.
+bool UsesTabs(TVizodiVidu& c) { return (c.Settings().Options & smoUseTAB) != 0; }
+}  // namespace
+
+// "Use tab character" unticked in the editor options stays unticked through an Ok in Tools |
+// Options that changes nothing, and through the next start; with it off, brace auto-indent,
+// the editor's own auto-indent, the closing brace and Block Indent all indent with blanks.
+TEST_F(MainFormOptions, UseTabCharacterStaysAsTheUserSetItAndIndentingFollowsIt) {
+  StartForRuns("tutor=1\nkeymap=0\nautoindent=2\nautolastscr=0\n");
+  auto editorOptions = [this](const std::function<void(TOptionsDialog&)>& script) {
+    WhenEditorOptionsShow(script);
+    form->MenuItem("EditorColorsandSettings1")->trigger();
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+  };
+  editorOptions([](TOptionsDialog& e) {
+    ASSERT_TRUE(e.UseTabBox->isChecked());
+    e.UseTabBox->click();
+    e.OKButton->click();
+  });
+  ASSERT_FALSE(UsesTabs(Editor()));
+  Options([](TFormOptions& d) { d.ButtonOK->click(); });
+  EXPECT_FALSE(UsesTabs(Editor()));
+  bool shownTicked = true;
+  editorOptions([&](TOptionsDialog& e) { shownTicked = e.UseTabBox->isChecked(); });
+  EXPECT_FALSE(shownTicked);
+
+  QWidget* editor = form->RichEdit(0);
+  Editor().Clear();
+  editor->setFocus();
+  TypeKeys(editor, "sub f {\rmy $x;\rif ($x) {\r1;\r}\r}");
+  EXPECT_EQ(Editor().Text(), "sub f {\r    my $x;\r    if ($x) {\r        1;\r    }\r}");
+  Editor().SelectAll();
+  Click("BlockIndent1");
+  EXPECT_EQ(Editor().Text(), "    sub f {\r        my $x;\r        if ($x) {\r            1;\r        }\r    }");
+  Editor().SetModified(false);
+
+  ASSERT_TRUE(Close());
+  Start();
+  EXPECT_FALSE(UsesTabs(Editor()));
 }

@@ -9,6 +9,10 @@ void TVizodiScriptEditor::SaveToFile(const std::string& path) { widget_->Control
 
 std::string TVizodiScriptEditor::Text() const { return widget_->Control().Lines().GetTextStr(); }
 
+std::string TVizodiScriptEditor::UnixFileText() { return widget_->Control().FileText(TVizodiVidu::efUNIX); }
+
+void TVizodiScriptEditor::TextSaved(const std::string& bytes) { widget_->Control().TextSaved(bytes); }
+
 void TVizodiScriptEditor::ClearAll() {
   TVizodiVidu& c = widget_->Control();
   for (int32_t i = 0; i < 10; ++i) c.ClearBookmark(i);

@@ -208,8 +208,6 @@ void TMainForm::FormCreate() {
 
   VizodiViduParser1.TryStylesFromRegistry();
   VizodiViduParser2.TryStylesFromRegistry();
-  // Brace auto-indent starts in the tab mode that Ok in the Options dialog gives it.
-  if (s.settings.autoindent == 2) TFormOptions::UseTabsForBraceIndent(active);
 
   active.SetModified(false);
   SetStatusPanel(1, "");

@@ -277,8 +277,11 @@ void TFormOptions::ButtonOKClick() {
   s.headerLine = EncodeText(EditHeaderLine->text());
   text(TSetting::headerLine, s.headerLine);
   // 7
+  // Ticking the box sets the editor's tab mode for it; an Ok that leaves the box as it was
+  // leaves the editor's options (the user's "Use tab character") as they are.
+  const bool ticked = AutoIndentBrackets->isChecked() && s.autoindent != 2;
   s.autoindent = AutoIndentBrackets->isChecked() ? 2 : 0;
-  if (s.autoindent == 2)
+  if (ticked)
     if (TVizodiViduWidget* widget = host_.ActiveTabEditor()) UseTabsForBraceIndent(widget->Control());
   // 8-10
   s.intvars = CheckBoxIntvars->isChecked();
