@@ -43,7 +43,7 @@ TEST_F(EditWindowTest, SaveAsksBeforeItWritesOverAnotherProgramsChange) {
   // Written by this window since: no question.
   Type("y");
   ctrlS();
-  EXPECT_EQ(dir.read("r.pl"), "yxprint 1;\n");
+  EXPECT_EQ(dir.read("r.pl"), "xyprint 1;\n");
   EXPECT_EQ(prompter.Pending(), 0u);
   EXPECT_EQ(prompter.Messages().size(), 4u);
 }

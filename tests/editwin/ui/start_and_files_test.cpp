@@ -12,6 +12,7 @@
 #include "editor/control/messages.h"
 #include "editor/transfer/binary_check.h"
 #include "editwin/ui/quilledit_app.h"
+#include "platform/file_stamp.h"
 #include "platform/kept_copies.h"
 #include "platform/kept_copy_offer.h"
 #include "platform/paths.h"
@@ -172,10 +173,11 @@ TEST_F(EditWindowTest, CloseWhileModifiedAsksAndCancelOrAFailedSaveKeepsItOpen) 
   EXPECT_EQ(prompter.Messages()[0].Type, mtConfirmation);
   EXPECT_EQ(prompter.Messages()[0].Buttons, mbYesNoCancel);
 
-  // Yes, and the save fails: the folder is gone.
+  // Yes, and the save fails: a folder stands where the file was (another program's change,
+  // which the user chooses to write over).
   std::filesystem::remove(path);
   std::filesystem::create_directory(path);
-  prompter.AnswerMessage(mrYes, question).AnswerMessage(mrOk);
+  prompter.AnswerMessage(mrYes, question).AnswerMessage(mrYes, ChangedOutsideQuestion("c.pl")).AnswerMessage(mrOk);
   EXPECT_FALSE(w.close());
   EXPECT_TRUE(w.isVisible());
   EXPECT_TRUE(Control().GetModified());

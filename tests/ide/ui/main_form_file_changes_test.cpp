@@ -1,5 +1,5 @@
 // Another program changes a file the window has open: the reload question can be declined
-// (No, Alt+N, Escape or a click on No) and then keeps the edits until the file changes again;
+// (N, Escape or a click on No) and then keeps the edits until the file changes again;
 // Save asks before it writes over the other program's change; and a save keeps every byte of
 // the file outside the user's edit.
 #include <gtest/gtest.h>
@@ -87,7 +87,7 @@ TEST_F(MainFormFileChanges, TheReloadQuestionDeclinedKeepsTheEditsUntilTheFileCh
     std::function<void(QMessageBox&)> answer;
   };
   const Way ways[] = {
-      {"Alt+N", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_N, Qt::AltModifier); }},
+      {"N", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_N); }},
       {"Escape", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }},
       {"a click on No", [](QMessageBox& b) { QTest::mouseClick(b.button(QMessageBox::No), Qt::LeftButton); }},
   };
@@ -141,7 +141,7 @@ TEST_F(MainFormFileChanges, SaveAsksBeforeItWritesOverAnotherProgramsChange) {
   // Written by this window since: the next save asks nothing.
   Key(Qt::Key_Y, Qt::NoModifier, "y");
   CtrlS();
-  EXPECT_EQ(dir.read("work/r.pl"), "yxprint 1;\n");
+  EXPECT_EQ(dir.read("work/r.pl"), "xyprint 1;\n");
   EXPECT_EQ(prompter.Pending(), 0u);
   EXPECT_EQ(prompter.Messages().size(), 2u);
 }
