@@ -165,7 +165,7 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       DoIndent(wInt, static_cast<int32_t>(lParam));
       return 0;
     case SM_UNDENT:
-      DoUndent(wInt);
+      DoUndent(wInt, static_cast<int32_t>(lParam));
       return 0;
     case SM_UNDOSTACK:
       if (!set) return reinterpret_cast<intptr_t>(FStore->UndoStack);

@@ -392,10 +392,12 @@ class TCustomVizodiVidu : public TObject,
 
   // ---- Block indent and undent (block_indent.cpp)
   // Shifts the logical lines of the selection right by COUNT (0: IndentStep) blanks, or
-  // tabs when bit 0 of FLAGS asks for them and smoUseTAB is on; one undo step.
+  // tabs when bit 0 of FLAGS asks for them and smoUseTAB is on, or (bit 1) by COUNT columns
+  // filled as FormPadding fills them; one undo step.
   void DoIndent(int32_t count, int32_t flags);
-  // Shifts them left by up to COUNT (0: IndentStep) leading blanks or tabs; one undo step.
-  void DoUndent(int32_t count);
+  // Shifts them left by up to COUNT (0: IndentStep) leading blanks or tabs, or with bit 0 of
+  // FLAGS by those that end within COUNT columns; one undo step.
+  void DoUndent(int32_t count, int32_t flags = 0);
   int32_t GetIndentStep() const { return FSettings->IndentStep; }
   // Takes 1 to 19; other values are ignored.
   void SetIndentStep(int32_t value);

@@ -92,7 +92,10 @@ void TCustomVizodiVidu::DoIndent(int32_t count, int32_t flags) {
   count = ShiftCount(count, *FSettings);
   TBlockShift shift(*this);
   if (!shift.Begin()) return;
-  const std::string indent(static_cast<size_t>(count), (flags & 1) && HasOption(smoUseTAB) ? '\t' : ' ');
+  // Bit 1: one step filled as the editor fills indents (tabs with smoUseTAB and smoSmartFill).
+  const std::string indent = flags & 2 ? FormPadding(0, count, true)
+                                       : std::string(static_cast<size_t>(count), (flags & 1) && HasOption(smoUseTAB) ? '\t' : ' ');
+  count = static_cast<int32_t>(indent.size());
   UndoTransBegin(utIndent);
   FChangeReasons |= smrcTEXT | smrcSELECTION;
   for (int32_t k = shift.FirstLine(); k <= shift.LastLine(); ++k) {
@@ -108,8 +111,10 @@ void TCustomVizodiVidu::DoIndent(int32_t count, int32_t flags) {
   shift.End(utIndent, true);
 }
 
-void TCustomVizodiVidu::DoUndent(int32_t count) {
+void TCustomVizodiVidu::DoUndent(int32_t count, int32_t flags) {
   count = ShiftCount(count, *FSettings);
+  // Bit 0: COUNT counts columns, so a tab goes as one step and blanks as up to COUNT.
+  const bool columns = (flags & 1) != 0;
   TBlockShift shift(*this);
   if (!shift.Begin()) return;
   bool opened = false;
@@ -118,11 +123,23 @@ void TCustomVizodiVidu::DoUndent(int32_t count) {
     TLine* line = shift.Line(k, start);
     // Leading blanks and tabs of the logical line, which may span its rows: at most COUNT
     // characters, N bytes.
-    int32_t n = 0, chars = 0;
-    for (TLine* l = line; l && chars < count; l = l->EndsWithCR() ? nullptr : l->Next()) {
+    int32_t n = 0, chars = 0, column = 0;
+    bool full = false;
+    for (TLine* l = line; l && !full && chars < count; l = l->EndsWithCR() ? nullptr : l->Next()) {
       int32_t i = 0;
-      for (int32_t k; i < l->Len && chars < count && (k = IndentCharLen(l->Data() + i, l->Len - i)) > 0; ++chars)
+      for (int32_t k; i < l->Len && chars < count && (k = IndentCharLen(l->Data() + i, l->Len - i)) > 0;) {
+        if (columns) {
+          const int32_t next = l->Data()[i] == '\t' ? NextTabStop(column) : column + 1;
+          if (next > count) {
+            full = true;
+            break;
+          }
+          column = next;
+        } else {
+          ++chars;
+        }
         i += k;
+      }
       n += i;
       if (i < l->Len) break;
     }

@@ -329,7 +329,9 @@ void TCustomVizodiVidu::ExecuteCommand(int32_t code, int32_t, bool extend) {
     case caBACKSPACE: CommandBackspace(*this, extend); break;
     case caBLOCKIND:
     case caBLOCKUND:
-      Perform(code == caBLOCKIND ? SM_INDENT : SM_UNDENT, 0, 0);
+      // One indent step, as "Use tab character" says: in tabs or blanks as the editor's own
+      // indents, and out by one step's columns whatever fills them.
+      Perform(code == caBLOCKIND ? SM_INDENT : SM_UNDENT, 0, code == caBLOCKIND ? 2 : 1);
       FCaretColumn = ColumnOfIndex(GetSelStart());
       FBeyondEOL = false;
       break;

@@ -59,7 +59,7 @@ TEST_F(EditWindowTest, TabblkiOneMakesTabIndentTwoSelectedLines) {
   const struct {
     const char* setting;
     const char* after;
-  } cases[] = {{"tabblki=1", "    a\r    b\rc\r"}, {"tabblki=0", "\t\rc\r"}};
+  } cases[] = {{"tabblki=1", "\ta\r\tb\rc\r"}, {"tabblki=0", "\t\rc\r"}};  // "Use tab character" is on
   for (const auto& c : cases) {
     SetUp();
     Setting(c.setting);

@@ -554,4 +554,21 @@ TEST_F(MainFormOptions, UseTabCharacterStaysAsTheUserSetItAndIndentingFollowsIt)
   ASSERT_TRUE(Close());
   Start();
   EXPECT_FALSE(UsesTabs(Editor()));
+
+  // Ticked again: every indent is a tab, and Block Outdent takes one step back.
+  editorOptions([](TOptionsDialog& e) {
+    e.UseTabBox->click();
+    e.OKButton->click();
+  });
+  ASSERT_TRUE(UsesTabs(Editor()));
+  Editor().Clear();
+  form->RichEdit(0)->setFocus();
+  TypeKeys(form->RichEdit(0), "sub f {\rx;\r}");
+  EXPECT_EQ(Editor().Text(), "sub f {\r\tx;\r}");
+  Editor().SelectAll();
+  Click("BlockIndent1");
+  EXPECT_EQ(Editor().Text(), "\tsub f {\r\t\tx;\r\t}");
+  Click("BlockOutdent1");
+  EXPECT_EQ(Editor().Text(), "sub f {\r\tx;\r}");
+  Editor().SetModified(false);
 }
