@@ -387,14 +387,18 @@ TEST_F(EditWindowTest, ASaveAfterACutOneRetiresTheCutOnesCopy) {
   ASSERT_EQ(LeftCopies().size(), 1u);
   ASSERT_TRUE(Focus(*w.Editor()));
   SendText(*w.Editor(), "#");
+  // The cut write changed the file since it was opened: the save asks, and Yes writes.
+  prompter.AnswerMessage(mrYes, ChangedOutsideQuestion("a.pl"));
   SendKey(*w.Editor(), Qt::Key_S, Qt::ControlModifier);
   const std::string saved = "#" + before;
   ASSERT_EQ(dir.read("ro/a.pl"), saved);
+  ASSERT_EQ(prompter.Pending(), 0u);
   ASSERT_TRUE(w.close());
   window.reset();
 
+  const size_t asked = prompter.Messages().size();
   Open(path);
-  EXPECT_TRUE(prompter.Messages().empty()) << prompter.Messages()[0].Text;
+  EXPECT_EQ(prompter.Messages().size(), asked) << prompter.Messages().back().Text;
   EXPECT_EQ(dir.read("ro/a.pl"), saved);
   std::string shown = saved;
   for (char& c : shown)

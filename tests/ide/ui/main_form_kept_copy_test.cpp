@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "main_form_fixture.h"
+#include "platform/file_stamp.h"
 #include "platform/kept_copies.h"
 #include "platform/kept_copy_offer.h"
 #include "support/file_faults.h"
@@ -113,14 +114,18 @@ TEST_F(MainFormKeptCopy, ALaterSaveRetiresTheCopyOfAnEarlierCutSave) {
   ASSERT_EQ(LeftCount(), 1u);
   Key(Qt::Key_Home, Qt::ControlModifier);
   Key(Qt::Key_NumberSign, Qt::NoModifier, "#");
+  // The cut write changed the file since it was opened: the save asks, and Yes writes.
+  prompter.AnswerMessage(mrYes, ChangedOutsideQuestion("linked.pl"));
   Key(Qt::Key_S, Qt::ControlModifier);
   const std::string saved = "#" + before;
   ASSERT_EQ(ReadFileNow(path).Bytes, saved);
+  ASSERT_EQ(prompter.Pending(), 0u);
   ASSERT_TRUE(Close());
 
+  const size_t asked = prompter.Messages().size();
   Start(path);
   ASSERT_TRUE(RunUntil([&] { return form->State().documents.Record(0)->path == path; }));
-  EXPECT_TRUE(prompter.Messages().empty()) << prompter.Messages()[0].Text;
+  EXPECT_EQ(prompter.Messages().size(), asked) << prompter.Messages().back().Text;
   EXPECT_EQ(ReadFileNow(path).Bytes, saved);
   EXPECT_EQ(dir.read("work/other.pl"), saved);
   EXPECT_EQ(Editor().Text(), Shown(saved));
