@@ -147,8 +147,11 @@ TEST_F(EditWindowCaretKeys, TheContextMenuKeyOpensThePopUpMenuAtTheCaret) {
     ASSERT_TRUE(at.has_value()) << "no menu opened";
     EXPECT_EQ(*at, expected);
   }
+  // The user's click on the menu bar, in a window that the closed menu may have left inactive.
+  ASSERT_TRUE(RunUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+  QApplication::setActiveWindow(&w);
   w.menuBar()->setFocus();
-  ASSERT_TRUE(RunUntil([&] { return w.menuBar()->hasFocus() && QApplication::activePopupWidget() == nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return w.menuBar()->hasFocus(); }));
   EXPECT_EQ(MenuKey(w), std::nullopt);
 }
 }  // namespace

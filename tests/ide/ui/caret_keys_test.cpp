@@ -138,8 +138,11 @@ TEST_F(CaretKeys, TheContextMenuKeyOpensThePopUpMenuAtTheCaret) {
     EXPECT_EQ(*at, expected);
   }
   // With the keys in the menu bar the key opens no menu of the window's bars.
+  // The user's click on the menu bar, in a window that the closed menu may have left inactive.
+  ASSERT_TRUE(RunUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+  QApplication::setActiveWindow(form.get());
   form->menuBar()->setFocus();
-  ASSERT_TRUE(RunUntil([&] { return form->menuBar()->hasFocus() && QApplication::activePopupWidget() == nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return form->menuBar()->hasFocus(); }));
   EXPECT_EQ(MenuKey(*form), std::nullopt);
 }
 
