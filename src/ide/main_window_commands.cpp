@@ -258,6 +258,12 @@ const TCommandRow* FindCommand(TCommandPlace place, const std::string& name) {
   return nullptr;
 }
 
+const TCommandRow* FindCommand(TCommandPlace place, TCommandId handler, int number) {
+  for (const TCommandRow& r : MainWindowCommands())
+    if (r.place == place && r.handler == handler && r.number == number) return &r;
+  return nullptr;
+}
+
 std::string StripAccessKey(const std::string& caption) {
   std::string out;
   for (size_t i = 0; i < caption.size(); ++i) {

@@ -75,6 +75,9 @@ struct TCommandRow {
 std::span<const TCommandRow> MainWindowCommands();
 // The row of object NAME in PLACE; nullptr when there is none.
 const TCommandRow* FindCommand(TCommandPlace place, const std::string& name);
+// The first row of PLACE that runs HANDLER (with NUMBER, for the numbered items); nullptr
+// when there is none. Code names a command this way, by its id, not by its object name.
+const TCommandRow* FindCommand(TCommandPlace place, TCommandId handler, int number = -1);
 // The caption without "&" access markers ("&&" stays one "&") and trailing blanks kept.
 std::string StripAccessKey(const std::string& caption);
 // A hint "Cut|status text" shows "Cut" as its tooltip.

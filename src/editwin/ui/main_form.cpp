@@ -238,8 +238,8 @@ void TMainForm::BuildMenus() {
   connect(Edit1_, &QMenu::aboutToShow, this, [this] { EditMenuClick(); });
   AddItem(Edit1_, "EditUndo", "&Undo", "Ctrl+Z", [this] { EditUndoClick(); });
   Edit1_->addSeparator();
-  AddItem(Edit1_, "EditCut", "Cu&t", "Ctrl+X", [this] { EditCutClick(); });
-  AddItem(Edit1_, "EditCopy", "&Copy", "Ctrl+C", [this] { EditCopyClick(); });
+  EditCut_ = AddItem(Edit1_, "EditCut", "Cu&t", "Ctrl+X", [this] { EditCutClick(); });
+  EditCopy_ = AddItem(Edit1_, "EditCopy", "&Copy", "Ctrl+C", [this] { EditCopyClick(); });
   AddItem(Edit1_, "EditPaste", "&Paste", "Ctrl+V", [this] { EditPasteClick(); });
   AddItem(Edit1_, "EditDelete", "&Delete", nullptr, [this] { components_->EditDeleteClick(); });
   AddItem(Edit1_, "SelectAll1", "Sel&ect All", "Ctrl+A", [this] { SelectAll1Click(); });
@@ -270,9 +270,11 @@ void TMainForm::BuildToolBar() {
   SpeedBar_->setIconSize(QSize(20, 20));
   AddButton("SaveButton", "Save", static_cast<int>(TPicture::Save), [this] { Save1Click(); });
   SpeedBar_->addSeparator();
-  AddButton("CutButton", "Cut|", static_cast<int>(TPicture::Cut), [this] { EditCutClick(); })->setEnabled(false);
-  AddButton("CopyButton", "Copy|", static_cast<int>(TPicture::Copy), [this] { EditCopyClick(); })->setEnabled(false);
-  AddButton("PasteButton", "Paste|", static_cast<int>(TPicture::Paste), [this] { EditPasteClick(); });
+  CutButton_ = AddButton("CutButton", "Cut|", static_cast<int>(TPicture::Cut), [this] { EditCutClick(); });
+  CutButton_->setEnabled(false);
+  CopyButton_ = AddButton("CopyButton", "Copy|", static_cast<int>(TPicture::Copy), [this] { EditCopyClick(); });
+  CopyButton_->setEnabled(false);
+  PasteButton_ = AddButton("PasteButton", "Paste|", static_cast<int>(TPicture::Paste), [this] { EditPasteClick(); });
   SpeedBar_->addSeparator();
   AddButton("SpeedButton6", "Quillmate Help", static_cast<int>(TPicture::Help), [this] { HelpTopics1Click(); });
   AddButton("SpeedButton7", "Find", static_cast<int>(TPicture::Find), [this] { components_->Find1Click(); });
@@ -416,28 +418,28 @@ void TMainForm::RichEdit1Change() {
   TVizodiVidu& c = RichEdit1->Control();
   if (c.GetTextLen() == 0) return;
   const bool selected = c.GetSelLength() != 0;
-  Button("CutButton")->setEnabled(selected);
-  Button("CopyButton")->setEnabled(selected);
+  CutButton_->setEnabled(selected);
+  CopyButton_->setEnabled(selected);
   SetStatusPanel(0, QString("Line: %1; Col: %2").arg(CaretScriptLine(c)).arg(c.Caret().GetCharacterColumn()));
   ShowModified();
 }
 
 void TMainForm::EditMenuClick() {
   const bool selected = RichEdit1->Control().GetSelLength() != 0;
-  Item("EditCopy")->setEnabled(selected);
-  Item("EditCut")->setEnabled(selected);
+  EditCopy_->setEnabled(selected);
+  EditCut_->setEnabled(selected);
 }
 
 void TMainForm::EditUndoClick() { RichEdit1->Control().Perform(EM_UNDO, 0, 0); }
 
 void TMainForm::EditCutClick() {
-  Button("PasteButton")->setEnabled(true);
+  PasteButton_->setEnabled(true);
   RichEdit1->Control().CutToClipboard();
   FocusEditor();
 }
 
 void TMainForm::EditCopyClick() {
-  Button("PasteButton")->setEnabled(true);
+  PasteButton_->setEnabled(true);
   RichEdit1->Control().CopyToClipboard();
   FocusEditor();
 }

@@ -163,6 +163,12 @@ class TMainForm : public QMainWindow, public TEditHost {
   QLabel* panels_[3] = {};
   std::map<std::string, QAction*> items_;
   std::map<std::string, QAction*> buttons_;
+  // What the window's own code enables: held, not looked up by name.
+  QAction* EditCut_ = nullptr;
+  QAction* EditCopy_ = nullptr;
+  QAction* CutButton_ = nullptr;
+  QAction* CopyButton_ = nullptr;
+  QAction* PasteButton_ = nullptr;
   std::unique_ptr<TEditComponents> components_;
   std::unique_ptr<TBracketHint> bracketHint_;
 };

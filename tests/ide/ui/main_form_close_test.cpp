@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTimer>
 #include <filesystem>
 
 #include "editor/settings/auto_replace.h"
 #include "editor/settings/code_templates.h"
 #include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/main_form_cgi.h"
 #include "ide/ui/main_window/main_form_tools.h"
 #include "ide/documents/document_commands.h"
 #include "main_form_fixture.h"
@@ -66,6 +69,46 @@ TEST_F(MainFormClose, TemplatesAutoReplaceAndStylesAreWrittenAndUsedAtTheNextSta
   const TAutoReplace& replace = again.RichEdit(0)->Control().AutoReplace();
   ASSERT_NE(replace.Entries(), nullptr);
   EXPECT_EQ(replace.Entries()->count("teh"), 1u);
+}
+
+// The browser test's settings: the controls show them, the run reads them, and only what the
+// user changes there changes the file.
+TEST_F(MainFormClose, BrowserTestSettingsChangeOnlyWhereTheUserChangesThem) {
+  WriteIni("tutor=1\nremote_url=http://example.org/cgi\nuse_remote_url=1\nstop_at_first=0\n");
+  auto expectSettings = [this](const char* stop, const char* remote) {
+    EXPECT_NE(Ini().find(std::string("stop_at_first=") + stop), std::string::npos) << Ini();
+    EXPECT_NE(Ini().find(std::string("use_remote_url=") + remote), std::string::npos) << Ini();
+    EXPECT_NE(Ini().find("remote_url=http://example.org/cgi"), std::string::npos) << Ini();
+  };
+  {
+    TMainForm& form = Start();
+    TMainFormCgi& cgi = form.Cgi();
+    EXPECT_FALSE(cgi.CheckStopTop->isChecked());
+    EXPECT_TRUE(cgi.CheckRemoteConnection->isChecked());
+    EXPECT_EQ(cgi.EditRemoteURL->text(), "http://example.org/cgi");
+    const TBrowserTestOptions o = cgi.Options();
+    EXPECT_FALSE(o.stopAtFirst);
+    EXPECT_TRUE(o.useRemoteUrl);
+    EXPECT_EQ(o.remoteUrl, "http://example.org/cgi");
+    EXPECT_FALSE(o.testInBrowser);
+    ASSERT_TRUE(Close());
+  }
+  expectSettings("0", "1");
+
+  TMainForm& form = Start();
+  TMainFormCgi& cgi = form.Cgi();
+  ShowPage("TabSheet2");
+  Click(cgi.CheckBoxTestInBrowser);
+  ASSERT_TRUE(cgi.CheckStopTop->isVisible());
+  Click(cgi.CheckStopTop);
+  Click(cgi.CheckRemoteConnection);
+  const TBrowserTestOptions o = cgi.Options();
+  EXPECT_TRUE(o.testInBrowser);
+  EXPECT_TRUE(o.stopAtFirst);
+  EXPECT_FALSE(o.useRemoteUrl);
+  EXPECT_EQ(o.remoteUrl, "http://example.org/cgi");
+  ASSERT_TRUE(Close());
+  expectSettings("1", "0");
 }
 
 TEST_F(MainFormClose, TabsCloseFromTheLastAndACancelKeepsTheProgramRunning) {

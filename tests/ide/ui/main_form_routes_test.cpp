@@ -79,8 +79,30 @@ TEST_F(MainFormRoutes, EditMenuEnablingFollowsPageSelectionAndClipboard) {
     EXPECT_EQ(Enabled("EditDelete"), c.del);
     EXPECT_EQ(Enabled("Find1"), c.find);
     EXPECT_EQ(Enabled("BlockIndent1"), c.find);
+    for (const char* menu : {"ToggleBookmarkMain", "GotoBookmarkMain"})
+      EXPECT_EQ(form->Menu(menu)->menuAction()->isEnabled(), c.find) << menu;
     EXPECT_TRUE(Enabled("EditUndo"));
   }
+}
+
+TEST_F(MainFormRoutes, BookmarkItemsAreCheckedForTheBookmarksTheEditorHolds) {
+  Editor().LoadText("alpha\rbeta\r");
+  Click("ToggleBookmarkMain3");
+  OpenMenu("Edit1");
+  // The editor's pop-up menu, as a right click opens it (closed again once shown).
+  QMenu* popup = form->Menu("PopupMenu1");
+  WhenShown(*popup, [popup] { popup->close(); });
+  emit form->RichEdit(0)->customContextMenuRequested(QPoint(5, 5));
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    for (const char* item : {"ToggleBookmarkMain", "GotoBookmarkMain"})
+      EXPECT_EQ(form->MenuItem(item + std::to_string(i))->isChecked(), i == 3) << item;
+    for (const char* item : {"ToggleBookmarkPop", "GotoBookmarkPop"})
+      EXPECT_EQ(form->PopupItem(item + std::to_string(i))->isChecked(), i == 3) << item;
+  }
+  Click("ToggleBookmarkMain3");
+  OpenMenu("Edit1");
+  EXPECT_FALSE(form->MenuItem("GotoBookmarkMain3")->isChecked());
 }
 
 TEST_F(MainFormRoutes, ClipboardCommandsActOnTheEditorOrTheFocusedOutputControl) {

@@ -350,9 +350,9 @@ void TMainForm::BuildCommands() {
   // Menus themselves are always enabled.
   for (auto& [name, menu] : menus_) menu->menuAction()->setEnabled(true);
   // The clipboard buttons wait for a selection; Return to Subroutine Call for a jump.
-  SetButtonEnabled("CutButton", false);
-  SetButtonEnabled("CopyButton", false);
-  SetPopupEnabled("ReturntoSubroutineCall1", false);
+  SetButtonEnabled(TCommandId::EditCutClick, false);
+  SetButtonEnabled(TCommandId::EditCopyClick, false);
+  SetPopupEnabled(TCommandId::ReturntoSubroutineCall1Click, false);
 }
 
 const TCommandRow* TMainForm::RowOf(const QAction* action) const {
@@ -384,14 +384,32 @@ QMenu* TMainForm::Menu(const std::string& name) const {
   return it == menus_.end() ? nullptr : it->second;
 }
 
-void TMainForm::SetItemEnabled(const std::string& name, bool enabled) {
-  if (QAction* a = MenuItem(name)) SetEnabled(a, enabled);
+QAction* TMainForm::MenuItem(TCommandId handler, int number) const {
+  const TCommandRow* row = FindCommand(TCommandPlace::MainMenu, handler, number);
+  return row ? MenuItem(row->name) : nullptr;
 }
-void TMainForm::SetPopupEnabled(const std::string& name, bool enabled) {
-  if (QAction* a = PopupItem(name)) SetEnabled(a, enabled);
+QAction* TMainForm::PopupItem(TCommandId handler, int number) const {
+  const TCommandRow* row = FindCommand(TCommandPlace::PopupMenu, handler, number);
+  return row ? PopupItem(row->name) : nullptr;
 }
-void TMainForm::SetButtonEnabled(const std::string& name, bool enabled) {
-  if (QAction* a = Button(name)) SetEnabled(a, enabled);
+QAction* TMainForm::Button(TCommandId handler) const {
+  const TCommandRow* row = FindCommand(TCommandPlace::SpeedBar, handler);
+  return row ? Button(row->name) : nullptr;
+}
+QMenu* TMainForm::MenuHolding(TCommandPlace place, TCommandId handler) const {
+  const TCommandRow* row = FindCommand(place, handler);
+  if (!row) row = FindCommand(place, handler, 0);  // a numbered item: its first
+  return row ? Menu(row->parent) : nullptr;
+}
+
+void TMainForm::SetItemEnabled(TCommandId handler, bool enabled) {
+  if (QAction* a = MenuItem(handler)) SetEnabled(a, enabled);
+}
+void TMainForm::SetPopupEnabled(TCommandId handler, bool enabled) {
+  if (QAction* a = PopupItem(handler)) SetEnabled(a, enabled);
+}
+void TMainForm::SetButtonEnabled(TCommandId handler, bool enabled) {
+  if (QAction* a = Button(handler)) SetEnabled(a, enabled);
 }
 
 // Keys go as on the original platform: a shortcut of the focused editor's pop-up menu

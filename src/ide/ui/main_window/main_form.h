@@ -107,6 +107,12 @@ class TMainForm : public QMainWindow,
   QAction* PopupItem(const std::string& name) const;  // PopupMenu1 item
   QAction* Button(const std::string& name) const;     // SpeedBar button
   QMenu* Menu(const std::string& name) const;         // a menu or sub-menu, PopupMenu1 too
+  // The window's own code names a command by its id (and number, for the numbered items).
+  QAction* MenuItem(TCommandId handler, int number = -1) const;
+  QAction* PopupItem(TCommandId handler, int number = -1) const;
+  QAction* Button(TCommandId handler) const;
+  // The menu of PLACE holding the item that runs HANDLER.
+  QMenu* MenuHolding(TCommandPlace place, TCommandId handler) const;
   // Whether an item or button may run: Qt disables hidden actions, but the hidden
   // keyboard-only items and buttons keep their own state.
   static bool ItemEnabled(const QAction* action);
@@ -170,9 +176,9 @@ class TMainForm : public QMainWindow,
   // Runs the handler of ROW (an item, a button, or a menu that opens).
   void Execute(const TCommandRow& row);
   const TCommandRow* RowOf(const QAction* action) const;
-  void SetItemEnabled(const std::string& name, bool enabled);
-  void SetPopupEnabled(const std::string& name, bool enabled);
-  void SetButtonEnabled(const std::string& name, bool enabled);
+  void SetItemEnabled(TCommandId handler, bool enabled);
+  void SetPopupEnabled(TCommandId handler, bool enabled);
+  void SetButtonEnabled(TCommandId handler, bool enabled);
   // MENU: only the items of that top menu take the key (none: every menu).
   bool DispatchShortCut(QWidget* target, TShortCut shortCut, const std::string& menu = {});
   bool HasItemShortCut(TShortCut key) const;

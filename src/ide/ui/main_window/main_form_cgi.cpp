@@ -62,10 +62,9 @@ TMainFormCgi::TMainFormCgi(ICgiHost& host, QObject* parent) : QObject(parent), h
   browserOptions.profileFolder = Debug2() + "browser-profile";
   BuildInputPage();
   BuildOutputBar();
-  CheckStopTop->setChecked(s.stopAtFirst != 0);
-  CheckRemoteConnection->setChecked(s.useRemoteUrl != 0);
-  EditRemoteURL->setText(DecodeText(s.remoteUrl));
-  // The settings go back at exit as the controls leave them.
+  ShowBrowserTestSettings();
+  // The settings are the truth: the controls show them, and what the user changes there is
+  // the setting at once (the browser test reads the settings, never the controls).
   connect(CheckStopTop, &QCheckBox::toggled, this, [this](bool on) { host_.State().settings.stopAtFirst = on; });
   connect(CheckRemoteConnection, &QCheckBox::toggled, this,
           [this](bool on) { host_.State().settings.useRemoteUrl = on; });
@@ -228,14 +227,24 @@ void TMainFormCgi::BuildOutputBar() {
 
 std::string TMainFormCgi::Debug2() const { return Debug2Folder(host_.State().installFolder); }
 
-bool TMainFormCgi::TestInBrowser() const { return CheckBoxTestInBrowser->isChecked(); }
+// The project's choice; its check box shows it and sets it.
+bool TMainFormCgi::TestInBrowser() const { return host_.Project().brwstest != 0; }
+
+void TMainFormCgi::ShowBrowserTestSettings() {
+  const TSettings& s = host_.State().settings;
+  const QSignalBlocker b1(CheckStopTop), b2(CheckRemoteConnection), b3(EditRemoteURL);
+  CheckStopTop->setChecked(s.stopAtFirst != 0);
+  CheckRemoteConnection->setChecked(s.useRemoteUrl != 0);
+  EditRemoteURL->setText(DecodeText(s.remoteUrl));
+}
 
 TBrowserTestOptions TMainFormCgi::Options() const {
+  const TSettings& s = host_.State().settings;
   TBrowserTestOptions o;
   o.testInBrowser = TestInBrowser();
-  o.stopAtFirst = CheckStopTop->isChecked();
-  o.useRemoteUrl = CheckRemoteConnection->isChecked();
-  o.remoteUrl = EncodeText(EditRemoteURL->text());
+  o.stopAtFirst = s.stopAtFirst != 0;
+  o.useRemoteUrl = s.useRemoteUrl != 0;
+  o.remoteUrl = s.remoteUrl;
   o.debug2Folder = Debug2();
   return o;
 }
@@ -285,7 +294,7 @@ void TMainFormCgi::Button1Click() { host_.Help().ShowContext(TestInBrowser() ? k
 // ---- Browser test --------------------------------------------------------------------------
 
 void TMainFormCgi::CheckBoxTestInBrowserClick() {
-  const bool on = TestInBrowser();
+  const bool on = CheckBoxTestInBrowser->isChecked();
   host_.Project().brwstest = on ? 1 : 0;
   GroupBox1->setVisible(!on);
   GroupBox2->setVisible(on);

@@ -37,6 +37,7 @@ class TMainFormCgi : public QObject, public IRunHandOffHost, public IFormInputSt
   // headless); null until then.
   TBrowserSession* Browser() const { return browser_.get(); }
   TBrowserSession::TOptions browserOptions;
+  // The browser test's options: the settings, the project's "Test Directly in Browser".
   TBrowserTestOptions Options() const;
   bool TestInBrowser() const;
   // The simulated query of a run, from the simulation panel (or the browser's submission).
@@ -103,6 +104,8 @@ class TMainFormCgi : public QObject, public IRunHandOffHost, public IFormInputSt
  private:
   void BuildInputPage();
   void BuildOutputBar();
+  // The browser-test settings into their controls (no change signal: nothing is set back).
+  void ShowBrowserTestSettings();
   void SetConnected(bool connected);
   std::string OutputText() const;
   std::string Debug2() const;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <iterator>
 
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
@@ -74,9 +75,14 @@ void TMainForm::EndBusy() { QApplication::restoreOverrideCursor(); }
 
 // Recent1 ... Recent6 show PATHS (newest first); the rest are hidden.
 void TMainForm::RecentFilesChanged(const std::vector<std::string>& paths) {
+  using H = TCommandId;
+  static constexpr H kRecent[] = {H::Recent1Click, H::Recent2Click, H::Recent3Click,
+                                  H::Recent4Click, H::Recent5Click, H::Recent6Click};
+  static_assert(static_cast<int>(std::size(kRecent)) == kRecentMenuItems);
   int shown = 0;
   for (int i = 0; i < kRecentMenuItems; ++i) {
-    QAction* item = MenuItem("Recent" + std::to_string(i + 1));
+    QAction* item = MenuItem(kRecent[i]);
+    if (!item) continue;
     const bool used = i < static_cast<int>(paths.size());
     if (used) {
       item->setText(DecodePath(RecentItemCaption(i, paths[i])));
@@ -84,7 +90,8 @@ void TMainForm::RecentFilesChanged(const std::vector<std::string>& paths) {
     }
     item->setVisible(used);
   }
-  Menu("RecentScripts1")->menuAction()->setEnabled(shown > 0);
+  if (QMenu* recent = MenuHolding(TCommandPlace::MainMenu, H::Recent1Click))
+    recent->menuAction()->setEnabled(shown > 0);
 }
 
 void TMainForm::SelectActiveScript1Click() {

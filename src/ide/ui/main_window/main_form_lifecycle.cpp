@@ -255,7 +255,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FormShow() {
   TIdeState& s = *state_;
   delete splash_.data();
-  MenuItem("CheckforUpdatesOnline1")->setVisible(false);
+  if (QAction* updates = MenuItem(TCommandId::CheckforUpdatesOnline1Click)) updates->setVisible(false);
   SetTabImage(sheets_[0], 0);
   SetTabImage(TabSheet2, 1);
   SetTabImage(TabSheet3, 2);
@@ -277,7 +277,7 @@ void TMainForm::FormShow() {
   }
   if (s.settings.keymap > 0) ApplyKeyMapping(s.settings.keymap);
   tools_->scripting->BuildScriptMenu();
-  Button("SpeedButtonExtEdit")->setVisible(!s.settings.exteditor.empty());
+  ShowExtEditButton(!s.settings.exteditor.empty());
 
   // Nothing of an earlier start stays in the protocol files; the control file keeps any
   // longer tail, as the module reads only its start. Not while another window runs there.

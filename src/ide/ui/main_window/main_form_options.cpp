@@ -37,7 +37,7 @@ void TMainForm::ResetRunAndDropRunCopies() {
 }
 
 void TMainForm::ShowExtEditButton(bool shown) {
-  if (QAction* button = Button("SpeedButtonExtEdit")) button->setVisible(shown);
+  if (QAction* button = Button(TCommandId::SpeedButtonExtEditClick)) button->setVisible(shown);
 }
 
 void TMainForm::SetMenuShortCut(const std::string& itemName, TShortCut key) {

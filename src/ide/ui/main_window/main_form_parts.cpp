@@ -100,7 +100,7 @@ void TMainForm::ConnectParts() {
     e->installEventFilter(new THintKeyFilter(eval_->HintPanel(), e));
   }
   connect(editing_.get(), &TEditComponents::ReturnToCallEnabled, this,
-          [this](bool enabled) { SetPopupEnabled("ReturntoSubroutineCall1", enabled); });
+          [this](bool enabled) { SetPopupEnabled(TCommandId::ReturntoSubroutineCall1Click, enabled); });
   // The array view shows values as Perl text, with the script tabs' highlighter.
   eval_->FormEval().RichEditArray->Control().InstallNewParser(1, &VizodiViduParser1);
 

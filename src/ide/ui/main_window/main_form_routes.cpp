@@ -30,38 +30,40 @@
 #include "platform/ui/text_codec.h"
 
 namespace {
-const char* const kOutputOnlyOff[] = {"Find1",           "Replace1",           "FindReplaceRegularExpression1",
-                                      "GotoLine1",       "ToggleBookmarkMain", "GotoBookmarkMain",
-                                      "ClearallBookmarks1", "BookmarkallSubroutines1", "BlockIndent1",
-                                      "BlockOutdent1",   "ToggleComment1"};
+using H = TCommandId;
+// The Edit menu's items that act on a script only; the bookmark menus go with them.
+constexpr H kScriptOnly[] = {H::Find1Click,         H::Replace1Click,
+                             H::FindReplaceRegularExpression1Click, H::GotoLine1Click,
+                             H::ClearallBookmarks1Click, H::BookmarkallSubroutines1Click,
+                             H::BlockIndent1Click,  H::BlockOutdent1Click,
+                             H::ToggleComment1Click};
+constexpr H kBookmarkMenus[] = {H::BookmarkTogClick, H::BookmarkGotoClick};
 }  // namespace
 
 // ---- Menus ------------------------------------------------------------------------------
 
 void TMainForm::FileMenuClick() {
   const bool several = state_->documents.DocumentCount() > 1;
-  SetItemEnabled("Saveall1", several);
-  SetItemEnabled("CloseAll1", several);
-  SetItemEnabled("FilePrint", PageControl1->currentWidget() != TabSheet2);
+  SetItemEnabled(H::Saveall1Click, several);
+  SetItemEnabled(H::CloseAll1Click, several);
+  SetItemEnabled(H::FilePrintClick, PageControl1->currentWidget() != TabSheet2);
 }
 
 void TMainForm::EditMenuClick() {
   if (OutputPageShown()) {
-    for (const char* name : {"EditCopy", "EditCut", "EditDelete", "EditUndo"}) SetItemEnabled(name, true);
+    for (H id : {H::EditCopyClick, H::EditCutClick, H::EditDeleteClick, H::EditUndoClick}) SetItemEnabled(id, true);
     // The page's own edit boxes take a paste as the script editors do.
-    SetItemEnabled("EditPaste", ClipboardHasText());
-    for (const char* name : kOutputOnlyOff) {
-      SetItemEnabled(name, false);
-      if (QMenu* m = Menu(name)) m->menuAction()->setEnabled(false);
-    }
+    SetItemEnabled(H::EditPasteClick, ClipboardHasText());
+    for (H id : kScriptOnly) SetItemEnabled(id, false);
+    for (H id : kBookmarkMenus)
+      if (QMenu* m = MenuHolding(TCommandPlace::MainMenu, id)) m->menuAction()->setEnabled(false);
     return;
   }
-  for (const char* name : {"Find1", "Replace1", "FindReplaceRegularExpression1", "GotoLine1", "ClearallBookmarks1",
-                           "BookmarkallSubroutines1", "BlockIndent1", "BlockOutdent1", "ToggleComment1"})
-    SetItemEnabled(name, true);
-  for (const char* name : {"ToggleBookmarkMain", "GotoBookmarkMain"}) Menu(name)->menuAction()->setEnabled(true);
+  for (H id : kScriptOnly) SetItemEnabled(id, true);
+  for (H id : kBookmarkMenus)
+    if (QMenu* m = MenuHolding(TCommandPlace::MainMenu, id)) m->menuAction()->setEnabled(true);
   const editor_rec* rec = state_->documents.ActiveRecord();
-  if (QAction* h = MenuItem("HighlightAllFound1")) {
+  if (QAction* h = MenuItem(H::HighlightAllFound1Click)) {
     h->setCheckable(true);
     h->setChecked(rec && rec->highlightAll != 0);
   }
@@ -69,33 +71,33 @@ void TMainForm::EditMenuClick() {
   for (int i = 0; i < 10; ++i) {
     int32_t line = 0, column = 0;
     const bool set = editor && editor->Control().IsBookmarkSet(i, line, column);
-    for (const char* menu : {"ToggleBookmarkMain", "GotoBookmarkMain"}) {
-      QAction* a = MenuItem(std::string(menu) + std::to_string(i));
-      a->setCheckable(true);
-      a->setChecked(set);
-    }
+    for (H id : kBookmarkMenus)
+      if (QAction* a = MenuItem(id, i)) {
+        a->setCheckable(true);
+        a->setChecked(set);
+      }
   }
-  SetItemEnabled("EditPaste", ClipboardHasText());
+  SetItemEnabled(H::EditPasteClick, ClipboardHasText());
   const bool selection = editor && editor->Control().GetSelLength() != 0;
-  for (const char* name : {"EditCut", "EditCopy", "EditDelete"}) SetItemEnabled(name, selection);
+  for (H id : {H::EditCutClick, H::EditCopyClick, H::EditDeleteClick}) SetItemEnabled(id, selection);
 }
 
 void TMainForm::PopupMenu1Popup() {
   HideHintPanel();
   editing_->HidePrompt();
-  SetPopupEnabled("Paste1", ClipboardHasText());
+  SetPopupEnabled(H::EditPasteClick, ClipboardHasText());
   TScriptEditorWidget* editor = ActiveScriptEditor();
   const bool selection = editor && editor->Control().GetSelLength() != 0;
-  SetPopupEnabled("Copy1", selection);
-  SetPopupEnabled("Cut1", selection);
+  SetPopupEnabled(H::EditCopyClick, selection);
+  SetPopupEnabled(H::EditCutClick, selection);
   for (int i = 0; i < 10; ++i) {
     int32_t line = 0, column = 0;
     const bool set = editor && editor->Control().IsBookmarkSet(i, line, column);
-    for (const char* menu : {"ToggleBookmarkPop", "GotoBookmarkPop"}) {
-      QAction* a = PopupItem(std::string(menu) + std::to_string(i));
-      a->setCheckable(true);
-      a->setChecked(set);
-    }
+    for (H id : kBookmarkMenus)
+      if (QAction* a = PopupItem(id, i)) {
+        a->setCheckable(true);
+        a->setChecked(set);
+      }
   }
 }
 
@@ -116,7 +118,7 @@ void TMainForm::EditUndoClick() {
 
 void TMainForm::EditCutClick() {
   if (OutputPageShown()) return SendEditMessage(FocusedPageControl(), TEditMessage::Cut);
-  SetButtonEnabled("PasteButton", true);
+  SetButtonEnabled(H::EditPasteClick, true);
   if (TScriptEditorWidget* e = ActiveScriptEditor()) {
     e->Control().CutToClipboard();
     e->setFocus();
@@ -130,7 +132,7 @@ void TMainForm::EditCopyClick() {
   // would have to be left out.
   if (page == TabSheet4) return RichEditOut2->copy();
   if (page == TabSheet2 || page == TabSheet5) return SendEditMessage(FocusedPageControl(), TEditMessage::Copy);
-  SetButtonEnabled("PasteButton", true);
+  SetButtonEnabled(H::EditPasteClick, true);
   if (TScriptEditorWidget* e = ActiveScriptEditor()) {
     e->Control().CopyToClipboard();
     e->setFocus();
@@ -145,7 +147,7 @@ void TMainForm::EditPasteClick() {
   }
 }
 
-void TMainForm::RichEdit0KeyUp() { SetButtonEnabled("PasteButton", ClipboardHasText()); }
+void TMainForm::RichEdit0KeyUp() { SetButtonEnabled(H::EditPasteClick, ClipboardHasText()); }
 
 // ---- Print ------------------------------------------------------------------------------
 
@@ -238,10 +240,10 @@ void TMainForm::FormActivate() {
   editor_rec* rec = state_->documents.ActiveRecord();
   if (rec) state_->documents.ActiveEditor = rec->editor;
   if (OutputPageShown()) {
-    for (const char* name : {"EditCopy", "EditCut", "EditDelete", "EditUndo"}) SetItemEnabled(name, true);
+    for (H id : {H::EditCopyClick, H::EditCutClick, H::EditDeleteClick, H::EditUndoClick}) SetItemEnabled(id, true);
     return;
   }
-  SetButtonEnabled("PasteButton", ClipboardHasText());
+  SetButtonEnabled(H::EditPasteClick, ClipboardHasText());
   if (TScriptEditorWidget* e = ActiveScriptEditor(); e && e->isVisible() && e->isEnabled()) e->setFocus();
 }
 
@@ -259,11 +261,11 @@ void TMainForm::RichEdit0SelectionChange() {
   if (!e) return;
   TVizodiVidu& c = e->Control();
   if (c.GetSelLength() == 0) {
-    SetButtonEnabled("CutButton", false);
-    SetButtonEnabled("CopyButton", false);
+    SetButtonEnabled(H::EditCutClick, false);
+    SetButtonEnabled(H::EditCopyClick, false);
   } else {
-    SetButtonEnabled("CutButton", true);
-    SetButtonEnabled("CopyButton", true);
+    SetButtonEnabled(H::EditCutClick, true);
+    SetButtonEnabled(H::EditCopyClick, true);
     if (doubleClicked) {
       // A word double-clicked inside single quotes is selected without them.
       doubleClicked = false;
