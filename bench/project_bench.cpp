@@ -27,7 +27,7 @@ int main() {
     sheets[i] = &sheetStore[i];
   }
   TIdeState state(sheets);
-  state.projectFilePath = (dir / "big.qmp").string();
+  state.project.filePath = (dir / "big.qmp").string();
 
   TFormFieldTable fields;
   for (int i = 0; i < kMaxProjectFields; ++i) {
@@ -42,17 +42,17 @@ int main() {
     fields.Append(std::move(r));
   }
   TMailTable mails;
-  TProject project;
+  TProject& project = state.project;
 
   const int reps = 5;
-  const double save = Best(reps, [&] { project.Save(state, fields, mails); });
+  const double save = Best(reps, [&] { project.Save(fields, mails); });
   const std::string bytes = [&] {
-    std::ifstream in(state.projectFilePath, std::ios::binary);
+    std::ifstream in(state.project.filePath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }();
   TFormFieldTable loaded;
   TMailTable loadedMails;
-  const double load = Best(reps, [&] { project.Load(state, loaded, loadedMails); });
+  const double load = Best(reps, [&] { project.Load(loaded, loadedMails); });
   if (loaded.Count() != kMaxProjectFields) {
     std::fprintf(stderr, "loaded %d fields, expected %d\n", loaded.Count(), kMaxProjectFields);
     return 1;

@@ -20,7 +20,7 @@ void TForm1::ShowMessage(const std::string& text) {
 
 std::string TForm1::ScriptFolder() const {
   const TIdeState& s = *s_.state;
-  if (!s.mainScriptPath.empty()) return ExtractFilePath(s.mainScriptPath);
+  if (!s.project.mainScriptPath.empty()) return ExtractFilePath(s.project.mainScriptPath);
   return !s.settings.defdir.empty() ? s.settings.defdir : s.installFolder;
 }
 

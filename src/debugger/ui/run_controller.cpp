@@ -403,7 +403,7 @@ bool TRunController::WriteCopies(TCopies& copies) {
     in.syntaxCheck = request.variant == TRunVariant::SyntaxCheck;
     in.strictRun = request.variant == TRunVariant::Strict;
     in.query = run.query;
-    in.pathInfo = ide.pathInfo;
+    in.pathInfo = ide.project.pathInfo;
     in.autoflush = run.inputMode == imInteractive;
     const std::string path = CopyPath(t, tab.caption, text);
     std::string prologue;
@@ -429,7 +429,7 @@ bool TRunController::WriteCopies(TCopies& copies) {
 bool TRunController::Launch(const std::string& perl, const TCopies& copies) {
   TIdeState& ide = host_.State();
   const int mainTab = ide.documents.mainScriptDocument < 0 ? 0 : ide.documents.mainScriptDocument;
-  std::string work = ide.executionFolder;
+  std::string work = ide.project.executionFolder;
   if (!work.empty() && !DirectoryExists(work)) {
     AbandonRun("The execution folder " + work + " does not exist.");
     return false;
@@ -441,7 +441,7 @@ bool TRunController::Launch(const std::string& perl, const TCopies& copies) {
   for (const std::string& s : copies.switches) start.arguments << DecodePath(s);
   if (session_.Current().variant == TRunVariant::SyntaxCheck) start.arguments << "-wc";
   start.arguments << DecodePath(copies.main);
-  start.arguments << QProcess::splitCommand(DecodePath(ide.scriptArguments));
+  start.arguments << QProcess::splitCommand(DecodePath(ide.project.scriptArguments));
   start.workingFolder = DecodePath(work);
   start.outputFile = DecodePath(files_->Output());
   start.errorFile = DecodePath(files_->Errors());

@@ -45,11 +45,11 @@ bool TDocumentCommands::Close() {
 
   if (docs_.mainScriptDocument == -1) {
     docs_.mainScriptDocument = docs_.FirstScriptDocument();
-    st_.mainScriptPath = docs_.Record(docs_.mainScriptDocument)->path;
-    st_.projectFilePath = ProjectPathFor(st_.mainScriptPath);
+    st_.project.mainScriptPath = docs_.Record(docs_.mainScriptDocument)->path;
+    st_.project.filePath = ProjectPathFor(st_.project.mainScriptPath);
     hooks_.ClearWatches();
     LoadProject();
-    SetCurrentFile(st_.mainScriptPath);
+    SetCurrentFile(st_.project.mainScriptPath);
     hooks_.RebuildFormSimulation();
   }
   hooks_.SetTabImage(docs_.mainScriptDocument, 0);
@@ -101,11 +101,11 @@ void TDocumentCommands::SelectMainScript(int chosen) {
   if (!SaveProject()) return;
   SetMainScriptDocument(chosen);
   Activate(chosen);
-  st_.mainScriptPath = docs_.Record(chosen)->path;
+  st_.project.mainScriptPath = docs_.Record(chosen)->path;
   // The same project file as Open and Save derive, so that the two never differ.
-  st_.projectFilePath = ProjectPathFor(st_.mainScriptPath);
+  st_.project.filePath = ProjectPathFor(st_.project.mainScriptPath);
   hooks_.ClearWatches();
   LoadProject();
-  SetCurrentFile(st_.mainScriptPath);
+  SetCurrentFile(st_.project.mainScriptPath);
   hooks_.RebuildFormSimulation();
 }

@@ -45,13 +45,13 @@ std::string CommandLinePath(const std::string& commandLine) {
 }
 
 TDocumentCommands::TDocumentCommands(TIdeState& state, TSettingsFile& settingsFile, TPrompter& prompter,
-                                     TProject& project, TFormFieldTable& fields, TMailTable& mails,
+                                     TFormFieldTable& fields, TMailTable& mails,
                                      IDocumentHooks& hooks)
     : st_(state),
       docs_(state.documents),
       settingsFile_(settingsFile),
       prompter_(prompter),
-      project_(project),
+      project_(state.project),
       fields_(fields),
       mails_(mails),
       hooks_(hooks) {}
@@ -166,9 +166,9 @@ std::optional<std::string> TDocumentCommands::TakeOpenPath(const TFileDialogRequ
 }
 
 void TDocumentCommands::LoadProject() {
-  std::string problem = project_.Load(st_, fields_, mails_);
+  std::string problem = project_.Load(fields_, mails_);
   // A project file that exists holds what was read; a missing one is written at the first save.
-  projectImage_ = FileExists(st_.projectFilePath) ? project_.Image(st_, fields_, mails_) : std::string();
+  projectImage_ = FileExists(st_.project.filePath) ? project_.Image(fields_, mails_) : std::string();
   hooks_.ProjectLoaded();
   if (!problem.empty()) ShowError(problem);
 }
@@ -186,18 +186,18 @@ std::string TDocumentCommands::ProjectPathFor(const std::string& script) const {
 
 void TDocumentCommands::KeepProjectApart() {
   const std::vector<std::string> open = OpenPaths();
-  if (ProjectClashes(st_.projectFilePath, open)) st_.projectFilePath = ProjectPathApart(st_.projectFilePath, open);
+  if (ProjectClashes(st_.project.filePath, open)) st_.project.filePath = ProjectPathApart(st_.project.filePath, open);
 }
 
 // The project file is written only when what it holds changed since it was read or last
 // written (or tried: a write that failed is told once, not at every later save).
 bool TDocumentCommands::SaveProject() {
   KeepProjectApart();
-  std::string image = project_.Image(st_, fields_, mails_);
+  std::string image = project_.Image(fields_, mails_);
   if (image == projectImage_) return true;
   projectImage_ = std::move(image);
   std::string error;
-  if (project_.Save(st_, fields_, mails_, &error)) return true;
+  if (project_.Save(fields_, mails_, &error)) return true;
   ShowError(error);
   return false;
 }
@@ -257,7 +257,7 @@ bool TDocumentCommands::ResetFirstTab() {
   docs_.ActiveEditor = first->editor;
   docs_.activeDocument = 0;
   hooks_.ShowPage(0);
-  if (!st_.projectFilePath.empty() && !SaveProject()) return false;
+  if (!st_.project.filePath.empty() && !SaveProject()) return false;
   if (first->editor->Modified() && !SaveChangesBeforeClose("Save changes to script?")) return false;
   hooks_.StopReset();
   first->tab->SetCaption(kMainScriptCaption);
@@ -270,10 +270,10 @@ bool TDocumentCommands::ResetFirstTab() {
   first->lastWrite = {};
   first->stamp.reset();
   first->declined.reset();
-  st_.projectFilePath.clear();
-  st_.mainScriptPath.clear();
+  st_.project.filePath.clear();
+  st_.project.mainScriptPath.clear();
   LoadProject();
-  st_.mainScriptPath.clear();
+  st_.project.mainScriptPath.clear();
   hooks_.ClearWatches();
   first->isScript = 1;
   hooks_.RebuildFormSimulation();
@@ -313,8 +313,8 @@ void TDocumentCommands::FileOpen(std::optional<std::string> requested) {
   docs_.ActiveEditor = first->editor;
 
   TFileDialogRequest request;
-  request.FileName = st_.mainScriptPath;
-  if (st_.mainScriptPath.empty()) request.InitialDir = DefaultFolder();
+  request.FileName = st_.project.mainScriptPath;
+  if (st_.project.mainScriptPath.empty()) request.InitialDir = DefaultFolder();
   std::optional<std::string> path = TakeOpenPath(request, std::move(requested));
   if (!path) {
     FocusUnlessOutput();
@@ -326,10 +326,10 @@ void TDocumentCommands::FileOpen(std::optional<std::string> requested) {
   TFileStamp read;
   if (!Load(first->editor, *path, &read)) return;
 
-  st_.mainScriptPath = *path;
+  st_.project.mainScriptPath = *path;
   SetCurrentFile(*path);
   first->path = *path;
-  st_.projectFilePath = ProjectPathFor(*path);
+  st_.project.filePath = ProjectPathFor(*path);
   AddRecentFile(*path);
   Settled(first->editor);
   first->tab->SetCaption(ExtractFileName(*path));
@@ -422,15 +422,15 @@ void TDocumentCommands::StartTimer() {
     st_.commandLine.clear();
     // A project is known by its extension; a folder named x.qmp.d does not make one.
     if (SameText(path.substr(std::min(path.size(), LastDotInFileName(path))), kProjectExt)) {
-      st_.projectFilePath = path;
+      st_.project.filePath = path;
       LoadProject();
     } else {
-      st_.mainScriptPath = path;
+      st_.project.mainScriptPath = path;
     }
-    if (!st_.mainScriptPath.empty()) {
-      FileOpen(st_.mainScriptPath);
+    if (!st_.project.mainScriptPath.empty()) {
+      FileOpen(st_.project.mainScriptPath);
       // A file that could not be opened does not stay the main script.
-      if (docs_.Record(0)->path.empty() && docs_.mainScriptDocument == 0) st_.mainScriptPath.clear();
+      if (docs_.Record(0)->path.empty() && docs_.mainScriptDocument == 0) st_.project.mainScriptPath.clear();
     }
     return;
   }

@@ -42,7 +42,7 @@ std::string CommandLinePath(const std::string& commandLine);
 
 class TDocumentCommands {
  public:
-  TDocumentCommands(TIdeState& state, TSettingsFile& settingsFile, TPrompter& prompter, TProject& project,
+  TDocumentCommands(TIdeState& state, TSettingsFile& settingsFile, TPrompter& prompter,
                     TFormFieldTable& fields, TMailTable& mails, IDocumentHooks& hooks);
 
   // ---- Opening and switching
@@ -161,7 +161,7 @@ class TDocumentCommands {
   TDocumentTable& docs_;
   TSettingsFile& settingsFile_;
   TPrompter& prompter_;
-  TProject& project_;
+  TProject& project_;  // the state's project
   TFormFieldTable& fields_;
   TMailTable& mails_;
   IDocumentHooks& hooks_;

@@ -38,10 +38,10 @@ bool TDocumentCommands::MayWriteOver(int index) {
 bool TDocumentCommands::WriteTab(int index) { return WriteTabTo(index, docs_.Record(index)->path); }
 
 bool TDocumentCommands::MainScriptSaved() {
-  st_.projectFilePath = ProjectPathFor(st_.mainScriptPath);
+  st_.project.filePath = ProjectPathFor(st_.project.mainScriptPath);
   const bool saved = SaveProject();
-  settingsFile_.WriteText(TSetting::project, st_.projectFilePath);
-  settingsFile_.WriteText(TSetting::source, st_.mainScriptPath);
+  settingsFile_.WriteText(TSetting::project, st_.project.filePath);
+  settingsFile_.WriteText(TSetting::source, st_.project.mainScriptPath);
   return saved;
 }
 
@@ -84,7 +84,7 @@ TSaveResult TDocumentCommands::FileSaveAs() {
   if (!WriteTabTo(index, path)) return TSaveResult::Failed;
   rec->path = path;
   if (index == docs_.mainScriptDocument) {
-    st_.mainScriptPath = path;
+    st_.project.mainScriptPath = path;
     const bool projectSaved = MainScriptSaved();
     AddRecentFile(path);
     rec->tab->SetCaption(ExtractFileName(*chosen));

@@ -10,7 +10,6 @@
 
 #include "cgi/mail/email_rec.h"
 #include "cgi/form/form_field_table.h"
-#include "ide/state/ide_state.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
@@ -134,15 +133,13 @@ constexpr TListSection kFields{"Fields", 0, 260};  // the Perl names of the fiel
 constexpr std::string_view kProjectSettingsSection = "Settings";
 const char* const kMailSections[TMailTable::kMaxMails] = {"m0", "m1", "m2", "m3", "m4"};
 
-// Section `Settings`, in the order it is written: the shared state's keys (`script` is read
-// only while the main script path is empty), then the project's own.
-const TProfileKey<TIdeState> kStateKeys[] = {
-    TextKey("script", &TIdeState::mainScriptPath, 260),
-    TextKey("args", &TIdeState::scriptArguments, 299),
-    TextKey("pathinfo", &TIdeState::pathInfo, 200),
-    TextKey("exec_dir", &TIdeState::executionFolder, 257),
-};
+// Section `Settings`, in the order it is written (`script` is read only while the main
+// script path is empty).
 const TProfileKey<TProject> kProjectKeys[] = {
+    TextKey("script", &TProject::mainScriptPath, 260),
+    TextKey("args", &TProject::scriptArguments, 299),
+    TextKey("pathinfo", &TProject::pathInfo, 200),
+    TextKey("exec_dir", &TProject::executionFolder, 257),
     TextKey("chainto", &TProject::chainTo, 299, kChainNotSpecified),
     ChoiceKey("itype", &TProject::itype, 3),
     FlagKey("brwstest", &TProject::brwstest),
@@ -227,13 +224,13 @@ void LoadMails(const TProfileFile& file, const std::string& projectPath, TMailTa
 }
 }  // namespace
 
-std::string TProject::Load(TIdeState& state, TFormFieldTable& fields, TMailTable& mails) {
-  *this = TProject();
-  const std::string& path = state.projectFilePath;
+std::string TProject::Load(TFormFieldTable& fields, TMailTable& mails) {
+  TProject loaded;
+  loaded.mainScriptPath = std::move(mainScriptPath);
+  loaded.filePath = std::move(filePath);
+  *this = std::move(loaded);
+  const std::string& path = filePath;
   if (path.empty()) {
-    state.executionFolder.clear();
-    state.scriptArguments.clear();
-    state.pathInfo.clear();
     fields.Clear();
     mails.Clear();
     return {};
@@ -245,10 +242,9 @@ std::string TProject::Load(TIdeState& state, TFormFieldTable& fields, TMailTable
   // read a second time.
   if (file.ReadSections().empty()) problem = file.Problem();
 
-  const std::string mainScript = state.mainScriptPath;
-  ReadKeys(file, kProjectSettingsSection, kStateKeys, state);
-  if (!mainScript.empty()) state.mainScriptPath = mainScript;
+  const std::string mainScript = mainScriptPath;
   ReadKeys(file, kProjectSettingsSection, kProjectKeys, *this);
+  if (!mainScript.empty()) mainScriptPath = mainScript;
   modules = ReadList(file, kModules, std::numeric_limits<size_t>::max());
   watches = ReadList(file, kWatches, std::numeric_limits<size_t>::max());
   LoadFields(file, fields);
@@ -279,9 +275,7 @@ bool WriteMailBody(const std::string& path, const std::optional<std::string>& bo
 }
 }  // namespace
 
-void TProject::WriteTo(TProfileFile& file, const TIdeState& state, const TFormFieldTable& fields,
-                       const TMailTable& mails) const {
-  WriteKeys(file, kProjectSettingsSection, kStateKeys, state);
+void TProject::WriteTo(TProfileFile& file, const TFormFieldTable& fields, const TMailTable& mails) const {
   WriteKeys(file, kProjectSettingsSection, kProjectKeys, *this);
   WriteList(file, kModules, modules);
   // Every save writes the watches: a save that left them out would lose them.
@@ -300,23 +294,22 @@ void TProject::WriteTo(TProfileFile& file, const TIdeState& state, const TFormFi
   for (int n = 0; n < mails.Count(); ++n) WriteKeys(file, kMailSections[n], EmailRecKeys(), mails.At(n));
 }
 
-std::string TProject::Image(const TIdeState& state, const TFormFieldTable& fields, const TMailTable& mails) const {
+std::string TProject::Image(const TFormFieldTable& fields, const TMailTable& mails) const {
   TProfileFile empty("");
   empty.BeginBatch();
-  WriteTo(empty, state, fields, mails);
-  std::string image = state.projectFilePath + '\0' + empty.DropBatch();
+  WriteTo(empty, fields, mails);
+  std::string image = filePath + '\0' + empty.DropBatch();
   for (int n = 0; n < mails.Count(); ++n) image += '\0' + mails.At(n).body.value_or("");
   return image;
 }
 
-bool TProject::Save(const TIdeState& state, const TFormFieldTable& fields, const TMailTable& mails,
-                    std::string* error) const {
-  const std::string& path = state.projectFilePath;
+bool TProject::Save(const TFormFieldTable& fields, const TMailTable& mails, std::string* error) const {
+  const std::string& path = filePath;
   if (!ContainsText(path, kProjectExt)) return true;
-  const unsigned access = ProjectAccess(state.mainScriptPath);
+  const unsigned access = ProjectAccess(mainScriptPath);
   TProfileFile file(path, access);
   file.BeginBatch();
-  WriteTo(file, state, fields, mails);
+  WriteTo(file, fields, mails);
   if (!file.EndBatch()) {
     if (error) {
       *error = Format("Cannot write the project file \"%s\".", path);

@@ -16,16 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cgi/generator/wizard_settings.h"
+#include "ide/state/project.h"
 
-class TFormFieldTable;
-class TMailTable;
 class TProfileFile;
-struct TIdeState;
 
 inline constexpr const char* kProjectExt = ".qmp";
-inline constexpr const char* kChainNotSpecified = "<not specified>";
-inline constexpr const char* kBrowserTestPathDefault = "*.htm";
 inline constexpr int kMaxProjectFields = 4000;
 inline constexpr size_t kMailBodyMax = 32000;
 inline constexpr const char* kInputsSection = "INPUTS";
@@ -61,41 +56,3 @@ std::string ProjectPathApart(std::string projectPath, const std::vector<std::str
 unsigned ProjectAccess(const std::string& scriptPath);
 // The side file of mail N (0 to 4) of project PROJECTPATH: its extension replaced by "m%d".
 std::string MailBodyPath(std::string_view projectPath, int n);
-
-// What a project holds besides the shared paths of TIdeState and the field and mail tables;
-// the windows show and edit these values.
-class TProject {
- public:
-  std::string chainTo = kChainNotSpecified;  // text of EditChain
-  int itype = 0;        // input mode: 0 form simulation, 1 batch standard input, 2 interactive;
-                        // any other value is written as 0
-  int brwstest = 0;     // test in the browser
-  std::string brwtstPath = kBrowserTestPathDefault;
-  std::vector<std::string> modules;  // the module list, in order
-  std::vector<std::string> watches;  // the watch expressions, in order
-  TWizardSettings wizard;
-
-  // Whether "Go" of the chain may be pressed.
-  bool ChainGoEnabled() const { return !chainTo.empty() && chainTo != kChainNotSpecified; }
-
-  // Reads the project file at STATE.projectFilePath into STATE (main script path when it is
-  // empty, execution folder, arguments, path info), this project, FIELDS and MAILS. A missing
-  // file, or an empty path, gives every default. A file that cannot be read or is not text
-  // also gives the defaults; the answer is then the message to show (it names the file),
-  // else empty.
-  std::string Load(TIdeState& state, TFormFieldTable& fields, TMailTable& mails);
-
-  // Writes everything back, in one write of the file, when the project file path contains
-  // ".qmp" (any case); otherwise nothing. False with ERROR set when the file or a mail's side
-  // file could not be written (what was written by then stays; nothing else changes).
-  bool Save(const TIdeState& state, const TFormFieldTable& fields, const TMailTable& mails,
-            std::string* error = nullptr) const;
-
-  // Everything Save would write (the file's path, its text as written into an empty file,
-  // the mail bodies): two equal images make the same project file.
-  std::string Image(const TIdeState& state, const TFormFieldTable& fields, const TMailTable& mails) const;
-
- private:
-  void WriteTo(TProfileFile& file, const TIdeState& state, const TFormFieldTable& fields,
-               const TMailTable& mails) const;
-};

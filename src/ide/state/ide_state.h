@@ -1,7 +1,7 @@
 #pragma once
 // The state of the main window's unit that the IDE's documents, runs and CGI tools share:
-// the script records, the shared paths and texts, the coordinating flags, and the values
-// of the settings file.
+// the script records, the main script's project, the shared paths and texts, the
+// coordinating flags, and the values of the settings file.
 //
 // The texts are growable; where a longer input is cut, the cut is kept at the same length
 // (the command line, and every value read from the settings or project file, which the ini
@@ -14,6 +14,7 @@
 #include "base/perl_literal.h"  // PerlSingleQuoted, DebugUseLibLine
 
 #include "ide/state/document_table.h"
+#include "ide/state/project.h"
 #include "ide/state/timer_marks.h"
 #include "ide/state/settings_keys.h"
 
@@ -32,12 +33,11 @@ struct TIdeState {
   // header line (`header_line`) and mail program (`mail prog`).
   TSettings settings;
 
+  // The main script's project: its path, its project file's path and every value that file
+  // holds.
+  TProject project;
+
   std::string installFolder;    // ends in "/"; set at start, never changed (SetInstallFolder)
-  std::string mainScriptPath;   // empty when untitled; project key `script`
-  std::string projectFilePath;  // empty after New
-  std::string scriptArguments;  // project key `args`
-  std::string pathInfo;         // PATH_INFO of a run, project key `pathinfo`
-  std::string executionFolder;  // empty: the script's folder; project key `exec_dir`
   std::string debugUseLibLine;  // "use lib '<install folder>debug' ; "
   std::string commandLine;      // as the program got it, at most kCommandLineMax characters
 

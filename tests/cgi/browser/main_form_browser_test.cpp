@@ -265,7 +265,7 @@ TEST_F(MainFormBrowser, AFormPageCannotStartARunNorChooseItsScript) {
   Click("OpenScript1");
   prompter.AnswerOpen(t);
   Click("OpenScript1");
-  ASSERT_EQ(form->State().mainScriptPath, other);
+  ASSERT_EQ(form->State().project.mainScriptPath, other);
   Cgi().CheckStopTop->setChecked(false);
   int polls = 0;
   QObject::connect(&Cgi().TimerBrowser, &QTimer::timeout, [&polls] { ++polls; });
@@ -287,14 +287,14 @@ TEST_F(MainFormBrowser, AFormPageCannotStartARunNorChooseItsScript) {
   EXPECT_FALSE(Contains(Cgi().HandOff().Tracker().Query(), "via=")) << Cgi().HandOff().Tracker().Query();
   EXPECT_EQ(finished, 0);
   EXPECT_FALSE(form->RunController().PerlRunning());
-  EXPECT_EQ(form->State().mainScriptPath, other);
+  EXPECT_EQ(form->State().project.mainScriptPath, other);
   EXPECT_FALSE(Contains(Output(), "ran"));
 
   Display(dir.write("work/form.htm", std::string("<form action=\"t.pl\"><input name=a value=1>") + kSubmitButton + "</form>"));
   ASSERT_TRUE(ClickSubmit("qmform.htm"));
   ASSERT_TRUE(RunUntilSlow([&] { return Contains(Output(), "t got [a=1]"); })) << Output();
   ASSERT_TRUE(Finished());
-  EXPECT_EQ(form->State().mainScriptPath, t);
+  EXPECT_EQ(form->State().project.mainScriptPath, t);
   EXPECT_EQ(finished, 1);
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
   EXPECT_TRUE(prompter.Messages().empty());

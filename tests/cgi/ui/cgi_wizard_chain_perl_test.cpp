@@ -163,7 +163,7 @@ TEST_F(CgiWizardChain, ChainingAScriptToItselfKeepsItsFieldsAndFillsThePanelWith
   prompter.AnswerOpen(script);
   ClickOn(Cgi().ButtonChain);
   ClickOn(Cgi().ButtonChainGo);
-  EXPECT_EQ(form->State().mainScriptPath, script);
+  EXPECT_EQ(form->State().project.mainScriptPath, script);
   EXPECT_EQ(Pages()->currentWidget(), Page("TabSheet2"));
   ASSERT_EQ(Panel().Count(), 2);
   EXPECT_EQ(qobject_cast<QLineEdit*>(Panel().Input(0))->text(), "Ann");
@@ -251,7 +251,7 @@ TEST_F(CgiWizardChain, FieldValuesComeBackThroughSelectActiveScriptAndTheChain) 
   form->Button("SaveButton")->trigger();
   prompter.AnswerOpen(other);
   Click("OpenScript1");
-  ASSERT_EQ(form->State().mainScriptPath, script);
+  ASSERT_EQ(form->State().project.mainScriptPath, script);
 
   Pages()->setCurrentWidget(Page("TabSheet2"));
   ASSERT_EQ(Panel().Count(), 6);
@@ -263,10 +263,10 @@ TEST_F(CgiWizardChain, FieldValuesComeBackThroughSelectActiveScriptAndTheChain) 
   EXPECT_EQ(typed[3], "555");
 
   SelectActive("other.pl");
-  ASSERT_EQ(form->State().mainScriptPath, other);
+  ASSERT_EQ(form->State().project.mainScriptPath, other);
   EXPECT_TRUE(PanelValues().empty());
   SelectActive("contact.cgi");
-  ASSERT_EQ(form->State().mainScriptPath, script);
+  ASSERT_EQ(form->State().project.mainScriptPath, script);
   EXPECT_EQ(PanelValues(), typed);
 
   // The run's output chained into the script: its two values fill the panel; run, they are

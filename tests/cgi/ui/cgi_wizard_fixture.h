@@ -44,7 +44,7 @@ class CgiWizardFixture : public DocumentFixture {
     TCgiWizardServices s;
     s.state = state.get();
     s.settingsFile = settingsFile.get();
-    s.project = &project;
+    s.project = &project();
     s.fields = &fields;
     s.mails = &mails;
     s.prompter = &prompter;
@@ -74,8 +74,8 @@ class CgiWizardFixture : public DocumentFixture {
   std::string Text(const QLineEdit* e) const { return e->text().toStdString(); }
   // Loads project file PATH as opening its script does.
   void LoadProject(const std::string& path) {
-    state->projectFilePath = path;
-    project.Load(*state, fields, mails);
+    state->project.filePath = path;
+    project().Load(fields, mails);
   }
 
   TRecordingLauncher launcher;

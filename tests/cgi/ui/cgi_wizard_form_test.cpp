@@ -244,7 +244,7 @@ TEST_F(CgiWizard, ProjectValuesMoveToAndFromTheControls) {
                 "[Fields]\n0=$a\n1=$gone\n2=$b\n[$a]\ntype=0\nc=1\n[$gone]\ntype=-1\n[$b]\ntype=0\n"
                 "[m0]\nto=x@y\nfrom=me@y\nen=1\n[m1]\nto=z@y\nfrom=me@y\nen=0\n");
   LoadProject(path);
-  project.wizard = in;
+  project().wizard = in;
   wizard->Refresh();
   TForm1& w = *wizard;
   EXPECT_EQ(w.FormEdit->text().toStdString(), in.form);
@@ -258,13 +258,13 @@ TEST_F(CgiWizard, ProjectValuesMoveToAndFromTheControls) {
   EXPECT_TRUE(w.ButtonMail[2]->isEnabled());
   EXPECT_FALSE(w.ButtonMail[3]->isEnabled());
 
-  project.wizard = TWizardSettings{};
+  project().wizard = TWizardSettings{};
   w.SaveProject();
-  EXPECT_EQ(project.wizard, in);
+  EXPECT_EQ(project().wizard, in);
   // Closing the window leaves what it shows in the project.
   w.EditLogFile->setText("other.log");
   w.reject();
-  EXPECT_EQ(project.wizard.logfile, "other.log");
+  EXPECT_EQ(project().wizard.logfile, "other.log");
 }
 
 TEST_F(CgiWizard, EditButtonsStartTheEditorSettingWithTheFile) {

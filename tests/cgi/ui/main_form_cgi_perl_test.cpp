@@ -144,7 +144,7 @@ TEST_F(MainFormCgiTest, ChainingPutsTheOutputBesideTheTargetAndShowsItsFields) {
     TProfileFile p(project);
     EXPECT_EQ(p.ReadString("Wizard", "form", "x", 300), "old.htm");  // the target keeps its own form
     EXPECT_EQ(p.ReadInt("Settings", "brwstest", 7), 0);
-    EXPECT_EQ(form->State().mainScriptPath, target);
+    EXPECT_EQ(form->State().project.mainScriptPath, target);
     EXPECT_EQ(Pages()->currentWidget(), Page("TabSheet2"));
     ASSERT_EQ(Panel().Count(), 1);
     EXPECT_EQ(qobject_cast<QLineEdit*>(Panel().Input(0))->text(), "Oslo");
@@ -160,12 +160,12 @@ TEST_F(MainFormCgiTest, ChainingMakesTheTargetTheMainScriptBesideAnotherOfItsNam
   const std::string target = dir.write("work/a.b/next.cgi", "print 2;\n");
   Open(other);
   Open(dir.write("work/first.cgi", "print 1;\n"));
-  ASSERT_EQ(form->State().mainScriptPath, other);
+  ASSERT_EQ(form->State().project.mainScriptPath, other);
   OutputPane()->Control().LoadText("Content-type: text/html\r\r<form action=next.cgi><input name=city value=Oslo></form>");
   prompter.AnswerOpen(target);
   Cgi().ButtonChain->click();
   Cgi().ButtonChainGo->click();
-  EXPECT_EQ(form->State().mainScriptPath, target);
+  EXPECT_EQ(form->State().project.mainScriptPath, target);
   EXPECT_EQ(form->State().documents.Record(form->State().documents.mainScriptDocument)->path, target);
   ASSERT_EQ(Panel().Count(), 1);
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);

@@ -139,7 +139,7 @@ TEST_F(MainFormCgiWizard, OpeningAScriptShowsItsProjectInTheWizard) {
   Click("CloseScript1");
   prompter.AnswerOpen(other);
   Click("OpenScript1");
-  ASSERT_EQ(form->State().mainScriptPath, other);
+  ASSERT_EQ(form->State().project.mainScriptPath, other);
   RunWizard([&](TForm1& w) {
     ASSERT_EQ(w.ListBoxInputs->count(), 1);
     EXPECT_EQ(w.ComboBox1->itemText(0).toStdString(), "$name (v)");
@@ -183,7 +183,7 @@ TEST_F(MainFormCgiWizard, HiddenFieldsAreListedAfterTheProjectIsReloaded) {
   Click("CloseScript1");
   prompter.AnswerOpen(script);
   Click("OpenScript1");
-  ASSERT_EQ(form->State().mainScriptPath, script);
+  ASSERT_EQ(form->State().project.mainScriptPath, script);
   RunWizard([&](TForm1& w) {
     EXPECT_EQ(FieldLists(w), parsed);
     ChooseField(w, 1);

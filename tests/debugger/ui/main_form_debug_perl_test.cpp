@@ -773,7 +773,7 @@ TEST_F(MainFormDebug, SelectActiveScriptKeepsEachScriptsWatchesInItsProject) {
   };
   open(a);
   open(b);
-  ASSERT_EQ(form->State().mainScriptPath, a);
+  ASSERT_EQ(form->State().project.mainScriptPath, a);
   Pages()->setCurrentIndex(0);
 
   // Set Watch at Cursor on $x, and a watch holding "=" whose value shows.
@@ -784,14 +784,14 @@ TEST_F(MainFormDebug, SelectActiveScriptKeepsEachScriptsWatchesInItsProject) {
   ASSERT_EQ(Shown(watch), (std::vector<std::string>{"$x=\"\"", "$x == 1=\"1\""}));
 
   select("b.pl");
-  ASSERT_EQ(form->State().mainScriptPath, b);
+  ASSERT_EQ(form->State().project.mainScriptPath, b);
   EXPECT_EQ(saved("work/a.qmp"), (std::vector<std::string>{"1=$x", "2=$x == 1"}));
   EXPECT_TRUE(Shown(watch).empty());  // b's project has none
   EXPECT_EQ(Eval().State().watchesPresent, 0);
 
   watch.AddWatch("$y", "");
   select("a.pl");
-  ASSERT_EQ(form->State().mainScriptPath, a);
+  ASSERT_EQ(form->State().project.mainScriptPath, a);
   EXPECT_EQ(saved("work/b.qmp"), std::vector<std::string>{"1=$y"});
   // a's watches are back, with empty values until the next stop, in the window that shows.
   EXPECT_EQ(Shown(watch), (std::vector<std::string>{"$x=\"\"", "$x == 1=\"\""}));
@@ -807,7 +807,7 @@ TEST_F(MainFormDebug, SelectActiveScriptKeepsEachScriptsWatchesInItsProject) {
   Click("CloseAll1");
   EXPECT_EQ(saved("work/a.qmp"), (std::vector<std::string>{"1=$x", "2=$x == 1"}));
   open(b);
-  ASSERT_EQ(form->State().mainScriptPath, b);
+  ASSERT_EQ(form->State().project.mainScriptPath, b);
   EXPECT_EQ(Shown(watch), std::vector<std::string>{"$y=\"\""});
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }

@@ -258,7 +258,7 @@ TEST(RunCommands, BadSettingsAndFolders) {
   {
     SCOPED_TRACE("missing execution folder");
     TRunFixture f;
-    f.host.state.executionFolder = f.dir.file("gone");
+    f.host.state.project.executionFolder = f.dir.file("gone");
     f.host.AddTab("Main Script", "print 1;\n");
     f.run.RunButtonClick();
     ASSERT_EQ(f.host.messages.size(), 1u);

@@ -131,7 +131,7 @@ TEST(RunController, QueryPathInfoAndFolderReachTheScriptByteForByte) {
     escaped += c;
   }
   f.host.query = {escaped, raw};
-  f.host.state.pathInfo = "/p\"$x@{[exit]}\\";
+  f.host.state.project.pathInfo = "/p\"$x@{[exit]}\\";
   f.host.AddTab("t.pl",
                 "$/ = undef; my $in = <STDIN>;\nprint \"[$ENV{QUERY_STRING}][$ENV{PATH_INFO}][$in][$ENV{CONTENT_LENGTH}][$0]\";\n",
                 folder + "t.pl");

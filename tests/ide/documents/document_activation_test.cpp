@@ -174,7 +174,7 @@ class ReenteringPrompter : public TScriptedPrompter {
 
 TEST_F(ActivationTest, TheCheckDoesNotReenterWhileItsQuestionIsOpen) {
   ReenteringPrompter asking;
-  TDocumentCommands cmds(*state, *settingsFile, asking, project, fields, mails, hooks);
+  TDocumentCommands cmds(*state, *settingsFile, asking, fields, mails, hooks);
   OpenPath(Script("a.pl", "v1\n"));
   ChangeOutside("a.pl", "v2\n");
   asking.reenter = [&] { cmds.CheckReloads(); };

@@ -57,9 +57,9 @@ TEST_F(CloseTest, ClosingTheMainScriptPassesItToTheFirstScript) {
   commands->Close();
   // Tab 0 was the main script; the module tab is passed over.
   EXPECT_EQ(docs().mainScriptDocument, 1);
-  EXPECT_EQ(state->mainScriptPath, dir.file("second.pl"));
-  EXPECT_EQ(state->projectFilePath, dir.file("second.qmp"));
-  EXPECT_EQ(state->scriptArguments, "second args");
+  EXPECT_EQ(state->project.mainScriptPath, dir.file("second.pl"));
+  EXPECT_EQ(state->project.filePath, dir.file("second.qmp"));
+  EXPECT_EQ(state->project.scriptArguments, "second args");
   EXPECT_EQ(hooks.currentFile, dir.file("second.pl"));
   EXPECT_EQ(hooks.images[1], 0);
   EXPECT_EQ(hooks.images[0], -1);
@@ -72,13 +72,13 @@ TEST_F(CloseTest, OnlyModulesLeftMakesTabZeroTheMainScriptWithoutAProject) {
   docs().Record(0)->isScript = 0;
   commands->OpenModuleLibrary(Script("M.pm"));
   docs().mainScriptDocument = 1;
-  state->projectFilePath = "";
+  state->project.filePath = "";
   commands->TabShown(1);
   commands->Close();
   EXPECT_EQ(docs().mainScriptDocument, 0);
-  EXPECT_EQ(state->mainScriptPath, "");
+  EXPECT_EQ(state->project.mainScriptPath, "");
   // An untitled main script has no project: not a ".qmp" shared by all untitled scripts.
-  EXPECT_EQ(state->projectFilePath, "");
+  EXPECT_EQ(state->project.filePath, "");
   EXPECT_EQ(state->CurrentFileName, "Untitled");
 }
 
@@ -88,8 +88,8 @@ TEST_F(CloseTest, ClosingTheOnlyTabResetsItAsNew) {
   EXPECT_EQ(docs().DocumentCount(), 1);
   EXPECT_EQ(Caption(0), "Main Script");
   EXPECT_EQ(Ed(0).text, "");
-  EXPECT_EQ(state->projectFilePath, "");
-  EXPECT_EQ(state->mainScriptPath, "");
+  EXPECT_EQ(state->project.filePath, "");
+  EXPECT_EQ(state->project.mainScriptPath, "");
   EXPECT_EQ(docs().Record(0)->path, "");
 }
 
@@ -176,16 +176,16 @@ TEST_F(CloseTest, SelectActiveScriptTakesTheFirstOfTwoEqualCaptions) {
   EXPECT_EQ(commands->ScriptCaptions(&selected), (std::vector<std::string>{"main.pl", "tool.pl", "tool.pl"}));
   EXPECT_EQ(selected, 0);
 
-  project.watches = {"$count", "@rows"};
+  project().watches = {"$count", "@rows"};
   commands->SelectActiveScript(std::string("tool.pl"));
   EXPECT_EQ(docs().mainScriptDocument, 1);
   EXPECT_EQ(docs().activeDocument, 1);
-  EXPECT_EQ(state->mainScriptPath, dir.file("a/tool.pl"));
-  EXPECT_EQ(state->projectFilePath, dir.file("a/tool.qmp"));
+  EXPECT_EQ(state->project.mainScriptPath, dir.file("a/tool.pl"));
+  EXPECT_EQ(state->project.filePath, dir.file("a/tool.qmp"));
   EXPECT_EQ(hooks.currentFile, dir.file("a/tool.pl"));
   // The watches went into the old main script's project, and come back from it.
   commands->SelectActiveScript(std::string("main.pl"));
-  EXPECT_EQ(project.watches, (std::vector<std::string>{"$count", "@rows"}));
+  EXPECT_EQ(project().watches, (std::vector<std::string>{"$count", "@rows"}));
 
   commands->SelectActiveScript(std::nullopt);
   commands->SelectActiveScript(std::string("M.pm"));  // a module is never the main script
@@ -197,9 +197,9 @@ TEST_F(CloseTest, SelectActiveScriptFollowsQmpfiles) {
   commands->NewTab();
   OpenPath(Script("home/j.doe/bin/tool"));
   commands->SelectActiveScript(std::string("tool"));
-  EXPECT_EQ(state->projectFilePath, state->installFolder + "qmp/tool.qmp");
+  EXPECT_EQ(state->project.filePath, state->installFolder + "qmp/tool.qmp");
   commands->SelectActiveScript(std::string("Untitled"));
-  EXPECT_EQ(state->projectFilePath, "");
+  EXPECT_EQ(state->project.filePath, "");
 }
 
 }  // namespace

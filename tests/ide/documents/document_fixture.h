@@ -24,17 +24,17 @@ class DocumentCommandsRig : public ::testing::Test {
     state->SetInstallFolder(dir.file("inst"));
     state->settings = DefaultSettings(state->installFolder);
     settingsFile = std::make_unique<TSettingsFile>(dir.file("quillmate2.ini"));
-    commands = std::make_unique<TDocumentCommands>(*state, *settingsFile, prompter, project, fields, mails, hooks);
+    commands = std::make_unique<TDocumentCommands>(*state, *settingsFile, prompter, fields, mails, hooks);
   }
   // Opens PATH as a recent item or a dropped file does: Open without its dialog.
   void OpenPath(const std::string& path) { commands->FileOpen(path); }
+  TProject& project() { return state->project; }
 
   TempDir dir;
   std::array<ITabSheet*, kMaxDocuments> sheets{};
   std::unique_ptr<TIdeState> state;
   std::unique_ptr<TSettingsFile> settingsFile;
   TScriptedPrompter prompter;
-  TProject project;
   TFormFieldTable fields;
   TMailTable mails;
   RecordingDocumentHooks hooks;

@@ -15,10 +15,10 @@ TEST_F(OpenTest, OpenIntoTheFirstTabMakesTheMainScriptAndLoadsItsProject) {
   prompter.AnswerOpen(p);
   commands->FileOpen();
   EXPECT_EQ(docs().DocumentCount(), 1);
-  EXPECT_EQ(state->mainScriptPath, p);
-  EXPECT_EQ(state->projectFilePath, dir.file("work/Tool.qmp"));
-  EXPECT_EQ(state->scriptArguments, "-x");
-  EXPECT_EQ(project.modules, std::vector<std::string>{"/lib/A.pm"});
+  EXPECT_EQ(state->project.mainScriptPath, p);
+  EXPECT_EQ(state->project.filePath, dir.file("work/Tool.qmp"));
+  EXPECT_EQ(state->project.scriptArguments, "-x");
+  EXPECT_EQ(project().modules, std::vector<std::string>{"/lib/A.pm"});
   EXPECT_EQ(Caption(0), "Tool.pl");
   EXPECT_EQ(docs().Record(0)->path, p);
   EXPECT_EQ(docs().Record(0)->lastWrite, std::filesystem::last_write_time(p));
@@ -40,7 +40,7 @@ TEST_F(OpenTest, NewKeepsABusyFirstTabAndNamesUntitledTabsWithoutCase) {
   EXPECT_EQ(docs().DocumentCount(), 2);
   EXPECT_EQ(Caption(1), "Untitled");
   EXPECT_EQ(docs().mainScriptDocument, 0);
-  EXPECT_EQ(state->mainScriptPath, dir.file("a.pl"));
+  EXPECT_EQ(state->project.mainScriptPath, dir.file("a.pl"));
   EXPECT_EQ(docs().activeDocument, 1);
 
   docs().Sheet(1)->SetCaption("UNTITLED1");
@@ -53,14 +53,14 @@ TEST_F(OpenTest, NewKeepsABusyFirstTabAndNamesUntitledTabsWithoutCase) {
 }
 
 TEST_F(OpenTest, NewResetsAnUntouchedFirstTabWithAnEmptyProject) {
-  state->projectFilePath = dir.file("old.qmp");
-  state->scriptArguments = "kept in the old project";
+  state->project.filePath = dir.file("old.qmp");
+  state->project.scriptArguments = "kept in the old project";
   commands->FileNew();
   EXPECT_EQ(docs().DocumentCount(), 1);
   EXPECT_EQ(Caption(0), "Main Script");
-  EXPECT_EQ(state->projectFilePath, "");
-  EXPECT_EQ(state->mainScriptPath, "");
-  EXPECT_EQ(state->scriptArguments, "");
+  EXPECT_EQ(state->project.filePath, "");
+  EXPECT_EQ(state->project.mainScriptPath, "");
+  EXPECT_EQ(state->project.scriptArguments, "");
   EXPECT_EQ(state->CurrentFileName, "Untitled");
   EXPECT_EQ(TProfileFile(dir.file("old.qmp")).ReadString("Settings", "args", "", 100), "kept in the old project");
 }
@@ -120,12 +120,12 @@ TEST_F(OpenTest, ModulesAreDebuggedByTheirNameAndListedOnce) {
     EXPECT_EQ(docs().Record(tab)->isScript, 0);
     EXPECT_EQ(hooks.openList.back(), std::make_pair(p, c.debugEnabled == 1));
   }
-  EXPECT_EQ(project.modules.size(), 4u);
+  EXPECT_EQ(project().modules.size(), 4u);
   commands->TabShown(1);
   commands->Close();
   EXPECT_EQ(hooks.openList.size(), 3u);
   commands->OpenModuleLibrary(dir.file("lib/Big.PM"));
-  EXPECT_EQ(project.modules.size(), 4u);
+  EXPECT_EQ(project().modules.size(), 4u);
   EXPECT_EQ(hooks.openList.size(), 4u);
 }
 
@@ -149,10 +149,10 @@ TEST_F(OpenTest, AFileThatCannotBeReadLeavesNoTabThatCouldWriteOverIt) {
   const std::string unreadable[] = {dir.file("folder.pl"), dir.file("missing.pl")};
   for (const std::string& p : unreadable) {
     // Into the first tab: the main script stays what it was.
-    state->mainScriptPath = "";
+    state->project.mainScriptPath = "";
     prompter.AnswerMessage(mrOk, std::string(SCannotOpenFile));
     OpenPath(p);
-    EXPECT_EQ(state->mainScriptPath, "");
+    EXPECT_EQ(state->project.mainScriptPath, "");
     EXPECT_EQ(docs().Record(0)->path, "");
     EXPECT_EQ(docs().DocumentCount(), 1);
   }
@@ -183,7 +183,7 @@ TEST_F(OpenTest, ACancelledDialogChangesNothing) {
   prompter.AnswerOpen(std::nullopt);
   commands->OpenModuleLibrary();
   EXPECT_EQ(docs().DocumentCount(), 1);
-  EXPECT_EQ(state->mainScriptPath, "");
+  EXPECT_EQ(state->project.mainScriptPath, "");
 }
 
 // ---- Start timer --------------------------------------------------------------------------
@@ -194,7 +194,7 @@ TEST_F(OpenTest, StartTimerOpensTheCommandLineAsWritten) {
   ASSERT_TRUE(commands->StartTimerWanted());
   commands->StartTimer();
   EXPECT_EQ(docs().Record(0)->path, p);
-  EXPECT_EQ(state->mainScriptPath, p);
+  EXPECT_EQ(state->project.mainScriptPath, p);
   EXPECT_EQ(Caption(0), "Big Report.PL");
   EXPECT_EQ(state->commandLine, "");
 }
@@ -216,11 +216,11 @@ TEST_F(OpenTest, StartTimerWithAProjectOpensItsScript) {
   std::string qmp = dir.write("elsewhere.QMP", "[Settings]\nscript=" + script + "\nargs=from the named one\n");
   state->SetCommandLine(qmp);
   commands->StartTimer();
-  EXPECT_EQ(state->mainScriptPath, script);
+  EXPECT_EQ(state->project.mainScriptPath, script);
   EXPECT_EQ(docs().Record(0)->path, script);
   // Open loads the script's own project afterwards.
-  EXPECT_EQ(state->projectFilePath, dir.file("app/main.qmp"));
-  EXPECT_EQ(state->scriptArguments, "own");
+  EXPECT_EQ(state->project.filePath, dir.file("app/main.qmp"));
+  EXPECT_EQ(state->project.scriptArguments, "own");
 }
 
 TEST_F(OpenTest, StartTimerOpensTheNewestRecentFileOnlyWithAutolastscr) {

@@ -61,9 +61,9 @@ TEST_F(SaveTest, SaveAsOfTheMainScript) {
     prompter.AnswerSave(c.chosen);
     EXPECT_EQ(commands->FileSaveAs(), TSaveResult::Saved);
     EXPECT_TRUE(std::filesystem::exists(c.written)) << c.written;
-    EXPECT_EQ(state->mainScriptPath, c.written);
+    EXPECT_EQ(state->project.mainScriptPath, c.written);
     EXPECT_EQ(docs().Record(0)->path, c.written);
-    EXPECT_EQ(state->projectFilePath, c.project);
+    EXPECT_EQ(state->project.filePath, c.project);
     EXPECT_TRUE(std::filesystem::exists(c.project));
     EXPECT_EQ(Caption(0), c.caption);
     EXPECT_EQ(hooks.currentFile, c.written);
@@ -82,7 +82,7 @@ TEST_F(SaveTest, SaveAsOfAnotherTabAndACancelledDialog) {
   EXPECT_EQ(commands->FileSave(), TSaveResult::Saved);
   EXPECT_EQ(Caption(1), "lib.pl");
   EXPECT_EQ(dir.read("lib.pl"), "x");
-  EXPECT_EQ(state->mainScriptPath, "");
+  EXPECT_EQ(state->project.mainScriptPath, "");
 }
 
 TEST_F(SaveTest, AReadOnlyTargetChangesNothing) {

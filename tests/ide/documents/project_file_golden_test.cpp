@@ -31,10 +31,10 @@ email_rec& AddMail(ProjectData& d) {
 // Every key with a value other than its default, a field of each kind of value, a gone
 // field (not written), values that need the escaped form, and mails with and without bodies.
 void FillRichProject(ProjectData& d) {
-  d.state->mainScriptPath = "/w/main.pl";
-  d.state->executionFolder = "/w/run";
-  d.state->scriptArguments = "-v x";
-  d.state->pathInfo = "/a/b";
+  d.state->project.mainScriptPath = "/w/main.pl";
+  d.state->project.executionFolder = "/w/run";
+  d.state->project.scriptArguments = "-v x";
+  d.state->project.pathInfo = "/a/b";
   TProject& p = d.project;
   p.chainTo = "/w/next.cgi";
   p.itype = 2;
@@ -136,10 +136,10 @@ TEST(ProjectGolden, AFileWrittenBeforeLoadsToTheSameValues) {
   ProjectData loaded;
   ASSERT_EQ(loaded.Load(dir.file("rich.qmp")), "");
 
-  EXPECT_EQ(loaded.state->mainScriptPath, expected.state->mainScriptPath);
-  EXPECT_EQ(loaded.state->executionFolder, expected.state->executionFolder);
-  EXPECT_EQ(loaded.state->scriptArguments, expected.state->scriptArguments);
-  EXPECT_EQ(loaded.state->pathInfo, expected.state->pathInfo);
+  EXPECT_EQ(loaded.state->project.mainScriptPath, expected.state->project.mainScriptPath);
+  EXPECT_EQ(loaded.state->project.executionFolder, expected.state->project.executionFolder);
+  EXPECT_EQ(loaded.state->project.scriptArguments, expected.state->project.scriptArguments);
+  EXPECT_EQ(loaded.state->project.pathInfo, expected.state->project.pathInfo);
   const TProject& p = loaded.project;
   const TProject& e = expected.project;
   EXPECT_EQ(std::tie(p.chainTo, p.itype, p.brwstest, p.brwtstPath, p.modules, p.watches),

@@ -55,7 +55,7 @@ TEST_F(ProjectFixture, EverySectionRoundTripsKeyForKey) {
   std::string in = dir.write("in.qmp", kEverySection);
   dir.write("in.m0", "Dear $name,\r\nthanks.");
   EXPECT_EQ(Load(in), "");
-  EXPECT_EQ(state->mainScriptPath, "/w/main.pl");
+  EXPECT_EQ(state->project.mainScriptPath, "/w/main.pl");
   EXPECT_EQ(project.modules, (std::vector<std::string>{"/w/lib/A.pm", "/w/lib/B.pm"}));
   EXPECT_EQ(project.watches, (std::vector<std::string>{"$x", "@list"}));
   ASSERT_EQ(fields.Count(), 2);
@@ -65,8 +65,8 @@ TEST_F(ProjectFixture, EverySectionRoundTripsKeyForKey) {
   EXPECT_FALSE(mails.At(1).body.has_value());
   EXPECT_TRUE(project.ChainGoEnabled());
 
-  state->projectFilePath = dir.file("out.qmp");
-  ASSERT_TRUE(project.Save(*state, fields, mails));
+  state->project.filePath = dir.file("out.qmp");
+  ASSERT_TRUE(project.Save(fields, mails));
   EXPECT_EQ(DumpProject(dir.file("out.qmp")), DumpProject(in));
   EXPECT_EQ(dir.read("out.m0"), "Dear $name,\r\nthanks.");
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.m1")));
@@ -109,29 +109,29 @@ TEST_F(ProjectFixture, EveryLoadAndSaveKeepsTheWatches) {
   std::string p = dir.write("w.qmp", "[Watches]\n1=$x\n");
   Load(p);
   EXPECT_EQ(project.watches, (std::vector<std::string>{"$x"}));
-  ASSERT_TRUE(project.Save(*state, fields, mails));
+  ASSERT_TRUE(project.Save(fields, mails));
   EXPECT_EQ(TProfileFile(p).ReadString("Watches", "1", "", 300), "$x");
 
   project.watches = {"$y", "%h"};
-  ASSERT_TRUE(project.Save(*state, fields, mails));
+  ASSERT_TRUE(project.Save(fields, mails));
   project.watches.clear();
   Load(p);
   EXPECT_EQ(project.watches, (std::vector<std::string>{"$y", "%h"}));
 
   project.watches.clear();
-  ASSERT_TRUE(project.Save(*state, fields, mails));
+  ASSERT_TRUE(project.Save(fields, mails));
   Load(p);
   EXPECT_TRUE(project.watches.empty());
 }
 
 TEST_F(ProjectFixture, SaveWithoutAProjectPathWritesNothing) {
-  state->projectFilePath = "";
-  EXPECT_TRUE(project.Save(*state, fields, mails));
-  state->projectFilePath = dir.file("script.txt");
-  EXPECT_TRUE(project.Save(*state, fields, mails));
+  state->project.filePath = "";
+  EXPECT_TRUE(project.Save(fields, mails));
+  state->project.filePath = dir.file("script.txt");
+  EXPECT_TRUE(project.Save(fields, mails));
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-  state->projectFilePath = dir.file("UPPER.QMP");
-  EXPECT_TRUE(project.Save(*state, fields, mails));
+  state->project.filePath = dir.file("UPPER.QMP");
+  EXPECT_TRUE(project.Save(fields, mails));
   EXPECT_TRUE(std::filesystem::exists(dir.file("UPPER.QMP")));
 }
 
@@ -145,8 +145,8 @@ TEST_F(ProjectFixture, FourThousandFieldsAndAHiddenOneComeBack) {
   gone->type = ftGone;
   fields.Append(std::move(gone));  // the table is full: refused anyway
   fields.At(5).type = ftGone;
-  state->projectFilePath = dir.file("big.qmp");
-  ASSERT_TRUE(project.Save(*state, fields, mails));
+  state->project.filePath = dir.file("big.qmp");
+  ASSERT_TRUE(project.Save(fields, mails));
   Load(dir.file("big.qmp"));
   ASSERT_EQ(fields.Count(), kMaxProjectFields - 1);
   EXPECT_EQ(fields.At(5).perlName, "$f6");
@@ -156,15 +156,15 @@ TEST_F(ProjectFixture, FourThousandFieldsAndAHiddenOneComeBack) {
 }
 
 TEST_F(ProjectFixture, AnEmptiedMailBodyDoesNotComeBack) {
-  state->projectFilePath = dir.file("m.qmp");
+  state->project.filePath = dir.file("m.qmp");
   auto m = std::make_unique<email_rec>();
   m->to = "a@b";
   m->body = "Hello";
   mails.Append(std::move(m));
-  ASSERT_TRUE(project.Save(*state, fields, mails));
+  ASSERT_TRUE(project.Save(fields, mails));
   EXPECT_EQ(dir.read("m.m0"), "Hello");
   mails.At(0).body = "";
-  ASSERT_TRUE(project.Save(*state, fields, mails));
+  ASSERT_TRUE(project.Save(fields, mails));
   EXPECT_FALSE(std::filesystem::exists(dir.file("m.m0")));
   Load(dir.file("m.qmp"));
   ASSERT_EQ(mails.Count(), 1);
@@ -182,8 +182,8 @@ TEST_F(ProjectFixture, AProjectHasNoMoreAccessThanItsScript) {
   for (const Case c : {Case{0600, 0600}, Case{0700, 0600}, Case{0640, 0640}, Case{0755, 0644}}) {
     const std::string script = dir.write("s.pl", "print 1;\n");
     ::chmod(script.c_str(), c.script);
-    state->mainScriptPath = script;
-    state->scriptArguments = "--password secret";
+    state->project.mainScriptPath = script;
+    state->project.scriptArguments = "--password secret";
     auto m = std::make_unique<email_rec>();
     m->to = "a@b";
     m->body = "Hello";
@@ -212,16 +212,16 @@ TEST_F(ProjectFixture, AProjectHasNoMoreAccessThanItsScript) {
 }
 
 TEST_F(ProjectFixture, ValuesWithLineBreaksRoundTripWithoutARawBreak) {
-  state->projectFilePath = dir.file("v.qmp");
+  state->project.filePath = dir.file("v.qmp");
   auto r = std::make_unique<validate_rec>("$text");
   r->type = ftTextArea;
   r->defaultValue = "line 1\r\nline 2 ";
   r->options = "a\r\nb!#!c\\n!#!";
   fields.Append(std::move(r));
-  state->scriptArguments = "\\qm\\ starts like the marker";
-  ASSERT_TRUE(project.Save(*state, fields, mails));
+  state->project.scriptArguments = "\\qm\\ starts like the marker";
+  ASSERT_TRUE(project.Save(fields, mails));
   {
-    TProfileFile f(state->projectFilePath);
+    TProfileFile f(state->project.filePath);
     ASSERT_TRUE(WriteProjectValue(f, kInputsSection, "text", "typed\r\ntwo lines\r\n"));
     ASSERT_TRUE(WriteProjectValue(f, kInputsSection, "plain", "as it is"));
   }
@@ -229,12 +229,12 @@ TEST_F(ProjectFixture, ValuesWithLineBreaksRoundTripWithoutARawBreak) {
   EXPECT_EQ(bytes.find('\r'), std::string::npos);
   EXPECT_NE(bytes.find("plain=as it is\n"), std::string::npos);
 
-  Load(state->projectFilePath);
+  Load(state->project.filePath);
   ASSERT_EQ(fields.Count(), 1);
   EXPECT_EQ(fields.At(0).defaultValue, "line 1\r\nline 2 ");
   EXPECT_EQ(fields.At(0).options, std::string("a\r\nb!#!c\\n!#!"));
-  EXPECT_EQ(state->scriptArguments, "\\qm\\ starts like the marker");
-  TProfileFile f(state->projectFilePath);
+  EXPECT_EQ(state->project.scriptArguments, "\\qm\\ starts like the marker");
+  TProfileFile f(state->project.filePath);
   EXPECT_EQ(ReadProjectValue(f, kInputsSection, "text", "", kInputValueMax), "typed\r\ntwo lines\r\n");
 }
 
@@ -257,7 +257,7 @@ TEST_F(ProjectFixture, OddValuesReadAndWriteAsBefore) {
   EXPECT_EQ(fields.At(0).fieldName, "first-name");
   EXPECT_EQ(fields.At(0).maxLength, 4);
 
-  ASSERT_TRUE(project.Save(*state, fields, mails));
+  ASSERT_TRUE(project.Save(fields, mails));
   TProfileFile f(p);
   EXPECT_EQ(f.ReadString("Settings", "itype", "", 10), "0");
   EXPECT_EQ(f.ReadString("Settings", "brwstest", "", 10), "1");
@@ -269,7 +269,7 @@ TEST_F(ProjectFixture, OddValuesReadAndWriteAsBefore) {
 TEST_F(ProjectFixture, ValuesAreCutToTheirBuffers) {
   std::string p = dir.write("cut.qmp", "[Settings]\npathinfo=" + std::string(250, 'p') + "\n");
   Load(p);
-  EXPECT_EQ(state->pathInfo.size(), 199u);
+  EXPECT_EQ(state->project.pathInfo.size(), 199u);
 }
 
 TEST_F(ProjectFixture, ABinaryProjectGivesDefaultsAndIsKeptAsideBeforeTheFirstWrite) {
@@ -277,8 +277,8 @@ TEST_F(ProjectFixture, ABinaryProjectGivesDefaultsAndIsKeptAsideBeforeTheFirstWr
   std::string p = dir.write("b.qmp", bin);
   std::string message = Load(p);
   EXPECT_NE(message.find(p), std::string::npos);
-  EXPECT_EQ(state->scriptArguments, "");
-  ASSERT_TRUE(project.Save(*state, fields, mails));
+  EXPECT_EQ(state->project.scriptArguments, "");
+  ASSERT_TRUE(project.Save(fields, mails));
   EXPECT_EQ(dir.read("b.qmp.bad"), bin);
   EXPECT_EQ(Load(p), "");
 }
@@ -286,12 +286,12 @@ TEST_F(ProjectFixture, ABinaryProjectGivesDefaultsAndIsKeptAsideBeforeTheFirstWr
 TEST_F(ProjectFixture, AnUnreadableProjectGivesDefaultsAndOneMessageNamingIt) {
   std::string p = dir.file("folder.qmp");
   std::filesystem::create_directories(p);
-  state->scriptArguments = "before";
+  state->project.scriptArguments = "before";
   std::string message = Load(p);
   EXPECT_NE(message.find(p), std::string::npos);
-  EXPECT_EQ(state->scriptArguments, "");
+  EXPECT_EQ(state->project.scriptArguments, "");
   EXPECT_EQ(project.chainTo, "<not specified>");
-  EXPECT_FALSE(project.Save(*state, fields, mails));
+  EXPECT_FALSE(project.Save(fields, mails));
 }
 
 TEST(ProjectFilePath, DerivedFromTheScript) {

@@ -12,25 +12,32 @@
 
 struct ProjectData {
   std::array<TFakeTabSheet, kMaxDocuments> sheetStore;  // tabs that hold no editors
-  std::array<ITabSheet*, kMaxDocuments> sheets{};
-  std::unique_ptr<TIdeState> state;
+  std::array<ITabSheet*, kMaxDocuments> sheets = HiddenSheets(sheetStore);
+  std::unique_ptr<TIdeState> state = std::make_unique<TIdeState>(sheets);
   TFormFieldTable fields;
   TMailTable mails;
-  TProject project;
+  TProject& project = state->project;
 
-  ProjectData() {
-    for (size_t i = 0; i < sheets.size(); ++i) {
-      sheetStore[i].visible = false;
-      sheets[i] = &sheetStore[i];
-    }
-    state = std::make_unique<TIdeState>(sheets);
-  }
+  ProjectData() = default;
+  ProjectData(const ProjectData&) = delete;
+  ProjectData& operator=(const ProjectData&) = delete;
+
   std::string Load(const std::string& path) {
-    state->projectFilePath = path;
-    return project.Load(*state, fields, mails);
+    project.filePath = path;
+    return project.Load(fields, mails);
   }
   bool Save(const std::string& path) {
-    state->projectFilePath = path;
-    return project.Save(*state, fields, mails);
+    project.filePath = path;
+    return project.Save(fields, mails);
+  }
+
+ private:
+  static std::array<ITabSheet*, kMaxDocuments> HiddenSheets(std::array<TFakeTabSheet, kMaxDocuments>& store) {
+    std::array<ITabSheet*, kMaxDocuments> sheets{};
+    for (size_t i = 0; i < sheets.size(); ++i) {
+      store[i].visible = false;
+      sheets[i] = &store[i];
+    }
+    return sheets;
   }
 };

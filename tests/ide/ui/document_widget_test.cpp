@@ -142,7 +142,7 @@ TEST_F(DocumentWidgetTest, SelectScriptDialogListsScriptsAndChoosesOne) {
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(state->documents.mainScriptDocument, 1);
-  EXPECT_EQ(state->mainScriptPath, dir.file("other.cgi"));
+  EXPECT_EQ(state->project.mainScriptPath, dir.file("other.cgi"));
 
   form.show();
   EXPECT_EQ(form.ListBox1->currentRow(), 1);

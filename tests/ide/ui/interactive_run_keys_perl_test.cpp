@@ -102,7 +102,7 @@ TEST_F(InteractiveRunKeys, ARunWaitingForInputGetsTheKeysAndADialogStaysInFront)
   EXPECT_EQ(args->EditArgs->text(), "-v");
   Keys(Qt::Key_Escape);
   EXPECT_FALSE(args->isVisible());
-  EXPECT_EQ(form->State().scriptArguments, "");
+  EXPECT_EQ(form->State().project.scriptArguments, "");
   // Closed, the dialog leaves the script waiting: the I/O window has the keys again.
   ASSERT_TRUE(RunUntil([&] { return InputHasTheKeys(); }));
   EXPECT_EQ(IOOutput(), "Name? Hello, Bob\nAge? ");
@@ -126,7 +126,7 @@ TEST_F(InteractiveRunKeys, ARunWaitingForInputGetsTheKeysAndADialogStaysInFront)
 
 // A project kept in interactive mode, loaded again, does not put the window over the editor.
 TEST_F(InteractiveRunKeys, AProjectInInteractiveModeOpensWithoutTheWindow) {
-  form->State().projectFilePath = dir.file("work/keep.qmp");
+  form->State().project.filePath = dir.file("work/keep.qmp");
   dir.write("work/keep.qmp", "[Settings]\nitype=2\n");
   form->Documents().LoadProject();
   EXPECT_TRUE(Widget<QRadioButton>("RadioInteractive")->isChecked());

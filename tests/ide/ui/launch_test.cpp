@@ -18,7 +18,7 @@ TEST_F(Launching, TheEditWindowGetsThePathAsOneArgument) {
   const std::string quilledit = dir.write("inst/quilledit", "#!/bin/sh\n");
   std::filesystem::permissions(quilledit, std::filesystem::perms::owner_all);
   TMainForm& form = Start();
-  form.State().mainScriptPath = dir.file("work/main.pl");
+  form.State().project.mainScriptPath = dir.file("work/main.pl");
   const std::string chosen = dir.file("My Scripts/it's here.pl");
   prompter.AnswerOpen(chosen);
   form.MenuItem("OpeninNewEditWindow1")->trigger();
@@ -39,7 +39,7 @@ TEST_F(Launching, TheEditWindowGetsThePathAsOneArgument) {
 TEST_F(Launching, TheExternalEditorGetsItsOwnArgumentsThenTheFile) {
   WriteIni("tutor=1\nexteditor=gvim -f\n");
   TMainForm& form = Start();
-  form.State().mainScriptPath = dir.file("a b/main.pl");
+  form.State().project.mainScriptPath = dir.file("a b/main.pl");
   form.Button("SpeedButtonExtEdit")->trigger();
   editor_rec* second = form.State().documents.PlaceNewRecord();
   second->path = dir.file("lib/Mod.pm");

@@ -37,7 +37,7 @@ TEST_F(MainFormDocuments, OpenEditSaveAndCloseWithTheQuestionFromTheMenu) {
   OpenFromMenu(script);
   EXPECT_TRUE(Contains(Text(0), "print 1;"));
   EXPECT_EQ(form->windowTitle().toStdString(), "report.pl - Quillmate");
-  EXPECT_EQ(form->State().mainScriptPath, script);
+  EXPECT_EQ(form->State().project.mainScriptPath, script);
   EXPECT_FALSE(form->RichEdit(0)->Modified());
 
   Type(0, "# edited\n");
@@ -50,7 +50,7 @@ TEST_F(MainFormDocuments, OpenEditSaveAndCloseWithTheQuestionFromTheMenu) {
   Type(0, "lost;\n");
   prompter.AnswerMessage(mrCancel).AnswerMessage(mrNo);
   Click("CloseScript1");
-  EXPECT_EQ(form->State().mainScriptPath, script);
+  EXPECT_EQ(form->State().project.mainScriptPath, script);
   EXPECT_TRUE(Contains(Text(0), "lost;"));
   Click("CloseScript1");
   ASSERT_EQ(Questions().size(), 2u);
@@ -126,7 +126,7 @@ TEST_F(MainFormDocuments, RecentFilesMenuShowsNewestFirstAndSurvivesARestart) {
   ASSERT_TRUE(form->MenuItem("Recent2")->isVisible());
   Click("Recent2");
   EXPECT_TRUE(Contains(Text(0), "1;"));
-  EXPECT_EQ(form->State().mainScriptPath, a);
+  EXPECT_EQ(form->State().project.mainScriptPath, a);
   EXPECT_EQ(form->MenuItem("Recent1")->text().toStdString(), "&0 " + dir.file("R&&D/first.pl"));
   EXPECT_EQ(prompter.Asked().size(), asked);
 }
@@ -139,7 +139,7 @@ TEST_F(MainFormDocuments, StartTimerOpensTheCommandLinesFile) {
   // The timer fires once.
   EXPECT_TRUE(RunUntil([&] { return !Widget<QTimer>("Timer1")->isActive(); }));
   EXPECT_TRUE(Contains(Text(0), "print 2;"));  // quotes gone, capitals and blanks kept
-  EXPECT_EQ(form->State().mainScriptPath, script);
+  EXPECT_EQ(form->State().project.mainScriptPath, script);
   EXPECT_EQ(form->windowTitle().toStdString(), "Report.PL - Quillmate");
   EXPECT_TRUE(form->State().commandLine.empty());
   EXPECT_TRUE(prompter.Asked().empty());
@@ -220,7 +220,7 @@ TEST_F(MainFormDocuments, Utf8FileNamesShowAsCharacters) {
   const std::string first = dir.file("caf\xC3\xA9/" + names[0]);
   ASSERT_EQ(form->MenuItem("Recent3")->text(), "&2 " + QString::fromUtf8(first));
   Click("Recent3");
-  EXPECT_EQ(form->State().mainScriptPath, first);
+  EXPECT_EQ(form->State().project.mainScriptPath, first);
   EXPECT_EQ(Pages()->tabText(Pages()->currentIndex()), QString::fromUtf8(names[0]));
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8(names[0]) + " - Quillmate");
   EXPECT_TRUE(Contains(Text(0), "1;"));

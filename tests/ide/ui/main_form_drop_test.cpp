@@ -64,5 +64,5 @@ TEST_F(MainFormDrop, AFileDroppedOnTheWindowOutsideTheEditorsOpens) {
   QWidget* bar = form->statusBar();
   ASSERT_TRUE(Drop(*bar, QPoint(5, 5), {a}));
   EXPECT_EQ(Text(0), "print 'a';\r\n");
-  EXPECT_EQ(form->State().mainScriptPath, a);
+  EXPECT_EQ(form->State().project.mainScriptPath, a);
 }

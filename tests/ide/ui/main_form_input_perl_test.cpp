@@ -99,7 +99,7 @@ TEST_F(MainFormInput, TheInputModesShowTheirControlsAndAreKeptInTheProject) {
 
   // The project file keeps the mode; loading it shows the page as it was.
   const std::string project = dir.file("work/keep.qmp");
-  f.State().projectFilePath = project;
+  f.State().project.filePath = project;
   Widget<QRadioButton>("RadioInteractive")->click();
   f.Documents().SaveProject();
   EXPECT_NE(dir.read("work/keep.qmp").find("itype=2"), std::string::npos) << dir.read("work/keep.qmp");
@@ -185,7 +185,7 @@ TEST_F(MainFormInput, AnInputFileFillsThePaneAndClearEmptiesIt) {
 TEST_F(MainFormInput, FormSimulationSendsANineThousandByteQueryAndEndsTheInput) {
   StartWindow();
   // Without simulation fields the query is the path info.
-  form->State().pathInfo = "q=" + std::string(8998, 'a');
+  form->State().project.pathInfo = "q=" + std::string(8998, 'a');
   Script("my $in = '';\nwhile (<STDIN>) { $in .= $_ }\nprint length($in), ' ', $ENV{CONTENT_LENGTH};\n");
   Run();
   ASSERT_TRUE(Finished()) << ::testing::PrintToString(dialogs);

@@ -36,7 +36,7 @@ class MainFormPageKeys : public ::testing::Test, public MainFormFixture {
     script = dir.write("work/order.cgi", kScript);
     prompter.AnswerOpen(script);
     Click("OpenScript1");
-    ASSERT_EQ(form->State().mainScriptPath, script);
+    ASSERT_EQ(form->State().project.mainScriptPath, script);
   }
   // The page named NAME shown as the user shows it, its tab made visible first (the mail
   // pages show once a script sent mail).
@@ -205,7 +205,7 @@ TEST_F(MainFormPageKeys, SaveOnAnOutputPageWritesThePaneNotTheScript) {
     EXPECT_EQ(prompter.Pending(), 0u) << "no file was asked for";
     EXPECT_EQ(FileText(std::string("work/") + c.file), c.expected);
     EXPECT_EQ(FileText("work/order.cgi"), kScript);
-    EXPECT_EQ(form->State().mainScriptPath, script);
+    EXPECT_EQ(form->State().project.mainScriptPath, script);
     EXPECT_EQ(Pages()->tabText(0).toStdString(), "order.cgi");
     EXPECT_TRUE(form->RichEdit(0)->Modified());
     EXPECT_EQ(form->RichEdit(0)->Text(), edited);

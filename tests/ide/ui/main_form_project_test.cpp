@@ -102,13 +102,13 @@ TEST_F(MainFormProject, OpenIntoTheEmptyFirstTabKeepsTheOldMainScriptsProject) {
   ASSERT_EQ(form->RichEdit(0)->Text(), "");
   ASSERT_FALSE(form->RichEdit(0)->Modified());
   SelectActive("b.pl");
-  ASSERT_EQ(form->State().mainScriptPath, b);
+  ASSERT_EQ(form->State().project.mainScriptPath, b);
 
   // b's input mode is batch input.
   Pages()->setCurrentWidget(Page("TabSheet2"));
   Widget<QRadioButton>("RadioInputStd")->click();
   Open(a);
-  ASSERT_EQ(form->State().mainScriptPath, a);
+  ASSERT_EQ(form->State().project.mainScriptPath, a);
   EXPECT_EQ(form->State().documents.mainScriptDocument, 0);
   EXPECT_EQ(InputModeIn(dir.file("work/b.qmp")), 1);
 
@@ -122,8 +122,8 @@ TEST_F(MainFormProject, OpenIntoTheEmptyFirstTabKeepsTheOldMainScriptsProject) {
 TEST_F(MainFormProject, AScriptNamedLikeAProjectKeepsItsProjectApart) {
   const std::string notes = dir.write("work/notes.qmp", "my @list = (1, 2);\n");
   Open(notes);
-  ASSERT_EQ(form->State().mainScriptPath, notes);
-  EXPECT_EQ(form->State().projectFilePath, dir.file("work/notes.qmp.qmp"));
+  ASSERT_EQ(form->State().project.mainScriptPath, notes);
+  EXPECT_EQ(form->State().project.filePath, dir.file("work/notes.qmp.qmp"));
   form->RichEdit(0)->Control().SetSelText("# mine\n");
   Click("FileSave");
   EXPECT_EQ(FileText(notes), "# mine\nmy @list = (1, 2);\n");
@@ -146,7 +146,7 @@ TEST_F(MainFormProject, AProjectIsNeverWrittenIntoAFileOpenInATab) {
   form->RichEdit(0)->Control().SetSelText("# a\n");
   Click("FileSave");
   EXPECT_EQ(FileText(aqmp), text);
-  EXPECT_EQ(form->State().projectFilePath, dir.file("work/a.qmp.qmp"));
+  EXPECT_EQ(form->State().project.filePath, dir.file("work/a.qmp.qmp"));
   EXPECT_EQ(InputModeIn(dir.file("work/a.qmp.qmp")), 0);
   SelectActive("b.pl");
   EXPECT_EQ(FileText(aqmp), text);
@@ -169,14 +169,14 @@ TEST_F(MainFormProject, ClosingAnUntitledMainScriptGivesTheOldOneBackItsProject)
     SCOPED_TRACE(c.name);
     const std::string d = dir.write("work/d.cgi", "print 'd';\n");
     Open(d);
-    ASSERT_EQ(form->State().mainScriptPath, d);
+    ASSERT_EQ(form->State().project.mainScriptPath, d);
     SetArguments("arg568");
     Click("FileNew");
     const TDocumentTable& docs = form->State().documents;
     ASSERT_EQ(docs.DocumentCount(), 2);
     SelectActive(docs.Record(1)->tab->Caption());
     ASSERT_EQ(docs.mainScriptDocument, 1);
-    EXPECT_EQ(form->State().scriptArguments, "");
+    EXPECT_EQ(form->State().project.scriptArguments, "");
     EXPECT_EQ(ArgumentsIn(dir.file("work/d.qmp")), "arg568");
 
     form->RichEdit(1)->Control().SetSelText("print 1;\n");
@@ -198,8 +198,8 @@ TEST_F(MainFormProject, ClosingAnUntitledMainScriptGivesTheOldOneBackItsProject)
     }
     Click("CloseScript1");
     ASSERT_EQ(docs.DocumentCount(), 1);
-    EXPECT_EQ(form->State().mainScriptPath, d);
-    EXPECT_EQ(form->State().scriptArguments, c.dArgsThen);
+    EXPECT_EQ(form->State().project.mainScriptPath, d);
+    EXPECT_EQ(form->State().project.scriptArguments, c.dArgsThen);
     EXPECT_EQ(ArgumentsIn(dir.file("work/d.qmp")), c.dArgsThen);
     if (!saveAs.empty()) {
       EXPECT_EQ(FileText(saveAs), "print 1;\n");
@@ -235,12 +235,12 @@ TEST_F(MainFormProject, WatchesTravelWithTheMainScriptsProject) {
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     SelectActive("b.pl");
-    ASSERT_EQ(form->State().mainScriptPath, b);
+    ASSERT_EQ(form->State().project.mainScriptPath, b);
     EXPECT_EQ(TProfileFile(projectA).ReadString("Watches", "1", "", 300), "$count");
     EXPECT_EQ(TProfileFile(projectA).ReadString("Watches", "2", "", 300), "$total");
     EXPECT_EQ(watches->count(), 0);
     SelectActive("a.pl");
-    ASSERT_EQ(form->State().mainScriptPath, a);
+    ASSERT_EQ(form->State().project.mainScriptPath, a);
     ASSERT_EQ(watches->count(), 2);
     EXPECT_TRUE(watches->item(0)->text().startsWith("$count"));
     EXPECT_TRUE(watches->item(1)->text().startsWith("$total"));

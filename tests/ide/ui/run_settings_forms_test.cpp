@@ -21,15 +21,15 @@ class RunSettingsTest : public ToolsTest {};
 TEST_F(RunSettingsTest, ExecutionFolderDefaultsAndStaysAfterCancel) {
   TFormExecDir form(Context());
   std::filesystem::create_directories(dir.path() / "scripts");
-  state.mainScriptPath = dir.file("scripts/main.pl");
+  state.project.mainScriptPath = dir.file("scripts/main.pl");
   form.show();
   EXPECT_EQ(form.EditDir->text().toStdString(), dir.file("scripts"));
   form.ButtonCancel->click();
-  EXPECT_EQ(state.executionFolder, dir.file("scripts"));
+  EXPECT_EQ(state.project.executionFolder, dir.file("scripts"));
 
   // Untitled: the install folder.
-  state.executionFolder.clear();
-  state.mainScriptPath.clear();
+  state.project.executionFolder.clear();
+  state.project.mainScriptPath.clear();
   form.show();
   EXPECT_EQ(form.EditDir->text().toStdString() + "/", state.installFolder);
   form.ButtonCancel->click();
@@ -43,7 +43,7 @@ TEST_F(RunSettingsTest, ExecutionFolderDefaultsAndStaysAfterCancel) {
   form.EditDir->setText(QString::fromStdString(dir.file("scripts")));
   form.ButtonOk->click();
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(state.executionFolder, dir.file("scripts"));
+  EXPECT_EQ(state.project.executionFolder, dir.file("scripts"));
 }
 
 // On every opening, the first one too (the folders are read in the background), the tree ends
@@ -61,7 +61,7 @@ TEST_F(RunSettingsTest, ExecutionFolderIsSelectedAndInSightOnEveryOpening) {
   auto* model = qobject_cast<QFileSystemModel*>(form.Dir1->model());
   ASSERT_NE(model, nullptr);
   for (const std::string& folder : folders) {
-    state.executionFolder = folder;
+    state.project.executionFolder = folder;
     form.show();
     // The folder's row moves while its parents load and sort: asked afresh each time.
     auto index = [&] { return model->index(QString::fromStdString(folder)); };
@@ -79,19 +79,19 @@ TEST_F(RunSettingsTest, ExecutionFolderIsSelectedAndInSightOnEveryOpening) {
 
 TEST_F(RunSettingsTest, ArgumentsShowAndKeepThePathInfo) {
   TFormArgs form(Context());
-  state.pathInfo = "/from/project";
-  state.scriptArguments = "-v 'a b'";
+  state.project.pathInfo = "/from/project";
+  state.project.scriptArguments = "-v 'a b'";
   form.show();
   EXPECT_EQ(form.EditPathInfo->text(), "/from/project");
   EXPECT_EQ(form.EditArgs->text(), "-v 'a b'");
   form.EditArgs->setText("-q");
   form.ButtonOk->click();
-  EXPECT_EQ(state.pathInfo, "/from/project");
-  EXPECT_EQ(state.scriptArguments, "-q");
+  EXPECT_EQ(state.project.pathInfo, "/from/project");
+  EXPECT_EQ(state.project.scriptArguments, "-q");
   form.show();
   form.EditArgs->setText("changed");
   form.ButtonCancel->click();
-  EXPECT_EQ(state.scriptArguments, "-q");
+  EXPECT_EQ(state.project.scriptArguments, "-q");
   form.ButtonHelp->click();
   EXPECT_EQ(help.Requests, (std::vector<std::string>{"context 1025"}));
 }

@@ -137,7 +137,7 @@ class TMainForm : public QMainWindow,
   TScriptEditorWidget* RichEdit(int i) const { return editors_[i]; }  // RichEdit0, RichEdit2 ... RichEdit10
   TScriptTabSheet* ScriptSheet(int i) const { return sheets_[i]; }
   TDocumentCommands& Documents() { return *documents_; }
-  TProject& Project() override { return project_; }
+  TProject& Project() override { return state_->project; }
   TFormFieldTable& Fields() override { return fields_; }
   TRunController& RunController() { return *run_; }
   TBreakpointCommands& Breakpoints() { return *breaks_; }
@@ -390,9 +390,8 @@ class TMainForm : public QMainWindow,
   std::unique_ptr<TRegistryStore> registry_;
   TSettingsFile settingsFile_;
   std::unique_ptr<TIdeState> state_;
-  // The main script's project, its form fields and mails: the documents, the CGI side and
-  // the wizard share them.
-  TProject project_;
+  // The main script's form fields and mails, which its project file holds (the project
+  // itself is the state's): the documents, the CGI side and the wizard share them.
   TFormFieldTable fields_;
   TMailTable mails_;
 

@@ -386,8 +386,8 @@ void TMainFormCgi::ButtonChainClick() {
   const TIdeState& st = host_.State();
   TFileDialogRequest request;
   request.Filter = kScriptFilter;
-  request.FileName = st.mainScriptPath;
-  if (st.mainScriptPath.empty()) request.InitialDir = st.settings.defdir.empty() ? st.installFolder : st.settings.defdir;
+  request.FileName = st.project.mainScriptPath;
+  if (st.project.mainScriptPath.empty()) request.InitialDir = st.settings.defdir.empty() ? st.installFolder : st.settings.defdir;
   std::optional<std::string> path = host_.Prompter().OpenFile(request);
   if (path) EditChain->setText(DecodePath(*path));
 }
@@ -453,7 +453,7 @@ void TMainFormCgi::FieldPalette1Click() {
 // ---- IFormInputStore ------------------------------------------------------------------------
 
 void TMainFormCgi::ReadSaved(const std::function<void(const TSavedInput&)>& read) {
-  const std::string& path = host_.State().projectFilePath;
+  const std::string& path = host_.State().project.filePath;
   if (path.empty()) {
     read(TSavedInput());
     return;
@@ -469,9 +469,9 @@ void TMainFormCgi::ReadSaved(const std::function<void(const TSavedInput&)>& read
 }
 
 void TMainFormCgi::WriteSaved(const TFieldValues& values) {
-  const std::string& path = host_.State().projectFilePath;
+  const std::string& path = host_.State().project.filePath;
   if (!ContainsText(path, kProjectExt)) return;
-  TProfileFile file(path, ProjectAccess(host_.State().mainScriptPath));
+  TProfileFile file(path, ProjectAccess(host_.State().project.mainScriptPath));
   file.BeginBatch();
   for (const auto& [name, value] : values)
     WriteProjectValue(file, kInputsSection, name, value.substr(0, kInputValueMax - 1));

@@ -91,6 +91,6 @@ void TMainForm::SelectMainScript(int tab) { documents_->SelectMainScript(tab); }
 std::string TMainForm::ProjectPathFor(const std::string& script) { return documents_->ProjectPathFor(script); }
 
 TRunQuery TMainForm::SimulatedQuery() {
-  TSimulatedQuery q = cgi_->RunQuery(state_->pathInfo);
+  TSimulatedQuery q = cgi_->RunQuery(state_->project.pathInfo);
   return {q.query, q.raw};
 }

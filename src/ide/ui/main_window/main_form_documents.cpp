@@ -42,7 +42,7 @@ void TMainForm::ProjectLoaded() {
 }
 
 void TMainForm::WatchesLoaded() {
-  eval_->FormWatch().SetWatches(project_.watches);
+  eval_->FormWatch().SetWatches(state_->project.watches);
   // Shown, it comes back like one the user opened when a script tab shows again.
   if (eval_->Watches().Count() > 0) eval_->State().watchShown = 1;
 }

@@ -98,12 +98,12 @@ void TMainForm::BuildInputPage() {
 }
 
 int TMainForm::InputMode() {
-  const int mode = project_.itype;
+  const int mode = state_->project.itype;
   return mode == imBatch || mode == imInteractive ? mode : imFormSimulation;
 }
 
 void TMainForm::SetInputMode(int mode) {
-  project_.itype = mode;
+  state_->project.itype = mode;
   UpdateInputPage();
 }
 

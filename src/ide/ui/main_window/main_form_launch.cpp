@@ -12,7 +12,7 @@ void TMainForm::OpeninNewEditWindow1Click() {
   request.Filter = "Perl Files (*.cgi; *.pl*; *.pm;*.plx)|*.cgi;*.pl;*.pm;*.plx|Alll Files (*.*)|*.*";
   request.Options = ofHideReadOnly | ofPathMustExist;
   // The folder of the main script, else the default folder, else the install folder.
-  request.InitialDir = !s.mainScriptPath.empty() ? ExtractFilePath(s.mainScriptPath)
+  request.InitialDir = !s.project.mainScriptPath.empty() ? ExtractFilePath(s.project.mainScriptPath)
                        : !s.settings.defdir.empty() ? s.settings.defdir
                                                     : s.installFolder;
   const std::optional<std::string> path = services_.prompter->OpenFile(request);
@@ -33,7 +33,7 @@ void TMainForm::SpeedButtonExtEditClick() {
   }
   std::string path;
   if (s.documents.activeDocument == 0) {
-    path = s.mainScriptPath;
+    path = s.project.mainScriptPath;
   } else if (const editor_rec* rec = s.documents.ActiveRecord()) {
     path = rec->path;
   }

@@ -133,13 +133,13 @@ void TMainForm::FormCreate() {
   s.CurrentFileName.clear();
   s.documents.ActiveEditor = editors_[0];
   s.SetCommandLine(services_.commandLine);
-  s.executionFolder.clear();
+  s.project.executionFolder.clear();
   QApplication::setApplicationName("Quillmate");
   SetCurrentFile("Untitled");
   PageControl1->setCurrentWidget(sheets_[0]);
   SetStatusPanel(2, "Debugger Status: READY");
-  s.mainScriptPath.clear();
-  s.scriptArguments.clear();
+  s.project.mainScriptPath.clear();
+  s.project.scriptArguments.clear();
 
   if (std::string problem = settingsFile_.Problem(); !problem.empty()) ShowProblem(problem);
   const TInstallFolder install = PrepareInstallFolder(settingsFile_.ReadText(TSetting::mainDir));

@@ -47,7 +47,7 @@ class THintKeyFilter : public QObject {
 }  // namespace
 
 void TMainForm::BuildParts() {
-  documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), project_, fields_, mails_,
+  documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), fields_, mails_,
                                                    static_cast<IDocumentHooks&>(*this));
   run_ = std::make_unique<TRunController>(static_cast<IRunHost&>(*this), services_.settingsPath, this);
   activation_ = std::make_unique<TActivationBinder>(
@@ -62,7 +62,7 @@ void TMainForm::BuildParts() {
   TCgiWizardServices wizard;
   wizard.state = state_.get();
   wizard.settingsFile = &settingsFile_;
-  wizard.project = &project_;
+  wizard.project = &state_->project;
   wizard.fields = &fields_;
   wizard.mails = &mails_;
   wizard.prompter = services_.prompter;
@@ -106,8 +106,8 @@ void TMainForm::ConnectParts() {
 
   // The project's watch expressions follow the Watch List window's.
   TWatchList& watches = eval_->Watches();
-  watches.onExpressionsChanged = [this, &watches] { project_.watches = watches.Expressions(); };
-  project_.watches = watches.Expressions();
+  watches.onExpressionsChanged = [this, &watches] { state_->project.watches = watches.Expressions(); };
+  state_->project.watches = watches.Expressions();
 
   connect(ListBoxErrors, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) {

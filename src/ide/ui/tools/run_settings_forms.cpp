@@ -144,15 +144,15 @@ TFormArgs::TFormArgs(TToolsContext context, QWidget* parent) : QDialog(parent), 
 
 void TFormArgs::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  EditArgs->setText(DecodePath(ctx_.state.scriptArguments));
-  EditPathInfo->setText(DecodeText(ctx_.state.pathInfo));
+  EditArgs->setText(DecodePath(ctx_.state.project.scriptArguments));
+  EditPathInfo->setText(DecodeText(ctx_.state.project.pathInfo));
   ButtonOk->setDefault(true);
   EditArgs->setFocus();
 }
 
 void TFormArgs::accept() {
-  ctx_.state.scriptArguments = EncodePath(EditArgs->text());
-  ctx_.state.pathInfo = EncodeText(EditPathInfo->text());
+  ctx_.state.project.scriptArguments = EncodePath(EditArgs->text());
+  ctx_.state.project.pathInfo = EncodeText(EditPathInfo->text());
   QDialog::accept();
 }
 
@@ -201,9 +201,9 @@ TFormExecDir::TFormExecDir(TToolsContext context, QWidget* parent) : QDialog(par
 
 void TFormExecDir::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  ctx_.state.executionFolder =
-      DefaultExecutionFolder(ctx_.state.executionFolder, ctx_.state.mainScriptPath, ctx_.state.installFolder);
-  target_ = DecodePath(ctx_.state.executionFolder);
+  ctx_.state.project.executionFolder =
+      DefaultExecutionFolder(ctx_.state.project.executionFolder, ctx_.state.project.mainScriptPath, ctx_.state.installFolder);
+  target_ = DecodePath(ctx_.state.project.executionFolder);
   EditDir->setText(target_);
   ShowTarget();
 }
@@ -235,6 +235,6 @@ void TFormExecDir::accept() {
     EditDir->setFocus();
     return;
   }
-  ctx_.state.executionFolder = folder;
+  ctx_.state.project.executionFolder = folder;
   QDialog::accept();
 }

@@ -165,7 +165,7 @@ class UserPathMonkey : public MainFormFixture {
       // with the arguments it has now, along to the new name.
       const TIdeState& st = form->State();
       if (!outputSaving_ && st.documents.activeDocument == st.documents.mainScriptDocument)
-        mainSavedAs_.push_back({st.mainScriptPath, path, st.scriptArguments});
+        mainSavedAs_.push_back({st.project.mainScriptPath, path, st.project.scriptArguments});
       return path;
     };
   }
@@ -709,7 +709,7 @@ class UserPathMonkey : public MainFormFixture {
       textsBefore_.push_back(docs.Record(i)->editor->Text());
       pathsBefore_.push_back(docs.Record(i)->path);
     }
-    mainBefore_ = form->State().mainScriptPath;
+    mainBefore_ = form->State().project.mainScriptPath;
   }
   bool IsScript(const std::string& path) const {
     for (const std::string& p : scripts_)
@@ -766,9 +766,9 @@ class UserPathMonkey : public MainFormFixture {
       out += std::string(i == docs.mainScriptDocument ? "*" : "") + (i == docs.activeDocument ? ">" : "") +
              (name.empty() ? "untitled" : name) + " ";
     }
-    return out + "main " + fs::path(MainKey()).filename().string() + ", args \"" + form->State().scriptArguments + "\"";
+    return out + "main " + fs::path(MainKey()).filename().string() + ", args \"" + form->State().project.scriptArguments + "\"";
   }
-  std::string MainKey() const { return form ? form->State().mainScriptPath : std::string(); }
+  std::string MainKey() const { return form ? form->State().project.mainScriptPath : std::string(); }
 
   void Fail(const std::string& what) {
     if (failure_.empty()) failure_ = what;
@@ -855,11 +855,11 @@ class UserPathMonkey : public MainFormFixture {
   void CheckProject() {
     const TIdeState& st = form->State();
     const TDocumentTable& docs = st.documents;
-    if (!st.projectFilePath.empty())
+    if (!st.project.filePath.empty())
       for (int i = 0; i < docs.DocumentCount(); ++i)
-        if (SameFileName(docs.Record(i)->path, st.projectFilePath))
-          return Fail("the project file is the open script " + fs::path(st.projectFilePath).filename().string());
-    const std::string main = st.mainScriptPath;
+        if (SameFileName(docs.Record(i)->path, st.project.filePath))
+          return Fail("the project file is the open script " + fs::path(st.project.filePath).filename().string());
+    const std::string main = st.project.mainScriptPath;
     // A main script saved under a new name takes its project along, in the order of the saves
     // (a Save As, the Yes of a close, each main script in turn as the window exits), also
     // when the name is that of another script (the project of that file is replaced with it).
@@ -882,15 +882,15 @@ class UserPathMonkey : public MainFormFixture {
     // carried along by a Save As.
     argsOf_.erase("");
     if (main.empty()) {
-      argsOf_[""] = st.scriptArguments;
+      argsOf_[""] = st.project.scriptArguments;
     } else if (argsOf_.count(main)) {
-      if (st.scriptArguments != argsOf_[main])
+      if (st.project.scriptArguments != argsOf_[main])
         return Fail("the project of " + fs::path(main).filename().string() + " came back with arguments \"" +
-                    st.scriptArguments + "\", not \"" + argsOf_[main] + "\"" + Asked());
+                    st.project.scriptArguments + "\", not \"" + argsOf_[main] + "\"" + Asked());
     } else {
-      argsOf_[main] = st.scriptArguments;
+      argsOf_[main] = st.project.scriptArguments;
     }
-    if (!main.empty()) projectOf_[main] = st.projectFilePath;
+    if (!main.empty()) projectOf_[main] = st.project.filePath;
     for (const auto& [script, args] : argsOf_) {
       if (script.empty() || script == main || !projectOf_.count(script)) continue;
       const std::string project = projectOf_[script];

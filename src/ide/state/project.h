@@ -1,0 +1,59 @@
+#pragma once
+// The project of the main script: every value its project file (NAME.qmp, see
+// ide/documents/project_file.h) holds, and where that file is. This record is the one place
+// those values live; the run, the dialogs and the windows read and set them here, and a load
+// or save takes the whole record.
+#include <string>
+#include <vector>
+
+#include "cgi/generator/wizard_settings.h"
+
+class TFormFieldTable;
+class TMailTable;
+class TProfileFile;
+
+inline constexpr const char* kChainNotSpecified = "<not specified>";
+inline constexpr const char* kBrowserTestPathDefault = "*.htm";
+
+// The project record. The field and mail tables, which the wizard and the mail dialogs edit
+// in place, are its sections too: a load fills them and a save writes them with the rest.
+class TProject {
+ public:
+  // Where the record lives: the main script (empty when untitled; key `script`, read only
+  // while it is empty) and its project file (empty after New). A load keeps both.
+  std::string mainScriptPath;
+  std::string filePath;
+
+  std::string scriptArguments;  // key `args`
+  std::string pathInfo;         // PATH_INFO of a run, key `pathinfo`
+  std::string executionFolder;  // empty: the script's folder; key `exec_dir`
+  std::string chainTo = kChainNotSpecified;  // text of EditChain
+  int itype = 0;        // input mode: 0 form simulation, 1 batch standard input, 2 interactive;
+                        // any other value is written as 0
+  int brwstest = 0;     // test in the browser
+  std::string brwtstPath = kBrowserTestPathDefault;
+  std::vector<std::string> modules;  // the module list, in order
+  std::vector<std::string> watches;  // the watch expressions, in order
+  TWizardSettings wizard;
+
+  // Whether "Go" of the chain may be pressed.
+  bool ChainGoEnabled() const { return !chainTo.empty() && chainTo != kChainNotSpecified; }
+
+  // Reads the project file at filePath into this record (the main script path only when it
+  // is empty), FIELDS and MAILS. A missing file, or an empty path, gives every default. A
+  // file that cannot be read or is not text also gives the defaults; the answer is then the
+  // message to show (it names the file), else empty.
+  std::string Load(TFormFieldTable& fields, TMailTable& mails);
+
+  // Writes the whole record back, in one write of the file, when filePath contains ".qmp"
+  // (any case); otherwise nothing. False with ERROR set when the file or a mail's side file
+  // could not be written (what was written by then stays; nothing else changes).
+  bool Save(const TFormFieldTable& fields, const TMailTable& mails, std::string* error = nullptr) const;
+
+  // Everything Save would write (the file's path, its text as written into an empty file,
+  // the mail bodies): two equal images make the same project file.
+  std::string Image(const TFormFieldTable& fields, const TMailTable& mails) const;
+
+ private:
+  void WriteTo(TProfileFile& file, const TFormFieldTable& fields, const TMailTable& mails) const;
+};
