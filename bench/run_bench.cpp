@@ -107,12 +107,27 @@ class TBenchHost : public IRunHost {
     errors.resize(800, 120);
     errors.show();
   }
-  TIdeState& State() override { return state; }
-  TRunInputs RunInputs() override { return {{{text, "Main Script"}}, {}, imFormSimulation, true, {}}; }
-  std::string TabCaption(int) override { return "Main Script"; }
-  int CaretLine() override { return 1; }
-  std::string BatchInput() override { return ""; }
-  std::vector<TTimerMark> TimerMarks() override { return {}; }
+  // What the IDE hands the run: one tab, the settings of the state.
+  TRunOwner Owner() {
+    TRunOwner owner;
+    owner.runStart = [this] {
+      TRunStart in;
+      const editor_rec& rec = *state.documents.Record(0);
+      in.tabs.push_back({text, "Main Script", rec.path, rec.debugEnabled != 0, rec.breakpoints});
+      in.perl = state.settings.perl;
+      in.lowPriority = state.settings.lowprio != 0;
+      in.arguments = state.project.scriptArguments;
+      in.pathInfo = state.project.pathInfo;
+      in.executionFolder = state.project.executionFolder;
+      in.installFolder = state.installFolder;
+      return in;
+    };
+    owner.installFolder = [this] { return state.installFolder; };
+    owner.place = [] { return TRunPlace{}; };
+    owner.breakpoints = [this] { return std::vector<TBreakpointList>{state.documents.Record(0)->breakpoints}; };
+    owner.timerMarks = [] { return std::vector<TTimerMark>{}; };
+    return owner;
+  }
   void ClearOutput() override {
     shown = 0;
     out.Clear();
@@ -139,7 +154,7 @@ class TBenchHost : public IRunHost {
   void ClearPausedLine(int, int) override {}
   void GoToLine(int, int) override {}
   void BringToFront() override {}
-  void ShowPerlNotFound() override {}
+  std::string ShowPerlNotFound() override { return state.settings.perl; }
   void ShowMessage(const std::string& m) override { std::fprintf(stderr, "message: %s\n", m.c_str()); }
 
   TIdeState state;
@@ -271,7 +286,7 @@ int main(int argc, char** argv) {
   TBenchHost host(sheets);
   host.state.SetInstallFolder(inst);
   host.state.documents.Sheet(0)->SetCaption("Main Script");
-  auto controller = std::make_unique<TRunController>(host, inst + "quillmate2.ini");
+  auto controller = std::make_unique<TRunController>(host, host.Owner(), inst + "quillmate2.ini");
   TRunController& run = *controller;
   const std::string debug = DebugFolder(inst);
   const std::string log = (dir / "stamps").string();

@@ -51,7 +51,7 @@ class TBreakpointCommands : public QObject {
   void ClearPausedMarks(int tab, int line);
 
   TFormBreak& FormBreak() { return *formBreak_; }
-  // For IRunHost::TimerMarks: the marks the IDE state holds (TIdeState::timerMarks, which
+  // For the run's owner (TRunOwner::timerMarks): the marks the IDE state holds (TIdeState::timerMarks, which
   // the editor change handler moves with the lines).
   std::vector<TTimerMark> TimerMarks() const;
 

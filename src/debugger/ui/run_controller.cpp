@@ -19,7 +19,7 @@
 #include "debugger/run/request_code.h"
 #include "debugger/run/run_copy.h"
 #include "debugger/ui/run_process.h"
-#include "ide/state/ide_state.h"
+#include "ide/state/settings_keys.h"
 #include "platform/folder_lock.h"
 #include "platform/input_wait.h"
 #include "platform/paths.h"
@@ -55,8 +55,8 @@ bool IsExecutableFile(const std::string& path) {
 
 }  // namespace
 
-TRunController::TRunController(IRunHost& host, std::string settingsPath, QObject* parent)
-    : QObject(parent), host_(host), settingsPath_(std::move(settingsPath)) {
+TRunController::TRunController(IRunHost& host, TRunOwner owner, std::string settingsPath, QObject* parent)
+    : QObject(parent), host_(host), owner_(std::move(owner)), settingsPath_(std::move(settingsPath)) {
   timer_.setInterval(kPollMs);
   catchUp_.setSingleShot(true);
   catchUp_.setInterval(0);
@@ -87,7 +87,7 @@ TRunController::~TRunController() {
   if (files_ && lock_) QueueReset(TControlWriteMode::InPlaceOrCreate, false);
 }
 
-std::string TRunController::DebugFolder() const { return ::DebugFolder(host_.State().installFolder); }
+std::string TRunController::DebugFolder() const { return ::DebugFolder(owner_.installFolder()); }
 
 bool TRunController::PerlRunning() const { return process_->Running(); }
 
@@ -252,29 +252,28 @@ void TRunController::RestoreParkedCode() {
 
 // ---- run engine ----------------------------------------------------------------------------
 
-void TRunController::WriteBreakpointFile() {
+void TRunController::WriteBreakpointFile() { WriteBreakpointFile(owner_.breakpoints()); }
+
+void TRunController::WriteBreakpointFile(const std::vector<TBreakpointList>& lists) {
   // Before the first run too; a folder another IDE holds is left alone, without a word (the
   // next run says why).
   if (!ClaimDebugFolder().empty()) return;
-  TIdeState& ide = host_.State();
   std::vector<const TBreakpointList*> tabs;
-  for (int t = 0; t < ide.documents.DocumentCount(); ++t) tabs.push_back(&ide.documents.Record(t)->breakpoints);
+  for (const TBreakpointList& list : lists) tabs.push_back(&list);
   WriteProtocolFile(files_->Breakpoints(), BreakpointFileText(tabs));
 }
 
 void TRunController::InstallDebuggerModule() {
-  if (InstallModule(host_.State().installFolder, DebugFolder()) == TModuleInstall::TemplateMissing)
+  if (InstallModule(owner_.installFolder(), DebugFolder()) == TModuleInstall::TemplateMissing)
     host_.ShowMessage("Unable to locate qm2.dll. Please reinstall the Quillmate software.");
 }
 
-bool TRunController::ResolvePerl(std::string& perl) {
-  const std::string& setting = host_.State().settings.perl;
-  perl = setting;
+bool TRunController::ResolvePerl(const TRunStart& run, std::string& perl) {
+  perl = run.perl;
   if (perl.empty() || !ContainsText(ExtractFileName(perl), "perl") || ContainsText(perl, "quillmate"))
     perl = FindPerl();
   if (IsExecutableFile(perl)) return true;
-  host_.ShowPerlNotFound();
-  perl = host_.State().settings.perl;
+  perl = host_.ShowPerlNotFound();
   if (perl.empty() || !ContainsText(ExtractFileName(perl), "perl")) perl = FindPerl();
   if (IsExecutableFile(perl)) return true;
   AbandonRun("Cannot run perl: " + perl + " is not an executable file.");
@@ -283,20 +282,20 @@ bool TRunController::ResolvePerl(std::string& perl) {
 
 // The run start for the session's current request: the old perl ends, the debug folder and
 // the counters are made ready, the copies written, then perl starts on the main copy.
-void TRunController::StartRun() {
+void TRunController::StartRun(const TRunStart& run) {
   if (!PrepareDebugFolder()) return;
   PollEvery(kPollMs);
   InputWaitEnded();
   process_->Kill();
-  ResetRunFiles();
-  ClearPausedMarks(host_.State().documents.activeDocument);
+  ResetRunFiles(run);
+  ClearPausedMarks(run.place.tab);
   std::string perl;
-  if (!ResolvePerl(perl)) return;
+  if (!ResolvePerl(run, perl)) return;
   host_.ClearOutput();
   splitter_.Reset();
   TCopies copies;
-  if (!WriteCopies(copies)) return;
-  if (!Launch(perl, copies)) return;
+  if (!WriteCopies(run, copies)) return;
+  if (!Launch(run, perl, copies)) return;
   session_.Started();
   emit RunStarted();
   PollEvery(kPollMs);
@@ -304,7 +303,7 @@ void TRunController::StartRun() {
 
 // Steps 1 to 3: the timing program's settings, the counters, the error list, the breakpoint
 // file and the module.
-void TRunController::ResetRunFiles() {
+void TRunController::ResetRunFiles(const TRunStart& run) {
   {
     TProfileFile settings(settingsPath_);
     settings.WriteString(kSettingsSection, "lsttick", "0");
@@ -318,22 +317,23 @@ void TRunController::ResetRunFiles() {
   pendingLines_ = 0;
   pendingPath_ = false;
   errorsPassedOver_ = false;
-  WriteBreakpointFile();
+  std::vector<TBreakpointList> lists;
+  for (const TRunStartTab& tab : run.tabs) lists.push_back(tab.breakpoints);
+  WriteBreakpointFile(lists);
   InstallDebuggerModule();
 }
 
 // The instrumented text of TAB's SOURCE for the current request. A plain run keeps it for
 // the next one; the variants make their own each time.
-std::string TRunController::CopyText(int tab, const std::string& source, const TRunInputs& run) {
-  TIdeState& ide = host_.State();
+std::string TRunController::CopyText(int tab, const std::string& source, const TRunStart& run) {
   const TRunVariant variant = session_.Current().variant;
   const bool check = variant == TRunVariant::SyntaxCheck;
-  const editor_rec& rec = *ide.documents.Record(tab);
+  const TRunStartTab& rec = run.tabs[static_cast<size_t>(tab)];
   TRunCopyInputs inputs;
   inputs.source = source;
   inputs.tab = tab;
   inputs.stepCalls = run.integratedDebugging && rec.debugEnabled && !check && variant != TRunVariant::Strict;
-  inputs.useLib = ide.documents.DocumentCount() > 1 ? ide.debugUseLibLine : "";
+  inputs.useLib = run.tabs.size() > 1 ? run.debugUseLibLine : "";
   if (variant == TRunVariant::Plain)
     if (const std::string* kept = session_.RunCopy(tab, inputs)) return *kept;
   host_.SetStatus(kStatusPreparing);
@@ -345,7 +345,7 @@ std::string TRunController::CopyText(int tab, const std::string& source, const T
     options.tab = tab;
     options.timedRun = variant == TRunVariant::Timed;
     for (size_t m = 0; m < run.timerMarks.size() && m < 2; ++m) options.timerMarks[m] = run.timerMarks[m];
-    options.timerProgram = FindHelperProgram("qmpro", ide.installFolder);
+    options.timerProgram = FindHelperProgram("qmpro", run.installFolder);
     if (options.timerProgram.empty()) options.timerProgram = "qmpro";
     InsertStepCalls(text, options);
   }
@@ -355,12 +355,10 @@ std::string TRunController::CopyText(int tab, const std::string& source, const T
 
 // Where TAB's copy goes: the main tab's as "sqmdtest.cgi" when untitled, any other under its
 // caption, in the folders of its package when it declares one (TEXT is the copy's text).
-std::string TRunController::CopyPath(int tab, const std::string& tabCaption, const std::string& text) {
-  TIdeState& ide = host_.State();
+std::string TRunController::CopyPath(int tab, const TRunStart& run, const std::string& text) {
   const std::string debug = DebugFolder();
-  const std::string caption = ExtractFileName(tabCaption);
-  const int mainTab = ide.documents.mainScriptDocument < 0 ? 0 : ide.documents.mainScriptDocument;
-  if (tab == mainTab) return IsUntitledCaption(caption) ? debug + "sqmdtest.cgi" : debug + caption;
+  const std::string caption = ExtractFileName(run.tabs[static_cast<size_t>(tab)].caption);
+  if (tab == run.mainTab) return IsUntitledCaption(caption) ? debug + "sqmdtest.cgi" : debug + caption;
   const std::string folder = PackageFolderOf(text);
   if (folder.empty()) return debug + caption;
   const std::string full = debug + folder;
@@ -374,28 +372,23 @@ std::string TRunController::CopyPath(int tab, const std::string& tabCaption, con
 
 // Steps 7 and 8: a copy of every open tab, the main one with the prologue that loads the
 // module and sets the CGI environment.
-bool TRunController::WriteCopies(TCopies& copies) {
-  TIdeState& ide = host_.State();
+bool TRunController::WriteCopies(const TRunStart& run, TCopies& copies) {
   const TRunRequest request = session_.Current();
-  const int count = ide.documents.DocumentCount();
-  const int mainTab = ide.documents.mainScriptDocument < 0 ? 0 : ide.documents.mainScriptDocument;
-  // What the window holds for the run, in one call.
-  TRunInputs run = host_.RunInputs();
-  run.tabs.resize(static_cast<size_t>(count));
+  const int count = static_cast<int>(run.tabs.size());
+  const int mainTab = run.mainTab;
   copies.query = run.query;
   copies.inputMode = run.inputMode;
   for (const std::string& f : session_.TakePackageFolders()) QDir().rmdir(DecodePath(f));
   if (request.variant != TRunVariant::Plain) session_.DropRunCopies();
   for (int t = 0; t < count; ++t) {
-    const editor_rec& rec = *ide.documents.Record(t);
-    const TRunTab& tab = run.tabs[static_cast<size_t>(t)];
+    const TRunStartTab& tab = run.tabs[static_cast<size_t>(t)];
     const std::string source = WithLfLineEnds(tab.text);
     if (t == mainTab) copies.switches = ShebangSwitches(source);
     const std::string text = CopyText(t, source, run);
     host_.SetStatus(kStatusRunning);
     TPrologueInput in;
     in.debugFolder = DebugFolder();
-    in.debugUseLib = count > 1 ? ide.debugUseLibLine : "";
+    in.debugUseLib = count > 1 ? run.debugUseLibLine : "";
     in.formSimulation = run.inputMode == imFormSimulation;
     // A Run enters the module once before the first statement; a step or Run to Cursor does
     // not.
@@ -403,16 +396,16 @@ bool TRunController::WriteCopies(TCopies& copies) {
     in.syntaxCheck = request.variant == TRunVariant::SyntaxCheck;
     in.strictRun = request.variant == TRunVariant::Strict;
     in.query = run.query;
-    in.pathInfo = ide.project.pathInfo;
+    in.pathInfo = run.pathInfo;
     in.autoflush = run.inputMode == imInteractive;
-    const std::string path = CopyPath(t, tab.caption, text);
+    const std::string path = CopyPath(t, run, text);
     std::string prologue;
     if (t == mainTab) {
-      in.scriptFolder = ExtractFilePath(rec.path);
-      prologue = MainCopyPrologue(in, rec.path);
+      in.scriptFolder = ExtractFilePath(tab.path);
+      prologue = MainCopyPrologue(in, tab.path);
       copies.main = path;
     } else {
-      prologue = OtherCopyPrologue(in, rec.path);
+      prologue = OtherCopyPrologue(in, tab.path);
     }
     if (!WriteProtocolFile(path, prologue + text)) {
       AbandonRun("Cannot write the run copy " + path + ".");
@@ -426,26 +419,24 @@ bool TRunController::WriteCopies(TCopies& copies) {
 }
 
 // Steps 11 to 15: the working folder, perl's command line and its standard input.
-bool TRunController::Launch(const std::string& perl, const TCopies& copies) {
-  TIdeState& ide = host_.State();
-  const int mainTab = ide.documents.mainScriptDocument < 0 ? 0 : ide.documents.mainScriptDocument;
-  std::string work = ide.project.executionFolder;
+bool TRunController::Launch(const TRunStart& run, const std::string& perl, const TCopies& copies) {
+  std::string work = run.executionFolder;
   if (!work.empty() && !DirectoryExists(work)) {
     AbandonRun("The execution folder " + work + " does not exist.");
     return false;
   }
-  if (work.empty()) work = ExtractFilePath(ide.documents.Record(mainTab)->path);
-  if (work.empty() || !DirectoryExists(work)) work = ide.installFolder;
+  if (work.empty() && !run.tabs.empty()) work = ExtractFilePath(run.tabs[static_cast<size_t>(run.mainTab)].path);
+  if (work.empty() || !DirectoryExists(work)) work = run.installFolder;
   TRunProcess::TStart start;
   start.program = DecodePath(perl);
   for (const std::string& s : copies.switches) start.arguments << DecodePath(s);
   if (session_.Current().variant == TRunVariant::SyntaxCheck) start.arguments << "-wc";
   start.arguments << DecodePath(copies.main);
-  start.arguments << QProcess::splitCommand(DecodePath(ide.project.scriptArguments));
+  start.arguments << QProcess::splitCommand(DecodePath(run.arguments));
   start.workingFolder = DecodePath(work);
   start.outputFile = DecodePath(files_->Output());
   start.errorFile = DecodePath(files_->Errors());
-  start.lowPriority = ide.settings.lowprio != 0;
+  start.lowPriority = run.lowPriority;
   QString error;
   if (!process_->Start(start, &error)) {
     AbandonRun(EncodeText(error));
@@ -457,7 +448,7 @@ bool TRunController::Launch(const std::string& perl, const TCopies& copies) {
     process_->Write(QByteArray::fromStdString(copies.query.raw));
     process_->CloseInput();
   } else if (mode == imBatch) {
-    process_->Write(QByteArray::fromStdString(WithLfLineEnds(host_.BatchInput())));
+    process_->Write(QByteArray::fromStdString(WithLfLineEnds(run.batchInput)));
     process_->CloseInput();
   }
   return true;
@@ -571,12 +562,12 @@ void TRunController::Drain() {
 void TRunController::OnStopped() {
   // What the script printed before the stop shows before its line is marked.
   if (output_.Grew()) ShowRunOutput();
-  TIdeState& ide = host_.State();
+  const int count = run_ ? static_cast<int>(run_->tabs.size()) : 0;
   std::string position = ReadProtocolFile(files_->Position(), kPositionReadSize).value_or("");
   TPausePosition at = ParsePausePosition(position);
   ClearPausedMarks(session_.PausedTab());
-  int tab = ide.documents.DocumentCount() == 1 ? 0 : at.tab;
-  if (tab >= 0 && tab < ide.documents.DocumentCount()) {
+  int tab = count == 1 ? 0 : at.tab;
+  if (tab >= 0 && tab < count) {
     host_.ShowPausedLine(tab, at.line);
     session_.Stopped(tab, at.line);
   } else {
@@ -643,9 +634,10 @@ void TRunController::Request(const TRunRequest& request) {
 // A continue or step from the paused line: its code in place, after what is queued.
 void TRunController::Continue(const TRunRequest& request) {
   if (!PrepareDebugFolder()) return;
-  const int tab = host_.State().documents.activeDocument;
+  const TRunPlace place = owner_.place();
+  const int tab = place.tab;
   const bool step = IsStep(request.kind);
-  const std::string code = RequestCode(request.kind, true, tab, host_.CaretLine());
+  const std::string code = RequestCode(request.kind, true, tab, place.line);
   session_.Continue(request);
   if (!step) ClearPausedMarks(tab);
   Queue({{TSendKind::Write, code, TControlWriteMode::InPlace}, step ? TCodeKind::Step : TCodeKind::Other,
@@ -661,8 +653,14 @@ void TRunController::Continue(const TRunRequest& request) {
 // rather than written in place, since no module took the last code.)
 void TRunController::Start(const TRunRequest& request) {
   if (!PrepareDebugFolder()) return;
-  const std::string code = RequestCode(request.kind, false, host_.State().documents.activeDocument, host_.CaretLine());
-  if (!session_.RunActive()) WriteBreakpointFile();
+  // The one value this run reads of the IDE, from here to its end.
+  auto run = std::make_shared<const TRunStart>(owner_.runStart());
+  const std::string code = RequestCode(request.kind, false, run->place.tab, run->place.line);
+  if (!session_.RunActive()) {
+    std::vector<TBreakpointList> lists;
+    for (const TRunStartTab& tab : run->tabs) lists.push_back(tab.breakpoints);
+    WriteBreakpointFile(lists);
+  }
   process_->Kill();
   ClearQueue();
   session_.BeginRun(request);
@@ -672,7 +670,8 @@ void TRunController::Start(const TRunRequest& request) {
     AbandonRun("Cannot write " + files_->Control() + ".");
     return;
   }
-  StartRun();
+  run_ = run;
+  StartRun(*run_);
   PollEvery(kPollMs);
   // Run to Cursor leaves the tick count alone: it is never held back, nor holds others.
   if (request.kind != TRunKind::RunToCursor) session_.CommandGiven();
@@ -690,7 +689,7 @@ void TRunController::CheckSyntaxwithwFlag1Click() { Request({TRunKind::Run, TRun
 // Execute and Time resets first, so it is never held back; without two marks it ends there.
 void TRunController::RunandTimeScript1Click() {
   ButtonResetClick();
-  if (host_.TimerMarks().size() < 2) {
+  if (owner_.timerMarks().size() < 2) {
     host_.ShowMessage(
         "You must set two timers to define the start and ending points of the portion of your code you "
         "want to time. Use the \"Toggle Timer at Cursor\"command under the Tools menu or the pop-up context "
@@ -703,10 +702,10 @@ void TRunController::RunandTimeScript1Click() {
 // Stop/Reset, and the reset at a run's end and before a held-back request (which DROPHELD
 // keeps).
 void TRunController::ResetRun(bool dropHeld) {
-  TIdeState& ide = host_.State();
+  const int count = run_ ? static_cast<int>(run_->tabs.size()) : 0;
   InputWaitEnded();
   host_.SetStatus(kStatusReset);
-  for (int t = 0; t < ide.documents.DocumentCount(); ++t) {
+  for (int t = 0; t < count; ++t) {
     const int line = session_.ExecLine(t);
     if (line > 0) host_.ClearPausedLine(t, line);
   }
@@ -843,11 +842,12 @@ void TRunController::ListBoxErrorsDblClick(const std::string& item) {
     host_.ShowMessage("You must double click a line which contains a line number.");
     return;
   }
-  TIdeState& ide = host_.State();
-  int tab = ide.documents.mainScriptDocument < 0 ? 0 : ide.documents.mainScriptDocument;
-  if (ide.documents.DocumentCount() > 1) {
-    for (int t = 0; t < ide.documents.DocumentCount(); ++t) {
-      std::string caption = host_.TabCaption(t);
+  // The tabs of the run whose errors these are.
+  const int count = run_ ? static_cast<int>(run_->tabs.size()) : 0;
+  int tab = run_ ? run_->mainTab : 0;
+  if (count > 1) {
+    for (int t = 0; t < count; ++t) {
+      const std::string& caption = run_->tabs[static_cast<size_t>(t)].caption;
       if (!caption.empty() && item.find(caption) != std::string::npos) {
         tab = t;
         break;

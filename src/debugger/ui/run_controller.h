@@ -28,8 +28,9 @@ class TRunProcess;
 class TRunController : public QObject {
   Q_OBJECT
  public:
-  // SETTINGSPATH: the settings file the window was given (`lsttick`, `telapse`).
-  TRunController(IRunHost& host, std::string settingsPath, QObject* parent = nullptr);
+  // OWNER: what the IDE hands out to runs. SETTINGSPATH: the settings file the window was
+  // given (`lsttick`, `telapse`).
+  TRunController(IRunHost& host, TRunOwner owner, std::string settingsPath, QObject* parent = nullptr);
   ~TRunController() override;
 
   // The run's state, to read; only the controller's requests change it.
@@ -40,7 +41,7 @@ class TRunController : public QObject {
   bool PerlRunning() const;
 
   // Run engine.
-  void StartRun();
+  void StartRun(const TRunStart& run);
   void WriteBreakpointFile();
   void InstallDebuggerModule();
 
@@ -132,17 +133,18 @@ class TRunController : public QObject {
   void Continue(const TRunRequest& request);
   void ResetRun(bool dropHeld);
   // The parts of the run start.
-  void ResetRunFiles();
+  void ResetRunFiles(const TRunStart& run);
   struct TCopies {
     std::string main;
     TRunQuery query;
     int inputMode = imFormSimulation;
     std::vector<std::string> switches;
   };
-  bool WriteCopies(TCopies& copies);
-  std::string CopyText(int tab, const std::string& source, const TRunInputs& inputs);
-  std::string CopyPath(int tab, const std::string& caption, const std::string& text);
-  bool Launch(const std::string& perl, const TCopies& copies);
+  bool WriteCopies(const TRunStart& run, TCopies& copies);
+  std::string CopyText(int tab, const std::string& source, const TRunStart& run);
+  std::string CopyPath(int tab, const TRunStart& run, const std::string& text);
+  bool Launch(const TRunStart& run, const std::string& perl, const TCopies& copies);
+  void WriteBreakpointFile(const std::vector<TBreakpointList>& tabs);
   void PollEvery(int ms);
   void ReadOnSoon();
   void ListPendingErrors();
@@ -161,7 +163,7 @@ class TRunController : public QObject {
   void Drain();
   void FinalRead();
   void AbandonRun(const std::string& message);
-  bool ResolvePerl(std::string& perl);
+  bool ResolvePerl(const TRunStart& run, std::string& perl);
   void ClearPausedMarks(int tab);
   void OnStopped();
   // Whether the script now waits for a line typed by the user; the status says so.
@@ -169,6 +171,9 @@ class TRunController : public QObject {
   void InputWaitEnded();
 
   IRunHost& host_;
+  const TRunOwner owner_;
+  // The value the current (or last) run started from.
+  std::shared_ptr<const TRunStart> run_;
   const std::string settingsPath_;
   TRunSession session_;
   QTimer timer_;

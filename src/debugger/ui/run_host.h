@@ -1,44 +1,18 @@
 #pragma once
-// What a run needs from the main window. TMainForm implements it over its tabs, panes and
-// status bar and forwards its command handlers to TRunController, whose handlers carry the
-// window's names.
+// What a run needs of the main window. TMainForm implements it over its panes and status bar
+// and forwards its command handlers to TRunController, whose handlers carry the window's names.
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "debugger/perl/instrumenter.h"
-#include "debugger/run/run_copy.h"
-#include "ide/state/state_host.h"
+#include "debugger/run/run_start.h"
 
-enum TInputMode : int { imFormSimulation = 0, imBatch = 1, imInteractive = 2 };
-
-// What a run start reads of the window, taken in one call when the copies are made.
-struct TRunTab {
-  std::string text;  // as it stands in its editor
-  std::string caption;
-};
-struct TRunInputs {
-  std::vector<TRunTab> tabs;  // every open tab, in order
-  TRunQuery query;            // the simulated query (BuildSimulatedQuery)
-  int inputMode = imFormSimulation;
-  bool integratedDebugging = true;  // CheckBoxDebug
-  std::vector<TTimerMark> timerMarks;
-};
-
-// State() (IStateHost) gives the records of the open tabs, the settings (`Perl`, `lowprio`),
-// the installation folder, the main script, arguments, path info and execution folder.
-class IRunHost : public virtual IStateHost {
+// What a run shows in the main window: its output, errors, paused line, status and messages.
+// What a run reads of the IDE comes from its owner (TRunOwner), not from here.
+class IRunHost {
  public:
-  // The run start's inputs: the open tabs' texts and captions, the query, the input mode,
-  // integrated debugging and the timer marks.
-  virtual TRunInputs RunInputs() = 0;
-  virtual std::string TabCaption(int tab) = 0;
-  // The script line of the active editor's caret (1-based, as step calls number lines).
-  virtual int CaretLine() = 0;
-  virtual std::string BatchInput() = 0;  // RichEditInputData's text
-  // The timer marks (at most two used): Execute and Time asks for two before it runs.
-  virtual std::vector<TTimerMark> TimerMarks() = 0;
+  virtual ~IRunHost() = default;
 
   // Output side. Clears the output pane, both mail panes and the I/O window's output.
   virtual void ClearOutput() = 0;
@@ -67,9 +41,9 @@ class IRunHost : public virtual IStateHost {
   virtual void GoToLine(int tab, int line) = 0;
   virtual void BringToFront() = 0;
 
-  // The perl-not-found window, modal; the run goes on when `Perl` names an executable file
-  // afterwards.
-  virtual void ShowPerlNotFound() = 0;
+  // The perl-not-found window, modal. Returns the `Perl` setting as it stands afterwards: the
+  // run goes on when it names an executable file.
+  virtual std::string ShowPerlNotFound() = 0;
   // A message box with caption "Quillmate" and OK.
   virtual void ShowMessage(const std::string& text) = 0;
   // After each stop: the watch refresh of the evaluation windows. Returns true when

@@ -42,7 +42,7 @@ class TDebugTestHost : public TTestRunHost, public IDebugHost {
   TVizodiVidu& Ctl(int tab) { return editors[static_cast<size_t>(tab)]->Control(); }
   void CaretTo(int tab, int row, int column = 1);
 
-  // IRunHost
+  // IRunHost, and what the run's owner reads
   TIdeState& State() override { return state; }
   std::string TabText(int tab) override {
     std::string text = Ctl(tab).Text();
@@ -125,7 +125,7 @@ struct TDebugFixture {
   TDebugFixture()
       : folder(dir.file("inst") + "/"),
         host(folder),
-        run(host, folder + "quillmate2.ini"),
+        run(host, host.Owner(), folder + "quillmate2.ini"),
         breaks(host, run, prompter, help),
         eval(host, run, prompter, help) {
     host.breaks = &breaks;

@@ -70,21 +70,46 @@ class TTestRunHost : public IRunHost {
     texts[static_cast<size_t>(t)] = text;
   }
 
-  TIdeState& State() override { return state; }
+  virtual TIdeState& State() { return state; }
   virtual std::string TabText(int tab) { return texts[static_cast<size_t>(tab)]; }
-  TRunInputs RunInputs() override {
+  // The value a run starts from, as the main window builds it.
+  TRunStart RunStart() {
     ++runInputCalls;
-    TRunInputs in;
-    for (int t = 0; t < state.documents.DocumentCount(); ++t) in.tabs.push_back({TabText(t), TabCaption(t)});
+    TRunStart in;
+    for (int t = 0; t < state.documents.DocumentCount(); ++t) {
+      const editor_rec& rec = *state.documents.Record(t);
+      in.tabs.push_back({TabText(t), TabCaption(t), rec.path, rec.debugEnabled != 0, rec.breakpoints});
+    }
+    in.mainTab = std::max(0, state.documents.mainScriptDocument);
+    in.place = {state.documents.activeDocument, caretRow};
     in.query = query;
     in.inputMode = inputMode;
+    in.batchInput = batch;
     in.timerMarks = TimerMarks();
+    in.perl = state.settings.perl;
+    in.lowPriority = state.settings.lowprio != 0;
+    in.arguments = state.project.scriptArguments;
+    in.pathInfo = state.project.pathInfo;
+    in.executionFolder = state.project.executionFolder;
+    in.debugUseLibLine = state.debugUseLibLine;
+    in.installFolder = state.installFolder;
     return in;
   }
-  std::string TabCaption(int tab) override { return state.documents.Sheet(tab)->Caption(); }
-  int CaretLine() override { return caretRow; }
-  std::string BatchInput() override { return batch; }
-  std::vector<TTimerMark> TimerMarks() override { return marks; }
+  TRunOwner Owner() {
+    TRunOwner owner;
+    owner.runStart = [this] { return RunStart(); };
+    owner.installFolder = [this] { return state.installFolder; };
+    owner.place = [this] { return TRunPlace{state.documents.activeDocument, caretRow}; };
+    owner.breakpoints = [this] {
+      std::vector<TBreakpointList> lists;
+      for (int t = 0; t < state.documents.DocumentCount(); ++t) lists.push_back(state.documents.Record(t)->breakpoints);
+      return lists;
+    };
+    owner.timerMarks = [this] { return TimerMarks(); };
+    return owner;
+  }
+  std::string TabCaption(int tab) { return state.documents.Sheet(tab)->Caption(); }
+  virtual std::vector<TTimerMark> TimerMarks() { return marks; }
   void ClearOutput() override {
     output.clear();
     mail[0].clear();
@@ -119,7 +144,10 @@ class TTestRunHost : public IRunHost {
     gotoLine = line;
   }
   void BringToFront() override {}
-  void ShowPerlNotFound() override { ++perlNotFound; }
+  std::string ShowPerlNotFound() override {
+    ++perlNotFound;
+    return state.settings.perl;
+  }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   bool RefreshWatches() override { return refresh ? refresh() : false; }
 
@@ -149,7 +177,7 @@ class TTestRunHost : public IRunHost {
 
 // A fresh installation folder with a host and a controller on it.
 struct TRunFixture {
-  TRunFixture() : folder(dir.file("inst") + "/"), host(folder), run(host, folder + "quillmate2.ini") {
+  TRunFixture() : folder(dir.file("inst") + "/"), host(folder), run(host, host.Owner(), folder + "quillmate2.ini") {
     QObject::connect(&run, &TRunController::RunFinished, [this] { ++finished; });
   }
   // Waits for the next end of a run.

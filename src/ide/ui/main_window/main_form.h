@@ -292,14 +292,16 @@ class TMainForm : public QMainWindow,
   void EndBusy() override;
   void RecentFilesChanged(const std::vector<std::string>& paths) override;
 
-  // ---- IRunHost (main_form_run.cpp)
-  TRunInputs RunInputs() override;
+  // ---- What runs read of the IDE, handed to the run controller (main_form_run.cpp)
+  // The value a run starts from, in one call.
+  TRunStart RunStart();
+  TRunOwner RunOwner();
   std::string TabCaption(int tab) override;
   TRunQuery SimulatedQuery();  // the run's query from the form simulation (main_form_cgi_host.cpp)
-  int CaretLine() override;
+  int CaretLine();
   int InputMode() override;
-  std::string BatchInput() override;
-  std::vector<TTimerMark> TimerMarks() override;
+
+  // ---- IRunHost (main_form_run.cpp)
   void ClearOutput() override;
   void AppendOutput(std::string_view text) override;
   void AppendMail(int page, const std::string& name, std::string_view text) override;
@@ -314,7 +316,7 @@ class TMainForm : public QMainWindow,
   void ClearPausedLine(int tab, int line) override;
   void GoToLine(int tab, int line) override;
   void BringToFront() override;
-  void ShowPerlNotFound() override;
+  std::string ShowPerlNotFound() override;
   void ShowMessage(const std::string& text) override;
   bool RefreshWatches() override;
 

@@ -49,7 +49,7 @@ class THintKeyFilter : public QObject {
 void TMainForm::BuildParts() {
   documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), fields_, mails_,
                                                    static_cast<IDocumentHooks&>(*this));
-  run_ = std::make_unique<TRunController>(static_cast<IRunHost&>(*this), services_.settingsPath, this);
+  run_ = std::make_unique<TRunController>(static_cast<IRunHost&>(*this), RunOwner(), services_.settingsPath, this);
   activation_ = std::make_unique<TActivationBinder>(
       *documents_, [this] { run_->ParkWaitingCode(); }, [this] { run_->RestoreParkedCode(); });
   breaks_ = std::make_unique<TBreakpointCommands>(static_cast<IDebugHost&>(*this), *run_, Prompter(), Help());

@@ -1,5 +1,6 @@
-// The window's side of a run (IRunHost): the tabs' texts, the output panes, the error list,
-// the status and the paused line.
+// The window's side of a run: the value a run starts from and what the IDE hands the run
+// controller (TRunOwner), then IRunHost: the output panes, the error list, the status and the
+// paused line.
 #include <QApplication>
 #include <QListWidget>
 #include <QMessageBox>
@@ -20,18 +21,45 @@
 #include "ide/ui/main_window/main_form.h"
 #include "platform/ui/text_codec.h"
 
-TRunInputs TMainForm::RunInputs() {
-  TRunInputs in;
-  for (int t = 0; t < state_->documents.DocumentCount(); ++t) {
+TRunStart TMainForm::RunStart() {
+  TRunStart in;
+  const TIdeState& ide = *state_;
+  for (int t = 0; t < ide.documents.DocumentCount(); ++t) {
     TVizodiViduWidget* e = Editor(t);
+    const editor_rec& rec = *ide.documents.Record(t);
     // One CR per line end; the run copy makes them LF.
-    in.tabs.push_back({e ? e->Control().Text() : std::string(), TabCaption(t)});
+    in.tabs.push_back({e ? e->Control().Text() : std::string(), TabCaption(t), rec.path, rec.debugEnabled != 0,
+                       rec.breakpoints});
   }
+  in.mainTab = std::clamp(ide.documents.mainScriptDocument, 0, std::max(0, ide.documents.DocumentCount() - 1));
+  in.place = {ide.documents.activeDocument, CaretLine()};
   in.query = SimulatedQuery();
   in.inputMode = InputMode();
+  in.batchInput = EncodeText(RichEditInputData->toPlainText());
   in.integratedDebugging = IntegratedDebugging();
-  in.timerMarks = TimerMarks();
+  in.timerMarks = breaks_->TimerMarks();
+  in.perl = ide.settings.perl;
+  in.lowPriority = ide.settings.lowprio != 0;
+  in.arguments = ide.project.scriptArguments;
+  in.pathInfo = ide.project.pathInfo;
+  in.executionFolder = ide.project.executionFolder;
+  in.debugUseLibLine = ide.debugUseLibLine;
+  in.installFolder = ide.installFolder;
   return in;
+}
+
+TRunOwner TMainForm::RunOwner() {
+  TRunOwner owner;
+  owner.runStart = [this] { return RunStart(); };
+  owner.installFolder = [this] { return state_->installFolder; };
+  owner.place = [this] { return TRunPlace{state_->documents.activeDocument, CaretLine()}; };
+  owner.breakpoints = [this] {
+    std::vector<TBreakpointList> lists;
+    for (int t = 0; t < state_->documents.DocumentCount(); ++t) lists.push_back(state_->documents.Record(t)->breakpoints);
+    return lists;
+  };
+  owner.timerMarks = [this] { return breaks_->TimerMarks(); };
+  return owner;
 }
 
 std::string TMainForm::TabCaption(int tab) {
@@ -42,8 +70,6 @@ int TMainForm::CaretLine() {
   TScriptEditorWidget* e = ActiveScriptEditor();
   return e ? CaretScriptLine(e->Control()) : 1;
 }
-
-std::string TMainForm::BatchInput() { return EncodeText(RichEditInputData->toPlainText()); }
 
 void TMainForm::ClearOutput() {
   output_->Clear();
@@ -106,10 +132,11 @@ void TMainForm::BringToFront() {
   activateWindow();
 }
 
-void TMainForm::ShowPerlNotFound() {
+std::string TMainForm::ShowPerlNotFound() {
   TFormDownload form(
       *state_, settingsFile_, Prompter(), Help(), [this](const std::string& target) { OpenInBrowser(target); }, this);
   ShowModal(form);
+  return state_->settings.perl;
 }
 
 void TMainForm::ShowMessage(const std::string& text) {
@@ -118,5 +145,3 @@ void TMainForm::ShowMessage(const std::string& text) {
 }
 
 bool TMainForm::RefreshWatches() { return eval_->RefreshWatches(); }
-
-std::vector<TTimerMark> TMainForm::TimerMarks() { return breaks_->TimerMarks(); }
