@@ -122,7 +122,7 @@ class TBenchHost : public IRunHost {
       in.installFolder = state.installFolder;
       return in;
     };
-    owner.installFolder = [this] { return state.installFolder; };
+    owner.installFolder = state.installFolder;
     owner.place = [] { return TRunPlace{}; };
     owner.breakpoints = [this] { return std::vector<TBreakpointList>{state.documents.Record(0)->breakpoints}; };
     owner.timerMarks = [] { return std::vector<TTimerMark>{}; };

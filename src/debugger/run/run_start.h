@@ -47,9 +47,9 @@ struct TRunStart {
 // What the IDE hands a run controller, once, where the parts are put together; the controller
 // reads the IDE through these alone.
 struct TRunOwner {
-  std::function<TRunStart()> runStart;                      // a run's inputs, built in one call
-  std::function<std::string()> installFolder;               // holds the debug folder and the helpers
-  std::function<TRunPlace()> place;                         // for a command given at a paused line
+  std::function<TRunStart()> runStart;  // a run's inputs, built in one call
+  std::string installFolder;            // holds the debug folder; known before the parts are made
+  std::function<TRunPlace()> place;     // for a command given at a paused line
   std::function<std::vector<TBreakpointList>()> breakpoints;  // every tab's, for the breakpoint file
-  std::function<std::vector<TTimerMark>()> timerMarks;      // Execute and Time asks for two first
+  std::function<std::vector<TTimerMark>()> timerMarks;        // Execute and Time asks for two first
 };

@@ -87,7 +87,7 @@ TRunController::~TRunController() {
   if (files_ && lock_) QueueReset(TControlWriteMode::InPlaceOrCreate, false);
 }
 
-std::string TRunController::DebugFolder() const { return ::DebugFolder(owner_.installFolder()); }
+std::string TRunController::DebugFolder() const { return ::DebugFolder(owner_.installFolder); }
 
 bool TRunController::PerlRunning() const { return process_->Running(); }
 
@@ -264,7 +264,7 @@ void TRunController::WriteBreakpointFile(const std::vector<TBreakpointList>& lis
 }
 
 void TRunController::InstallDebuggerModule() {
-  if (InstallModule(owner_.installFolder(), DebugFolder()) == TModuleInstall::TemplateMissing)
+  if (InstallModule(owner_.installFolder, DebugFolder()) == TModuleInstall::TemplateMissing)
     host_.ShowMessage("Unable to locate qm2.dll. Please reinstall the Quillmate software.");
 }
 

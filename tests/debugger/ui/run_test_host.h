@@ -98,7 +98,7 @@ class TTestRunHost : public IRunHost {
   TRunOwner Owner() {
     TRunOwner owner;
     owner.runStart = [this] { return RunStart(); };
-    owner.installFolder = [this] { return state.installFolder; };
+    owner.installFolder = state.installFolder;
     owner.place = [this] { return TRunPlace{state.documents.activeDocument, caretRow}; };
     owner.breakpoints = [this] {
       std::vector<TBreakpointList> lists;

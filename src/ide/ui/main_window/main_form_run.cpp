@@ -51,7 +51,7 @@ TRunStart TMainForm::RunStart() {
 TRunOwner TMainForm::RunOwner() {
   TRunOwner owner;
   owner.runStart = [this] { return RunStart(); };
-  owner.installFolder = [this] { return state_->installFolder; };
+  owner.installFolder = state_->installFolder;
   owner.place = [this] { return TRunPlace{state_->documents.activeDocument, CaretLine()}; };
   owner.breakpoints = [this] {
     std::vector<TBreakpointList> lists;
