@@ -1,11 +1,16 @@
 #pragma once
 // Keys and clicks as the window system sends them to a widget.
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <optional>
 
 // A key press and release sent to TARGET itself.
 inline void KeyTo(QWidget* target, int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
@@ -39,3 +44,25 @@ inline void ClickAt(QWidget* target, QPoint point) {
 
 // A left click in the middle of TARGET.
 inline void ClickOn(QWidget* target) { ClickAt(target, target->rect().center()); }
+
+// The context-menu key as the window system delivers it: a context-menu event for WINDOW,
+// which hands it to its focus widget. Returns the top-left corner of the menu that opened
+// (closed again at once), or nothing when none opened.
+inline std::optional<QPoint> MenuKeyTo(QWidget& window) {
+  std::optional<QPoint> at;
+  QTimer look;
+  look.setInterval(5);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      at = menu->pos();
+      menu->close();
+    }
+  });
+  look.start();
+  QWindow* handle = window.windowHandle();
+  const QPoint pointer = handle->geometry().center();
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, handle->mapFromGlobal(pointer), pointer);
+  QApplication::sendEvent(handle, &event);
+  QApplication::processEvents();
+  return at;
+}

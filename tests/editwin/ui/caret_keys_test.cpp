@@ -2,13 +2,10 @@
 // to Replace once its message is answered, Find goes on to the end and says "Text not
 // found.", and the context-menu key opens the editor's pop-up menu at the caret and no menu
 // of the window's bars. The screen is compared with a fresh paint of the editor.
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 #include "edit_window_fixture.h"
 #include "ide/ui/edit_components.h"
@@ -65,25 +62,6 @@ class EditWindowCaretKeys : public EditWindowTest {
   std::vector<std::string> messages;
 };
 
-std::optional<QPoint> MenuKey(QWidget& window) {
-  std::optional<QPoint> at;
-  QTimer look;
-  look.setInterval(5);
-  QObject::connect(&look, &QTimer::timeout, [&] {
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      at = menu->pos();
-      menu->close();
-    }
-  });
-  look.start();
-  // The key as the window system delivers it: a context-menu event for the active window.
-  QWindow* handle = window.windowHandle();
-  const QPoint pointer = handle->geometry().center();
-  QContextMenuEvent event(QContextMenuEvent::Keyboard, handle->mapFromGlobal(pointer), pointer);
-  QApplication::sendEvent(handle, &event);
-  QApplication::processEvents();
-  return at;
-}
 
 // Replace All from the caret on, answered by Return: Replace has the keys again and is in
 // front, so Escape closes it and the editor has them. Find then runs to the end of the text.
@@ -143,7 +121,7 @@ TEST_F(EditWindowCaretKeys, TheContextMenuKeyOpensThePopUpMenuAtTheCaret) {
       w.Editor()->setFocus();
       QApplication::processEvents();
     }
-    const std::optional<QPoint> at = MenuKey(w);
+    const std::optional<QPoint> at = MenuKeyTo(w);
     ASSERT_TRUE(at.has_value()) << "no menu opened";
     EXPECT_EQ(*at, expected);
   }
@@ -152,6 +130,6 @@ TEST_F(EditWindowCaretKeys, TheContextMenuKeyOpensThePopUpMenuAtTheCaret) {
   QApplication::setActiveWindow(&w);
   w.menuBar()->setFocus();
   ASSERT_TRUE(RunUntil([&] { return w.menuBar()->hasFocus(); }));
-  EXPECT_EQ(MenuKey(w), std::nullopt);
+  EXPECT_EQ(MenuKeyTo(w), std::nullopt);
 }
 }  // namespace

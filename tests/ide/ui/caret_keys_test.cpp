@@ -5,13 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QListWidget>
-#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
 
 #include "ide/ui/edit_components.h"
 #include "ide/ui/find_dialogs.h"
@@ -44,27 +40,6 @@ class CaretKeys : public ::testing::Test, public MainFormFixture {
   }
 };
 
-// The context-menu key as the window system delivers it: a context-menu event for the active
-// window, which hands it to its focus widget. Returns the top-left corner of the menu that
-// opened (closed again with Escape), or nothing when none opened.
-std::optional<QPoint> MenuKey(QWidget& window) {
-  std::optional<QPoint> at;
-  QTimer look;
-  look.setInterval(5);
-  QObject::connect(&look, &QTimer::timeout, [&] {
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      at = menu->pos();
-      menu->close();
-    }
-  });
-  look.start();
-  QWindow* handle = window.windowHandle();
-  const QPoint pointer = handle->geometry().center();
-  QContextMenuEvent event(QContextMenuEvent::Keyboard, handle->mapFromGlobal(pointer), pointer);
-  QApplication::sendEvent(handle, &event);
-  QApplication::processEvents();
-  return at;
-}
 
 // Blanks selected by Shift+Right, or a brace selected by Ctrl+]: Ctrl+L opens the list with
 // the selection still drawn, and the chosen name replaces it.
@@ -133,7 +108,7 @@ TEST_F(CaretKeys, TheContextMenuKeyOpensThePopUpMenuAtTheCaret) {
       Shown()->setFocus();
       QApplication::processEvents();
     }
-    const std::optional<QPoint> at = MenuKey(*form);
+    const std::optional<QPoint> at = MenuKeyTo(*form);
     ASSERT_TRUE(at.has_value()) << "no menu opened";
     EXPECT_EQ(*at, expected);
   }
@@ -143,7 +118,7 @@ TEST_F(CaretKeys, TheContextMenuKeyOpensThePopUpMenuAtTheCaret) {
   QApplication::setActiveWindow(form.get());
   form->menuBar()->setFocus();
   ASSERT_TRUE(RunUntil([&] { return form->menuBar()->hasFocus(); }));
-  EXPECT_EQ(MenuKey(*form), std::nullopt);
+  EXPECT_EQ(MenuKeyTo(*form), std::nullopt);
 }
 
 // Replace All ends with the keys in Replace, so Escape closes it and the editor has them again.
