@@ -1,6 +1,6 @@
 #include "base/lines_text.h"
 
-std::string LinesText(std::string_view text) {
+std::string WithCrLfLineBreaks(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16 + 2);
   for (size_t i = 0; i < text.size(); ++i) {
@@ -12,6 +12,11 @@ std::string LinesText(std::string_view text) {
       out += c;
     }
   }
+  return out;
+}
+
+std::string LinesText(std::string_view text) {
+  std::string out = WithCrLfLineBreaks(text);
   if (!text.empty() && text.back() != '\r' && text.back() != '\n') out += "\r\n";
   return out;
 }

@@ -19,6 +19,7 @@
 
 #include "platform/paths.h"
 #include "support/process_tree.h"
+#include "support/have_chromium.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,12 +29,6 @@ QCoreApplication& App() {
   static char* argv[] = {name, nullptr};
   static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
   return app ? *app : *QCoreApplication::instance();
-}
-
-bool HaveChromium() {
-  for (const char* n : {"chromium", "chromium-browser", "google-chrome"})
-    if (!FindOnPath(n).empty()) return true;
-  return false;
 }
 
 // Runs the event loop until DONE holds or LIMITMS passes; true when DONE held.

@@ -20,6 +20,3 @@ std::span<const THtmlNamedReference> HtmlNamedReferences();
 // when one of them lies outside ASCII.
 std::string ResolveCharacterReferences(std::string_view text, bool* nonAscii = nullptr);
 
-// TEXT with every line break (CR LF, a lone CR, a lone LF) as CR LF, which is how a browser
-// sends line breaks in the names and values of form data.
-std::string WithSubmittedLineBreaks(std::string_view text);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "base/lines_text.h"
 #include "cgi/form/form_charset.h"
 #include "cgi/form/html_character_references.h"
 #include "cgi/form/text_index.h"
@@ -173,7 +174,7 @@ class TFormScanner {
   // the browser sends: its character references resolved, its line breaks as CR LF.
   void AddNamed(std::string_view written, int type, std::string_view value, int selected, int buttonKind) {
     bool nonAscii = false;
-    currentName_ = Cut(WithSubmittedLineBreaks(ResolveCharacterReferences(written, &nonAscii)));
+    currentName_ = Cut(WithCrLfLineBreaks(ResolveCharacterReferences(written, &nonAscii)));
     seenName_ = true;
     currentLeftOut_ = nonAscii && !IsUtf8Charset(charset_);
     if (currentLeftOut_) {

@@ -1,5 +1,6 @@
 #include "cgi/simulation/simulated_query.h"
 
+#include "base/lines_text.h"
 #include "base/perl_literal.h"
 #include "cgi/form/validate_rec.h"
 
@@ -50,21 +51,6 @@ EntryPairs PairsOf(const TSimEntry& e) {
   return out;
 }
 }  // namespace
-
-std::string WithCrLfLineBreaks(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      out += "\r\n";
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
 
 std::string UrlEncodeValue(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";

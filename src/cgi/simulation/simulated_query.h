@@ -38,9 +38,6 @@ inline constexpr size_t kMaxQuery = 32000;
 // A text area sends at most this many characters.
 inline constexpr size_t kMaxTextAreaChars = 998;
 
-// TEXT with every line-break form (CR LF, CR, LF) as CR LF, as a browser sends a text area.
-std::string WithCrLfLineBreaks(std::string_view text);
-
 // Encodes TEXT as browsers encode form values: ASCII letters, digits and "*-._" are kept,
 // a blank becomes "+", every other byte "%XX" (upper-case hex).
 std::string UrlEncodeValue(std::string_view text);

@@ -24,6 +24,7 @@
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/main_form_cgi.h"
 #include "platform/paths.h"
+#include "support/have_chromium.h"
 #include "support/process_tree.h"
 
 namespace {
@@ -46,12 +47,6 @@ class QtEnvironment : public ::testing::Environment {
   std::unique_ptr<QApplication> app_;
 };
 [[maybe_unused]] ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-bool HaveChromium() {
-  for (const char* n : {"chromium", "chromium-browser", "google-chrome"})
-    if (!FindOnPath(n).empty()) return true;
-  return false;
-}
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -33,6 +33,7 @@
 #include "perl_run.h"
 #include "platform/paths.h"
 #include "platform/ui/browser_session.h"
+#include "support/have_chromium.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -42,12 +43,6 @@ QCoreApplication& App() {
   static char* argv[] = {name, nullptr};
   static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
   return app ? *app : *QCoreApplication::instance();
-}
-
-bool HaveChromium() {
-  for (const char* n : {"chromium", "chromium-browser", "google-chrome"})
-    if (!FindOnPath(n).empty()) return true;
-  return false;
 }
 
 std::string Lighttpd() {

@@ -3,6 +3,7 @@
 // to the maximum, a template line with a double quote, two mails (one to a field reference).
 #include <string>
 
+#include "base/lines_text.h"
 #include "cgi/generator/cgi_generator.h"
 #include "cgi/form/html_form_parser.h"
 #include "cgi/simulation/simulated_query.h"

@@ -1,0 +1,9 @@
+#pragma once
+// Whether a chromium the browser tests can drive is installed; they are skipped without one.
+#include "platform/paths.h"
+
+inline bool HaveChromium() {
+  for (const char* n : {"chromium", "chromium-browser", "google-chrome"})
+    if (!FindOnPath(n).empty()) return true;
+  return false;
+}
