@@ -78,13 +78,15 @@ void DiffMiddle(int a0, int a1, int b0, int b1, const std::function<bool(int, in
 }  // namespace
 
 bool HasOwnLineEnds(std::string_view bytes) {
-  for (size_t i = bytes.find_first_of("\r\n"); i != std::string_view::npos; i = bytes.find_first_of("\r\n", i)) {
-    if (bytes[i] == '\r') {
+  // Both kinds hold a CR, and most files hold none: one fast look settles those at every load.
+  if (bytes.find('\r') == std::string_view::npos) return false;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r') {
       if (i + 1 >= bytes.size() || bytes[i + 1] != '\n') return true;
-      i += 2;
-    } else {
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\r') return true;
-      i += 1;
+      ++i;  // CR LF: one line end
+    } else if (c == '\n' && i + 1 < bytes.size() && bytes[i + 1] == '\r') {
+      return true;
     }
   }
   return false;
