@@ -85,21 +85,6 @@ class CgiWizardChain : public ::testing::Test, public MainFormFixture {
     });
     return shown;
   }
-  // Select Active Script from the menu, CAPTION chosen in its list and Ok pressed.
-  void SelectActive(const std::string& caption) {
-    bool chosen = false;
-    QTimer::singleShot(0, form.get(), [&] {
-      auto* d = qobject_cast<TFormSelectScript*>(QApplication::activeModalWidget());
-      if (!d) return;
-      const auto found = d->ListBox1->findItems(QString::fromStdString(caption), Qt::MatchExactly);
-      if (found.size() != 1) return d->reject();
-      d->ListBox1->setCurrentItem(found[0]);
-      d->Button1Click();
-      chosen = true;
-    });
-    Click("SelectActiveScript1");
-    EXPECT_TRUE(chosen) << caption;
-  }
   // What the simulation panel shows, entry by entry.
   std::vector<std::string> PanelValues() {
     Pages()->setCurrentWidget(Page("TabSheet2"));

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,6 +27,7 @@
 
 #include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
+#include "ide/ui/documents/select_script_form.h"
 #include "ide/ui/main_window/main_form.h"
 #include "platform/help_service.h"
 #include "platform/recording_launcher.h"
@@ -196,6 +199,29 @@ class MainFormFixture {
   // A left click on WIDGET (a button of a dialog, a page's button): the item's Click above
   // would hide the free one.
   static void Click(QWidget* widget) { ClickOn(widget); }
+
+  // Select Active Script from the menu: CAPTION chosen in its list and Ok clicked. Any other
+  // modal window that shows instead is closed, and the test fails.
+  void SelectActive(const std::string& caption) {
+    bool seen = false, chosen = false;
+    QTimer::singleShot(0, form.get(), [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* d = qobject_cast<TFormSelectScript*>(modal);
+      if (!d) {
+        if (modal) modal->close();
+        return;
+      }
+      seen = true;
+      const auto found = d->ListBox1->findItems(QString::fromStdString(caption), Qt::MatchExactly);
+      if (found.size() != 1) return d->reject();
+      d->ListBox1->setCurrentItem(found[0]);
+      ClickOn(d->Button1);
+      chosen = true;
+    });
+    Click("SelectActiveScript1");
+    EXPECT_TRUE(seen) << "no Select Active Script dialog";
+    EXPECT_TRUE(chosen) << caption;
+  }
 
   TVizodiVidu& Editor(int tab = 0) { return form->RichEdit(tab)->Control(); }
   // The main tab holds TEXT, saved as a file of the temporary folder.

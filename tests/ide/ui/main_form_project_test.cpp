@@ -33,24 +33,6 @@ class MainFormProject : public ::testing::Test, public MainFormFixture {
     prompter.AnswerOpen(path);
     Click("OpenScript1");
   }
-  // Select Active Script from the menu, CAPTION chosen in its list and Ok pressed.
-  void SelectActive(const std::string& caption) {
-    bool seen = false;
-    QTimer::singleShot(0, form.get(), [&] {
-      auto* d = qobject_cast<TFormSelectScript*>(QApplication::activeModalWidget());
-      if (!d) {
-        if (QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
-        return;
-      }
-      seen = true;
-      const auto found = d->ListBox1->findItems(QString::fromStdString(caption), Qt::MatchExactly);
-      if (found.size() != 1) return d->reject();
-      d->ListBox1->setCurrentItem(found[0]);
-      d->Button1Click();
-    });
-    Click("SelectActiveScript1");
-    EXPECT_TRUE(seen) << "no Select Active Script dialog";
-  }
   // The input mode a project file holds (`itype`); -1 when the file has none.
   int InputModeIn(const std::string& project) const {
     if (!std::filesystem::exists(project)) return -1;

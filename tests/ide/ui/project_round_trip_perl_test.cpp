@@ -69,20 +69,6 @@ class ProjectRoundTrip : public ::testing::Test, public MainFormFixture {
     prompter.AnswerOpen(path);
     Click("OpenScript1");
   }
-  void SelectActive(const std::string& caption) {
-    bool chosen = false;
-    QTimer::singleShot(0, form.get(), [&] {
-      auto* d = qobject_cast<TFormSelectScript*>(QApplication::activeModalWidget());
-      if (!d) return;
-      const auto found = d->ListBox1->findItems(QString::fromStdString(caption), Qt::MatchExactly);
-      if (found.size() != 1) return d->reject();
-      d->ListBox1->setCurrentItem(found[0]);
-      d->Button1Click();
-      chosen = true;
-    });
-    Click("SelectActiveScript1");
-    EXPECT_TRUE(chosen) << caption;
-  }
   bool RunToEnd() {
     const int before = finished;
     Key(Qt::Key_F9);
