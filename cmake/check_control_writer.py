@@ -8,9 +8,10 @@ only the run controller (src/debugger/ui/run_controller.*) may name the control 
 or its retries. Tests and benchmarks play the module and may.
 Usage: check_control_writer.py REPO_ROOT
 """
-import pathlib
 import re
 import sys
+
+import source_scan
 
 ALLOWED = ("src/debugger/protocol/control_", "src/debugger/ui/run_controller.")
 NAMES = re.compile(r"\b(TControlFile|TControlRetry|RetrySend|control_file\.h|control_retry\.h)\b")
@@ -20,16 +21,10 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
-    root = pathlib.Path(sys.argv[1])
-    found = []
-    for path in sorted(root.joinpath("src").rglob("*")):
-        rel = path.relative_to(root).as_posix()
-        if path.suffix not in (".h", ".cpp") or rel.startswith(ALLOWED):
-            continue
-        for number, line in enumerate(path.read_text(encoding="latin-1").splitlines(), 1):
-            m = NAMES.search(line)
-            if m:
-                found.append(f"{rel}:{number}: {m.group(1)}")
+    root = sys.argv[1]
+    # Comments count too: a comment that names the writer tells of a way around it.
+    found = [f"{rel}:{number}: {m.group(1)}"
+             for rel, number, m in source_scan.matches(root, source_scan.sources(root, skip=ALLOWED), NAMES, code=False)]
     if not found:
         return 0
     print("\n".join(found))

@@ -12,9 +12,10 @@ put together; a run starts from the one TRunStart value that owner builds. So:
 - IRunHost asks the window only whether its panes show something, besides that answer.
 Usage: check_run_owner.py REPO_ROOT
 """
-import pathlib
 import re
 import sys
+
+import source_scan
 
 CONTROLLER = ("src/debugger/ui/run_controller.h", "src/debugger/ui/run_controller.cpp")
 HOST = "src/debugger/ui/run_host.h"
@@ -24,19 +25,6 @@ STATE = re.compile(r"\b(TIdeState|IStateHost|State\(\)|ide_state\.h|state_host\.
 # What the window may answer: whether its panes show something, and the `Perl` setting after
 # the perl-not-found window.
 HOST_ANSWERS = {"OutputHasText", "ErrorsVisible", "IOWindowVisible", "ShowPerlNotFound", "RefreshWatches"}
-
-
-def strip_comments(text):
-    return re.sub(r"//[^\n]*", "", text)
-
-
-def owner_members(root):
-    path = root.joinpath(OWNER)
-    if not path.exists():
-        return set()
-    text = strip_comments(path.read_text(encoding="latin-1"))
-    m = re.search(r"struct TRunOwner\s*\{(.*?)\};", text, re.S)
-    return set(re.findall(r"(\w+)\s*;", m.group(1))) if m else set()
 
 
 def bodies(text):
@@ -53,17 +41,17 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
-    root = pathlib.Path(sys.argv[1])
+    root = sys.argv[1]
     found = []
     for rel in CONTROLLER + (HOST,):
-        for number, line in enumerate(strip_comments(root.joinpath(rel).read_text(encoding="latin-1")).splitlines(), 1):
+        for number, line in source_scan.lines(root, rel):
             m = STATE.search(line)
             if m:
                 found.append(f"{rel}:{number}: {m.group(0)}: the IDE state, not what the run's owner hands out")
-    members = owner_members(root)
+    members = source_scan.struct_members(root, OWNER, "TRunOwner") or set()
     if not members:
         found.append(f"{OWNER}: no TRunOwner: a run's inputs come from no one owner")
-    source = strip_comments(root.joinpath(CONTROLLER[1]).read_text(encoding="latin-1"))
+    source = source_scan.read(root, CONTROLLER[1])
     for name in sorted(set(re.findall(r"\bowner_\.(\w+)", source)) - members):
         found.append(f"{CONTROLLER[1]}: owner_.{name} is not handed out by TRunOwner")
     starts = []
@@ -78,7 +66,7 @@ def main():
                 found.append(f"{CONTROLLER[1]}: {name} reads host_.{asked}: a run starts from its TRunStart alone")
     if starts != ["Start"]:
         found.append(f"{CONTROLLER[1]}: the run-start value is built in {starts or 'no function'}, not once in Start")
-    host = strip_comments(root.joinpath(HOST).read_text(encoding="latin-1"))
+    host = source_scan.read(root, HOST)
     for ret, name in re.findall(r"virtual\s+([\w:<>, ]+?)\s+(\w+)\([^)]*\)", host):
         if ret != "void" and name not in HOST_ANSWERS:
             found.append(f"{HOST}: IRunHost::{name} hands the run something of the IDE: it belongs to TRunOwner")

@@ -4,8 +4,9 @@
 
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
-#include "ide/state/ide_state.h"
 #include "ide/help/open_in_browser.h"
+#include "ide/state/project.h"
+#include "ide/state/settings_keys.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -19,9 +20,9 @@ void TForm1::ShowMessage(const std::string& text) {
 }
 
 std::string TForm1::ScriptFolder() const {
-  const TIdeState& s = *s_.state;
-  if (!s.project.mainScriptPath.empty()) return ExtractFilePath(s.project.mainScriptPath);
-  return !s.settings.defdir.empty() ? s.settings.defdir : s.installFolder;
+  if (!s_.project->mainScriptPath.empty()) return ExtractFilePath(s_.project->mainScriptPath);
+  const std::string defdir = s_.owner.settings().defdir;
+  return !defdir.empty() ? defdir : s_.owner.installFolder;
 }
 
 std::string TForm1::ChooseHtmlFile() const {
@@ -53,7 +54,7 @@ void TForm1::ViewFile(const QLineEdit* edit) {
   const std::string path = PathOf(edit);
   if (path.empty()) return;
   QPointer<TForm1> self(this);
-  OpenInBrowser(*s_.launcher, s_.state->installFolder, path, [self](const std::string& message) {
+  OpenInBrowser(*s_.launcher, s_.owner.installFolder, path, [self](const std::string& message) {
     if (self) self->ShowMessage(message);
   });
 }
@@ -63,11 +64,11 @@ void TForm1::EditFile(const QLineEdit* edit) {
   if (path.empty()) return;
   // The setting is a program with its own arguments; the file is one more argument. By
   // default the edit window is started.
-  const std::string& editor = s_.state->settings.editor;
+  const std::string editor = s_.owner.settings().editor;
   std::string program;
   std::vector<std::string> args;
   if (EditorIsTheEditWindow(editor)) {
-    program = FindHelperProgram("quilledit", s_.state->installFolder);
+    program = FindHelperProgram("quilledit", s_.owner.installFolder);
     if (program.empty()) {
       ShowMessage("Cannot find the edit window program quilledit.");
       return;

@@ -11,7 +11,6 @@
 #include "cgi/form/form_field_table.h"
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
-#include "ide/state/ide_state.h"
 #include "ide/state/settings_file.h"
 #include "platform/exceptions.h"
 #include "platform/prompter.h"
@@ -21,15 +20,15 @@ void TForm1::ButtonFinishClick() {
   Refresh();
   StorePageValues();
   if (ListBoxInputs->currentItem()) StoreComment();
-  TIdeState& st = *s_.state;
-  if (CheckWriteLog->isChecked()) st.settings.intvars = 1;  // stays on in memory
+  if (CheckWriteLog->isChecked()) s_.owner.intvarsOn();  // stays on in memory
+  const TCgiWizardSettings settings = s_.owner.settings();
 
   TCgiWizardOptions o;
-  o.headerLine = st.settings.headerLine;
-  o.mailProg = st.settings.mailProg;
-  o.intvars = st.settings.intvars != 0;
+  o.headerLine = settings.headerLine;
+  o.mailProg = settings.mailProg;
+  o.intvars = settings.intvars;
   o.emailCommandLine = s_.settingsFile->ReadInt(TSetting::emailCommandline) != 0;
-  o.mainDir = st.installFolder;
+  o.mainDir = s_.owner.installFolder;
   o.parseMethod = ParseMethod();
   o.charset = FormCharsetOfFile(PathOf(FormEdit));
   o.errorHtmlPath = PathOf(ErrorHTMLEdit);
@@ -57,9 +56,7 @@ void TForm1::ButtonFinishClick() {
     s_.prompter->MessageBox(request);
     return;
   }
-  st.scriptGenerationRunning = true;
   s_.host->ReplaceMainScriptText(script);
-  st.scriptGenerationRunning = false;
   s_.host->ScriptGenerated();
   QApplication::restoreOverrideCursor();
   accept();

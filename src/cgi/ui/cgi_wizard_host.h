@@ -1,6 +1,8 @@
 #pragma once
-// What the CGI wizard needs from the program around it: the shared state, tables, settings
-// and services, and the main script's editor, which the main window owns.
+// What the CGI wizard needs from the program around it: what it reads of the IDE's state, the
+// tables, the settings file and services, and the main script's editor, which the main window
+// owns.
+#include <functional>
 #include <string>
 
 class TFormFieldTable;
@@ -10,7 +12,6 @@ class TPrompter;
 class TProject;
 class THelpService;
 class TSettingsFile;
-struct TIdeState;
 
 // The main script's editor as the wizard's Finish uses it.
 class ICgiWizardHost {
@@ -24,8 +25,25 @@ class ICgiWizardHost {
   virtual void ScriptGenerated() {}
 };
 
+// The settings the wizard's script and its file buttons use, as they stand.
+struct TCgiWizardSettings {
+  std::string headerLine;  // `header_line`
+  std::string mailProg;    // `mail prog`
+  bool intvars = true;     // `intvars`: the checks go through intermediate variables
+  std::string defdir;      // `defdir`
+  std::string editor;      // `editor`
+};
+
+// What the IDE hands the wizard of its state, once, where the parts are put together; the
+// wizard reads the IDE's state through these alone.
+struct TCgiWizardOwner {
+  std::string installFolder;                     // the helpers' folder; known before the parts are made
+  std::function<TCgiWizardSettings()> settings;  // read when a file button or Finish needs them
+  std::function<void()> intvarsOn;               // Write Log turns `intvars` on for the session
+};
+
 struct TCgiWizardServices {
-  TIdeState* state = nullptr;
+  TCgiWizardOwner owner;
   TSettingsFile* settingsFile = nullptr;
   TProject* project = nullptr;
   TFormFieldTable* fields = nullptr;

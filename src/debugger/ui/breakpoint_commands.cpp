@@ -7,7 +7,6 @@
 #include "editor/control/script_lines.h"
 #include "editor/settings/command_action.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "ide/state/ide_state.h"
 #include "platform/prompter.h"
 
 namespace {
@@ -30,8 +29,13 @@ class TKeepModified {
 
 }  // namespace
 
-TBreakpointCommands::TBreakpointCommands(IDebugHost& host, TRunController& run, TPrompter& prompter, THelpService& help)
-    : host_(host), run_(run), prompter_(prompter), formBreak_(std::make_unique<TFormBreak>(help, host.MainWindow())) {}
+TBreakpointCommands::TBreakpointCommands(IDebugHost& host, TBreakpointOwner owner, TRunController& run, TPrompter& prompter,
+                                         THelpService& help)
+    : host_(host),
+      owner_(std::move(owner)),
+      run_(run),
+      prompter_(prompter),
+      formBreak_(std::make_unique<TFormBreak>(help, host.MainWindow())) {}
 
 TBreakpointCommands::~TBreakpointCommands() = default;
 
@@ -44,12 +48,12 @@ void TBreakpointCommands::ShowBreakpointGlyph(TVizodiVidu& c, const TBreakpointL
 
 void TBreakpointCommands::Message(const std::string& text) { prompter_.MessageBox({"Quillmate", text, mbOKOnly, mtCustom}); }
 
-TVizodiViduWidget* TBreakpointCommands::ActiveEditor() { return host_.Editor(host_.State().documents.activeDocument); }
+TVizodiViduWidget* TBreakpointCommands::ActiveEditor() { return host_.Editor(owner_.activeTab()); }
 
 void TBreakpointCommands::SetBreakButtonClick() {
   TVizodiViduWidget* editor = ActiveEditor();
-  editor_rec* rec = host_.State().documents.ActiveRecord();
-  if (!editor || !rec) return;
+  TBreakpointList* list = owner_.breakpoints(owner_.activeTab());
+  if (!editor || !list) return;
   TVizodiVidu& c = editor->Control();
   TKeepModified keep(c);
   c.Caret().SetVisibleColumn(1);
@@ -66,31 +70,31 @@ void TBreakpointCommands::SetBreakButtonClick() {
   const int line = ScriptLineOfRow(c, row);
   PlaceCaretOnScriptLine(c, line);
   if (timerMode_) {
-    TTimerMarks& marks = host_.State().timerMarks;
+    TTimerMarks& marks = owner_.timerMarks();
     if (marks.count >= 2) return Message(kTwoTimersSet);
-    marks.mark[static_cast<size_t>(marks.count++)] = {host_.State().documents.activeDocument, line};
+    marks.mark[static_cast<size_t>(marks.count++)] = {owner_.activeTab(), line};
     Tracks(c).Add(c, TMarkKind::Timer, line);
     AddScriptLineGlyph(c, dgTimerMark, line);
     return;
   }
-  const std::string refused = rec->breakpoints.Set(line, condBuffer_);
+  const std::string refused = list->Set(line, condBuffer_);
   if (!refused.empty()) return Message(refused);
   Tracks(c).Add(c, TMarkKind::Breakpoint, line);
-  ShowBreakpointGlyph(c, rec->breakpoints, line);
+  ShowBreakpointGlyph(c, *list, line);
   if (ScriptLineHasGlyph(c, dgPausedLine, line)) AddScriptLineGlyph(c, dgBreakOnPaused, line);
 }
 
 void TBreakpointCommands::ToggleBreakButtonClick() {
+  const int tab = owner_.activeTab();
   TVizodiViduWidget* editor = ActiveEditor();
-  editor_rec* rec = host_.State().documents.ActiveRecord();
-  if (!editor || !rec) return;
+  TBreakpointList* breakpoints = owner_.breakpoints(tab);
+  if (!editor || !breakpoints) return;
   TVizodiVidu& c = editor->Control();
   {
     TKeepModified keep(c);
     const int line = CaretScriptLine(c);
-    const int tab = host_.State().documents.activeDocument;
     if (timerMode_) {
-      TTimerMarks& marks = host_.State().timerMarks;
+      TTimerMarks& marks = owner_.timerMarks();
       if (const int i = marks.Find({tab, line}); i >= 0) {
         RemoveScriptLineGlyph(c, dgTimerMark, line);
         marks.Remove(i);
@@ -98,7 +102,7 @@ void TBreakpointCommands::ToggleBreakButtonClick() {
         return;
       }
     } else {
-      TBreakpointList& list = rec->breakpoints;
+      TBreakpointList& list = *breakpoints;
       if (const int index = list.Find(line); index >= 0) {
         list.Remove(index);
         Tracks(c).Remove(c, TMarkKind::Breakpoint, line);
@@ -114,10 +118,10 @@ void TBreakpointCommands::ToggleBreakButtonClick() {
 
 void TBreakpointCommands::SetConditionalBreakpoint1Click() {
   TVizodiViduWidget* editor = ActiveEditor();
-  editor_rec* rec = host_.State().documents.ActiveRecord();
-  if (!editor || !rec) return;
-  const int existing = rec->breakpoints.Find(CaretScriptLine(editor->Control()));
-  const std::string before = rec->breakpoints.Condition(existing);
+  const TBreakpointList* list = owner_.breakpoints(owner_.activeTab());
+  if (!editor || !list) return;
+  const int existing = list->Find(CaretScriptLine(editor->Control()));
+  const std::string before = list->Condition(existing);
   formBreak_->buffer = before;
   const int result = host_.ShowModal(*formBreak_);
   condBuffer_ = formBreak_->buffer;
@@ -129,17 +133,16 @@ void TBreakpointCommands::SetConditionalBreakpoint1Click() {
 }
 
 void TBreakpointCommands::ClearallBreakpoints1Click() {
-  TIdeState& ide = host_.State();
-  for (int t = 0; t < ide.documents.DocumentCount(); ++t) {
-    editor_rec* rec = ide.documents.Record(t);
-    if (!rec) continue;
+  for (int t = 0; t < owner_.tabCount(); ++t) {
+    TBreakpointList* list = owner_.breakpoints(t);
+    if (!list) continue;
     if (TVizodiViduWidget* e = host_.Editor(t)) {
       TVizodiVidu& c = e->Control();
-      for (int line : rec->breakpoints.Lines())
+      for (int line : list->Lines())
         for (unsigned short g : {dgBreakpoint, dgConditional, dgBreakOnPaused}) RemoveScriptLineGlyph(c, g, line);
       Tracks(c).Clear(c, TMarkKind::Breakpoint);
     }
-    rec->breakpoints.Clear();
+    list->Clear();
   }
   run_.WriteBreakpointFile();
 }
@@ -150,7 +153,7 @@ void TBreakpointCommands::RichEdit0GutterClick(int row) {
   TVizodiVidu& c = editor->Control();
   // A click on any row of a wrapped line is a click on the line.
   PlaceCaretOnScriptLine(c, ScriptLineOfRow(c, row));
-  if (host_.MarginStyle() == 1) {
+  if (owner_.marginStyle() == 1) {
     c.ExecuteCommand(caLINEHOME, 0, false);
     c.ExecuteCommand(caDOWN, 0, true);
     return;
@@ -166,7 +169,7 @@ void TBreakpointCommands::ToggleTimer1Click() {
 
 void TBreakpointCommands::ClearTimers1Click() {
   // Marks of a tab closed since are dropped with the rest; only open tabs have glyphs.
-  TTimerMarks& marks = host_.State().timerMarks;
+  TTimerMarks& marks = owner_.timerMarks();
   for (int i = marks.count - 1; i >= 0; --i) {
     const TTimerMarkPlace& m = marks.mark[static_cast<size_t>(i)];
     if (TVizodiViduWidget* e = host_.Editor(m.tab)) RemoveScriptLineGlyph(e->Control(), dgTimerMark, m.line);
@@ -176,7 +179,7 @@ void TBreakpointCommands::ClearTimers1Click() {
 }
 
 std::vector<TTimerMark> TBreakpointCommands::TimerMarks() const {
-  const TTimerMarks& marks = host_.State().timerMarks;
+  const TTimerMarks& marks = owner_.timerMarks();
   std::vector<TTimerMark> result;
   for (int i = 0; i < marks.count; ++i) result.push_back({marks.mark[static_cast<size_t>(i)].tab, marks.mark[static_cast<size_t>(i)].line});
   return result;
@@ -187,8 +190,8 @@ void TBreakpointCommands::ShowPausedMarks(int tab, int line) {
   if (!e) return;
   TVizodiVidu& c = e->Control();
   TKeepModified keep(c);
-  const editor_rec* rec = host_.State().documents.Record(tab);
-  const bool onBreak = rec && rec->breakpoints.Find(line) >= 0;
+  const TBreakpointList* list = owner_.breakpoints(tab);
+  const bool onBreak = list && list->Find(line) >= 0;
   AddScriptLineGlyph(c, onBreak ? dgBreakOnPaused : dgPausedLine, line);
   if (onBreak) AddScriptLineGlyph(c, dgPausedLine, line);
   SetScriptLineColor(c, line, kPausedColor);
@@ -205,11 +208,11 @@ void TBreakpointCommands::ClearPausedMarks(int tab, int line) {
 }
 
 void TBreakpointCommands::TextChanged(TVizodiVidu& c, int tab, int32_t start, int32_t extent) {
-  editor_rec* rec = host_.State().documents.Record(tab);
-  if (!rec) return;
+  TBreakpointList* list = owner_.breakpoints(tab);
+  if (!list) return;
   TMarkTracks& tracks = Tracks(c);
   const bool marked = !tracks.Empty();
-  tracks.Follow(c, rec->breakpoints, tab, host_.State().timerMarks);
+  tracks.Follow(c, *list, tab, owner_.timerMarks());
   if (ScriptLineCount(c) == 0) {
     ClearallBreakpoints1Click();
     return;
@@ -219,13 +222,13 @@ void TBreakpointCommands::TextChanged(TVizodiVidu& c, int tab, int32_t start, in
   // glyph on the part that stayed behind.
   const int from = ScriptLineOfRow(c, c.InfoFromIndex(start).Row + 1);
   const int to = extent > 0 ? ScriptLineOfRow(c, c.InfoFromIndex(start + extent).Row + 1) : from;
-  RepaintMarkGlyphs(c, *rec, tab, from, to);
+  RepaintMarkGlyphs(c, *list, tab, from, to);
 }
 
-void TBreakpointCommands::RepaintMarkGlyphs(TVizodiVidu& c, const editor_rec& rec, int tab, int from, int to) {
-  const TTimerMarks& marks = host_.State().timerMarks;
+void TBreakpointCommands::RepaintMarkGlyphs(TVizodiVidu& c, const TBreakpointList& list, int tab, int from, int to) {
+  const TTimerMarks& marks = owner_.timerMarks();
   for (int line = from; line <= to && line <= ScriptLineCount(c); ++line) {
-    ShowBreakpointGlyph(c, rec.breakpoints, line);
+    ShowBreakpointGlyph(c, list, line);
     RemoveScriptLineGlyph(c, dgTimerMark, line);
     if (marks.Find({tab, line}) >= 0) AddScriptLineGlyph(c, dgTimerMark, line);
   }

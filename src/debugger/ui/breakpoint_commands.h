@@ -2,9 +2,9 @@
 // Toggle Breakpoint, Set Conditional Breakpoint, Clear all Breakpoints, the gutter click and
 // the two timer marks. The handlers carry the main window's names; TMainForm forwards its
 // menu items, buttons, the editors' gutter clicks and their text changes to them. Each tab's
-// breakpoint list (editor_rec::breakpoints) and the IDE's timer marks (TIdeState::timerMarks)
-// are the marks: the gutter glyphs and the paused-line marks are drawn from them, and line
-// tracks in the editors carry them along with their lines' text.
+// breakpoint list and the IDE's timer marks, both handed out by the commands' owner
+// (TBreakpointOwner), are the marks: the gutter glyphs and the paused-line marks are drawn
+// from them, and line tracks in the editors carry them along with their lines' text.
 #include <QObject>
 
 #include <map>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "debugger/inspect/breakpoint_list.h"
+#include "debugger/ui/breakpoint_owner.h"
 #include "debugger/perl/instrumenter.h"
 #include "debugger/ui/debug_host.h"
 #include "ide/editing/mark_tracks.h"
@@ -23,12 +24,12 @@ class TPrompter;
 class TRunController;
 class TVizodiVidu;
 class TVizodiViduWidget;
-struct editor_rec;
 
 class TBreakpointCommands : public QObject {
   Q_OBJECT
  public:
-  TBreakpointCommands(IDebugHost& host, TRunController& run, TPrompter& prompter, THelpService& help);
+  TBreakpointCommands(IDebugHost& host, TBreakpointOwner owner, TRunController& run, TPrompter& prompter,
+                      THelpService& help);
   ~TBreakpointCommands() override;
 
   void SetBreakButtonClick();
@@ -51,22 +52,24 @@ class TBreakpointCommands : public QObject {
   void ClearPausedMarks(int tab, int line);
 
   TFormBreak& FormBreak() { return *formBreak_; }
-  // For the run's owner (TRunOwner::timerMarks): the marks the IDE state holds (TIdeState::timerMarks, which
-  // the editor change handler moves with the lines).
+  // For the run's owner (TRunOwner::timerMarks): the timer marks as they stand (the editor
+  // change handler moves them with the lines).
   std::vector<TTimerMark> TimerMarks() const;
 
   // Gives script line LINE of editor C the breakpoint glyph LIST says it has (none, 11 or 12).
   static void ShowBreakpointGlyph(TVizodiVidu& c, const TBreakpointList& list, int line);
 
  private:
-  // Script lines FROM to TO of editor C (tab TAB, record REC) show exactly the marks kept: the
-  // editor keeps a row's glyphs with the segment an edit reuses, not always the line's text.
-  void RepaintMarkGlyphs(TVizodiVidu& c, const editor_rec& rec, int tab, int from, int to);
+  // Script lines FROM to TO of editor C (tab TAB, breakpoints LIST) show exactly the marks
+  // kept: the editor keeps a row's glyphs with the segment an edit reuses, not always the
+  // line's text.
+  void RepaintMarkGlyphs(TVizodiVidu& c, const TBreakpointList& list, int tab, int from, int to);
   TMarkTracks& Tracks(TVizodiVidu& c) { return tracks_[&c]; }
   void Message(const std::string& text);
   TVizodiViduWidget* ActiveEditor();
 
   IDebugHost& host_;
+  const TBreakpointOwner owner_;
   TRunController& run_;
   TPrompter& prompter_;
   std::unique_ptr<TFormBreak> formBreak_;

@@ -1,23 +1,22 @@
 #pragma once
 // What the breakpoint, evaluation and watch commands need of the main window beyond the run
 // controller: the editors of the tabs, the window itself (parent of the hint panel and the
-// tool windows) and how it shows a dialog modally. TMainForm implements it.
+// tool windows) and how it shows a dialog modally. TMainForm implements it. What they read of
+// the IDE's state comes from their owners (TBreakpointOwner, TEvaluationOwner), not from here.
 #include <QDialog>
 
 #include "debugger/inspect/debug_glyphs.h"
-#include "ide/state/state_host.h"
 
 class TVizodiViduWidget;
 
-class IDebugHost : public virtual IStateHost {
+class IDebugHost {
  public:
+  virtual ~IDebugHost() = default;
   // The editor of tab TAB, null when there is no such tab.
   virtual TVizodiViduWidget* Editor(int tab) = 0;
   virtual QWidget* MainWindow() = 0;
   // A script tab is the active page (not the input or output pages).
   virtual bool ScriptTabShowing() = 0;
-  // The setting `marginstyle`.
-  virtual int MarginStyle() = 0;
   // The bracket hint's marks, made by the editor's own bracket matching: the marks of the
   // previous call go; then, for a brace at character INDEX of the active editor (-1: none),
   // the brace and its partner are marked and the editor repainted at once.

@@ -12,7 +12,6 @@
 #include "debugger/ui/run_controller.h"
 #include "debugger/perl/variable_at_position.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "ide/state/ide_state.h"
 #include "platform/prompter.h"
 #include "platform/ui/text_codec.h"
 
@@ -30,8 +29,9 @@ std::string ValueOf(const std::string& found) {
 
 }  // namespace
 
-TEvaluation::TEvaluation(IDebugHost& host, TRunController& run, TPrompter& prompter, THelpService& help)
-    : host_(host), run_(run), prompter_(prompter), help_(help) {
+TEvaluation::TEvaluation(IDebugHost& host, TEvaluationOwner owner, TRunController& run, TPrompter& prompter,
+                         THelpService& help)
+    : host_(host), owner_(std::move(owner)), run_(run), prompter_(prompter), help_(help) {
   standard_.SetExpressions(StandardVariables());
   formEval_ = std::make_unique<TFormEval>(*this, help_, host_.MainWindow());
   formWatch_ = std::make_unique<TFormWatch>(watches_, host_.MainWindow());
@@ -289,7 +289,7 @@ void TEvaluation::ShowEvalWindow() {
 }
 
 void TEvaluation::EvalModClickClick() {
-  TVizodiViduWidget* editor = host_.Editor(host_.State().documents.activeDocument);
+  TVizodiViduWidget* editor = host_.Editor(owner_.activeTab());
   window_.expr.clear();
   window_.value.clear();
   window_.newValue.clear();
@@ -317,7 +317,7 @@ void TEvaluation::EvalModClickClick() {
 
 void TEvaluation::SetWatchClick() {
   state_.kind = ekWatch;
-  TVizodiViduWidget* editor = host_.Editor(host_.State().documents.activeDocument);
+  TVizodiViduWidget* editor = host_.Editor(owner_.activeTab());
   std::string name;
   if (editor) {
     TVizodiVidu& c = editor->Control();
@@ -377,7 +377,7 @@ void TEvaluation::ShowWatchWindows() {
 }
 
 void TEvaluation::FocusEditor() {
-  TVizodiViduWidget* e = host_.Editor(host_.State().documents.activeDocument);
+  TVizodiViduWidget* e = host_.Editor(owner_.activeTab());
   if (!e) return;
   // A window manager may still have handed the activation to a watch window.
   if (!e->window()->isActiveWindow() && !QApplication::activeModalWidget()) e->window()->activateWindow();
@@ -390,13 +390,13 @@ void TEvaluation::RichEdit0MouseMove(int x, int y) {
     state_.hintY = y;
     return;
   }
-  TVizodiViduWidget* editor = host_.Editor(host_.State().documents.activeDocument);
+  TVizodiViduWidget* editor = host_.Editor(owner_.activeTab());
   if (!editor) return;
   // Values only while the script waits at a line: a request while it runs would stop it.
   const TRunSession& rs = run_.Session();
   const bool waits = rs.Waiting() && rs.PausedLine() > 0;
   if (!waits) {
-    if (host_.State().settings.movbracks) BracketHint(*editor, x, y);
+    if (owner_.bracketHints()) BracketHint(*editor, x, y);
     return;
   }
   if (++state_.moveCount % 2) return;

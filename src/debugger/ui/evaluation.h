@@ -11,6 +11,7 @@
 
 #include "debugger/inspect/eval_request.h"
 #include "debugger/ui/debug_host.h"
+#include "debugger/ui/evaluation_owner.h"
 #include "debugger/inspect/watch_list.h"
 
 class TFormEval;
@@ -57,7 +58,7 @@ struct TEvalState {
 class TEvaluation : public QObject {
   Q_OBJECT
  public:
-  TEvaluation(IDebugHost& host, TRunController& run, TPrompter& prompter, THelpService& help);
+  TEvaluation(IDebugHost& host, TEvaluationOwner owner, TRunController& run, TPrompter& prompter, THelpService& help);
   ~TEvaluation() override;
 
   TEvalState& State() { return state_; }
@@ -130,6 +131,7 @@ class TEvaluation : public QObject {
   void BracketHint(TVizodiViduWidget& editor, int x, int y);
 
   IDebugHost& host_;
+  const TEvaluationOwner owner_;
   TRunController& run_;
   TPrompter& prompter_;
   THelpService& help_;

@@ -15,6 +15,7 @@
 
 #include "cgi/ui/cgi_wizard_form.h"
 #include "ide/documents/document_fixture.h"
+#include "ide/ui/main_window/part_owners.h"
 #include "platform/help_service.h"
 #include "platform/recording_launcher.h"
 
@@ -42,7 +43,7 @@ class CgiWizardFixture : public DocumentFixture {
   // The wizard's services: this fixture's tables, files and fakes.
   TCgiWizardServices Services() {
     TCgiWizardServices s;
-    s.state = state.get();
+    s.owner = CgiWizardOwnerOf(*state);
     s.settingsFile = settingsFile.get();
     s.project = &project();
     s.fields = &fields;

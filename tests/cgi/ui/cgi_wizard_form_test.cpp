@@ -352,6 +352,30 @@ TEST_F(CgiWizard, FinishReplacesTheMainScriptAndAGenerationErrorChangesNothing) 
   EXPECT_FALSE(state->scriptGenerationRunning);
 }
 
+// With intermediate variables off in the settings, Write Log turns them on for the session:
+// the log record names the fields as variables, and later scripts keep them.
+TEST_F(CgiWizard, WriteLogTurnsIntermediateVariablesOnForTheSession) {
+  state->settings.intvars = 0;
+  ReadForm({"age"});
+  const struct {
+    bool writeLog;
+    bool variables;  // the rule reads the field through its variable
+    int intvarsAfter;
+  } cases[] = {{false, false, 0}, {true, true, 1}, {false, true, 1}};
+  TForm1& w = *wizard;
+  Choose(0);
+  w.RadioNumber->click();
+  w.EditMin->setText("1");
+  for (const auto& c : cases) {
+    script.text = "print 1;\r\n";
+    w.CheckWriteLog->setChecked(c.writeLog);
+    w.ButtonFinish->click();
+    ASSERT_EQ(w.result(), QDialog::Accepted) << c.writeLog;
+    EXPECT_EQ(Contains(script.text, "($age < 1)"), c.variables) << c.writeLog << "\n" << script.text;
+    EXPECT_EQ(state->settings.intvars, c.intvarsAfter) << c.writeLog;
+  }
+}
+
 TEST_F(CgiWizard, AFormThatCannotBeReadIsNamedAndTheTableStays) {
   ReadForm({"a", "b"});
   const std::string missing = dir.file("no such form.htm");

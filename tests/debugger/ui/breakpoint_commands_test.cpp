@@ -68,11 +68,11 @@ TEST(BreakpointCommands, GutterClickSelectsWithMarginStyleOne) {
   TDebugFixture f;
   f.host.AddEditorTab("Main Script", kScript);
   f.host.Activate(0);
-  f.host.marginStyle = 1;
+  f.host.state.settings.marginstyle = 1;
   f.breaks.RichEdit0GutterClick(2);
   EXPECT_EQ(f.host.Ctl(0).GetSelText(), "my $x = 1;\r\n");
   EXPECT_EQ(f.host.State().documents.Record(0)->breakpoints.Count(), 0);
-  f.host.marginStyle = 0;
+  f.host.state.settings.marginstyle = 0;
   f.breaks.RichEdit0GutterClick(5);
   EXPECT_EQ(Rows(f, 0), std::vector<int>{5});
 }

@@ -13,6 +13,7 @@
 #include "debugger/ui/evaluation.h"
 #include "debugger/ui/form_break.h"
 #include "debugger/ui/run_test_host.h"
+#include "ide/ui/main_window/part_owners.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/help_service.h"
 #include "platform/scripted_prompter.h"
@@ -68,7 +69,6 @@ class TDebugTestHost : public TTestRunHost, public IDebugHost {
   }
   QWidget* MainWindow() override { return &window; }
   bool ScriptTabShowing() override { return true; }
-  int MarginStyle() override { return marginStyle; }
   // A plain brace match standing in for the main window's: marks nothing, answers the row
   // (the partner counts as out of view).
   TBracketMatch MatchBracket(int index) override {
@@ -96,7 +96,6 @@ class TDebugTestHost : public TTestRunHost, public IDebugHost {
   std::array<std::unique_ptr<TVizodiViduWidget>, kMaxDocuments> editors;
   TBreakpointCommands* breaks = nullptr;
   TEvaluation* eval = nullptr;
-  int marginStyle = 0;
   int modals = 0;
   int bracketJump = 0;
   std::function<int(QDialog&)> onModal;
@@ -126,8 +125,8 @@ struct TDebugFixture {
       : folder(dir.file("inst") + "/"),
         host(folder),
         run(host, host.Owner(), folder + "quillmate2.ini"),
-        breaks(host, run, prompter, help),
-        eval(host, run, prompter, help) {
+        breaks(host, BreakpointOwnerOf(host.state), run, prompter, help),
+        eval(host, EvaluationOwnerOf(host.state), run, prompter, help) {
     host.breaks = &breaks;
     host.eval = &eval;
     QObject::connect(&run, &TRunController::RunFinished, [this] { ++finished; });

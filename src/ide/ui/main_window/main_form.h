@@ -324,7 +324,6 @@ class TMainForm : public QMainWindow,
   TVizodiViduWidget* Editor(int tab) override;
   QWidget* MainWindow() override { return this; }
   bool ScriptTabShowing() override;
-  int MarginStyle() override;
   TBracketMatch MatchBracket(int index) override;
   void SetBracketJump(int target) override;
 

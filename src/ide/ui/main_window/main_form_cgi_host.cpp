@@ -26,11 +26,14 @@ std::string TMainForm::MainScriptText() {
 void TMainForm::ReplaceMainScriptText(const std::string& text) {
   TScriptEditorWidget* e = MainScriptEditor();
   if (!e) return;
-  // One replacement of the whole text: one step that Undo takes back.
+  // One replacement of the whole text: one step that Undo takes back. The selection handler
+  // leaves the panels alone meanwhile.
   TVizodiVidu& c = e->Control();
+  state_->scriptGenerationRunning = true;
   c.SelectAll();
   c.SetSelText(text);
   c.Select({0, 0});
+  state_->scriptGenerationRunning = false;
 }
 
 void TMainForm::ScriptGenerated() {

@@ -13,8 +13,6 @@ TVizodiViduWidget* TMainForm::Editor(int tab) {
 
 bool TMainForm::ScriptTabShowing() { return !OutputPageShown(); }
 
-int TMainForm::MarginStyle() { return state_->settings.marginstyle; }
-
 // The editing components' bracket matching in hover mode: the same partner Ctrl+[ finds,
 // marked with the same bars.
 IDebugHost::TBracketMatch TMainForm::MatchBracket(int index) {

@@ -24,6 +24,7 @@
 #include "ide/ui/main_window/main_form.h"
 #include "ide/ui/main_window/main_form_cgi.h"
 #include "ide/ui/main_window/main_form_tools.h"
+#include "ide/ui/main_window/part_owners.h"
 #include "ide/ui/options/form_options.h"
 #include "platform/paths.h"
 #include "platform/free_memory.h"
@@ -52,15 +53,17 @@ void TMainForm::BuildParts() {
   run_ = std::make_unique<TRunController>(static_cast<IRunHost&>(*this), RunOwner(), services_.settingsPath, this);
   activation_ = std::make_unique<TActivationBinder>(
       *documents_, [this] { run_->ParkWaitingCode(); }, [this] { run_->RestoreParkedCode(); });
-  breaks_ = std::make_unique<TBreakpointCommands>(static_cast<IDebugHost&>(*this), *run_, Prompter(), Help());
-  eval_ = std::make_unique<TEvaluation>(static_cast<IDebugHost&>(*this), *run_, Prompter(), Help());
+  breaks_ = std::make_unique<TBreakpointCommands>(static_cast<IDebugHost&>(*this), BreakpointOwnerOf(*state_), *run_,
+                                                  Prompter(), Help());
+  eval_ = std::make_unique<TEvaluation>(static_cast<IDebugHost&>(*this), EvaluationOwnerOf(*state_), *run_, Prompter(),
+                                        Help());
   editing_ = std::make_unique<TEditComponents>(static_cast<TEditHost&>(*this));
   tools_ = std::make_unique<TMainFormTools>(
       TToolsContext{*state_, settingsFile_, Prompter(), Help(), Launcher(), static_cast<TToolsHost&>(*this)}, this);
   options_ = new TFormOptions(*state_, settingsFile_, Prompter(), static_cast<TOptionsHost&>(*this), this);
   cgi_ = new TMainFormCgi(static_cast<ICgiHost&>(*this), this);
   TCgiWizardServices wizard;
-  wizard.state = state_.get();
+  wizard.owner = CgiWizardOwnerOf(*state_);
   wizard.settingsFile = &settingsFile_;
   wizard.project = &state_->project;
   wizard.fields = &fields_;
