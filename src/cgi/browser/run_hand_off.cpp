@@ -38,7 +38,7 @@ void TRunHandOff::Tick(const TBrowserTestOptions& options) {
 
 bool TRunHandOff::RunScriptFromBrowser(const std::string& scriptName, bool run, std::string fields,
                                        const TBrowserTestOptions& options) {
-  int tab = host_.FindTab(scriptName);
+  int tab = parts_.findTab(scriptName);
   if (tab < 0) {
     if (!messageShown_) {
       messageShown_ = true;
@@ -48,11 +48,14 @@ bool TRunHandOff::RunScriptFromBrowser(const std::string& scriptName, bool run, 
   }
   // A line paused from an earlier run would take Run or Step as "go on", and answer with that
   // run's output: the old run ends first.
-  if (run) host_.StopReset();
-  if (tab != host_.MainTab()) host_.MakeMainScript(tab);
+  if (run) {
+    parts_.stopRun();
+    StopReset();
+  }
+  if (run || tab != parts_.mainTab()) host_.ShowAsMainScript(tab);
   // A script that could not become the main script (the old one's project not saved, which
   // the user was told) is not run, the run would be another script's; its submission goes.
-  if (tab != host_.MainTab()) {
+  if (tab != parts_.mainTab()) {
     tracker_.ClearFormFlag();
     return false;
   }
@@ -60,7 +63,7 @@ bool TRunHandOff::RunScriptFromBrowser(const std::string& scriptName, bool run, 
   tracker_.ClearFormFlag();
   inputs_.Submit(std::move(fields));
   browserRunActive_ = true;
-  host_.StartRun(options.stopAtFirst || !options.testInBrowser);
+  parts_.startRun(options.stopAtFirst || !options.testInBrowser);
   messageShown_ = false;
   return true;
 }

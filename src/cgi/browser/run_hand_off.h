@@ -2,7 +2,10 @@
 // Between a run and the browser test. At a run's end: in a browser test, its output goes to
 // the browser as a page whose forms submit back. In between, the browser test's poll: the
 // addresses the browser shows, and the submission that makes its script the main one, hands
-// the submitted fields to the form's values (TFormInputs) and runs it.
+// the submitted fields to the form's values (TFormInputs) and runs it. From the poll's tick to
+// perl the window is asked one thing (its script shown as the main script); the tabs are the
+// document table's, Stop/Reset and the run the run controller's.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,24 +16,31 @@
 #include "cgi/browser/browser_form_files.h"
 #include "cgi/simulation/form_inputs.h"
 
-// What the hand-off asks of the IDE.
+// What the hand-off asks of the window: the one step of a submission that is the window's, and
+// what it shows.
 class IRunHandOffHost {
  public:
   virtual ~IRunHandOffHost() = default;
   // A message box captioned "Quillmate".
   virtual void ShowMessage(const std::string& text) = 0;
-  // The first open tab whose caption equals NAME without regard to case; -1 when none.
-  virtual int FindTab(const std::string& name) = 0;
-  virtual int MainTab() = 0;
-  // TAB becomes the main script: the old project saved, the new one loaded, the state of
-  // "Test Directly in Browser" kept as it was.
-  virtual void MakeMainScript(int tab) = 0;
-  // Stop/Reset of the run commands.
-  virtual void StopReset() = 0;
-  // Shows the main script's tab and starts it: Step Into (STEPINTO) or Run.
-  virtual void StartRun(bool stepInto) = 0;
+  // TAB becomes the main script when it is not (the old project saved, the new one loaded, the
+  // state of "Test Directly in Browser" kept as it was) and, once it is, its page shows.
+  virtual void ShowAsMainScript(int tab) = 0;
   // Shows the page PATH in the browser of the browser test.
   virtual void OpenInBrowser(const std::string& path) = 0;
+};
+
+// What the hand-off asks of the IDE's other parts, each step bound to its owner once, where the
+// parts are put together.
+struct TRunHandOffParts {
+  // The document table: the first open tab whose caption equals NAME without regard to case
+  // (-1 when none), and the main script's tab.
+  std::function<int(const std::string& name)> findTab;
+  std::function<int()> mainTab;
+  // The run controller: Stop/Reset, and the main script's run (Step Into with STEPINTO, else
+  // Run), started from the IDE's run-start value.
+  std::function<void()> stopRun;
+  std::function<void(bool stepInto)> startRun;
 };
 
 // The browser test's controls as they stand.
@@ -44,7 +54,8 @@ struct TBrowserTestOptions {
 
 class TRunHandOff {
  public:
-  TRunHandOff(IRunHandOffHost& host, TFormInputs& inputs) : host_(host), inputs_(inputs) {}
+  TRunHandOff(IRunHandOffHost& host, TRunHandOffParts parts, TFormInputs& inputs)
+      : host_(host), parts_(std::move(parts)), inputs_(inputs) {}
 
   // ---- A run's end and Stop/Reset
   // The run has ended (and been reset). In a browser test with no error list showing, OUTPUT
@@ -76,6 +87,7 @@ class TRunHandOff {
 
  private:
   IRunHandOffHost& host_;
+  const TRunHandOffParts parts_;
   TFormInputs& inputs_;
   TBrowserAddressTracker tracker_;
   bool browserRunActive_ = false;

@@ -14,14 +14,14 @@ TSimulatedQuery TFormInputs::RunQuery(const std::vector<TPanelEntry>& entries, b
   if (testInBrowser && pending_) run_ = *std::exchange(pending_, std::nullopt);
   TSimulatedQuery q = BuildSimulatedQuery(SimQueryInputFrom(entries, pathInfo, testInBrowser, run_));
   // Every tab of a run rebuilds the same query: the values are saved once.
-  if (!testInBrowser && !q.inputs.empty() && q.inputs != saved_) {
+  if (!testInBrowser && !q.inputs.empty() && q.raw != savedQuery_) {
     store_.WriteSaved(q.inputs);
-    saved_ = q.inputs;
+    savedQuery_ = q.raw;
   }
   return q;
 }
 
 void TFormInputs::RunReset() {
   run_.clear();
-  saved_.clear();
+  savedQuery_.clear();
 }

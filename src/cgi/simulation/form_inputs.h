@@ -1,11 +1,12 @@
 #pragma once
-// The values a run gives the main script's form fields, held in one place: the values saved for
-// the script (its project's INPUTS, through the store), the fields a browser submitted that wait
-// for their run, and the fields of the run under way. The simulation panel asks it what to show,
+// The values a run gives the main script's form fields: the values saved for the script (held
+// by its project, asked through the store; nothing here keeps a copy), the fields a browser
+// submitted that wait for their run, and the fields of the run under way. The simulation panel asks it what to show,
 // a run's start asks it for the query, the browser test hands it what the browser sent.
 //
 // Submitted fields are kept apart from what Stop/Reset empties until the run they belong to
 // starts, so no reset between the submission and that start can lose them.
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,7 +18,7 @@
 
 using TFieldValues = std::vector<std::pair<std::string, std::string>>;
 
-// Where the saved values live: the main script's project.
+// Where the saved values live: the main script's project (section INPUTS).
 class IFormInputStore {
  public:
   virtual ~IFormInputStore() = default;
@@ -51,5 +52,5 @@ class TFormInputs {
   IFormInputStore& store_;
   std::optional<std::string> pending_;  // submitted; their run has not started
   std::string run_;                     // the fields of the run under way
-  TFieldValues saved_;                  // what this run saved
+  std::string savedQuery_;              // the query whose values this run gave the store
 };

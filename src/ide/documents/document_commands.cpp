@@ -5,6 +5,8 @@
 #include <new>
 #include <system_error>
 
+#include "cgi/form/form_field_table.h"
+#include "cgi/mail/email_rec.h"
 #include "editor/transfer/binary_check.h"
 #include "platform/exceptions.h"
 #include "platform/kept_copy_offer.h"
@@ -191,14 +193,35 @@ void TDocumentCommands::KeepProjectApart() {
 
 // The project file is written only when what it holds changed since it was read or last
 // written (or tried: a write that failed is told once, not at every later save).
-bool TDocumentCommands::SaveProject() {
+bool TDocumentCommands::SaveProject(bool quietly) {
   KeepProjectApart();
   std::string image = project_.Image(fields_, mails_);
   if (image == projectImage_) return true;
-  projectImage_ = std::move(image);
   std::string error;
-  if (project_.Save(fields_, mails_, &error)) return true;
-  ShowError(error);
+  const bool saved = project_.Save(fields_, mails_, &error);
+  if (saved || !quietly) projectImage_ = std::move(image);
+  if (!saved && !quietly) ShowError(error);
+  return saved;
+}
+
+bool TDocumentCommands::LeaveBrowserTest(const std::string& script, std::string& error) {
+  const std::string path = ProjectPathFor(script);
+  if (!project_.filePath.empty() && SameFileName(path, project_.filePath)) {
+    project_.brwstest = 0;
+    if (SaveProject(true)) return true;
+    error = "Cannot write " + project_.filePath + ".";
+    return false;
+  }
+  // Another script's project: its own record, read and written whole, beside the main one's.
+  TProject other;
+  other.mainScriptPath = script;
+  other.filePath = path;
+  TFormFieldTable fields;
+  TMailTable mails;
+  other.Load(fields, mails);
+  other.brwstest = 0;
+  if (other.Save(fields, mails)) return true;
+  error = "Cannot write " + path + ".";
   return false;
 }
 

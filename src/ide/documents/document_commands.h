@@ -100,9 +100,15 @@ class TDocumentCommands {
   // an earlier check is still open.
   void CheckReloads();
 
-  // The project of the main script, loaded and saved (errors shown; false on a failed save).
+  // The project of the main script, loaded and saved whole (errors shown; false on a failed
+  // save). QUIETLY (a run saving its field values): a failed save is not shown here; the next
+  // save tries again and shows it.
   void LoadProject();
-  bool SaveProject();
+  bool SaveProject(bool quietly = false);
+  // The project of SCRIPT (the main script's record, or another script's project read whole)
+  // leaves its browser test (`brwstest` 0) and is written whole. False with ERROR, the message
+  // to show, when it could not be written.
+  bool LeaveBrowserTest(const std::string& script, std::string& error);
   // The project file of SCRIPT: never the path of an open tab's file, nor of the script.
   std::string ProjectPathFor(const std::string& script) const;
 

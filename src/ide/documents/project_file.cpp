@@ -1,5 +1,6 @@
 #include "ide/documents/project_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -250,8 +251,25 @@ std::string TProject::Load(TFormFieldTable& fields, TMailTable& mails) {
   LoadFields(file, fields);
   ReadKeys(file, kWizardSection, WizardSettingsKeys(), wizard);
   LoadMails(file, path, mails);
+  for (const std::string& key : file.ReadKeys(kInputsSection))
+    if (!SavedInput(key)) inputs.emplace_back(key, ReadProjectValue(file, kInputsSection, key, "", kInputValueMax));
   file.EndBatch();
   return problem;
+}
+
+std::optional<std::string> TProject::SavedInput(std::string_view name) const {
+  for (const auto& [key, value] : inputs)
+    if (SameText(key, name)) return value;
+  return std::nullopt;
+}
+
+void TProject::SetInputs(const std::vector<std::pair<std::string, std::string>>& values) {
+  for (const auto& [name, value] : values) {
+    std::string kept = value.substr(0, kInputValueMax - 1);
+    auto same = std::find_if(inputs.begin(), inputs.end(), [&](const auto& saved) { return SameText(saved.first, name); });
+    if (same != inputs.end()) same->second = std::move(kept);
+    else inputs.emplace_back(name, std::move(kept));
+  }
 }
 
 namespace {
@@ -292,6 +310,7 @@ void TProject::WriteTo(TProfileFile& file, const TFormFieldTable& fields, const 
   }
   WriteKeys(file, kWizardSection, WizardSettingsKeys(), wizard);
   for (int n = 0; n < mails.Count(); ++n) WriteKeys(file, kMailSections[n], EmailRecKeys(), mails.At(n));
+  for (const auto& [name, value] : inputs) WriteProjectValue(file, kInputsSection, name, value);
 }
 
 std::string TProject::Image(const TFormFieldTable& fields, const TMailTable& mails) const {

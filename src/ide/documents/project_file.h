@@ -1,7 +1,8 @@
 #pragma once
 // The project file of the main script (NAME.qmp): its run settings, module list, watch list,
-// form fields with their rules, the CGI wizard's settings and up to five mails (each body in
-// a side file NAME.m0 ... NAME.m4 beside it). Load and save are each one batch of the ini
+// form fields with their rules, the CGI wizard's settings, up to five mails (each body in a
+// side file NAME.m0 ... NAME.m4 beside it) and the values a run last gave the form's fields
+// (section `INPUTS`). Load and save are each one batch of the ini
 // engine: one read of the file, one write.
 //
 // Each section is read and written from one table of its keys (platform/profile_keys.h):

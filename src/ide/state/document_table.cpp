@@ -79,6 +79,12 @@ int TDocumentTable::FindOpenTab(const std::string& path) const {
   return -1;
 }
 
+int TDocumentTable::FindCaption(const std::string& name) const {
+  for (int i = 0; i < count_; ++i)
+    if (SameText(Sheet(i)->Caption(), name)) return i;
+  return -1;
+}
+
 int TDocumentTable::FirstScriptDocument() const {
   for (int i = 0; i < count_; ++i)
     if (Record(i)->isScript == 1) return i;

@@ -43,6 +43,8 @@ class TDocumentTable {
 
   // The open tab of the file PATH (compared as files are), else -1.
   int FindOpenTab(const std::string& path) const;
+  // The first open tab whose caption is NAME without regard to case, else -1.
+  int FindCaption(const std::string& name) const;
 
   // The first open tab whose record may be the main script, else 0.
   int FirstScriptDocument() const;

@@ -3,7 +3,10 @@
 // ide/documents/project_file.h) holds, and where that file is. This record is the one place
 // those values live; the run, the dialogs and the windows read and set them here, and a load
 // or save takes the whole record.
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cgi/generator/wizard_settings.h"
@@ -35,6 +38,17 @@ class TProject {
   std::vector<std::string> modules;  // the module list, in order
   std::vector<std::string> watches;  // the watch expressions, in order
   TWizardSettings wizard;
+  // Section `INPUTS`: the value a run last gave each form field, by field name, in file order
+  // (the simulation panel starts from these).
+  std::vector<std::pair<std::string, std::string>> inputs;
+
+  // The saved value of field NAME (names match without case, as the file's keys do); nullopt
+  // when none is saved.
+  std::optional<std::string> SavedInput(std::string_view name) const;
+  // A run's VALUES become the saved ones: each replaces the value saved under its name or is
+  // added; the values of other fields stay. A value is kept as the file keeps it (cut to
+  // kInputValueMax - 1 characters).
+  void SetInputs(const std::vector<std::pair<std::string, std::string>>& values);
 
   // Whether "Go" of the chain may be pressed.
   bool ChainGoEnabled() const { return !chainTo.empty() && chainTo != kChainNotSpecified; }

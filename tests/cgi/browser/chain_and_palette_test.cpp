@@ -4,42 +4,24 @@
 #include "cgi/form/field_palette.h"
 #include "cgi/form/html_form_parser.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
 #include "platform/recording_launcher.h"
 #include "support/temp_dir.h"
 
-TEST(WriteChainInput, BesideTargetAndProjectLeavesTheBrowserTestKeepingItsForm) {
+// The project's side of the chain (it leaves its browser test) is the project record's:
+// tests/ide/documents/document_chain_target_test.cpp.
+TEST(WriteChainInput, BesideTheTargetAfterTheContentType) {
   TempDir dir;
   ASSERT_TRUE(ForceDirectories(dir.file("a.b")));
-  ASSERT_TRUE(ForceDirectories(dir.file("proj")));
-  struct Case {
-    std::string target;
-    std::string project;
-    bool projectFolder;  // the project's own rule puts the file elsewhere
-  } cases[] = {
-      {dir.file("t.cgi"), dir.file("t.qmp"), false},
-      {dir.file("a.b/script"), dir.file("a.b/script.qmp"), false},
-      {dir.file("a.b/s.pl"), dir.file("proj/s.qmp"), true},
-  };
-  for (const auto& c : cases) {
-    TProfileFile seed(c.project);
-    seed.WriteString("Wizard", "form", "old.htm");
-    seed.WriteInt("Settings", "brwstest", 1);
-    TProjectPathFor rule;
-    if (c.projectFolder) rule = [&](const std::string&) { return c.project; };
-    TChainResult r = WriteChainInput(c.target, "junk Content-type: text/html\n\n<form action=x.cgi>", rule);
+  for (const std::string& target : {dir.file("t.cgi"), dir.file("a.b/script"), dir.file("a.b/s.pl")}) {
+    TChainResult r = WriteChainInput(target, "junk Content-type: text/html\n\n<form action=x.cgi>");
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.chainInputPath, ExtractFilePath(c.target) + "chaininput.htm");
-    EXPECT_EQ(r.projectPath, c.project);
-    TProfileFile p(c.project);
-    EXPECT_EQ(p.ReadString("Wizard", "form", "x", 100), "old.htm");
-    EXPECT_EQ(p.ReadInt("Settings", "brwstest", 7), 0);
+    EXPECT_EQ(r.chainInputPath, ExtractFilePath(target) + "chaininput.htm");
     EXPECT_EQ(dir.read(r.chainInputPath.substr(dir.path().string().size() + 1)), "\n\n<form action=x.cgi>");
   }
 }
 
 TEST(WriteChainInput, UnwritableFolderIsNamed) {
-  TChainResult r = WriteChainInput("/nonexistent-dir/x/t.cgi", "<p>", nullptr);
+  TChainResult r = WriteChainInput("/nonexistent-dir/x/t.cgi", "<p>");
   EXPECT_NE(r.error.find("/nonexistent-dir/x/chaininput.htm"), std::string::npos);
 }
 

@@ -6,8 +6,9 @@
 #include "support/temp_dir.h"
 
 namespace {
-// The IDE as the hand-off sees it: open tabs by caption, the form's values with a store that
-// records what is saved, and a log of what was asked.
+// The IDE as the hand-off sees it: the window's one step, open tabs by caption, the run
+// commands, the form's values with a store that records what is saved, and a log of what was
+// asked.
 class RecordingHost : public IRunHandOffHost, public IFormInputStore {
  public:
   std::vector<std::string> tabs{"main.cgi"};
@@ -16,35 +17,46 @@ class RecordingHost : public IRunHandOffHost, public IFormInputStore {
   std::vector<std::vector<std::pair<std::string, std::string>>> inputs;
   TRunHandOff* handOff = nullptr;
   bool mainRefused = false;
+  int windowSteps = 0;  // calls into the window on the way to a run
   // What the run's start read (the query of its first tab).
   std::vector<std::string> runQueries;
 
   TFormInputs values{*this};
 
-  void ReadSaved(const std::function<void(const TSavedInput&)>& read) override { read(TSavedInput()); }
-  void WriteSaved(const TFieldValues& v) override { inputs.push_back(v); }
-  void ShowMessage(const std::string& text) override { log.push_back("message " + text); }
-  int FindTab(const std::string& name) override {
-    for (size_t i = 0; i < tabs.size(); ++i)
-      if (strcasecmp(tabs[i].c_str(), name.c_str()) == 0) return static_cast<int>(i);
-    return -1;
+  // The steps the document table and the run controller answer.
+  TRunHandOffParts Parts() {
+    TRunHandOffParts p;
+    p.findTab = [this](const std::string& name) {
+      for (size_t i = 0; i < tabs.size(); ++i)
+        if (strcasecmp(tabs[i].c_str(), name.c_str()) == 0) return static_cast<int>(i);
+      return -1;
+    };
+    p.mainTab = [this] { return mainTab; };
+    p.stopRun = [this] { log.push_back("reset"); };
+    p.startRun = [this](bool stepInto) { StartRun(stepInto); };
+    return p;
   }
-  int MainTab() override { return mainTab; }
-  void MakeMainScript(int tab) override {
-    log.push_back("main " + tabs[static_cast<size_t>(tab)]);
-    if (mainRefused) return;  // as when the old main script's project cannot be saved
-    mainTab = tab;
-    StopReset();  // as Select Active Script does
-  }
-  void StopReset() override {
-    log.push_back("reset");
-    handOff->StopReset();
-  }
-  void StartRun(bool stepInto) override {
+  virtual void StartRun(bool stepInto) {
     log.push_back(stepInto ? "step" : "run");
     // The run start asks once per tab; a reset in between would not lose the fields.
     runQueries.push_back(values.RunQuery({}, true, "").raw);
     runQueries.push_back(values.RunQuery({}, true, "").raw);
+  }
+
+  void ReadSaved(const std::function<void(const TSavedInput&)>& read) override { read(TSavedInput()); }
+  void WriteSaved(const TFieldValues& v) override { inputs.push_back(v); }
+  void ShowMessage(const std::string& text) override { log.push_back("message " + text); }
+  void ShowAsMainScript(int tab) override {
+    ++windowSteps;
+    if (tab != mainTab) {
+      log.push_back("main " + tabs[static_cast<size_t>(tab)]);
+      if (mainRefused) return;  // as when the old main script's project cannot be saved
+      mainTab = tab;
+      // As Select Active Script does.
+      log.push_back("reset");
+      handOff->StopReset();
+    }
+    log.push_back("show " + tabs[static_cast<size_t>(tab)]);
   }
   void OpenInBrowser(const std::string& path) override { log.push_back("open " + path); }
 };
@@ -77,14 +89,15 @@ TBrowserTestOptions BrowserOn(bool stopAtFirst = true) {
 TEST(RunHandOff, ASubmissionResetsFirstThenRunsItsScriptWithTheFields) {
   RecordingHost host;
   host.tabs = {"main.cgi", "Form.CGI"};
-  TRunHandOff h(host, host.values);
+  TRunHandOff h(host, host.Parts(), host.values);
   host.handOff = &h;
   TempDir dir;
   const std::string token = Written(h, dir, "Form.cgi");
   h.AddressPolled(Shown(dir, "qmform.htm"));
   h.AddressPolled(Shown(dir, "res.htm?QMINST=1&QMS=Form.cgi&QMT=") + token + "&a=x+y&b=%26");
   h.Tick(BrowserOn());
-  EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "main Form.CGI", "reset", "step"}));
+  EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "main Form.CGI", "reset", "show Form.CGI", "step"}));
+  EXPECT_EQ(host.windowSteps, 1);
   EXPECT_EQ(host.runQueries, (std::vector<std::string>{"a=x+y&b=%26", "a=x+y&b=%26"}));
   EXPECT_TRUE(h.BrowserRunActive());
   // While that run goes on, ticks do nothing; its submission is not taken twice.
@@ -103,7 +116,7 @@ TEST(RunHandOff, ASubmissionResetsFirstThenRunsItsScriptWithTheFields) {
 TEST(RunHandOff, OnlyASubmissionOfTheDisplayedFormRunsAndItRunsTheDisplayedScript) {
   RecordingHost host;
   host.tabs = {"main.cgi", "t.cgi", "other.pl"};
-  TRunHandOff h(host, host.values);
+  TRunHandOff h(host, host.Parts(), host.values);
   host.handOff = &h;
   TempDir dir;
   const std::string token = Written(h, dir, "t.cgi");
@@ -122,7 +135,7 @@ TEST(RunHandOff, OnlyASubmissionOfTheDisplayedFormRunsAndItRunsTheDisplayedScrip
   h.AddressPolled(Shown(dir, "qmform.htm"));
   h.AddressPolled(Shown(dir, "res.htm?QMINST=1&QMS=other.pl&QMT=") + fresh + "&a=x");
   h.Tick(BrowserOn());
-  EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "main t.cgi", "reset", "step"}));
+  EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "main t.cgi", "reset", "show t.cgi", "step"}));
   EXPECT_EQ(host.runQueries.front(), "a=x");
 }
 
@@ -133,7 +146,7 @@ TEST(RunHandOff, RunOrStepFollowsStopAtFirstAndTheBrowserBox) {
   } cases[] = {{true, true, "step"}, {false, true, "run"}, {false, false, "step"}};
   for (const auto& c : cases) {
     RecordingHost host;
-    TRunHandOff h(host, host.values);
+    TRunHandOff h(host, host.Parts(), host.values);
     host.handOff = &h;
     TBrowserTestOptions o = BrowserOn(c.stopAtFirst);
     o.testInBrowser = c.testInBrowser;
@@ -145,7 +158,7 @@ TEST(RunHandOff, RunOrStepFollowsStopAtFirstAndTheBrowserBox) {
 TEST(RunHandOff, AReloadIsNoSubmission) {
   TempDir dir;
   RecordingHost host;
-  TRunHandOff h(host, host.values);
+  TRunHandOff h(host, host.Parts(), host.values);
   host.handOff = &h;
   h.AddressPolled(Shown(dir, "qmform.htm"));
   h.AddressPolled(Shown(dir, "QMFORM.htm?x=1"));  // the same page, reloaded
@@ -156,7 +169,7 @@ TEST(RunHandOff, AReloadIsNoSubmission) {
 
 TEST(RunHandOff, AScriptNotOpenIsOneMessageThenRunsOnceOpened) {
   RecordingHost host;
-  TRunHandOff h(host, host.values);
+  TRunHandOff h(host, host.Parts(), host.values);
   host.handOff = &h;
   TempDir dir;
   const std::string token = Written(h, dir, "other.cgi", 1);
@@ -175,7 +188,7 @@ TEST(RunHandOff, AScriptThatDoesNotBecomeTheMainScriptIsNotRun) {
   RecordingHost host;
   host.tabs = {"main.cgi", "form.cgi"};
   host.mainRefused = true;
-  TRunHandOff h(host, host.values);
+  TRunHandOff h(host, host.Parts(), host.values);
   host.handOff = &h;
   TempDir dir;
   const std::string token = Written(h, dir, "form.cgi");
@@ -195,7 +208,7 @@ TEST(RunHandOff, SubmittedFieldsOutliveAResetUntilTheirRunStarts) {
   struct HeldBack : RecordingHost {
     void StartRun(bool stepInto) override { log.push_back(stepInto ? "held step" : "held run"); }
   } held;
-  TRunHandOff h2(held, held.values);
+  TRunHandOff h2(held, held.Parts(), held.values);
   held.handOff = &h2;
   ASSERT_TRUE(h2.RunScriptFromBrowser("main.cgi", true, "n=v&", BrowserOn()));
   h2.StopReset();
@@ -210,7 +223,7 @@ TEST(RunHandOff, SubmittedFieldsOutliveAResetUntilTheirRunStarts) {
 
 TEST(RunHandOff, PanelEntriesAreTheQueryAndTheirValuesGoToInputsOncePerRun) {
   RecordingHost host;
-  TRunHandOff h(host, host.values);
+  TRunHandOff h(host, host.Parts(), host.values);
   host.handOff = &h;
   std::vector<TPanelEntry> entries(2);
   entries[0].value = {"name", ftText, "John Smith & Co", false, {}};
@@ -230,7 +243,7 @@ TEST(RunHandOff, PanelEntriesAreTheQueryAndTheirValuesGoToInputsOncePerRun) {
 TEST(RunHandOff, TheRunEndSendsTheOutputToTheBrowserWithoutErrorList) {
   TempDir dir;
   RecordingHost host;
-  TRunHandOff h(host, host.values);
+  TRunHandOff h(host, host.Parts(), host.values);
   host.handOff = &h;
   TBrowserTestOptions o = BrowserOn();
   o.debug2Folder = dir.file("DEBUG2") + "/";

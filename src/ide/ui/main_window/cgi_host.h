@@ -36,16 +36,17 @@ class ICgiHost : public virtual IStateHost, public virtual IStopResetHost {
   // The wizard's form chooser: an HTML file read into the field table.
   virtual void ChooseHtmlForm() = 0;
 
-  // Shows the main script's tab and starts Run (or Step Into with STEPINTO) there.
-  virtual void RunMainScript(bool stepInto) = 0;
+  // Shows the main script's tab.
+  virtual void ShowMainScriptPage() = 0;
   // No run is going: the debugger is reset or idle and no perl runs.
   virtual bool RunStopped() = 0;
   // Opens PATH as Open does, without its dialog.
   virtual void OpenScript(const std::string& path) = 0;
   // Makes tab TAB the main script, as Select Active Script does.
   virtual void SelectMainScript(int tab) = 0;
-  // The project file SCRIPT has as the main script (never the file of an open tab).
-  virtual std::string ProjectPathFor(const std::string& script) = 0;
+  // The project of SCRIPT leaves its browser test, written through the project record; false
+  // with ERROR, the message to show, when it could not be written.
+  virtual bool LeaveBrowserTest(const std::string& script, std::string& error) = 0;
   // Shows TARGET (an address or a file) in the browser; a browser that fails is reported.
   virtual void OpenInBrowser(const std::string& target) = 0;
 };

@@ -32,6 +32,7 @@
 #include "highlighter/vizodi_vidu_parser.h"
 #include "ide/documents/document_hooks.h"
 #include "ide/documents/project_file.h"
+#include "ide/documents/project_input_store.h"
 #include "ide/main_window_commands.h"
 #include "ide/state/ide_state.h"
 #include "ide/state/settings_file.h"
@@ -373,11 +374,11 @@ class TMainForm : public QMainWindow,
   void OutputPaneOptions() override;
   void ShowInputPage() override;
   void ChooseHtmlForm() override;
-  void RunMainScript(bool stepInto) override;
+  void ShowMainScriptPage() override;
   bool RunStopped() override;
   void OpenScript(const std::string& path) override;
   void SelectMainScript(int tab) override;
-  std::string ProjectPathFor(const std::string& script) override;
+  bool LeaveBrowserTest(const std::string& script, std::string& error) override;
 
   // ---- ICgiWizardHost (main_form_cgi_host.cpp)
   std::string MainScriptText() override;
@@ -449,6 +450,9 @@ class TMainForm : public QMainWindow,
 
   // ---- The parts (BuildParts); they go before the widgets they call
   std::unique_ptr<TDocumentCommands> documents_;
+  // The form's values; their saved ones are the project record's (inputStore_).
+  std::unique_ptr<TProjectInputStore> inputStore_;
+  std::unique_ptr<TFormInputs> inputs_;
   std::unique_ptr<TActivationBinder> activation_;
   std::unique_ptr<TRunController> run_;
   std::unique_ptr<TBreakpointCommands> breaks_;

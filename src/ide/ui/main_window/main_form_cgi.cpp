@@ -25,7 +25,6 @@
 #include "cgi/simulation/too_many_fields.h"
 #include "cgi/ui/simulation_panel.h"
 #include "debugger/ui/run_host.h"
-#include "ide/documents/project_file.h"
 #include "ide/state/ide_state.h"
 #include "ide/state/settings_file.h"
 #include "ide/ui/main_window/cgi_host.h"
@@ -33,7 +32,6 @@
 #include "platform/exceptions.h"
 #include "platform/help_service.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
 #include "platform/prompter.h"
 #include "platform/stream.h"
 #include "platform/ui/text_codec.h"
@@ -46,8 +44,6 @@ constexpr const char* kNoConnection = " No Connection to Browser ";
 constexpr const char* kConnected = " Communicating with Browser ";
 constexpr const char* kHtmlFilter = "HTML Files (*.htm;*.html)|*.htm;*.html";
 constexpr const char* kScriptFilter = "Perl Files (*.pl;*.cgi;*.pm)|*.pl;*.cgi;*.pm|All Files (*.*)|*";
-// Marks a key missing from INPUTS (no saved value) apart from an empty one.
-constexpr const char* kNoSavedValue = "\x01";
 
 QLabel* WrappedLabel(const char* text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -56,7 +52,8 @@ QLabel* WrappedLabel(const char* text, QWidget* parent) {
 }
 }  // namespace
 
-TMainFormCgi::TMainFormCgi(ICgiHost& host, QObject* parent) : QObject(parent), host_(host) {
+TMainFormCgi::TMainFormCgi(ICgiHost& host, TFormInputs& inputs, TRunHandOffParts handOff, QObject* parent)
+    : QObject(parent), host_(host), inputs_(inputs), handOff_(*this, std::move(handOff), inputs) {
   const TSettings& s = host_.State().settings;
   browserOptions.browserCommand = s.browser;
   browserOptions.profileFolder = Debug2() + "browser-profile";
@@ -249,10 +246,6 @@ TBrowserTestOptions TMainFormCgi::Options() const {
   return o;
 }
 
-TSimulatedQuery TMainFormCgi::RunQuery(const std::string& pathInfo) {
-  return inputs_.RunQuery(ScrollBox1->Entries(), TestInBrowser(), pathInfo);
-}
-
 std::string TMainFormCgi::OutputText() const { return WithLfLineEnds(host_.OutputText()); }
 
 void TMainFormCgi::ProjectLoaded() {
@@ -405,10 +398,13 @@ void TMainFormCgi::EditChainChange() {
 void TMainFormCgi::ButtonChainGoClick() {
   const std::string target = EncodePath(EditChain->text());
   if (target == kChainNotSpecified || target.empty()) return;
-  TChainResult chain = WriteChainInput(target, OutputText(),
-                                       [this](const std::string& script) { return host_.ProjectPathFor(script); });
+  TChainResult chain = WriteChainInput(target, OutputText());
   if (!chain.error.empty()) {
     ShowMessage(chain.error);
+    return;
+  }
+  if (std::string error; !host_.LeaveBrowserTest(target, error)) {
+    ShowMessage(error);
     return;
   }
   host_.OpenScript(target);
@@ -416,9 +412,10 @@ void TMainFormCgi::ButtonChainGoClick() {
   // message was shown): the chain stops here.
   const int tab = host_.State().documents.FindOpenTab(target);
   if (tab < 0) return;
-  if (tab != MainTab()) MakeMainScript(tab);
-  // A script chained to itself was loaded before the chain: it leaves its browser test here.
-  if (TestInBrowser()) {
+  if (tab != MainTab()) BecomeMainScript(tab);
+  // A script chained to itself (its record left the browser test, its check box shows it
+  // still) and one made the main script with the old one's browser test leave it here.
+  if (TestInBrowser() || CheckBoxTestInBrowser->isChecked()) {
     CheckBoxTestInBrowser->setChecked(false);
     CheckBoxTestInBrowserClick();
   }
@@ -450,34 +447,6 @@ void TMainFormCgi::FieldPalette1Click() {
   if (!message.empty()) ShowMessage(message);
 }
 
-// ---- IFormInputStore ------------------------------------------------------------------------
-
-void TMainFormCgi::ReadSaved(const std::function<void(const TSavedInput&)>& read) {
-  const std::string& path = host_.State().project.filePath;
-  if (path.empty()) {
-    read(TSavedInput());
-    return;
-  }
-  TProfileFile project(path);
-  project.BeginBatch();
-  read([&](const std::string& name) -> std::optional<std::string> {
-    std::string v = ReadProjectValue(project, kInputsSection, name, kNoSavedValue, kInputValueMax);
-    if (v == kNoSavedValue) return std::nullopt;
-    return v;
-  });
-  project.EndBatch();
-}
-
-void TMainFormCgi::WriteSaved(const TFieldValues& values) {
-  const std::string& path = host_.State().project.filePath;
-  if (!ContainsText(path, kProjectExt)) return;
-  TProfileFile file(path, ProjectAccess(host_.State().project.mainScriptPath));
-  file.BeginBatch();
-  for (const auto& [name, value] : values)
-    WriteProjectValue(file, kInputsSection, name, value.substr(0, kInputValueMax - 1));
-  file.EndBatch();
-}
-
 // ---- IRunHandOffHost -----------------------------------------------------------------------
 
 void TMainFormCgi::ShowMessage(const std::string& text) {
@@ -487,25 +456,19 @@ void TMainFormCgi::ShowMessage(const std::string& text) {
   host_.Prompter().MessageBox(request);
 }
 
-int TMainFormCgi::FindTab(const std::string& name) {
-  const int count = host_.State().documents.DocumentCount();
-  for (int t = 0; t < count; ++t)
-    if (SameText(host_.TabCaption(t), name)) return t;
-  return -1;
-}
+int TMainFormCgi::MainTab() const { return host_.State().documents.mainScriptDocument; }
 
-int TMainFormCgi::MainTab() { return host_.State().documents.mainScriptDocument; }
-
-void TMainFormCgi::MakeMainScript(int tab) {
+void TMainFormCgi::BecomeMainScript(int tab) {
   const bool testInBrowser = TestInBrowser();
   host_.SelectMainScript(tab);
   CheckBoxTestInBrowser->setChecked(testInBrowser);
   CheckBoxTestInBrowserClick();
 }
 
-void TMainFormCgi::StopReset() { host_.StopReset(); }
-
-void TMainFormCgi::StartRun(bool stepInto) { host_.RunMainScript(stepInto); }
+void TMainFormCgi::ShowAsMainScript(int tab) {
+  if (tab != MainTab()) BecomeMainScript(tab);
+  if (tab == MainTab()) host_.ShowMainScriptPage();
+}
 
 void TMainFormCgi::OpenInBrowser(const std::string& path) {
   Session().Open(QUrl::fromLocalFile(DecodePath(path)).toString());

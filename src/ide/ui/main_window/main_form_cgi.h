@@ -22,17 +22,18 @@ class TSimulationPanel;
 
 // The window places InputArea() on its Input Values page and OutputBar() above its output
 // pane; everything else goes through ICgiHost.
-class TMainFormCgi : public QObject, public IRunHandOffHost, public IFormInputStore {
+class TMainFormCgi : public QObject, public IRunHandOffHost {
   Q_OBJECT
  public:
-  TMainFormCgi(ICgiHost& host, QObject* parent);
+  // INPUTS: the form's values (their saved ones held by the project record). HANDOFF: the
+  // steps of a browser submission that are not the window's, bound to their owners.
+  TMainFormCgi(ICgiHost& host, TFormInputs& inputs, TRunHandOffParts handOff, QObject* parent);
   ~TMainFormCgi() override;
 
   QWidget* InputArea() const { return InputArea_; }
   QWidget* OutputBar() const { return OutputBar_; }
 
   TRunHandOff& HandOff() { return handOff_; }
-  TFormInputs& Inputs() { return inputs_; }
   // The browser of the browser test, made at its first use with BROWSEROPTIONS (tests make it
   // headless); null until then.
   TBrowserSession* Browser() const { return browser_.get(); }
@@ -40,8 +41,6 @@ class TMainFormCgi : public QObject, public IRunHandOffHost, public IFormInputSt
   // The browser test's options: the settings, the project's "Test Directly in Browser".
   TBrowserTestOptions Options() const;
   bool TestInBrowser() const;
-  // The simulated query of a run, from the simulation panel (or the browser's submission).
-  TSimulatedQuery RunQuery(const std::string& pathInfo);
 
   // Handlers with the window's names.
   void BuildFormSimulationPanel();
@@ -88,17 +87,9 @@ class TMainFormCgi : public QObject, public IRunHandOffHost, public IFormInputSt
   QLineEdit* EditChain = nullptr;
   QTimer TimerBrowser;
 
-  // IFormInputStore: section INPUTS of the main script's project
-  void ReadSaved(const std::function<void(const TSavedInput&)>& read) override;
-  void WriteSaved(const TFieldValues& values) override;
-
   // IRunHandOffHost
   void ShowMessage(const std::string& text) override;
-  int FindTab(const std::string& name) override;
-  int MainTab() override;
-  void MakeMainScript(int tab) override;
-  void StopReset() override;
-  void StartRun(bool stepInto) override;
+  void ShowAsMainScript(int tab) override;
   void OpenInBrowser(const std::string& path) override;
 
  private:
@@ -107,6 +98,10 @@ class TMainFormCgi : public QObject, public IRunHandOffHost, public IFormInputSt
   // The browser-test settings into their controls (no change signal: nothing is set back).
   void ShowBrowserTestSettings();
   void SetConnected(bool connected);
+  // TAB becomes the main script (Select Active Script's way) with "Test Directly in Browser"
+  // as it was.
+  void BecomeMainScript(int tab);
+  int MainTab() const;
   std::string OutputText() const;
   std::string Debug2() const;
   TBrowserSession& Session();
@@ -114,8 +109,8 @@ class TMainFormCgi : public QObject, public IRunHandOffHost, public IFormInputSt
   ICgiHost& host_;
   QWidget* InputArea_ = nullptr;  // what this part puts on the Input Values page
   QWidget* OutputBar_ = nullptr;  // and above the output pane
-  TFormInputs inputs_{*this};
-  TRunHandOff handOff_{*this, inputs_};
+  TFormInputs& inputs_;
+  TRunHandOff handOff_;
   std::unique_ptr<TBrowserSession> browser_;
   int builtForMode_ = -1;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "cgi/ui/cgi_wizard_form.h"
+#include "cgi/ui/simulation_panel.h"
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/run_controller.h"
 #include "ide/documents/document_commands.h"
@@ -76,10 +77,8 @@ void TMainForm::ShowInputPage() { PageControl1->setCurrentWidget(TabSheet2); }
 
 void TMainForm::ChooseHtmlForm() { cgiWizard_->ButtonSelectFormClick(); }
 
-void TMainForm::RunMainScript(bool stepInto) {
+void TMainForm::ShowMainScriptPage() {
   PageControl1->setCurrentWidget(sheets_[static_cast<size_t>(std::max(0, state_->documents.mainScriptDocument))]);
-  if (stepInto) run_->ButtonStepClick();
-  else run_->RunButtonClick();
 }
 
 bool TMainForm::RunStopped() {
@@ -91,9 +90,12 @@ void TMainForm::OpenScript(const std::string& path) { documents_->FileOpen(path)
 
 void TMainForm::SelectMainScript(int tab) { documents_->SelectMainScript(tab); }
 
-std::string TMainForm::ProjectPathFor(const std::string& script) { return documents_->ProjectPathFor(script); }
+bool TMainForm::LeaveBrowserTest(const std::string& script, std::string& error) {
+  return documents_->LeaveBrowserTest(script, error);
+}
 
 TRunQuery TMainForm::SimulatedQuery() {
-  TSimulatedQuery q = cgi_->RunQuery(state_->project.pathInfo);
+  const TProject& p = state_->project;
+  TSimulatedQuery q = inputs_->RunQuery(cgi_->ScrollBox1->Entries(), p.brwstest != 0, p.pathInfo);
   return {q.query, q.raw};
 }

@@ -61,7 +61,17 @@ void TMainForm::BuildParts() {
   tools_ = std::make_unique<TMainFormTools>(
       TToolsContext{*state_, settingsFile_, Prompter(), Help(), Launcher(), static_cast<TToolsHost&>(*this)}, this);
   options_ = new TFormOptions(*state_, settingsFile_, Prompter(), static_cast<TOptionsHost&>(*this), this);
-  cgi_ = new TMainFormCgi(static_cast<ICgiHost&>(*this), this);
+  inputStore_ = std::make_unique<TProjectInputStore>(state_->project, [&docs = *documents_] { docs.SaveProject(true); });
+  inputs_ = std::make_unique<TFormInputs>(*inputStore_);
+  // A browser submission's steps go to their owners: the tabs to the document table, Stop/Reset
+  // and the run to the run controller; the window is asked only to show the script as the main
+  // one.
+  TRunHandOffParts handOff;
+  handOff.findTab = [&docs = state_->documents](const std::string& name) { return docs.FindCaption(name); };
+  handOff.mainTab = [&docs = state_->documents] { return docs.mainScriptDocument; };
+  handOff.stopRun = [&run = *run_] { run.ButtonResetClick(); };
+  handOff.startRun = [&run = *run_](bool stepInto) { stepInto ? run.ButtonStepClick() : run.RunButtonClick(); };
+  cgi_ = new TMainFormCgi(static_cast<ICgiHost&>(*this), *inputs_, std::move(handOff), this);
   TCgiWizardServices wizard;
   wizard.owner = CgiWizardOwnerOf(*state_);
   wizard.settingsFile = &settingsFile_;
