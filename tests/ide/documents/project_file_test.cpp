@@ -49,7 +49,8 @@ const char* const kEverySection =
     "[Wizard]\nform=/w/f.htm\nerrout=/w/e.htm\ndout=/w/d.htm\nrout=http://x/\nparse=1\nout=1\ndolog=1\n"
     "logrepnl=0\nlogfile=my.log\nlogrec=[$name]\nnlchar=|\nlogdelim=1\n"
     "[m0]\nto=a@x\nfrom=b@x\ncc=c@x\nbc=d@x\nsub=Hi\nc=$x > 1\nuc=1\nen=1\n"
-    "[m1]\nto=[$mail]\nfrom=me@x\ncc=\nbc=\nsub=\nc=\nuc=0\nen=0\n";
+    "[m1]\nto=[$mail]\nfrom=me@x\ncc=\nbc=\nsub=\nc=\nuc=0\nen=0\n"
+    "[INPUTS]\nname=Joe\nmail=\nnote=\\qm\\two\\r\\nlines\n";
 
 TEST_F(ProjectFixture, EverySectionRoundTripsKeyForKey) {
   std::string in = dir.write("in.qmp", kEverySection);
@@ -64,12 +65,31 @@ TEST_F(ProjectFixture, EverySectionRoundTripsKeyForKey) {
   EXPECT_EQ(mails.At(0).body, std::string("Dear $name,\r\nthanks."));
   EXPECT_FALSE(mails.At(1).body.has_value());
   EXPECT_TRUE(project.ChainGoEnabled());
+  EXPECT_EQ(project.inputs, (std::vector<std::pair<std::string, std::string>>{
+                                {"name", "Joe"}, {"mail", ""}, {"note", "two\r\nlines"}}));
 
   state->project.filePath = dir.file("out.qmp");
   ASSERT_TRUE(project.Save(fields, mails));
   EXPECT_EQ(DumpProject(dir.file("out.qmp")), DumpProject(in));
   EXPECT_EQ(dir.read("out.m0"), "Dear $name,\r\nthanks.");
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.m1")));
+}
+
+// A run's values go into the record by field name (names match as the file's keys do); the
+// values of other fields stay, a missing one is not an empty one.
+TEST_F(ProjectFixture, TheFormsSavedValuesAreKeptByName) {
+  Load(dir.write("i.qmp", "[INPUTS]\nName=Joe\nold=kept\nempty=\n"));
+  EXPECT_EQ(project.SavedInput("NAME"), "Joe");
+  EXPECT_EQ(project.SavedInput("empty"), "");
+  EXPECT_EQ(project.SavedInput("none"), std::nullopt);
+  project.SetInputs({{"name", "Ann"}, {"new", std::string(600, 'v')}});
+  EXPECT_EQ(project.inputs, (std::vector<std::pair<std::string, std::string>>{
+                                {"Name", "Ann"}, {"old", "kept"}, {"empty", ""}, {"new", std::string(499, 'v')}}));
+  ASSERT_TRUE(project.Save(fields, mails));
+  Load(dir.file("i.qmp"));
+  EXPECT_EQ(project.SavedInput("name"), "Ann");
+  EXPECT_EQ(project.SavedInput("old"), "kept");
+  EXPECT_EQ(project.SavedInput("new"), std::string(499, 'v'));
 }
 
 TEST_F(ProjectFixture, MissingKeysTakeTheirDefaults) {
