@@ -50,6 +50,19 @@ class THintKeyFilter : public QObject {
 void TMainForm::BuildParts() {
   documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), fields_, mails_,
                                                    static_cast<IDocumentHooks&>(*this));
+  // The form simulation first: a run's query comes from its panel and the form's values.
+  inputStore_ = std::make_unique<TProjectInputStore>(state_->project, [&docs = *documents_] { docs.SaveProject(true); });
+  inputs_ = std::make_unique<TFormInputs>(*inputStore_);
+  // A browser submission's steps go to their owners: the tabs to the document table, Stop/Reset
+  // and the run to the run controller; the window is asked only to show the script as the main
+  // one.
+  TRunHandOffParts handOff;
+  handOff.findTab = [&docs = state_->documents](const std::string& name) { return docs.FindCaption(name); };
+  handOff.mainTab = [&docs = state_->documents] { return docs.mainScriptDocument; };
+  // The controller is asked through its holder, so that the CGI side may be made before it.
+  handOff.stopRun = [&run = run_] { run->ButtonResetClick(); };
+  handOff.startRun = [&run = run_](bool stepInto) { stepInto ? run->ButtonStepClick() : run->RunButtonClick(); };
+  cgi_ = new TMainFormCgi(static_cast<ICgiHost&>(*this), *inputs_, std::move(handOff), this);
   run_ = std::make_unique<TRunController>(static_cast<IRunHost&>(*this), RunOwner(), services_.settingsPath, this);
   activation_ = std::make_unique<TActivationBinder>(
       *documents_, [this] { run_->ParkWaitingCode(); }, [this] { run_->RestoreParkedCode(); });
@@ -61,17 +74,6 @@ void TMainForm::BuildParts() {
   tools_ = std::make_unique<TMainFormTools>(
       TToolsContext{*state_, settingsFile_, Prompter(), Help(), Launcher(), static_cast<TToolsHost&>(*this)}, this);
   options_ = new TFormOptions(*state_, settingsFile_, Prompter(), static_cast<TOptionsHost&>(*this), this);
-  inputStore_ = std::make_unique<TProjectInputStore>(state_->project, [&docs = *documents_] { docs.SaveProject(true); });
-  inputs_ = std::make_unique<TFormInputs>(*inputStore_);
-  // A browser submission's steps go to their owners: the tabs to the document table, Stop/Reset
-  // and the run to the run controller; the window is asked only to show the script as the main
-  // one.
-  TRunHandOffParts handOff;
-  handOff.findTab = [&docs = state_->documents](const std::string& name) { return docs.FindCaption(name); };
-  handOff.mainTab = [&docs = state_->documents] { return docs.mainScriptDocument; };
-  handOff.stopRun = [&run = *run_] { run.ButtonResetClick(); };
-  handOff.startRun = [&run = *run_](bool stepInto) { stepInto ? run.ButtonStepClick() : run.RunButtonClick(); };
-  cgi_ = new TMainFormCgi(static_cast<ICgiHost&>(*this), *inputs_, std::move(handOff), this);
   TCgiWizardServices wizard;
   wizard.owner = CgiWizardOwnerOf(*state_);
   wizard.settingsFile = &settingsFile_;
