@@ -128,31 +128,27 @@ class TBenchHost : public IRunHost {
     owner.timerMarks = [] { return std::vector<TTimerMark>{}; };
     return owner;
   }
-  void ClearOutput() override {
-    shown = 0;
-    out.Clear();
-    io.ClearOutput();
+  // As the main window: the panes take what the run shows; the error list's rows, and the
+  // new lines in the output pane.
+  void Attach(TRunController& run) {
+    QObject::connect(&run, &TRunController::OutputCleared, [this] {
+      shown = 0;
+      out.Clear();
+      io.ClearOutput();
+    });
+    QObject::connect(&run, &TRunController::OutputAppended, [this](const std::string& t) {
+      out.Append(t);
+      io.AppendOutput(t);
+      shown += t.size();
+    });
+    QObject::connect(&run, &TRunController::ErrorsListed,
+                     [this](const std::vector<std::string>& lines, size_t added, size_t dropped) {
+                       ShowErrorRows(errors, lines, added, dropped);
+                       AppendErrorOutput(lines, added, {&out, &io.Output()});
+                     });
+    QObject::connect(&run, &TRunController::PausedLineShown, [this] { marks.push_back(Now()); });
   }
-  void AppendOutput(std::string_view t) override {
-    out.Append(t);
-    io.AppendOutput(t);
-    shown += t.size();
-  }
-  void AppendMail(int, const std::string&, std::string_view) override {}
-  bool OutputHasText() override { return shown > 0; }
-  // As the main window: the error list's rows, and the new lines in the output pane.
-  void SetErrors(const std::vector<std::string>& lines, size_t added, size_t dropped) override {
-    ShowErrorRows(errors, lines, added, dropped);
-    AppendErrorOutput(lines, added, {&out, &io.Output()});
-  }
-  bool ErrorsVisible() override { return false; }
-  void HideErrors() override {}
   void SetStatus(const std::string&) override {}
-  void ShowOutputPage() override {}
-  bool IOWindowVisible() override { return false; }
-  void ShowPausedLine(int, int) override { marks.push_back(Now()); }
-  void ClearPausedLine(int, int) override {}
-  void GoToLine(int, int) override {}
   void BringToFront() override {}
   std::string ShowPerlNotFound() override { return state.settings.perl; }
   void ShowMessage(const std::string& m) override { std::fprintf(stderr, "message: %s\n", m.c_str()); }
@@ -288,6 +284,7 @@ int main(int argc, char** argv) {
   host.state.documents.Sheet(0)->SetCaption("Main Script");
   auto controller = std::make_unique<TRunController>(host, host.Owner(), inst + "quillmate2.ini");
   TRunController& run = *controller;
+  host.Attach(run);
   const std::string debug = DebugFolder(inst);
   const std::string log = (dir / "stamps").string();
   setenv("QM_STAMPS", log.c_str(), 1);
@@ -367,7 +364,7 @@ int main(int argc, char** argv) {
   QCoreApplication::processEvents();
   const double diskAfterStop = static_cast<double>(DiskTaken(debug)) / (1 << 20);
   const double afterStop = ResidentMb() - rss0;
-  host.ClearOutput();
+  run.ClearOutputWindow1Click();
   const double afterClear = ResidentMb() - rss0;
   std::snprintf(memory, sizeof memory,
                 "print loop `1 while print \"x\" x 100, \"\\n\"` for 20 s, %.0f MB printed: disk_max_mb=%.0f (aim: at "
@@ -394,7 +391,7 @@ int main(int argc, char** argv) {
                                         });
     run.ButtonResetClick();
     QCoreApplication::processEvents();
-    host.ClearOutput();
+    run.ClearOutputWindow1Click();
     std::snprintf(check, sizeof check,
                   "Check Syntax of `BEGIN { $| = 1; print \"x\" x 100, \"\\n\" while 1 }` for 20 s, %.0f MB printed: "
                   "check_disk_max_mb=%.0f (aim: at most 256)\n",

@@ -1,6 +1,8 @@
 #include "debugger/ui/error_rows.h"
 
+#include <QLayout>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStringList>
 
 #include <algorithm>
@@ -73,4 +75,10 @@ std::string ErrorRowLine(const QListWidget& list, const QListWidgetItem& item, c
   const int line = list.row(&item) - (HasNotice(list) ? 1 : 0);
   if (line >= 0 && line < static_cast<int>(lines.size())) return lines[static_cast<size_t>(line)];
   return EncodeText(item.text());
+}
+
+void ShowErrorList(QListWidget& list, QPushButton& close, bool show) {
+  list.setVisible(show);
+  close.setVisible(show);
+  if (QWidget* parent = list.parentWidget(); parent && parent->layout()) parent->layout()->activate();
 }

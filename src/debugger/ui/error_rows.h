@@ -8,6 +8,7 @@
 #include <vector>
 
 class QListWidget;
+class QPushButton;
 class QListWidgetItem;
 
 // Characters of a line a row shows; a longer line ends in "...".
@@ -22,6 +23,9 @@ void SetUpErrorList(QListWidget& list);
 // lines and loses the rows of lines the run no longer keeps; it is rebuilt when it no longer
 // matches (a new run).
 void ShowErrorRows(QListWidget& list, const std::vector<std::string>& lines, size_t added, size_t dropped);
+
+// Shows or hides LIST with its close button CLOSE; the layout of their parent follows at once.
+void ShowErrorList(QListWidget& list, QPushButton& close, bool show);
 
 // The whole line of ITEM, a row of LIST showing LINES.
 std::string ErrorRowLine(const QListWidget& list, const QListWidgetItem& item, const std::vector<std::string>& lines);

@@ -291,7 +291,7 @@ void TRunController::StartRun(const TRunStart& run) {
   ClearPausedMarks(run.place.tab);
   std::string perl;
   if (!ResolvePerl(run, perl)) return;
-  host_.ClearOutput();
+  ClearOutput();
   splitter_.Reset();
   TCopies copies;
   if (!WriteCopies(run, copies)) return;
@@ -311,7 +311,8 @@ void TRunController::ResetRunFiles(const TRunStart& run) {
   }
   output_.Follow(files_->Output());
   errors_.Follow(files_->Errors());
-  host_.HideErrors();
+  errorsShown_ = false;
+  emit ErrorsHidden();
   errorLines_.clear();
   errorsPending_.clear();
   pendingLines_ = 0;
@@ -568,7 +569,7 @@ void TRunController::OnStopped() {
   ClearPausedMarks(session_.PausedTab());
   int tab = count == 1 ? 0 : at.tab;
   if (tab >= 0 && tab < count) {
-    host_.ShowPausedLine(tab, at.line);
+    emit PausedLineShown(tab, at.line);
     session_.Stopped(tab, at.line);
   } else {
     session_.Stopped(session_.PausedTab(), at.line);
@@ -577,19 +578,19 @@ void TRunController::OnStopped() {
   host_.SetStatus(kStatusStopped);
   host_.BringToFront();
   emit RunPaused(tab, at.line);
-  host_.RefreshWatches();
+  emit WatchesDue();
 }
 
 void TRunController::ClearPausedMarks(int tab) {
   const int line = session_.ExecLine(tab);
-  if (line > 0) host_.ClearPausedLine(tab, line);
+  if (line > 0) emit PausedLineCleared(tab, line);
   session_.LineLeft(tab);
 }
 
 void TRunController::FinalRead() {
   TSplitOutput rest = splitter_.Finish();
-  for (const TMailBlock& b : rest.blocks) host_.AppendMail(b.page, b.name, b.text);
-  if (!rest.output.empty()) host_.AppendOutput(rest.output);
+  for (const TMailBlock& b : rest.blocks) emit MailAppended(b.page, b.name, b.text);
+  AppendOutput(rest.output);
 }
 
 void TRunController::FinishRun() {
@@ -597,7 +598,7 @@ void TRunController::FinishRun() {
   FinalRead();
   ResetRun(false);
   ShowRunErrors();  // what waited for the reset: messages without a path
-  if (host_.OutputHasText() && !host_.IOWindowVisible() && !host_.ErrorsVisible()) host_.ShowOutputPage();
+  if (outputShown_ && !errorsShown_) emit OutputPageWanted();
   TProfileFile settings(settingsPath_);
   int elapsed = settings.ReadInt(kSettingsSection, "telapse", 0);
   if (elapsed != 0) host_.SetStatus("Execution time of specified code block: " + std::to_string(elapsed) + " ms");
@@ -707,7 +708,7 @@ void TRunController::ResetRun(bool dropHeld) {
   host_.SetStatus(kStatusReset);
   for (int t = 0; t < count; ++t) {
     const int line = session_.ExecLine(t);
-    if (line > 0) host_.ClearPausedLine(t, line);
+    if (line > 0) emit PausedLineCleared(t, line);
   }
   session_.Reset(dropHeld);
   emit RunReset();
@@ -751,8 +752,8 @@ void TRunController::ShowRunOutput() {
     std::string bytes = output_.Read(kOutputChunk);
     if (bytes.empty()) break;
     TSplitOutput split = splitter_.Feed(bytes);
-    for (const TMailBlock& b : split.blocks) host_.AppendMail(b.page, b.name, b.text);
-    if (!split.output.empty()) host_.AppendOutput(split.output);
+    for (const TMailBlock& b : split.blocks) emit MailAppended(b.page, b.name, b.text);
+    AppendOutput(split.output);
     if (bytes.size() < kOutputChunk) break;
     if (spent.elapsed() >= kOutputTurnMs) {
       ReadOnSoon();
@@ -833,7 +834,11 @@ void TRunController::ListPendingErrors() {
   const size_t dropped = DropOldestLines(errorLines_) + (errorsPassedOver_ ? 1 : 0);
   errorsPassedOver_ = false;
   // Lines dropped at once again are no longer new.
-  host_.SetErrors(errorLines_, std::min(lines.size(), errorLines_.size()), dropped);
+  const size_t added = std::min(lines.size(), errorLines_.size());
+  // The new lines go into the output pane too.
+  if (added > 0) outputShown_ = true;
+  errorsShown_ = !errorLines_.empty();
+  emit ErrorsListed(errorLines_, added, dropped);
 }
 
 void TRunController::ListBoxErrorsDblClick(const std::string& item) {
@@ -854,10 +859,23 @@ void TRunController::ListBoxErrorsDblClick(const std::string& item) {
       }
     }
   }
-  host_.GoToLine(tab, line);
+  emit ErrorLineChosen(tab, line);
 }
 
-void TRunController::ClearOutputWindow1Click() { host_.ClearOutput(); }
+void TRunController::ClearOutputWindow1Click() { ClearOutput(); }
+
+void TRunController::ClearOutput() {
+  outputShown_ = false;
+  emit OutputCleared();
+}
+
+void TRunController::AppendOutput(const std::string& text) {
+  if (text.empty()) return;
+  outputShown_ = true;
+  emit OutputAppended(text);
+}
+
+void TRunController::ErrorListClosed() { errorsShown_ = false; }
 
 void TRunController::SendInputLine(const std::string& text) {
   if (!process_->Running()) return;

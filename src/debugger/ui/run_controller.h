@@ -2,8 +2,10 @@
 // Runs and debug runs of the real perl: the run start, the poll timer V2Timer, the run
 // commands, and the output, errors and input of a run. The handlers carry the main
 // window's names, each a request to the run session (run_session.h), which owns the run's
-// state; TMainForm forwards its menu items, buttons and timer to them and implements
-// IRunHost for what they need of the window.
+// state; TMainForm forwards its menu items, buttons and timer to them. What a run shows
+// (output, mail, errors, the paused line, an error line's target) leaves as signals, which
+// the parts that show it take where the parts are put together; IRunHost is the window's
+// messages, status and raise.
 #include <QObject>
 #include <QTimer>
 
@@ -20,6 +22,7 @@
 #include "debugger/run/followed_file.h"
 #include "debugger/run/run_output.h"
 #include "debugger/run/run_session.h"
+#include "debugger/run/run_start.h"
 #include "debugger/ui/run_host.h"
 
 class TFolderLock;
@@ -88,6 +91,8 @@ class TRunController : public QObject {
   void ShowRunOutput();
   void ShowRunErrors();
   void ListBoxErrorsDblClick(const std::string& item);
+  // The user closed the error list: a run's end no longer leaves it in front.
+  void ErrorListClosed();
   // The error lines the run keeps, as the error list shows them.
   const std::vector<std::string>& ErrorLines() const { return errorLines_; }
   void ClearOutputWindow1Click();
@@ -118,6 +123,32 @@ class TRunController : public QObject {
   // WAITS: at each tick while the script waits for a line on its standard input (an
   // interactive run); then once when it no longer does (the line came, the run ended).
   void ScriptWaitsForInput(bool waits);
+
+  // What a run shows. The output panes empty: the output page's, both mail pages and the I/O
+  // window's.
+  void OutputCleared();
+  // TEXT (never empty) goes at the end of the output page's pane and the I/O window's.
+  void OutputAppended(const std::string& text);
+  // A mail block for mail page PAGE (0 or 1), captioned "Output: " + NAME.
+  void MailAppended(int page, const std::string& name, const std::string& text);
+  // The error list's items; the list and its close button show when there are any. LINES is
+  // the whole list; its last ADDED are new, to append to the output pane; DROPPED lines went
+  // meanwhile (the list keeps the last ones).
+  void ErrorsListed(const std::vector<std::string>& lines, size_t added, size_t dropped);
+  // A new run hides the error list.
+  void ErrorsHidden();
+  // The script waits at LINE of tab TAB, one of the run's tabs: the tab comes forward (unless
+  // an output page shows), the line is marked and scrolled into view.
+  void PausedLineShown(int tab, int line);
+  // The paused-line marks of LINE in tab TAB go.
+  void PausedLineCleared(int tab, int line);
+  // An error list line's target: tab TAB with the caret on LINE.
+  void ErrorLineChosen(int tab, int line);
+  // A run ended having shown output, with no error list in front: the output page comes
+  // forward, unless the I/O window shows that output already.
+  void OutputPageWanted();
+  // After each stop, once the paused line shows: the watch windows read their values again.
+  void WatchesDue();
 
  private:
   // What a queued code waits for: an evaluation answer (all of them), the last step's stop
@@ -169,6 +200,8 @@ class TRunController : public QObject {
   // Whether the script now waits for a line typed by the user; the status says so.
   void LookForInputWait();
   void InputWaitEnded();
+  void ClearOutput();
+  void AppendOutput(const std::string& text);
 
   IRunHost& host_;
   const TRunOwner owner_;
@@ -196,4 +229,9 @@ class TRunController : public QObject {
   size_t pendingLines_ = 0;        // errorsPending_ up to here was looked at: it ends there
   bool pendingPath_ = false;       // errorsPending_ holds a "/"
   bool waitsForInput_ = false;     // the script was last seen reading its standard input
+  // What the window shows, as this controller made it: output appended since the panes were
+  // last emptied (run output or new error lines), and the error list shown since a run last
+  // hid it or the user closed it.
+  bool outputShown_ = false;
+  bool errorsShown_ = false;
 };

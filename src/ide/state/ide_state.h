@@ -15,6 +15,7 @@
 
 #include "ide/state/document_table.h"
 #include "ide/state/project.h"
+#include "ide/state/run_choices.h"
 #include "ide/state/timer_marks.h"
 #include "ide/state/settings_keys.h"
 
@@ -54,6 +55,9 @@ struct TIdeState {
 
   // The two timer marks and their count.
   TTimerMarks timerMarks;
+
+  // The batch input and the Debug box: what their widgets show and set.
+  TRunChoices runChoices;
 
   // Sets the install folder and the debug use-lib line made from it (the folder escaped for
   // Perl's single quotes). The run copies' paths are the run controller's.

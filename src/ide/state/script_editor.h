@@ -16,6 +16,11 @@ class IScriptEditor {
   virtual void SaveToFile(const std::string& path) = 0;
   // The whole text, lines joined with CR LF.
   virtual std::string Text() const = 0;
+  // The text as the editor holds it, which a run copies: no line end is added after the last
+  // line (a script's DATA section reads what it holds).
+  virtual std::string HeldText() const { return Text(); }
+  // The caret's script line, 1-based: where Run to Cursor and a step from here go.
+  virtual int CaretLine() const { return 1; }
   // The whole text as a save with LF line ends writes it. The editor control also keeps the
   // lone CRs and LF CR pairs of its file on the lines not edited since; this plain form turns
   // each CR LF of Text() into LF.

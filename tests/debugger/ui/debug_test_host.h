@@ -43,7 +43,7 @@ class TDebugTestHost : public TTestRunHost, public IDebugHost {
   TVizodiVidu& Ctl(int tab) { return editors[static_cast<size_t>(tab)]->Control(); }
   void CaretTo(int tab, int row, int column = 1);
 
-  // IRunHost, and what the run's owner reads
+  // The panes a run's signals reach, IRunHost, and what the run's owner reads
   TIdeState& State() override { return state; }
   std::string TabText(int tab) override {
     std::string text = Ctl(tab).Text();
@@ -129,6 +129,7 @@ struct TDebugFixture {
         eval(host, EvaluationOwnerOf(host.state), run, prompter, help) {
     host.breaks = &breaks;
     host.eval = &eval;
+    host.Attach(run);
     QObject::connect(&run, &TRunController::RunFinished, [this] { ++finished; });
   }
   bool Stopped(int stopsBefore) {

@@ -1,7 +1,8 @@
 #pragma once
 // The main window as a run sees it, for the run controller's tests: tabs with texts and
 // records, an output pane, two mail pages, an error list, a status line and the paused
-// line, all as plain values the tests read. Runs use the real perl, the real debugger
+// line, all as plain values the tests read. The panes take the controller's signals
+// (Attach), as the main window's do; status and messages come through IRunHost. Runs use the real perl, the real debugger
 // module (installed from share/qm2.dll into a fresh installation folder) and real files.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -110,46 +111,52 @@ class TTestRunHost : public IRunHost {
   }
   std::string TabCaption(int tab) { return state.documents.Sheet(tab)->Caption(); }
   virtual std::vector<TTimerMark> TimerMarks() { return marks; }
-  void ClearOutput() override {
-    output.clear();
-    mail[0].clear();
-    mail[1].clear();
+  // The panes and the tabs take what RUN shows.
+  void Attach(TRunController& run) {
+    QObject::connect(&run, &TRunController::OutputCleared, [this] {
+      output.clear();
+      mail[0].clear();
+      mail[1].clear();
+    });
+    QObject::connect(&run, &TRunController::OutputAppended, [this](const std::string& text) { output += text; });
+    QObject::connect(&run, &TRunController::MailAppended, [this](int page, const std::string& name, const std::string& text) {
+      mail[page] += text;
+      mailCaption[page] = "Output: " + name;
+    });
+    QObject::connect(&run, &TRunController::ErrorsListed,
+                     [this](const std::vector<std::string>& lines, size_t added, size_t) {
+                       errors = lines;
+                       for (size_t i = lines.size() - added; i < lines.size(); ++i) output += lines[i] + "\r\n";
+                       errorsVisible = !errors.empty();
+                     });
+    QObject::connect(&run, &TRunController::ErrorsHidden, [this] { errorsVisible = false; });
+    QObject::connect(&run, &TRunController::OutputPageWanted, [this] { outputPage = true; });
+    QObject::connect(&run, &TRunController::PausedLineShown, [this](int tab, int line) { ShowPausedLine(tab, line); });
+    QObject::connect(&run, &TRunController::PausedLineCleared, [this](int tab, int line) { ClearPausedLine(tab, line); });
+    QObject::connect(&run, &TRunController::ErrorLineChosen, [this](int tab, int line) {
+      state.documents.activeDocument = tab;
+      gotoLine = line;
+    });
+    QObject::connect(&run, &TRunController::WatchesDue, [this] { RefreshWatches(); });
   }
-  void AppendOutput(std::string_view text) override { output += text; }
-  void AppendMail(int page, const std::string& name, std::string_view text) override {
-    mail[page] += text;
-    mailCaption[page] = "Output: " + name;
-  }
-  bool OutputHasText() override { return !output.empty(); }
-  void SetErrors(const std::vector<std::string>& lines, size_t added, size_t) override {
-    errors = lines;
-    for (size_t i = lines.size() - added; i < lines.size(); ++i) output += lines[i] + "\r\n";
-    errorsVisible = !errors.empty();
-  }
-  bool ErrorsVisible() override { return errorsVisible; }
-  void HideErrors() override { errorsVisible = false; }
-  void SetStatus(const std::string& text) override { status = text; }
-  void ShowOutputPage() override { outputPage = true; }
-  bool IOWindowVisible() override { return false; }
-  void ShowPausedLine(int tab, int line) override {
+  virtual void ShowPausedLine(int tab, int line) {
     if (!outputPage) state.documents.activeDocument = tab;
     pausedTab = tab;
     pausedLine = line;
     outputAtStop = output;
     ++stops;
   }
-  void ClearPausedLine(int, int) override { pausedLine = -1; }
-  void GoToLine(int tab, int line) override {
-    state.documents.activeDocument = tab;
-    gotoLine = line;
-  }
+  virtual void ClearPausedLine(int, int) { pausedLine = -1; }
+  virtual bool RefreshWatches() { return refresh ? refresh() : false; }
+
+  // IRunHost
+  void SetStatus(const std::string& text) override { status = text; }
   void BringToFront() override {}
   std::string ShowPerlNotFound() override {
     ++perlNotFound;
     return state.settings.perl;
   }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  bool RefreshWatches() override { return refresh ? refresh() : false; }
 
   TTestSheets sheets;
   TIdeState state;
@@ -178,6 +185,7 @@ class TTestRunHost : public IRunHost {
 // A fresh installation folder with a host and a controller on it.
 struct TRunFixture {
   TRunFixture() : folder(dir.file("inst") + "/"), host(folder), run(host, host.Owner(), folder + "quillmate2.ini") {
+    host.Attach(run);
     QObject::connect(&run, &TRunController::RunFinished, [this] { ++finished; });
   }
   // Waits for the next end of a run.

@@ -26,13 +26,10 @@
 
 namespace {
 struct RecordingHost : TOptionsHost {
-  bool debugging = true;
   int resets = 0;
   bool extEditShown = true;
   std::map<std::string, TShortCut> keys;
   std::vector<int> help;
-  bool IntegratedDebugging() const override { return debugging; }
-  void SetIntegratedDebugging(bool on) override { debugging = on; }
   void ResetRunAndDropRunCopies() override { ++resets; }
   void ShowExtEditButton(bool shown) override { extEditShown = shown; }
   void SetMenuShortCut(const std::string& item, TShortCut key) override { keys[item] = key; }
@@ -197,7 +194,7 @@ TEST_F(FormOptionsTest, LeavingIntegratedDebuggingResetsOnce) {
     form.ButtonOK->click();
   });
   EXPECT_EQ(host.resets, 1);
-  EXPECT_FALSE(host.debugging);
+  EXPECT_FALSE(state.runChoices.integratedDebugging);
   Open([this] { form.ButtonOK->click(); });
   EXPECT_EQ(host.resets, 1);
 }

@@ -232,7 +232,7 @@ TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
   table.Add("POD Viewer", "TFormPOD", [&] { Click("PODViewer1"); }).startsAt = "QTextEdit";
   table.Add("Script Manager", "TFormScripting", [&] { Click("EditorScript1"); });
   table.Add("About", "TForm2", [&] { Click("HelpAbout"); }, "Close");
-  table.Add("Perl not found", "TFormDownload", [&] { static_cast<IRunHost&>(*form).ShowPerlNotFound(); }, "Close");
+  table.Add("Perl not found", "TFormDownload", [&] { form->RunWindow().ShowPerlNotFound(); }, "Close");
   for (int page = 0; page < 5; ++page) {
     TWindowCase& c = table.Add("CGI Wizard page " + std::to_string(page + 1), "TForm1", [&] { Click("CGIWizard1"); });
     c.prepare = Page(page);

@@ -250,7 +250,7 @@ TEST_F(MainFormInput, ShowInteractiveIOWindowAndClearOutputWindows) {
 
 TEST_F(MainFormInput, WithoutIntegratedDebuggingTheScriptRunsThroughItsBreakpoints) {
   StartWindow();
-  static_cast<TOptionsHost&>(*form).SetIntegratedDebugging(false);  // the Options dialog's box
+  form->State().runChoices.integratedDebugging = false;  // the Options dialog's box
   Script("my $x = 1;\n$x++;\nprint \"x=$x\\n\";\n");
   Editor().Caret().SetVisibleRow(2);
   SendKey(form->RichEdit(0), Qt::Key_F5);

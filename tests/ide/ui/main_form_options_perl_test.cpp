@@ -121,7 +121,7 @@ TEST_F(MainFormOptions, CancelChangesNeitherTheFileNorAVariable) {
   });
   EXPECT_EQ(Ini(), before);
   EXPECT_TRUE(SameSettings(form->State().settings, values));
-  EXPECT_TRUE(static_cast<TOptionsHost&>(*form).IntegratedDebugging());
+  EXPECT_TRUE(form->State().runChoices.integratedDebugging);
   EXPECT_EQ(Shortcuts(), keys);
   EXPECT_TRUE(form->Button("SpeedButtonExtEdit")->isVisible());
   EXPECT_TRUE(prompter.Asked().empty());
@@ -294,7 +294,7 @@ TEST_F(MainFormOptions, UntickingIntegratedDebuggingWhilePausedResetsOnce) {
     d.CheckBoxDebug->setChecked(false);
     d.ButtonOK->click();
   });
-  EXPECT_FALSE(static_cast<TOptionsHost&>(*form).IntegratedDebugging());
+  EXPECT_FALSE(form->State().runChoices.integratedDebugging);
   EXPECT_EQ(form->RunController().Session().Phase(), TRunPhase::Ready);
   EXPECT_EQ(session.ExecLine(0), -1);
   EXPECT_FALSE(session.HasRunCopy(0));

@@ -21,7 +21,7 @@
 #include "editor/control/script_lines.h"
 #include "editor/settings/editor_settings.h"
 #include "ide/editing/caret_text_offset.h"
-#include "debugger/ui/run_host.h"
+#include "debugger/ui/run_controller.h"
 #include "ide/ui/main_window/main_form.h"
 #include "main_form_fixture.h"
 #include "support/pdf_pages.h"
@@ -337,7 +337,7 @@ TEST_F(MainFormRoutes, CaretTextOffsetCountsTwoCharactersPerLineEnd) {
 
 TEST_F(MainFormRoutes, TheErrorListSitsBetweenTabsAndStatusBarAfterAResize) {
   // A run's errors show the list.
-  static_cast<IRunHost&>(*form).SetErrors({"syntax error at line 1"}, 0, 0);
+  emit form->RunController().ErrorsListed({"syntax error at line 1"}, 0, 0);
   form->resize(820, 520);
   QApplication::processEvents();
   const QRect tabs = Pages()->geometry();

@@ -1,6 +1,7 @@
 #include "ide/ui/documents/vizodi_script_editor.h"
 
 #include "editor/control/lines_adapter.h"
+#include "editor/control/script_lines.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 
 void TVizodiScriptEditor::LoadFromFile(const std::string& path) { widget_->Control().LoadFromFile(path); }
@@ -8,6 +9,11 @@ void TVizodiScriptEditor::LoadFromFile(const std::string& path) { widget_->Contr
 void TVizodiScriptEditor::SaveToFile(const std::string& path) { widget_->Control().SaveToFile(path); }
 
 std::string TVizodiScriptEditor::Text() const { return widget_->Control().Lines().GetTextStr(); }
+
+// One CR per line end, as the control holds them.
+std::string TVizodiScriptEditor::HeldText() const { return widget_->Control().Text(); }
+
+int TVizodiScriptEditor::CaretLine() const { return CaretScriptLine(widget_->Control()); }
 
 std::string TVizodiScriptEditor::UnixFileText() { return widget_->Control().FileText(TVizodiVidu::efUNIX); }
 

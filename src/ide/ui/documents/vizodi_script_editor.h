@@ -15,6 +15,8 @@ class TVizodiScriptEditor : public IScriptEditor {
   void LoadFromFile(const std::string& path) override;
   void SaveToFile(const std::string& path) override;
   std::string Text() const override;
+  std::string HeldText() const override;
+  int CaretLine() const override;
   std::string UnixFileText() override;
   void TextSaved(const std::string& bytes) override;
   // Empties the text and the undo log and removes the numbered bookmarks, the line glyphs

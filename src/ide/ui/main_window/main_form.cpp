@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -26,6 +27,7 @@
 #include "debugger/ui/evaluation.h"
 #include "debugger/ui/form_io.h"
 #include "debugger/ui/run_controller.h"
+#include "debugger/ui/run_window.h"
 #include "ide/documents/document_commands.h"
 #include "ide/ui/documents/activation_binder.h"
 #include "ide/ui/edit_components.h"
@@ -166,7 +168,23 @@ void TMainForm::BuildPages() {
   ButtonCloseErrors->setFixedSize(18, 18);
   ButtonCloseErrors->setToolTip("Close the error list");
   ButtonCloseErrors->hide();
-  connect(ButtonCloseErrors, &QPushButton::clicked, this, [this] { ShowErrorList(false); });
+  // The tabs fill the client area, less the error list with its close button when they show
+  // (kept in step with the list's visibility by the layout, whoever shows or hides it).
+  ListBoxErrors->setFixedHeight(kErrorListHeight);
+  // The window may be made as small as before the layout: the tabs and the list take what
+  // is left, however little.
+  PageControl1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  ListBoxErrors->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  auto* clientLayout = new QVBoxLayout(client);
+  clientLayout->setContentsMargins(0, 0, 0, 2);
+  clientLayout->setSpacing(0);
+  clientLayout->addWidget(PageControl1, 1);
+  auto* errorRow = new QHBoxLayout;
+  errorRow->setContentsMargins(2, 0, 2, 0);
+  errorRow->setSpacing(2);
+  errorRow->addWidget(ButtonCloseErrors, 0, Qt::AlignTop);
+  errorRow->addWidget(ListBoxErrors, 1);
+  clientLayout->addLayout(errorRow);
   ButtonClosePane = new QPushButton("X", client);
   ButtonClosePane->setObjectName("ButtonClosePane");
   ButtonClosePane->setFixedSize(18, 18);
@@ -214,29 +232,13 @@ void TMainForm::SetTabImage(QWidget* page, int image) {
   PageControl1->tabBar()->setTabData(index, image);
 }
 
-void TMainForm::ShowErrorList(bool show) {
-  ListBoxErrors->setVisible(show);
-  ButtonCloseErrors->setVisible(show);
-  FormResize();
-}
-
-// Layout of the client area: the tabs fill it, less the error list when it is shown; the
-// close-pane button sits 5 pixels inside the tabs' right edge.
+// The close-pane button sits 5 pixels inside the tabs' right edge (the tabs span the client
+// area; its layout places them and the error list).
 void TMainForm::FormResize() {
   QWidget* client = centralWidget();
   if (!client) return;
-  const int w = client->width(), h = client->height();
-  int tabsHeight = h - 2;
-  if (ListBoxErrors->isVisible()) tabsHeight -= kErrorListHeight;
-  PageControl1->setGeometry(0, 0, w, std::max(tabsHeight, 0));
-  ButtonClosePane->move(PageControl1->width() - ButtonClosePane->width() - 5, 2);
+  ButtonClosePane->move(client->width() - ButtonClosePane->width() - 5, 2);
   ButtonClosePane->raise();
-  if (ListBoxErrors->isVisible()) {
-    const int top = PageControl1->geometry().bottom() + 1;
-    ButtonCloseErrors->move(2, top);
-    const int left = ButtonCloseErrors->x() + ButtonCloseErrors->width() + 2;
-    ListBoxErrors->setGeometry(left, top, std::max(w - left - 2, 0), kErrorListHeight);
-  }
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {

@@ -6,10 +6,13 @@
 // The window is also the one host of its parts. It owns them and is built in one order: the
 // pages and the state, the commands, the settings with the install folder (FormCreate), then
 // every part, each given the narrow interface it needs of the window (IDocumentHooks,
-// IRunHost, IDebugHost, TEditHost, TToolsHost, TOptionsHost, ICgiHost, ICgiWizardHost),
-// then the connections between them. A part reaches another only through the window's side
-// of these interfaces, which is resolved when it is called. A command runs through one
-// switch over TCommandId (main_form_dispatch.cpp).
+// IDebugHost, TEditHost, TToolsHost, TOptionsHost, ICgiHost, ICgiWizardHost), then the
+// connections between them. A part reaches another only through the window's side of these
+// interfaces, which is resolved when it is called, or through a signal connected where the
+// parts are put together (main_form_parts.cpp). A run is the exception to the window's side:
+// its start value is built from the IDE's owners (build_run_start.h), its messages and status
+// go to a TRunWindow, and what it shows reaches the panes as the run controller's signals. A
+// command runs through one switch over TCommandId (main_form_dispatch.cpp).
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
@@ -27,8 +30,8 @@
 #include "cgi/mail/email_rec.h"
 #include "cgi/ui/cgi_wizard_host.h"
 #include "debugger/ui/debug_host.h"
+#include "debugger/run/run_start.h"
 #include "debugger/ui/mail_pane.h"
-#include "debugger/ui/run_host.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "ide/documents/document_hooks.h"
 #include "ide/documents/project_file.h"
@@ -68,6 +71,8 @@ class TMainFormCgi;
 class TPrompter;
 class TRegistryStore;
 class TRunController;
+class TRunWindow;
+class IRunHost;
 struct TMainFormTools;
 
 // What the window needs from outside; the program passes the real ones, tests fakes.
@@ -86,7 +91,6 @@ struct TMainFormServices {
 
 class TMainForm : public QMainWindow,
                   public IDocumentHooks,
-                  public IRunHost,
                   public IDebugHost,
                   public TEditHost,
                   public TToolsHost,
@@ -141,6 +145,7 @@ class TMainForm : public QMainWindow,
   TProject& Project() override { return state_->project; }
   TFormFieldTable& Fields() override { return fields_; }
   TRunController& RunController() { return *run_; }
+  IRunHost& RunWindow();  // a run's messages, status and raise
   TBreakpointCommands& Breakpoints() { return *breaks_; }
   TEvaluation& Evaluation() { return *eval_; }
   TEditComponents& Editing() { return *editing_; }
@@ -241,7 +246,6 @@ class TMainForm : public QMainWindow,
   // The tab images (0 main script, 1 input, 2 output, 3 mail; -1 none), kept as the tab's data.
   void SetTabImage(QWidget* page, int image);
   void SetStatusPanel(int i, const std::string& text);
-  void ShowErrorList(bool show);
   void ShowProblem(const std::string& text);
   void ApplyWindowSettings();
   bool ClipboardHasText() const;
@@ -293,33 +297,16 @@ class TMainForm : public QMainWindow,
   void EndBusy() override;
   void RecentFilesChanged(const std::vector<std::string>& paths) override;
 
-  // ---- What runs read of the IDE, handed to the run controller (main_form_run.cpp)
-  // The value a run starts from, in one call.
-  TRunStart RunStart();
+  // ---- A run's side of the window (main_form_run.cpp): what the run controller is handed
+  // where the parts are made, and the panes its signals reach, connected once.
   TRunOwner RunOwner();
+  void ConnectRun();
   std::string TabCaption(int tab) override;
-  TRunQuery SimulatedQuery();  // the run's query from the form simulation (main_form_cgi_host.cpp)
-  int CaretLine();
   int InputMode() override;
-
-  // ---- IRunHost (main_form_run.cpp)
-  void ClearOutput() override;
-  void AppendOutput(std::string_view text) override;
-  void AppendMail(int page, const std::string& name, std::string_view text) override;
-  bool OutputHasText() override;
-  void SetErrors(const std::vector<std::string>& lines, size_t added, size_t dropped) override;
-  bool ErrorsVisible() override;
-  void HideErrors() override { ShowErrorList(false); }
-  void SetStatus(const std::string& text) override { SetStatusPanel(2, text); }
-  void ShowOutputPage() override;
-  bool IOWindowVisible() override;
-  void ShowPausedLine(int tab, int line) override;
-  void ClearPausedLine(int tab, int line) override;
-  void GoToLine(int tab, int line) override;
-  void BringToFront() override;
-  std::string ShowPerlNotFound() override;
-  void ShowMessage(const std::string& text) override;
-  bool RefreshWatches() override;
+  // The perl-not-found window, modal; the `Perl` setting afterwards.
+  std::string ShowPerlNotFound();
+  // A message box with caption "Quillmate" and OK.
+  void ShowMessage(const std::string& text);
 
   // ---- IDebugHost (main_form_debug.cpp)
   TVizodiViduWidget* Editor(int tab) override;
@@ -361,8 +348,6 @@ class TMainForm : public QMainWindow,
   void AttachPerlHighlighter(TVizodiViduWidget& editor) override;
 
   // ---- TOptionsHost (main_form_options.cpp)
-  bool IntegratedDebugging() const override { return integratedDebugging_; }
-  void SetIntegratedDebugging(bool on) override { integratedDebugging_ = on; }
   void ResetRunAndDropRunCopies() override;
   void ShowExtEditButton(bool shown) override;
   void SetMenuShortCut(const std::string& itemName, TShortCut key) override;
@@ -372,6 +357,7 @@ class TMainForm : public QMainWindow,
   // ---- ICgiHost (main_form_cgi_host.cpp)
   std::string OutputText() override;
   void OutputPaneOptions() override;
+  bool ErrorsVisible() override;
   void ShowInputPage() override;
   void ChooseHtmlForm() override;
   void ShowMainScriptPage() override;
@@ -445,7 +431,6 @@ class TMainForm : public QMainWindow,
   // is still that is left as it is, so that entries the lists could not hold apart (blank or
   // repeated names) stay in it.
   std::string templatesAsRead_, autoReplaceAsRead_;
-  bool integratedDebugging_ = true;
   std::vector<std::string> startMessages_;
 
   // ---- The parts (BuildParts); they go before the widgets they call
@@ -454,6 +439,7 @@ class TMainForm : public QMainWindow,
   std::unique_ptr<TProjectInputStore> inputStore_;
   std::unique_ptr<TFormInputs> inputs_;
   std::unique_ptr<TActivationBinder> activation_;
+  std::unique_ptr<TRunWindow> runWindow_;
   std::unique_ptr<TRunController> run_;
   std::unique_ptr<TBreakpointCommands> breaks_;
   std::unique_ptr<TEvaluation> eval_;

@@ -24,7 +24,7 @@
 #include "cgi/form/html_form_parser.h"
 #include "cgi/simulation/too_many_fields.h"
 #include "cgi/ui/simulation_panel.h"
-#include "debugger/ui/run_host.h"
+#include "debugger/run/run_start.h"
 #include "ide/state/ide_state.h"
 #include "ide/state/settings_file.h"
 #include "ide/ui/main_window/cgi_host.h"

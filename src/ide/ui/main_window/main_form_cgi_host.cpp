@@ -1,6 +1,7 @@
 // The window's side of the CGI wizard (ICgiWizardHost) and of the form simulation and browser
 // test (ICgiHost): the main script's editor, the output pane, the pages and the run commands.
 #include <QApplication>
+#include <QListWidget>
 
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/simulation_panel.h"
@@ -73,6 +74,8 @@ void TMainForm::OutputPaneOptions() {
   RichEditOutput->viewport()->update();
 }
 
+bool TMainForm::ErrorsVisible() { return !ListBoxErrors->isHidden(); }
+
 void TMainForm::ShowInputPage() { PageControl1->setCurrentWidget(TabSheet2); }
 
 void TMainForm::ChooseHtmlForm() { cgiWizard_->ButtonSelectFormClick(); }
@@ -92,10 +95,4 @@ void TMainForm::SelectMainScript(int tab) { documents_->SelectMainScript(tab); }
 
 bool TMainForm::LeaveBrowserTest(const std::string& script, std::string& error) {
   return documents_->LeaveBrowserTest(script, error);
-}
-
-TRunQuery TMainForm::SimulatedQuery() {
-  const TProject& p = state_->project;
-  TSimulatedQuery q = inputs_->RunQuery(cgi_->ScrollBox1->Entries(), p.brwstest != 0, p.pathInfo);
-  return {q.query, q.raw};
 }

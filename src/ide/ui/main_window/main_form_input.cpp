@@ -16,6 +16,7 @@
 
 #include "debugger/ui/form_io.h"
 #include "debugger/ui/output_pane.h"
+#include "ide/state/build_run_start.h"
 #include "ide/ui/main_window/main_form.h"
 #include "platform/prompter.h"
 #include "platform/ui/text_codec.h"
@@ -97,17 +98,12 @@ void TMainForm::BuildInputPage() {
   }
 }
 
-int TMainForm::InputMode() {
-  const int mode = state_->project.itype;
-  return mode == imBatch || mode == imInteractive ? mode : imFormSimulation;
-}
+int TMainForm::InputMode() { return RunInputMode(state_->project); }
 
 void TMainForm::SetInputMode(int mode) {
   state_->project.itype = mode;
   UpdateInputPage();
 }
-
-bool TMainForm::IOWindowVisible() { return FormIO && FormIO->isVisible(); }
 
 void TMainForm::RadioInputFormClick() { SetInputMode(imFormSimulation); }
 void TMainForm::RadioInputStdClick() { SetInputMode(imBatch); }

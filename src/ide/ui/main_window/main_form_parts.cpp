@@ -16,6 +16,7 @@
 #include "debugger/ui/hint_panel.h"
 #include "debugger/ui/error_rows.h"
 #include "debugger/ui/run_controller.h"
+#include "debugger/ui/run_window.h"
 #include "cgi/browser/browser_form_files.h"
 #include "highlighter/ui/options_dialog.h"
 #include "ide/documents/document_commands.h"
@@ -63,7 +64,9 @@ void TMainForm::BuildParts() {
   handOff.stopRun = [&run = run_] { run->ButtonResetClick(); };
   handOff.startRun = [&run = run_](bool stepInto) { stepInto ? run->ButtonStepClick() : run->RunButtonClick(); };
   cgi_ = new TMainFormCgi(static_cast<ICgiHost&>(*this), *inputs_, std::move(handOff), this);
-  run_ = std::make_unique<TRunController>(static_cast<IRunHost&>(*this), RunOwner(), services_.settingsPath, this);
+  runWindow_ = std::make_unique<TRunWindow>(
+      *this, *panels_[2], [this](QDialog& dialog) { return ShowModal(dialog); }, [this] { return ShowPerlNotFound(); });
+  run_ = std::make_unique<TRunController>(*runWindow_, RunOwner(), services_.settingsPath, this);
   activation_ = std::make_unique<TActivationBinder>(
       *documents_, [this] { run_->ParkWaitingCode(); }, [this] { run_->RestoreParkedCode(); });
   breaks_ = std::make_unique<TBreakpointCommands>(static_cast<IDebugHost&>(*this), BreakpointOwnerOf(*state_), *run_,
@@ -124,10 +127,7 @@ void TMainForm::ConnectParts() {
   watches.onExpressionsChanged = [this, &watches] { state_->project.watches = watches.Expressions(); };
   state_->project.watches = watches.Expressions();
 
-  connect(ListBoxErrors, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) {
-            run_->ListBoxErrorsDblClick(ErrorRowLine(*ListBoxErrors, *item, run_->ErrorLines()));
-          });
+  ConnectRun();
   // What a run left behind in memory goes back to the system when it ends or is reset.
   connect(run_.get(), &TRunController::RunReset, this, [] { ReturnFreeMemory(); });
   FormIO->OnSendLine = [this](const std::string& line) { run_->SendInputLine(line); };

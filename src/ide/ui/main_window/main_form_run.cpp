@@ -1,135 +1,145 @@
-// The window's side of a run: the value a run starts from and what the IDE hands the run
-// controller (TRunOwner), then IRunHost: the output panes, the error list, the status and the
-// paused line.
-#include <QApplication>
+// The window's side of a run: what the run controller is handed where the parts are made (its
+// owner, built from the IDE's owners in build_run_start.h), and the connections that take
+// what a run shows to the panes that show it. The connections capture the panes and parts
+// they reach, never the window: nothing a run shows passes through the window's own code.
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTextEdit>
 
-#include "cgi/simulation/simulated_query.h"
+#include "cgi/ui/simulation_panel.h"
 #include "debugger/ui/breakpoint_commands.h"
-#include "debugger/ui/evaluation.h"
 #include "debugger/ui/error_output.h"
 #include "debugger/ui/error_rows.h"
+#include "debugger/ui/evaluation.h"
 #include "debugger/ui/form_io.h"
 #include "debugger/ui/output_pane.h"
 #include "debugger/ui/run_controller.h"
+#include "debugger/ui/run_window.h"
 #include "editor/control/caret_control.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/control/script_lines.h"
+#include "ide/state/build_run_start.h"
 #include "ide/ui/main_window/download_form.h"
 #include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/main_form_cgi.h"
 #include "platform/ui/text_codec.h"
 
-TRunStart TMainForm::RunStart() {
-  TRunStart in;
-  const TIdeState& ide = *state_;
-  for (int t = 0; t < ide.documents.DocumentCount(); ++t) {
-    TVizodiViduWidget* e = Editor(t);
-    const editor_rec& rec = *ide.documents.Record(t);
-    // One CR per line end; the run copy makes them LF.
-    in.tabs.push_back({e ? e->Control().Text() : std::string(), TabCaption(t), rec.path, rec.debugEnabled != 0,
-                       rec.breakpoints});
-  }
-  in.mainTab = std::clamp(ide.documents.mainScriptDocument, 0, std::max(0, ide.documents.DocumentCount() - 1));
-  in.place = {ide.documents.activeDocument, CaretLine()};
-  in.query = SimulatedQuery();
-  in.inputMode = InputMode();
-  in.batchInput = EncodeText(RichEditInputData->toPlainText());
-  in.integratedDebugging = IntegratedDebugging();
-  in.timerMarks = breaks_->TimerMarks();
-  in.perl = ide.settings.perl;
-  in.lowPriority = ide.settings.lowprio != 0;
-  in.arguments = ide.project.scriptArguments;
-  in.pathInfo = ide.project.pathInfo;
-  in.executionFolder = ide.project.executionFolder;
-  in.debugUseLibLine = ide.debugUseLibLine;
-  in.installFolder = ide.installFolder;
-  return in;
+namespace {
+// The editor of open tab TAB, or null.
+TVizodiViduWidget* TabEditor(const TDocumentTable& documents, int tab) {
+  const editor_rec* rec = documents.Record(tab);
+  return rec ? dynamic_cast<TVizodiViduWidget*>(rec->editor) : nullptr;
 }
+}  // namespace
 
 TRunOwner TMainForm::RunOwner() {
-  TRunOwner owner;
-  owner.runStart = [this] { return RunStart(); };
-  owner.installFolder = state_->installFolder;
-  owner.place = [this] { return TRunPlace{state_->documents.activeDocument, CaretLine()}; };
-  owner.breakpoints = [this] {
-    std::vector<TBreakpointList> lists;
-    for (int t = 0; t < state_->documents.DocumentCount(); ++t) lists.push_back(state_->documents.Record(t)->breakpoints);
-    return lists;
+  TRunStartSources from;
+  const TIdeState& ide = *state_;
+  from.documents = &ide.documents;
+  from.settings = &ide.settings;
+  from.project = &ide.project;
+  from.timerMarks = &ide.timerMarks;
+  from.choices = &ide.runChoices;
+  // The form simulation's query: the panel's values through the form's values owner.
+  from.query = [inputs = inputs_.get(), panel = cgi_->ScrollBox1, project = &ide.project] {
+    TSimulatedQuery q = inputs->RunQuery(panel->Entries(), project->brwstest != 0, project->pathInfo);
+    return TRunQuery{q.query, q.raw};
   };
-  owner.timerMarks = [this] { return breaks_->TimerMarks(); };
-  return owner;
+  from.installFolder = ide.installFolder;
+  from.debugUseLibLine = ide.debugUseLibLine;
+  return MakeRunOwner(std::move(from));
 }
+
+IRunHost& TMainForm::RunWindow() { return *runWindow_; }
 
 std::string TMainForm::TabCaption(int tab) {
   return tab >= 0 && tab < kMaxDocuments ? sheets_[tab]->Caption() : std::string();
 }
 
-int TMainForm::CaretLine() {
-  TScriptEditorWidget* e = ActiveScriptEditor();
-  return e ? CaretScriptLine(e->Control()) : 1;
-}
+// Each signal of what a run shows goes to the pane or part that shows it.
+void TMainForm::ConnectRun() {
+  TRunController* run = run_.get();
+  TOutputPane* output = output_;
+  TFormIO* io = FormIO;
+  QTabWidget* pages = PageControl1;
+  QWidget* outputPage = TabSheet3;
+  const std::array<QWidget*, 4> outputPages = {TabSheet2, TabSheet3, TabSheet4, TabSheet5};
+  const TDocumentTable* documents = &state_->documents;
+  TBreakpointCommands* breaks = breaks_.get();
 
-void TMainForm::ClearOutput() {
-  output_->Clear();
-  RichEditOut2->clear();
-  RichEditOut3->clear();
-  FormIO->ClearOutput();
-}
+  connect(run, &TRunController::OutputCleared, output, &TOutputPane::Clear);
+  connect(run, &TRunController::OutputCleared, RichEditOut2, &QTextEdit::clear);
+  connect(run, &TRunController::OutputCleared, RichEditOut3, &QTextEdit::clear);
+  connect(run, &TRunController::OutputCleared, io, &TFormIO::ClearOutput);
+  connect(run, &TRunController::OutputAppended, output, [output](const std::string& text) { output->Append(text); });
+  connect(run, &TRunController::OutputAppended, io, [io](const std::string& text) { io->AppendOutput(text); });
 
-void TMainForm::AppendOutput(std::string_view text) {
-  output_->Append(text);
-  FormIO->AppendOutput(text);
-}
+  // Each mail page shows the name of its mail handle.
+  const std::array<QTextEdit*, 2> mailPanes = {RichEditOut2, RichEditOut3};
+  const std::array<QWidget*, 2> mailPages = {TabSheet4, TabSheet5};
+  const size_t mailCeiling = mailCeiling_;
+  connect(run, &TRunController::MailAppended, pages,
+          [pages, mailPanes, mailPages, mailCeiling](int page, const std::string& name, const std::string& text) {
+            const size_t p = page == 0 ? 0 : 1;
+            const int index = pages->indexOf(mailPages[p]);
+            pages->setTabText(index, DecodeText("Output: " + name).replace('&', QStringLiteral("&&")));
+            pages->setTabVisible(index, true);
+            AppendMailText(*mailPanes[p], text, mailCeiling);
+          });
 
-void TMainForm::AppendMail(int page, const std::string& name, std::string_view text) {
-  QTextEdit* edit = page == 0 ? RichEditOut2 : RichEditOut3;
-  QWidget* sheet = page == 0 ? TabSheet4 : TabSheet5;
-  const int index = PageControl1->indexOf(sheet);
-  PageControl1->setTabText(index, DecodeText("Output: " + name).replace('&', QStringLiteral("&&")));
-  PageControl1->setTabVisible(index, true);
-  AppendMailText(*edit, text, mailCeiling_);
-}
+  // The error list, its close button, and the new lines in both output panes.
+  QListWidget* list = ListBoxErrors;
+  QPushButton* close = ButtonCloseErrors;
+  connect(run, &TRunController::ErrorsListed, list,
+          [list, close, output, io](const std::vector<std::string>& lines, size_t added, size_t dropped) {
+            ShowErrorRows(*list, lines, added, dropped);
+            ShowErrorList(*list, *close, !lines.empty());
+            AppendErrorOutput(lines, added, {output, &io->Output()});
+          });
+  connect(run, &TRunController::ErrorsHidden, list, [list, close] { ShowErrorList(*list, *close, false); });
+  connect(close, &QPushButton::clicked, run, [list, close, run] {
+    ShowErrorList(*list, *close, false);
+    run->ErrorListClosed();
+  });
+  connect(list, &QListWidget::itemDoubleClicked, run, [list, run](QListWidgetItem* item) {
+    run->ListBoxErrorsDblClick(ErrorRowLine(*list, *item, run->ErrorLines()));
+  });
 
-bool TMainForm::OutputHasText() { return RichEditOutput->Control().GetTextLen() > 0 || output_->Waiting() > 0; }
+  // The I/O window shows a run's output as well: the output page stays behind it.
+  connect(run, &TRunController::OutputPageWanted, pages, [pages, outputPage, io] {
+    if (!io->isVisible()) pages->setCurrentWidget(outputPage);
+  });
 
-void TMainForm::SetErrors(const std::vector<std::string>& lines, size_t added, size_t dropped) {
-  ShowErrorRows(*ListBoxErrors, lines, added, dropped);
-  ShowErrorList(!lines.empty());
-  AppendErrorOutput(lines, added, {output_, &FormIO->Output()});
-}
+  connect(run, &TRunController::PausedLineShown, pages,
+          [pages, outputPages, documents, breaks](int tab, int line) {
+            TVizodiViduWidget* e = TabEditor(*documents, tab);
+            if (!e) return;
+            const bool outputShown =
+                std::find(outputPages.begin(), outputPages.end(), pages->currentWidget()) != outputPages.end();
+            if (!outputShown) pages->setCurrentIndex(tab);
+            breaks->ShowPausedMarks(tab, line);
+            // Ten lines below first, so that the line is not at the window's bottom edge.
+            TVizodiVidu& c = e->Control();
+            c.Caret().SetVisibleRow(std::min<int>(LastRowOfScriptLine(c, line) + 10, c.Lines().GetCount()));
+            PlaceCaretOnScriptLine(c, line);
+          });
+  connect(run, &TRunController::PausedLineCleared, breaks, [documents, breaks](int tab, int line) {
+    if (TabEditor(*documents, tab)) breaks->ClearPausedMarks(tab, line);
+  });
+  connect(run, &TRunController::ErrorLineChosen, pages, [pages, documents](int tab, int line) {
+    TVizodiViduWidget* e = TabEditor(*documents, tab);
+    if (!e) return;
+    pages->setCurrentIndex(tab);
+    PlaceCaretOnScriptLine(e->Control(), line);
+    e->setFocus();
+  });
+  connect(run, &TRunController::WatchesDue, eval_.get(), &TEvaluation::RefreshWatches);
 
-bool TMainForm::ErrorsVisible() { return !ListBoxErrors->isHidden(); }
-
-void TMainForm::ShowOutputPage() { PageControl1->setCurrentWidget(TabSheet3); }
-
-void TMainForm::ShowPausedLine(int tab, int line) {
-  TVizodiViduWidget* e = Editor(tab);
-  if (!e) return;
-  if (!OutputPageShown()) PageControl1->setCurrentIndex(tab);
-  breaks_->ShowPausedMarks(tab, line);
-  // Ten lines below first, so that the line is not at the window's bottom edge.
-  TVizodiVidu& c = e->Control();
-  c.Caret().SetVisibleRow(std::min<int>(LastRowOfScriptLine(c, line) + 10, c.Lines().GetCount()));
-  PlaceCaretOnScriptLine(c, line);
-}
-
-void TMainForm::ClearPausedLine(int tab, int line) {
-  if (Editor(tab)) breaks_->ClearPausedMarks(tab, line);
-}
-
-void TMainForm::GoToLine(int tab, int line) {
-  TVizodiViduWidget* e = Editor(tab);
-  if (!e) return;
-  PageControl1->setCurrentIndex(tab);
-  PlaceCaretOnScriptLine(e->Control(), line);
-  e->setFocus();
-}
-
-void TMainForm::BringToFront() {
-  raise();
-  activateWindow();
+  // The batch input pane shows and sets the run's batch input.
+  QTextEdit* batch = RichEditInputData;
+  connect(batch, &QTextEdit::textChanged, batch,
+          [batch, choices = &state_->runChoices] { choices->batchInput = EncodeText(batch->toPlainText()); });
 }
 
 std::string TMainForm::ShowPerlNotFound() {
@@ -143,5 +153,3 @@ void TMainForm::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, "Quillmate", DecodeText(text), QMessageBox::Ok, this);
   ShowModal(box);
 }
-
-bool TMainForm::RefreshWatches() { return eval_->RefreshWatches(); }

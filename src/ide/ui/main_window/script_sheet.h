@@ -18,6 +18,8 @@ class TScriptEditorWidget : public TVizodiViduWidget, public IScriptEditor {
   void LoadFromFile(const std::string& path) override { Commands().LoadFromFile(path); }
   void SaveToFile(const std::string& path) override { Commands().SaveToFile(path); }
   std::string Text() const override { return Commands().Text(); }
+  std::string HeldText() const override { return Commands().HeldText(); }
+  int CaretLine() const override { return Commands().CaretLine(); }
   std::string UnixFileText() override { return Commands().UnixFileText(); }
   void TextSaved(const std::string& bytes) override { Commands().TextSaved(bytes); }
   void ClearAll() override { Commands().ClearAll(); }

@@ -201,6 +201,7 @@ void TFormOptions::FormShow() {
   CheckBoxIntvars->setChecked(s.intvars != 0);
   // Read with every other key at start, so a saved choice counts from the start.
   CheckLowPriority->setChecked(s.lowprio != 0);
+  CheckBoxDebug->setChecked(state_.runChoices.integratedDebugging);
   AutoIndentBrackets->setChecked(s.autoindent == 2);
   (s.marginstyle == 1 ? MarginSelects : MarginToggles)->setChecked(true);
   ComboBoxKeys->setCurrentIndex(s.keymap >= 0 && s.keymap < kKeyMappingStyles ? s.keymap : -1);
@@ -261,9 +262,9 @@ void TFormOptions::ButtonOKClick() {
                       TSetting::autolastscr, TSetting::lowprio})
     written = file_.Write(id, s) && written;
   // 4: leaving or entering debugging ends the run and its run copies.
-  if (CheckBoxDebug->isChecked() != host_.IntegratedDebugging()) {
+  if (CheckBoxDebug->isChecked() != state_.runChoices.integratedDebugging) {
     host_.ResetRunAndDropRunCopies();
-    host_.SetIntegratedDebugging(CheckBoxDebug->isChecked());
+    state_.runChoices.integratedDebugging = CheckBoxDebug->isChecked();
   }
   // 5-6: `header` keeps the header line as it was before this dialog.
   text(TSetting::perl, s.perl);

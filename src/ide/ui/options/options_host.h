@@ -1,5 +1,5 @@
 #pragma once
-// What the Options dialog asks of the main window: its debugger state, its tool-bar button
+// What the Options dialog asks of the main window: its run's reset, its tool-bar button
 // for the external editor, its menu items' shortcuts, its active editor and its help.
 #include <string>
 
@@ -10,9 +10,6 @@ class TVizodiViduWidget;
 class TOptionsHost {
  public:
   virtual ~TOptionsHost() = default;
-  // Integrated debugging (not kept in the settings file).
-  virtual bool IntegratedDebugging() const = 0;
-  virtual void SetIntegratedDebugging(bool on) = 0;
   // Stop/Reset of the run, then every open tab's cached run copy is dropped and marked to be
   // made again.
   virtual void ResetRunAndDropRunCopies() = 0;
