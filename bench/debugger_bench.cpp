@@ -85,7 +85,7 @@ fs::path FindTemplate() {
   if (const char* t = std::getenv("QM_MODULE_TEMPLATE")) return t;
   std::error_code ec;
   for (fs::path dir = fs::canonical("/proc/self/exe", ec).parent_path(); !dir.empty(); dir = dir.parent_path()) {
-    if (fs::exists(dir / "share/qm2.dll")) return dir / "share/qm2.dll";
+    if (fs::exists(dir / "share/QM2DB.pm")) return dir / "share/QM2DB.pm";
     if (dir == dir.root_path()) break;
   }
   return {};
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   fs::path templ = FindTemplate();
   if (templ.empty()) {
-    std::fprintf(stderr, "share/qm2.dll not found; set QM_MODULE_TEMPLATE\n");
+    std::fprintf(stderr, "share/QM2DB.pm not found; set QM_MODULE_TEMPLATE\n");
     return 1;
   }
   fs::path dir = fs::temp_directory_path() / ("qm-debugger-bench-" + std::to_string(getpid()));
@@ -142,11 +142,11 @@ int main(int argc, char** argv) {
   std::string module = ReadAll(templ);
   module.replace(module.find("<<>>"), 4, files.Folder());
   WriteAll(files.Module(), module);
-  WriteAll(floorDir / "qm2d88.pl", kFloorModule);
+  WriteAll(floorDir / "QM2DB.pm", kFloorModule);
   WriteAll(files.Breakpoints(), "");
   fs::path plain = dir / "plain.pl", floorCopy = floorDir / "sqmdtest.cgi", moduleCopy = debug / "sqmdtest.cgi";
   WriteAll(plain, ScriptText(""));
-  WriteAll(floorCopy, ScriptText((floorDir / "qm2d88.pl").string()));
+  WriteAll(floorCopy, ScriptText((floorDir / "QM2DB.pm").string()));
   WriteAll(moduleCopy, ScriptText(files.Module()));
   fs::path out = dir / "out.txt", stats = dir / "stats.txt";
 

@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
   const double bare = Best(3, [&] { CountHits(c, key); });
   const double marking = Best(3, [&] {
     Select(c, 0, 0);
-    comp.HighlightAllFound1Click();  // marks every hit
-    comp.HighlightAllFound1Click();  // and clears them for the next run
+    comp.HighlightAllFoundClick();  // marks every hit
+    comp.HighlightAllFoundClick();  // and clears them for the next run
   });
   std::printf("highlight_all_ms=%.1f bare_find_loop_ms=%.1f highlight_all_ratio=%.2f\n", marking * 1000, bare * 1000,
               marking / bare);

@@ -28,7 +28,7 @@
 // The output figures are the best of three runs each, interleaved.
 // Exit status 1 when an aim is missed.
 // Usage: run_bench [memory] [check] [output] [line] [err] [warnings] (all when none is named; from a
-// Release build; the module template is share/qm2.dll of the source tree above the program).
+// Release build; the module template is share/QM2DB.pm of the source tree above the program).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -265,17 +265,17 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::path templ;
   for (fs::path d = fs::canonical("/proc/self/exe", ec).parent_path(); !d.empty(); d = d.parent_path()) {
-    if (fs::exists(d / "share/qm2.dll")) {
-      templ = d / "share/qm2.dll";
+    if (fs::exists(d / "share/QM2DB.pm")) {
+      templ = d / "share/QM2DB.pm";
       break;
     }
     if (d == d.root_path()) break;
   }
   if (templ.empty()) {
-    std::fprintf(stderr, "share/qm2.dll not found\n");
+    std::fprintf(stderr, "share/QM2DB.pm not found\n");
     return 1;
   }
-  fs::copy_file(templ, inst + "qm2.dll");
+  fs::copy_file(templ, inst + "QM2DB.pm");
   std::array<TFakeTabSheet, kMaxDocuments> sheetObjects;
   std::array<ITabSheet*, kMaxDocuments> sheets{};
   for (size_t i = 0; i < sheets.size(); ++i) sheets[i] = &sheetObjects[i];
@@ -364,7 +364,7 @@ int main(int argc, char** argv) {
   QCoreApplication::processEvents();
   const double diskAfterStop = static_cast<double>(DiskTaken(debug)) / (1 << 20);
   const double afterStop = ResidentMb() - rss0;
-  run.ClearOutputWindow1Click();
+  run.ClearOutputClick();
   const double afterClear = ResidentMb() - rss0;
   std::snprintf(memory, sizeof memory,
                 "print loop `1 while print \"x\" x 100, \"\\n\"` for 20 s, %.0f MB printed: disk_max_mb=%.0f (aim: at "
@@ -382,7 +382,7 @@ int main(int argc, char** argv) {
   if (wanted("check")) {
     host.text = "BEGIN { $| = 1; print \"x\" x 100, \"\\n\" while 1 }\n";
     long long printed = 0;
-    const double diskMb = diskMaxDuring([&] { run.CheckSyntaxwithwFlag1Click(); },
+    const double diskMb = diskMaxDuring([&] { run.CheckSyntaxClick(); },
                                         [&] {
                                           QElapsedTimer loop;
                                           loop.start();
@@ -391,7 +391,7 @@ int main(int argc, char** argv) {
                                         });
     run.ButtonResetClick();
     QCoreApplication::processEvents();
-    run.ClearOutputWindow1Click();
+    run.ClearOutputClick();
     std::snprintf(check, sizeof check,
                   "Check Syntax of `BEGIN { $| = 1; print \"x\" x 100, \"\\n\" while 1 }` for 20 s, %.0f MB printed: "
                   "check_disk_max_mb=%.0f (aim: at most 256)\n",

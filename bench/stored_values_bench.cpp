@@ -22,7 +22,7 @@ constexpr double kPodAim = 6, kKeyMapAim = 10;
 
 // The registry value of FIRSTKEYS first keys with kSecondKeys second keys each.
 std::string KeyValue(int firstKeys) {
-  TKeyboardActionContoller map;
+  TKeyboardActionController map;
   for (int code = 0; code < kCodes; ++code) map.SetActionCodeName(code, "command " + std::to_string(code));
   for (int i = 0; i < firstKeys; ++i)
     for (int j = 0; j < kSecondKeys; ++j)
@@ -32,7 +32,7 @@ std::string KeyValue(int firstKeys) {
 
 // Loads VALUE and asks for every command's pairs, as the start-up and the options dialog do.
 size_t LoadAndList(const std::string& value) {
-  TKeyboardActionContoller map;
+  TKeyboardActionController map;
   KeyMapFromRegistryBinary(map, value);
   size_t pairs = 0;
   for (int code = 0; code < kCodes; ++code) {

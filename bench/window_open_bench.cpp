@@ -44,7 +44,7 @@
 #include "forms/stored_tables.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "ide/editing/quote_like_lexer.h"
-#include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/ide_window.h"
 #include "platform/help_service.h"
 #include "platform/recording_launcher.h"
 #include "platform/scripted_prompter.h"
@@ -107,10 +107,10 @@ int RunCore(const std::string& path) {
 // editor once the caption names the file.
 class TPaintWatch : public QObject {
  public:
-  TPaintWatch(TMainForm& form, QString caption)
-      : form_(form), timer_(form.findChild<QTimer*>("Timer1")), caption_(std::move(caption)) {
+  TPaintWatch(TIdeWindow& form, QString caption)
+      : form_(form), timer_(form.findChild<QTimer*>("StartTimer")), caption_(std::move(caption)) {
     if (timer_) timer_->installEventFilter(this);
-    form.RichEdit(0)->viewport()->installEventFilter(this);
+    form.ScriptEditor(0)->viewport()->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Timer && watched == timer_ && !started) Start();
@@ -136,7 +136,7 @@ class TPaintWatch : public QObject {
   double ms = 0, cpuMs = 0, heldBefore = 0;
 
  private:
-  TMainForm& form_;
+  TIdeWindow& form_;
   QTimer* timer_;  // the start timer
   QString caption_;
   bool inPaint_ = false;
@@ -167,7 +167,7 @@ int RunWindow(const std::string& mode, const std::string& path, int argc, char**
     TScriptedPrompter prompter;
     TRecordingLauncher launcher;
     TRecordingHelpService help;
-    TMainFormServices services;
+    TIdeWindowServices services;
     services.prompter = &prompter;
     services.launcher = &launcher;
     services.help = &help;
@@ -175,7 +175,7 @@ int RunWindow(const std::string& mode, const std::string& path, int argc, char**
     services.registryPath = (home / "config/registry.reg").string();
     const bool fromCommandLine = mode == "cmdline";
     if (fromCommandLine) services.commandLine = path;
-    TMainForm form(services);
+    TIdeWindow form(services);
     TPaintWatch watch(form, QString::fromStdString(fs::path(path).filename().string()) + " - Quillmate");
     form.show();
     QApplication::setActiveWindow(&form);
@@ -184,7 +184,7 @@ int RunWindow(const std::string& mode, const std::string& path, int argc, char**
       for (int i = 0; i < 20; ++i) QApplication::processEvents();
       prompter.AnswerOpen(path);
       watch.Start();
-      QTimer::singleShot(0, &form, [&form] { form.MenuItem("OpenScript1")->trigger(); });
+      QTimer::singleShot(0, &form, [&form] { form.MenuItem("FileOpen")->trigger(); });
     }
     const auto limit = Clock::now() + std::chrono::seconds(60);
     while (!watch.done && Clock::now() < limit) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -199,7 +199,7 @@ int RunWindow(const std::string& mode, const std::string& path, int argc, char**
     } else {
       std::fprintf(stderr, "window_open_bench: the window did not paint the file within a minute\n");
     }
-    for (int i = 0; i < kMaxDocuments; ++i) form.RichEdit(i)->SetModified(false);
+    for (int i = 0; i < kMaxDocuments; ++i) form.ScriptEditor(i)->SetModified(false);
     form.close();
   }
   fs::remove_all(home);

@@ -67,180 +67,180 @@ std::vector<TCommandRow> Build() {
   const P M = P::MainMenu, U = P::PopupMenu;
   const bool G = true;
 
-  b.Menu(M, "", "File1", "&File", H::FileMenuClick);
-  b.Items(M, "File1", {
+  b.Menu(M, "", "FileMenu", "&File", H::FileMenuClick);
+  b.Items(M, "FileMenu", {
       {"FileNew", "&New Script", "Ctrl+N", H::FileNewClick},
-      {"OpenScript1", "&Open Script...", "Ctrl+O", H::FileOpenClick},
-      {"OpeninNewEditWindow1", "Open in New &Edit Window...", "Shift+Ctrl+O", H::OpeninNewEditWindow1Click, G},
-      {"NewModuleLibrary1", "Ne&w Module/Library...", "", H::NewModuleLibrary1Click, G},
-      {"OpenModuleLibrary1", "Open &Module/Library...", "", H::OpenModuleLibrary1Click},
+      {"FileOpen", "&Open Script...", "Ctrl+O", H::FileOpenClick},
+      {"FileOpenInEditWindow", "Open in New &Edit Window...", "Shift+Ctrl+O", H::OpenInEditWindowClick, G},
+      {"FileNewModule", "Ne&w Module/Library...", "", H::NewModuleClick, G},
+      {"FileOpenModule", "Open &Module/Library...", "", H::OpenModuleClick},
       {"FileSave", "&Save", "Ctrl+S", H::FileSaveClick, G},
       {"FileSaveAs", "Save &As...", "", H::FileSaveAsClick},
-      {"Saveall1", "Sa&ve All", "", H::Saveall1Click},
-      {"CloseScript1", "&Close ", "Ctrl+F4", H::CloseScript1Click},
-      {"CloseAll1", "C&lose All", "", H::CloseAll1Click},
+      {"FileSaveAll", "Sa&ve All", "", H::SaveAllClick},
+      {"FileClose", "&Close ", "Ctrl+F4", H::CloseScriptClick},
+      {"FileCloseAll", "C&lose All", "", H::CloseAllClick},
       {"FilePrint", "&Print...", "", H::FilePrintClick, G},
-      {"PrintSelection1", "Pr&int Selection...", "", H::PrintSelection1Click},
+      {"FilePrintSelection", "Pr&int Selection...", "", H::PrintSelectionClick},
   });
-  b.Menu(M, "File1", "RecentScripts1", "&Recent Scripts", H::None, G);
+  b.Menu(M, "FileMenu", "RecentScriptsMenu", "&Recent Scripts", H::None, G);
   const H recent[] = {H::Recent1Click, H::Recent2Click, H::Recent3Click,
                       H::Recent4Click, H::Recent5Click, H::Recent6Click};
   for (int i = 0; i < 6; ++i)
-    b.Item(M, "RecentScripts1", "Recent" + std::to_string(i + 1), "", "", recent[i], false, false);
-  b.Items(M, "File1", {
-      {"ViewModuleList1", "View Mo&dule List", "", H::ViewModuleList1Click, G},
+    b.Item(M, "RecentScriptsMenu", "Recent" + std::to_string(i + 1), "", "", recent[i], false, false);
+  b.Items(M, "FileMenu", {
+      {"FileModuleList", "View Mo&dule List", "", H::ViewModuleListClick, G},
       {"FileExit", "E&xit", "", H::FileExitClick, G},
   });
 
-  b.Menu(M, "", "Edit1", "&Edit", H::EditMenuClick);
-  b.Items(M, "Edit1", {
+  b.Menu(M, "", "EditMenu", "&Edit", H::EditMenuClick);
+  b.Items(M, "EditMenu", {
       {"EditUndo", "&Undo", "Ctrl+Z", H::EditUndoClick},
       {"EditCut", "Cu&t", "Ctrl+X", H::EditCutClick, G},
       {"EditCopy", "&Copy", "Ctrl+C", H::EditCopyClick},
       {"EditPaste", "&Paste", "Ctrl+V", H::EditPasteClick},
       {"EditDelete", "&Delete", "", H::EditDeleteClick},
-      {"SelectAll1", "Sel&ect All", "Ctrl+A", H::SelectAll1Click, G},
-      {"Find1", "&Find...", "Ctrl+F", H::Find1Click, G},
-      {"Replace1", "&Replace...", "Ctrl+H", H::Replace1Click},
-      {"FindAgain1", "Find &Again", "F3", H::FindAgain1Click},
-      {"HighlightAllFound1", "&Highlight All Found", "", H::HighlightAllFound1Click},
-      {"FindNxtWord1", "FindNxtWord", "Ctrl+F3", H::FindNxtWord1Click, false, false},
-      {"FindReplaceRegularExpression1", "Find/Replace Regular E&xpression...", "Ctrl+R",
-       H::FindReplaceRegularExpression1Click},
-      {"GotoLine1", "Goto &Line...", "Ctrl+G", H::GotoLine1Click},
-      {"BlockIndent1", "Block &Indent", "Shift+Ctrl+I", H::BlockIndent1Click, G},
-      {"BlockOutdent1", "Block &Outdent", "Shift+Ctrl+U", H::BlockOutdent1Click},
-      {"ToggleComment1", "Toggle Co&mment", "Ctrl+3", H::ToggleComment1Click},
+      {"EditSelectAll", "Sel&ect All", "Ctrl+A", H::SelectAllClick, G},
+      {"EditFind", "&Find...", "Ctrl+F", H::FindClick, G},
+      {"EditReplace", "&Replace...", "Ctrl+H", H::ReplaceClick},
+      {"EditFindAgain", "Find &Again", "F3", H::FindAgainClick},
+      {"EditHighlightAllFound", "&Highlight All Found", "", H::HighlightAllFoundClick},
+      {"EditFindNextWord", "FindNxtWord", "Ctrl+F3", H::FindNextWordClick, false, false},
+      {"EditRegularExpression", "Find/Replace Regular E&xpression...", "Ctrl+R",
+       H::RegularExpressionClick},
+      {"EditGotoLine", "Goto &Line...", "Ctrl+G", H::GotoLineClick},
+      {"EditBlockIndent", "Block &Indent", "Shift+Ctrl+I", H::BlockIndentClick, G},
+      {"EditBlockOutdent", "Block &Outdent", "Shift+Ctrl+U", H::BlockOutdentClick},
+      {"EditToggleComment", "Toggle Co&mment", "Ctrl+3", H::ToggleCommentClick},
   });
-  b.Menu(M, "Edit1", "ToggleBookmarkMain", "Toggle &Bookmark", H::None, G);
+  b.Menu(M, "EditMenu", "ToggleBookmarkMain", "Toggle &Bookmark", H::None, G);
   b.Bookmarks(M, "ToggleBookmarkMain", H::BookmarkTogClick);
-  b.Menu(M, "Edit1", "GotoBookmarkMain", "&Goto Bookmark");
+  b.Menu(M, "EditMenu", "GotoBookmarkMain", "&Goto Bookmark");
   b.Bookmarks(M, "GotoBookmarkMain", H::BookmarkGotoClick);
-  b.Items(M, "Edit1", {
-      {"ClearallBookmarks1", "Clear all Boo&kmarks", "", H::ClearallBookmarks1Click},
-      {"BookmarkallSubroutines1", "&Subroutine Navigator...", "Ctrl+U", H::BookmarkallSubroutines1Click, G},
+  b.Items(M, "EditMenu", {
+      {"EditClearBookmarks", "Clear all Boo&kmarks", "", H::ClearBookmarksClick},
+      {"EditSubroutineNavigator", "&Subroutine Navigator...", "Ctrl+U", H::NavigateSubroutinesClick, G},
   });
 
-  b.Menu(M, "", "RunDebug1", "&Run/Debug");
-  b.Items(M, "RunDebug1", {
-      {"ToggleBreakpointatCursor1", "&Toggle Breakpoint at Cursor", "F5", H::ToggleBreakButtonClick},
-      {"SetConditionalBreakpoint1", "Set Co&nditional Breakpoint", "", H::SetConditionalBreakpoint1Click},
-      {"ClearallBreakpoints1", "&Clear all Breakpoints", "", H::ClearallBreakpoints1Click},
-      {"SetWatch1", "Set &Watch at Cursor", "Ctrl+F5", H::SetWatchClick, G},
-      {"ViewWatch1", "&View Watch List", "", H::ViewWatchClick},
-      {"ViewStandardVariableWatch1", "View St&andard Variable Watch", "", H::ViewStandardVariableWatch1Click},
-      {"EvaluateModify1", "&Evaluate/Modify...", "Ctrl+F7", H::EvalModClickClick},
-      {"SelectActiveScript1", "Se&lect Active Script...", "", H::SelectActiveScript1Click, G},
-      {"RunContinue1", "&Run/Continue", "F9", H::RunButtonClick},
-      {"StepInto1", "&Step Into", "F7", H::ButtonStepClick},
-      {"StepOver1", "Step &Over", "F8", H::SpeedButton10Click},
-      {"StopReset1", "Sto&p/Reset", "Ctrl+F2", H::ButtonResetClick},
-      {"RuntoCursor1", "R&un to Cursor", "F4", H::RuntoCursor1Click},
-      {"CheckSyntaxwithwFlag1", "Check S&yntax with -w Flag", "", H::CheckSyntaxwithwFlag1Click, G},
-      {"RunwithStrict1", "Run wit&h \"Strict\"", "", H::RunwithStrict1Click},
-      {"ShowInteractiveIOWindow1", "Show &Interactive I/O Window", "", H::ShowInteractiveIOWindow1Click, G},
-      {"SetArguments1", "Set Co&mmand Line Arguments...", "", H::SetArguments1Click},
-      {"SetExecutionDirectory1", "Set Execution &Directory...", "", H::SetExecutionDirectory1Click},
+  b.Menu(M, "", "RunDebugMenu", "&Run/Debug");
+  b.Items(M, "RunDebugMenu", {
+      {"RunToggleBreakpoint", "&Toggle Breakpoint at Cursor", "F5", H::ToggleBreakButtonClick},
+      {"RunConditionalBreakpoint", "Set Co&nditional Breakpoint", "", H::ConditionalBreakpointClick},
+      {"RunClearBreakpoints", "&Clear all Breakpoints", "", H::ClearBreakpointsClick},
+      {"RunSetWatch", "Set &Watch at Cursor", "Ctrl+F5", H::SetWatchClick, G},
+      {"RunViewWatch", "&View Watch List", "", H::ViewWatchClick},
+      {"RunStandardVariableWatch", "View St&andard Variable Watch", "", H::StandardVariableWatchClick},
+      {"RunEvaluateModify", "&Evaluate/Modify...", "Ctrl+F7", H::EvalModClickClick},
+      {"RunSelectActiveScript", "Se&lect Active Script...", "", H::SelectActiveScriptClick, G},
+      {"RunContinue", "&Run/Continue", "F9", H::RunButtonClick},
+      {"RunStepInto", "&Step Into", "F7", H::ButtonStepClick},
+      {"RunStepOver", "Step &Over", "F8", H::StepOverClick},
+      {"RunStopReset", "Sto&p/Reset", "Ctrl+F2", H::ButtonResetClick},
+      {"RunToCursor", "R&un to Cursor", "F4", H::RunToCursorClick},
+      {"RunCheckSyntax", "Check S&yntax with -w Flag", "", H::CheckSyntaxClick, G},
+      {"RunWithStrict", "Run wit&h \"Strict\"", "", H::RunWithStrictClick},
+      {"RunShowIOWindow", "Show &Interactive I/O Window", "", H::ShowIOWindowClick, G},
+      {"RunSetArguments", "Set Co&mmand Line Arguments...", "", H::SetArgumentsClick},
+      {"RunSetExecutionDirectory", "Set Execution &Directory...", "", H::SetExecutionDirectoryClick},
   });
 
-  b.Menu(M, "", "Tools1", "&Tools");
-  b.Items(M, "Tools1", {
-      {"CGIWizard1", "&CGI Wizard...", "", H::ButtonWizardClick},
-      {"FieldPalette1", "&Field Palette", "", H::FieldPalette1Click},
-      {"PODViewer1", "&pod Viewer", "", H::PODViewer1Click},
-      {"ToggleTimer1", "&Toggle Timer at Cursor ", "", H::ToggleTimer1Click, G},
-      {"ClearTimers1", "C&lear Timers", "", H::ClearTimers1Click},
-      {"RunandTimeScript1", "&Execute and Time", "", H::RunandTimeScript1Click},
-      {"Options1", "&Options...", "", H::Options1Click, G},
-      {"EditorColorsandSettings1", "Set E&ditor Options and Colors...", "", H::EditorColorsandSettings1Click},
-      {"ToggleShowAll1", "ToggleShowAll", "Ctrl+Alt+H", H::ToggleShowAll1Click, false, false},
-      {"NextTab1", "Next Tab", "Ctrl+Tab", H::NextTab1Click, false, false},
-      {"PrevTab1", "Prev Tab", "Shift+Ctrl+Tab", H::PrevTab1Click, false, false},
-      {"ClearOutputWindow1", "Clear O&utput Windows", "", H::ClearOutputWindow1Click, G},
+  b.Menu(M, "", "ToolsMenu", "&Tools");
+  b.Items(M, "ToolsMenu", {
+      {"ToolsCgiWizard", "&CGI Wizard...", "", H::ButtonWizardClick},
+      {"ToolsFieldPalette", "&Field Palette", "", H::FieldPaletteClick},
+      {"ToolsPodViewer", "&pod Viewer", "", H::PodViewerClick},
+      {"ToolsToggleTimer", "&Toggle Timer at Cursor ", "", H::ToggleTimerClick, G},
+      {"ToolsClearTimers", "C&lear Timers", "", H::ClearTimersClick},
+      {"ToolsExecuteAndTime", "&Execute and Time", "", H::ExecuteAndTimeClick},
+      {"ToolsOptions", "&Options...", "", H::OptionsClick, G},
+      {"ToolsEditorOptions", "Set E&ditor Options and Colors...", "", H::EditorOptionsClick},
+      {"ToolsToggleShowAll", "ToggleShowAll", "Ctrl+Alt+H", H::ToggleShowAllClick, false, false},
+      {"ToolsNextTab", "Next Tab", "Ctrl+Tab", H::NextTabClick, false, false},
+      {"ToolsPrevTab", "Prev Tab", "Shift+Ctrl+Tab", H::PrevTabClick, false, false},
+      {"ToolsClearOutput", "Clear O&utput Windows", "", H::ClearOutputClick, G},
   });
 
-  b.Menu(M, "", "Editorscripts1", "E&ditor-scripts");
-  b.Item(M, "Editorscripts1", "EditorScript1", "&Script Manager...", "", H::EditorScript1Click);
+  b.Menu(M, "", "EditorScriptsMenu", "E&ditor-scripts");
+  b.Item(M, "EditorScriptsMenu", "EditorScriptsManager", "&Script Manager...", "", H::ScriptManagerClick);
   for (int i = 1; i <= 15; ++i)
-    b.Item(M, "Editorscripts1", "s" + std::to_string(i), "", "", H::s1Click, i == 1, false, i - 1);
+    b.Item(M, "EditorScriptsMenu", "s" + std::to_string(i), "", "", H::EditorScriptItemClick, i == 1, false, i - 1);
 
-  b.Menu(M, "", "Help1", "&Help");
-  b.Items(M, "Help1", {
+  b.Menu(M, "", "HelpMenu", "&Help");
+  b.Items(M, "HelpMenu", {
       {"HelpContents", "&Help Topics...", "", H::HelpContentsClick},
       {"HelpSearch", "&Search for Help On...", "", H::HelpSearchClick},
-      {"GettingStartedManual1", "&Getting Started Manual", "", H::GettingStartedManual1Click},
-      {"FrequentlyAskedQuestions1", "&Frequently Asked Questions", "", H::FrequentlyAskedQuestions1Click},
-      {"KeyboadMap1", "&Keyboard Map", "", H::KeyboadMap1Click},
-      {"Tutorial1", "&Tutorial", "", H::Tutorial1Click},
-      {"PerlBuiltinFunctionReference1", "Perl &Built-in Function Reference...", "",
-       H::PerlBuiltinFunctionReference1Click, G},
-      {"PerlDocumentation1", "&Perl Documentation (Local)", "", H::PerlDocumentation1Click, G},
-      {"PerlDocumentationOnline1", "Perl &Documentation (Online)", "", H::PerlDocumentationOnline1Click},
-      {"PerlFAQsResourcesInformationOnline1", "Perl FAQs and &Resources (Online)", "",
-       H::PerlFAQsResourcesInformationOnline1Click, G},
+      {"HelpGettingStarted", "&Getting Started Manual", "", H::GettingStartedClick},
+      {"HelpFaq", "&Frequently Asked Questions", "", H::FaqClick},
+      {"HelpKeyboardMap", "&Keyboard Map", "", H::KeyboardMapClick},
+      {"HelpTutorial", "&Tutorial", "", H::TutorialClick},
+      {"HelpPerlFunctions", "Perl &Built-in Function Reference...", "",
+       H::PerlFunctionReferenceClick, G},
+      {"HelpPerlDocumentation", "&Perl Documentation (Local)", "", H::PerlDocumentationClick, G},
+      {"HelpPerlDocumentationOnline", "Perl &Documentation (Online)", "", H::PerlDocumentationOnlineClick},
+      {"HelpPerlResourcesOnline", "Perl FAQs and &Resources (Online)", "",
+       H::PerlResourcesOnlineClick, G},
       {"HelpAbout", "&About Quillmate...", "", H::HelpAboutClick, G},
-      {"CheckforUpdatesOnline1", "Check for &Updates (Online)", "", H::CheckforUpdatesOnline1Click},
+      {"HelpCheckForUpdates", "Check for &Updates (Online)", "", H::CheckForUpdatesClick},
   });
 
-  b.Menu(U, "", "PopupMenu1", "", H::PopupMenu1Popup);
-  b.Items(U, "PopupMenu1", {
-      {"ClosePage1", "C&lose Page", "", H::CloseScript1Click},
-      {"PerlFunctionHelp1", "Perl Function &Help", "F1", H::PerlFunctionHelp1Click},
-      {"ListFunctionsKeywords1", "List Perl Functions...", "Ctrl+L", H::ListFunctionsKeywords1Click},
-      {"SelectActiveScript2", "Select Act&ive Script...", "", H::SelectActiveScript1Click},
-      {"Cut1", "Cu&t", "", H::EditCutClick, G},
-      {"Copy1", "&Copy", "", H::EditCopyClick},
-      {"Paste1", "&Paste", "", H::EditPasteClick},
-      {"ToggleBreakpointatCursor2", "Toggle &Breakpoint at Cursor", "F5", H::ToggleBreakButtonClick, G},
-      {"SetConditionalBreakpoint2", "Set Co&nditional Breakpoint", "", H::SetConditionalBreakpoint1Click},
-      {"SetWatch2", "&Set Watch at Cursor", "Ctrl+F5", H::SetWatchClick},
-      {"ViewWatch2", "&View Watch List", "", H::ViewWatchClick},
-      {"ViewStandardVariableWatch2", "View St&andard Variable Watch", "", H::ViewStandardVariableWatch1Click},
-      {"EvaluateModify2", "&Evaluate/Modify...", "Ctrl+F7", H::EvalModClickClick},
-      {"RuntoCursor2", "&Run to Cursor", "F4", H::RuntoCursor1Click, G},
-      {"RunContinue2", "R&un/Continue", "F9", H::RunButtonClick},
-      {"SubroutineNavigator1", "Subroutine Navi&gator...", "Ctrl+U", H::SubroutineNavigator1Click, G},
-      {"FindSubroutineDefinition1", "&Find Subroutine Definition", "Ctrl+D", H::FindSubroutineDefinition1Click},
-      {"ReturntoSubroutineCall1", "Return t&o Subroutine Call", "Shift+Ctrl+D", H::ReturntoSubroutineCall1Click},
+  b.Menu(U, "", "EditorPopupMenu", "", H::EditorPopupMenuPopup);
+  b.Items(U, "EditorPopupMenu", {
+      {"PopupClosePage", "C&lose Page", "", H::CloseScriptClick},
+      {"PopupPerlFunctionHelp", "Perl Function &Help", "F1", H::PerlFunctionHelpClick},
+      {"PopupListFunctions", "List Perl Functions...", "Ctrl+L", H::ListFunctionsClick},
+      {"PopupSelectActiveScript", "Select Act&ive Script...", "", H::SelectActiveScriptClick},
+      {"PopupCut", "Cu&t", "", H::EditCutClick, G},
+      {"PopupCopy", "&Copy", "", H::EditCopyClick},
+      {"PopupPaste", "&Paste", "", H::EditPasteClick},
+      {"PopupToggleBreakpoint", "Toggle &Breakpoint at Cursor", "F5", H::ToggleBreakButtonClick, G},
+      {"PopupConditionalBreakpoint", "Set Co&nditional Breakpoint", "", H::ConditionalBreakpointClick},
+      {"PopupSetWatch", "&Set Watch at Cursor", "Ctrl+F5", H::SetWatchClick},
+      {"PopupViewWatch", "&View Watch List", "", H::ViewWatchClick},
+      {"PopupStandardVariableWatch", "View St&andard Variable Watch", "", H::StandardVariableWatchClick},
+      {"PopupEvaluateModify", "&Evaluate/Modify...", "Ctrl+F7", H::EvalModClickClick},
+      {"PopupRunToCursor", "&Run to Cursor", "F4", H::RunToCursorClick, G},
+      {"PopupRunContinue", "R&un/Continue", "F9", H::RunButtonClick},
+      {"PopupSubroutineNavigator", "Subroutine Navi&gator...", "Ctrl+U", H::SubroutineNavigatorClick, G},
+      {"PopupFindSubroutineDefinition", "&Find Subroutine Definition", "Ctrl+D", H::FindSubroutineDefinitionClick},
+      {"PopupReturnToSubroutineCall", "Return t&o Subroutine Call", "Shift+Ctrl+D", H::ReturnToSubroutineCallClick},
   });
-  b.Menu(U, "PopupMenu1", "ToggleBookmarkPop", "Toggle Boo&kmark", H::None, G);
+  b.Menu(U, "EditorPopupMenu", "ToggleBookmarkPop", "Toggle Boo&kmark", H::None, G);
   b.Bookmarks(U, "ToggleBookmarkPop", H::BookmarkTogClick);
-  b.Menu(U, "PopupMenu1", "GotoBookmarkPop", "Goto Book&mark");
+  b.Menu(U, "EditorPopupMenu", "GotoBookmarkPop", "Goto Book&mark");
   b.Bookmarks(U, "GotoBookmarkPop", H::BookmarkGotoClick);
-  b.Items(U, "PopupMenu1", {
-      {"ToggleTimeratCursor1", "Toggle Timer at Cursor", "", H::ToggleTimer1Click},
-      {"SetEditorOptionsandColors1", "Set E&ditor Options and Colors...", "", H::EditorColorsandSettings1Click, G},
+  b.Items(U, "EditorPopupMenu", {
+      {"PopupToggleTimer", "Toggle Timer at Cursor", "", H::ToggleTimerClick},
+      {"PopupEditorOptions", "Set E&ditor Options and Colors...", "", H::EditorOptionsClick, G},
   });
 
   b.Buttons({
-      {"SpeedButton8", "New Script", H::FileNewClick},
+      {"NewButton", "New Script", H::FileNewClick},
       {"OpenButton", "Open Script", H::FileOpenClick},
       {"SaveButton", "Save", H::FileSaveClick},
-      {"SpeedButton16", "Save All", H::Saveall1Click},
+      {"SaveAllButton", "Save All", H::SaveAllClick},
       {"CutButton", "Cut|", H::EditCutClick, G},
       {"CopyButton", "Copy|", H::EditCopyClick},
       {"PasteButton", "Paste|", H::EditPasteClick},
-      {"SpeedButtonFind", "Find", H::Find1Click, G},
-      {"SpeedButtonFindAgain", "Find Again", H::FindAgain1Click},
-      {"SpeedButtonReplace", "Replace", H::Replace1Click},
-      {"SpeedButtonRegEx", "Find/Replace Regular Expression", H::FindReplaceRegularExpression1Click},
-      {"SpeedButtonSubs", "Subroutine Navigator", H::BookmarkallSubroutines1Click},
-      {"SpeedButton14", "Block Outdent", H::SpeedButton14Click, G},
-      {"SpeedButton15", "Block Indent", H::SpeedButton15Click},
-      {"SpeedButton13", "Toggle Comment", H::SpeedButton13Click},
-      {"SpeedButtonModList", "Show Module List", H::ViewModuleList1Click, G},
+      {"SpeedButtonFind", "Find", H::FindClick, G},
+      {"SpeedButtonFindAgain", "Find Again", H::FindAgainClick},
+      {"SpeedButtonReplace", "Replace", H::ReplaceClick},
+      {"SpeedButtonRegEx", "Find/Replace Regular Expression", H::RegularExpressionClick},
+      {"SpeedButtonSubs", "Subroutine Navigator", H::NavigateSubroutinesClick},
+      {"OutdentButton", "Block Outdent", H::OutdentButtonClick, G},
+      {"IndentButton", "Block Indent", H::IndentButtonClick},
+      {"CommentButton", "Toggle Comment", H::CommentButtonClick},
+      {"SpeedButtonModList", "Show Module List", H::ViewModuleListClick, G},
       {"ButtonWizard", "CGI Wizard", H::ButtonWizardClick},
-      {"SpeedButtonIO", "Show Interactive I/O Window", H::ShowInteractiveIOWindow1Click},
+      {"SpeedButtonIO", "Show Interactive I/O Window", H::ShowIOWindowClick},
       {"RunButton", "Run/Continue", H::RunButtonClick, G},
       {"ButtonStep", "Step Into", H::ButtonStepClick},
-      {"SpeedButton10", "Step Over", H::SpeedButton10Click},
+      {"StepOverButton", "Step Over", H::StepOverClick},
       {"ButtonPause", "Pause", H::ButtonPauseClick},
       {"ButtonReset", "Stop/Reset", H::ButtonResetClick},
       {"ToggleBreakButton", "Toggle Breakpoint", H::ToggleBreakButtonClick},
-      {"SpeedButton6", "Quillmate Help", H::HelpContentsClick, G},
-      {"SpeedButtonFuncRef", "Perl Function Reference", H::PerlBuiltinFunctionReference1Click},
-      {"SpeedButtonPOD", "pod Viewer", H::PODViewer1Click},
-      {"SpeedButtonTime", "Execute and Time Specified Block", H::RunandTimeScript1Click},
+      {"HelpButton", "Quillmate Help", H::HelpContentsClick, G},
+      {"SpeedButtonFuncRef", "Perl Function Reference", H::PerlFunctionReferenceClick},
+      {"SpeedButtonPOD", "pod Viewer", H::PodViewerClick},
+      {"SpeedButtonTime", "Execute and Time Specified Block", H::ExecuteAndTimeClick},
       {"SpeedButtonExtEdit", "Load file in External Text Editor", H::SpeedButtonExtEditClick, false, false},
   });
   return b.rows;

@@ -22,35 +22,35 @@ enum class TCommandKind {
 enum class TCommandId : uint8_t {
   None,  // a menu that does nothing when it opens (an item or a button always has a handler)
   // File
-  FileMenuClick, FileNewClick, FileOpenClick, OpeninNewEditWindow1Click, NewModuleLibrary1Click,
-  OpenModuleLibrary1Click, FileSaveClick, FileSaveAsClick, Saveall1Click, CloseScript1Click, CloseAll1Click,
-  FilePrintClick, PrintSelection1Click, Recent1Click, Recent2Click, Recent3Click, Recent4Click, Recent5Click,
-  Recent6Click, ViewModuleList1Click, FileExitClick,
+  FileMenuClick, FileNewClick, FileOpenClick, OpenInEditWindowClick, NewModuleClick,
+  OpenModuleClick, FileSaveClick, FileSaveAsClick, SaveAllClick, CloseScriptClick, CloseAllClick,
+  FilePrintClick, PrintSelectionClick, Recent1Click, Recent2Click, Recent3Click, Recent4Click, Recent5Click,
+  Recent6Click, ViewModuleListClick, FileExitClick,
   // Edit
-  EditMenuClick, EditUndoClick, EditCutClick, EditCopyClick, EditPasteClick, EditDeleteClick, SelectAll1Click,
-  Find1Click, Replace1Click, FindAgain1Click, HighlightAllFound1Click, FindNxtWord1Click,
-  FindReplaceRegularExpression1Click, GotoLine1Click, BlockIndent1Click, BlockOutdent1Click, ToggleComment1Click,
-  BookmarkTogClick, BookmarkGotoClick, ClearallBookmarks1Click, BookmarkallSubroutines1Click,
+  EditMenuClick, EditUndoClick, EditCutClick, EditCopyClick, EditPasteClick, EditDeleteClick, SelectAllClick,
+  FindClick, ReplaceClick, FindAgainClick, HighlightAllFoundClick, FindNextWordClick,
+  RegularExpressionClick, GotoLineClick, BlockIndentClick, BlockOutdentClick, ToggleCommentClick,
+  BookmarkTogClick, BookmarkGotoClick, ClearBookmarksClick, NavigateSubroutinesClick,
   // Run/Debug
-  ToggleBreakButtonClick, SetConditionalBreakpoint1Click, ClearallBreakpoints1Click, SetWatchClick, ViewWatchClick,
-  ViewStandardVariableWatch1Click, EvalModClickClick, SelectActiveScript1Click, RunButtonClick, ButtonStepClick,
-  SpeedButton10Click, ButtonResetClick, RuntoCursor1Click, CheckSyntaxwithwFlag1Click, RunwithStrict1Click,
-  ShowInteractiveIOWindow1Click, SetArguments1Click, SetExecutionDirectory1Click,
+  ToggleBreakButtonClick, ConditionalBreakpointClick, ClearBreakpointsClick, SetWatchClick, ViewWatchClick,
+  StandardVariableWatchClick, EvalModClickClick, SelectActiveScriptClick, RunButtonClick, ButtonStepClick,
+  StepOverClick, ButtonResetClick, RunToCursorClick, CheckSyntaxClick, RunWithStrictClick,
+  ShowIOWindowClick, SetArgumentsClick, SetExecutionDirectoryClick,
   // Tools
-  ButtonWizardClick, FieldPalette1Click, PODViewer1Click, ToggleTimer1Click, ClearTimers1Click,
-  RunandTimeScript1Click, Options1Click, EditorColorsandSettings1Click, ToggleShowAll1Click, NextTab1Click,
-  PrevTab1Click, ClearOutputWindow1Click,
+  ButtonWizardClick, FieldPaletteClick, PodViewerClick, ToggleTimerClick, ClearTimersClick,
+  ExecuteAndTimeClick, OptionsClick, EditorOptionsClick, ToggleShowAllClick, NextTabClick,
+  PrevTabClick, ClearOutputClick,
   // Editor-scripts
-  EditorScript1Click, s1Click,
+  ScriptManagerClick, EditorScriptItemClick,
   // Help
-  HelpContentsClick, HelpSearchClick, GettingStartedManual1Click, FrequentlyAskedQuestions1Click, KeyboadMap1Click,
-  Tutorial1Click, PerlBuiltinFunctionReference1Click, PerlDocumentation1Click, PerlDocumentationOnline1Click,
-  PerlFAQsResourcesInformationOnline1Click, HelpAboutClick, CheckforUpdatesOnline1Click,
+  HelpContentsClick, HelpSearchClick, GettingStartedClick, FaqClick, KeyboardMapClick,
+  TutorialClick, PerlFunctionReferenceClick, PerlDocumentationClick, PerlDocumentationOnlineClick,
+  PerlResourcesOnlineClick, HelpAboutClick, CheckForUpdatesClick,
   // The editors' pop-up menu
-  PopupMenu1Popup, PerlFunctionHelp1Click, ListFunctionsKeywords1Click, SubroutineNavigator1Click,
-  FindSubroutineDefinition1Click, ReturntoSubroutineCall1Click,
+  EditorPopupMenuPopup, PerlFunctionHelpClick, ListFunctionsClick, SubroutineNavigatorClick,
+  FindSubroutineDefinitionClick, ReturnToSubroutineCallClick,
   // Tool-bar buttons of their own
-  SpeedButton14Click, SpeedButton15Click, SpeedButton13Click, ButtonPauseClick, SpeedButtonExtEditClick,
+  OutdentButtonClick, IndentButtonClick, CommentButtonClick, ButtonPauseClick, SpeedButtonExtEditClick,
   Count  // the number of ids; not a handler
 };
 

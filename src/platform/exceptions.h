@@ -66,7 +66,7 @@ QM_DECLARE_EXCEPTION(EConvertError, Exception);
 QM_DECLARE_EXCEPTION(EVizodiVidu, Exception);
 QM_DECLARE_EXCEPTION(EKeywords, EVizodiVidu);
 QM_DECLARE_EXCEPTION(EKeyControllerException, EVizodiVidu);
-QM_DECLARE_EXCEPTION(EAmbigiousKeyPair, EKeyControllerException);
+QM_DECLARE_EXCEPTION(EAmbiguousKeyPair, EKeyControllerException);
 QM_DECLARE_EXCEPTION(EFileSaveError, EVizodiVidu);
 QM_DECLARE_EXCEPTION(ESYM_COMP_ERROR, EVizodiVidu);
 QM_DECLARE_EXCEPTION(EVizodiViduParserError, Exception);

@@ -142,7 +142,7 @@ class TDebugSession {
 
   TDebugSession() : files_(dir_.file("debug")), control_(files_.Control()) {
     std::filesystem::create_directories(files_.Folder());
-    std::string module = ReadFileBytes(std::string(QM_SOURCE_DIR) + "/share/qm2.dll");
+    std::string module = ReadFileBytes(std::string(QM_SOURCE_DIR) + "/share/QM2DB.pm");
     size_t marker = module.find("<<>>");
     module.replace(marker, 4, files_.Folder());
     WriteFileBytes(files_.Module(), module);

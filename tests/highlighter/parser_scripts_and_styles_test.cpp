@@ -17,7 +17,7 @@ struct ParserFixture : ::testing::Test {
   TScriptedPrompter prompter;
   TVizodiViduParser parser;
   ParserFixture() {
-    parser.Name = "VizodiViduParser1";
+    parser.Name = "PerlHighlighter";
     parser.Registry = &registry;
     parser.Prompter = &prompter;
     parser.Settings().LanguageName = "PERL";
@@ -37,7 +37,7 @@ TEST_F(ParserFixture, RegistryInterfaceMustBeEnabled) {
       parser.StylesToRegistry();
       ADD_FAILURE();
     } catch (const EVizodiVidu& e) {
-      EXPECT_EQ(e.Message(), "Registry interface disabled in: VizodiViduParser1");
+      EXPECT_EQ(e.Message(), "Registry interface disabled in: PerlHighlighter");
     }
     EXPECT_THROW(parser.StylesFromRegistry(true), EVizodiVidu);
   }

@@ -108,13 +108,13 @@ void ExpectCommonSettings(TSM_Settings& s) {
   EXPECT_TRUE(s.Templates().Active);
 
   // The key map: the 48 commands by name and the default pairs.
-  TKeyboardActionContoller& keys = s.KeyMap();
+  TKeyboardActionController& keys = s.KeyMap();
   ASSERT_EQ(keys.Names.size(), 48u);
   for (int32_t code = 0; code < 48; ++code) {
     EXPECT_EQ(keys.Names[static_cast<size_t>(code)].second, code);
     EXPECT_EQ(keys.Names[static_cast<size_t>(code)].first, LoadStr(SCommandNames + code));
   }
-  auto pairs = [](const TKeyboardActionContoller& map) {
+  auto pairs = [](const TKeyboardActionController& map) {
     std::map<int32_t, std::pair<TShortCut, TShortCut>> out;
     for (const TKeyPair& p : map.Store.Walk()) out[p.Code] = {p.First, p.Second};
     return out;
@@ -124,7 +124,7 @@ void ExpectCommonSettings(TSM_Settings& s) {
 }
 
 // Where the Ctrl+Q pairs come in the key map's walk: before or after those of Ctrl+K.
-bool GotoPairsFirst(const TKeyboardActionContoller& keys) {
+bool GotoPairsFirst(const TKeyboardActionController& keys) {
   for (const TKeyPair& p : keys.Store.Walk()) {
     if (p.First == ShortCut('Q', ssCtrl)) return true;
     if (p.First == ShortCut('K', ssCtrl)) return false;

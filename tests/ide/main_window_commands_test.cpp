@@ -50,9 +50,9 @@ TEST(MainWindowCommands, EveryRowRunsAHandlerAndEveryHandlerHasARow) {
 }
 
 TEST(MainWindowCommands, CaptionsAndHintsAsShown) {
-  EXPECT_EQ(FindCommand(TCommandPlace::MainMenu, "CloseScript1")->caption, "&Close ");
-  EXPECT_EQ(FindCommand(TCommandPlace::MainMenu, "ToggleTimer1")->caption, "&Toggle Timer at Cursor ");
-  EXPECT_EQ(FindCommand(TCommandPlace::MainMenu, "RunwithStrict1")->caption, "Run wit&h \"Strict\"");
+  EXPECT_EQ(FindCommand(TCommandPlace::MainMenu, "FileClose")->caption, "&Close ");
+  EXPECT_EQ(FindCommand(TCommandPlace::MainMenu, "ToolsToggleTimer")->caption, "&Toggle Timer at Cursor ");
+  EXPECT_EQ(FindCommand(TCommandPlace::MainMenu, "RunWithStrict")->caption, "Run wit&h \"Strict\"");
   EXPECT_EQ(StripAccessKey("Sa&ve All"), "Save All");
   EXPECT_EQ(StripAccessKey("A && B"), "A & B");
   EXPECT_EQ(HintTooltip(FindCommand(TCommandPlace::SpeedBar, "CutButton")->caption), "Cut");

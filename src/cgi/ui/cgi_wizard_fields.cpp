@@ -23,13 +23,13 @@ constexpr std::string_view kRuleSuffix = " (v)";
 
 // ---- Reading the form ------------------------------------------------------------------------
 
-void TForm1::ParseHtmlForm(const std::string& path) {
+void TCgiWizardForm::ParseHtmlForm(const std::string& path) {
   Refresh();
   StoreComment();
   ForgetFields();
   ListBoxInputs->clear();
-  ListBoxInputs2->clear();
-  ComboBox1->clear();
+  ListBoxRecordFields->clear();
+  ComboField->clear();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   TFormParseResult result;
   std::string problem;
@@ -54,40 +54,40 @@ void TForm1::ParseHtmlForm(const std::string& path) {
   if (!result.leftOut.empty()) ShowMessage(LeftOutFieldsText(result));
 }
 
-void TForm1::FillFieldLists() {
+void TCgiWizardForm::FillFieldLists() {
   ListBoxInputs->clear();
-  ListBoxInputs2->clear();
-  ComboBox1->clear();
+  ListBoxRecordFields->clear();
+  ComboField->clear();
   const TFormFieldTable& t = *s_.fields;
   for (int i = 0; i < t.Count(); ++i) {
     const validate_rec& r = t.At(i);
     // As a parse lists them: every field of the form, hidden ones too; not the gone ones.
     if (r.type == ftGone) continue;
     ListBoxInputs->addItem(DecodeText(r.perlName));
-    ListBoxInputs2->addItem(DecodeText(r.perlName));
-    ComboBox1->addItem(DecodeText(RuleListEntry(r)));
+    ListBoxRecordFields->addItem(DecodeText(r.perlName));
+    ComboField->addItem(DecodeText(RuleListEntry(r)));
   }
-  ComboBox1->setCurrentIndex(-1);
+  ComboField->setCurrentIndex(-1);
 }
 
-void TForm1::ForgetFields() {
+void TCgiWizardForm::ForgetFields() {
   selectedField_.clear();
   selectedPosition_ = -1;
   commentField_.clear();
   EditComment->clear();
-  ComboBox1->setCurrentIndex(-1);
+  ComboField->setCurrentIndex(-1);
   ClearRulePage();
 }
 
 // ---- Comments ----------------------------------------------------------------------------------
 
-void TForm1::StoreComment() {
+void TCgiWizardForm::StoreComment() {
   if (commentField_.empty()) return;
   const int i = s_.fields->FindFormField(commentField_);
   if (i >= 0) s_.fields->At(i).comment = Text(EditComment);
 }
 
-void TForm1::ListBoxInputsClick() {
+void TCgiWizardForm::ListBoxInputsClick() {
   StoreComment();
   commentField_.clear();
   EditComment->clear();
@@ -102,7 +102,7 @@ void TForm1::ListBoxInputsClick() {
 
 // ---- The rule page -------------------------------------------------------------------------------
 
-TRulePage TForm1::RulePage() const {
+TRulePage TCgiWizardForm::RulePage() const {
   TRulePage p;
   p.kind = RadioNonBlank->isChecked() ? vkNonBlank
            : RadioEmail->isChecked()  ? vkEmail
@@ -120,7 +120,7 @@ TRulePage TForm1::RulePage() const {
   return p;
 }
 
-void TForm1::SetRulePage(const TRulePage& p) {
+void TCgiWizardForm::SetRulePage(const TRulePage& p) {
   QRadioButton* radio[] = {RadioNone, RadioNonBlank, RadioEmail, RadioNumber, RadioPW};
   radio[p.kind >= vkAnything && p.kind <= vkExact ? p.kind : vkAnything]->setChecked(true);
   SetText(EditMin, p.editMin);
@@ -133,19 +133,19 @@ void TForm1::SetRulePage(const TRulePage& p) {
   SetText(EditErrorMsg, p.errorMessage);
 }
 
-void TForm1::ClearRulePage() { SetRulePage(TRulePage{}); }
+void TCgiWizardForm::ClearRulePage() { SetRulePage(TRulePage{}); }
 
-void TForm1::ComboBox1Change() {
+void TCgiWizardForm::ComboFieldChange() {
   StorePageValues();
   ShowFieldRule();
 }
 
-void TForm1::ShowFieldRule() {
-  std::string name = EncodeText(ComboBox1->currentText());
+void TCgiWizardForm::ShowFieldRule() {
+  std::string name = EncodeText(ComboField->currentText());
   if (name.size() >= kRuleSuffix.size() && name.compare(name.size() - kRuleSuffix.size(), kRuleSuffix.size(), kRuleSuffix) == 0)
     name.resize(name.size() - kRuleSuffix.size());
   selectedField_ = name;
-  selectedPosition_ = ComboBox1->currentIndex();
+  selectedPosition_ = ComboField->currentIndex();
   if (name.empty()) return;
   const int i = s_.fields->FindFormField(name);
   if (i < 0) return;
@@ -154,55 +154,55 @@ void TForm1::ShowFieldRule() {
   SetRulePage(page);
 }
 
-void TForm1::StorePageValues() {
+void TCgiWizardForm::StorePageValues() {
   if (selectedField_.empty()) return;
   const int i = s_.fields->FindFormField(selectedField_);
   if (i < 0) return;
   validate_rec& r = s_.fields->At(i);
   ::StorePageValues(RulePage(), r);
-  if (selectedPosition_ >= 0 && selectedPosition_ < ComboBox1->count())
-    ComboBox1->setItemText(selectedPosition_, DecodeText(RuleListEntry(r)));
+  if (selectedPosition_ >= 0 && selectedPosition_ < ComboField->count())
+    ComboField->setItemText(selectedPosition_, DecodeText(RuleListEntry(r)));
 }
 
-void TForm1::DefaultErrorMessage(const char* format) {
+void TCgiWizardForm::DefaultErrorMessage(const char* format) {
   if (!EditErrorMsg->text().isEmpty()) return;
   const std::string field = selectedField_.empty() ? std::string() : selectedField_.substr(1);
   SetText(EditErrorMsg, Format(format, field));
 }
 
-void TForm1::RadioNoneClick() { EditErrorMsg->clear(); }
-void TForm1::RadioNonBlankClick() { DefaultErrorMessage("Field '%s' must be filled in."); }
-void TForm1::RadioEmailClick() { DefaultErrorMessage("Please enter a valid email address"); }
-void TForm1::RadioNumberClick() { DefaultErrorMessage("The value in field '%s' is not valid"); }
-void TForm1::RadioPWClick() { DefaultErrorMessage("The password you entered is not valid."); }
+void TCgiWizardForm::RadioNoneClick() { EditErrorMsg->clear(); }
+void TCgiWizardForm::RadioNonBlankClick() { DefaultErrorMessage("Field '%s' must be filled in."); }
+void TCgiWizardForm::RadioEmailClick() { DefaultErrorMessage("Please enter a valid email address"); }
+void TCgiWizardForm::RadioNumberClick() { DefaultErrorMessage("The value in field '%s' is not valid"); }
+void TCgiWizardForm::RadioPWClick() { DefaultErrorMessage("The password you entered is not valid."); }
 
-void TForm1::CheckLengthClick() {
+void TCgiWizardForm::CheckLengthClick() {
   if (CheckLength->isChecked()) DefaultErrorMessage("The value you entered in field '%s'is not valid.");
 }
 
 // ---- The log record --------------------------------------------------------------------------------
 
-void TForm1::AppendToRecord(const std::string& item) {
+void TCgiWizardForm::AppendToRecord(const std::string& item) {
   SetText(EditRecordFormat, AppendRecordItem(Text(EditRecordFormat), RadioTab->isChecked(), item));
 }
 
-void TForm1::Button1Click() {
-  const int n = ListBoxInputs2->count();
+void TCgiWizardForm::ButtonAddFieldClick() {
+  const int n = ListBoxRecordFields->count();
   if (n == 0) return;
-  int row = ListBoxInputs2->currentRow();
+  int row = ListBoxRecordFields->currentRow();
   if (row < 0) {
     row = 0;
-    ListBoxInputs2->setCurrentRow(row);
+    ListBoxRecordFields->setCurrentRow(row);
   }
-  AppendToRecord(EncodeText(ListBoxInputs2->item(row)->text()));
-  ListBoxInputs2->setCurrentRow((row + 1) % n);
+  AppendToRecord(EncodeText(ListBoxRecordFields->item(row)->text()));
+  ListBoxRecordFields->setCurrentRow((row + 1) % n);
 }
 
-void TForm1::Button3Click() {
-  const int n = ListBoxInputs2->count();
+void TCgiWizardForm::ButtonAddAllClick() {
+  const int n = ListBoxRecordFields->count();
   if (n == 0) return;
-  ListBoxInputs2->setCurrentRow(0);
-  for (int i = 0; i < n; ++i) Button1Click();
+  ListBoxRecordFields->setCurrentRow(0);
+  for (int i = 0; i < n; ++i) ButtonAddFieldClick();
 }
 
-void TForm1::Button5Click() { AppendToRecord("$datetime"); }
+void TCgiWizardForm::ButtonAddDateTimeClick() { AppendToRecord("$datetime"); }

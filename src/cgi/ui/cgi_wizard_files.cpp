@@ -12,27 +12,27 @@
 #include "platform/prompter.h"
 #include "platform/ui/qt_launcher.h"
 
-void TForm1::ShowMessage(const std::string& text) {
+void TCgiWizardForm::ShowMessage(const std::string& text) {
   TMessageBoxRequest request;
   request.Caption = "Quillmate";
   request.Text = text;
   s_.prompter->MessageBox(request);
 }
 
-std::string TForm1::ScriptFolder() const {
+std::string TCgiWizardForm::ScriptFolder() const {
   if (!s_.project->mainScriptPath.empty()) return ExtractFilePath(s_.project->mainScriptPath);
   const std::string defdir = s_.owner.settings().defdir;
   return !defdir.empty() ? defdir : s_.owner.installFolder;
 }
 
-std::string TForm1::ChooseHtmlFile() const {
+std::string TCgiWizardForm::ChooseHtmlFile() const {
   TFileDialogRequest request;
   request.InitialDir = ScriptFolder();
   request.Filter = "HTML Files (*.htm;*.html)|*.htm;*.html";
   return s_.prompter->OpenFile(request).value_or(std::string());
 }
 
-void TForm1::ButtonSelectFormClick() {
+void TCgiWizardForm::ButtonSelectFormClick() {
   Refresh();
   const std::string path = ChooseHtmlFile();
   if (path.empty()) return;
@@ -40,26 +40,26 @@ void TForm1::ButtonSelectFormClick() {
   ParseHtmlForm(path);
 }
 
-void TForm1::ButtonErrorHTMLClick() {
+void TCgiWizardForm::ButtonErrorHTMLClick() {
   const std::string path = ChooseHtmlFile();
   if (!path.empty()) SetPath(ErrorHTMLEdit, path);
 }
 
-void TForm1::ButtonHTMLOuputClick() {
+void TCgiWizardForm::ButtonHtmlOutputClick() {
   const std::string path = ChooseHtmlFile();
   if (!path.empty()) SetPath(EditHTMLOutput, path);
 }
 
-void TForm1::ViewFile(const QLineEdit* edit) {
+void TCgiWizardForm::ViewFile(const QLineEdit* edit) {
   const std::string path = PathOf(edit);
   if (path.empty()) return;
-  QPointer<TForm1> self(this);
+  QPointer<TCgiWizardForm> self(this);
   OpenInBrowser(*s_.launcher, s_.owner.installFolder, path, [self](const std::string& message) {
     if (self) self->ShowMessage(message);
   });
 }
 
-void TForm1::EditFile(const QLineEdit* edit) {
+void TCgiWizardForm::EditFile(const QLineEdit* edit) {
   const std::string path = PathOf(edit);
   if (path.empty()) return;
   // The setting is a program with its own arguments; the file is one more argument. By
@@ -83,9 +83,9 @@ void TForm1::EditFile(const QLineEdit* edit) {
   if (!s_.launcher->StartDetached(program, args)) ShowMessage("Cannot start the text editor " + program + ".");
 }
 
-void TForm1::ButtonViewFormClick() { ViewFile(FormEdit); }
-void TForm1::ButtonErrorViewClick() { ViewFile(ErrorHTMLEdit); }
-void TForm1::ButtonViewOutputClick() { ViewFile(EditHTMLOutput); }
-void TForm1::Button2Click() { EditFile(FormEdit); }
-void TForm1::ButtonErrorEditClick() { EditFile(ErrorHTMLEdit); }
-void TForm1::Button4Click() { EditFile(EditHTMLOutput); }
+void TCgiWizardForm::ButtonViewFormClick() { ViewFile(FormEdit); }
+void TCgiWizardForm::ButtonErrorViewClick() { ViewFile(ErrorHTMLEdit); }
+void TCgiWizardForm::ButtonViewOutputClick() { ViewFile(EditHTMLOutput); }
+void TCgiWizardForm::ButtonEditFormClick() { EditFile(FormEdit); }
+void TCgiWizardForm::ButtonErrorEditClick() { EditFile(ErrorHTMLEdit); }
+void TCgiWizardForm::ButtonEditHtmlClick() { EditFile(EditHTMLOutput); }

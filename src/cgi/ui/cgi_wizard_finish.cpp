@@ -16,7 +16,7 @@
 #include "platform/prompter.h"
 #include "platform/ui/text_codec.h"
 
-void TForm1::ButtonFinishClick() {
+void TCgiWizardForm::ButtonFinishClick() {
   Refresh();
   StorePageValues();
   if (ListBoxInputs->currentItem()) StoreComment();

@@ -39,16 +39,16 @@ QLineEdit* NewEdit(const char* text, int maxLength, QWidget* parent) {
 }
 }  // namespace
 
-TForm1::TForm1(TCgiWizardServices services, QWidget* parent) : QDialog(parent), s_(services) {
+TCgiWizardForm::TCgiWizardForm(TCgiWizardServices services, QWidget* parent) : QDialog(parent), s_(services) {
   setWindowTitle("Quillmate CGI Wizard");
   setModal(true);
   setSizeGripEnabled(false);
-  PageControl1 = new QTabWidget(this);
-  BuildPage1();
-  BuildPage2();
-  BuildPage3();
-  BuildPage4();
-  BuildPage5();
+  Pages = new QTabWidget(this);
+  BuildReadFormPage();
+  BuildValidatePage();
+  BuildTextFilePage();
+  BuildEmailPage();
+  BuildHtmlPage();
   BuildBottom();
   mailForm_ = new TFormEmail(*s_.fields, *s_.mails, *s_.prompter, *s_.help, this);
 
@@ -61,39 +61,39 @@ TForm1::TForm1(TCgiWizardServices services, QWidget* parent) : QDialog(parent), 
   buttons->addWidget(ButtonFinish);
   buttons->addWidget(ButtonCancel);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(PageControl1, 1);
+  layout->addWidget(Pages, 1);
   layout->addLayout(buttons);
 
-  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { PageShown(index); });
+  connect(Pages, &QTabWidget::currentChanged, this, [this](int index) { PageShown(index); });
   // Constructor: no selected field, page 1 shown.
   selectedField_.clear();
-  PageControl1->setCurrentIndex(0);
+  Pages->setCurrentIndex(0);
   PageShown(0);
   seenGeneration_ = s_.fields->Generation();
   ShowMailPage();
 }
 
-TForm1::~TForm1() {
+TCgiWizardForm::~TCgiWizardForm() {
   // The tables may be gone already: no handler runs while the controls go.
   for (QWidget* w : findChildren<QWidget*>()) w->disconnect(this);
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void TCgiWizardForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CentreOnScreen(*this);
 }
 
 // ---- Pages ---------------------------------------------------------------------------------
 
-void TForm1::BuildPage1() {
-  TabSheet1 = new QWidget;
-  PageControl1->addTab(TabSheet1, "1. Read Form Data");
-  ButtonSelectForm = NewButton("&Select >>", TabSheet1);
-  FormEdit = NewEdit("", 0, TabSheet1);
+void TCgiWizardForm::BuildReadFormPage() {
+  ReadFormPage = new QWidget;
+  Pages->addTab(ReadFormPage, "1. Read Form Data");
+  ButtonSelectForm = NewButton("&Select >>", ReadFormPage);
+  FormEdit = NewEdit("", 0, ReadFormPage);
   FormEdit->setReadOnly(true);
-  ButtonViewForm = NewButton("&View", TabSheet1);
-  Button2 = NewButton("&Edit", TabSheet1);
-  RadioGroupParse = new QGroupBox("Input Parse Method", TabSheet1);
+  ButtonViewForm = NewButton("&View", ReadFormPage);
+  ButtonEditForm = NewButton("&Edit", ReadFormPage);
+  RadioGroupParse = new QGroupBox("Input Parse Method", ReadFormPage);
   parseGroup_ = new QButtonGroup(this);
   auto* parseLayout = new QHBoxLayout(RadioGroupParse);
   const char* items[] = {"St&andard", "c&gi-lib.pl", "CGI.&pm"};
@@ -104,59 +104,59 @@ void TForm1::BuildPage1() {
   }
   parseLayout->addStretch(1);
   SetParseMethod(0);
-  ListBoxInputs = new QListWidget(TabSheet1);
-  EditComment = NewEdit("", kCommentMax, TabSheet1);
+  ListBoxInputs = new QListWidget(ReadFormPage);
+  EditComment = NewEdit("", kCommentMax, ReadFormPage);
 
   auto* formRow = new QHBoxLayout;
   formRow->addWidget(ButtonSelectForm);
   formRow->addWidget(FormEdit, 1);
   formRow->addWidget(ButtonViewForm);
-  formRow->addWidget(Button2);
-  auto* l = new QVBoxLayout(TabSheet1);
-  l->addWidget(new QLabel("HTML form:", TabSheet1));
+  formRow->addWidget(ButtonEditForm);
+  auto* l = new QVBoxLayout(ReadFormPage);
+  l->addWidget(new QLabel("HTML form:", ReadFormPage));
   l->addLayout(formRow);
   l->addWidget(RadioGroupParse);
-  l->addWidget(new QLabel("Fields in the form:", TabSheet1));
+  l->addWidget(new QLabel("Fields in the form:", ReadFormPage));
   l->addWidget(ListBoxInputs, 1);
-  l->addWidget(new QLabel("Optional Description/Comment for selected field", TabSheet1));
+  l->addWidget(new QLabel("Optional Description/Comment for selected field", ReadFormPage));
   l->addWidget(EditComment);
 
   connect(ButtonSelectForm, &QPushButton::clicked, this, [this] { ButtonSelectFormClick(); });
   connect(ButtonViewForm, &QPushButton::clicked, this, [this] { ButtonViewFormClick(); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(ButtonEditForm, &QPushButton::clicked, this, [this] { ButtonEditFormClick(); });
   connect(ListBoxInputs, &QListWidget::currentRowChanged, this, [this] { ListBoxInputsClick(); });
 }
 
-void TForm1::BuildPage2() {
-  TabSheet2 = new QWidget;
-  PageControl1->addTab(TabSheet2, "2. Validate Inputs");
-  ComboBox1 = new QComboBox(TabSheet2);
-  ComboBox1->setMinimumContentsLength(24);
-  RadioNone = new QRadioButton("&Anything (No Validation)", TabSheet2);
-  RadioNonBlank = new QRadioButton("&Non-blank", TabSheet2);
-  RadioEmail = new QRadioButton("in &E-mail address format", TabSheet2);
-  RadioNumber = new QRadioButton("A n&umber:", TabSheet2);
-  RadioPW = new QRadioButton("E&xactly equal to:", TabSheet2);
+void TCgiWizardForm::BuildValidatePage() {
+  ValidatePage = new QWidget;
+  Pages->addTab(ValidatePage, "2. Validate Inputs");
+  ComboField = new QComboBox(ValidatePage);
+  ComboField->setMinimumContentsLength(24);
+  RadioNone = new QRadioButton("&Anything (No Validation)", ValidatePage);
+  RadioNonBlank = new QRadioButton("&Non-blank", ValidatePage);
+  RadioEmail = new QRadioButton("in &E-mail address format", ValidatePage);
+  RadioNumber = new QRadioButton("A n&umber:", ValidatePage);
+  RadioPW = new QRadioButton("E&xactly equal to:", ValidatePage);
   RadioNone->setChecked(true);
-  EditMin = NewEdit("0", static_cast<int>(kMaxBoundChars), TabSheet2);
-  EditMax = NewEdit("", static_cast<int>(kMaxBoundChars), TabSheet2);
-  EditPW = NewEdit("", static_cast<int>(kMaxBoundChars), TabSheet2);
-  CheckLength = new QCheckBox("&Require that the value entered have at least", TabSheet2);
-  EditLength = NewEdit("5", 9, TabSheet2);
-  EditMaxLength = NewEdit("5", 9, TabSheet2);
+  EditMin = NewEdit("0", static_cast<int>(kMaxBoundChars), ValidatePage);
+  EditMax = NewEdit("", static_cast<int>(kMaxBoundChars), ValidatePage);
+  EditPW = NewEdit("", static_cast<int>(kMaxBoundChars), ValidatePage);
+  CheckLength = new QCheckBox("&Require that the value entered have at least", ValidatePage);
+  EditLength = NewEdit("5", 9, ValidatePage);
+  EditMaxLength = NewEdit("5", 9, ValidatePage);
   for (QLineEdit* e : {EditLength, EditMaxLength}) e->setMaximumWidth(60);
-  CheckBoxBlankOK = new QCheckBox("Field may be left &blank", TabSheet2);
-  EditErrorMsg = NewEdit("", static_cast<int>(kMaxErrorMessageChars), TabSheet2);
-  ErrorHTMLEdit = NewEdit("", 0, TabSheet2);
-  ButtonErrorHTML = NewButton("&Select >>", TabSheet2);
-  ButtonErrorView = NewButton("&View", TabSheet2);
-  ButtonErrorEdit = NewButton("E&dit", TabSheet2);
+  CheckBoxBlankOK = new QCheckBox("Field may be left &blank", ValidatePage);
+  EditErrorMsg = NewEdit("", static_cast<int>(kMaxErrorMessageChars), ValidatePage);
+  ErrorHTMLEdit = NewEdit("", 0, ValidatePage);
+  ButtonErrorHTML = NewButton("&Select >>", ValidatePage);
+  ButtonErrorView = NewButton("&View", ValidatePage);
+  ButtonErrorEdit = NewButton("E&dit", ValidatePage);
   setTabOrder(ButtonErrorHTML, ErrorHTMLEdit);  // the row reads: Select, the file, View, Edit
 
   auto* fieldRow = new QHBoxLayout;
-  fieldRow->addWidget(new QLabel("Field:", TabSheet2));
-  fieldRow->addWidget(ComboBox1, 1);
-  auto* rule = new QGroupBox("The value entered must be", TabSheet2);
+  fieldRow->addWidget(new QLabel("Field:", ValidatePage));
+  fieldRow->addWidget(ComboField, 1);
+  auto* rule = new QGroupBox("The value entered must be", ValidatePage);
   auto* g = new QGridLayout(rule);
   g->addWidget(RadioNone, 0, 0, 1, 5);
   g->addWidget(RadioNonBlank, 1, 0, 1, 5);
@@ -173,27 +173,27 @@ void TForm1::BuildPage2() {
   auto* lengthRow = new QHBoxLayout;
   lengthRow->addWidget(CheckLength);
   lengthRow->addWidget(EditLength);
-  lengthRow->addWidget(new QLabel("and at most", TabSheet2));
+  lengthRow->addWidget(new QLabel("and at most", ValidatePage));
   lengthRow->addWidget(EditMaxLength);
-  lengthRow->addWidget(new QLabel("characters", TabSheet2));
+  lengthRow->addWidget(new QLabel("characters", ValidatePage));
   lengthRow->addStretch(1);
   auto* errorRow = new QHBoxLayout;
   errorRow->addWidget(ButtonErrorHTML);
   errorRow->addWidget(ErrorHTMLEdit, 1);
   errorRow->addWidget(ButtonErrorView);
   errorRow->addWidget(ButtonErrorEdit);
-  auto* l = new QVBoxLayout(TabSheet2);
+  auto* l = new QVBoxLayout(ValidatePage);
   l->addLayout(fieldRow);
   l->addWidget(rule);
   l->addLayout(lengthRow);
   l->addWidget(CheckBoxBlankOK);
-  l->addWidget(new QLabel("Error message:", TabSheet2));
+  l->addWidget(new QLabel("Error message:", ValidatePage));
   l->addWidget(EditErrorMsg);
   l->addStretch(1);
-  l->addWidget(new QLabel("Error page template (the messages go where it says [$message]):", TabSheet2));
+  l->addWidget(new QLabel("Error page template (the messages go where it says [$message]):", ValidatePage));
   l->addLayout(errorRow);
 
-  connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+  connect(ComboField, &QComboBox::activated, this, [this] { ComboFieldChange(); });
   connect(RadioNone, &QRadioButton::clicked, this, [this] { RadioNoneClick(); });
   connect(RadioNonBlank, &QRadioButton::clicked, this, [this] { RadioNonBlankClick(); });
   connect(RadioEmail, &QRadioButton::clicked, this, [this] { RadioEmailClick(); });
@@ -205,16 +205,16 @@ void TForm1::BuildPage2() {
   connect(ButtonErrorEdit, &QPushButton::clicked, this, [this] { ButtonErrorEditClick(); });
 }
 
-void TForm1::BuildPage3() {
-  TabSheet5 = new QWidget;
-  PageControl1->addTab(TabSheet5, "3. Write Data to Text File");
-  CheckWriteLog = new QCheckBox("Write data to a text file", TabSheet5);
-  EditLogFile = NewEdit("log.txt", 0, TabSheet5);
-  CheckReplaceNewLines = new QCheckBox("Replace line breaks in TextArea data with:", TabSheet5);
+void TCgiWizardForm::BuildTextFilePage() {
+  TextFilePage = new QWidget;
+  Pages->addTab(TextFilePage, "3. Write Data to Text File");
+  CheckWriteLog = new QCheckBox("Write data to a text file", TextFilePage);
+  EditLogFile = NewEdit("log.txt", 0, TextFilePage);
+  CheckReplaceNewLines = new QCheckBox("Replace line breaks in TextArea data with:", TextFilePage);
   CheckReplaceNewLines->setChecked(true);
-  EditNewLineChar = NewEdit("  ", 9, TabSheet5);
+  EditNewLineChar = NewEdit("  ", 9, TextFilePage);
   EditNewLineChar->setMaximumWidth(80);
-  auto* delimiter = new QGroupBox("Field delimiter", TabSheet5);
+  auto* delimiter = new QGroupBox("Field delimiter", TextFilePage);
   RadioTab = new QRadioButton("Tab", delimiter);
   RadioComma = new QRadioButton("Comma", delimiter);
   RadioTab->setChecked(true);
@@ -222,51 +222,51 @@ void TForm1::BuildPage3() {
   dl->addWidget(RadioTab);
   dl->addWidget(RadioComma);
   dl->addStretch(1);
-  EditRecordFormat = NewEdit("", kRecordFormatMax, TabSheet5);
-  ListBoxInputs2 = new QListWidget(TabSheet5);
-  Button1 = NewButton("Add Field to Record", TabSheet5);
-  Button3 = NewButton("Add All", TabSheet5);
-  Button5 = NewButton("Add Date/Time", TabSheet5);
+  EditRecordFormat = NewEdit("", kRecordFormatMax, TextFilePage);
+  ListBoxRecordFields = new QListWidget(TextFilePage);
+  ButtonAddField = NewButton("Add Field to Record", TextFilePage);
+  ButtonAddAll = NewButton("Add All", TextFilePage);
+  ButtonAddDateTime = NewButton("Add Date/Time", TextFilePage);
 
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(CheckWriteLog);
-  fileRow->addWidget(new QLabel("File name:", TabSheet5));
+  fileRow->addWidget(new QLabel("File name:", TextFilePage));
   fileRow->addWidget(EditLogFile, 1);
   auto* nlRow = new QHBoxLayout;
   nlRow->addWidget(CheckReplaceNewLines);
   nlRow->addWidget(EditNewLineChar);
   nlRow->addStretch(1);
   auto* side = new QVBoxLayout;
-  side->addWidget(Button1);
-  side->addWidget(Button3);
-  side->addWidget(Button5);
+  side->addWidget(ButtonAddField);
+  side->addWidget(ButtonAddAll);
+  side->addWidget(ButtonAddDateTime);
   side->addStretch(1);
   auto* listRow = new QHBoxLayout;
-  listRow->addWidget(ListBoxInputs2, 1);
+  listRow->addWidget(ListBoxRecordFields, 1);
   listRow->addLayout(side);
-  auto* l = new QVBoxLayout(TabSheet5);
+  auto* l = new QVBoxLayout(TextFilePage);
   l->addLayout(fileRow);
   l->addLayout(nlRow);
   l->addWidget(delimiter);
-  l->addWidget(new QLabel("Record format:", TabSheet5));
+  l->addWidget(new QLabel("Record format:", TextFilePage));
   l->addWidget(EditRecordFormat);
   l->addLayout(listRow, 1);
 
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-  connect(ListBoxInputs2, &QListWidget::itemDoubleClicked, this, [this] { Button1Click(); });
-  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-  connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+  connect(ButtonAddField, &QPushButton::clicked, this, [this] { ButtonAddFieldClick(); });
+  connect(ListBoxRecordFields, &QListWidget::itemDoubleClicked, this, [this] { ButtonAddFieldClick(); });
+  connect(ButtonAddAll, &QPushButton::clicked, this, [this] { ButtonAddAllClick(); });
+  connect(ButtonAddDateTime, &QPushButton::clicked, this, [this] { ButtonAddDateTimeClick(); });
 }
 
-void TForm1::BuildPage4() {
-  TabSheet3 = new QWidget;
-  PageControl1->addTab(TabSheet3, "4. Send Email");
-  auto* g = new QGridLayout(TabSheet3);
+void TCgiWizardForm::BuildEmailPage() {
+  EmailPage = new QWidget;
+  Pages->addTab(EmailPage, "4. Send Email");
+  auto* g = new QGridLayout(EmailPage);
   for (int i = 0; i < kMails; ++i) {
     const int n = i + 1;
-    ButtonMail[i] = NewButton(("Message #&" + std::to_string(n)).c_str(), TabSheet3);
-    CheckBoxMail[i] = new QCheckBox(TabSheet3);
-    LabelMail[i] = new QLabel(TabSheet3);
+    ButtonMail[i] = NewButton(("Message #&" + std::to_string(n)).c_str(), EmailPage);
+    CheckBoxMail[i] = new QCheckBox(EmailPage);
+    LabelMail[i] = new QLabel(EmailPage);
     LabelMail[i]->setTextFormat(Qt::PlainText);
     LabelMail[i]->setMinimumWidth(320);
     g->addWidget(ButtonMail[i], i, 0);
@@ -279,35 +279,35 @@ void TForm1::BuildPage4() {
   g->setRowStretch(kMails, 1);
 }
 
-void TForm1::BuildPage5() {
-  TabSheet4 = new QWidget;
-  PageControl1->addTab(TabSheet4, "5. Display HTML");
+void TCgiWizardForm::BuildHtmlPage() {
+  HtmlPage = new QWidget;
+  Pages->addTab(HtmlPage, "5. Display HTML");
   RadioDynamic = new QRadioButton(
       "&Generate page dynamically. This option allows you to easily customize the output based on the "
       "user's inputs.",
-      TabSheet4);
+      HtmlPage);
   RadioDynamic->setChecked(true);
-  RadioRedirect = new QRadioButton("&Redirect the user to an existing webpage.", TabSheet4);
-  EditRedirect = NewEdit("http://", 0, TabSheet4);
-  EditHTMLOutput = NewEdit("", 0, TabSheet4);
-  ButtonHTMLOuput = NewButton("&Select >>", TabSheet4);
-  ButtonViewOutput = NewButton("&View", TabSheet4);
-  Button4 = NewButton("&Edit", TabSheet4);
+  RadioRedirect = new QRadioButton("&Redirect the user to an existing webpage.", HtmlPage);
+  EditRedirect = NewEdit("http://", 0, HtmlPage);
+  EditHTMLOutput = NewEdit("", 0, HtmlPage);
+  ButtonHtmlOutput = NewButton("&Select >>", HtmlPage);
+  ButtonViewOutput = NewButton("&View", HtmlPage);
+  ButtonEditHtml = NewButton("&Edit", HtmlPage);
   // Tab goes as the page reads: each choice, then what belongs to it.
-  SetTabOrder({RadioDynamic, ButtonHTMLOuput, EditHTMLOutput, ButtonViewOutput, Button4, RadioRedirect, EditRedirect});
+  SetTabOrder({RadioDynamic, ButtonHtmlOutput, EditHTMLOutput, ButtonViewOutput, ButtonEditHtml, RadioRedirect, EditRedirect});
 
   auto* templateRow = new QHBoxLayout;
   templateRow->addSpacing(20);
-  templateRow->addWidget(ButtonHTMLOuput);
+  templateRow->addWidget(ButtonHtmlOutput);
   templateRow->addWidget(EditHTMLOutput, 1);
   templateRow->addWidget(ButtonViewOutput);
-  templateRow->addWidget(Button4);
+  templateRow->addWidget(ButtonEditHtml);
   auto* redirectRow = new QHBoxLayout;
   redirectRow->addSpacing(20);
   redirectRow->addWidget(EditRedirect, 1);
-  auto* l = new QVBoxLayout(TabSheet4);
+  auto* l = new QVBoxLayout(HtmlPage);
   l->addWidget(RadioDynamic);
-  auto* templateLabel = new QLabel("HTML page template:", TabSheet4);
+  auto* templateLabel = new QLabel("HTML page template:", HtmlPage);
   templateLabel->setContentsMargins(20, 0, 0, 0);
   l->addWidget(templateLabel);
   l->addLayout(templateRow);
@@ -316,12 +316,12 @@ void TForm1::BuildPage5() {
   l->addLayout(redirectRow);
   l->addStretch(1);
 
-  connect(ButtonHTMLOuput, &QPushButton::clicked, this, [this] { ButtonHTMLOuputClick(); });
+  connect(ButtonHtmlOutput, &QPushButton::clicked, this, [this] { ButtonHtmlOutputClick(); });
   connect(ButtonViewOutput, &QPushButton::clicked, this, [this] { ButtonViewOutputClick(); });
-  connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+  connect(ButtonEditHtml, &QPushButton::clicked, this, [this] { ButtonEditHtmlClick(); });
 }
 
-void TForm1::BuildBottom() {
+void TCgiWizardForm::BuildBottom() {
   ButtonFinish = NewButton("&Finish", this);
   ButtonNext = NewButton("Nex&t >", this);
   ButtonPrev = NewButton("< Bac&k", this);
@@ -338,31 +338,31 @@ void TForm1::BuildBottom() {
 
 // ---- Page changes and help -------------------------------------------------------------------
 
-void TForm1::PageShown(int index) {
+void TCgiWizardForm::PageShown(int index) {
   // Leaving the rule page stores it, whichever way the page is left.
   if (shownPage_ == 1 && index != 1) StorePageValues();
   shownPage_ = index;
   ButtonPrev->setEnabled(index > 0);
-  ButtonNext->setEnabled(index < PageControl1->count() - 1);
+  ButtonNext->setEnabled(index < Pages->count() - 1);
 }
 
-int TForm1::HelpContext() const { return kPageHelp[PageControl1->currentIndex()]; }
+int TCgiWizardForm::HelpContext() const { return kPageHelp[Pages->currentIndex()]; }
 
-void TForm1::ButtonNextClick() {
-  const int i = PageControl1->currentIndex();
-  if (i < PageControl1->count() - 1) PageControl1->setCurrentIndex(i + 1);
+void TCgiWizardForm::ButtonNextClick() {
+  const int i = Pages->currentIndex();
+  if (i < Pages->count() - 1) Pages->setCurrentIndex(i + 1);
 }
 
-void TForm1::ButtonPrevClick() {
-  const int i = PageControl1->currentIndex();
-  if (i > 0) PageControl1->setCurrentIndex(i - 1);
+void TCgiWizardForm::ButtonPrevClick() {
+  const int i = Pages->currentIndex();
+  if (i > 0) Pages->setCurrentIndex(i - 1);
 }
 
-void TForm1::ButtonHelpClick() { s_.help->ShowContext(HelpContext()); }
+void TCgiWizardForm::ButtonHelpClick() { s_.help->ShowContext(HelpContext()); }
 
-void TForm1::done(int result) {
+void TCgiWizardForm::done(int result) {
   // What the pages show stays in the tables and the project, whichever way the window closes.
-  if (PageControl1->currentIndex() == 1) StorePageValues();
+  if (Pages->currentIndex() == 1) StorePageValues();
   StoreComment();
   SaveProject();
   QDialog::done(result);

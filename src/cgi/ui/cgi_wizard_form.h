@@ -24,29 +24,29 @@ class QRadioButton;
 class QTabWidget;
 class TFormEmail;
 
-class TForm1 : public QDialog {
+class TCgiWizardForm : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kMails = 5;
 
-  explicit TForm1(TCgiWizardServices services, QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit TCgiWizardForm(TCgiWizardServices services, QWidget* parent = nullptr);
+  ~TCgiWizardForm() override;
 
   // ---- Pages and the bottom panel
-  QTabWidget* PageControl1 = nullptr;
-  QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet5 = nullptr, *TabSheet3 = nullptr,
-          *TabSheet4 = nullptr;  // in page order 1 to 5
+  QTabWidget* Pages = nullptr;
+  QWidget *ReadFormPage = nullptr, *ValidatePage = nullptr, *TextFilePage = nullptr, *EmailPage = nullptr,
+          *HtmlPage = nullptr;  // in page order 1 to 5
   QPushButton *ButtonFinish = nullptr, *ButtonNext = nullptr, *ButtonPrev = nullptr, *ButtonHelp = nullptr,
               *ButtonCancel = nullptr;
   // ---- Page 1
   QPushButton* ButtonSelectForm = nullptr;
   QLineEdit* FormEdit = nullptr;
-  QPushButton *ButtonViewForm = nullptr, *Button2 = nullptr;
+  QPushButton *ButtonViewForm = nullptr, *ButtonEditForm = nullptr;
   QGroupBox* RadioGroupParse = nullptr;
   QListWidget* ListBoxInputs = nullptr;
   QLineEdit* EditComment = nullptr;
   // ---- Page 2
-  QComboBox* ComboBox1 = nullptr;
+  QComboBox* ComboField = nullptr;
   QRadioButton *RadioNone = nullptr, *RadioNonBlank = nullptr, *RadioEmail = nullptr, *RadioNumber = nullptr,
                *RadioPW = nullptr;
   QLineEdit *EditMin = nullptr, *EditMax = nullptr, *EditPW = nullptr;
@@ -63,8 +63,8 @@ class TForm1 : public QDialog {
   QLineEdit* EditNewLineChar = nullptr;
   QRadioButton *RadioTab = nullptr, *RadioComma = nullptr;
   QLineEdit* EditRecordFormat = nullptr;
-  QListWidget* ListBoxInputs2 = nullptr;
-  QPushButton *Button1 = nullptr, *Button3 = nullptr, *Button5 = nullptr;
+  QListWidget* ListBoxRecordFields = nullptr;
+  QPushButton *ButtonAddField = nullptr, *ButtonAddAll = nullptr, *ButtonAddDateTime = nullptr;
   // ---- Page 4
   std::array<QPushButton*, kMails> ButtonMail{};  // ButtonMail1 ... ButtonMail5
   std::array<QCheckBox*, kMails> CheckBoxMail{};
@@ -73,16 +73,16 @@ class TForm1 : public QDialog {
   QRadioButton *RadioDynamic = nullptr, *RadioRedirect = nullptr;
   QLineEdit* EditRedirect = nullptr;
   QLineEdit* EditHTMLOutput = nullptr;
-  QPushButton *ButtonHTMLOuput = nullptr, *ButtonViewOutput = nullptr, *Button4 = nullptr;
+  QPushButton *ButtonHtmlOutput = nullptr, *ButtonViewOutput = nullptr, *ButtonEditHtml = nullptr;
 
   TFormEmail& MailForm() { return *mailForm_; }
 
   // ---- Handlers
   void ButtonSelectFormClick();
   void ButtonViewFormClick();
-  void Button2Click();
+  void ButtonEditFormClick();
   void ListBoxInputsClick();
-  void ComboBox1Change();
+  void ComboFieldChange();
   void RadioNoneClick();
   void RadioNonBlankClick();
   void RadioEmailClick();
@@ -92,14 +92,14 @@ class TForm1 : public QDialog {
   void ButtonErrorHTMLClick();
   void ButtonErrorViewClick();
   void ButtonErrorEditClick();
-  void Button1Click();  // Add Field to Record
-  void Button3Click();  // Add All
-  void Button5Click();  // Add Date/Time
+  void ButtonAddFieldClick();  // Add Field to Record
+  void ButtonAddAllClick();  // Add All
+  void ButtonAddDateTimeClick();  // Add Date/Time
   void ButtonMailClick(int n);    // ButtonMail1Click ... ButtonMail5Click (N 1 to 5)
   void CheckBoxMailClick(int n);  // CheckBoxMail1Click ... CheckBoxMail5Click
-  void ButtonHTMLOuputClick();
+  void ButtonHtmlOutputClick();
   void ButtonViewOutputClick();
-  void Button4Click();
+  void ButtonEditHtmlClick();
   void ButtonPrevClick();
   void ButtonNextClick();
   void ButtonHelpClick();
@@ -136,11 +136,11 @@ class TForm1 : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void BuildPage1();
-  void BuildPage2();
-  void BuildPage3();
-  void BuildPage4();
-  void BuildPage5();
+  void BuildReadFormPage();
+  void BuildValidatePage();
+  void BuildTextFilePage();
+  void BuildEmailPage();
+  void BuildHtmlPage();
   void BuildBottom();
   void PageShown(int index);
   void ClearRulePage();
@@ -165,7 +165,7 @@ class TForm1 : public QDialog {
   TFormEmail* mailForm_ = nullptr;
   QButtonGroup* parseGroup_ = nullptr;
   std::string selectedField_;  // the field whose rule page 2 shows
-  int selectedPosition_ = -1;  // its entry in ComboBox1
+  int selectedPosition_ = -1;  // its entry in ComboField
   std::string commentField_;   // the field whose comment EditComment shows
   bool projectLoading_ = false;  // the mail check boxes' handlers do nothing
   int shownPage_ = 0;

@@ -8,7 +8,7 @@
 #include "cgi/ui/email_form.h"
 #include "platform/ui/text_codec.h"
 
-void TForm1::ButtonMailClick(int n) {
+void TCgiWizardForm::ButtonMailClick(int n) {
   TMailTable& mails = *s_.mails;
   email_rec& mail = mails.OpenMessage(n);
   mailForm_->FormShow();
@@ -27,7 +27,7 @@ void TForm1::ButtonMailClick(int n) {
   }
 }
 
-void TForm1::CheckBoxMailClick(int n) {
+void TCgiWizardForm::CheckBoxMailClick(int n) {
   if (projectLoading_) return;
   if (CheckBoxMail[n - 1]->isChecked()) {
     ButtonMailClick(n);
@@ -36,7 +36,7 @@ void TForm1::CheckBoxMailClick(int n) {
   }
 }
 
-void TForm1::ShowMailPage() {
+void TCgiWizardForm::ShowMailPage() {
   projectLoading_ = true;
   for (int i = 0; i < kMails; ++i) {
     CheckBoxMail[i]->setChecked(false);

@@ -11,15 +11,15 @@
 #include "ide/documents/project_file.h"
 #include "platform/ui/text_codec.h"
 
-int TForm1::ParseMethod() const { return std::max(0, parseGroup_->checkedId()); }
+int TCgiWizardForm::ParseMethod() const { return std::max(0, parseGroup_->checkedId()); }
 
-void TForm1::SetParseMethod(int index) {
+void TCgiWizardForm::SetParseMethod(int index) {
   QAbstractButton* b = parseGroup_->button(index);
   if (!b) b = parseGroup_->button(0);
   b->setChecked(true);
 }
 
-void TForm1::LoadProject() {
+void TCgiWizardForm::LoadProject() {
   const TWizardSettings& w = s_.project->wizard;
   SetPath(FormEdit, w.form);
   SetPath(ErrorHTMLEdit, w.errout);
@@ -40,7 +40,7 @@ void TForm1::LoadProject() {
   seenGeneration_ = s_.fields->Generation();
 }
 
-void TForm1::SaveProject() {
+void TCgiWizardForm::SaveProject() {
   TWizardSettings& w = s_.project->wizard;
   w.form = PathOf(FormEdit);
   w.errout = PathOf(ErrorHTMLEdit);
@@ -56,6 +56,6 @@ void TForm1::SaveProject() {
   w.logdelim = RadioComma->isChecked() ? 1 : 0;
 }
 
-void TForm1::Refresh() {
+void TCgiWizardForm::Refresh() {
   if (s_.fields->Generation() != seenGeneration_) LoadProject();
 }

@@ -104,10 +104,10 @@ TFormEmail::TFormEmail(TFormFieldTable& fields, TMailTable& mails, TPrompter& pr
   ComboBoxFields->setMinimumContentsLength(16);
   // Tab goes as the window reads: the field list stands above the body.
   SetTabOrder({EditCondition, ComboBoxFields, RichEditBody});
-  Button1 = new QPushButton("OK", this);
-  Button1->setDefault(true);
-  Button2 = new QPushButton("Cancel", this);
-  Button3 = new QPushButton("Help", this);
+  ButtonOk = new QPushButton("OK", this);
+  ButtonOk->setDefault(true);
+  ButtonCancel = new QPushButton("Cancel", this);
+  ButtonHelp = new QPushButton("Help", this);
   auto* tip = new QLabel(
       "You can include information entered by the user in your email by enclosing the field name in square "
       "brackets.\nFor example, [$FNAME] would be replaced by the first name entered by the user when your "
@@ -136,9 +136,9 @@ TFormEmail::TFormEmail(TFormFieldTable& fields, TMailTable& mails, TPrompter& pr
   tools->addWidget(ComboBoxFields);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
-  buttons->addWidget(Button3);
+  buttons->addWidget(ButtonOk);
+  buttons->addWidget(ButtonCancel);
+  buttons->addWidget(ButtonHelp);
   // The ruler sits on the body with no gap, so its columns read as the body's.
   auto* body = new QVBoxLayout;
   body->setSpacing(0);
@@ -152,9 +152,9 @@ TFormEmail::TFormEmail(TFormFieldTable& fields, TMailTable& mails, TPrompter& pr
   l->addWidget(tip);
   l->addLayout(buttons);
 
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-  connect(Button2, &QPushButton::clicked, this, [this] { reject(); });
-  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+  connect(ButtonOk, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
+  connect(ButtonCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(ButtonHelp, &QPushButton::clicked, this, [this] { ButtonHelpClick(); });
   connect(ComboBoxFields, &QComboBox::activated, this, [this] { ComboBoxFieldsChange(); });
   connect(CutButton, &QToolButton::clicked, RichEditBody, &QPlainTextEdit::cut);
   connect(CopyButton, &QToolButton::clicked, RichEditBody, &QPlainTextEdit::copy);
@@ -186,7 +186,7 @@ void TFormEmail::FormShow() {
   ComboBoxTo->setFocus();
 }
 
-void TFormEmail::Button1Click() {
+void TFormEmail::ButtonOkClick() {
   const std::string to = Text(ComboBoxTo), from = Text(ComboBoxFrom), condition = Text(EditCondition);
   const std::string problem = CheckMailEntry(to, from, CheckCondition->isChecked(), condition);
   if (!problem.empty()) {
@@ -220,7 +220,7 @@ void TFormEmail::ComboBoxFieldsChange() {
   RichEditBody->setFocus();
 }
 
-void TFormEmail::Button3Click() { help_.ShowContext(kHelpContext); }
+void TFormEmail::ButtonHelpClick() { help_.ShowContext(kHelpContext); }
 
 void TFormEmail::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

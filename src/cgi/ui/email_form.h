@@ -31,15 +31,15 @@ class TFormEmail : public QDialog {
   QPlainTextEdit* RichEditBody = nullptr;
   QToolButton *CutButton = nullptr, *CopyButton = nullptr, *PasteButton = nullptr;
   QComboBox* ComboBoxFields = nullptr;
-  QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr;  // OK, Cancel, Help
+  QPushButton *ButtonOk = nullptr, *ButtonCancel = nullptr, *ButtonHelp = nullptr;  // OK, Cancel, Help
 
   // Fills the lists from the field table and the controls from the current mail; the caller
   // runs it before it shows the dialog.
   void FormShow();
   // OK: checks To, From and Condition in that order; stores and closes when all are there.
-  void Button1Click();
+  void ButtonOkClick();
   void ComboBoxFieldsChange();
-  void Button3Click();
+  void ButtonHelpClick();
 
  protected:
   // Each time it opens, the dialog stands in the middle of the main window.

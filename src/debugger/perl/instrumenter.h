@@ -9,7 +9,7 @@
 //   InsertStepCalls puts a step call in front of every breakable statement, or, for a timed
 //                   run, the call of the timing program at the two timer marks.
 //
-// What the copies need from the Perl-side debugger module (installed as qm2d88.pl and
+// What the copies need from the Perl-side debugger module (installed as QM2DB.pm and
 // loaded by every copy's first line):
 //   QM2DB::qmstep88   the step sub. Each step call sets $::hgqm_lno to 'TAB-LINE' (0-based
 //                     tab, 1-based line) and calls &QM2DB::qmstep88(0) until it returns

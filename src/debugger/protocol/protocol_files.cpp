@@ -15,7 +15,7 @@ const char* const kRequestFileName = "qmevali.qmt";
 const char* const kResultFileName = "qmevalo.qmt";
 const char* const kOutputFileName = "qm_out.qmt";
 const char* const kErrorFileName = "qm_err.qmt";
-const char* const kModuleFileName = "qm2d88.pl";
+const char* const kModuleFileName = "QM2DB.pm";
 
 namespace {
 // "-1" over the start of PATH, which is created when missing.

@@ -15,7 +15,7 @@ extern const char* const kRequestFileName;      // "qmevali.qmt": Perl text endi
 extern const char* const kResultFileName;       // "qmevalo.qmt": the module's answer
 extern const char* const kOutputFileName;       // "qm_out.qmt": the script's standard output
 extern const char* const kErrorFileName;        // "qm_err.qmt": the script's standard error
-extern const char* const kModuleFileName;       // "qm2d88.pl": the installed module
+extern const char* const kModuleFileName;       // "QM2DB.pm": the installed module
 constexpr char kRequestEnd = '\x1A';            // ends the text of an evaluation request
 constexpr size_t kPositionReadSize = 399;       // the most of the position file that is read
 

@@ -107,7 +107,7 @@ std::string BreakpointFileText(const std::vector<const TBreakpointList*>& tabs) 
 
 TModuleInstall InstallModule(const std::string& installFolder, const std::string& debugFolder) {
   std::string module = debugFolder + kModuleFileName;
-  std::string templ = installFolder + "qm2.dll";
+  std::string templ = installFolder + "QM2DB.pm";
   if (!FileExists(templ)) return TModuleInstall::TemplateMissing;
   if (FileExists(module)) return TModuleInstall::AlreadyThere;
   std::optional<std::string> text = ReadProtocolFile(templ);

@@ -5,10 +5,10 @@
 //
 // Copy layout (LF line ends):
 //   main copy   line 1: [push (@INC, 'FOLDER'); ]BEGIN { [use lib] $::hgqm_lno = 0 ; ...
-//                       $0 = 'ORIGINAL'; require('DEBUG/qm2d88.pl'); [QM2DB::qmstep88(0);]
+//                       $0 = 'ORIGINAL'; require('DEBUG/QM2DB.pm'); [QM2DB::qmstep88(0);]
 //               line 2: [$ENV{'PATH_INFO'}="..."; ]$ENV{'CONTENT_LENGTH'}=N;
 //                       $ENV{'QUERY_STRING'}="..."; }[use strict;]
-//   other copy  line 1: BEGIN {require('DEBUG/qm2d88.pl'); } [ use strict;]
+//   other copy  line 1: BEGIN {require('DEBUG/QM2DB.pm'); } [ use strict;]
 //   then        #line 1 "ORIGINAL" and the tab's instrumented text, ending as the tab's text
 //               does (so a script's __DATA__ or __END__ section reads as in the script).
 // The #line directive makes perl name the original file and its own line numbers in
@@ -59,7 +59,7 @@ std::string PackageFolderOf(std::string_view text);
 std::string BreakpointFileText(const std::vector<const TBreakpointList*>& tabs);
 
 enum class TModuleInstall { Installed, AlreadyThere, TemplateMissing, WriteFailed };
-// Installs the debugger module into DEBUG_FOLDER from the template "qm2.dll" of
+// Installs the debugger module into DEBUG_FOLDER from the template "QM2DB.pm" of
 // INSTALL_FOLDER, with its first "<<>>" replaced by the debug folder. An existing module is
 // left alone.
 TModuleInstall InstallModule(const std::string& installFolder, const std::string& debugFolder);

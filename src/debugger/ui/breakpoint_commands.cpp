@@ -116,7 +116,7 @@ void TBreakpointCommands::ToggleBreakButtonClick() {
   if (!timerMode_) run_.WriteBreakpointFile();
 }
 
-void TBreakpointCommands::SetConditionalBreakpoint1Click() {
+void TBreakpointCommands::ConditionalBreakpointClick() {
   TVizodiViduWidget* editor = ActiveEditor();
   const TBreakpointList* list = owner_.breakpoints(owner_.activeTab());
   if (!editor || !list) return;
@@ -132,7 +132,7 @@ void TBreakpointCommands::SetConditionalBreakpoint1Click() {
   if (host_.ScriptTabShowing()) editor->setFocus();
 }
 
-void TBreakpointCommands::ClearallBreakpoints1Click() {
+void TBreakpointCommands::ClearBreakpointsClick() {
   for (int t = 0; t < owner_.tabCount(); ++t) {
     TBreakpointList* list = owner_.breakpoints(t);
     if (!list) continue;
@@ -147,7 +147,7 @@ void TBreakpointCommands::ClearallBreakpoints1Click() {
   run_.WriteBreakpointFile();
 }
 
-void TBreakpointCommands::RichEdit0GutterClick(int row) {
+void TBreakpointCommands::ScriptEditorGutterClick(int row) {
   TVizodiViduWidget* editor = ActiveEditor();
   if (!editor) return;
   TVizodiVidu& c = editor->Control();
@@ -161,13 +161,13 @@ void TBreakpointCommands::RichEdit0GutterClick(int row) {
   ToggleBreakButtonClick();
 }
 
-void TBreakpointCommands::ToggleTimer1Click() {
+void TBreakpointCommands::ToggleTimerClick() {
   timerMode_ = 1;
   ToggleBreakButtonClick();
   timerMode_ = 0;
 }
 
-void TBreakpointCommands::ClearTimers1Click() {
+void TBreakpointCommands::ClearTimersClick() {
   // Marks of a tab closed since are dropped with the rest; only open tabs have glyphs.
   TTimerMarks& marks = owner_.timerMarks();
   for (int i = marks.count - 1; i >= 0; --i) {
@@ -214,7 +214,7 @@ void TBreakpointCommands::TextChanged(TVizodiVidu& c, int tab, int32_t start, in
   const bool marked = !tracks.Empty();
   tracks.Follow(c, *list, tab, owner_.timerMarks());
   if (ScriptLineCount(c) == 0) {
-    ClearallBreakpoints1Click();
+    ClearBreakpointsClick();
     return;
   }
   if (!marked) return;

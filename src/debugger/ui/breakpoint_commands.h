@@ -1,6 +1,6 @@
 #pragma once
 // Toggle Breakpoint, Set Conditional Breakpoint, Clear all Breakpoints, the gutter click and
-// the two timer marks. The handlers carry the main window's names; TMainForm forwards its
+// the two timer marks. The handlers carry the main window's names; TIdeWindow forwards its
 // menu items, buttons, the editors' gutter clicks and their text changes to them. Each tab's
 // breakpoint list and the IDE's timer marks, both handed out by the commands' owner
 // (TBreakpointOwner), are the marks: the gutter glyphs and the paused-line marks are drawn
@@ -33,12 +33,12 @@ class TBreakpointCommands : public QObject {
   ~TBreakpointCommands() override;
 
   void SetBreakButtonClick();
-  void ToggleBreakButtonClick();           // ToggleBreakButton, ToggleBreakpointatCursor1 and 2 (F5)
-  void SetConditionalBreakpoint1Click();   // SetConditionalBreakpoint1, SetConditionalBreakpoint2
-  void ClearallBreakpoints1Click();        // ClearallBreakpoints1
-  void RichEdit0GutterClick(int row);      // OnGutterClick of every script editor (1-based row)
-  void ToggleTimer1Click();                // ToggleTimer1, ToggleTimeratCursor1
-  void ClearTimers1Click();                // ClearTimers1
+  void ToggleBreakButtonClick();           // ToggleBreakButton, RunToggleBreakpoint and PopupToggleBreakpoint (F5)
+  void ConditionalBreakpointClick();   // RunConditionalBreakpoint, PopupConditionalBreakpoint
+  void ClearBreakpointsClick();        // RunClearBreakpoints
+  void ScriptEditorGutterClick(int row);      // OnGutterClick of every script editor (1-based row)
+  void ToggleTimerClick();                // ToolsToggleTimer, PopupToggleTimer
+  void ClearTimersClick();                // ToolsClearTimers
 
   // Editor C of tab TAB changed its text at START (EXTENT characters inserted, or -EXTENT
   // deleted): its breakpoints and timer marks follow their lines, an emptied text clears every

@@ -1,7 +1,7 @@
 #pragma once
 // What the breakpoint, evaluation and watch commands need of the main window beyond the run
 // controller: the editors of the tabs, the window itself (parent of the hint panel and the
-// tool windows) and how it shows a dialog modally. TMainForm implements it. What they read of
+// tool windows) and how it shows a dialog modally. TIdeWindow implements it. What they read of
 // the IDE's state comes from their owners (TBreakpointOwner, TEvaluationOwner), not from here.
 #include <QDialog>
 

@@ -348,7 +348,7 @@ void TEvaluation::ViewWatchClick() {
   FocusEditor();
 }
 
-void TEvaluation::ViewStandardVariableWatch1Click() {
+void TEvaluation::StandardVariableWatchClick() {
   state_.stdShown = 1;
   formWatchStd_->show();
   formWatchStd_->raise();
@@ -384,7 +384,7 @@ void TEvaluation::FocusEditor() {
   e->setFocus();
 }
 
-void TEvaluation::RichEdit0MouseMove(int x, int y) {
+void TEvaluation::ScriptEditorMouseMove(int x, int y) {
   if (std::abs(x - state_.hintX) > kHintMove || std::abs(y - state_.hintY) > kHintMove) {
     state_.hintX = x;
     state_.hintY = y;

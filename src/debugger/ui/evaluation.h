@@ -1,7 +1,7 @@
 #pragma once
 // Evaluation in the paused script: the request builder and the answer dispatch, the
 // Evaluate/Modify window, Set Watch at Cursor, the two watch windows and value hints. The
-// handlers carry the main window's names; TMainForm forwards its menu items, the editors'
+// handlers carry the main window's names; TIdeWindow forwards its menu items, the editors'
 // mouse moves and IRunHost::RefreshWatches to them.
 #include <QObject>
 
@@ -95,9 +95,9 @@ class TEvaluation : public QObject {
   void EvalModClickClick();                  // Evaluate/Modify..., Ctrl+F7
   void SetWatchClick();                      // Set Watch at Cursor, Ctrl+F5
   void ViewWatchClick();                     // View Watch List
-  void ViewStandardVariableWatch1Click();    // View Standard Variable Watch
+  void StandardVariableWatchClick();    // View Standard Variable Watch
   // OnMouseMove of every script editor: X, Y in the editor's viewport.
-  void RichEdit0MouseMove(int x, int y);
+  void ScriptEditorMouseMove(int x, int y);
   // Page rules: the output pages hide the watch windows (keeping whether they showed), the
   // input page hides them for good, a script tab brings back the ones that showed.
   void HideWatchWindows(bool forget);

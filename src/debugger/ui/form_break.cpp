@@ -21,17 +21,17 @@ TFormBreak::TFormBreak(THelpService& help, QWidget* parent) : QDialog(parent), h
   EditCondition->setMinimumWidth(320);
   layout->addWidget(EditCondition);
   auto* buttons = new QHBoxLayout;
-  Button1 = new QPushButton("&Set", this);
-  Button2 = new QPushButton("C&lear", this);
-  Button3 = new QPushButton("Cancel", this);
-  Button4 = new QPushButton("&Help", this);
-  Button1->setDefault(true);
-  for (QPushButton* b : {Button1, Button2, Button3, Button4}) buttons->addWidget(b);
+  ButtonSet = new QPushButton("&Set", this);
+  ButtonClear = new QPushButton("C&lear", this);
+  ButtonCancel = new QPushButton("Cancel", this);
+  ButtonHelp = new QPushButton("&Help", this);
+  ButtonSet->setDefault(true);
+  for (QPushButton* b : {ButtonSet, ButtonClear, ButtonCancel, ButtonHelp}) buttons->addWidget(b);
   layout->addLayout(buttons);
-  connect(Button1, &QPushButton::clicked, this, &TFormBreak::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TFormBreak::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, [this] { done(mrCancel); });
-  connect(Button4, &QPushButton::clicked, this, &TFormBreak::Button4Click);
+  connect(ButtonSet, &QPushButton::clicked, this, &TFormBreak::ButtonSetClick);
+  connect(ButtonClear, &QPushButton::clicked, this, &TFormBreak::ButtonClearClick);
+  connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(ButtonHelp, &QPushButton::clicked, this, &TFormBreak::ButtonHelpClick);
 }
 
 void TFormBreak::showEvent(QShowEvent* event) {
@@ -44,14 +44,14 @@ void TFormBreak::FormShow() {
   EditCondition->setFocus();
 }
 
-void TFormBreak::Button1Click() {
+void TFormBreak::ButtonSetClick() {
   buffer = EncodeText(EditCondition->text());
   done(mrOk);
 }
 
-void TFormBreak::Button2Click() {
+void TFormBreak::ButtonClearClick() {
   buffer.clear();
   done(mrAbort);
 }
 
-void TFormBreak::Button4Click() { help_.ShowContext(1054); }
+void TFormBreak::ButtonHelpClick() { help_.ShowContext(1054); }

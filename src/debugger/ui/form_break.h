@@ -18,15 +18,15 @@ class TFormBreak : public QDialog {
   std::string buffer;
 
   QLineEdit* EditCondition;
-  QPushButton* Button1;  // "&Set"
-  QPushButton* Button2;  // "C&lear"
-  QPushButton* Button3;  // "Cancel"
-  QPushButton* Button4;  // "&Help"
+  QPushButton* ButtonSet;  // "&Set"
+  QPushButton* ButtonClear;  // "C&lear"
+  QPushButton* ButtonCancel;  // "Cancel"
+  QPushButton* ButtonHelp;  // "&Help"
 
   void FormShow();
-  void Button1Click();
-  void Button2Click();
-  void Button4Click();
+  void ButtonSetClick();
+  void ButtonClearClick();
+  void ButtonHelpClick();
 
  protected:
   void showEvent(QShowEvent* event) override;

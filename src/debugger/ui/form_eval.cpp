@@ -34,14 +34,14 @@ TFormEval::TFormEval(TEvaluation& evaluation, THelpService& help, QWidget* paren
   grid->addWidget(new QLabel("New Value", this), 4, 0);
   grid->addWidget(EditNew, 5, 0);
   auto* buttons = new QVBoxLayout;
-  Button1 = new QPushButton("&Evaluate", this);
-  Button2 = new QPushButton("&Set New Value", this);
-  Button5 = new QPushButton("&Add Watch", this);
-  Button6 = new QPushButton("&Dump", this);
-  Button3 = new QPushButton("&Close", this);
-  Button4 = new QPushButton("&Help", this);
-  Button1->setDefault(true);
-  for (QPushButton* b : {Button1, Button2, Button5, Button6, Button3, Button4}) buttons->addWidget(b);
+  ButtonEvaluate = new QPushButton("&Evaluate", this);
+  ButtonSetValue = new QPushButton("&Set New Value", this);
+  ButtonAddWatch = new QPushButton("&Add Watch", this);
+  ButtonDump = new QPushButton("&Dump", this);
+  ButtonClose = new QPushButton("&Close", this);
+  ButtonHelp = new QPushButton("&Help", this);
+  ButtonEvaluate->setDefault(true);
+  for (QPushButton* b : {ButtonEvaluate, ButtonSetValue, ButtonAddWatch, ButtonDump, ButtonClose, ButtonHelp}) buttons->addWidget(b);
   buttons->addStretch();
   auto* top = new QHBoxLayout;
   grid->setColumnMinimumWidth(0, 300);
@@ -59,12 +59,12 @@ TFormEval::TFormEval(TEvaluation& evaluation, THelpService& help, QWidget* paren
   layout->addLayout(arrayRow, 1);
   RichEditArray->hide();
   ButtonCloseArray->hide();
-  connect(Button1, &QPushButton::clicked, this, &TFormEval::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TFormEval::Button2Click);
-  connect(Button5, &QPushButton::clicked, this, &TFormEval::Button5Click);
-  connect(Button6, &QPushButton::clicked, this, &TFormEval::Button6Click);
-  connect(Button3, &QPushButton::clicked, this, [this] { done(mrCancel); });
-  connect(Button4, &QPushButton::clicked, this, &TFormEval::Button4Click);
+  connect(ButtonEvaluate, &QPushButton::clicked, this, &TFormEval::ButtonEvaluateClick);
+  connect(ButtonSetValue, &QPushButton::clicked, this, &TFormEval::ButtonSetValueClick);
+  connect(ButtonAddWatch, &QPushButton::clicked, this, &TFormEval::ButtonAddWatchClick);
+  connect(ButtonDump, &QPushButton::clicked, this, &TFormEval::ButtonDumpClick);
+  connect(ButtonClose, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(ButtonHelp, &QPushButton::clicked, this, &TFormEval::ButtonHelpClick);
   connect(ButtonCloseArray, &QPushButton::clicked, this, &TFormEval::ButtonCloseArrayClick);
   connect(EditExpr, &QLineEdit::textChanged, this, &TFormEval::EditExprChange);
   connect(EditNew, &QLineEdit::textChanged, this, [this] { eval_.NewValueEdited(EncodeText(EditNew->text())); });
@@ -167,17 +167,17 @@ void TFormEval::FormHide() {
   if (normalSize_.width() > 0) resize(normalSize_);
 }
 
-void TFormEval::Button1Click() {
+void TFormEval::ButtonEvaluateClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   eval_.EvaluateExpression(false);
   QApplication::restoreOverrideCursor();
 }
 
-void TFormEval::Button2Click() { eval_.SetNewValue(); }
+void TFormEval::ButtonSetValueClick() { eval_.SetNewValue(); }
 
-void TFormEval::Button5Click() { eval_.AddWatchFromWindow(); }
+void TFormEval::ButtonAddWatchClick() { eval_.AddWatchFromWindow(); }
 
-void TFormEval::Button6Click() {
+void TFormEval::ButtonDumpClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   eval_.EvaluateExpression(true);
   QApplication::restoreOverrideCursor();
@@ -187,4 +187,4 @@ void TFormEval::ButtonCloseArrayClick() { eval_.CloseArrayView(); }
 
 void TFormEval::EditExprChange() { eval_.ExpressionEdited(EncodeText(EditExpr->text())); }
 
-void TFormEval::Button4Click() { help_.ShowContext(1032); }
+void TFormEval::ButtonHelpClick() { help_.ShowContext(1032); }

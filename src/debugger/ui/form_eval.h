@@ -24,12 +24,12 @@ class TFormEval : public QDialog {
   QLineEdit* EditNew;   // at most 256 characters
   TVizodiViduWidget* RichEditArray;
   QPushButton* ButtonCloseArray;  // "X"
-  QPushButton* Button1;  // "&Evaluate"
-  QPushButton* Button2;  // "&Set New Value"
-  QPushButton* Button5;  // "&Add Watch"
-  QPushButton* Button6;  // "&Dump"
-  QPushButton* Button3;  // "&Close"
-  QPushButton* Button4;  // "&Help"
+  QPushButton* ButtonEvaluate;  // "&Evaluate"
+  QPushButton* ButtonSetValue;  // "&Set New Value"
+  QPushButton* ButtonAddWatch;  // "&Add Watch"
+  QPushButton* ButtonDump;  // "&Dump"
+  QPushButton* ButtonClose;  // "&Close"
+  QPushButton* ButtonHelp;  // "&Help"
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -38,13 +38,13 @@ class TFormEval : public QDialog {
  private:
   void FormShow();
   void FormHide();
-  void Button1Click();
-  void Button2Click();
-  void Button5Click();
-  void Button6Click();
+  void ButtonEvaluateClick();
+  void ButtonSetValueClick();
+  void ButtonAddWatchClick();
+  void ButtonDumpClick();
   void ButtonCloseArrayClick();
   void EditExprChange();
-  void Button4Click();
+  void ButtonHelpClick();
 
   // Shows the evaluation's window contents.
   void ShowContents();

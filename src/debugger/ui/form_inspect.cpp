@@ -10,16 +10,16 @@ TFormInspect::TFormInspect(QWidget* parent) : QDialog(parent) {
   setObjectName("FormInspect");
   setWindowTitle("Inspect");
   auto* layout = new QVBoxLayout(this);
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setReadOnly(true);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  layout->addWidget(Memo1);
-  Button1 = new QPushButton("Close", this);
-  layout->addWidget(Button1, 0, Qt::AlignRight);
-  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  InspectText = new QPlainTextEdit(this);
+  InspectText->setReadOnly(true);
+  InspectText->setLineWrapMode(QPlainTextEdit::NoWrap);
+  InspectText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  InspectText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  layout->addWidget(InspectText);
+  ButtonClose = new QPushButton("Close", this);
+  layout->addWidget(ButtonClose, 0, Qt::AlignRight);
+  connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
   resize(460, 300);
 }
 
-void TFormInspect::SetText(const std::string& text) { Memo1->setPlainText(DecodeText(text)); }
+void TFormInspect::SetText(const std::string& text) { InspectText->setPlainText(DecodeText(text)); }

@@ -13,6 +13,6 @@ class TFormInspect : public QDialog {
   explicit TFormInspect(QWidget* parent = nullptr);
   void SetText(const std::string& text);
 
-  QPlainTextEdit* Memo1;
-  QPushButton* Button1;  // "Close"
+  QPlainTextEdit* InspectText;
+  QPushButton* ButtonClose;  // "Close"
 };

@@ -20,30 +20,30 @@ TFormIO::TFormIO(QWidget* owner) : QWidget(owner, Qt::Tool) {
   setWindowTitle("Interactive I/O");
   CloseOnEscape(*this);
   auto* layout = new QVBoxLayout(this);
-  Label1 = new QLabel("Output:", this);
-  Label1->setObjectName("Label1");
+  LabelOutput = new QLabel("Output:", this);
+  LabelOutput->setObjectName("LabelOutput");
   RichEditOut = new TVizodiViduWidget(this);
   RichEditOut->setObjectName("RichEditOut");
   RichEditOut->Control().SetReadOnly(true);
   output_ = new TOutputPane(RichEditOut->Control(), this);
-  Label2 = new QLabel("Enter input below:", this);
-  Label2->setObjectName("Label2");
+  LabelInput = new QLabel("Enter input below:", this);
+  LabelInput->setObjectName("LabelInput");
   EditInput = new QLineEdit(this);
   EditInput->setObjectName("EditInput");
-  Button1 = new QPushButton("Enter", this);
-  Button1->setObjectName("Button1");
-  Button1->setAutoDefault(false);
-  layout->addWidget(Label1);
+  ButtonEnter = new QPushButton("Enter", this);
+  ButtonEnter->setObjectName("ButtonEnter");
+  ButtonEnter->setAutoDefault(false);
+  layout->addWidget(LabelOutput);
   layout->addWidget(RichEditOut, 1);
-  layout->addWidget(Label2);
+  layout->addWidget(LabelInput);
   auto* row = new QHBoxLayout;
   row->addWidget(EditInput, 1);
-  row->addWidget(Button1);
+  row->addWidget(ButtonEnter);
   layout->addLayout(row);
-  Label1->setBuddy(RichEditOut);
-  Label2->setBuddy(EditInput);
+  LabelOutput->setBuddy(RichEditOut);
+  LabelInput->setBuddy(EditInput);
   EditInput->installEventFilter(this);
-  connect(Button1, &QPushButton::clicked, this, &TFormIO::Button1Click);
+  connect(ButtonEnter, &QPushButton::clicked, this, &TFormIO::ButtonEnterClick);
   resize(520, 380);
 }
 
@@ -67,7 +67,7 @@ void TFormIO::ShowCentred() {
   EditInput->setFocus();
 }
 
-void TFormIO::Button1Click() {
+void TFormIO::ButtonEnterClick() {
   // One write of the line and its LF; the script's standard input is a pipe.
   std::string line = EncodeText(EditInput->text());
   if (OnSendLine) OnSendLine(line);
@@ -75,7 +75,7 @@ void TFormIO::Button1Click() {
 }
 
 void TFormIO::EditInputKeyDown(int key) {
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) Button1Click();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) ButtonEnterClick();
 }
 
 bool TFormIO::eventFilter(QObject* watched, QEvent* event) {

@@ -34,15 +34,15 @@ class TFormIO : public QWidget {
   void ShowCentred();
 
   // Enter: EditInput's text and one LF to the script, then EditInput is emptied.
-  void Button1Click();
+  void ButtonEnterClick();
   // A key pressed in EditInput: Return and Enter act as the button.
   void EditInputKeyDown(int key);
 
-  QLabel* Label1 = nullptr;  // "Output:"
+  QLabel* LabelOutput = nullptr;  // "Output:"
   TVizodiViduWidget* RichEditOut = nullptr;
-  QLabel* Label2 = nullptr;  // "Enter input below:"
+  QLabel* LabelInput = nullptr;  // "Enter input below:"
   QLineEdit* EditInput = nullptr;
-  QPushButton* Button1 = nullptr;
+  QPushButton* ButtonEnter = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -96,26 +96,26 @@ void TFormWatchBase::hideEvent(QHideEvent* event) {
 TFormWatch::TFormWatch(TWatchList& model, QWidget* parent) : TFormWatchBase(model, "FormWatch", "Watch List", parent) {
   auto* bottom = new QHBoxLayout;
   bottom->setContentsMargins(2, 2, 2, 2);
-  SpeedButton1 = new QToolButton(this);
-  SpeedButton2 = new QToolButton(this);
-  SpeedButton3 = new QToolButton(this);
-  SpeedButton1->setText("Delete");
-  SpeedButton2->setText("Add");
-  SpeedButton3->setText("Inspect");
-  SpeedButton1->setToolTip("Delete Watch");
-  SpeedButton2->setToolTip("Add Watch");
-  SpeedButton3->setToolTip("Inspect (useful for long values)");
-  for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3}) {
+  ButtonDelete = new QToolButton(this);
+  ButtonAdd = new QToolButton(this);
+  ButtonInspect = new QToolButton(this);
+  ButtonDelete->setText("Delete");
+  ButtonAdd->setText("Add");
+  ButtonInspect->setText("Inspect");
+  ButtonDelete->setToolTip("Delete Watch");
+  ButtonAdd->setToolTip("Add Watch");
+  ButtonInspect->setToolTip("Inspect (useful for long values)");
+  for (QToolButton* b : {ButtonDelete, ButtonAdd, ButtonInspect}) {
     b->setFocusPolicy(Qt::NoFocus);
     bottom->addWidget(b);
   }
   bottom->addStretch();
   static_cast<QVBoxLayout*>(layout())->addLayout(bottom);
-  connect(SpeedButton1, &QToolButton::clicked, this, &TFormWatch::SpeedButton1Click);
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] {
+  connect(ButtonDelete, &QToolButton::clicked, this, &TFormWatch::ButtonDeleteClick);
+  connect(ButtonAdd, &QToolButton::clicked, this, [this] {
     if (onAddWatch) onAddWatch();
   });
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] { InspectClick(); });
+  connect(ButtonInspect, &QToolButton::clicked, this, [this] { InspectClick(); });
 }
 
 void TFormWatch::AddWatch(const std::string& expr, const std::string& value) {
@@ -147,7 +147,7 @@ void TFormWatch::SetWatches(std::vector<std::string> exprs) {
   if (onFocusEditor) onFocusEditor();
 }
 
-void TFormWatch::SpeedButton1Click() {
+void TFormWatch::ButtonDeleteClick() {
   int i = Selected();
   if (i < 0 || i >= model_.Count()) return;
   model_.Delete(i);

@@ -28,7 +28,7 @@ class TFormWatchBase : public QWidget {
   bool GetWatch(int index, std::string& expr, std::string& name) const { return model_.GetWatch(index, expr, name); }
   int Selected() const;
 
-  // Inspect (double click, SpeedButton3): the selected item's text in the inspect window.
+  // Inspect (double click, ButtonInspect): the selected item's text in the inspect window.
   void InspectClick();
 
   std::function<void()> onFocusEditor;                // the main window's active editor takes the focus
@@ -56,11 +56,11 @@ class TFormWatch : public TFormWatchBase {
   // empty value as Add Watch does (so the window shows when there is any).
   void SetWatches(std::vector<std::string> exprs);
 
-  QToolButton* SpeedButton1;  // Delete Watch
-  QToolButton* SpeedButton2;  // Add Watch
-  QToolButton* SpeedButton3;  // Inspect
+  QToolButton* ButtonDelete;  // Delete Watch
+  QToolButton* ButtonAdd;  // Add Watch
+  QToolButton* ButtonInspect;  // Inspect
 
-  void SpeedButton1Click();  // Delete Watch
+  void ButtonDeleteClick();  // Delete Watch
 
   std::function<void()> onAddWatch;  // the Evaluate window, modally
   std::function<void()> onWatchesChanged;

@@ -1,5 +1,5 @@
 #pragma once
-// A mail page's pane (RichEditOut2, RichEditOut3) as a run fills it: the script's mail blocks
+// A mail page's pane (MailPane, SecondMailPane) as a run fills it: the script's mail blocks
 // appended at its end, never more than a ceiling of characters, as the output panes are
 // bounded. A mail is read from its head: past the ceiling the pane keeps what it has and as
 // much of the new text as fits, in whole lines, and what comes later is dropped; the pane's

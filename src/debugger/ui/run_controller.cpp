@@ -64,7 +64,7 @@ TRunController::TRunController(IRunHost& host, TRunOwner owner, std::string sett
     ShowRunOutput();
     ShowRunErrors();
   });
-  connect(&timer_, &QTimer::timeout, this, &TRunController::V2TimerTimer);
+  connect(&timer_, &QTimer::timeout, this, &TRunController::PollTimerTimer);
   retryTimer_.setSingleShot(true);
   retryTimer_.setInterval(TControlRetry::kDelayMs);
   connect(&retryTimer_, &QTimer::timeout, this, &TRunController::PumpQueue);
@@ -265,7 +265,7 @@ void TRunController::WriteBreakpointFile(const std::vector<TBreakpointList>& lis
 
 void TRunController::InstallDebuggerModule() {
   if (InstallModule(owner_.installFolder, DebugFolder()) == TModuleInstall::TemplateMissing)
-    host_.ShowMessage("Unable to locate qm2.dll. Please reinstall the Quillmate software.");
+    host_.ShowMessage("Unable to locate QM2DB.pm. Please reinstall the Quillmate software.");
 }
 
 bool TRunController::ResolvePerl(const TRunStart& run, std::string& perl) {
@@ -457,7 +457,7 @@ bool TRunController::Launch(const TRunStart& run, const std::string& perl, const
 
 // ---- poll timer ----------------------------------------------------------------------------
 
-void TRunController::V2TimerTimer() {
+void TRunController::PollTimerTimer() {
   // The end of perl ends the run, whether "999" came or not: after "999" perl still runs its
   // global destruction, whose output belongs to the run. Its group is ended, then both files
   // are read to their ends, a bounded piece per turn, and only then is the run reset.
@@ -681,14 +681,14 @@ void TRunController::Start(const TRunRequest& request) {
 void TRunController::RunButtonClick() { Request({TRunKind::Run, TRunVariant::Plain}); }
 void TRunController::ButtonStepClick() { Request({TRunKind::StepInto, TRunVariant::Plain}); }
 void TRunController::ButtonPauseClick() { Request({TRunKind::Pause, TRunVariant::Plain}); }
-void TRunController::SpeedButton10Click() { Request({TRunKind::StepOver, TRunVariant::Plain}); }
-void TRunController::RuntoCursor1Click() { Request({TRunKind::RunToCursor, TRunVariant::Plain}); }
+void TRunController::StepOverClick() { Request({TRunKind::StepOver, TRunVariant::Plain}); }
+void TRunController::RunToCursorClick() { Request({TRunKind::RunToCursor, TRunVariant::Plain}); }
 void TRunController::ButtonResetClick() { Request({TRunKind::Reset, TRunVariant::Plain}); }
-void TRunController::RunwithStrict1Click() { Request({TRunKind::Run, TRunVariant::Strict}); }
-void TRunController::CheckSyntaxwithwFlag1Click() { Request({TRunKind::Run, TRunVariant::SyntaxCheck}); }
+void TRunController::RunWithStrictClick() { Request({TRunKind::Run, TRunVariant::Strict}); }
+void TRunController::CheckSyntaxClick() { Request({TRunKind::Run, TRunVariant::SyntaxCheck}); }
 
 // Execute and Time resets first, so it is never held back; without two marks it ends there.
-void TRunController::RunandTimeScript1Click() {
+void TRunController::ExecuteAndTimeClick() {
   ButtonResetClick();
   if (owner_.timerMarks().size() < 2) {
     host_.ShowMessage(
@@ -724,6 +724,7 @@ void TRunController::ResetRun(bool dropHeld) {
     ::unlink((files_->Folder() + "sqmdtest.cgi").c_str());
     QDir dir(DecodePath(files_->Folder()));
     for (const QString& f : dir.entryList({"*.pl"}, QDir::Files)) dir.remove(f);
+    ::unlink(files_->Module().c_str());
     std::vector<std::string> folders = session_.TakePackageFolders();
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) QDir().rmdir(DecodePath(*it));
   }
@@ -862,7 +863,7 @@ void TRunController::ListBoxErrorsDblClick(const std::string& item) {
   emit ErrorLineChosen(tab, line);
 }
 
-void TRunController::ClearOutputWindow1Click() { ClearOutput(); }
+void TRunController::ClearOutputClick() { ClearOutput(); }
 
 void TRunController::ClearOutput() {
   outputShown_ = false;

@@ -1,8 +1,8 @@
 #pragma once
-// Runs and debug runs of the real perl: the run start, the poll timer V2Timer, the run
+// Runs and debug runs of the real perl: the run start, the poll timer PollTimer, the run
 // commands, and the output, errors and input of a run. The handlers carry the main
 // window's names, each a request to the run session (run_session.h), which owns the run's
-// state; TMainForm forwards its menu items, buttons and timer to them. What a run shows
+// state; TIdeWindow forwards its menu items, buttons and timer to them. What a run shows
 // (output, mail, errors, the paused line, an error line's target) leaves as signals, which
 // the parts that show it take where the parts are put together; IRunHost is the window's
 // messages, status and raise.
@@ -39,7 +39,7 @@ class TRunController : public QObject {
   // The run's state, to read; only the controller's requests change it.
   const TRunSession& Session() const { return session_; }
   // The poll timer, to look at: only the run commands and the session's phases set its pace.
-  const QTimer& V2Timer() const { return timer_; }
+  const QTimer& PollTimer() const { return timer_; }
   std::string DebugFolder() const;
   bool PerlRunning() const;
 
@@ -49,15 +49,15 @@ class TRunController : public QObject {
   void InstallDebuggerModule();
 
   // Poll timer.
-  void V2TimerTimer();
+  void PollTimerTimer();
 
   // Run commands: each one a request to the session.
   void Request(const TRunRequest& request);
   void RunButtonClick();
   void ButtonStepClick();
   void ButtonPauseClick();
-  void SpeedButton10Click();
-  void RuntoCursor1Click();
+  void StepOverClick();
+  void RunToCursorClick();
   void ButtonResetClick();
   // The debug folder is touched only by the window that holds its lock (the kernel's lock on
   // the folder, which no ended process keeps). HoldDebugFolder takes the lock when no other
@@ -83,9 +83,9 @@ class TRunController : public QObject {
   // The window is active again: the parked code is written back (dropped when the protocol has
   // moved past it).
   void RestoreParkedCode();
-  void RunwithStrict1Click();
-  void CheckSyntaxwithwFlag1Click();
-  void RunandTimeScript1Click();
+  void RunWithStrictClick();
+  void CheckSyntaxClick();
+  void ExecuteAndTimeClick();
 
   // Output, errors and input.
   void ShowRunOutput();
@@ -95,7 +95,7 @@ class TRunController : public QObject {
   void ErrorListClosed();
   // The error lines the run keeps, as the error list shows them.
   const std::vector<std::string>& ErrorLines() const { return errorLines_; }
-  void ClearOutputWindow1Click();
+  void ClearOutputClick();
   // The tabs' instrumented copies are made again at the next run (the options changed).
   void DropRunCopies() { session_.DropRunCopies(); }
   // The I/O window's Enter: TEXT and one LF to the script's standard input.

@@ -6,7 +6,7 @@
 #include "platform/string_table.h"
 
 namespace {
-void DefineDefaults(TKeyboardActionContoller& map) {
+void DefineDefaults(TKeyboardActionController& map) {
   struct Binding {
     int code;
     TShortCut first, second;
@@ -36,8 +36,8 @@ void DefineDefaults(TKeyboardActionContoller& map) {
   for (const auto& b : after) map.DefineKeyAction(b.first, b.second, b.code);
 }
 
-TKeyboardActionContoller* Build() {
-  auto* map = new TKeyboardActionContoller;
+TKeyboardActionController* Build() {
+  auto* map = new TKeyboardActionController;
   map->Clear();
   for (int code = 0; code < CommandActionCount; ++code)
     map->SetActionCodeName(code, LoadStr(SCommandNames + code));
@@ -46,7 +46,7 @@ TKeyboardActionContoller* Build() {
 }
 }  // namespace
 
-const TKeyboardActionContoller& DefaultKeyMap() {
-  static const std::unique_ptr<TKeyboardActionContoller> map(Build());
+const TKeyboardActionController& DefaultKeyMap() {
+  static const std::unique_ptr<TKeyboardActionController> map(Build());
   return *map;
 }

@@ -4,4 +4,4 @@
 #include "editor/settings/key_map.h"
 
 // Built on first use and kept until the program ends.
-const TKeyboardActionContoller& DefaultKeyMap();
+const TKeyboardActionController& DefaultKeyMap();

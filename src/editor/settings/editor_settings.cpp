@@ -20,7 +20,7 @@ void CheckCount(TStream& s, int32_t count, int64_t minSize) {
 TSM_Settings::TSM_Settings(TBlank)
     : autoReplace_(std::make_unique<TAutoReplace>()),
       templates_(std::make_unique<TCodeTemplates>()),
-      keyMap_(std::make_unique<TKeyboardActionContoller>()) {}
+      keyMap_(std::make_unique<TKeyboardActionController>()) {}
 
 TSM_Settings::TSM_Settings() : TSM_Settings(TBlank{}) { Reset(); }
 

@@ -170,8 +170,8 @@ class TSM_Settings : public TSM_Base, public TSettingsValues {
 
   TAutoReplace& AutoReplace() { return *autoReplace_; }
   TCodeTemplates& Templates() { return *templates_; }
-  TKeyboardActionContoller& KeyMap() { return *keyMap_; }
-  const TKeyboardActionContoller& KeyMap() const { return *keyMap_; }
+  TKeyboardActionController& KeyMap() { return *keyMap_; }
+  const TKeyboardActionController& KeyMap() const { return *keyMap_; }
 
   // Back to the defaults (GutterFont, ResourceUsers, Printing, StreamVersion and the editor
   // list stay).
@@ -231,7 +231,7 @@ class TSM_Settings : public TSM_Base, public TSettingsValues {
 
   std::unique_ptr<TAutoReplace> autoReplace_;
   std::unique_ptr<TCodeTemplates> templates_;
-  std::unique_ptr<TKeyboardActionContoller> keyMap_;
+  std::unique_ptr<TKeyboardActionController> keyMap_;
   std::unique_ptr<std::array<std::unique_ptr<TKeywordDefinitions>, kKeywordPlaces>> keywordTables_;
   std::unique_ptr<TKeywords> keywordTrie_;
 };

@@ -69,9 +69,9 @@ TKeyNode& TKeyStore::FirstKey(uint16_t key) {
   return Root[static_cast<size_t>(it->second)];
 }
 
-void TKeyboardActionContoller::DefineKeyAction(TShortCut first, TShortCut second, int32_t code) {
+void TKeyboardActionController::DefineKeyAction(TShortCut first, TShortCut second, int32_t code) {
   auto ambiguous = [&](int32_t existing) {
-    return EAmbigiousKeyPair(Format(kDuplicate, GetActionCodeName(code), GetActionCodeName(existing)));
+    return EAmbiguousKeyPair(Format(kDuplicate, GetActionCodeName(code), GetActionCodeName(existing)));
   };
   TKeyNode* node = &Store.FirstKey(first);
   if ((second & 0xFF) == 0) {
@@ -85,23 +85,23 @@ void TKeyboardActionContoller::DefineKeyAction(TShortCut first, TShortCut second
   node->Code = code;
 }
 
-void TKeyboardActionContoller::SetActionCodeName(int32_t code, const std::string& name) {
+void TKeyboardActionController::SetActionCodeName(int32_t code, const std::string& name) {
   auto it = std::find_if(Names.rbegin(), Names.rend(), [code](const auto& n) { return n.second == code; });
   if (it != Names.rend()) Names.erase(std::next(it).base());
   Names.emplace_back(name, code);
 }
 
-std::string TKeyboardActionContoller::GetActionCodeName(int32_t code) const {
+std::string TKeyboardActionController::GetActionCodeName(int32_t code) const {
   auto it = std::find_if(Names.rbegin(), Names.rend(), [code](const auto& n) { return n.second == code; });
   return it == Names.rend() ? std::string() : it->first;
 }
 
-bool TKeyboardActionContoller::GetFirstKeyPair(int32_t code, TShortCut& first, TShortCut& second) {
+bool TKeyboardActionController::GetFirstKeyPair(int32_t code, TShortCut& first, TShortCut& second) {
   Store.EnumIndex = {};
   return GetNextKeyPair(code, first, second);
 }
 
-bool TKeyboardActionContoller::GetNextKeyPair(int32_t code, TShortCut& first, TShortCut& second) {
+bool TKeyboardActionController::GetNextKeyPair(int32_t code, TShortCut& first, TShortCut& second) {
   for (TKeyPair p; Store.NextPair(Store.EnumIndex, p);) {
     if (p.Code == code) {
       first = p.First;
@@ -113,7 +113,7 @@ bool TKeyboardActionContoller::GetNextKeyPair(int32_t code, TShortCut& first, TS
   return false;
 }
 
-void TKeyboardActionContoller::KeyPressed(uint16_t& key, TShiftState& shift, bool& handled) {
+void TKeyboardActionController::KeyPressed(uint16_t& key, TShiftState& shift, bool& handled) {
   handled = false;
   TShortCut combination = ShortCut(key, shift);
   const TKeyNode* node = nullptr;
@@ -143,18 +143,18 @@ void TKeyboardActionContoller::KeyPressed(uint16_t& key, TShiftState& shift, boo
   if (OnCommand) OnCommand(*this, code);
 }
 
-void TKeyboardActionContoller::Clear() {
+void TKeyboardActionController::Clear() {
   Store = TKeyStore(this);
   Names.clear();
 }
 
-void TKeyboardActionContoller::Assign(const TObject& source) {
-  if (!dynamic_cast<const TKeyboardActionContoller*>(&source))
+void TKeyboardActionController::Assign(const TObject& source) {
+  if (!dynamic_cast<const TKeyboardActionController*>(&source))
     throw Exception(Format("Cannot assign a %s to a %s", source.ClassName(), ClassName()));
   TSM_Base::Assign(source);
 }
 
-void TKeyboardActionContoller::SaveToStream(TStream& stream) const {
+void TKeyboardActionController::SaveToStream(TStream& stream) const {
   SWriteLongint(stream, static_cast<int32_t>(Names.size()));
   for (const auto& [name, code] : Names) {
     SWriteLongint(stream, code);
@@ -169,8 +169,8 @@ void TKeyboardActionContoller::SaveToStream(TStream& stream) const {
   }
 }
 
-void TKeyboardActionContoller::LoadFromStream(TStream& stream) {
-  TKeyboardActionContoller loaded;
+void TKeyboardActionController::LoadFromStream(TStream& stream) {
+  TKeyboardActionController loaded;
   for (int32_t n = ReadCount(stream, kNameBytes); n > 0; --n) {
     const int32_t code = SReadLongint(stream);
     loaded.Names.emplace_back(SReadShortString(stream), code);

@@ -11,7 +11,7 @@
 #include "base/sm_base.h"
 #include "platform/shortcut.h"
 
-class TKeyboardActionContoller;
+class TKeyboardActionController;
 
 // Called when a key pair is recognised; the handler may change the code.
 using TKeyboardActionEvent = std::function<void(TObject& sender, int32_t& code)>;
@@ -41,10 +41,10 @@ struct TKeyWalk {
 // The two-level tree of key pairs. Lists keep the order in which keys were added.
 class TKeyStore {
  public:
-  explicit TKeyStore(const TKeyboardActionContoller* owner) : Owner(owner) {}
+  explicit TKeyStore(const TKeyboardActionController* owner) : Owner(owner) {}
 
   TKeyWalk EnumIndex;  // place reached by the last GetFirstKeyPair/GetNextKeyPair
-  const TKeyboardActionContoller* Owner;
+  const TKeyboardActionController* Owner;
   int Pending = -1;  // while a two-key sequence is typed: the index in Root of its first key
   std::vector<TKeyNode> Root;
   int32_t LastCode = -1;
@@ -64,11 +64,11 @@ class TKeyStore {
   std::unordered_map<uint16_t, int> rootIndex_;  // first key -> its index in Root
 };
 
-class TKeyboardActionContoller : public TSM_Base {
+class TKeyboardActionController : public TSM_Base {
  public:
-  TKeyboardActionContoller() = default;
-  TKeyboardActionContoller(const TKeyboardActionContoller&) = delete;
-  TKeyboardActionContoller& operator=(const TKeyboardActionContoller&) = delete;
+  TKeyboardActionController() = default;
+  TKeyboardActionController(const TKeyboardActionController&) = delete;
+  TKeyboardActionController& operator=(const TKeyboardActionController&) = delete;
 
   TKeyboardActionEvent OnCommand;
   TKeyStore Store{this};
@@ -77,7 +77,7 @@ class TKeyboardActionContoller : public TSM_Base {
 
   // Binds FIRST (then SECOND, unless its key code is 0) to CODE. A pair already bound, a
   // single key that starts two-key pairs, or a pair whose first key is already a single key
-  // raises EAmbigiousKeyPair.
+  // raises EAmbiguousKeyPair.
   void DefineKeyAction(TShortCut first, TShortCut second, int32_t code);
   void SetActionCodeName(int32_t code, const std::string& name);
   std::string GetActionCodeName(int32_t code) const;
@@ -97,5 +97,5 @@ class TKeyboardActionContoller : public TSM_Base {
   // and leaves the map as it was.
   void LoadFromStream(TStream& stream) override;
 
-  const char* ClassName() const override { return "TKeyboardActionContoller"; }
+  const char* ClassName() const override { return "TKeyboardActionController"; }
 };

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editwin/command_line.h"
-#include "editwin/ui/main_form.h"
+#include "editwin/ui/edit_window.h"
 #include "platform/paths.h"
 
 int QuilleditMain(int argc, char** argv) {
@@ -20,12 +20,12 @@ int QuilleditMain(int argc, char** argv) {
   services.settingsPath = SettingsFilePath();
   services.registryPath = RegistryFilePath();
   services.path = CommandLinePath(arguments);
-  TMainForm* window = nullptr;
+  TEditWindow* window = nullptr;
   services.printDialog = [&window](QPrinter& printer) {
     QPrintDialog dialog(&printer, window);
     return dialog.exec() == QDialog::Accepted;
   };
-  TMainForm form(std::move(services));
+  TEditWindow form(std::move(services));
   window = &form;
   form.show();
   return QApplication::exec();

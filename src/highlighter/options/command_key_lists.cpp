@@ -4,7 +4,7 @@
 
 #include "editor/settings/key_map.h"
 
-void TCommandKeys::FillFrom(TKeyboardActionContoller& map) {
+void TCommandKeys::FillFrom(TKeyboardActionController& map) {
   if (!Pairs.empty() || Edited) return;
   TShortCut first = 0, second = 0;
   for (bool more = map.GetFirstKeyPair(Code, first, second); more && first != 0;
@@ -41,8 +41,8 @@ TKeyPairValue ParseKeyPairLine(const std::string& line) {
   return {TextToShortCut(first), second == "<none>" ? TShortCut{0} : TextToShortCut(second)};
 }
 
-void RebuildKeyMap(const std::vector<TCommandLine>& commands, TKeyboardActionContoller& working) {
-  TKeyboardActionContoller map;
+void RebuildKeyMap(const std::vector<TCommandLine>& commands, TKeyboardActionController& working) {
+  TKeyboardActionController map;
   for (const TCommandLine& line : commands) {
     line.Keys->FillFrom(working);
     map.SetActionCodeName(line.Keys->Code, line.Name);

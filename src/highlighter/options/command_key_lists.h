@@ -8,7 +8,7 @@
 
 #include "platform/shortcut.h"
 
-class TKeyboardActionContoller;
+class TKeyboardActionController;
 
 using TKeyPairValue = std::pair<TShortCut, TShortCut>;  // first key, second key (0: none)
 
@@ -20,7 +20,7 @@ struct TCommandKeys {
   std::vector<TKeyPairValue> Pairs;
 
   // Reads the pairs of Code from MAP unless they were read or edited already.
-  void FillFrom(TKeyboardActionContoller& map);
+  void FillFrom(TKeyboardActionController& map);
   // Drops the pairs without a first key.
   void StripNulls();
   // Removes the first pair equal to PAIR and marks the command edited.
@@ -42,4 +42,4 @@ struct TCommandLine {
 // Builds a new key map from COMMANDS (in list order: names first, then every pair) and, when
 // every pair is accepted, assigns it to WORKING. A refused pair raises the key map's
 // exception and leaves WORKING as it was.
-void RebuildKeyMap(const std::vector<TCommandLine>& commands, TKeyboardActionContoller& working);
+void RebuildKeyMap(const std::vector<TCommandLine>& commands, TKeyboardActionController& working);

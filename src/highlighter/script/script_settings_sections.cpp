@@ -184,7 +184,7 @@ void TScriptCompiler::CompileMapSection() {
 // CODE [( keys | keys ... )] ['name']; keys: [[shift ctrl alt]] KEY [, SECONDKEY]
 void TScriptCompiler::CompileKeysSection() {
   Fetch();
-  TKeyboardActionContoller& keys = settings_.KeyMap();
+  TKeyboardActionController& keys = settings_.KeyMap();
   keys.Clear();
   while (StartsExpression()) {
     const int32_t code = Expression();

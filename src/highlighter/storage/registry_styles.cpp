@@ -20,14 +20,14 @@ std::string KeyAssignmentsValueName(std::string_view language) {
   return "Key Assignments - " + std::string(language);
 }
 
-std::string KeyMapToRegistryBinary(const TKeyboardActionContoller& map) {
+std::string KeyMapToRegistryBinary(const TKeyboardActionController& map) {
   TMemoryStream stream;
   stream.WriteBuffer(kKeyMapPrefix);
   map.SaveToStream(stream);
   return stream.TakeBytes();
 }
 
-bool KeyMapFromRegistryBinary(TKeyboardActionContoller& map, std::string_view bytes) {
+bool KeyMapFromRegistryBinary(TKeyboardActionController& map, std::string_view bytes) {
   if (bytes.substr(0, kKeyMapPrefix.size()) != kKeyMapPrefix) return false;
   TReadOnlyMemoryStream stream(bytes.substr(kKeyMapPrefix.size()));
   map.LoadFromStream(stream);
@@ -49,7 +49,7 @@ bool ReadStylesFromRegistry(const TRegistryStore& registry, std::string_view key
   if (!styles) return false;
   std::optional<std::string> keys = registry.ReadBinary(key, KeyAssignmentsValueName(settings.LanguageName));
   TStyleFields fields;
-  TKeyboardActionContoller keyMap;
+  TKeyboardActionController keyMap;
   bool haveKeys = false;
   try {
     fields = ParseStyleString(settings, *styles);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-class TKeyboardActionContoller;
+class TKeyboardActionController;
 class TRegistryStore;
 class TSM_Settings;
 
@@ -15,11 +15,11 @@ std::string HighlightingValueName(std::string_view language);
 std::string KeyAssignmentsValueName(std::string_view language);
 
 // The key-assignment value of MAP.
-std::string KeyMapToRegistryBinary(const TKeyboardActionContoller& map);
+std::string KeyMapToRegistryBinary(const TKeyboardActionController& map);
 // Loads the key-assignment value BYTES into MAP. A value that does not start with the
 // "Tavren6:" short string is not one (false, MAP unchanged); a damaged map raises and leaves
 // MAP unchanged.
-bool KeyMapFromRegistryBinary(TKeyboardActionContoller& map, std::string_view bytes);
+bool KeyMapFromRegistryBinary(TKeyboardActionController& map, std::string_view bytes);
 
 // Writes the style string and the key map of SETTINGS under KEY (created when missing);
 // false when the store cannot be written.

@@ -90,16 +90,16 @@ void TOptionsDialog::BuildAutoCorrectPage() {
   ReplaceBox->setGeometry(16, 246, 161, 21);
   WithBox = new QLineEdit(page);
   WithBox->setGeometry(177, 246, 323, 21);
-  AutoReplButton1 = new QPushButton(LoadQStr(4350), page);
-  AutoReplButton1->setGeometry(16, 278, 70, 21);
-  AutoReplButton2 = new QPushButton(LoadQStr(4352), page);
-  AutoReplButton2->setGeometry(104, 278, 70, 21);
+  AutoReplAddButton = new QPushButton(LoadQStr(4350), page);
+  AutoReplAddButton->setGeometry(16, 278, 70, 21);
+  AutoReplReplaceButton = new QPushButton(LoadQStr(4352), page);
+  AutoReplReplaceButton->setGeometry(104, 278, 70, 21);
   auto* actLabel = new QLabel(LoadQStr(4354), page);
   actLabel->adjustSize();
   actLabel->move(300 - 4 - actLabel->width(), 280);
   AutoReplActBox = new QLineEdit(page);
   AutoReplActBox->setGeometry(300, 277, 200, 21);
-  for (QPushButton* b : {AutoReplButton1, AutoReplButton2}) b->setAutoDefault(false);
+  for (QPushButton* b : {AutoReplAddButton, AutoReplReplaceButton}) b->setAutoDefault(false);
   connect(AutoReplBox, &QListWidget::currentRowChanged, this, [this] {
     if (!updating_) Guard([this] { AutoReplBoxClick(); });
   });
@@ -107,13 +107,13 @@ void TOptionsDialog::BuildAutoCorrectPage() {
     connect(box, &QLineEdit::textChanged, this, [this] {
       if (!updating_) Guard([this] { UpdateAutoReplButtons(); });
     });
-  connect(AutoReplButton1, &QPushButton::clicked, this, [this] {
-    Guard([this] { AutoReplButton1Click(); });
-    KeysToListAfter(AutoReplButton1, AutoReplBox);
+  connect(AutoReplAddButton, &QPushButton::clicked, this, [this] {
+    Guard([this] { AutoReplAddClick(); });
+    KeysToListAfter(AutoReplAddButton, AutoReplBox);
   });
-  connect(AutoReplButton2, &QPushButton::clicked, this, [this] {
-    Guard([this] { AutoReplButton2Click(); });
-    KeysToListAfter(AutoReplButton2, AutoReplBox);
+  connect(AutoReplReplaceButton, &QPushButton::clicked, this, [this] {
+    Guard([this] { AutoReplReplaceClick(); });
+    KeysToListAfter(AutoReplReplaceButton, AutoReplBox);
   });
   connect(AutoReplActBox, &QLineEdit::editingFinished, this, [this] {
     Guard([this] {
@@ -149,11 +149,11 @@ void TOptionsDialog::UpdateAutoReplButtons() {
     AutoReplBox->setCurrentRow(b.SelectItem);
     updating_ = false;
   }
-  ShowListButtons(AutoReplButton1, AutoReplButton2, b);
+  ShowListButtons(AutoReplAddButton, AutoReplReplaceButton, b);
 }
 
-void TOptionsDialog::AutoReplButton1Click() {
-  if (AutoReplButton1->text() != LoadQStr(SAddCaption)) return;
+void TOptionsDialog::AutoReplAddClick() {
+  if (AutoReplAddButton->text() != LoadQStr(SAddCaption)) return;
   const std::string word = TSM_Lowered(EncodeText(ReplaceBox->text()));
   InsertSorted(autoReplWords_, word);
   AddSorted(AutoReplBox, DecodeText(ListItemText(word, EncodeText(WithBox->text()))));
@@ -161,9 +161,9 @@ void TOptionsDialog::AutoReplButton1Click() {
   UpdateAutoReplButtons();
 }
 
-void TOptionsDialog::AutoReplButton2Click() {
+void TOptionsDialog::AutoReplReplaceClick() {
   const int row = AutoReplBox->currentRow();
-  if (AutoReplButton2->text() == LoadQStr(SDeleteCaption)) {
+  if (AutoReplReplaceButton->text() == LoadQStr(SDeleteCaption)) {
     if (row < 0) return;
     std::string word, with;
     SplitListItem(EncodeText(AutoReplBox->item(row)->text()), word, with);

@@ -103,7 +103,7 @@ void TOptionsDialog::BuildHighlightingPage() {
     b->ColorDialog = [this](TColor& color, std::vector<std::string>& custom) {
       return ColorDialog ? ColorDialog(color, custom) : QtColorDialog(this)(color, custom);
     };
-    b->OnColorChange = [this](QObject*) { Guard([this] { DoColorGrid1Change(); }); };
+    b->OnColorChange = [this](QObject*) { Guard([this] { DoColorGridChange(); }); };
   }
   auto* attributes = new QGroupBox(LoadQStr(4328), block);
   attributes->setGeometry(340, 33 - kBlockTop, 160, 68);
@@ -284,7 +284,7 @@ void TOptionsDialog::UseDefForeBoxClick(int tag) {
   SynElementsBoxClick();
 }
 
-void TOptionsDialog::DoColorGrid1Change() {
+void TOptionsDialog::DoColorGridChange() {
   const int element = ChosenElement();
   if (updating_ || element < 0 || !scope_) return;
   TSM_Settings& w = Working();

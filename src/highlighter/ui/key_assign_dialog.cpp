@@ -43,8 +43,8 @@ TKeyAssignDialog::TKeyAssignDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("KeyAssignDialog"));
   auto* root = new QVBoxLayout(this);
   steps_ = new QStackedLayout;
-  steps_->addWidget(StepPanel(1, info1_, key1_, clear1_));
-  steps_->addWidget(StepPanel(2, info2_, key2_, clear2_));
+  steps_->addWidget(StepPanel(1, firstKeyInfo_, firstKey_, clearFirstKey_));
+  steps_->addWidget(StepPanel(2, secondKeyInfo_, secondKey_, clearSecondKey_));
   root->addLayout(steps_);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
@@ -60,32 +60,32 @@ TKeyAssignDialog::TKeyAssignDialog(QWidget* parent) : QDialog(parent) {
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(next_, &QPushButton::clicked, this, &TKeyAssignDialog::NextClick);
   connect(back_, &QPushButton::clicked, this, [this] { GoToStep(step_ - 1); });
-  connect(clear1_, &QPushButton::clicked, this, [this] {
-    key1_->SetShortCut(0);
-    key1_->setFocus();
+  connect(clearFirstKey_, &QPushButton::clicked, this, [this] {
+    firstKey_->SetShortCut(0);
+    firstKey_->setFocus();
   });
-  connect(clear2_, &QPushButton::clicked, this, [this] {
-    key2_->SetShortCut(0);
-    key2_->setFocus();
+  connect(clearSecondKey_, &QPushButton::clicked, this, [this] {
+    secondKey_->SetShortCut(0);
+    secondKey_->setFocus();
   });
-  connect(key1_, &TSM_HotKey::ShortCutChanged, this, &TKeyAssignDialog::UpdateButtons);
-  connect(key2_, &TSM_HotKey::ShortCutChanged, this, &TKeyAssignDialog::UpdateButtons);
+  connect(firstKey_, &TSM_HotKey::ShortCutChanged, this, &TKeyAssignDialog::UpdateButtons);
+  connect(secondKey_, &TSM_HotKey::ShortCutChanged, this, &TKeyAssignDialog::UpdateButtons);
   GoToStep(1);
 }
 
 void TKeyAssignDialog::UpdateButtons() {
   next_->setText(step_ == 2 ? QStringLiteral("Finish") : QStringLiteral("Next >"));
-  next_->setEnabled(key1_->ShortCut() != 0);
+  next_->setEnabled(firstKey_->ShortCut() != 0);
   back_->setEnabled(step_ == 2);
-  clear1_->setEnabled(next_->isEnabled());
-  clear2_->setEnabled(key2_->ShortCut() != 0);
+  clearFirstKey_->setEnabled(next_->isEnabled());
+  clearSecondKey_->setEnabled(secondKey_->ShortCut() != 0);
 }
 
 void TKeyAssignDialog::GoToStep(int step) {
   if (step < 1 || step > 2) return;
   step_ = step;
   steps_->setCurrentIndex(step - 1);
-  (step == 1 ? key1_ : key2_)->setFocus();
+  (step == 1 ? firstKey_ : secondKey_)->setFocus();
   UpdateButtons();
 }
 
@@ -99,10 +99,10 @@ void TKeyAssignDialog::NextClick() {
 void TKeyAssignDialog::Prepare(TShortCut first, TShortCut second, const std::string& commandName,
                                const std::string& step1Text, const std::string& step2Text, TKeyPairStyle mode) {
   setWindowTitle(DecodeText((mode == kpeEDIT ? "Edit " : "Add new ") + std::string("key pair for: ") + commandName));
-  info1_->setText(DecodeText(step1Text));
-  info2_->setText(DecodeText(step2Text));
-  key1_->SetShortCut(mode == kpeADD ? 0 : first);
-  key2_->SetShortCut(mode == kpeADD ? 0 : second);
+  firstKeyInfo_->setText(DecodeText(step1Text));
+  secondKeyInfo_->setText(DecodeText(step2Text));
+  firstKey_->SetShortCut(mode == kpeADD ? 0 : first);
+  secondKey_->SetShortCut(mode == kpeADD ? 0 : second);
   GoToStep(1);
   adjustSize();
 }
@@ -111,7 +111,7 @@ bool TKeyAssignDialog::Execute(TShortCut& first, TShortCut& second, const std::s
                                const std::string& step1Text, const std::string& step2Text, TKeyPairStyle mode) {
   Prepare(first, second, commandName, step1Text, step2Text, mode);
   const bool ok = exec() == QDialog::Accepted;
-  first = key1_->ShortCut();
-  second = key2_->ShortCut();
+  first = firstKey_->ShortCut();
+  second = secondKey_->ShortCut();
   return ok;
 }

@@ -28,12 +28,12 @@ class TKeyAssignDialog : public QDialog {
                const std::string& step2Text, TKeyPairStyle mode);
 
   int Step() const { return step_; }
-  TSM_HotKey* Key1() { return key1_; }
-  TSM_HotKey* Key2() { return key2_; }
+  TSM_HotKey* FirstKey() { return firstKey_; }
+  TSM_HotKey* SecondKey() { return secondKey_; }
   QPushButton* NextButton() { return next_; }
   QPushButton* BackButton() { return back_; }
-  QPushButton* Clear1Button() { return clear1_; }
-  QPushButton* Clear2Button() { return clear2_; }
+  QPushButton* ClearFirstKeyButton() { return clearFirstKey_; }
+  QPushButton* ClearSecondKeyButton() { return clearSecondKey_; }
 
  private:
   void UpdateButtons();
@@ -41,12 +41,12 @@ class TKeyAssignDialog : public QDialog {
   void NextClick();
 
   QStackedLayout* steps_;
-  QLabel* info1_;
-  QLabel* info2_;
-  TSM_HotKey* key1_;
-  TSM_HotKey* key2_;
-  QPushButton* clear1_;
-  QPushButton* clear2_;
+  QLabel* firstKeyInfo_;
+  QLabel* secondKeyInfo_;
+  TSM_HotKey* firstKey_;
+  TSM_HotKey* secondKey_;
+  QPushButton* clearFirstKey_;
+  QPushButton* clearSecondKey_;
   QPushButton* back_;
   QPushButton* next_;
   QPushButton* cancel_;

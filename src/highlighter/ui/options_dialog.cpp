@@ -87,7 +87,7 @@ bool TOptionsDialog::ExecuteSelected(TSM_PropPages pages) {
     TOptionsDialog& d;
     ~TCleanup() {
       d.FEditor->Control().InstallNewParser(1, nullptr);
-      d.VizodiVidu1->Control().InstallNewParser(1, nullptr);
+      d.TemplateEditor->Control().InstallNewParser(1, nullptr);
       d.commandKeys_.clear();
       d.CommandDescListBox->clear();
       d.autoReplWords_.clear();
@@ -96,7 +96,7 @@ bool TOptionsDialog::ExecuteSelected(TSM_PropPages pages) {
       d.scope_ = nullptr;
     }
   } cleanup{*this};
-  for (TVizodiViduWidget* preview : {FEditor, VizodiVidu1}) {
+  for (TVizodiViduWidget* preview : {FEditor, TemplateEditor}) {
     preview->Control().InstallNewParser(1, &parser_);
     preview->Control().SetActiveParser(1);
   }

@@ -79,12 +79,12 @@ class TOptionsDialog : public QDialog {
   // Auto Correct page
   QListWidget* AutoReplBox;
   QLineEdit *ReplaceBox, *WithBox, *AutoReplActBox;
-  QPushButton *AutoReplButton1, *AutoReplButton2;
+  QPushButton *AutoReplAddButton, *AutoReplReplaceButton;
   // Code Templates page
   QListWidget* cteListBox;
   QLineEdit *cteNameBox, *cteDescBox;
-  TVizodiViduWidget* VizodiVidu1;
-  QPushButton *CodeTemplateButton1, *CodeTemplateButton2;
+  TVizodiViduWidget* TemplateEditor;
+  QPushButton *CodeTemplateAddButton, *CodeTemplateReplaceButton;
   TSM_HotKey* cteHotkey;
 
   // Elements of SynElementsBox beyond the styles.
@@ -126,7 +126,7 @@ class TOptionsDialog : public QDialog {
   void SynElementsBoxClick();
   void UseBoldBoxClick(int tag);
   void UseDefForeBoxClick(int tag);
-  void DoColorGrid1Change();
+  void DoColorGridChange();
   void FontNameBoxChange();
   void FontSizeBoxChange();
   void FontFamilyBoxChange();
@@ -149,8 +149,8 @@ class TOptionsDialog : public QDialog {
   void FillAutoCorrectPage();
   void AutoReplBoxClick();
   void UpdateAutoReplButtons();
-  void AutoReplButton1Click();
-  void AutoReplButton2Click();
+  void AutoReplAddClick();
+  void AutoReplReplaceClick();
   void UpdateAutoReplaceFromDlg();
   std::vector<std::string> Items(QListWidget* list) const;
   void AddSorted(QListWidget* list, const QString& item);
@@ -163,8 +163,8 @@ class TOptionsDialog : public QDialog {
   void FillTemplatesPage();
   void cteListBoxClick();
   void UpdateTemplateButtons();
-  void CodeTemplateButton1Click();
-  void CodeTemplateButton2Click();
+  void CodeTemplateAddClick();
+  void CodeTemplateReplaceClick();
   std::string TemplateBody() const;
 
   TVizodiViduParser& parser_;

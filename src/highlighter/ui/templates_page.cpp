@@ -33,13 +33,13 @@ void TOptionsDialog::BuildTemplatesPage() {
   cteDescBox = new QLineEdit(page);
   cteDescBox->setGeometry(177, 106, 323, 21);
   (new QLabel(LoadQStr(4342), page))->move(16, 135);
-  VizodiVidu1 = new TVizodiViduWidget(page);
-  VizodiVidu1->setGeometry(16, 151, 484, 129);
-  CodeTemplateButton1 = new QPushButton(LoadQStr(4350), page);
-  CodeTemplateButton1->setGeometry(16, 289, 70, 21);
-  CodeTemplateButton2 = new QPushButton(LoadQStr(4352), page);
-  CodeTemplateButton2->setGeometry(104, 289, 70, 21);
-  for (QPushButton* b : {CodeTemplateButton1, CodeTemplateButton2}) b->setAutoDefault(false);
+  TemplateEditor = new TVizodiViduWidget(page);
+  TemplateEditor->setGeometry(16, 151, 484, 129);
+  CodeTemplateAddButton = new QPushButton(LoadQStr(4350), page);
+  CodeTemplateAddButton->setGeometry(16, 289, 70, 21);
+  CodeTemplateReplaceButton = new QPushButton(LoadQStr(4352), page);
+  CodeTemplateReplaceButton->setGeometry(104, 289, 70, 21);
+  for (QPushButton* b : {CodeTemplateAddButton, CodeTemplateReplaceButton}) b->setAutoDefault(false);
   auto* hotLabel = new QLabel(LoadQStr(4355), page);
   hotLabel->adjustSize();
   hotLabel->move(360 - 4 - hotLabel->width(), 290);
@@ -53,23 +53,23 @@ void TOptionsDialog::BuildTemplatesPage() {
     connect(box, &QLineEdit::textChanged, this, [this] {
       if (!updating_) Guard([this] { UpdateTemplateButtons(); });
     });
-  VizodiVidu1->Control().OnChange = [this](TObject*) {
+  TemplateEditor->Control().OnChange = [this](TObject*) {
     if (!updating_ && scope_) Guard([this] { UpdateTemplateButtons(); });
   };
-  VizodiVidu1->Control().OnDataDrop = [](TObject*, uint16_t& types) {
+  TemplateEditor->Control().OnDataDrop = [](TObject*, uint16_t& types) {
     if (types & stHTML) {
       types = static_cast<uint16_t>((types & ~stAsText) | stExtractHTML);
     } else if (types & stFileNames) {
       types = static_cast<uint16_t>((types & ~stAsText) | stFileDropEvent);
     }
   };
-  connect(CodeTemplateButton1, &QPushButton::clicked, this, [this] {
-    Guard([this] { CodeTemplateButton1Click(); });
-    KeysToListAfter(CodeTemplateButton1, cteListBox);
+  connect(CodeTemplateAddButton, &QPushButton::clicked, this, [this] {
+    Guard([this] { CodeTemplateAddClick(); });
+    KeysToListAfter(CodeTemplateAddButton, cteListBox);
   });
-  connect(CodeTemplateButton2, &QPushButton::clicked, this, [this] {
-    Guard([this] { CodeTemplateButton2Click(); });
-    KeysToListAfter(CodeTemplateButton2, cteListBox);
+  connect(CodeTemplateReplaceButton, &QPushButton::clicked, this, [this] {
+    Guard([this] { CodeTemplateReplaceClick(); });
+    KeysToListAfter(CodeTemplateReplaceButton, cteListBox);
   });
   connect(cteHotkey, &TSM_HotKey::ShortCutChanged, this, [this] {
     if (!updating_ && scope_) Working().Templates().ActivationKey = cteHotkey->ShortCut();
@@ -87,7 +87,7 @@ void TOptionsDialog::FillTemplatesPage() {
 }
 
 std::string TOptionsDialog::TemplateBody() const {
-  std::string text = VizodiVidu1->Control().Text();
+  std::string text = TemplateEditor->Control().Text();
   std::string body;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
@@ -99,7 +99,7 @@ std::string TOptionsDialog::TemplateBody() const {
 void TOptionsDialog::cteListBoxClick() {
   std::string name, description, body;
   if (const QListWidgetItem* item = cteListBox->currentItem()) SplitListItem(EncodeText(item->text()), name, description);
-  TCustomVizodiVidu& editor = VizodiVidu1->Control();
+  TCustomVizodiVidu& editor = TemplateEditor->Control();
   updating_ = true;
   cteNameBox->setText(DecodeText(name));
   cteDescBox->setText(DecodeText(description));
@@ -117,11 +117,11 @@ void TOptionsDialog::UpdateTemplateButtons() {
   std::string stored;
   const bool bodyChanged = Working().Templates().IsTemplateKnown(name, stored) && stored != TemplateBody();
   const TListButtons b = TemplateButtons(name, EncodeText(cteDescBox->text()), bodyChanged, templateNames_, Items(cteListBox));
-  ShowListButtons(CodeTemplateButton1, CodeTemplateButton2, b);
+  ShowListButtons(CodeTemplateAddButton, CodeTemplateReplaceButton, b);
 }
 
-void TOptionsDialog::CodeTemplateButton1Click() {
-  if (CodeTemplateButton1->text() != LoadQStr(SAddCaption)) return;
+void TOptionsDialog::CodeTemplateAddClick() {
+  if (CodeTemplateAddButton->text() != LoadQStr(SAddCaption)) return;
   const std::string name = TSM_Lowered(EncodeText(cteNameBox->text()));
   const std::string description = EncodeText(cteDescBox->text());
   Working().Templates().Define(name, description, TemplateBody());
@@ -130,10 +130,10 @@ void TOptionsDialog::CodeTemplateButton1Click() {
   cteListBoxClick();
 }
 
-void TOptionsDialog::CodeTemplateButton2Click() {
+void TOptionsDialog::CodeTemplateReplaceClick() {
   const int row = cteListBox->currentRow();
   const std::string name = TSM_Lowered(EncodeText(cteNameBox->text()));
-  if (CodeTemplateButton2->text() == LoadQStr(SDeleteCaption)) {
+  if (CodeTemplateReplaceButton->text() == LoadQStr(SDeleteCaption)) {
     templateNames_.erase(std::remove(templateNames_.begin(), templateNames_.end(), name), templateNames_.end());
     Working().Templates().Remove(name);
     RemoveListRow(cteListBox, row);
@@ -142,7 +142,7 @@ void TOptionsDialog::CodeTemplateButton2Click() {
   }
   const std::string description = EncodeText(cteDescBox->text());
   Working().Templates().Define(name, description, TemplateBody());
-  VizodiVidu1->Control().SetModified(false);
+  TemplateEditor->Control().SetModified(false);
   const QString item = DecodeText(ListItemText(name, description));
   updating_ = true;
   if (row >= 0) delete cteListBox->takeItem(row);

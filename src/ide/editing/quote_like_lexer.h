@@ -38,7 +38,7 @@ struct TQuoteLikeToken {
 // runs the operator to the end of the line.
 TQuoteLikeToken ScanQuoteLike(std::string_view line, size_t k);
 
-// VizodiViduParser1CustomParse, the OnCustomParse handler of the Perl highlighters. The
+// PerlHighlighterCustomParse, the OnCustomParse handler of the Perl highlighters. The
 // stream stands just after the token's first character. Accepting, it sets KLENGTH to the
 // operator's length counted from that character, KVALUE to its code, and leaves the stream
 // just past the operator; declining, it leaves the stream, KLENGTH and KVALUE as they were.

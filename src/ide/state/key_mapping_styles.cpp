@@ -9,13 +9,13 @@ std::vector<TKeyMappingItem> KeyMappingFor(int style) {
     TShortCut keys[kKeyMappingStyles];
   };
   static const TRow kRows[] = {
-      {{"SetBreakPtatCursor1", "SetBreakPoint1"}, {VK_F5, VK_F9, VK_F9}},
-      {{"EvaluateModify1", "EvaluateModify2"}, {scCtrl | VK_F7, scShift | VK_F9, scShift | VK_F9}},
-      {{"Run1", "RunContinue1"}, {VK_F9, VK_F5, VK_F5}},
-      {{"Step1", nullptr}, {VK_F7, VK_F11, VK_F8}},
-      {{"StepOver1", nullptr}, {VK_F8, VK_F10, scShift | VK_F8}},
-      {{"Reset1", nullptr}, {scCtrl | VK_F2, scShift | VK_F5, scShift | VK_F6}},
-      {{"RuntoCursor2", "RuntoCursor1"}, {VK_F4, scCtrl | VK_F10, scCtrl | VK_F8}},
+      {{"RunToggleBreakpoint", "PopupToggleBreakpoint"}, {VK_F5, VK_F9, VK_F9}},
+      {{"RunEvaluateModify", "PopupEvaluateModify"}, {scCtrl | VK_F7, scShift | VK_F9, scShift | VK_F9}},
+      {{"RunContinue", "PopupRunContinue"}, {VK_F9, VK_F5, VK_F5}},
+      {{"RunStepInto", nullptr}, {VK_F7, VK_F11, VK_F8}},
+      {{"RunStepOver", nullptr}, {VK_F8, VK_F10, scShift | VK_F8}},
+      {{"RunStopReset", nullptr}, {scCtrl | VK_F2, scShift | VK_F5, scShift | VK_F6}},
+      {{"RunToCursor", "PopupRunToCursor"}, {VK_F4, scCtrl | VK_F10, scCtrl | VK_F8}},
   };
   std::vector<TKeyMappingItem> out;
   for (const TRow& row : kRows)

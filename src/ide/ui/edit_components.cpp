@@ -154,7 +154,7 @@ void TEditComponents::KeyDown(TVizodiViduWidget& editor, uint16_t& key, TShiftSt
     }
   }
   if (key == VK_F1) {
-    PerlFunctionHelp1Click();
+    PerlFunctionHelpClick();
     return;
   }
   if (key == VK_DOWN || key == VK_RIGHT || key == VK_UP) {
@@ -284,14 +284,14 @@ TFormPOD& TEditComponents::PodViewer() {
   return *podViewer_;
 }
 
-void TEditComponents::SubroutineNavigator1Click() {
+void TEditComponents::SubroutineNavigatorClick() {
   TVizodiViduWidget* e = Editor();
   if (!e) return;
   Navigator().Load(*e);
   navigator_->open();
 }
 
-void TEditComponents::PODViewer1Click() {
+void TEditComponents::PodViewerClick() {
   TVizodiViduWidget* e = Editor();
   if (!e) return;
   PodViewer().hide();

@@ -31,18 +31,18 @@ class TEditComponents : public QObject {
   ~TEditComponents() override;
 
   // ---- Find, replace and go to line (find_commands.cpp)
-  void Find1Click();
+  void FindClick();
   // The one search step of every find command.
   void FindDialogFind();
-  void FindAgain1Click();
-  void HighlightAllFound1Click();
-  void FindNxtWord1Click();
-  void Replace1Click();
+  void FindAgainClick();
+  void HighlightAllFoundClick();
+  void FindNextWordClick();
+  void ReplaceClick();
   void ReplaceDialogFind();
   // Replace (ALL false) or Replace All.
   void ReplaceDialogReplace(bool all);
   void FindDialogClose();
-  void GotoLine1Click();
+  void GotoLineClick();
   TFindDialog& FindDialog() { return *findDialog_; }
   TReplaceDialog& ReplaceDialog() { return *replaceDialog_; }
   TFormGotoLine& GotoLineDialog() { return *gotoLine_; }
@@ -50,18 +50,18 @@ class TEditComponents : public QObject {
   bool ReplaceRunning() const { return replaceRunning_; }
 
   // ---- Editing and navigation commands (editing_commands.cpp)
-  void BlockIndent1Click();
-  void BlockOutdent1Click();
-  void ToggleComment1Click();
+  void BlockIndentClick();
+  void BlockOutdentClick();
+  void ToggleCommentClick();
   void EditDeleteClick();
-  void SelectAll1Click();
+  void SelectAllClick();
   void BookmarkTogClick(int index);
   void BookmarkGotoClick(int index);
-  void ClearallBookmarks1Click();
-  void ToggleShowAll1Click();
-  void EditorColorsandSettings1Click();
-  void FindSubroutineDefinition1Click();
-  void ReturntoSubroutineCall1Click();
+  void ClearBookmarksClick();
+  void ToggleShowAllClick();
+  void EditorOptionsClick();
+  void FindSubroutineDefinitionClick();
+  void ReturnToSubroutineCallClick();
   // Whether "Return to Subroutine Call" is enabled.
   bool CanReturnToCall() const { return history_.Count() > 0; }
   // Close of a tab: no jump can be returned from; the command is disabled.
@@ -102,9 +102,9 @@ class TEditComponents : public QObject {
 
   // ---- Perl function prompt, list and help (function_prompt.cpp)
   void DoPromptClick(TVizodiViduWidget& editor);
-  void ListFunctionsKeywords1Click();
+  void ListFunctionsClick();
   void FunctionListDblClick();
-  void PerlFunctionHelp1Click();
+  void PerlFunctionHelpClick();
   void HidePrompt();
   QLabel& PromptPanel() { return *promptPanel_; }
   QListWidget& FunctionList() { return *functionList_; }
@@ -115,8 +115,8 @@ class TEditComponents : public QObject {
   void CloseWindows();
 
   // ---- Subroutine navigator and POD viewer
-  void SubroutineNavigator1Click();
-  void PODViewer1Click();
+  void SubroutineNavigatorClick();
+  void PodViewerClick();
   TFormSubs& Navigator();
   TFormPOD& PodViewer();
 

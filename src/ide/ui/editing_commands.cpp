@@ -43,17 +43,17 @@ int32_t LogicalLineStart(TVizodiVidu& c, int32_t index) {
 }
 }  // namespace
 
-void TEditComponents::BlockIndent1Click() {
+void TEditComponents::BlockIndentClick() {
   if (ReplaceBlocked()) return;
   if (TVizodiViduWidget* e = Editor()) BlockCommand(e->Control(), caBLOCKIND, true);
 }
 
-void TEditComponents::BlockOutdent1Click() {
+void TEditComponents::BlockOutdentClick() {
   if (ReplaceBlocked()) return;
   if (TVizodiViduWidget* e = Editor()) BlockCommand(e->Control(), caBLOCKUND, false);
 }
 
-void TEditComponents::ToggleComment1Click() {
+void TEditComponents::ToggleCommentClick() {
   if (ReplaceBlocked()) return;
   TVizodiViduWidget* e = Editor();
   if (!e) return;
@@ -83,7 +83,7 @@ void TEditComponents::EditDeleteClick() {
   c.SetSelText("");
 }
 
-void TEditComponents::SelectAll1Click() {
+void TEditComponents::SelectAllClick() {
   if (TVizodiViduWidget* e = Editor()) {
     e->Control().SelectAll();
     e->setFocus();
@@ -114,19 +114,19 @@ void TEditComponents::BookmarkGotoClick(int index) {
   c.Caret().SetVisibleColumn(column);
 }
 
-void TEditComponents::ClearallBookmarks1Click() {
+void TEditComponents::ClearBookmarksClick() {
   if (TVizodiViduWidget* e = Editor())
     for (int i = 0; i < 10; ++i) e->Control().ClearBookmark(i);
 }
 
-void TEditComponents::ToggleShowAll1Click() {
+void TEditComponents::ToggleShowAllClick() {
   if (TVizodiViduWidget* e = Editor()) {
     TVizodiVidu& c = e->Control();
     c.Perform(SM_OPTIONS, smSet, c.Perform(SM_OPTIONS, 0, 0) ^ smoShowAllChars);
   }
 }
 
-void TEditComponents::EditorColorsandSettings1Click() {
+void TEditComponents::EditorOptionsClick() {
   TVizodiViduWidget* e = Editor();
   if (!e) return;
   e->Control().ModifyProperties();
@@ -197,7 +197,7 @@ void TEditComponents::DrawMark(TRenderSurface* surface, const TRect* rect, intpt
   ++bracketBarsDrawn_;
 }
 
-void TEditComponents::FindSubroutineDefinition1Click() {
+void TEditComponents::FindSubroutineDefinitionClick() {
   TVizodiViduWidget* e = Editor();
   if (!e) return;
   TVizodiVidu& c = e->Control();
@@ -244,7 +244,7 @@ void TEditComponents::ClearReturnHistory() {
   emit ReturnToCallEnabled(false);
 }
 
-void TEditComponents::ReturntoSubroutineCall1Click() {
+void TEditComponents::ReturnToSubroutineCallClick() {
   const std::optional<TReturnEntry> entry = history_.Newest();
   if (!entry || entry->Tab >= host_.DocumentCount()) return;
   host_.ActivateDocument(entry->Tab);

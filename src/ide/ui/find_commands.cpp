@@ -49,7 +49,7 @@ void ShowDialog(TFindDialog& dialog) {
 }
 }  // namespace
 
-void TEditComponents::Find1Click() {
+void TEditComponents::FindClick() {
   if (FindBlocked()) return;
   TVizodiViduWidget* e = Editor();
   if (!e) return;
@@ -93,14 +93,14 @@ void TEditComponents::FindDialogFind() {
   }
 }
 
-void TEditComponents::FindAgain1Click() {
+void TEditComponents::FindAgainClick() {
   if (FindBlocked()) return;
   if (findDialog_->FindText().empty()) return;
   FindDialogFind();
   FocusEditor();
 }
 
-void TEditComponents::HighlightAllFound1Click() {
+void TEditComponents::HighlightAllFoundClick() {
   if (FindBlocked()) return;
   TVizodiViduWidget* e = Editor();
   if (!e || !host_.HighlightAll()) return;
@@ -124,7 +124,7 @@ void TEditComponents::HighlightAllFound1Click() {
   FocusEditor();
 }
 
-void TEditComponents::FindNxtWord1Click() {
+void TEditComponents::FindNextWordClick() {
   if (host_.ActivePage() != TEditHost::TPage::Script) return;
   TVizodiViduWidget* e = Editor();
   if (!e) return;
@@ -145,7 +145,7 @@ void TEditComponents::FindNxtWord1Click() {
   FocusEditor();
 }
 
-void TEditComponents::Replace1Click() {
+void TEditComponents::ReplaceClick() {
   if (ReplaceBlocked()) return;
   TVizodiViduWidget* e = Editor();
   if (!e) return;
@@ -253,6 +253,6 @@ void TEditComponents::FindDialogClose() {
   FocusEditor();
 }
 
-void TEditComponents::GotoLine1Click() {
+void TEditComponents::GotoLineClick() {
   gotoLine_->open();
 }

@@ -23,10 +23,10 @@ class TFormPOD : public QWidget {
 
   // Renders EDITOR's POD (read now) and captions the window "pod: " + the document caption.
   void Load(TVizodiViduWidget& editor);
-  QTextEdit& RichEdit1() { return *richEdit_; }
-  QComboBox& ComboBox1() { return *contents_; }
+  QTextEdit& PodText() { return *richEdit_; }
+  QComboBox& PodContents() { return *contents_; }
   QToolButton& SaveButton() { return *save_; }
-  QToolButton& SpeedButton1() { return *print_; }
+  QToolButton& PrintButton() { return *print_; }
   QToolButton& CopyButton() { return *copy_; }
   const TPodDocument& Document() const { return doc_; }
   // The contents entry INDEX (0: the top) brought to the top of the view.

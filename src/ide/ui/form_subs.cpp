@@ -52,8 +52,8 @@ TFormSubs::TFormSubs(TEditHost& host, QWidget* parent) : QDialog(parent), host_(
   layout->addLayout(row);
   resize(420, kNormalHeight);
   connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int column) { ColumnClick(column); });
-  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { Button1Click(); });
-  connect(go_, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { ButtonGoClick(); });
+  connect(go_, &QPushButton::clicked, this, [this] { ButtonGoClick(); });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(maxSize_, &QCheckBox::toggled, this, [this] { MaxSizeClick(); });
 }
@@ -92,7 +92,7 @@ void TFormSubs::ColumnClick(int column) {
   Fill();
 }
 
-void TFormSubs::Button1Click() {
+void TFormSubs::ButtonGoClick() {
   QTreeWidgetItem* item = list_->currentItem();
   if (!item || !item->isSelected()) return;
   const int index = list_->indexOfTopLevelItem(item);

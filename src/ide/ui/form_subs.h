@@ -23,16 +23,16 @@ class TFormSubs : public QDialog {
 
   // Lists the definitions of EDITOR (read now) in the sort order of `subsort`.
   void Load(TVizodiViduWidget& editor);
-  QTreeWidget& ListView1() { return *list_; }
-  QPushButton& Button1() { return *go_; }
-  QPushButton& Button2() { return *cancel_; }
-  QCheckBox& CheckBox1() { return *maxSize_; }
+  QTreeWidget& Subroutines() { return *list_; }
+  QPushButton& ButtonGo() { return *go_; }
+  QPushButton& ButtonCancel() { return *cancel_; }
+  QCheckBox& CheckMaximized() { return *maxSize_; }
   TSubSort SortMode() const { return sort_; }
   const std::vector<TSubItem>& Items() const { return items_; }
   // A click on column COLUMN's header: 2 ("Subroutine") sorts by name, any other by line.
   void ColumnClick(int column);
   // Go!: with an item selected, moves the caret and closes the window.
-  void Button1Click();
+  void ButtonGoClick();
 
  protected:
   void done(int result) override;

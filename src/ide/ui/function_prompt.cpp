@@ -69,7 +69,7 @@ void TEditComponents::HideFunctionList() {
   listEditor_ = nullptr;
 }
 
-void TEditComponents::ListFunctionsKeywords1Click() {
+void TEditComponents::ListFunctionsClick() {
   TVizodiViduWidget* e = Editor();
   if (!e) return;
   ShowPanelAt(functionList_, *e, SelFrom(e->Control()));
@@ -92,7 +92,7 @@ void TEditComponents::FunctionListDblClick() {
   e->setFocus();
 }
 
-void TEditComponents::PerlFunctionHelp1Click() {
+void TEditComponents::PerlFunctionHelpClick() {
   std::string word = promptWord_;
   if (word.empty()) {
     TVizodiViduWidget* e = Editor();
@@ -108,7 +108,7 @@ void TEditComponents::PerlFunctionHelp1Click() {
 
 bool TEditComponents::eventFilter(QObject* watched, QEvent* event) {
   if (watched == promptObject_ && event->type() == QEvent::MouseButtonRelease) {
-    PerlFunctionHelp1Click();
+    PerlFunctionHelpClick();
     return true;
   }
   if (watched == listObject_) {
@@ -129,7 +129,7 @@ bool TEditComponents::eventFilter(QObject* watched, QEvent* event) {
           return true;
         case Qt::Key_F1:
           if (QListWidgetItem* item = functionList_->currentItem()) promptWord_ = EncodeText(item->text());
-          PerlFunctionHelp1Click();
+          PerlFunctionHelpClick();
           return true;
         default:
           break;

@@ -14,20 +14,20 @@ TFormGotoLine::TFormGotoLine(TPrompter& prompter, QWidget* parent) : QDialog(par
   setWindowTitle("Goto Line Number");
   auto* layout = new QVBoxLayout(this);
   auto* label = new QLabel("Enter Line Number:", this);
-  edit1_ = new QLineEdit("1", this);
-  label->setBuddy(edit1_);
-  button1_ = new QPushButton("OK", this);
-  button1_->setDefault(true);
-  button2_ = new QPushButton("Cancel", this);
+  editLineNumber_ = new QLineEdit("1", this);
+  label->setBuddy(editLineNumber_);
+  buttonOk_ = new QPushButton("OK", this);
+  buttonOk_->setDefault(true);
+  buttonCancel_ = new QPushButton("Cancel", this);
   layout->addWidget(label);
-  layout->addWidget(edit1_);
+  layout->addWidget(editLineNumber_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(button1_);
-  buttons->addWidget(button2_);
+  buttons->addWidget(buttonOk_);
+  buttons->addWidget(buttonCancel_);
   layout->addLayout(buttons);
-  connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
-  connect(button2_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttonOk_, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
+  connect(buttonCancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(this, &QDialog::rejected, this, [this] { line_.reset(); });
 }
 
@@ -39,15 +39,15 @@ std::optional<int> TFormGotoLine::ParseLine(const QString& text) {
 
 void TFormGotoLine::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  edit1_->selectAll();
-  edit1_->setFocus();
+  editLineNumber_->selectAll();
+  editLineNumber_->setFocus();
 }
 
-void TFormGotoLine::Button1Click() {
-  line_ = ParseLine(edit1_->text());
+void TFormGotoLine::ButtonOkClick() {
+  line_ = ParseLine(editLineNumber_->text());
   if (!line_) {
     prompter_.MessageBox({"Quillmate", "Invalid line number", mbOKOnly, mtCustom});
-    edit1_->setFocus();
+    editLineNumber_->setFocus();
     return;
   }
   accept();

@@ -1,5 +1,5 @@
 #pragma once
-// "Goto Line Number": made once and kept, so Edit1 keeps the last number entered. OK reads the
+// "Goto Line Number": made once and kept, so EditLineNumber keeps the last number entered. OK reads the
 // number the text starts with and accepts 0 to 50000 (0 counting as 1); anything else gets
 // "Invalid line number" and the dialog stays.
 #include <QDialog>
@@ -17,9 +17,9 @@ class TFormGotoLine : public QDialog {
 
   TFormGotoLine(TPrompter& prompter, QWidget* parent = nullptr);
 
-  QLineEdit& Edit1() { return *edit1_; }
-  QPushButton& Button1() { return *button1_; }
-  QPushButton& Button2() { return *button2_; }
+  QLineEdit& EditLineNumber() { return *editLineNumber_; }
+  QPushButton& ButtonOk() { return *buttonOk_; }
+  QPushButton& ButtonCancel() { return *buttonCancel_; }
   // The line chosen by the last OK; nothing after Cancel.
   std::optional<int> LineNumber() const { return line_; }
   // The line number TEXT starts with ("12abc" is 12), or nothing when it starts with no
@@ -30,11 +30,11 @@ class TFormGotoLine : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void Button1Click();
+  void ButtonOkClick();
 
   TPrompter& prompter_;
-  QLineEdit* edit1_;
-  QPushButton* button1_;
-  QPushButton* button2_;
+  QLineEdit* editLineNumber_;
+  QPushButton* buttonOk_;
+  QPushButton* buttonCancel_;
   std::optional<int> line_;
 };

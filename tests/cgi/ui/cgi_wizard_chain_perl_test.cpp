@@ -16,9 +16,9 @@
 
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/simulation_panel.h"
-#include "ide/ui/main_form_fixture.h"
-#include "ide/ui/main_window/main_form.h"
-#include "ide/ui/main_window/main_form_cgi.h"
+#include "ide/ui/ide_window_fixture.h"
+#include "ide/ui/main_window/ide_window.h"
+#include "ide/ui/main_window/ide_window_cgi.h"
 #include "ide/ui/documents/select_script_form.h"
 #include "platform/profile.h"
 #include "support/widget_input.h"
@@ -39,7 +39,7 @@ constexpr const char* kAnswerPage =
 // A click on the mark of a radio button or check box (its row is wider than what takes a click).
 void ClickOnButton(QWidget* button) { ClickAt(button, QPoint(6, button->height() / 2)); }
 
-class CgiWizardChain : public ::testing::Test, public MainFormFixture {
+class CgiWizardChain : public ::testing::Test, public IdeWindowFixture {
  protected:
   void SetUp() override {
     StartForRuns();
@@ -48,46 +48,46 @@ class CgiWizardChain : public ::testing::Test, public MainFormFixture {
   }
   // Runs the wizard command from the script's page; WITHWIZARD is what the user does in the
   // window.
-  void RunWizard(const std::function<void(TForm1&)>& withWizard) {
+  void RunWizard(const std::function<void(TCgiWizardForm&)>& withWizard) {
     Pages()->setCurrentWidget(form->ScriptSheet(0));
     answer = [&](QDialog& d) {
-      auto* w = dynamic_cast<TForm1*>(&d);
+      auto* w = dynamic_cast<TCgiWizardForm*>(&d);
       if (!w) return 0;
       withWizard(*w);
       return w->result();
     };
-    Click("CGIWizard1");
+    Click("ToolsCgiWizard");
     answer = nullptr;
   }
   // The user picks entry INDEX of the rule page's field list.
-  static void ChooseField(TForm1& w, const QString& name) {
-    const int index = w.ComboBox1->findText(name, Qt::MatchStartsWith);
+  static void ChooseField(TCgiWizardForm& w, const QString& name) {
+    const int index = w.ComboField->findText(name, Qt::MatchStartsWith);
     ASSERT_GE(index, 0) << name.toStdString();
-    w.ComboBox1->setCurrentIndex(index);
-    emit w.ComboBox1->activated(index);
+    w.ComboField->setCurrentIndex(index);
+    emit w.ComboField->activated(index);
   }
   // The user selects the form PATH on page 1; MESSAGE is the message box that follows.
-  static void SelectForm(TForm1& w, TScriptedPrompter& prompter, const std::string& path,
+  static void SelectForm(TCgiWizardForm& w, TScriptedPrompter& prompter, const std::string& path,
                          std::optional<std::string> message = {}) {
-    w.PageControl1->setCurrentIndex(0);
+    w.Pages->setCurrentIndex(0);
     prompter.AnswerOpen(path);
     if (message) prompter.AnswerMessage(mrOk, message);
     ClickOn(w.ButtonSelectForm);
   }
-  TMainFormCgi& Cgi() { return form->Cgi(); }
-  TSimulationPanel& Panel() { return *Cgi().ScrollBox1; }
-  std::string Script() const { return form->RichEdit(0)->Text(); }
+  TIdeWindowCgi& Cgi() { return form->Cgi(); }
+  TSimulationPanel& Panel() { return *Cgi().SimulationPanel; }
+  std::string Script() const { return form->ScriptEditor(0)->Text(); }
   // The rule page's entries as the wizard shows them.
   std::vector<std::string> RuleList() {
     std::vector<std::string> shown;
-    RunWizard([&](TForm1& w) {
-      for (int i = 0; i < w.ComboBox1->count(); ++i) shown.push_back(w.ComboBox1->itemText(i).toStdString());
+    RunWizard([&](TCgiWizardForm& w) {
+      for (int i = 0; i < w.ComboField->count(); ++i) shown.push_back(w.ComboField->itemText(i).toStdString());
     });
     return shown;
   }
   // What the simulation panel shows, entry by entry.
   std::vector<std::string> PanelValues() {
-    Pages()->setCurrentWidget(Page("TabSheet2"));
+    Pages()->setCurrentWidget(Page("InputValuesPage"));
     std::vector<std::string> shown;
     for (int i = 0; i < Panel().Count(); ++i) {
       if (auto* edit = qobject_cast<QLineEdit*>(Panel().Input(i))) shown.push_back(edit->text().toStdString());
@@ -112,18 +112,18 @@ TEST_F(CgiWizardChain, ChainingAScriptToItselfKeepsItsFieldsAndFillsThePanelWith
   const std::string formFile = dir.write("work/contact.htm", kContactForm);
   const std::string answerPage = dir.write("work/answer.htm", kAnswerPage);
   prompter.AnswerOpen(script);
-  Click("OpenScript1");
-  RunWizard([&](TForm1& w) {
+  Click("FileOpen");
+  RunWizard([&](TCgiWizardForm& w) {
     SelectForm(w, prompter, formFile);
-    w.PageControl1->setCurrentIndex(1);
+    w.Pages->setCurrentIndex(1);
     ChooseField(w, "$name");
     ClickOnButton(w.RadioNonBlank);
     ChooseField(w, "$email");
     ClickOnButton(w.RadioEmail);
     ChooseField(w, "$phone");  // stores the address rule
-    w.PageControl1->setCurrentIndex(4);
+    w.Pages->setCurrentIndex(4);
     prompter.AnswerOpen(answerPage);
-    ClickOn(w.ButtonHTMLOuput);
+    ClickOn(w.ButtonHtmlOutput);
     ClickOn(w.ButtonFinish);
   });
   const std::vector<std::string> rules{"$name (v)", "$email (v)", "$topic", "$phone", "$message_2", "$send"};
@@ -132,7 +132,7 @@ TEST_F(CgiWizardChain, ChainingAScriptToItselfKeepsItsFieldsAndFillsThePanelWith
   form->Button("SaveButton")->trigger();
 
   // The user fills the simulation, with two lines in the text area, and runs the script.
-  Pages()->setCurrentWidget(Page("TabSheet2"));
+  Pages()->setCurrentWidget(Page("InputValuesPage"));
   ASSERT_EQ(Panel().Count(), 6);
   TypeInto(Panel().Input(0), "Ann");
   TypeInto(Panel().Input(1), "ann@example.com");
@@ -149,7 +149,7 @@ TEST_F(CgiWizardChain, ChainingAScriptToItselfKeepsItsFieldsAndFillsThePanelWith
   ClickOn(Cgi().ButtonChain);
   ClickOn(Cgi().ButtonChainGo);
   EXPECT_EQ(form->State().project.mainScriptPath, script);
-  EXPECT_EQ(Pages()->currentWidget(), Page("TabSheet2"));
+  EXPECT_EQ(Pages()->currentWidget(), Page("InputValuesPage"));
   ASSERT_EQ(Panel().Count(), 2);
   EXPECT_EQ(qobject_cast<QLineEdit*>(Panel().Input(0))->text(), "Ann");
   // A one-line field: what a browser sends for that value, line break dropped.
@@ -158,7 +158,7 @@ TEST_F(CgiWizardChain, ChainingAScriptToItselfKeepsItsFieldsAndFillsThePanelWith
   EXPECT_EQ(RuleList(), rules);
 
   // Finish regenerates the script with its rules; the project keeps every field and the form.
-  RunWizard([&](TForm1& w) {
+  RunWizard([&](TCgiWizardForm& w) {
     EXPECT_EQ(w.FormEdit->text().toStdString(), formFile);
     ClickOn(w.ButtonFinish);
   });
@@ -182,14 +182,14 @@ TEST_F(CgiWizardChain, TheScriptReadsExactlyTheFieldsOfItsForm) {
   for (int i = 0; i < 10000; ++i) big += "<input name=f" + std::to_string(i) + ">";
   const std::string bigForm = dir.write("work/big.htm", big + "</form>");
   prompter.AnswerOpen(script);
-  Click("OpenScript1");
-  RunWizard([&](TForm1& w) {
+  Click("FileOpen");
+  RunWizard([&](TCgiWizardForm& w) {
     SelectForm(w, prompter, contact);
     ClickOn(w.ButtonFinish);
   });
   ASSERT_TRUE(Contains(Script(), "$field{'name'}"));
 
-  RunWizard([&](TForm1& w) {
+  RunWizard([&](TCgiWizardForm& w) {
     SelectForm(w, prompter, form2);
     EXPECT_EQ(w.ListBoxInputs->count(), 2);
     ClickOn(w.ButtonFinish);
@@ -200,7 +200,7 @@ TEST_F(CgiWizardChain, TheScriptReadsExactlyTheFieldsOfItsForm) {
     EXPECT_FALSE(Contains(Script(), std::string("$field{'") + old + "'}")) << old;
   EXPECT_EQ(form->Fields().Count(), 2);
 
-  RunWizard([&](TForm1& w) {
+  RunWizard([&](TCgiWizardForm& w) {
     SelectForm(w, prompter, bigForm,
                "Your form contains too many fields. Quillmate will read only the first 4000 and simulate only the "
                "first 300.");
@@ -212,7 +212,7 @@ TEST_F(CgiWizardChain, TheScriptReadsExactlyTheFieldsOfItsForm) {
   EXPECT_TRUE(Contains(Script(), "$field{'f3999'}"));
   EXPECT_FALSE(Contains(Script(), "$field{'f4000'}"));
   EXPECT_FALSE(Contains(Script(), "$field{'x'}"));
-  Pages()->setCurrentWidget(Page("TabSheet2"));
+  Pages()->setCurrentWidget(Page("InputValuesPage"));
   EXPECT_EQ(Panel().Count(), 300);
 }
 
@@ -225,20 +225,20 @@ TEST_F(CgiWizardChain, FieldValuesComeBackThroughSelectActiveScriptAndTheChain) 
   const std::string formFile = dir.write("work/contact.htm", kContactForm);
   const std::string answerPage = dir.write("work/answer.htm", kAnswerPage);
   prompter.AnswerOpen(script);
-  Click("OpenScript1");
-  RunWizard([&](TForm1& w) {
+  Click("FileOpen");
+  RunWizard([&](TCgiWizardForm& w) {
     SelectForm(w, prompter, formFile);
-    w.PageControl1->setCurrentIndex(4);
+    w.Pages->setCurrentIndex(4);
     prompter.AnswerOpen(answerPage);
-    ClickOn(w.ButtonHTMLOuput);
+    ClickOn(w.ButtonHtmlOutput);
     ClickOn(w.ButtonFinish);
   });
   form->Button("SaveButton")->trigger();
   prompter.AnswerOpen(other);
-  Click("OpenScript1");
+  Click("FileOpen");
   ASSERT_EQ(form->State().project.mainScriptPath, script);
 
-  Pages()->setCurrentWidget(Page("TabSheet2"));
+  Pages()->setCurrentWidget(Page("InputValuesPage"));
   ASSERT_EQ(Panel().Count(), 6);
   TypeInto(Panel().Input(0), "Ann");
   TypeInto(Panel().Input(2 + 1), "555");

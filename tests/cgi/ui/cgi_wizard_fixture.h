@@ -37,7 +37,7 @@ class CgiWizardFixture : public DocumentFixture {
   CgiWizardFixture() {
     std::filesystem::create_directories(dir.path() / "inst");
     dir.write("inst/parse.dat", "sub GetFormInput { }\n");
-    wizard = std::make_unique<TForm1>(Services());
+    wizard = std::make_unique<TCgiWizardForm>(Services());
   }
 
   // The wizard's services: this fixture's tables, files and fakes.
@@ -64,8 +64,8 @@ class CgiWizardFixture : public DocumentFixture {
   }
   // Chooses ENTRY of the rule page's field list as the user does.
   void Choose(int entry) {
-    wizard->ComboBox1->setCurrentIndex(entry);
-    wizard->ComboBox1Change();
+    wizard->ComboField->setCurrentIndex(entry);
+    wizard->ComboFieldChange();
   }
   validate_rec& Field(const std::string& perlName) {
     int i = fields.FindFormField(perlName);
@@ -82,5 +82,5 @@ class CgiWizardFixture : public DocumentFixture {
   TRecordingLauncher launcher;
   TRecordingHelpService help;
   MemoryMainScript script;
-  std::unique_ptr<TForm1> wizard;
+  std::unique_ptr<TCgiWizardForm> wizard;
 };

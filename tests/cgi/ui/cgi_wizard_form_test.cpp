@@ -17,7 +17,7 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 }  // namespace
 
 TEST_F(CgiWizard, PagesInOrderWithTheirButtonsAndHelp) {
-  TForm1& w = *wizard;
+  TCgiWizardForm& w = *wizard;
   EXPECT_EQ(w.windowTitle(), "Quillmate CGI Wizard");
   struct Page {
     const char* caption;
@@ -29,26 +29,26 @@ TEST_F(CgiWizard, PagesInOrderWithTheirButtonsAndHelp) {
                         {"3. Write Data to Text File", true, true, 7025},
                         {"4. Send Email", true, true, 1004},
                         {"5. Display HTML", true, false, 1005}};
-  ASSERT_EQ(w.PageControl1->count(), 5);
+  ASSERT_EQ(w.Pages->count(), 5);
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(w.PageControl1->currentIndex(), i);
-    EXPECT_EQ(w.PageControl1->tabText(i).toStdString(), pages[i].caption);
+    EXPECT_EQ(w.Pages->currentIndex(), i);
+    EXPECT_EQ(w.Pages->tabText(i).toStdString(), pages[i].caption);
     EXPECT_EQ(w.ButtonPrev->isEnabled(), pages[i].back);
     EXPECT_EQ(w.ButtonNext->isEnabled(), pages[i].next);
     w.ButtonHelp->click();
     EXPECT_EQ(help.Requests.back(), "context " + std::to_string(pages[i].help));
     w.ButtonNext->click();
   }
-  EXPECT_EQ(w.PageControl1->currentIndex(), 4);  // Next does nothing on the last page
+  EXPECT_EQ(w.Pages->currentIndex(), 4);  // Next does nothing on the last page
   w.ButtonPrev->click();
-  EXPECT_EQ(w.PageControl1->currentIndex(), 3);
+  EXPECT_EQ(w.Pages->currentIndex(), 3);
 }
 
 TEST_F(CgiWizard, RulePageStoresThePreviousFieldAndKeepsOtherKindsText) {
   ReadForm({"a", "first-name"});
-  TForm1& w = *wizard;
-  ASSERT_EQ(w.ComboBox1->count(), 2);
+  TCgiWizardForm& w = *wizard;
+  ASSERT_EQ(w.ComboField->count(), 2);
   Choose(0);  // the very first choice stores nothing
   EXPECT_EQ(w.SelectedField(), "$a");
   w.RadioNumber->click();
@@ -60,7 +60,7 @@ TEST_F(CgiWizard, RulePageStoresThePreviousFieldAndKeepsOtherKindsText) {
   EXPECT_EQ(Field("$a").kind, vkNumber);
   EXPECT_EQ(Field("$a").bound1, "1");
   EXPECT_EQ(Field("$a").bound2, "9");
-  EXPECT_EQ(w.ComboBox1->itemText(0).toStdString(), "$a (v)");
+  EXPECT_EQ(w.ComboField->itemText(0).toStdString(), "$a (v)");
   EXPECT_TRUE(w.RadioNone->isChecked());
   EXPECT_EQ(Text(w.EditMin), "1");  // the number edits keep the old text...
   EXPECT_EQ(Text(w.EditMax), "9");
@@ -74,14 +74,14 @@ TEST_F(CgiWizard, RulePageStoresThePreviousFieldAndKeepsOtherKindsText) {
   EXPECT_EQ(Field("$first_name").kind, vkAnything);
   EXPECT_EQ(Field("$first_name").bound1, "");
   EXPECT_EQ(Field("$first_name").bound2, "");
-  EXPECT_EQ(w.ComboBox1->itemText(1).toStdString(), "$first_name");
+  EXPECT_EQ(w.ComboField->itemText(1).toStdString(), "$first_name");
   EXPECT_TRUE(w.RadioNumber->isChecked());
   EXPECT_EQ(Text(w.EditErrorMsg), "The value in field 'a' is not valid");
 }
 
 TEST_F(CgiWizard, AOneSidedLengthRuleSurvivesShowingAndStoring) {
   ReadForm({"a", "b"});
-  TForm1& w = *wizard;
+  TCgiWizardForm& w = *wizard;
   Choose(1);
   w.CheckLength->click();
   EXPECT_EQ(Text(w.EditErrorMsg), "The value you entered in field 'b'is not valid.");
@@ -99,11 +99,11 @@ TEST_F(CgiWizard, AOneSidedLengthRuleSurvivesShowingAndStoring) {
   Choose(0);
   EXPECT_EQ(Field("$b").minLength, 0);
   EXPECT_EQ(Field("$b").maxLength, 7);
-  EXPECT_EQ(w.ComboBox1->itemText(1).toStdString(), "$b (v)");
+  EXPECT_EQ(w.ComboField->itemText(1).toStdString(), "$b (v)");
 }
 
 TEST_F(CgiWizard, EditsHoldNoMoreThanTheirRecordFields) {
-  TForm1& w = *wizard;
+  TCgiWizardForm& w = *wizard;
   const std::string longText(600, 'x');
   struct Case {
     QLineEdit* edit;
@@ -118,7 +118,7 @@ TEST_F(CgiWizard, EditsHoldNoMoreThanTheirRecordFields) {
 
 TEST_F(CgiWizard, LogRecordFieldsJoinedByTheChosenDelimiter) {
   ReadForm({"a", "b", "c"});
-  TForm1& w = *wizard;
+  TCgiWizardForm& w = *wizard;
   struct Case {
     QRadioButton* delimiter;
     const char* all;
@@ -126,23 +126,23 @@ TEST_F(CgiWizard, LogRecordFieldsJoinedByTheChosenDelimiter) {
   for (const Case& c : {Case{w.RadioTab, "$a\\t$b\\t$c"}, Case{w.RadioComma, "$a,$b,$c"}}) {
     c.delimiter->setChecked(true);
     w.EditRecordFormat->clear();
-    w.Button3->click();
+    w.ButtonAddAll->click();
     EXPECT_EQ(Text(w.EditRecordFormat), c.all);
   }
   // Add Field takes the selected entry (the first when none is) and moves on, wrapping.
   w.RadioTab->setChecked(true);
   w.EditRecordFormat->clear();
-  w.ListBoxInputs2->setCurrentRow(2);
-  w.Button1->click();
-  w.Button1->click();
-  w.Button5->click();
+  w.ListBoxRecordFields->setCurrentRow(2);
+  w.ButtonAddField->click();
+  w.ButtonAddField->click();
+  w.ButtonAddDateTime->click();
   EXPECT_EQ(Text(w.EditRecordFormat), "$c\\t$a\\t$datetime");
   EXPECT_EQ(std::string(Text(w.EditRecordFormat)).find('\t'), std::string::npos);  // two characters, no tab
 }
 
 TEST_F(CgiWizard, ComposingMessageThreeEnablesMessageFour) {
-  TForm1& w = *wizard;
-  for (int i = 0; i < TForm1::kMails; ++i) {
+  TCgiWizardForm& w = *wizard;
+  for (int i = 0; i < TCgiWizardForm::kMails; ++i) {
     EXPECT_EQ(w.ButtonMail[i]->isEnabled(), i == 0);
     EXPECT_EQ(w.CheckBoxMail[i]->isEnabled(), i == 0);
   }
@@ -152,11 +152,11 @@ TEST_F(CgiWizard, ComposingMessageThreeEnablesMessageFour) {
     ++shown;
     auto& mail = dynamic_cast<TFormEmail&>(d);
     if (cancel) {
-      mail.Button2->click();
+      mail.ButtonCancel->click();
     } else {
       mail.ComboBoxTo->setEditText("to" + QString::number(shown) + "@x.example");
       mail.ComboBoxFrom->setEditText("me@x.example");
-      mail.Button1->click();
+      mail.ButtonOk->click();
     }
     return d.result();
   };
@@ -192,7 +192,7 @@ TEST_F(CgiWizard, AParseOrLoadForgetsTheSelectedAndTheCommentField) {
   for (const Case& c : {Case{"parse", false}, Case{"load", true}}) {
     SCOPED_TRACE(c.name);
     ReadForm({"a", "b"});
-    TForm1& w = *wizard;
+    TCgiWizardForm& w = *wizard;
     w.ListBoxInputs->setCurrentRow(0);
     EXPECT_EQ(w.CommentField(), "$a");
     Choose(0);
@@ -211,8 +211,8 @@ TEST_F(CgiWizard, AParseOrLoadForgetsTheSelectedAndTheCommentField) {
     EXPECT_EQ(Text(w.EditMin), "0");
     EXPECT_EQ(Text(w.EditErrorMsg), "");
     EXPECT_EQ(Text(w.EditComment), "");
-    EXPECT_EQ(w.ComboBox1->currentIndex(), -1);
-    const int b = w.ComboBox1->findText("$b");
+    EXPECT_EQ(w.ComboField->currentIndex(), -1);
+    const int b = w.ComboField->findText("$b");
     ASSERT_GE(b, 0);
     Choose(b);
     w.ListBoxInputs->setCurrentRow(w.ListBoxInputs->row(w.ListBoxInputs->findItems("$b", Qt::MatchExactly)[0]));
@@ -220,7 +220,7 @@ TEST_F(CgiWizard, AParseOrLoadForgetsTheSelectedAndTheCommentField) {
     EXPECT_EQ(Field("$a").bound1, "");
     // The parse kept the comment typed for the same record; the load's record has its own.
     EXPECT_EQ(Field("$a").comment, c.load ? "saved" : "typed");
-    EXPECT_EQ(w.ComboBox1->itemText(w.ComboBox1->findText("$a")).toStdString(), "$a");
+    EXPECT_EQ(w.ComboField->itemText(w.ComboField->findText("$a")).toStdString(), "$a");
     fields.Clear();
   }
 }
@@ -246,12 +246,12 @@ TEST_F(CgiWizard, ProjectValuesMoveToAndFromTheControls) {
   LoadProject(path);
   project().wizard = in;
   wizard->Refresh();
-  TForm1& w = *wizard;
+  TCgiWizardForm& w = *wizard;
   EXPECT_EQ(w.FormEdit->text().toStdString(), in.form);
   EXPECT_TRUE(w.RadioRedirect->isChecked());
   EXPECT_TRUE(w.RadioComma->isChecked());
   ASSERT_EQ(w.ListBoxInputs->count(), 2);  // a field no longer in the form is left out
-  EXPECT_EQ(w.ComboBox1->itemText(0).toStdString(), "$a (v)");
+  EXPECT_EQ(w.ComboField->itemText(0).toStdString(), "$a (v)");
   EXPECT_EQ(w.LabelMail[0]->text().toStdString(), "To: x@y    From: me@y");
   EXPECT_TRUE(w.CheckBoxMail[0]->isChecked());
   EXPECT_FALSE(w.CheckBoxMail[1]->isChecked());
@@ -281,7 +281,7 @@ TEST_F(CgiWizard, EditButtonsStartTheEditorSettingWithTheFile) {
       {"gedit --new-window", {"gedit", {"--new-window", file}, ""}},
       {"\"/opt/my editor/ed\" -x \"a b\"", {"/opt/my editor/ed", {"-x", "a b", file}, ""}},
   };
-  TForm1& w = *wizard;
+  TCgiWizardForm& w = *wizard;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.editor);
     state->settings.editor = c.editor;
@@ -294,7 +294,7 @@ TEST_F(CgiWizard, EditButtonsStartTheEditorSettingWithTheFile) {
   // An empty edit starts nothing.
   launcher.Launches.clear();
   w.EditHTMLOutput->clear();
-  w.Button4->click();
+  w.ButtonEditHtml->click();
   w.ButtonViewOutput->click();
   EXPECT_TRUE(launcher.Launches.empty());
   EXPECT_EQ(prompter.Asked().size(), 0u);
@@ -310,7 +310,7 @@ TEST_F(CgiWizard, ViewButtonsReportABrowserThatCouldNotShowTheFile) {
   TQtLauncher realLauncher;
   TCgiWizardServices services = Services();
   services.launcher = &realLauncher;
-  TForm1 w(services);
+  TCgiWizardForm w(services);
   const std::string file = dir.write("my form.htm", "<form></form>");
   for (const auto& [edit, button] : {std::pair{w.FormEdit, w.ButtonViewForm}, std::pair{w.ErrorHTMLEdit, w.ButtonErrorView},
                                      std::pair{w.EditHTMLOutput, w.ButtonViewOutput}}) {
@@ -326,7 +326,7 @@ TEST_F(CgiWizard, ViewButtonsReportABrowserThatCouldNotShowTheFile) {
 
 TEST_F(CgiWizard, FinishReplacesTheMainScriptAndAGenerationErrorChangesNothing) {
   ReadForm({"age"});
-  TForm1& w = *wizard;
+  TCgiWizardForm& w = *wizard;
   script.text = "print 1;\r\n";
   Choose(0);
   w.RadioNumber->click();
@@ -362,7 +362,7 @@ TEST_F(CgiWizard, WriteLogTurnsIntermediateVariablesOnForTheSession) {
     bool variables;  // the rule reads the field through its variable
     int intvarsAfter;
   } cases[] = {{false, false, 0}, {true, true, 1}, {false, true, 1}};
-  TForm1& w = *wizard;
+  TCgiWizardForm& w = *wizard;
   Choose(0);
   w.RadioNumber->click();
   w.EditMin->setText("1");
@@ -385,5 +385,5 @@ TEST_F(CgiWizard, AFormThatCannotBeReadIsNamedAndTheTableStays) {
   EXPECT_TRUE(Contains(prompter.Messages()[0].Text, missing)) << prompter.Messages()[0].Text;
   EXPECT_EQ(fields.Count(), 2);
   EXPECT_EQ(wizard->ListBoxInputs->count(), 2);
-  EXPECT_EQ(wizard->ComboBox1->count(), 2);
+  EXPECT_EQ(wizard->ComboField->count(), 2);
 }

@@ -60,7 +60,7 @@ TEST_F(EmailForm, ValidFieldsAreOfferedAsReferences) {
     dialog.ComboBoxFieldsChange();
   }
   EXPECT_EQ(dialog.RichEditBody->toPlainText(), "Hi [$first_name][$first_name]");
-  dialog.Button3->click();
+  dialog.ButtonHelp->click();
   EXPECT_EQ(help.Requests, std::vector<std::string>{"context 1022"});
 }
 
@@ -86,7 +86,7 @@ TEST_F(EmailForm, ToFromAndConditionAreCheckedInOrder) {
     dialog.CheckCondition->setChecked(c.useCondition);
     dialog.EditCondition->setText(c.condition);
     if (c.message) prompter.AnswerMessage(mrOk, std::string(c.message));
-    dialog.Button1->click();
+    dialog.ButtonOk->click();
     EXPECT_EQ(prompter.Pending(), 0u);
     if (c.message) {
       EXPECT_EQ(prompter.Messages().back().Caption, "Quillmate");
@@ -111,7 +111,7 @@ TEST_F(EmailForm, OkStoresTheControlsAndCancelKeepsTheRecord) {
   dialog.CheckCondition->setChecked(true);
   dialog.EditCondition->setText("$email ne ''");
   dialog.RichEditBody->setPlainText("Dear [$first_name],\n\tthanks.\n");
-  dialog.Button1->click();
+  dialog.ButtonOk->click();
   EXPECT_EQ(m.to, "[$email]");
   EXPECT_EQ(m.from, "shop@x.example");
   EXPECT_EQ(m.subject, "Thanks");
@@ -127,7 +127,7 @@ TEST_F(EmailForm, OkStoresTheControlsAndCancelKeepsTheRecord) {
   dialog.ComboBoxTo->setEditText("else@x.example");
   dialog.CheckCondition->setChecked(false);
   dialog.RichEditBody->clear();
-  dialog.Button2->click();
+  dialog.ButtonCancel->click();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_EQ(m.to, "[$email]");
   EXPECT_EQ(m.useCondition, 1);
@@ -137,7 +137,7 @@ TEST_F(EmailForm, OkStoresTheControlsAndCancelKeepsTheRecord) {
   Open(2);
   dialog.CheckCondition->setChecked(false);
   dialog.RichEditBody->clear();
-  dialog.Button1->click();
+  dialog.ButtonOk->click();
   EXPECT_FALSE(m.body.has_value());
   EXPECT_EQ(m.useCondition, 0);
   EXPECT_EQ(m.condition, "$email ne ''");

@@ -18,7 +18,7 @@ namespace {
 // Runs SCRIPT plain and as its run copy; both must give the same output, errors and exit code.
 void ExpectSameRun(const std::string& name, const std::string& script) {
   TempDir dir;
-  const std::string module = dir.write("qm2d88.pl", StandInModule());
+  const std::string module = dir.write("QM2DB.pm", StandInModule());
   const std::string plain = dir.write("plain.pl", script);
   const std::string copy = dir.write("copy.pl", RunCopy(script, module));
   TRunResult a = RunProcess({"perl", plain}, dir.path().string());
@@ -106,7 +106,7 @@ TEST(RunCopyPerl, MailHandleRewrite) {
       "close MAIL;\n"
       "print \"done\\n\";\n";
   TempDir dir;
-  const std::string module = dir.write("qm2d88.pl", StandInModule());
+  const std::string module = dir.write("QM2DB.pm", StandInModule());
   const std::string copy = dir.write("copy.pl", RunCopy(script, module));
   TRunResult r = RunProcess({"perl", copy}, dir.path().string(), {"QM_SCRIPT=/srv/shop.cgi"});
   EXPECT_EQ(r.exitCode, 0) << r.err << "\n" << ReadFileBytes(copy);
@@ -190,7 +190,7 @@ TEST(RunCopyPerl, LibraryCorpus) {
   const std::vector<std::string> files = CorpusFiles();
   ASSERT_GT(files.size(), 1000u) << "the Perl library is missing";
   TempDir dir;
-  const std::string module = dir.write("qm2d88.pl", StandInModule());
+  const std::string module = dir.write("QM2DB.pm", StandInModule());
   std::vector<std::string> copies(files.size());
   size_t statements = 0;
   for (size_t i = 0; i < files.size(); ++i) {

@@ -18,7 +18,7 @@ TEST(ProtocolFiles, NamesInTheDebugFolder) {
   EXPECT_EQ(files.Result(), "/q/debug/qmevalo.qmt");
   EXPECT_EQ(files.Output(), "/q/debug/qm_out.qmt");
   EXPECT_EQ(files.Errors(), "/q/debug/qm_err.qmt");
-  EXPECT_EQ(files.Module(), "/q/debug/qm2d88.pl");
+  EXPECT_EQ(files.Module(), "/q/debug/QM2DB.pm");
   EXPECT_EQ(TProtocolFiles("/q/debug/").Control(), "/q/debug/qmcntr.qmt");
 }
 

@@ -29,7 +29,7 @@ bool FullCorpus() {
 // mirror/N/<path below library root N>.
 class TRunCopyWorld {
  public:
-  TRunCopyWorld() { module_ = dir_.write("qm2d88.pl", StandInModule()); }
+  TRunCopyWorld() { module_ = dir_.write("QM2DB.pm", StandInModule()); }
 
   const TempDir& Dir() const { return dir_; }
   std::string Scratch() const { return dir_.path().string(); }

@@ -33,7 +33,7 @@ TEST(RunCopy, MainPrologue) {
   std::string one = MainCopyPrologue(in, "");
   EXPECT_EQ(Lines(one), kMainPrologueLines + 1) << one;
   EXPECT_EQ(one.find("use lib"), std::string::npos);
-  EXPECT_NE(one.find("require('/inst/debug/qm2d88.pl');"), std::string::npos);
+  EXPECT_NE(one.find("require('/inst/debug/QM2DB.pm');"), std::string::npos);
   EXPECT_EQ(one.find("QM2DB::qmstep88(0);"), std::string::npos) << "Step Into has no first call";
   EXPECT_NE(one.find("$ENV{'REQUEST_METHOD'}=\"GET\""), std::string::npos);
   EXPECT_NE(one.find("$ENV{'CONTENT_LENGTH'}=3;$ENV{'QUERY_STRING'}=\"a=1\"; }\n"), std::string::npos);
@@ -62,9 +62,9 @@ TEST(RunCopy, MainPrologue) {
 
 TEST(RunCopy, OtherPrologueAndReportedName) {
   TPrologueInput in = Input();
-  EXPECT_EQ(OtherCopyPrologue(in, "/m/Item.pm"), "BEGIN {require('/inst/debug/qm2d88.pl'); } \n#line 1 \"/m/Item.pm\"\n");
+  EXPECT_EQ(OtherCopyPrologue(in, "/m/Item.pm"), "BEGIN {require('/inst/debug/QM2DB.pm'); } \n#line 1 \"/m/Item.pm\"\n");
   in.strictRun = true;
-  EXPECT_EQ(OtherCopyPrologue(in, ""), "BEGIN {require('/inst/debug/qm2d88.pl'); }  use strict;\n#line 1 \"script\"\n");
+  EXPECT_EQ(OtherCopyPrologue(in, ""), "BEGIN {require('/inst/debug/QM2DB.pm'); }  use strict;\n#line 1 \"script\"\n");
   EXPECT_EQ(ReportedName("/a/b\"c.pl"), "script") << "a quote cannot stand in #line";
 }
 

@@ -69,11 +69,11 @@ TEST(BreakpointCommands, GutterClickSelectsWithMarginStyleOne) {
   f.host.AddEditorTab("Main Script", kScript);
   f.host.Activate(0);
   f.host.state.settings.marginstyle = 1;
-  f.breaks.RichEdit0GutterClick(2);
+  f.breaks.ScriptEditorGutterClick(2);
   EXPECT_EQ(f.host.Ctl(0).GetSelText(), "my $x = 1;\r\n");
   EXPECT_EQ(f.host.State().documents.Record(0)->breakpoints.Count(), 0);
   f.host.state.settings.marginstyle = 0;
-  f.breaks.RichEdit0GutterClick(5);
+  f.breaks.ScriptEditorGutterClick(5);
   EXPECT_EQ(Rows(f, 0), std::vector<int>{5});
 }
 
@@ -88,22 +88,22 @@ TEST(BreakpointCommands, ConditionsAndLimits) {
   for (int i = 1; i <= 30; ++i) {
     f.host.CaretTo(0, i);
     f.host.onModal = SetCondition("$i == " + std::to_string(i));
-    f.breaks.SetConditionalBreakpoint1Click();
+    f.breaks.ConditionalBreakpointClick();
     ASSERT_TRUE(c.LineHasGlyph(dgConditional, i)) << i;
     f.host.onModal = [](QDialog& d) {
-      static_cast<TFormBreak&>(d).Button2->click();
+      static_cast<TFormBreak&>(d).ButtonClear->click();
       return d.result();
     };
-    f.breaks.SetConditionalBreakpoint1Click();
+    f.breaks.ConditionalBreakpointClick();
     ASSERT_FALSE(c.LineHasGlyph(dgConditional, i)) << i;
   }
   f.host.CaretTo(0, 31);
   f.host.onModal = SetCondition("$x");
   f.prompter.AnswerMessage(mrOk, kTooManyConditions);
-  f.breaks.SetConditionalBreakpoint1Click();
+  f.breaks.ConditionalBreakpointClick();
   EXPECT_FALSE(c.LineHasGlyph(dgConditional, 31));
-  f.breaks.ClearallBreakpoints1Click();
-  f.breaks.SetConditionalBreakpoint1Click();
+  f.breaks.ClearBreakpointsClick();
+  f.breaks.ConditionalBreakpointClick();
   EXPECT_TRUE(c.LineHasGlyph(dgConditional, 31));
 
   // The dialog shows the condition it changes; Help opens 1054.
@@ -111,16 +111,16 @@ TEST(BreakpointCommands, ConditionsAndLimits) {
     auto& b = static_cast<TFormBreak&>(d);
     EXPECT_EQ(b.EditCondition->text(), "$x");
     EXPECT_EQ(b.windowTitle(), "Set Conditional Breakpoint");
-    b.Button4->click();
-    b.Button3->click();
+    b.ButtonHelp->click();
+    b.ButtonCancel->click();
     return d.result();
   };
-  f.breaks.SetConditionalBreakpoint1Click();
+  f.breaks.ConditionalBreakpointClick();
   EXPECT_EQ(f.help.Requests, std::vector<std::string>{"context 1054"});
   EXPECT_TRUE(c.LineHasGlyph(dgConditional, 31));
 
   // 300 breakpoints in a tab; the 301st is refused with a message.
-  f.breaks.ClearallBreakpoints1Click();
+  f.breaks.ClearBreakpointsClick();
   for (int i = 1; i <= 300; ++i) {
     f.host.CaretTo(0, i);
     f.breaks.ToggleBreakButtonClick();
@@ -138,13 +138,13 @@ TEST(BreakpointCommands, TimerMarks) {
   f.host.AddEditorTab("Main Script", kScript);
   f.host.AddEditorTab("two.pl", kScript);
   f.host.CaretTo(0, 2);
-  f.breaks.ToggleTimer1Click();
+  f.breaks.ToggleTimerClick();
   f.host.CaretTo(1, 5);
-  f.breaks.ToggleTimer1Click();
+  f.breaks.ToggleTimerClick();
   EXPECT_TRUE(f.host.Ctl(1).LineHasGlyph(dgTimerMark, 5));
   f.prompter.AnswerMessage(mrOk, kTwoTimersSet);
   f.host.CaretTo(0, 5);
-  f.breaks.ToggleTimer1Click();
+  f.breaks.ToggleTimerClick();
   EXPECT_FALSE(f.host.Ctl(0).LineHasGlyph(dgTimerMark, 5));
   ASSERT_EQ(f.breaks.TimerMarks().size(), 2u);
   EXPECT_EQ(f.breaks.TimerMarks()[1].tab, 1);
@@ -154,21 +154,21 @@ TEST(BreakpointCommands, TimerMarks) {
   EXPECT_EQ(f.host.State().timerMarks.mark[1], (TTimerMarkPlace{1, 5}));
   // Toggling the first mark off moves the second up.
   f.host.CaretTo(0, 2);
-  f.breaks.ToggleTimer1Click();
+  f.breaks.ToggleTimerClick();
   EXPECT_FALSE(f.host.Ctl(0).LineHasGlyph(dgTimerMark, 2));
   ASSERT_EQ(f.breaks.TimerMarks().size(), 1u);
   EXPECT_EQ(f.breaks.TimerMarks()[0].tab, 1);
   EXPECT_EQ(f.breaks.TimerMarks()[0].line, 5);
   f.host.CaretTo(0, 2);
-  f.breaks.ToggleTimer1Click();
+  f.breaks.ToggleTimerClick();
 
   // The second tab closes; Clear Timers still resets both marks.
   f.host.State().documents.RemoveRecord(1);
-  f.breaks.ClearTimers1Click();
+  f.breaks.ClearTimersClick();
   EXPECT_TRUE(f.breaks.TimerMarks().empty());
   EXPECT_FALSE(f.host.Ctl(0).LineHasGlyph(dgTimerMark, 2));
   f.host.CaretTo(0, 5);
-  f.breaks.ToggleTimer1Click();
+  f.breaks.ToggleTimerClick();
   EXPECT_TRUE(f.host.Ctl(0).LineHasGlyph(dgTimerMark, 5));
 }
 

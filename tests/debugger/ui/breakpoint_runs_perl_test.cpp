@@ -16,12 +16,12 @@ TEST(BreakpointCommands, RunsStopWhereTheGlyphsAre) {
   f.breaks.ToggleBreakButtonClick();
   f.host.CaretTo(0, 20);
   f.host.onModal = SetCondition("$x > 3");
-  f.breaks.SetConditionalBreakpoint1Click();
+  f.breaks.ConditionalBreakpointClick();
   f.host.CaretTo(1, 4);
   f.breaks.ToggleBreakButtonClick();
   f.host.CaretTo(0, 22);
   f.host.onModal = SetCondition("die 'no'");
-  f.breaks.SetConditionalBreakpoint1Click();
+  f.breaks.ConditionalBreakpointClick();
   f.host.Activate(0);
 
   ASSERT_TRUE(f.RunToStop());

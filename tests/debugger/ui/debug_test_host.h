@@ -114,7 +114,7 @@ inline std::function<int(QDialog&)> SetCondition(const std::string& condition) {
   return [condition](QDialog& d) {
     auto& f = static_cast<TFormBreak&>(d);
     TypeInto(f.EditCondition, condition);
-    Click(f.Button1);
+    Click(f.ButtonSet);
     return d.result();
   };
 }

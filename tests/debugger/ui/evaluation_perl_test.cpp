@@ -61,7 +61,7 @@ struct TPaused : TDebugFixture {
   std::string Evaluate(const std::string& expr) {
     TFormEval& e = Window();
     TypeInto(e.EditExpr, expr);
-    Click(e.Button1);
+    Click(e.ButtonEvaluate);
     Answered();
     return Shown(e.EditVal);
   }
@@ -106,7 +106,7 @@ TEST(Evaluation, DumpsAndTheArrayView) {
   f.Evaluate("%h");
   EXPECT_EQ(ArrayText(e), "{'a@b'}: at\r{'k'}: hello world\r");
   TypeInto(e.EditExpr, "\\%h");
-  Click(e.Button6);
+  Click(e.ButtonDump);
   EXPECT_EQ(ArrayText(e), "Evaluating...");
   f.Answered();
   EXPECT_NE(ArrayText(e).find("$VAR1 = {"), std::string::npos) << ArrayText(e);
@@ -115,7 +115,7 @@ TEST(Evaluation, DumpsAndTheArrayView) {
 
   f.prompter.AnswerMessage(mrOk, kNoWatchOnArray);
   TypeInto(e.EditExpr, "@list");
-  Click(e.Button5);
+  Click(e.ButtonAddWatch);
   f.Answered();
   EXPECT_EQ(f.prompter.Messages().size(), 1u);
   EXPECT_TRUE(f.WatchTexts().empty());
@@ -124,16 +124,16 @@ TEST(Evaluation, DumpsAndTheArrayView) {
   // add nothing.
   TypeInto(e.EditExpr, "$x");
   EXPECT_EQ(Shown(e.EditVal), "") << "a changed expression has no value yet";
-  Click(e.Button5);
+  Click(e.ButtonAddWatch);
   EXPECT_EQ(f.WatchTexts(), std::vector<std::string>{"$x=\"\""});
   f.Answered();
   EXPECT_EQ(f.WatchTexts(), std::vector<std::string>{"$x=\"5\""});
   EXPECT_EQ(Shown(e.EditVal), "5");
-  Click(e.Button5);
+  Click(e.ButtonAddWatch);
   f.Evaluate("$y");
   EXPECT_EQ(f.WatchTexts(), std::vector<std::string>{"$x=\"5\""});
 
-  Click(e.Button4);
+  Click(e.ButtonHelp);
   EXPECT_EQ(f.help.Requests, std::vector<std::string>{"context 1032"});
   EXPECT_EQ(e.windowTitle(), "Evaluate/Modify/Add Watch");
   f.run.ButtonResetClick();
@@ -146,7 +146,7 @@ TEST(Evaluation, SetNewValue) {
   for (std::string value : {"it's", "a\\b", "\"q\"", "@x", "$y"}) {
     TypeInto(e.EditExpr, "$s");
     TypeInto(e.EditNew, value);
-    Click(e.Button2);
+    Click(e.ButtonSetValue);
     ASSERT_TRUE(f.Answered());
     ASSERT_TRUE(f.Answered());  // the evaluation that follows
     EXPECT_EQ(Shown(e.EditVal), value);
@@ -157,7 +157,7 @@ TEST(Evaluation, SetNewValue) {
   f.prompter.AnswerMessage(mrOk);
   EXPECT_EQ(f.Evaluate("PI"), "3");
   TypeInto(e.EditNew, "4");
-  Click(e.Button2);
+  Click(e.ButtonSetValue);
   f.Answered();
   ASSERT_EQ(f.prompter.Messages().size(), 1u);
   EXPECT_NE(f.prompter.Messages()[0].Text.find("Can't modify constant item"), std::string::npos);
@@ -206,7 +206,7 @@ TEST(Evaluation, WatchesKeepTheirExpressionsOverStops) {
   f.eval.FormWatch().AddWatch("$list[", "");
   f.eval.FormWatch().AddWatch("die \"no\\n\"", "");
   f.eval.FormWatch().AddWatch("\"a\\0b\"", "");
-  f.eval.ViewStandardVariableWatch1Click();
+  f.eval.StandardVariableWatchClick();
   ASSERT_EQ(f.eval.State().stdActive, 1);
   for (int stop = 1; stop <= 10; ++stop) {
     ASSERT_TRUE(f.RunToStop()) << stop;
@@ -226,7 +226,7 @@ TEST(Evaluation, WatchesKeepTheirExpressionsOverStops) {
   TFormWatch& w = f.eval.FormWatch();
   while (w.WatchList->count() > 0) {
     w.WatchList->setCurrentRow(0);
-    w.SpeedButton1Click();
+    w.ButtonDeleteClick();
   }
   EXPECT_EQ(f.eval.State().watchesPresent, 0);
   f.eval.FormWatchStd().hide();
@@ -243,7 +243,7 @@ TEST(Evaluation, InspectShowsAWatchItemInFull) {
   f.eval.FormWatch().AddWatch("'w' x 200", "");
   f.eval.State().watchesPresent = 1;
   f.eval.ViewWatchClick();
-  f.eval.ViewStandardVariableWatch1Click();
+  f.eval.StandardVariableWatchClick();
   ASSERT_TRUE(f.RunToStop());  // the next pass: both lists get their values
   ASSERT_TRUE(f.Answered());
   struct TShown {
@@ -254,13 +254,13 @@ TEST(Evaluation, InspectShowsAWatchItemInFull) {
   f.host.onModal = [&](QDialog& d) {
     auto& inspect = dynamic_cast<TFormInspect&>(d);
     shown.title = d.windowTitle().toStdString();
-    shown.text = inspect.Memo1->toPlainText().toStdString();
-    shown.readOnly = inspect.Memo1->isReadOnly();
-    shown.bothBars = inspect.Memo1->horizontalScrollBar()->isVisible() && inspect.Memo1->verticalScrollBar()->isVisible();
+    shown.text = inspect.InspectText->toPlainText().toStdString();
+    shown.readOnly = inspect.InspectText->isReadOnly();
+    shown.bothBars = inspect.InspectText->horizontalScrollBar()->isVisible() && inspect.InspectText->verticalScrollBar()->isVisible();
     // A long value stays on its line: the view scrolls sideways.
-    shown.oneLine = inspect.Memo1->document()->lineCount() == 1 && inspect.Memo1->horizontalScrollBar()->maximum() > 0;
-    shown.button = inspect.Button1->text().toStdString();
-    Click(inspect.Button1);
+    shown.oneLine = inspect.InspectText->document()->lineCount() == 1 && inspect.InspectText->horizontalScrollBar()->maximum() > 0;
+    shown.button = inspect.ButtonClose->text().toStdString();
+    Click(inspect.ButtonClose);
     shown.closed = !d.isVisible() && d.result() == QDialog::Accepted;
     return d.result();
   };
@@ -269,7 +269,7 @@ TEST(Evaluation, InspectShowsAWatchItemInFull) {
   QListWidget* list = watch.WatchList;
   ASSERT_EQ(list->count(), 1);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-  Click(watch.SpeedButton3);
+  Click(watch.ButtonInspect);
   EXPECT_EQ(shown.title, "Inspect");
   EXPECT_EQ(shown.text, "'w' x 200=\"" + std::string(200, 'w') + "\"");
   EXPECT_TRUE(shown.readOnly);
@@ -350,9 +350,9 @@ TEST(Evaluation, ValueHints) {
     return QPoint(p.X + 2, p.Y + 2);
   };
   auto hover = [&](QPoint p) {
-    f.eval.RichEdit0MouseMove(p.x(), p.y());  // records the position
-    f.eval.RichEdit0MouseMove(p.x(), p.y());
-    f.eval.RichEdit0MouseMove(p.x(), p.y());
+    f.eval.ScriptEditorMouseMove(p.x(), p.y());  // records the position
+    f.eval.ScriptEditorMouseMove(p.x(), p.y());
+    f.eval.ScriptEditorMouseMove(p.x(), p.y());
     f.Answered();
   };
   THintPanel& hint = f.eval.HintPanel();
@@ -369,7 +369,7 @@ TEST(Evaluation, ValueHints) {
 
   // A move of more than 10 pixels only records the position.
   hint.hide();
-  f.eval.RichEdit0MouseMove(x.x() + 30, x.y());
+  f.eval.ScriptEditorMouseMove(x.x() + 30, x.y());
   EXPECT_FALSE(std::filesystem::exists(f.Debug() + kRequestFileName));
 
   // Moving onto the hint, a click or a key hides it.
@@ -400,7 +400,7 @@ TEST(Evaluation, HintsOnSubscriptedElements) {
     int32_t start = 0, reached = 0;
     c.LineFromLineIndex(3, start, reached);
     TPoint p = c.PosFromIndex(start + column - 1);
-    for (int i = 0; i < 3; ++i) f.eval.RichEdit0MouseMove(p.X + 2, p.Y + 2);
+    for (int i = 0; i < 3; ++i) f.eval.ScriptEditorMouseMove(p.X + 2, p.Y + 2);
     f.Answered();
     return f.eval.HintPanel().Text();
   };
@@ -416,16 +416,16 @@ TEST(Evaluation, BracketHintWithNoPausedLine) {
   f.host.window.show();
   TVizodiVidu& c = f.host.Editor(0)->Control();
   TPoint brace = c.PosFromIndex(8);
-  for (int i = 0; i < 2; ++i) f.eval.RichEdit0MouseMove(brace.X + 2, brace.Y + 2);
+  for (int i = 0; i < 2; ++i) f.eval.ScriptEditorMouseMove(brace.X + 2, brace.Y + 2);
   EXPECT_TRUE(f.eval.HintPanel().isVisible());
   EXPECT_EQ(f.eval.HintPanel().Text(), "Press Ctrl + [ to jump to \nmatching bracket at line 3.");
   EXPECT_EQ(f.host.bracketJump, 9);
   TPoint plain = c.PosFromIndex(13);
-  for (int i = 0; i < 2; ++i) f.eval.RichEdit0MouseMove(brace.X + 2, plain.Y + 2);
+  for (int i = 0; i < 2; ++i) f.eval.ScriptEditorMouseMove(brace.X + 2, plain.Y + 2);
   EXPECT_FALSE(f.eval.HintPanel().isVisible());
   EXPECT_EQ(f.host.bracketJump, 0);
 
   f.host.State().settings.movbracks = 0;
-  for (int i = 0; i < 2; ++i) f.eval.RichEdit0MouseMove(brace.X + 2, brace.Y + 2);
+  for (int i = 0; i < 2; ++i) f.eval.ScriptEditorMouseMove(brace.X + 2, brace.Y + 2);
   EXPECT_FALSE(f.eval.HintPanel().isVisible());
 }

@@ -39,7 +39,7 @@ TEST(RunCommands, RunTwiceQuicklyRestartsOnceAtTheNextTick) {
   f.run.RunButtonClick();
   f.run.RunButtonClick();
   EXPECT_EQ(f.run.Session().Held(), (TRunRequest{TRunKind::Run, TRunVariant::Plain}));
-  EXPECT_EQ(f.run.V2Timer().interval(), 500) << "a held-back request sets the poll's pace";
+  EXPECT_EQ(f.run.PollTimer().interval(), 500) << "a held-back request sets the poll's pace";
   ASSERT_TRUE(f.Finished());
   unsetenv("QM_STARTS");
   EXPECT_EQ(f.host.output, "done\n");
@@ -58,7 +58,7 @@ TEST(RunCommands, StepsWhilePausedNeitherLostNorDoubled) {
   ASSERT_TRUE(RunUntil([&] { return f.host.stops == 11 && f.run.QueuedCodes() == 0; }));
   EXPECT_EQ(f.host.pausedLine, 11);
   EXPECT_TRUE(f.run.PerlRunning()) << "steps continue the same run";
-  f.run.SpeedButton10Click();
+  f.run.StepOverClick();
   ASSERT_TRUE(f.Stopped(11));
   EXPECT_EQ(f.host.pausedLine, 12);
   f.run.RunButtonClick();
@@ -88,10 +88,10 @@ TEST(RunCommands, ClearOutputWindowsKeepsWhatWasShown) {
   TRunFixture f;
   f.host.AddTab("Main Script", "$| = 1;\nprint \"before\\n\";\nprint \"after\\n\";\n");
   f.host.caretRow = 3;
-  f.run.RuntoCursor1Click();
+  f.run.RunToCursorClick();
   ASSERT_TRUE(f.Stopped(0));
   ASSERT_TRUE(RunUntil([&] { return f.host.output == "before\n"; }));
-  f.run.ClearOutputWindow1Click();
+  f.run.ClearOutputClick();
   f.run.RunButtonClick();
   ASSERT_TRUE(f.Finished());
   EXPECT_EQ(f.host.output, "after\n");
@@ -108,7 +108,7 @@ TEST(RunCommands, OutputBeforeAStopShowsBeforeTheLineIsMarked) {
     editor_rec& rec = *f.host.state.documents.Record(0);
     if (way == kRunToCursor) {
       f.host.caretRow = 3;
-      f.run.RuntoCursor1Click();
+      f.run.RunToCursorClick();
     } else {
       rec.breakpoints.Set(3, way == kCondition ? "!defined $x" : "");
       f.run.RunButtonClick();
@@ -139,11 +139,11 @@ TEST(RunCommands, RunToCursor) {
   TRunFixture f;
   f.host.AddTab("Main Script", Statements(6));
   f.host.caretRow = 4;
-  f.run.RuntoCursor1Click();
+  f.run.RunToCursorClick();
   ASSERT_TRUE(f.Stopped(0));
   EXPECT_EQ(f.host.pausedLine, 4);
   f.host.caretRow = 6;
-  f.run.RuntoCursor1Click();
+  f.run.RunToCursorClick();
   ASSERT_TRUE(f.Stopped(1));
   EXPECT_EQ(f.host.pausedLine, 6);
   f.run.RunButtonClick();
@@ -154,12 +154,12 @@ TEST(RunCommands, ExecuteAndTime) {
   TRunFixture f;
   f.host.AddTab("Main Script", "my $x = 0;\nselect(undef, undef, undef, 0.05);\n$x++;\n");
   f.host.marks = {{0, 1}};
-  f.run.RunandTimeScript1Click();
+  f.run.ExecuteAndTimeClick();
   ASSERT_EQ(f.host.messages.size(), 1u);
   EXPECT_EQ(f.host.messages[0].substr(0, 31), "You must set two timers to defi");
   EXPECT_FALSE(f.run.PerlRunning());
   f.host.marks = {{0, 1}, {0, 3}};
-  f.run.RunandTimeScript1Click();
+  f.run.ExecuteAndTimeClick();
   ASSERT_TRUE(f.Finished());
   EXPECT_EQ(f.host.status.substr(0, 40), "Execution time of specified code block: ") << f.host.status;
 }
@@ -385,7 +385,7 @@ TEST(RunCommands, CheckSyntax) {
   for (const Case& c : cases) {
     TRunFixture f;
     f.host.AddTab("Main Script", c.script);
-    f.run.CheckSyntaxwithwFlag1Click();
+    f.run.CheckSyntaxClick();
     ASSERT_TRUE(f.Finished());
     bool found = false;
     for (const std::string& e : f.host.errors) found = found || e.find(c.listed) != std::string::npos;
@@ -399,7 +399,7 @@ TEST(RunCommands, CheckSyntax) {
 TEST(RunCommands, ASyntaxCheckKeepsTheRunsCeilingOnDisk) {
   TRunFixture f;
   f.host.AddTab("Main Script", "BEGIN { $| = 1; print \"x\" x 100, \"\\n\" while 1 }\n");
-  f.run.CheckSyntaxwithwFlag1Click();
+  f.run.CheckSyntaxClick();
   const std::string out = f.Debug() + kOutputFileName;
   constexpr long long kPrinted = 512ll << 20, kCeiling = 256ll << 20;
   long long printed = 0, most = 0;

@@ -3,7 +3,7 @@
 // records, an output pane, two mail pages, an error list, a status line and the paused
 // line, all as plain values the tests read. The panes take the controller's signals
 // (Attach), as the main window's do; status and messages come through IRunHost. Runs use the real perl, the real debugger
-// module (installed from share/qm2.dll into a fresh installation folder) and real files.
+// module (installed from share/QM2DB.pm into a fresh installation folder) and real files.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -47,7 +47,7 @@ class TTestRunHost : public IRunHost {
     env.Set("QUILLMATE_INI", installFolder + "quillmate2.ini");
     std::filesystem::create_directories(installFolder);
     state.SetInstallFolder(installFolder);
-    std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/qm2.dll", installFolder + "qm2.dll",
+    std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/QM2DB.pm", installFolder + "QM2DB.pm",
                                std::filesystem::copy_options::overwrite_existing);
     state.documents.Sheet(0)->SetCaption("Main Script");
     texts.resize(kMaxDocuments);

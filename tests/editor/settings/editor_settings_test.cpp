@@ -142,7 +142,7 @@ TEST(EditorSettings, DefaultStreamGolden) {
   TMemoryStream tp;
   s.Templates().SaveToStream(tp);
   // The default key map as a copy of it saves (a copy lists Ctrl+K's pairs before Ctrl+Q's).
-  TKeyboardActionContoller keys;
+  TKeyboardActionController keys;
   keys.Assign(DefaultKeyMap());
   TMemoryStream km;
   keys.SaveToStream(km);

@@ -16,19 +16,19 @@
 namespace {
 constexpr TShortCut Ctrl(int key) { return static_cast<TShortCut>(scCtrl | key); }
 
-std::string Saved(const TKeyboardActionContoller& map) {
+std::string Saved(const TKeyboardActionController& map) {
   TMemoryStream s;
   map.SaveToStream(s);
   return s.Bytes();
 }
 
-void Load(TKeyboardActionContoller& map, const std::string& bytes) {
+void Load(TKeyboardActionController& map, const std::string& bytes) {
   TMemoryStream s(bytes);
   map.LoadFromStream(s);
 }
 
 // Every pair of the map, by command.
-std::multimap<int32_t, std::pair<TShortCut, TShortCut>> Pairs(const TKeyboardActionContoller& map) {
+std::multimap<int32_t, std::pair<TShortCut, TShortCut>> Pairs(const TKeyboardActionController& map) {
   std::multimap<int32_t, std::pair<TShortCut, TShortCut>> pairs;
   for (const TKeyPair& p : map.Store.Walk()) pairs.emplace(p.Code, std::make_pair(p.First, p.Second));
   return pairs;
@@ -50,10 +50,10 @@ std::vector<int32_t> CodesInStream(const std::string& bytes) {
   return codes;
 }
 
-std::string DuplicateError(TKeyboardActionContoller& map, TShortCut first, TShortCut second, int32_t code) {
+std::string DuplicateError(TKeyboardActionController& map, TShortCut first, TShortCut second, int32_t code) {
   try {
     map.DefineKeyAction(first, second, code);
-  } catch (const EAmbigiousKeyPair& e) {
+  } catch (const EAmbiguousKeyPair& e) {
     return e.Message();
   }
   return "(no error)";
@@ -62,7 +62,7 @@ std::string DuplicateError(TKeyboardActionContoller& map, TShortCut first, TShor
 class TDefaultKeyMap : public testing::Test {
  protected:
   void SetUp() override { map.Assign(DefaultKeyMap()); }
-  TKeyboardActionContoller map;
+  TKeyboardActionController map;
 };
 }  // namespace
 
@@ -144,9 +144,9 @@ TEST(KeyMap, DefaultStreamListsPairsInWalkOrder) {
 }
 
 TEST(KeyMap, RoundTrip) {
-  const TKeyboardActionContoller& map = DefaultKeyMap();
+  const TKeyboardActionController& map = DefaultKeyMap();
   const std::string first = Saved(map);
-  TKeyboardActionContoller loaded;
+  TKeyboardActionController loaded;
   Load(loaded, first);
   EXPECT_EQ(loaded.Names, map.Names);
   EXPECT_EQ(Pairs(loaded), Pairs(map));
@@ -156,18 +156,18 @@ TEST(KeyMap, RoundTrip) {
   const std::string second = Saved(loaded);
   EXPECT_EQ(CodesInStream(second).back(), caGOTOBOOKMARK0 + 9);
   EXPECT_EQ(second.size(), first.size());
-  TKeyboardActionContoller again;
+  TKeyboardActionController again;
   Load(again, second);
   EXPECT_EQ(Saved(again), first);
 
   // A map with one first key of two-key pairs comes back byte for byte.
-  TKeyboardActionContoller small;
+  TKeyboardActionController small;
   small.SetActionCodeName(caUNDO, "Undo");
   small.DefineKeyAction(Ctrl('Z'), 0, caUNDO);
   small.DefineKeyAction(Ctrl('K'), 'B', caBLOCKIND);
   small.DefineKeyAction(VK_F1, 0, caREDO);
   small.DefineKeyAction(Ctrl('K'), 'U', caBLOCKUND);
-  TKeyboardActionContoller back;
+  TKeyboardActionController back;
   Load(back, Saved(small));
   EXPECT_EQ(Saved(back), Saved(small));
 }
@@ -191,7 +191,7 @@ TEST_F(TDefaultKeyMap, AmbiguousPairsNameBothCommands) {
   };
   for (const auto& c : cases) EXPECT_EQ(DuplicateError(map, c.first, c.second, c.code), c.message) << c.what;
   // None of them changed a binding.
-  TKeyboardActionContoller fresh;
+  TKeyboardActionController fresh;
   fresh.Assign(DefaultKeyMap());
   EXPECT_EQ(Pairs(map), Pairs(fresh));
 }
@@ -241,7 +241,7 @@ TEST_F(TDefaultKeyMap, KeyPresses) {
 }
 
 TEST(KeyMap, NamesAndEnumeration) {
-  TKeyboardActionContoller map;
+  TKeyboardActionController map;
   map.SetActionCodeName(1, "one");
   map.SetActionCodeName(2, "two");
   map.SetActionCodeName(1, "uno");  // replaces, and goes to the end
@@ -271,7 +271,7 @@ TEST(KeyMap, AssignTakesOnlyKeyMaps) {
    public:
     const char* ClassName() const override { return "TOther"; }
   } other;
-  TKeyboardActionContoller map;
+  TKeyboardActionController map;
   map.Assign(DefaultKeyMap());
   try {
     map.Assign(other);
@@ -279,14 +279,14 @@ TEST(KeyMap, AssignTakesOnlyKeyMaps) {
   } catch (const EVizodiVidu&) {
     FAIL() << "not the class library's own exception";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Cannot assign a TOther to a TKeyboardActionContoller");
+    EXPECT_EQ(e.Message(), "Cannot assign a TOther to a TKeyboardActionController");
   }
   EXPECT_EQ(map.Names, DefaultKeyMap().Names);
   EXPECT_EQ(Pairs(map), Pairs(DefaultKeyMap()));
 }
 
 TEST(KeyMap, AFailedLoadKeepsTheMap) {
-  TKeyboardActionContoller map;
+  TKeyboardActionController map;
   map.Assign(DefaultKeyMap());
   const std::string before = Saved(map);
   std::string duplicate;
@@ -318,7 +318,7 @@ TEST(KeyMap, AFailedLoadKeepsTheMap) {
     try {
       Load(map, c.bytes);
       ADD_FAILURE() << c.what;
-    } catch (const EAmbigiousKeyPair&) {
+    } catch (const EAmbiguousKeyPair&) {
       EXPECT_TRUE(c.ambiguous) << c.what;
     } catch (const EReadError&) {
       EXPECT_FALSE(c.ambiguous) << c.what;
@@ -332,7 +332,7 @@ TEST(KeyMap, AFailedLoadKeepsTheMap) {
 TEST(KeyMap, MutatedStreamsLoadOrFailCleanly) {
   const std::string valid = Saved(DefaultKeyMap());
   std::mt19937 rng(4242);
-  TKeyboardActionContoller map;
+  TKeyboardActionController map;
   map.Assign(DefaultKeyMap());
   int loaded = 0, failed = 0;
   std::string before = Saved(map);
@@ -347,7 +347,7 @@ TEST(KeyMap, MutatedStreamsLoadOrFailCleanly) {
     } catch (const EReadError&) {
       ++failed;
       ASSERT_EQ(Saved(map), before) << round;
-    } catch (const EAmbigiousKeyPair&) {
+    } catch (const EAmbiguousKeyPair&) {
       ++failed;
       ASSERT_EQ(Saved(map), before) << round;
     }
@@ -378,7 +378,7 @@ TEST(KeyMap, LargeKeyListLoadsWhole) {
     }
   }
   ASSERT_GT(stream.Bytes().size(), 500000u);
-  TKeyboardActionContoller map;
+  TKeyboardActionController map;
   Load(map, stream.Bytes());
   EXPECT_EQ(map.Names.size(), static_cast<size_t>(kCodes));
 
@@ -420,7 +420,7 @@ TEST(KeyMap, LargeKeyListLoadsWhole) {
 
   // Saved and loaded again, it holds the same pairs (the walk lists the first keys the other
   // way round).
-  TKeyboardActionContoller again;
+  TKeyboardActionController again;
   Load(again, Saved(map));
   auto sorted = [](std::vector<TKeyPair> pairs) {
     std::vector<std::tuple<int32_t, TShortCut, TShortCut>> out;

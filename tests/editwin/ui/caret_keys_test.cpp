@@ -18,12 +18,12 @@ namespace {
 class EditWindowCaretKeys : public EditWindowTest {
  protected:
   // The window with its own prompter: real message boxes, answered by Return below.
-  TMainForm& OpenWithMessageBoxes(const std::string& text) {
+  TEditWindow& OpenWithMessageBoxes(const std::string& text) {
     TEditWindowServices s;
     s.help = &help;
     s.settingsPath = ini;
     s.registryPath = registry;
-    window = std::make_unique<TMainForm>(std::move(s));
+    window = std::make_unique<TEditWindow>(std::move(s));
     window->show();
     QApplication::setActiveWindow(window.get());
     QApplication::processEvents();
@@ -66,7 +66,7 @@ class EditWindowCaretKeys : public EditWindowTest {
 // Replace All from the caret on, answered by Return: Replace has the keys again and is in
 // front, so Escape closes it and the editor has them. Find then runs to the end of the text.
 TEST_F(EditWindowCaretKeys, ReplaceAllGivesTheKeysBackToReplaceAndFindStopsAtTheEnd) {
-  TMainForm& w = OpenWithMessageBoxes("x a x a x\r");
+  TEditWindow& w = OpenWithMessageBoxes("x a x a x\r");
   AnswerBoxes();
   Control().SetSelStart(1);
   TReplaceDialog& replace = w.Components().ReplaceDialog();
@@ -84,7 +84,7 @@ TEST_F(EditWindowCaretKeys, ReplaceAllGivesTheKeysBackToReplaceAndFindStopsAtThe
   EXPECT_TRUE(replace.isVisible());
   Keys(Qt::Key_Escape);
   EXPECT_FALSE(replace.isVisible());
-  EXPECT_EQ(Active(), "TMainForm");
+  EXPECT_EQ(Active(), "TEditWindow");
   EXPECT_TRUE(w.Editor()->hasFocus());
   EXPECT_EQ(ScreenDiffers(*w.Editor(), "editwin-after-replace-all"), "");
 
@@ -99,14 +99,14 @@ TEST_F(EditWindowCaretKeys, ReplaceAllGivesTheKeysBackToReplaceAndFindStopsAtThe
   QApplication::processEvents();
   EXPECT_EQ(Active(), "TFindDialog");
   Keys(Qt::Key_Escape);
-  EXPECT_EQ(Active(), "TMainForm");
+  EXPECT_EQ(Active(), "TEditWindow");
   EXPECT_TRUE(w.Editor()->hasFocus());
 }
 
 // The pop-up menu opens just under the caret's line; with the keys in the menu bar, no menu
 // of the window's bars opens.
 TEST_F(EditWindowCaretKeys, TheContextMenuKeyOpensThePopUpMenuAtTheCaret) {
-  TMainForm& w = OpenWithMessageBoxes("first line\r    second line\rthird\r");
+  TEditWindow& w = OpenWithMessageBoxes("first line\r    second line\rthird\r");
   for (int caret : {0, 15, 23}) {
     SCOPED_TRACE(caret);
     Control().SetSelStart(caret);

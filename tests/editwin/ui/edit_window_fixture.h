@@ -11,7 +11,7 @@
 
 #include "editor/ui/input_events.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "editwin/ui/main_form.h"
+#include "editwin/ui/edit_window.h"
 #include "platform/help_service.h"
 #include "platform/scripted_prompter.h"
 #include "platform/ui/text_codec.h"
@@ -35,7 +35,7 @@ class EditWindowTest : public ::testing::Test {
   }
 
   // Opens the window on PATH and shows it (the first show loads the file).
-  TMainForm& Open(const std::string& path = {}) {
+  TEditWindow& Open(const std::string& path = {}) {
     TEditWindowServices s;
     s.prompter = &prompter;
     s.help = &help;
@@ -47,7 +47,7 @@ class EditWindowTest : public ::testing::Test {
       printer.setOutputFileName(QString::fromStdString(pdf));
       return printOk;
     };
-    window = std::make_unique<TMainForm>(std::move(s));
+    window = std::make_unique<TEditWindow>(std::move(s));
     window->show();
     QApplication::processEvents();
     return *window;
@@ -71,5 +71,5 @@ class EditWindowTest : public ::testing::Test {
   bool printOk = true;
   TScriptedPrompter prompter;
   TRecordingHelpService help;
-  std::unique_ptr<TMainForm> window;
+  std::unique_ptr<TEditWindow> window;
 };

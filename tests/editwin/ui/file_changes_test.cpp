@@ -19,7 +19,7 @@ void WriteOutside(const std::string& path, const std::string& text) {
 
 TEST_F(EditWindowTest, SaveAsksBeforeItWritesOverAnotherProgramsChange) {
   const std::string path = dir.write("r.pl", "print 1;\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   Type("x");
   WriteOutside(path, "print 1;\nprint 2;\n");
   auto ctrlS = [&] {
@@ -51,11 +51,11 @@ TEST_F(EditWindowTest, SaveAsksBeforeItWritesOverAnotherProgramsChange) {
 // Started on a file that did not exist, which another program then creates: asked as well.
 TEST_F(EditWindowTest, AFileCreatedByAnotherProgramAfterTheStartIsNotWrittenOverUnasked) {
   const std::string path = dir.file("new.pl");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   Type("mine");
   WriteOutside(path, "theirs\n");
   prompter.AnswerMessage(mrNo, ChangedOutsideQuestion("new.pl"));
-  EXPECT_FALSE(w.Save1Click());
+  EXPECT_FALSE(w.FileSaveClick());
   EXPECT_EQ(dir.read("new.pl"), "theirs\n");
   EXPECT_EQ(prompter.Pending(), 0u);
 }

@@ -26,17 +26,17 @@ std::string Lines(int n, const std::string& line) {
 TEST_F(EditWindowTest, SubsortWrittenHereIsReadByAnotherSettingsFileAndNothingElseIsWritten) {
   const std::string before = dir.read("quillmate2.ini");
   const std::string path = dir.write("n.pl", "sub zed {\n}\nsub alpha {\n}\n");
-  TMainForm& w = Open(path);
-  w.Item("BookmarkallSubroutines1")->trigger();
+  TEditWindow& w = Open(path);
+  w.Item("EditSubroutineNavigator")->trigger();
   TFormSubs& nav = w.Components().Navigator();
   ASSERT_TRUE(nav.isVisible());
-  ASSERT_EQ(nav.ListView1().topLevelItemCount(), 2);
+  ASSERT_EQ(nav.Subroutines().topLevelItemCount(), 2);
   // Centred on the screen.
   if (QScreen* screen = QApplication::primaryScreen()) {
     EXPECT_LE((nav.frameGeometry().center() - screen->geometry().center()).manhattanLength(), 30);
   }
   nav.ColumnClick(2);
-  nav.Button2().click();
+  nav.ButtonCancel().click();
   TSettingsFile other(ini);
   EXPECT_EQ(other.ReadInt(TSetting::subsort), 1);
   window.reset();
@@ -47,7 +47,7 @@ TEST_F(EditWindowTest, DofpromtZeroTurnsThePromptOff) {
   for (const char* setting : {"dofpromt=1", "dofpromt=0"}) {
     SetUp();
     Setting(setting);
-    TMainForm& w = Open();
+    TEditWindow& w = Open();
     Type("print");
     SendKey(*w.Editor(), Qt::Key_ParenLeft, Qt::ShiftModifier, "(");
     EXPECT_EQ(w.Components().PromptPanel().isVisible(), std::string(setting) == "dofpromt=1") << setting;
@@ -64,7 +64,7 @@ TEST_F(EditWindowTest, TabblkiOneMakesTabIndentTwoSelectedLines) {
     SetUp();
     Setting(c.setting);
     const std::string path = dir.write("t.pl", "a\nb\nc\n");
-    TMainForm& w = Open(path);
+    TEditWindow& w = Open(path);
     Control().SetSelStart(0);
     Control().SetSelLength(3);  // "a", its line end and "b"
     Focus(*w.Editor());
@@ -76,7 +76,7 @@ TEST_F(EditWindowTest, TabblkiOneMakesTabIndentTwoSelectedLines) {
 // quillmate's `autoindent` does not reach here: no extra step after "{" Enter.
 TEST_F(EditWindowTest, NoBraceIndent) {
   Setting("autoindent=2");
-  TMainForm& w = Open();
+  TEditWindow& w = Open();
   Focus(*w.Editor());
   SendKey(*w.Editor(), Qt::Key_BraceLeft, Qt::ShiftModifier, "{");
   SendKey(*w.Editor(), Qt::Key_Return, Qt::NoModifier, "\r");
@@ -88,7 +88,7 @@ TEST_F(EditWindowTest, NoBraceIndent) {
 // never empties the editor.
 TEST_F(EditWindowTest, DeleteTakesTheCharacterAfterTheCaretAndUndoBringsItBack) {
   const std::string path = dir.write("d.pl", "abc\ndef\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   Control().SetSelStart(1);
   w.Item("EditDelete")->trigger();
   EXPECT_EQ(Text(), "ac\rdef\r");
@@ -106,7 +106,7 @@ TEST_F(EditWindowTest, DeleteTakesTheCharacterAfterTheCaretAndUndoBringsItBack) 
 TEST_F(EditWindowTest, DeleteTakesACharacterOfSeveralBytesWhole) {
   TTextEncodingScope utf8("UTF-8");
   const std::string path = dir.write("u.pl", "caf\xC3\xA9 \xF0\x9F\x98\x80;\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   Control().SetSelStart(3);
   w.Item("EditDelete")->trigger();
   Control().SetSelStart(4);
@@ -116,7 +116,7 @@ TEST_F(EditWindowTest, DeleteTakesACharacterOfSeveralBytesWhole) {
 
 TEST_F(EditWindowTest, PodCaptionIsCutBeforeTheFirstDashAndTheViewerIsNotOnTop) {
   const std::string path = dir.write("my-tool.pl", "=head1 NAME\n\nx\n\n=cut\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   w.Button("SpeedButtonPod")->trigger();
   TFormPOD& pod = w.Components().PodViewer();
   ASSERT_TRUE(pod.isVisible());
@@ -125,11 +125,11 @@ TEST_F(EditWindowTest, PodCaptionIsCutBeforeTheFirstDashAndTheViewerIsNotOnTop) 
 }
 
 TEST_F(EditWindowTest, FindAndReplaceOpenFromMenusAndButtons) {
-  TMainForm& w = Open();
-  w.Item("Find1")->trigger();
+  TEditWindow& w = Open();
+  w.Item("EditFind")->trigger();
   EXPECT_TRUE(w.Components().FindDialog().isVisible());
   w.Components().FindDialog().hide();
-  w.Button("SpeedButton18")->trigger();
+  w.Button("ReplaceButton")->trigger();
   EXPECT_TRUE(w.Components().ReplaceDialog().isVisible());
 }
 
@@ -137,7 +137,7 @@ TEST_F(EditWindowTest, FindAndReplaceOpenFromMenusAndButtons) {
 TEST_F(EditWindowTest, BracketHintNamesAnOffScreenPartnerAndCtrlBracketJumpsThere) {
   const std::string text = "sub f {\n" + Lines(78, "  1;") + "}\n";
   const std::string path = dir.write("b.pl", text);
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   TVizodiVidu& c = Control();
   const int32_t brace = 6;
   const TPoint at = c.PosFromIndex(brace);
@@ -163,7 +163,7 @@ TEST_F(EditWindowTest, BracketHintNamesAnOffScreenPartnerAndCtrlBracketJumpsTher
 
 TEST_F(EditWindowTest, BracketHintWithThePartnerOnScreenShowsOnlyTheMarks) {
   const std::string path = dir.write("b.pl", "sub f {\n  1;\n}\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   TVizodiVidu& c = Control();
   const TPoint at = c.PosFromIndex(6);
   const QPoint point(at.X + 2, at.Y + 3);
@@ -189,7 +189,7 @@ TEST_F(EditWindowTest, BracketHintWithThePartnerOnScreenShowsOnlyTheMarks) {
 TEST_F(EditWindowTest, BracketHintIsOffWithMovbracksZero) {
   Setting("movbracks=0");
   const std::string path = dir.write("b.pl", "sub f {\n" + Lines(78, "  1;") + "}\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   const TPoint at = Control().PosFromIndex(6);
   w.BracketHint().MouseMove(*w.Editor(), QPoint(at.X + 2, at.Y + 3));
   w.BracketHint().MouseMove(*w.Editor(), QPoint(at.X + 2, at.Y + 3));
@@ -209,7 +209,7 @@ TEST_F(EditWindowTest, BracketHintFollowsTheMouseOverTheViewport) {
     for (const double across : {0.0, 0.5, 0.95}) {
       SCOPED_TRACE(std::string(k.first) + " at " + std::to_string(across));
       const std::string path = dir.write("b.pl", std::string(k.first) + "\n" + Lines(78, "  1;") + "}\n");
-      TMainForm& w = Open(path);
+      TEditWindow& w = Open(path);
       const TPoint at = Control().PosFromIndex(k.brace);
       const int width = Control().PosFromIndex(k.brace + 1).X - at.X;
       ASSERT_GT(width, 2);
@@ -226,7 +226,7 @@ TEST_F(EditWindowTest, BracketHintFollowsTheMouseOverTheViewport) {
 // One move that comes to rest on the brace: the rest timer looks.
 TEST_F(EditWindowTest, BracketHintShowsWhenTheMouseRests) {
   const std::string path = dir.write("b.pl", "sub f {\n" + Lines(78, "  1;") + "}\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   const TPoint at = Control().PosFromIndex(6);
   SendMouse(*w.Editor(), QEvent::MouseMove, QPoint(at.X + 5, at.Y + 3), 1000, Qt::NoButton);
   EXPECT_FALSE(w.BracketHint().HintPanel().isVisible());
@@ -236,7 +236,7 @@ TEST_F(EditWindowTest, BracketHintShowsWhenTheMouseRests) {
 // Ctrl+F and Ctrl+H typed in the editor open Find and Replace; Escape closes each and gives the
 // editor the focus back, on a fresh window.
 TEST_F(EditWindowTest, EscapeClosesFindAndReplaceOpenedByTheirKeys) {
-  TMainForm& w = Open(dir.write("e.pl", "print 1;\n"));
+  TEditWindow& w = Open(dir.write("e.pl", "print 1;\n"));
   ASSERT_TRUE(Focus(*w.Editor()));
   for (const auto& [key, dialog] : {std::pair<int, QDialog*>{Qt::Key_F, &w.Components().FindDialog()},
                                     std::pair<int, QDialog*>{Qt::Key_H, &w.Components().ReplaceDialog()}}) {
@@ -250,7 +250,7 @@ TEST_F(EditWindowTest, EscapeClosesFindAndReplaceOpenedByTheirKeys) {
 
 // Closing the window closes its tool windows too, so nothing keeps the program running.
 TEST_F(EditWindowTest, ClosingTheWindowClosesFindReplaceAndThePodViewer) {
-  TMainForm& w = Open(dir.write("e.pl", "=head1 NAME\n\ne\n\n=cut\nprint 1;\n"));
+  TEditWindow& w = Open(dir.write("e.pl", "=head1 NAME\n\ne\n\n=cut\nprint 1;\n"));
   ASSERT_TRUE(Focus(*w.Editor()));
   SendKey(*w.Editor(), Qt::Key_F, Qt::ControlModifier);
   ASSERT_TRUE(Focus(*w.Editor()));

@@ -15,7 +15,7 @@ namespace {
 using keyboard_faults::TWindowCase;
 
 TEST_F(EditWindowTest, EveryWindowServesTheKeyboard) {
-  TMainForm& w = Open(dir.write("k.pl", "my $total = 0;\nsub add { $total += 1 }\n"));
+  TEditWindow& w = Open(dir.write("k.pl", "my $total = 0;\nsub add { $total += 1 }\n"));
   auto key = [&w](Qt::Key k) {
     return [&w, k] {
       Focus(*w.Editor());
@@ -39,12 +39,12 @@ TEST_F(EditWindowTest, EveryWindowServesTheKeyboard) {
 // Each menu, the menu bar and the editor's pop-up menu give each shown item its own access key;
 // the File menu's items have one each too.
 TEST_F(EditWindowTest, AccessKeysAreUniquePerMenu) {
-  TMainForm& w = Open(dir.write("k.pl", "print 1;\n"));
+  TEditWindow& w = Open(dir.write("k.pl", "print 1;\n"));
   EXPECT_EQ(keyboard_faults::MenuBarMnemonicFaults(*w.menuBar()), "");
-  auto* popup = w.findChild<QMenu*>("PopupMenu1");
+  auto* popup = w.findChild<QMenu*>("EditorPopupMenu");
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(keyboard_faults::PopupMnemonicFaults(*popup, "pop-up menu"), "");
-  auto* file = w.findChild<QMenu*>("File1");
+  auto* file = w.findChild<QMenu*>("FileMenu");
   ASSERT_NE(file, nullptr);
   for (QAction* a : file->actions()) {
     if (a->isSeparator()) continue;

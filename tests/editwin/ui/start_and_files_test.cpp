@@ -22,7 +22,7 @@
 #include "support/text_encoding_scope.h"
 
 TEST_F(EditWindowTest, NoArgumentsGiveAnEmptyEditorAndTheBareCaption) {
-  TMainForm& w = Open();
+  TEditWindow& w = Open();
   EXPECT_EQ(Caption(), "Quillmate Edit Window");
   EXPECT_EQ(Text(), "");
   EXPECT_EQ(w.FilePath(), "");
@@ -32,12 +32,12 @@ TEST_F(EditWindowTest, NoArgumentsGiveAnEmptyEditorAndTheBareCaption) {
 
 TEST_F(EditWindowTest, MissingFileGivesItsCaptionAndSaveCreatesIt) {
   const std::string path = dir.file("new one.pl");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   EXPECT_EQ(Text(), "");
   EXPECT_EQ(Caption(), "new one.pl - Quillmate Edit Window");
   EXPECT_EQ(w.AppTitle(), "new one.pl - QM");
   Insert("print 1;");
-  EXPECT_TRUE(w.Save1Click());
+  EXPECT_TRUE(w.FileSaveClick());
   EXPECT_TRUE(FileExists(path));
   EXPECT_EQ(dir.read("new one.pl").substr(0, 8), "print 1;");
   EXPECT_TRUE(prompter.Asked().empty());
@@ -46,12 +46,12 @@ TEST_F(EditWindowTest, MissingFileGivesItsCaptionAndSaveCreatesIt) {
 TEST_F(EditWindowTest, SaveWritesLfByDefaultAndCrLfWithUnixsaveOffKeepingPermissions) {
   const std::string path = dir.write("a.pl", "#!/usr/bin/perl\nprint 1;\n");
   ::chmod(path.c_str(), 0751);
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   EXPECT_EQ(Text(), "#!/usr/bin/perl\rprint 1;\r");
   Control().SetSelStart(0);
   Insert("#x\r");
   EXPECT_EQ(w.StatusPanel(1), "MODIFIED");
-  ASSERT_TRUE(w.Save1Click());
+  ASSERT_TRUE(w.FileSaveClick());
   EXPECT_EQ(dir.read("a.pl"), "#x\n#!/usr/bin/perl\nprint 1;\n");
   EXPECT_FALSE(Control().GetModified());
   EXPECT_EQ(w.StatusPanel(1), "");
@@ -60,7 +60,7 @@ TEST_F(EditWindowTest, SaveWritesLfByDefaultAndCrLfWithUnixsaveOffKeepingPermiss
   EXPECT_EQ(st.st_mode & 07777, 0751u);
 
   Setting("unixsave=0");
-  ASSERT_TRUE(w.Save1Click());
+  ASSERT_TRUE(w.FileSaveClick());
   EXPECT_EQ(dir.read("a.pl"), "#x\r\n#!/usr/bin/perl\r\nprint 1;\r\n");
 }
 
@@ -75,7 +75,7 @@ TEST_F(EditWindowTest, PathWithBlanksGivenAsTwoArgumentsLoadsThatFile) {
   std::string caption, text;
   QTimer::singleShot(0, [&] {
     for (QWidget* top : QApplication::topLevelWidgets())
-      if (auto* form = dynamic_cast<TMainForm*>(top); form && form->isVisible()) {
+      if (auto* form = dynamic_cast<TEditWindow*>(top); form && form->isVisible()) {
         caption = EncodeText(form->windowTitle());
         text = form->Editor()->Control().Text();
         form->close();
@@ -108,7 +108,7 @@ TEST_F(EditWindowTest, AFolderOrAFifoGivenToTheProgramIsNamedAsUnreadable) {
         return;
       }
       for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* form = dynamic_cast<TMainForm*>(top); form && form->isVisible()) {
+        if (auto* form = dynamic_cast<TEditWindow*>(top); form && form->isVisible()) {
           caption = EncodeText(form->windowTitle());
           look->stop();
           look->deleteLater();
@@ -132,10 +132,10 @@ TEST_F(EditWindowTest, SaveAsAppendsPlOnlyWithoutADot) {
     const char* written;
   } cases[] = {{"foo", "foo.pl"}, {"x.cgi", "x.cgi"}};
   for (const auto& c : cases) {
-    TMainForm& w = Open();
+    TEditWindow& w = Open();
     Insert("1;");
     prompter.AnswerSave(dir.file(c.chosen));
-    ASSERT_TRUE(w.SaveAs1Click()) << c.chosen;
+    ASSERT_TRUE(w.FileSaveAsClick()) << c.chosen;
     EXPECT_EQ(w.FilePath(), dir.file(c.written));
     EXPECT_EQ(dir.read(c.written), "1;");
     EXPECT_EQ(Caption(), std::string(c.written) + " - Quillmate Edit Window");
@@ -145,10 +145,10 @@ TEST_F(EditWindowTest, SaveAsAppendsPlOnlyWithoutADot) {
 
 TEST_F(EditWindowTest, SaveAsAsksAboutTheNameThatIsWritten) {
   dir.write("foo.pl", "old");
-  TMainForm& w = Open();
+  TEditWindow& w = Open();
   Insert("new");
   prompter.AnswerSave(dir.file("foo")).AnswerMessage(mrNo, dir.file("foo.pl") + " already exists.\nDo you want to replace it?");
-  EXPECT_FALSE(w.SaveAs1Click());
+  EXPECT_FALSE(w.FileSaveAsClick());
   EXPECT_EQ(dir.read("foo.pl"), "old");
   EXPECT_EQ(w.FilePath(), "");
   EXPECT_TRUE(Control().GetModified());
@@ -156,13 +156,13 @@ TEST_F(EditWindowTest, SaveAsAsksAboutTheNameThatIsWritten) {
   EXPECT_EQ(prompter.Asked()[0].Dialog.Options & ofOverwritePrompt, 0u);
 
   prompter.AnswerSave(dir.file("foo")).AnswerMessage(mrYes);
-  EXPECT_TRUE(w.SaveAs1Click());
+  EXPECT_TRUE(w.FileSaveAsClick());
   EXPECT_EQ(dir.read("foo.pl"), "new");
 }
 
 TEST_F(EditWindowTest, CloseWhileModifiedAsksAndCancelOrAFailedSaveKeepsItOpen) {
   const std::string path = dir.write("c.pl", "1;\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   Insert("x");
   const std::string question = "Save changes to " + path + "?";
   prompter.AnswerMessage(mrCancel, question);
@@ -190,7 +190,7 @@ TEST_F(EditWindowTest, CloseWhileModifiedAsksAndCancelOrAFailedSaveKeepsItOpen) 
 
 TEST_F(EditWindowTest, YesSavesAndCloses) {
   const std::string path = dir.write("y.pl", "1;\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   Insert("x");
   prompter.AnswerMessage(mrYes);
   EXPECT_TRUE(w.close());
@@ -203,24 +203,24 @@ TEST_F(EditWindowTest, UnreadableFileIsNamedAndNeverWrittenOver) {
   const std::string path = dir.file("pipe.pl");
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   prompter.AnswerMessage(mrOk);
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   ASSERT_EQ(prompter.Messages().size(), 1u);
   EXPECT_NE(prompter.Messages()[0].Text.find(path), std::string::npos) << prompter.Messages()[0].Text;
   EXPECT_EQ(w.FilePath(), "");
   EXPECT_EQ(Caption(), "Quillmate Edit Window");
   prompter.AnswerSave(std::nullopt);
-  EXPECT_FALSE(w.Save1Click());
+  EXPECT_FALSE(w.FileSaveClick());
   EXPECT_EQ(prompter.Asked().back().Kind, TScriptedPrompter::TKind::Save);
 }
 
 TEST_F(EditWindowTest, FailingSaveShowsTheControlsMessageAndKeepsTextAndModified) {
   const std::string folder = dir.file("gone") + "/";
   std::filesystem::create_directory(folder);
-  TMainForm& w = Open(folder + "s.pl");
+  TEditWindow& w = Open(folder + "s.pl");
   Insert("abc");
   std::filesystem::remove(folder);
   prompter.AnswerMessage(mrOk);
-  EXPECT_FALSE(w.Save1Click());
+  EXPECT_FALSE(w.FileSaveClick());
   ASSERT_EQ(prompter.Messages().size(), 1u);
   EXPECT_NE(prompter.Messages()[0].Text.find("s.pl"), std::string::npos) << prompter.Messages()[0].Text;
   EXPECT_EQ(Text(), "abc");
@@ -233,7 +233,7 @@ TEST_F(EditWindowTest, UnusableSettingsFileGivesOneMessageAndTheDefaults) {
   const std::string data = dir.file("data");
   setenv("XDG_DATA_HOME", data.c_str(), 1);
   prompter.AnswerMessage(mrOk);
-  TMainForm& w = Open();
+  TEditWindow& w = Open();
   unsetenv("XDG_DATA_HOME");
   ASSERT_EQ(prompter.Messages().size(), 1u);
   EXPECT_NE(prompter.Messages()[0].Text.find("settings file"), std::string::npos);
@@ -245,12 +245,12 @@ TEST_F(EditWindowTest, UnusableSettingsFileGivesOneMessageAndTheDefaults) {
 
 TEST_F(EditWindowTest, PrintAndPrintSelectionWriteThePrinterFile) {
   const std::string path = dir.write("p.pl", "print 1;\nprint 2;\n");
-  TMainForm& w = Open(path);
-  w.Print1Click();
+  TEditWindow& w = Open(path);
+  w.FilePrintClick();
   EXPECT_TRUE(FileExists(pdf));
   std::filesystem::remove(pdf);
   printOk = false;  // the dialog cancelled
-  w.PrintSelection1Click();
+  w.PrintSelectionClick();
   EXPECT_FALSE(FileExists(pdf));
   EXPECT_TRUE(prompter.Asked().empty());
 }
@@ -259,7 +259,7 @@ TEST_F(EditWindowTest, PrintAndPrintSelectionWriteThePrinterFile) {
 TEST_F(EditWindowTest, CtrlKPPrintsTheSelectedRows) {
   std::string text;
   for (int i = 1; i <= 300; ++i) text += "print " + std::to_string(i) + ";\n";
-  TMainForm& w = Open(dir.write("k.pl", text));
+  TEditWindow& w = Open(dir.write("k.pl", text));
   Control().SetSelStart(static_cast<int32_t>(Control().Text().find("print 120")));
   Control().SetSelLength(20);
   Focus(*w.Editor());
@@ -275,7 +275,7 @@ TEST_F(EditWindowTest, CtrlKPPrintsTheSelectedRows) {
 // pointer) still run its items.
 TEST_F(EditWindowTest, TheWindowTakesTheKeysAndItsKeysWorkWhileItIsInactive) {
   const std::string path = dir.write("k.pl", "1;\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   EXPECT_EQ(QApplication::activeWindow(), &w);
   EXPECT_EQ(QApplication::focusWidget(), w.Editor());
 
@@ -298,7 +298,7 @@ TEST_F(EditWindowTest, TheWindowTakesTheKeysAndItsKeysWorkWhileItIsInactive) {
 TEST_F(EditWindowTest, AFileDroppedOnTheEditorGivesItsNameAtTheDropPoint) {
   const std::string path = dir.write("d.pl", "1;\n");
   const std::string other = dir.write("other file.pl", "2;\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   QMimeData mime;
   mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(other))});
   const TPoint at = Control().PosFromIndex(0);
@@ -323,21 +323,21 @@ TEST_F(EditWindowTest, AFileThatIsNoTextOpensWithOneMessageAndKeepsItsBytes) {
   const std::string bytes("data\0\x01\x1B\x7F\xFF\xFE\n\x0Cmore\n", 16);
   const std::string path = dir.write("blob.pl", bytes);
   prompter.AnswerMessage(mrOk, std::string(SMayBeBinary));
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   EXPECT_EQ(prompter.Pending(), 0u);
   ASSERT_EQ(prompter.Messages().size(), 1u);
   EXPECT_EQ(prompter.Messages()[0].Type, mtWarning);
   EXPECT_EQ(Text(), std::string("data\0\x01\x1B\x7F\xFF\xFE\r\x0Cmore\r", 16));
   Control().SetSelStart(static_cast<int32_t>(Text().size()));
   Insert("1;");
-  ASSERT_TRUE(w.Save1Click());
+  ASSERT_TRUE(w.FileSaveClick());
   EXPECT_EQ(dir.read("blob.pl"), bytes + "1;");
 }
 
 TEST_F(EditWindowTest, TheStatusBarCountsCharacters) {
   TTextEncodingScope utf8("UTF-8");
   const std::string path = dir.write("u.pl", "my $s = \"caf\xC3\xA9 \xE4\xB8\xAD\";\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   Control().SetSelStart(15);  // after "café ": 14 characters before the caret
   EXPECT_EQ(w.StatusPanel(0), "Line: 1; Col: 15");
   Control().SetSelStart(18);  // after the wide 中: one character more
@@ -382,7 +382,7 @@ TEST_F(EditWindowTest, ASaveAfterACutOneRetiresTheCutOnesCopy) {
   const std::string path = dir.write("ro/a.pl", before);
   TReadOnlyFolder readOnly(dir.file("ro"));
   ASSERT_TRUE(readOnly.Held());
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   ASSERT_TRUE(KillInTheMiddleOfASave(path, after));
   ASSERT_EQ(LeftCopies().size(), 1u);
   ASSERT_TRUE(Focus(*w.Editor()));

@@ -51,11 +51,11 @@ TEST_F(EditWindowTest, StylesFromQuillmatesRegistryColourTheTextAndTheStoreStays
 
   WriteGreenStyles(registry);
   const std::string before = dir.read("registry.reg");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   w.Editor()->PaintBackBuffer();
   EXPECT_GT(PixelsOf(w.Editor()->BackBuffer(), qRgb(0, 255, 0)), 100);
   Insert("#");
-  ASSERT_TRUE(w.Save1Click());
+  ASSERT_TRUE(w.FileSaveClick());
   window.reset();
   EXPECT_EQ(dir.read("registry.reg"), before);
   EXPECT_TRUE(prompter.Asked().empty());
@@ -72,7 +72,7 @@ TEST_F(EditWindowTest, BadStyleValueGivesOneMessageAndTheDefaultsStay) {
   }
   const std::string before = dir.read("registry.reg");
   prompter.AnswerMessage(mrOk);
-  TMainForm& w = Open();
+  TEditWindow& w = Open();
   ASSERT_EQ(prompter.Messages().size(), 1u);
   EXPECT_NE(prompter.Messages()[0].Text.find("Invalid data in registry entry"), std::string::npos)
       << prompter.Messages()[0].Text;
@@ -91,7 +91,7 @@ TEST_F(EditWindowTest, BadStyleValueGivesOneMessageAndTheDefaultsStay) {
 
 TEST_F(EditWindowTest, StatusPanelsShowTheCaretPlaceAndModified) {
   const std::string path = dir.write("st.pl", "abc\ndef\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   EXPECT_EQ(w.StatusPanel(1), "");
   Control().SetSelStart(6);  // "de|f"
   EXPECT_EQ(w.StatusPanel(0), "Line: 2; Col: 3");
@@ -104,7 +104,7 @@ TEST_F(EditWindowTest, StatusPanelsShowTheCaretPlaceAndModified) {
 // With word wrap on, the status bar counts the lines of the text, not the rows they take.
 TEST_F(EditWindowTest, StatusPanelCountsScriptLinesWithWordWrap) {
   const std::string path = dir.write("wrap.pl", "aaaa bbbb cccc dddd eeee ffff\nabc\nlast line here\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   for (const bool wrap : {true, false}) {
     SCOPED_TRACE(wrap ? "word wrap on" : "word wrap off");
     Control().SetWrapColumn(10);
@@ -121,7 +121,7 @@ TEST_F(EditWindowTest, StatusPanelCountsScriptLinesWithWordWrap) {
 
 TEST_F(EditWindowTest, CutAndCopyAreEnabledOnlyWithASelection) {
   const std::string path = dir.write("cc.pl", "abc def\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   EXPECT_FALSE(w.Button("CutButton")->isEnabled());
   EXPECT_FALSE(w.Button("CopyButton")->isEnabled());
   Control().SetSelStart(0);
@@ -147,7 +147,7 @@ TEST_F(EditWindowTest, CutAndCopyAreEnabledOnlyWithASelection) {
 
 TEST_F(EditWindowTest, CtrlF3CtrlRAndCtrlGDoNothing) {
   const std::string path = dir.write("k.pl", "foo bar foo\n");
-  TMainForm& w = Open(path);
+  TEditWindow& w = Open(path);
   Control().SetSelStart(1);
   Focus(*w.Editor());
   for (int key : {int(Qt::Key_F3), int(Qt::Key_R), int(Qt::Key_G)}) {
@@ -163,34 +163,34 @@ TEST_F(EditWindowTest, CtrlF3CtrlRAndCtrlGDoNothing) {
 }
 
 TEST_F(EditWindowTest, MenusCarryTheirCaptionsAndKeys) {
-  TMainForm& w = Open();
+  TEditWindow& w = Open();
   const struct {
     const char* name;
     const char* text;
     const char* key;
   } rows[] = {
-      {"Save1", "&Save", "Ctrl+S"},
-      {"SaveAs1", "Save &As...", ""},
-      {"Close1", "&Close", ""},
+      {"FileSave", "&Save", "Ctrl+S"},
+      {"FileSaveAs", "Save &As...", ""},
+      {"FileClose", "&Close", ""},
       {"EditUndo", "&Undo", "Ctrl+Z"},
       {"EditCut", "Cu&t", "Ctrl+X"},
       {"EditCopy", "&Copy", "Ctrl+C"},
       {"EditPaste", "&Paste", "Ctrl+V"},
       {"EditDelete", "&Delete", ""},
-      {"SelectAll1", "Sel&ect All", "Ctrl+A"},
-      {"Find1", "&Find...", "Ctrl+F"},
-      {"Replace1", "&Replace...", "Ctrl+H"},
-      {"FindAgain1", "Find &Again", "F3"},
-      {"BlockIndent1", "Block &Indent", "Ctrl+Shift+I"},
-      {"BlockOutdent1", "Block &Outdent", "Ctrl+Shift+U"},
-      {"ToggleComment1", "Toggle Co&mment", "Ctrl+3"},
-      {"BookmarkallSubroutines1", "&Subroutine Navigator...", "Ctrl+U"},
+      {"EditSelectAll", "Sel&ect All", "Ctrl+A"},
+      {"EditFind", "&Find...", "Ctrl+F"},
+      {"EditReplace", "&Replace...", "Ctrl+H"},
+      {"EditFindAgain", "Find &Again", "F3"},
+      {"EditBlockIndent", "Block &Indent", "Ctrl+Shift+I"},
+      {"EditBlockOutdent", "Block &Outdent", "Ctrl+Shift+U"},
+      {"EditToggleComment", "Toggle Co&mment", "Ctrl+3"},
+      {"EditSubroutineNavigator", "&Subroutine Navigator...", "Ctrl+U"},
       {"HelpContents", "&Help Topics...", ""},
-      {"FAQ1", "&Frequently Asked Questions", ""},
-      {"PerlBuiltinFunctionReference1", "Perl &Built-in Function Reference...", ""},
+      {"HelpFaq", "&Frequently Asked Questions", ""},
+      {"HelpPerlFunctions", "Perl &Built-in Function Reference...", ""},
       {"PopupClose", "C&lose Window", ""},
-      {"PerlFunctionHelp1", "Perl Function &Help", "F1"},
-      {"ListFunctionsKeywords1", "List Perl F&unctions", "Ctrl+L"},
+      {"PopupPerlFunctionHelp", "Perl Function &Help", "F1"},
+      {"PopupListFunctions", "List Perl F&unctions", "Ctrl+L"},
       {"PopupFindAgain", "Find A&gain...", "F3"},
       {"PopupPrintSelection", "Print Selectio&n...", ""},
   };
@@ -201,7 +201,7 @@ TEST_F(EditWindowTest, MenusCarryTheirCaptionsAndKeys) {
     EXPECT_EQ(a->shortcut().toString().toStdString(), r.key) << r.name;
   }
   w.Item("HelpContents")->trigger();
-  w.Item("FAQ1")->trigger();
-  w.Item("PerlBuiltinFunctionReference1")->trigger();
+  w.Item("HelpFaq")->trigger();
+  w.Item("HelpPerlFunctions")->trigger();
   EXPECT_EQ(help.Requests, (std::vector<std::string>{"contents", "faq", "perl reference"}));
 }

@@ -32,7 +32,7 @@ TEST(KeyPairLine, TextAndParseRoundTrip) {
 }
 
 TEST(CommandKeys, RebuildKeepsNamesInListOrderAndDropsDeletedPairs) {
-  TKeyboardActionContoller working;
+  TKeyboardActionController working;
   working.SetActionCodeName(1, "Beta");
   working.SetActionCodeName(2, "Alpha");
   working.DefineKeyAction(kCtrlK, 'Q', 1);
@@ -54,7 +54,7 @@ TEST(CommandKeys, RebuildKeepsNamesInListOrderAndDropsDeletedPairs) {
 }
 
 TEST(CommandKeys, ADuplicatePairLeavesTheWorkingMapAsItWas) {
-  TKeyboardActionContoller working;
+  TKeyboardActionController working;
   working.SetActionCodeName(1, "One");
   working.SetActionCodeName(2, "Two");
   working.DefineKeyAction(VK_F5, 0, 1);
@@ -62,7 +62,7 @@ TEST(CommandKeys, ADuplicatePairLeavesTheWorkingMapAsItWas) {
   try {
     RebuildKeyMap({{"One", &one}, {"Two", &two}}, working);
     FAIL() << "no exception";
-  } catch (const EAmbigiousKeyPair& e) {
+  } catch (const EAmbiguousKeyPair& e) {
     EXPECT_EQ(std::string(e.what()).rfind("Duplicate key sequence definition for", 0), 0u);
   }
   TShortCut first = 0, second = 0;

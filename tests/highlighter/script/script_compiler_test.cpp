@@ -16,7 +16,7 @@ TCompiledScript Compiled(const std::string& script) {
   return c;
 }
 
-std::string KeyMapBytes(const TKeyboardActionContoller& map) {
+std::string KeyMapBytes(const TKeyboardActionController& map) {
   TMemoryStream m;
   map.SaveToStream(m);
   return m.TakeBytes();
@@ -202,7 +202,7 @@ TEST(ScriptCompiler, Keys) {
       "  caBLOCKIND ([ctrl] 'k', 'i')\n"
       "  caSETBOOKMARK1 ([ctrl] 'K', '1')\n"
       "  caLEFT (LEFT) 'Cursor left'\n");
-  TKeyboardActionContoller& keys = s.Settings().KeyMap();
+  TKeyboardActionController& keys = s.Settings().KeyMap();
   TShortCut first = 0, second = 0;
   ASSERT_TRUE(keys.GetFirstKeyPair(41, first, second));
   EXPECT_EQ(first, Ctrl('Z'));  // 'z' is the key of "Z"

@@ -9,7 +9,7 @@
 #include "support/lexer_table_builder.h"
 
 namespace {
-const char* const kName = "VizodiViduParser1";
+const char* const kName = "PerlHighlighter";
 
 std::string Hex(const uint8_t* bytes, size_t n) {
   static const char* digits = "0123456789abcdef";
@@ -267,7 +267,7 @@ TEST_F(CompiledTablesTest, Version49IsRefused) {
   FillSource();
   const std::string old = Property(Body(Write(source)), 49);
   const std::string text =
-      "VizodiViduParser1: DFM file saved by different version of TVizodiViduParser.\n\rRecompile script to update "
+      "PerlHighlighter: DFM file saved by different version of TVizodiViduParser.\n\rRecompile script to update "
       "DFM file.\n\rExpected version was 51 read version was 49";
   // While the window's form is loaded, the window cannot be made.
   Read(target, Write(source));
@@ -319,8 +319,8 @@ TEST_F(CompiledTablesTest, ATruncatedPropertyRaisesAndLeavesTheResetState) {
     } catch (const EVizodiViduParserError&) {
       ADD_FAILURE() << "not a version error";
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message().rfind("VizodiViduParser1: ", 0), 0u) << e.Message();
-      EXPECT_GT(e.Message().size(), std::string("VizodiViduParser1: ").size());
+      EXPECT_EQ(e.Message().rfind("PerlHighlighter: ", 0), 0u) << e.Message();
+      EXPECT_GT(e.Message().size(), std::string("PerlHighlighter: ").size());
     }
     ASSERT_TRUE(IsReset(target));
   }
@@ -350,7 +350,7 @@ TEST_F(CompiledTablesTest, DamagedCountsAreRefused) {
     Read(target, Property(five));
     ADD_FAILURE();
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "VizodiViduParser1: Stream read error");
+    EXPECT_EQ(e.Message(), "PerlHighlighter: Stream read error");
   }
   ExpectReset(target);
 }
@@ -378,7 +378,7 @@ TEST_F(CompiledTablesTest, RandomDamageLoadsOrFailsCleanly) {
       ++loaded;
       LexAll(target, "if \"s\" # c <!--x--> &amp; 'q'");  // whatever loaded, the lexer copes
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message().rfind("VizodiViduParser1: ", 0), 0u) << e.Message();
+      EXPECT_EQ(e.Message().rfind("PerlHighlighter: ", 0), 0u) << e.Message();
       ASSERT_TRUE(IsReset(target)) << "after: " << e.Message();
     }
   }

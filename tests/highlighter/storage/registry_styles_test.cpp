@@ -11,14 +11,14 @@
 namespace {
 const char kKey[] = "Software\\Harrowgate\\Quillmate";
 
-std::string KeyMapBytes(const TKeyboardActionContoller& map) {
+std::string KeyMapBytes(const TKeyboardActionController& map) {
   TMemoryStream m;
   map.SaveToStream(m);
   return m.TakeBytes();
 }
 
 // A key map unlike the default one: F2 runs Undo, Ctrl+K then W runs Redo, Undo has a new name.
-void ChangeKeys(TKeyboardActionContoller& map) {
+void ChangeKeys(TKeyboardActionController& map) {
   map.Clear();
   map.DefineKeyAction(VK_F2, 0, 41);
   map.DefineKeyAction(ShortCut('K', ssCtrl), 'W', 42);
@@ -55,7 +55,7 @@ TEST_F(RegistryFixture, StylesAndKeysRoundTrip) {
 }
 
 TEST(RegistryStyles, KeyMapBinaryRoundTrip) {
-  TKeyboardActionContoller source, target;
+  TKeyboardActionController source, target;
   ChangeKeys(source);
   std::string bytes = KeyMapToRegistryBinary(source);
   ASSERT_TRUE(KeyMapFromRegistryBinary(target, bytes));
@@ -64,7 +64,7 @@ TEST(RegistryStyles, KeyMapBinaryRoundTrip) {
 
 // The prefix must stand at the start; a value that only holds it somewhere is not a key map.
 TEST(RegistryStyles, KeyMapNeedsThePrefixAtTheStart) {
-  TKeyboardActionContoller source, target;
+  TKeyboardActionController source, target;
   ChangeKeys(source);
   const std::string good = KeyMapToRegistryBinary(source);
   const std::string before = KeyMapBytes(target);
@@ -82,7 +82,7 @@ TEST(RegistryStyles, KeyMapNeedsThePrefixAtTheStart) {
 TEST_F(RegistryFixture, MissingValuesChangeNothing) {
   const std::string styles = StylesAsString(settings), keys = KeyMapBytes(settings.KeyMap());
   EXPECT_FALSE(ReadStylesFromRegistry(registry, kKey, settings));  // no key
-  TKeyboardActionContoller other;
+  TKeyboardActionController other;
   ChangeKeys(other);
   // Key assignments are read only after a style string.
   ASSERT_TRUE(registry.WriteBinary(kKey, "Key Assignments - PERL", KeyMapToRegistryBinary(other)));
@@ -104,7 +104,7 @@ TEST_F(RegistryFixture, KeyValueWithoutPrefixIsIgnored) {
 // A bad value names its own entry (the highlighting or the key assignments) and changes
 // nothing at all: neither the styles nor the key map, whichever of the two was bad.
 TEST_F(RegistryFixture, BadValueChangesNothing) {
-  TKeyboardActionContoller other;
+  TKeyboardActionController other;
   ChangeKeys(other);
   const std::string goodKeys = KeyMapToRegistryBinary(other);
   struct Case {

@@ -168,26 +168,26 @@ TEST(KeyAssignDialog, TwoStepsAndTheirButtons) {
   dialog.Prepare(0, 0, "Undo", "first", "second", kpeADD);
   EXPECT_EQ(dialog.windowTitle(), "Add new key pair for: Undo");
   EXPECT_FALSE(dialog.NextButton()->isEnabled());
-  KeyTo(dialog.Key1(), Qt::Key_K, Qt::ControlModifier);
+  KeyTo(dialog.FirstKey(), Qt::Key_K, Qt::ControlModifier);
   EXPECT_TRUE(dialog.NextButton()->isEnabled());
   EXPECT_FALSE(dialog.BackButton()->isEnabled());
   dialog.NextButton()->click();
   EXPECT_EQ(dialog.Step(), 2);
   EXPECT_EQ(dialog.NextButton()->text(), "Finish");
-  EXPECT_FALSE(dialog.Clear2Button()->isEnabled());
-  KeyTo(dialog.Key2(), Qt::Key_Q);
-  EXPECT_TRUE(dialog.Clear2Button()->isEnabled());
+  EXPECT_FALSE(dialog.ClearSecondKeyButton()->isEnabled());
+  KeyTo(dialog.SecondKey(), Qt::Key_Q);
+  EXPECT_TRUE(dialog.ClearSecondKeyButton()->isEnabled());
   dialog.BackButton()->click();
   EXPECT_EQ(dialog.Step(), 1);
   dialog.Prepare(scCtrl | 'K', 'Q', "Undo", "first", "second", kpeEDIT);
   EXPECT_EQ(dialog.windowTitle(), "Edit key pair for: Undo");
-  EXPECT_EQ(dialog.Key2()->text(), "Q");
+  EXPECT_EQ(dialog.SecondKey()->text(), "Q");
 }
 
 TEST(KeyAssignDialog, FinishWithAnEmptySecondStepGivesASingleKey) {
   TKeyAssignDialog dialog;
   QTimer::singleShot(0, [&] {
-    KeyTo(dialog.Key1(), Qt::Key_Return);  // captured, not pressing a button
+    KeyTo(dialog.FirstKey(), Qt::Key_Return);  // captured, not pressing a button
     dialog.NextButton()->click();
     dialog.NextButton()->click();
   });
@@ -196,7 +196,7 @@ TEST(KeyAssignDialog, FinishWithAnEmptySecondStepGivesASingleKey) {
   EXPECT_EQ(first, VK_RETURN);
   EXPECT_EQ(second, 0);
   QTimer::singleShot(0, [&] {
-    KeyTo(dialog.Key1(), Qt::Key_F5);
+    KeyTo(dialog.FirstKey(), Qt::Key_F5);
     dialog.reject();
   });
   EXPECT_FALSE(dialog.Execute(first, second, "Undo", "a", "b", kpeADD));
@@ -209,14 +209,14 @@ TEST(KeyAssignDialog, TabAndEscapeLeaveTheCaptureBox) {
   TKeyAssignDialog dialog;
   bool tabbed = false, backTabbed = false;
   QTimer::singleShot(0, [&] {
-    KeyTo(dialog.Key1(), Qt::Key_Tab, Qt::ControlModifier);
-    KeyTo(dialog.Key1(), Qt::Key_Tab);
-    tabbed = dialog.focusWidget() != dialog.Key1();
-    dialog.Key1()->setFocus();
-    KeyTo(dialog.Key1(), Qt::Key_Backtab, Qt::ShiftModifier);
-    backTabbed = dialog.focusWidget() != dialog.Key1();
-    dialog.Key1()->setFocus();
-    KeyTo(dialog.Key1(), Qt::Key_Escape);
+    KeyTo(dialog.FirstKey(), Qt::Key_Tab, Qt::ControlModifier);
+    KeyTo(dialog.FirstKey(), Qt::Key_Tab);
+    tabbed = dialog.focusWidget() != dialog.FirstKey();
+    dialog.FirstKey()->setFocus();
+    KeyTo(dialog.FirstKey(), Qt::Key_Backtab, Qt::ShiftModifier);
+    backTabbed = dialog.focusWidget() != dialog.FirstKey();
+    dialog.FirstKey()->setFocus();
+    KeyTo(dialog.FirstKey(), Qt::Key_Escape);
   });
   TShortCut first = 0, second = 0;
   EXPECT_FALSE(dialog.Execute(first, second, "Undo", "a", "b", kpeADD));

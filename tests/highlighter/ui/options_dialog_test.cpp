@@ -374,14 +374,14 @@ TEST_F(T, AnAddedTemplateExpandsInARealEditor) {
     d.Pages->setCurrentWidget(d.TemplatesPage);
     d.cteNameBox->setText("tri");
     d.cteDescBox->setText("three lines");
-    d.VizodiVidu1->Control().Lines().SetTextStr("one\rtwo\rthree");
-    ASSERT_TRUE(d.CodeTemplateButton1->isEnabled());
-    d.CodeTemplateButton1->click();
-    EXPECT_EQ(d.CodeTemplateButton2->text(), "Delete");
+    d.TemplateEditor->Control().Lines().SetTextStr("one\rtwo\rthree");
+    ASSERT_TRUE(d.CodeTemplateAddButton->isEnabled());
+    d.CodeTemplateAddButton->click();
+    EXPECT_EQ(d.CodeTemplateReplaceButton->text(), "Delete");
     d.cteDescBox->setText("three line");
-    EXPECT_EQ(d.CodeTemplateButton2->text(), "Replace");
+    EXPECT_EQ(d.CodeTemplateReplaceButton->text(), "Replace");
     d.cteDescBox->setText("three lines");
-    EXPECT_EQ(d.CodeTemplateButton2->text(), "Delete");
+    EXPECT_EQ(d.CodeTemplateReplaceButton->text(), "Delete");
     d.OKButton->click();
   });
   ASSERT_TRUE(w.Control().ModifyProperties());
@@ -401,15 +401,15 @@ TEST_F(T, AutoCorrectEntriesAndABadActivationKey) {
   WhenShown([](TOptionsDialog& d) {
     d.ReplaceBox->setText("teh");
     d.WithBox->setText("the");
-    ASSERT_TRUE(d.AutoReplButton1->isEnabled());
-    d.AutoReplButton1->click();
-    EXPECT_EQ(d.AutoReplButton2->text(), "Delete");
+    ASSERT_TRUE(d.AutoReplAddButton->isEnabled());
+    d.AutoReplAddButton->click();
+    EXPECT_EQ(d.AutoReplReplaceButton->text(), "Delete");
     d.ReplaceBox->setText("wierd");
     d.WithBox->setText("");
-    d.AutoReplButton1->click();
+    d.AutoReplAddButton->click();
     d.WithBox->setText("x");
     d.WithBox->setText("");
-    EXPECT_EQ(d.AutoReplButton2->text(), "Delete");  // an entry without replacement
+    EXPECT_EQ(d.AutoReplReplaceButton->text(), "Delete");  // an entry without replacement
     d.AutoReplActBox->setText("\\{");
     emit d.AutoReplActBox->editingFinished();
     d.OKButton->click();

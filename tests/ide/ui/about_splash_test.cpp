@@ -15,11 +15,11 @@
 #include "ide/ui/main_window/artwork.h"
 #include "ide/ui/main_window/splash_form.h"
 #include "layout_faults.h"
-#include "main_form_fixture.h"
+#include "ide_window_fixture.h"
 #include "support/widget_input.h"
 
 namespace {
-class AboutAndSplash : public ::testing::Test, public MainFormFixture {};
+class AboutAndSplash : public ::testing::Test, public IdeWindowFixture {};
 
 void ExpectCentredOnTheScreen(const QWidget& w) {
   const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().center();
@@ -50,10 +50,10 @@ void ExpectPictureOverVersion(QWidget& w, const char* pictureName, const char* v
 TEST_F(AboutAndSplash, AboutShowsThePictureTheVersionAndClose) {
   WriteIni();
   Start();
-  using TCloser = std::function<void(TForm2&, QPushButton&)>;
+  using TCloser = std::function<void(TAboutForm&, QPushButton&)>;
   const std::pair<const char*, TCloser> closers[] = {
-      {"Close clicked", [](TForm2&, QPushButton& close) { ClickOn(&close); }},
-      {"Escape", [](TForm2& about, QPushButton&) {
+      {"Close clicked", [](TAboutForm&, QPushButton& close) { ClickOn(&close); }},
+      {"Escape", [](TAboutForm& about, QPushButton&) {
          KeyTo(about.focusWidget() ? about.focusWidget() : &about, Qt::Key_Escape);
        }},
   };
@@ -61,7 +61,7 @@ TEST_F(AboutAndSplash, AboutShowsThePictureTheVersionAndClose) {
     bool seen = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&, closeIt = closeIt] {
-      auto* about = qobject_cast<TForm2*>(QApplication::activeModalWidget());
+      auto* about = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
       if (!about) return;
       watch.stop();
       seen = true;
@@ -86,7 +86,7 @@ TEST_F(AboutAndSplash, AboutShowsThePictureTheVersionAndClose) {
     Click("HelpAbout");
     EXPECT_TRUE(seen) << how;
     QApplication::processEvents();
-    EXPECT_TRUE(form->findChildren<TForm2*>().isEmpty()) << how;
+    EXPECT_TRUE(form->findChildren<TAboutForm*>().isEmpty()) << how;
   }
 }
 
@@ -94,16 +94,16 @@ TEST_F(AboutAndSplash, AboutShowsThePictureTheVersionAndClose) {
 // version; the main window's first show takes it away.
 TEST_F(AboutAndSplash, TheSplashShowsThePictureAndTheVersionUntilTheMainWindowShows) {
   WriteIni();
-  QPointer<TForm5> splash = new TForm5;
+  QPointer<TSplashForm> splash = new TSplashForm;
   splash->show();
   QApplication::processEvents();
   EXPECT_TRUE(splash->isVisible());
   EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_TRUE(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   ExpectCentredOnTheScreen(*splash);
-  ExpectPictureOverVersion(*splash, "Image1", "Label1");
+  ExpectPictureOverVersion(*splash, "SplashPicture", "SplashVersion");
 
-  form = std::make_unique<TMainForm>(Services(), splash.data());
+  form = std::make_unique<TIdeWindow>(Services(), splash.data());
   ASSERT_FALSE(splash.isNull());  // up while the main window is made
   EXPECT_TRUE(splash->isVisible());
   form->show();
@@ -115,13 +115,13 @@ TEST_F(AboutAndSplash, TheSplashShowsThePictureAndTheVersionUntilTheMainWindowSh
 TEST_F(AboutAndSplash, AMessageAtStartUpIsNotHiddenUnderTheSplash) {
   WriteIni();
   dir.write("inst/autoreplace.txt", "not a list");
-  QPointer<TForm5> splash = new TForm5;
+  QPointer<TSplashForm> splash = new TSplashForm;
   splash->show();
   QApplication::processEvents();
   // Answers as the scripted prompter does, noting whether the splash showed over the message.
   class TSplashWatch : public TScriptedPrompter {
    public:
-    explicit TSplashWatch(QPointer<TForm5>& splash) : splash_(splash) {}
+    explicit TSplashWatch(QPointer<TSplashForm>& splash) : splash_(splash) {}
     TModalResult MessageBox(const TMessageBoxRequest& request) override {
       if (splash_ && splash_->isVisible()) covered.push_back(request.Text);
       return TScriptedPrompter::MessageBox(request);
@@ -129,12 +129,12 @@ TEST_F(AboutAndSplash, AMessageAtStartUpIsNotHiddenUnderTheSplash) {
     std::vector<std::string> covered;
 
    private:
-    QPointer<TForm5>& splash_;
+    QPointer<TSplashForm>& splash_;
   } watch(splash);
   watch.AnswerMessage(mrOk);
-  TMainFormServices services = Services();
+  TIdeWindowServices services = Services();
   services.prompter = &watch;
-  form = std::make_unique<TMainForm>(std::move(services), splash.data());
+  form = std::make_unique<TIdeWindow>(std::move(services), splash.data());
   ASSERT_EQ(watch.Messages().size(), 1u);
   EXPECT_NE(watch.Messages()[0].Text.find("Cannot load the auto-replace list"), std::string::npos);
   EXPECT_TRUE(watch.covered.empty()) << watch.covered.front();

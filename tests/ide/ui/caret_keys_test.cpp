@@ -11,13 +11,13 @@
 
 #include "ide/ui/edit_components.h"
 #include "ide/ui/find_dialogs.h"
-#include "ide/ui/main_window/main_form.h"
-#include "main_form_fixture.h"
+#include "ide/ui/main_window/ide_window.h"
+#include "ide_window_fixture.h"
 #include "support/screen_check.h"
 #include "support/widget_input.h"
 
 namespace {
-class CaretKeys : public ::testing::Test, public MainFormFixture {
+class CaretKeys : public ::testing::Test, public IdeWindowFixture {
  protected:
   void SetUp() override {
     WriteIni();
@@ -25,7 +25,7 @@ class CaretKeys : public ::testing::Test, public MainFormFixture {
     Shown()->setFocus();
     QApplication::processEvents();
   }
-  TVizodiViduWidget* Shown() { return form->RichEdit(0); }
+  TVizodiViduWidget* Shown() { return form->ScriptEditor(0); }
   // Keys where the user's keys go: the focus widget of the active window.
   void Keys(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
     QWidget* focus = QApplication::focusWidget();

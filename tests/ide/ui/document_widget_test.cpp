@@ -127,27 +127,27 @@ TEST_F(DocumentWidgetTest, SelectScriptDialogListsScriptsAndChoosesOne) {
   commands->OpenModuleLibrary(dir.write("Mod.pm", "3;\n"));
   TFormSelectScript form(*commands);
   form.show();
-  ASSERT_EQ(form.ListBox1->count(), 2);
-  EXPECT_EQ(form.ListBox1->item(0)->text(), "main.pl");
-  EXPECT_EQ(form.ListBox1->item(1)->text(), "other.cgi");
-  EXPECT_EQ(form.ListBox1->currentRow(), 0);
-  EXPECT_TRUE(form.Button1->isDefault());
+  ASSERT_EQ(form.ScriptList->count(), 2);
+  EXPECT_EQ(form.ScriptList->item(0)->text(), "main.pl");
+  EXPECT_EQ(form.ScriptList->item(1)->text(), "other.cgi");
+  EXPECT_EQ(form.ScriptList->currentRow(), 0);
+  EXPECT_TRUE(form.ButtonOk->isDefault());
   EXPECT_EQ(form.windowTitle(), "Select Active Script");
 
-  form.Button2->click();
+  form.ButtonCancel->click();
   EXPECT_EQ(state->documents.mainScriptDocument, 0);
   form.show();
-  form.ListBox1->setCurrentRow(1);
-  form.Button1->click();
+  form.ScriptList->setCurrentRow(1);
+  form.ButtonOk->click();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(state->documents.mainScriptDocument, 1);
   EXPECT_EQ(state->project.mainScriptPath, dir.file("other.cgi"));
 
   form.show();
-  EXPECT_EQ(form.ListBox1->currentRow(), 1);
-  form.ListBox1->clearSelection();
-  form.Button1->click();
+  EXPECT_EQ(form.ScriptList->currentRow(), 1);
+  form.ScriptList->clearSelection();
+  form.ButtonOk->click();
   EXPECT_EQ(state->documents.mainScriptDocument, 1);
 }
 

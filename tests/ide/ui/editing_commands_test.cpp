@@ -9,23 +9,23 @@
 TEST_F(EditUiTest, ToggleCommentLineByLine) {
   SetText("a\rb\rc\rd");
   Select(0, 6);  // three whole lines with their final line end
-  comp.ToggleComment1Click();
+  comp.ToggleCommentClick();
   EXPECT_EQ(Text(), "#a\r#b\r#c\rd");
   EXPECT_EQ(Sel(), (TChRange{0, 8}));
-  comp.ToggleComment1Click();
+  comp.ToggleCommentClick();
   EXPECT_EQ(Text(), "a\rb\rc\rd");
 
   SetText("#a\rb");
   Select(1, 4);
-  comp.ToggleComment1Click();
+  comp.ToggleCommentClick();
   EXPECT_EQ(Text(), "a\r#b");
 
   SetText("x\r#a");
   Select(2, 2);  // column 1, no selection: the line's first character is not seen
-  comp.ToggleComment1Click();
+  comp.ToggleCommentClick();
   EXPECT_EQ(Text(), "x\r##a");
   Select(4, 4);  // inside the line: its start up to the caret is toggled
-  comp.ToggleComment1Click();
+  comp.ToggleCommentClick();
   EXPECT_EQ(Text(), "x\r#a");
 }
 
@@ -130,7 +130,7 @@ TEST_F(EditUiTest, BookmarkToggleClearsOnItsRowAndMovesElsewhere) {
   Select(0, 0);
   comp.BookmarkGotoClick(3);
   EXPECT_EQ(C().Caret().GetVisibleRow(), 3);
-  comp.ClearallBookmarks1Click();
+  comp.ClearBookmarksClick();
   EXPECT_FALSE(C().IsBookmarkSet(3, row, column));
 }
 
@@ -143,13 +143,13 @@ TEST_F(EditUiTest, SubroutineJumpFindsAnotherTabAndReturns) {
   for (int i = 0; i < 12; ++i) {
     host.active = 0;
     Select(i * 5 + 1, i * 5 + 1);
-    comp.FindSubroutineDefinition1Click();
+    comp.FindSubroutineDefinitionClick();
     ASSERT_EQ(host.active, 1) << i;
     EXPECT_EQ(Sel(1), (TChRange{11, 11}));
   }
   std::vector<int32_t> back;
   while (comp.CanReturnToCall()) {
-    comp.ReturntoSubroutineCall1Click();
+    comp.ReturnToSubroutineCallClick();
     EXPECT_EQ(host.active, 0);
     back.push_back(Sel(0).End);
   }
@@ -158,7 +158,7 @@ TEST_F(EditUiTest, SubroutineJumpFindsAnotherTabAndReturns) {
   SetText("zzz;", 2);
   host.active = 2;
   Select(1, 1, 2);
-  comp.FindSubroutineDefinition1Click();
+  comp.FindSubroutineDefinitionClick();
   EXPECT_EQ(host.active, 2);
   EXPECT_FALSE(comp.CanReturnToCall());
 }
@@ -171,21 +171,21 @@ TEST_F(EditUiTest, AnyBytesAndLongLines) {
   C().LoadText(text);
   const int32_t length = C().GetNumChars();
   Select(3000, 3000);
-  comp.FindNxtWord1Click();
+  comp.FindNextWordClick();
   EXPECT_EQ(comp.FindDialog().FindText(), std::string(200, 'w'));  // the search reaches 100 each side
   Select(100, 100);
   comp.MatchBracket(0);
-  comp.FindSubroutineDefinition1Click();
+  comp.FindSubroutineDefinitionClick();
   Type("print(");
-  comp.SubroutineNavigator1Click();
+  comp.SubroutineNavigatorClick();
   ASSERT_EQ(comp.Navigator().Items().size(), 1u);
   EXPECT_EQ(comp.Navigator().Items()[0].Name.size(), 6001u);
   comp.Navigator().reject();
-  comp.PODViewer1Click();
+  comp.PodViewerClick();
   EXPECT_EQ(comp.PodViewer().Document().Contents.at(0).Title.size(), 6000u);
   Select(0, length);
-  comp.ToggleComment1Click();
-  comp.ToggleComment1Click();
+  comp.ToggleCommentClick();
+  comp.ToggleCommentClick();
   EXPECT_GE(C().GetNumChars(), length);
   comp.PodViewer().close();
 }

@@ -65,7 +65,7 @@ TEST_F(EditUiTest, FindAndReplaceTextsAreUtf8) {
   host.prompter.AnswerMessage(mrOk, "Text not found.");
   comp.FindDialogFind();  // "CAFÉ": É is not é
   EXPECT_EQ(host.prompter.Pending(), 0u);
-  comp.Replace1Click();
+  comp.ReplaceClick();
   TReplaceDialog& replace = comp.ReplaceDialog();
   const QList<QLineEdit*> edits = replace.findChildren<QLineEdit*>();
   ASSERT_EQ(edits.size(), 2);
@@ -84,12 +84,12 @@ TEST_F(EditUiTest, FindTakesAShortSelectionAndItsButtonsWaitForText) {
   TFindDialog& find = comp.FindDialog();
   EXPECT_FALSE(find.FindNextButton().isEnabled());
   Select(4, 7);
-  comp.Find1Click();
+  comp.FindClick();
   EXPECT_TRUE(find.isVisible());
   EXPECT_EQ(find.FindText(), "two");
   EXPECT_TRUE(find.FindNextButton().isEnabled());
   Select(4, 9);  // across a line end: cut there
-  comp.Find1Click();
+  comp.FindClick();
   EXPECT_EQ(find.FindText(), "two");
   find.close();
 }
@@ -106,7 +106,7 @@ TEST_F(EditUiTest, EscapeCancelAndTheCloseBoxCloseFindAndReplace) {
   for (const auto& [way, dismiss] : ways) {
     for (const bool replace : {false, true}) {
       TFindDialog& dialog = replace ? static_cast<TFindDialog&>(comp.ReplaceDialog()) : comp.FindDialog();
-      replace ? comp.Replace1Click() : comp.Find1Click();
+      replace ? comp.ReplaceClick() : comp.FindClick();
       ASSERT_TRUE(RunUntil([&] { return dialog.isActiveWindow(); })) << way;
       dialog.FindEdit().setFocus();
       dismiss(dialog);
@@ -131,7 +131,7 @@ TEST_F(EditUiTest, TheFoundTextShowsSelectedWhileTheWindowHasTheFocus) {
   for (const bool replace : {false, true}) {
     Select(0, 0);
     TFindDialog& dialog = replace ? static_cast<TFindDialog&>(comp.ReplaceDialog()) : comp.FindDialog();
-    replace ? comp.Replace1Click() : comp.Find1Click();
+    replace ? comp.ReplaceClick() : comp.FindClick();
     ASSERT_TRUE(RunUntil([&] { return dialog.isActiveWindow(); }));
     TypeInto(&dialog.FindEdit(), "two");
     QTest::keyClick(&dialog.FindEdit(), Qt::Key_Return);  // Find Next, the default button
@@ -148,7 +148,7 @@ TEST_F(EditUiTest, TheFoundTextShowsSelectedWhileTheWindowHasTheFocus) {
 TEST_F(EditUiTest, FindAgainWithAnEmptyTextIsSilent) {
   SetText("abc");
   Select(1, 1);
-  comp.FindAgain1Click();
+  comp.FindAgainClick();
   EXPECT_EQ(Sel(), (TChRange{1, 1}));
   EXPECT_TRUE(host.prompter.Asked().empty());
 }
@@ -156,7 +156,7 @@ TEST_F(EditUiTest, FindAgainWithAnEmptyTextIsSilent) {
 TEST_F(EditUiTest, CtrlF3SearchesForTheWordAtTheCaret) {
   SetText("foo.bar(baz) bar");
   Select(5, 5);
-  comp.FindNxtWord1Click();
+  comp.FindNextWordClick();
   EXPECT_EQ(comp.FindDialog().FindText(), "bar");
   EXPECT_EQ(Sel(), (TChRange{13, 16}));
 }
@@ -166,23 +166,23 @@ TEST_F(EditUiTest, PageGuardsBeepAndChangeNothing) {
   comp.FindDialog().SetFindText("abc");
   Select(1, 1);
   host.page = TPage::Form;
-  comp.Find1Click();
-  comp.FindAgain1Click();
-  comp.HighlightAllFound1Click();
-  comp.Replace1Click();
-  comp.ToggleComment1Click();
-  comp.FindNxtWord1Click();  // silent
+  comp.FindClick();
+  comp.FindAgainClick();
+  comp.HighlightAllFoundClick();
+  comp.ReplaceClick();
+  comp.ToggleCommentClick();
+  comp.FindNextWordClick();  // silent
   EXPECT_EQ(host.beeps, 5);
   host.page = TPage::Output;
-  comp.Replace1Click();
-  comp.BlockIndent1Click();
+  comp.ReplaceClick();
+  comp.BlockIndentClick();
   EXPECT_EQ(host.beeps, 7);
   EXPECT_FALSE(comp.FindDialog().isVisible());
   EXPECT_FALSE(comp.ReplaceDialog().isVisible());
   EXPECT_EQ(Text(), "abc abc");
   EXPECT_EQ(Sel(), (TChRange{1, 1}));
   EXPECT_EQ(host.highlightAll[0], 0);
-  comp.FindAgain1Click();  // Find works on the output page
+  comp.FindAgainClick();  // Find works on the output page
   EXPECT_EQ(Sel(), (TChRange{4, 7}));
 }
 
@@ -193,7 +193,7 @@ TEST_F(EditUiTest, HighlightAllMarksAdjacentHitsInvertedAndASecondUseClearsAll) 
   const QRgb plain = W().BackBuffer().pixel(C().LeftRefPoint() + 1, 1) & 0xFFFFFF;
   comp.FindDialog().SetFindText("ab");
   Select(1, 1);
-  comp.HighlightAllFound1Click();
+  comp.HighlightAllFoundClick();
   EXPECT_EQ(host.highlightAll[0], 2);
   EXPECT_EQ(Marks(), (std::vector<std::pair<int32_t, int32_t>>{{0, 2}, {2, 2}}));
   EXPECT_EQ(Sel(), (TChRange{1, 1}));  // the selection comes back
@@ -202,7 +202,7 @@ TEST_F(EditUiTest, HighlightAllMarksAdjacentHitsInvertedAndASecondUseClearsAll) 
   for (int column : {0, 2})
     EXPECT_EQ(W().BackBuffer().pixel(C().LeftRefPoint() + column * cell + 1, 1) & 0xFFFFFF, ~plain & 0xFFFFFF)
         << column;
-  comp.HighlightAllFound1Click();
+  comp.HighlightAllFoundClick();
   EXPECT_EQ(host.highlightAll[0], 0);
   EXPECT_TRUE(Marks().empty());
 }
@@ -212,7 +212,7 @@ TEST_F(EditUiTest, ReplaceIsBoundedByASelectionOfElevenNotTen) {
   comp.ReplaceDialog().SetReplaceText("b");
   SetText(text);
   Select(0, 11);
-  comp.Replace1Click();
+  comp.ReplaceClick();
   EXPECT_EQ(comp.ReplaceDialog().FindText(), "a a a a a a");  // the short selection
   comp.ReplaceDialog().SetFindText("a");
   host.prompter.AnswerMessage(mrOk, "Finished. Made 6 replacements.");
@@ -220,7 +220,7 @@ TEST_F(EditUiTest, ReplaceIsBoundedByASelectionOfElevenNotTen) {
   EXPECT_EQ(Text(), "b b b b b b a a a a a a");
   SetText(text);
   Select(0, 10);
-  comp.Replace1Click();
+  comp.ReplaceClick();
   comp.ReplaceDialog().SetFindText("a");
   host.prompter.AnswerMessage(mrOk, "Finished. Made 12 replacements.");
   comp.ReplaceDialogReplace(true);
@@ -233,7 +233,7 @@ TEST_F(EditUiTest, ReplaceAllKeepsToTheBlockWhateverTheLengths) {
   comp.ReplaceDialog().SetFindText("ab");
   SetText("ab ab ab ab ab ab");
   Select(0, 11);
-  comp.Replace1Click();
+  comp.ReplaceClick();
   comp.ReplaceDialog().SetFindText("ab");
   comp.ReplaceDialog().SetReplaceText("abab");
   host.prompter.AnswerMessage(mrOk, "Finished. Made 4 replacements.");
@@ -241,7 +241,7 @@ TEST_F(EditUiTest, ReplaceAllKeepsToTheBlockWhateverTheLengths) {
   EXPECT_EQ(Text(), "abab abab abab abab ab ab");
   SetText("ab ab ab ab ab ab");
   Select(0, 11);
-  comp.Replace1Click();
+  comp.ReplaceClick();
   comp.ReplaceDialog().SetFindText("ab");
   comp.ReplaceDialog().SetReplaceText("");
   host.prompter.AnswerMessage(mrOk, "Finished. Made 4 replacements.");
@@ -251,7 +251,7 @@ TEST_F(EditUiTest, ReplaceAllKeepsToTheBlockWhateverTheLengths) {
 
 TEST_F(EditUiTest, ReplaceAllOfAWithAaReportsThree) {
   SetText("a b a b a");
-  comp.Replace1Click();
+  comp.ReplaceClick();
   comp.ReplaceDialog().SetFindText("a");
   comp.ReplaceDialog().SetReplaceText("aa");
   host.prompter.AnswerMessage(mrOk, "Finished. Made 3 replacements.");
@@ -262,7 +262,7 @@ TEST_F(EditUiTest, ReplaceAllOfAWithAaReportsThree) {
 
 TEST_F(EditUiTest, ReplaceAllWithNoMatchHasOneMessage) {
   SetText("abc");
-  comp.Replace1Click();
+  comp.ReplaceClick();
   comp.ReplaceDialog().SetFindText("x");
   host.prompter.AnswerMessage(mrOk, "Text not found. No replacements made.");
   comp.ReplaceDialogReplace(true);
@@ -271,7 +271,7 @@ TEST_F(EditUiTest, ReplaceAllWithNoMatchHasOneMessage) {
 
 TEST_F(EditUiTest, ReplaceBeforeAnyFindOnlySelectsTheFirstMatch) {
   SetText("x a a");
-  comp.Replace1Click();
+  comp.ReplaceClick();
   comp.ReplaceDialog().SetFindText("a");
   comp.ReplaceDialog().SetReplaceText("b");
   comp.ReplaceDialogReplace(false);
@@ -289,26 +289,26 @@ TEST_F(EditUiTest, GotoLineTakesZeroToFiftyThousand) {
   SetText(text);
   Select(12, 12);
   TFormGotoLine& dialog = comp.GotoLineDialog();
-  comp.GotoLine1Click();
+  comp.GotoLineClick();
   ASSERT_TRUE(dialog.isVisible());
   for (const char* bad : {"50001", "-1", "x", ""}) {
-    dialog.Edit1().setText(bad);
+    dialog.EditLineNumber().setText(bad);
     host.prompter.AnswerMessage(mrOk, "Invalid line number");
-    dialog.Button1().click();
+    dialog.ButtonOk().click();
     EXPECT_TRUE(dialog.isVisible()) << bad;
   }
-  dialog.Edit1().setText("0");
-  dialog.Button1().click();
+  dialog.EditLineNumber().setText("0");
+  dialog.ButtonOk().click();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(C().Caret().GetVisibleRow(), 1);
-  comp.GotoLine1Click();
-  dialog.Edit1().setText("7");
-  dialog.Button1().click();
+  comp.GotoLineClick();
+  dialog.EditLineNumber().setText("7");
+  dialog.ButtonOk().click();
   EXPECT_EQ(C().Caret().GetVisibleRow(), 7);
   EXPECT_EQ(C().Caret().GetVisibleColumn(), 1);
-  comp.GotoLine1Click();
-  EXPECT_EQ(dialog.Edit1().text(), "7");  // kept
-  dialog.Button2().click();
+  comp.GotoLineClick();
+  EXPECT_EQ(dialog.EditLineNumber().text(), "7");  // kept
+  dialog.ButtonCancel().click();
   EXPECT_EQ(C().Caret().GetVisibleRow(), 7);
 }
 
@@ -321,20 +321,20 @@ TEST_F(EditUiTest, GotoLineReadsTheNumberTheTextStartsWith) {
   const std::vector<std::pair<std::string, int>> cases = {
       {"12abc", 12}, {" 7", 7}, {"+3", 3}, {"3.9", 3}, {"15 lines", 15}, {"0x5", 1}};
   for (const auto& [typed, row] : cases) {
-    comp.GotoLine1Click();
-    ASSERT_TRUE(RunUntil([&] { return dialog.Edit1().hasFocus(); })) << typed;
-    TypeInto(&dialog.Edit1(), typed);
-    QTest::keyClick(&dialog.Edit1(), Qt::Key_Return);
+    comp.GotoLineClick();
+    ASSERT_TRUE(RunUntil([&] { return dialog.EditLineNumber().hasFocus(); })) << typed;
+    TypeInto(&dialog.EditLineNumber(), typed);
+    QTest::keyClick(&dialog.EditLineNumber(), Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible()) << typed;
     EXPECT_EQ(C().Caret().GetVisibleRow(), row) << typed;
   }
   for (const std::string typed : {"abc", "-", "+x", "- 4"}) {
-    comp.GotoLine1Click();
-    TypeInto(&dialog.Edit1(), typed);
+    comp.GotoLineClick();
+    TypeInto(&dialog.EditLineNumber(), typed);
     host.prompter.AnswerMessage(mrOk, "Invalid line number");
-    QTest::keyClick(&dialog.Edit1(), Qt::Key_Return);
+    QTest::keyClick(&dialog.EditLineNumber(), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible()) << typed;
-    QTest::keyClick(&dialog.Edit1(), Qt::Key_Escape);
+    QTest::keyClick(&dialog.EditLineNumber(), Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible()) << typed;
   }
 }

@@ -159,19 +159,19 @@ TEST_F(FormOptionsTest, KeyboardStylesMoveTheDebuggerKeys) {
     form.ComboBoxKeys->setCurrentIndex(0);
     form.ButtonOK->click();
   });
-  EXPECT_EQ(host.keys["Run1"], VK_F9);
-  EXPECT_EQ(host.keys["SetBreakPoint1"], VK_F5);
-  EXPECT_EQ(host.keys["Reset1"], scCtrl | VK_F2);
+  EXPECT_EQ(host.keys["RunContinue"], VK_F9);
+  EXPECT_EQ(host.keys["PopupToggleBreakpoint"], VK_F5);
+  EXPECT_EQ(host.keys["RunStopReset"], scCtrl | VK_F2);
   EXPECT_EQ(file.ReadInt(TSetting::keymap), 0);
   Open([this] {
     form.ComboBoxKeys->setCurrentIndex(1);
     form.ButtonOK->click();
   });
-  EXPECT_EQ(host.keys["Run1"], VK_F5);
-  EXPECT_EQ(host.keys["RunContinue1"], VK_F5);
-  EXPECT_EQ(host.keys["SetBreakPtatCursor1"], VK_F9);
-  EXPECT_EQ(host.keys["SetBreakPoint1"], VK_F9);
-  EXPECT_EQ(host.keys["Step1"], VK_F11);
+  EXPECT_EQ(host.keys["RunContinue"], VK_F5);
+  EXPECT_EQ(host.keys["PopupRunContinue"], VK_F5);
+  EXPECT_EQ(host.keys["RunToggleBreakpoint"], VK_F9);
+  EXPECT_EQ(host.keys["PopupToggleBreakpoint"], VK_F9);
+  EXPECT_EQ(host.keys["RunStepInto"], VK_F11);
   EXPECT_EQ(file.ReadInt(TSetting::keymap), 1);
   host.keys.clear();
   Open([this] { form.ButtonOK->click(); });  // unchanged: nothing applied
@@ -224,9 +224,9 @@ TEST_F(FormOptionsTest, TheProjectFileWarningComesOnlyFromTheUser) {
 
 TEST_F(FormOptionsTest, HelpFollowsThePage) {
   Open([this] {
-    form.Pages->setCurrentWidget(form.TabSheet2);
+    form.Pages->setCurrentWidget(form.PreferencesPage);
     form.ButtonHelp->click();
-    form.Pages->setCurrentWidget(form.TabSheet4);
+    form.Pages->setCurrentWidget(form.CgiWizardPage);
     form.ButtonHelp->click();
   });
   EXPECT_EQ(host.help, (std::vector<int>{1033, 1014}));

@@ -54,7 +54,7 @@ TEST_F(EditUiTest, F1AsksForHelpOnPerlFunctionsOnly) {
 TEST_F(EditUiTest, FunctionListInsertsTheChosenName) {
   SetText("x ");
   Select(2, 2);
-  comp.ListFunctionsKeywords1Click();
+  comp.ListFunctionsClick();
   QListWidget& list = comp.FunctionList();
   ASSERT_TRUE(list.isVisible());
   EXPECT_EQ(list.count(), 202);
@@ -63,7 +63,7 @@ TEST_F(EditUiTest, FunctionListInsertsTheChosenName) {
   QApplication::sendEvent(&list, &enter);
   EXPECT_FALSE(list.isVisible());
   EXPECT_EQ(Text(), "x print");
-  comp.ListFunctionsKeywords1Click();
+  comp.ListFunctionsClick();
   QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
   QApplication::sendEvent(&list, &f1);
   EXPECT_EQ(host.help.Requests, (std::vector<std::string>{"perl print"}));

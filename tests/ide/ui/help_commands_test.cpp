@@ -33,7 +33,7 @@ class HelpCommandsTest : public ToolsTest {
 };
 
 TEST_F(HelpCommandsTest, LocalPerlDocumentation) {
-  commands.PerlDocumentation1Click();
+  commands.PerlDocumentationClick();
   EXPECT_EQ(help.Requests, (std::vector<std::string>{"perldoc perl"}));
 
   std::filesystem::create_directories(dir.path() / "Docs");
@@ -41,35 +41,35 @@ TEST_F(HelpCommandsTest, LocalPerlDocumentation) {
   dir.write("install/quillmateloctoc.htm", "toc");
   dir.write("install/quillmatelocframe.htm", "frame");
   state.settings.docsdir = dir.file("Docs");
-  commands.PerlDocumentation1Click();
+  commands.PerlDocumentationClick();
   ASSERT_EQ(launcher.Launches.size(), 1u);
   EXPECT_EQ(launcher.Launches[0].Program, qmbrowse);
   EXPECT_EQ(launcher.Launches[0].Args, (std::vector<std::string>{dir.file("Docs/quillmateframe.htm")}));
   EXPECT_EQ(dir.read("Docs/quillmatetoc.htm"), "toc");
 
   state.settings.docsdir = dir.file("Docs/Perl.Chm");
-  commands.PerlDocumentation1Click();
+  commands.PerlDocumentationClick();
   EXPECT_EQ(launcher.Launches.back(), (TRecordingLauncher::TLaunch{"xdg-open", {dir.file("Docs/Perl.Chm")}, ""}));
 
   state.settings.docsdir = dir.file("nowhere");
   prompter.AnswerMessage(mrOk, SNoPerlDocumentation);
-  commands.PerlDocumentation1Click();
+  commands.PerlDocumentationClick();
   EXPECT_EQ(prompter.Messages().back().Caption, "Quillmate");
   EXPECT_EQ(host.optionsShown, 1);
 }
 
 TEST_F(HelpCommandsTest, OnlinePagesAndHelpFiles) {
-  commands.PerlDocumentationOnline1Click();
-  commands.PerlFAQsResourcesInformationOnline1Click();
-  commands.CheckforUpdatesOnline1Click();
+  commands.PerlDocumentationOnlineClick();
+  commands.PerlResourcesOnlineClick();
+  commands.CheckForUpdatesClick();
   ASSERT_EQ(launcher.Launches.size(), 3u);
   EXPECT_EQ(launcher.Launches[0].Args[0], state.installFolder + "quillmateframe.htm");
   EXPECT_EQ(launcher.Launches[1].Args[0], state.installFolder + "resources.htm");
   EXPECT_EQ(launcher.Launches[2].Args[0], state.installFolder + "ckupdate.htm");
-  commands.FrequentlyAskedQuestions1Click();
-  commands.KeyboadMap1Click();
-  commands.Tutorial1Click();
-  commands.PerlBuiltinFunctionReference1Click();
+  commands.FaqClick();
+  commands.KeyboardMapClick();
+  commands.TutorialClick();
+  commands.PerlFunctionReferenceClick();
   EXPECT_EQ(help.Requests, (std::vector<std::string>{"faq", "context 1055", "context 1024", "perl reference"}));
 }
 
@@ -77,12 +77,12 @@ TEST_F(HelpCommandsTest, TheManualOpensThroughXdgOpenAndAFailureIsShown) {
   ScopedEnv env;
   env.Set("PATH", dir.file("bin") + ":/usr/bin:/bin");
   FakeXdgOpen(0);
-  commands.GettingStartedManual1Click();
+  commands.GettingStartedClick();
   WaitForManual();
   EXPECT_TRUE(prompter.Messages().empty());
   FakeXdgOpen(3);
   prompter.AnswerMessage(mrOk, SNoManualApplication);
-  commands.GettingStartedManual1Click();
+  commands.GettingStartedClick();
   WaitForManual();
   EXPECT_EQ(prompter.Pending(), 0u);
 }

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "main_form_fixture.h"
+#include "ide_window_fixture.h"
 
 namespace {
 
-class HelpMenuPaths : public ::testing::Test, public MainFormFixture {};
+class HelpMenuPaths : public ::testing::Test, public IdeWindowFixture {};
 
 // A caption as it reads: no access-key "&", no trailing "..." or blank.
 std::string Plain(QString caption) {

@@ -14,14 +14,14 @@
 #include "debugger/ui/form_io.h"
 #include "debugger/ui/run_controller.h"
 #include "ide/documents/document_commands.h"
-#include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/ide_window.h"
 #include "ide/ui/tools/run_settings_forms.h"
-#include "main_form_fixture.h"
+#include "ide_window_fixture.h"
 #include "support/keyboard_faults.h"
 #include "support/widget_input.h"
 
 namespace {
-class InteractiveRunKeys : public ::testing::Test, public MainFormFixture {
+class InteractiveRunKeys : public ::testing::Test, public IdeWindowFixture {
  protected:
   void SetUp() override {
     // Keyboard style 1: Run/Continue is F5.
@@ -68,7 +68,7 @@ TEST_F(InteractiveRunKeys, ARunWaitingForInputGetsTheKeysAndADialogStaysInFront)
   Keys(Qt::Key_Escape);
   ASSERT_FALSE(IO().isVisible());
   ASSERT_TRUE(RunUntil([&] { return form->isActiveWindow(); }));
-  form->RichEdit(0)->setFocus();
+  form->ScriptEditor(0)->setFocus();
 
   // F5 in the editor: the window comes back with the keys as the script waits.
   Keys(Qt::Key_F5);
@@ -84,7 +84,7 @@ TEST_F(InteractiveRunKeys, ARunWaitingForInputGetsTheKeysAndADialogStaysInFront)
 
   // Set Arguments, opened from the main window's menu while the script waits: it keeps the
   // keys through the ticks, and the I/O window does not come over it.
-  Click("SetArguments1");
+  Click("RunSetArguments");
   auto* args = static_cast<TFormArgs*>(keyboard_faults::ShownWindow("TFormArgs"));
   ASSERT_NE(args, nullptr);
   ASSERT_TRUE(args->isModal());
@@ -118,7 +118,7 @@ TEST_F(InteractiveRunKeys, ARunWaitingForInputGetsTheKeysAndADialogStaysInFront)
   Keys(Qt::Key_F5);
   ASSERT_TRUE(RunUntil([&] { return WaitsForInput() && IOOutput() == "Name? "; })) << Status();
   EXPECT_TRUE(InputHasTheKeys());
-  MenuKey("StopReset1");
+  MenuKey("RunStopReset");
   ASSERT_TRUE(RunUntil([&] { return !form->RunController().PerlRunning(); }));
   EXPECT_EQ(Status(), "Debugger Status: RESET/READY");
   EXPECT_EQ(Editor().Text(), shown);

@@ -15,15 +15,15 @@
 
 #include "ide/ui/edit_components.h"
 #include "ide/ui/find_dialogs.h"
-#include "ide/ui/main_window/main_form.h"
-#include "ide/ui/main_window/main_form_tools.h"
-#include "main_form_fixture.h"
+#include "ide/ui/main_window/ide_window.h"
+#include "ide/ui/main_window/ide_window_tools.h"
+#include "ide_window_fixture.h"
 #include "support/keyboard_faults.h"
 #include "support/screen_check.h"
 #include "support/widget_input.h"
 
 namespace {
-class KeyboardAfterDialogs : public ::testing::Test, public MainFormFixture {
+class KeyboardAfterDialogs : public ::testing::Test, public IdeWindowFixture {
  protected:
   void SetUp() override {
     WriteIni();
@@ -32,7 +32,7 @@ class KeyboardAfterDialogs : public ::testing::Test, public MainFormFixture {
     Shown()->setFocus();
     QApplication::processEvents();
   }
-  TVizodiViduWidget* Shown() { return form->RichEdit(0); }
+  TVizodiViduWidget* Shown() { return form->ScriptEditor(0); }
   // Keys where the user's keys go: the focus widget of the active window.
   void Keys(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
     QWidget* focus = QApplication::focusWidget();
@@ -78,16 +78,16 @@ TEST_F(KeyboardAfterDialogs, AfterEachDialogCtrlBracketShowsItsSelectionAndTypin
     std::function<void()> open;
   };
   const TRow rows[] = {
-      {"TFormOptions", [&] { Click("Options1"); }},
-      {"TOptionsDialog", [&] { Click("EditorColorsandSettings1"); }},
+      {"TFormOptions", [&] { Click("ToolsOptions"); }},
+      {"TOptionsDialog", [&] { Click("ToolsEditorOptions"); }},
       {"TFormGotoLine", [&] { Keys(Qt::Key_G, Qt::ControlModifier); }},
       {"TFormRegEx", [&] { Keys(Qt::Key_R, Qt::ControlModifier); }},
-      {"TForm2", [&] { Click("HelpAbout"); }},
+      {"TAboutForm", [&] { Click("HelpAbout"); }},
       {"TFindDialog", [&] { Keys(Qt::Key_F, Qt::ControlModifier); }},
       {"TReplaceDialog", [&] { Keys(Qt::Key_H, Qt::ControlModifier); }},
       {"TFormSubs", [&] { Keys(Qt::Key_U, Qt::ControlModifier); }},
-      {"TFormArgs", [&] { Click("SetArguments1"); }},
-      {"TFormSelectScript", [&] { Click("SelectActiveScript1"); }},
+      {"TFormArgs", [&] { Click("RunSetArguments"); }},
+      {"TFormSelectScript", [&] { Click("RunSelectActiveScript"); }},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.className);
@@ -100,7 +100,7 @@ TEST_F(KeyboardAfterDialogs, AfterEachDialogCtrlBracketShowsItsSelectionAndTypin
     Script("if ($a) { print 1; }\n");
     Editor().SetSelStart(8);  // before "{"
     EscapeWhenShown(row.className, row.open);
-    EXPECT_EQ(Active(), "TMainForm");
+    EXPECT_EQ(Active(), "TIdeWindow");
     EXPECT_TRUE(Shown()->hasFocus());
     // The keys go where they went for the user: to the editor.
     SendKey(Shown(), Qt::Key_BracketRight, Qt::ControlModifier);
@@ -127,7 +127,7 @@ TEST_F(KeyboardAfterDialogs, TheTestersFindHandsTheKeysToTheEditorWithTheMatchSe
   ASSERT_TRUE(RunUntil([&] { return Editor().GetSelText() == "42"; }));
   QApplication::processEvents();
   EXPECT_TRUE(tester.isVisible());
-  EXPECT_EQ(Active(), "TMainForm");
+  EXPECT_EQ(Active(), "TIdeWindow");
   EXPECT_TRUE(Shown()->hasFocus());
   EXPECT_EQ(ScreenDiffers(*Shown(), "tester-find"), "");
   Type("Z");
@@ -164,6 +164,6 @@ TEST_F(KeyboardAfterDialogs, FindAndReplaceStartInFindWhatWithItsTextSelected) {
   EXPECT_EQ(find.FindText(), " ");
   EXPECT_FALSE(find.WholeWord());
   Keys(Qt::Key_Escape);
-  EXPECT_EQ(Active(), "TMainForm");
+  EXPECT_EQ(Active(), "TIdeWindow");
 }
 }  // namespace

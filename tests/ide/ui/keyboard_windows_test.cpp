@@ -20,7 +20,7 @@
 #include "highlighter/ui/color_button.h"
 #include "highlighter/ui/options_dialog.h"
 #include "ide/ui/find_dialogs.h"
-#include "main_form_fixture.h"
+#include "ide_window_fixture.h"
 #include "platform/ui/help_window.h"
 #include "support/keyboard_faults.h"
 #include "support/widget_input.h"
@@ -29,7 +29,7 @@ namespace {
 
 using keyboard_faults::TWindowCase;
 
-class KeyboardWindows : public ::testing::Test, public MainFormFixture {
+class KeyboardWindows : public ::testing::Test, public IdeWindowFixture {
  protected:
   void SetUp() override {
     WriteIni();
@@ -38,8 +38,8 @@ class KeyboardWindows : public ::testing::Test, public MainFormFixture {
   }
   // KEY with MODIFIERS pressed on the main window, as the keyboard sends it.
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
-    form->RichEdit(0)->setFocus();
-    QTest::keyClick(form->RichEdit(0), key, modifiers);
+    form->ScriptEditor(0)->setFocus();
+    QTest::keyClick(form->ScriptEditor(0), key, modifiers);
   }
   // Opens OUTER with OPEN and, once it shows, opens the window under test from it with STEP;
   // OUTER closes when that window has closed.
@@ -105,7 +105,7 @@ TEST_F(KeyboardWindows, ReplaceFilledByKeysReplacesWithTheTypedText) {
 // so that a letter pressed in an open menu runs the item it names.
 TEST_F(KeyboardWindows, AccessKeysAreUniquePerMenu) {
   EXPECT_EQ(keyboard_faults::MenuBarMnemonicFaults(*form->menuBar()), "");
-  auto* popup = form->findChild<QMenu*>("PopupMenu1");
+  auto* popup = form->findChild<QMenu*>("EditorPopupMenu");
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(keyboard_faults::PopupMnemonicFaults(*popup, "pop-up menu"), "");
 }
@@ -117,11 +117,11 @@ TEST_F(KeyboardWindows, ToolWindowsOpenOverTheEditorsAndTheViewerTakesTheKeys) {
   form->move(40, 30);
   QApplication::processEvents();
   // The page shown: below the menu bar, the tool bar and the page tabs.
-  const QWidget* page = form->findChild<QTabWidget*>("PageControl1")->currentWidget();
+  const QWidget* page = form->findChild<QTabWidget*>("Pages")->currentWidget();
   const QRect area(page->mapToGlobal(QPoint(0, 0)), page->size());
   // The help window as the program makes it: owned by the main window.
   auto* help = new THelpWindow(std::string(QM_SOURCE_DIR) + "/share/help/", form.get());
-  const std::function<void()> opens[] = {[&] { Click("ViewWatch1"); }, [&] { help->ShowContents(); }};
+  const std::function<void()> opens[] = {[&] { Click("RunViewWatch"); }, [&] { help->ShowContents(); }};
   const char* classes[] = {"TFormWatch", "THelpWindow"};
   for (int i = 0; i < 2; ++i) {
     const char* className = classes[i];
@@ -133,7 +133,7 @@ TEST_F(KeyboardWindows, ToolWindowsOpenOverTheEditorsAndTheViewerTakesTheKeys) {
                                                                << w->frameGeometry().y();
     w->close();
   }
-  Click("PODViewer1");
+  Click("ToolsPodViewer");
   RunUntil([] { return QApplication::activeWindow() && QApplication::activeWindow()->inherits("TFormPOD"); });
   ASSERT_NE(QApplication::activeWindow(), nullptr);
   EXPECT_TRUE(QApplication::activeWindow()->inherits("TFormPOD"));
@@ -182,18 +182,18 @@ TEST_F(KeyboardWindows, TheNavigatorStartsAtItsFirstSubEachTime) {
 // that would take Return as a key.
 TEST_F(KeyboardWindows, TheTemplateEditorSelectsAllAndAddLeavesTheKeysOnTheList) {
   bool checked = false;
-  Within("TOptionsDialog", [&] { Click("EditorColorsandSettings1"); }, [&](QWidget& window) {
+  Within("TOptionsDialog", [&] { Click("ToolsEditorOptions"); }, [&](QWidget& window) {
     auto& d = static_cast<TOptionsDialog&>(window);
     Page(4)(window);
     d.cteNameBox->setFocus();
     QTest::keyClicks(d.cteNameBox, "zzkeys");
-    d.VizodiVidu1->setFocus();
-    QTest::keyClicks(d.VizodiVidu1, "body");
-    QTest::keyClick(d.VizodiVidu1, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(d.VizodiVidu1->Control().GetSelText(), "body");
-    QTest::keyClick(d.VizodiVidu1, Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::focusWidget(), d.CodeTemplateButton1);
-    QTest::keyClick(d.CodeTemplateButton1, Qt::Key_Space);
+    d.TemplateEditor->setFocus();
+    QTest::keyClicks(d.TemplateEditor, "body");
+    QTest::keyClick(d.TemplateEditor, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(d.TemplateEditor->Control().GetSelText(), "body");
+    QTest::keyClick(d.TemplateEditor, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), d.CodeTemplateAddButton);
+    QTest::keyClick(d.CodeTemplateAddButton, Qt::Key_Space);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), d.cteListBox);
     ASSERT_NE(d.cteListBox->currentItem(), nullptr);
@@ -217,52 +217,52 @@ TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
   table.Add("Go to Line", "TFormGotoLine", [&] { Key(Qt::Key_G); }, "OK");
   table.Add("Regular-expression tester", "TFormRegEx", [&] { Key(Qt::Key_R); });
   table.Add("Subroutine Navigator", "TFormSubs", [&] { Key(Qt::Key_U); }, "Go!");
-  table.Add("Set Conditional Breakpoint", "TFormBreak", [&] { Click("SetConditionalBreakpoint1"); }, "Set");
+  table.Add("Set Conditional Breakpoint", "TFormBreak", [&] { Click("RunConditionalBreakpoint"); }, "Set");
   // The watch windows take no focus: the editor keeps it while they show, so no key reaches them.
-  table.Add("Watch List", "TFormWatch", [&] { Click("ViewWatch1"); }).escapeCloses = false;
-  table.Add("Standard Variable Watch", "TFormWatchStd", [&] { Click("ViewStandardVariableWatch1"); }).escapeCloses = false;
+  table.Add("Watch List", "TFormWatch", [&] { Click("RunViewWatch"); }).escapeCloses = false;
+  table.Add("Standard Variable Watch", "TFormWatchStd", [&] { Click("RunStandardVariableWatch"); }).escapeCloses = false;
   table.Add("Evaluate/Modify", "TFormEval", [&] { Key(Qt::Key_F7); }, "Evaluate");
-  table.Add("Select Active Script", "TFormSelectScript", [&] { Click("SelectActiveScript1"); }, "Ok");
+  table.Add("Select Active Script", "TFormSelectScript", [&] { Click("RunSelectActiveScript"); }, "Ok");
   // The input window starts in its input line, where a waiting script's input is typed.
-  table.Add("Interactive I/O", "TFormIO", [&] { Click("ShowInteractiveIOWindow1"); }).startsAt = "EditInput";
-  table.Add("Set Arguments", "TFormArgs", [&] { Click("SetArguments1"); }, "Ok");
-  table.Add("Set Execution Directory", "TFormExecDir", [&] { Click("SetExecutionDirectory1"); }, "OK");
-  table.Add("Module List", "TFormModList", [&] { Click("ViewModuleList1"); });
+  table.Add("Interactive I/O", "TFormIO", [&] { Click("RunShowIOWindow"); }).startsAt = "EditInput";
+  table.Add("Set Arguments", "TFormArgs", [&] { Click("RunSetArguments"); }, "Ok");
+  table.Add("Set Execution Directory", "TFormExecDir", [&] { Click("RunSetExecutionDirectory"); }, "OK");
+  table.Add("Module List", "TFormModList", [&] { Click("FileModuleList"); });
   // The POD viewer starts in its text, to be read and scrolled.
-  table.Add("POD Viewer", "TFormPOD", [&] { Click("PODViewer1"); }).startsAt = "QTextEdit";
-  table.Add("Script Manager", "TFormScripting", [&] { Click("EditorScript1"); });
-  table.Add("About", "TForm2", [&] { Click("HelpAbout"); }, "Close");
+  table.Add("POD Viewer", "TFormPOD", [&] { Click("ToolsPodViewer"); }).startsAt = "QTextEdit";
+  table.Add("Script Manager", "TFormScripting", [&] { Click("EditorScriptsManager"); });
+  table.Add("About", "TAboutForm", [&] { Click("HelpAbout"); }, "Close");
   table.Add("Perl not found", "TFormDownload", [&] { form->RunWindow().ShowPerlNotFound(); }, "Close");
   for (int page = 0; page < 5; ++page) {
-    TWindowCase& c = table.Add("CGI Wizard page " + std::to_string(page + 1), "TForm1", [&] { Click("CGIWizard1"); });
+    TWindowCase& c = table.Add("CGI Wizard page " + std::to_string(page + 1), "TCgiWizardForm", [&] { Click("ToolsCgiWizard"); });
     c.prepare = Page(page);
   }
   for (int page = 0; page < 3; ++page) {
-    TWindowCase& c = table.Add("Options page " + std::to_string(page + 1), "TFormOptions", [&] { Click("Options1"); }, "Ok");
+    TWindowCase& c = table.Add("Options page " + std::to_string(page + 1), "TFormOptions", [&] { Click("ToolsOptions"); }, "Ok");
     c.prepare = Page(page);
   }
   for (int page = 0; page < 5; ++page)
-    table.Add("Editor Options page " + std::to_string(page + 1), "TOptionsDialog", [&] { Click("EditorColorsandSettings1"); },
+    table.Add("Editor Options page " + std::to_string(page + 1), "TOptionsDialog", [&] { Click("ToolsEditorOptions"); },
         "OK")
         .prepare = Page(page);
-  TWindowCase& email = table.Add("Compose Email", "TFormEmail", Within("TForm1", [&] { Click("CGIWizard1"); }, [](QWidget& wizard) {
+  TWindowCase& email = table.Add("Compose Email", "TFormEmail", Within("TCgiWizardForm", [&] { Click("ToolsCgiWizard"); }, [](QWidget& wizard) {
         Page(3)(wizard);
         ClickOn(Button(wizard, "Message #1"));
       }), "OK");
-  email.returnsTo = "TForm1";
+  email.returnsTo = "TCgiWizardForm";
   // The two addresses filled, so that OK takes the message.
   email.prepare = [](QWidget& w) {
     for (QComboBox* box : w.findChildren<QComboBox*>())
       if (box->isEditable()) box->setEditText("someone@example.org");
   };
   table.Add("Key assignment", "TKeyAssignDialog",
-      Within("TOptionsDialog", [&] { Click("EditorColorsandSettings1"); }, [](QWidget& options) {
+      Within("TOptionsDialog", [&] { Click("ToolsEditorOptions"); }, [](QWidget& options) {
         Page(2)(options);
         ClickOn(Button(options, "Add..."));
       })).returnsTo = "TOptionsDialog";
   // The colour palette has no controls: its squares are chosen by the mouse.
   table.Add("Colour palette", "TTSM_DFSColorButtonPalette",
-      Within("TOptionsDialog", [&] { Click("EditorColorsandSettings1"); }, [](QWidget& options) {
+      Within("TOptionsDialog", [&] { Click("ToolsEditorOptions"); }, [](QWidget& options) {
         Page(1)(options);
         ClickOn(options.findChildren<TDFSColorButton*>().front());
         // No modal loop holds the options open while the palette shows: they wait for it to
@@ -270,10 +270,10 @@ TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
         RunUntil([] { return !keyboard_faults::ShownWindow("TTSM_DFSColorButtonPalette"); });
       })).returnsTo = "TOptionsDialog";
   // Inspect, from the Watch List's button with a watch selected.
-  table.Add("Inspect", "TFormInspect", Within("TFormWatch", [&] { Click("ViewWatch1"); }, [](QWidget& watches) {
+  table.Add("Inspect", "TFormInspect", Within("TFormWatch", [&] { Click("RunViewWatch"); }, [](QWidget& watches) {
         auto& w = static_cast<TFormWatch&>(watches);
         w.AddWatch("$total", "=\"0\"");
-        ClickOn(w.SpeedButton3);
+        ClickOn(w.ButtonInspect);
       }), "Close");
   // The field palette is the one window of a program of its own: Escape does not end it.
   // The help window shows the help pages.

@@ -6,22 +6,22 @@
 #include <filesystem>
 
 #include "ide/ui/main_window/download_form.h"
-#include "ide/ui/main_window/main_form.h"
-#include "main_form_fixture.h"
+#include "ide/ui/main_window/ide_window.h"
+#include "ide_window_fixture.h"
 
 namespace {
-class Launching : public ::testing::Test, public MainFormFixture {};
+class Launching : public ::testing::Test, public IdeWindowFixture {};
 }  // namespace
 
 TEST_F(Launching, TheEditWindowGetsThePathAsOneArgument) {
   WriteIni();
   const std::string quilledit = dir.write("inst/quilledit", "#!/bin/sh\n");
   std::filesystem::permissions(quilledit, std::filesystem::perms::owner_all);
-  TMainForm& form = Start();
+  TIdeWindow& form = Start();
   form.State().project.mainScriptPath = dir.file("work/main.pl");
   const std::string chosen = dir.file("My Scripts/it's here.pl");
   prompter.AnswerOpen(chosen);
-  form.MenuItem("OpeninNewEditWindow1")->trigger();
+  form.MenuItem("FileOpenInEditWindow")->trigger();
   ASSERT_EQ(prompter.Asked().size(), 1u);
   const TFileDialogRequest& request = prompter.Asked()[0].Dialog;
   EXPECT_EQ(request.Title, "Open in New Edit Window");
@@ -32,13 +32,13 @@ TEST_F(Launching, TheEditWindowGetsThePathAsOneArgument) {
   EXPECT_EQ(launcher.Launches[0].Args, (std::vector<std::string>{chosen}));
   // A cancelled dialog starts nothing.
   prompter.AnswerOpen(std::nullopt);
-  form.MenuItem("OpeninNewEditWindow1")->trigger();
+  form.MenuItem("FileOpenInEditWindow")->trigger();
   EXPECT_EQ(launcher.Launches.size(), 1u);
 }
 
 TEST_F(Launching, TheExternalEditorGetsItsOwnArgumentsThenTheFile) {
   WriteIni("tutor=1\nexteditor=gvim -f\n");
-  TMainForm& form = Start();
+  TIdeWindow& form = Start();
   form.State().project.mainScriptPath = dir.file("a b/main.pl");
   form.Button("SpeedButtonExtEdit")->trigger();
   editor_rec* second = form.State().documents.PlaceNewRecord();
@@ -58,7 +58,7 @@ TEST_F(Launching, TheExternalEditorGetsItsOwnArgumentsThenTheFile) {
 
 TEST_F(Launching, ThePerlNotFoundWindowStoresTheNamedInterpreter) {
   WriteIni("tutor=1\nPerl=/opt/old/perl\n");
-  TMainForm& form = Start();
+  TIdeWindow& form = Start();
   std::vector<std::string> shown;
   TFormDownload download(
       form.State(), form.SettingsFile(), prompter, help, [&](const std::string& t) { shown.push_back(t); }, &form);
@@ -69,7 +69,7 @@ TEST_F(Launching, ThePerlNotFoundWindowStoresTheNamedInterpreter) {
   prompter.AnswerOpen("/usr/bin/perl");
   download.ButtonPerl->click();
   EXPECT_EQ(prompter.Asked()[0].Dialog.FileName, "/opt/old/perl");
-  download.Button2->click();
+  download.ButtonClose->click();
   EXPECT_EQ(download.result(), QDialog::Accepted);
   EXPECT_EQ(form.State().settings.perl, "/usr/bin/perl");
   EXPECT_NE(Ini().find("Perl=/usr/bin/perl"), std::string::npos);
@@ -77,11 +77,11 @@ TEST_F(Launching, ThePerlNotFoundWindowStoresTheNamedInterpreter) {
   // Closed with an empty entry: the old path stays and is written again.
   download.show();
   download.EditPerl->clear();
-  download.Button2->click();
+  download.ButtonClose->click();
   EXPECT_EQ(form.State().settings.perl, "/usr/bin/perl");
   EXPECT_NE(Ini().find("Perl=/usr/bin/perl"), std::string::npos);
 
-  download.Button3->click();
+  download.ButtonHelp->click();
   EXPECT_EQ(help.Requests, (std::vector<std::string>{"context 1019"}));
   EXPECT_TRUE(shown.empty());
 }

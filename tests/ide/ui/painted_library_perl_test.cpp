@@ -5,11 +5,11 @@
 
 #include <QApplication>
 
-#include "main_form_fixture.h"
+#include "ide_window_fixture.h"
 #include "support/colour_check.h"
 
 namespace {
-class PaintedLibrary : public ::testing::Test, public MainFormFixture {
+class PaintedLibrary : public ::testing::Test, public IdeWindowFixture {
  protected:
   void SetUp() override {
     WriteIni();

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "ide/ui/documents/select_script_form.h"
-#include "ide/ui/main_form_fixture.h"
+#include "ide/ui/ide_window_fixture.h"
 #include "cgi/ui/simulation_panel.h"
-#include "ide/ui/main_window/main_form_cgi.h"
+#include "ide/ui/main_window/ide_window_cgi.h"
 #include "ide/state/project.h"
 #include "platform/profile.h"
 #include "support/widget_input.h"
@@ -38,7 +38,7 @@ TKeyValues EveryKey(const std::string& path) {
 }
 
 // The table's rows drive the window through this fixture.
-class ProjectRoundTrip : public ::testing::Test, public MainFormFixture {
+class ProjectRoundTrip : public ::testing::Test, public IdeWindowFixture {
  public:
   void SetUp() override {
     WriteIni(std::string(kSettings) + "autolastscr=0\n");
@@ -77,7 +77,7 @@ class ProjectRoundTrip : public ::testing::Test, public MainFormFixture {
   }
   void Open(const std::string& path) {
     prompter.AnswerOpen(path);
-    Click("OpenScript1");
+    Click("FileOpen");
   }
   bool RunToEnd() {
     const int before = finished;
@@ -86,7 +86,7 @@ class ProjectRoundTrip : public ::testing::Test, public MainFormFixture {
   }
   // The simulation panel's control of the form field NAME; null when it has none.
   QWidget* PanelInput(const char* name) {
-    TSimulationPanel& panel = *form->Cgi().ScrollBox1;
+    TSimulationPanel& panel = *form->Cgi().SimulationPanel;
     for (int i = 0; i < panel.Count(); ++i)
       if (panel.Label(i)->text().contains(name)) return panel.Input(i);
     return nullptr;
@@ -141,7 +141,7 @@ TEST_F(ProjectRoundTrip, EveryWayOfSavingKeepsTheWholeProject) {
     ASSERT_EQ(form->State().project.mainScriptPath, a);
     ASSERT_EQ(WatchesShown(), (std::vector<std::string>{"$count", "$total"}));
     // A watch added on line 3, so that the project differs from its file and is written.
-    QWidget* editor = form->RichEdit(0);
+    QWidget* editor = form->ScriptEditor(0);
     editor->setFocus();
     SendKey(editor, Qt::Key_Down);
     SendKey(editor, Qt::Key_Down);
@@ -150,7 +150,7 @@ TEST_F(ProjectRoundTrip, EveryWayOfSavingKeepsTheWholeProject) {
     SendKey(editor, Qt::Key_F5, Qt::ControlModifier);
     ASSERT_EQ(WatchesShown(), watches);
     // A new e-mail typed into the form simulation, which shows the saved one.
-    ShowPage("TabSheet2");
+    ShowPage("InputValuesPage");
     auto* email = qobject_cast<QLineEdit*>(PanelInput("email"));
     ASSERT_NE(email, nullptr);
     ASSERT_EQ(email->text(), "joe@x");
@@ -204,7 +204,7 @@ TEST_F(ProjectRoundTrip, EveryWayOfSavingKeepsTheWholeProject) {
     EXPECT_EQ(form->Fields().At(1).perlName, "$email");
     EXPECT_EQ(form->Fields().At(1).maxLength, 40);
     EXPECT_EQ(form->Fields().At(1).comment, "line one\nline two");
-    for (int i = 0; i < kMaxDocuments; ++i) form->RichEdit(i)->SetModified(false);
+    for (int i = 0; i < kMaxDocuments; ++i) form->ScriptEditor(i)->SetModified(false);
     ASSERT_TRUE(Close());
   }
   EXPECT_EQ(prompter.Pending(), 0u);

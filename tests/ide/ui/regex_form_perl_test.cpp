@@ -156,10 +156,10 @@ TEST_F(RegexFormTest, HelpAndPageGuard) {
   EXPECT_EQ(help.Requests, (std::vector<std::string>{"context 1030", "context 1030"}));
   form.hide();
   host.scriptPage = false;
-  form.FindReplaceRegularExpression1Click();
+  form.RegularExpressionClick();
   EXPECT_FALSE(form.isVisible());
   host.scriptPage = true;
-  form.FindReplaceRegularExpression1Click();
+  form.RegularExpressionClick();
   EXPECT_TRUE(form.isVisible());
 }
 

@@ -19,13 +19,13 @@
 #include "debugger/ui/form_io.h"
 #include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
-#include "ide/ui/main_window/main_form.h"
+#include "ide/ui/main_window/ide_window.h"
 #include "ide/ui/options/form_options.h"
-#include "main_form_fixture.h"
+#include "ide_window_fixture.h"
 
 namespace {
 
-class RunPanes : public ::testing::Test, public MainFormFixture {
+class RunPanes : public ::testing::Test, public IdeWindowFixture {
  protected:
   void SetUp() override {
     StartForRuns();
@@ -50,14 +50,14 @@ class RunPanes : public ::testing::Test, public MainFormFixture {
     WhenShown(form->FormOptions(), [this, on] {
       TFormOptions& d = form->FormOptions();
       QTabBar* bar = d.Pages->tabBar();
-      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(d.Pages->indexOf(d.TabSheet2)).center());
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(d.Pages->indexOf(d.PreferencesPage)).center());
       // On the box's square, where a click always toggles it.
       if (d.CheckBoxDebug->isChecked() != on)
         QTest::mouseClick(d.CheckBoxDebug, Qt::LeftButton, {}, QPoint(6, d.CheckBoxDebug->height() / 2));
       QTest::mouseClick(d.ButtonOK, Qt::LeftButton);
       if (d.isVisible()) d.reject();
     });
-    Click("Options1");
+    Click("ToolsOptions");
     QApplication::setActiveWindow(form.get());
     QApplication::processEvents();
   }
@@ -103,8 +103,8 @@ TEST_F(RunPanes, OutputErrorLineAndStopReachTheirPanes) {
   QListWidgetItem* item = Errors()->item(Errors()->count() - 1);
   ASSERT_NE(item->text().toStdString().find("broken here"), std::string::npos) << item->text().toStdString();
   CaretTo(1);
-  ClickTab(Page("TabSheet3"));
-  ASSERT_EQ(Pages()->currentWidget(), Page("TabSheet3"));
+  ClickTab(Page("OutputPage"));
+  ASSERT_EQ(Pages()->currentWidget(), Page("OutputPage"));
   // A double click: press and release, then the second press that the system reports as one.
   const QPoint row = Errors()->visualItemRect(item).center();
   QTest::mouseClick(Errors()->viewport(), Qt::LeftButton, {}, row);
@@ -124,7 +124,7 @@ TEST_F(RunPanes, OutputErrorLineAndStopReachTheirPanes) {
   Key(Qt::Key_F9);
   ASSERT_TRUE(Finished());
   EXPECT_NE(Out().find("done 2\n"), std::string::npos) << Out();
-  EXPECT_EQ(Pages()->currentWidget(), Page("TabSheet3"));
+  EXPECT_EQ(Pages()->currentWidget(), Page("OutputPage"));
 }
 
 // F9 takes what the user last clicked: without integrated debugging a batch run goes through
@@ -135,7 +135,7 @@ TEST_F(RunPanes, F9RunsWithTheDebugBoxAndTheInputModeClicked) {
   BreakAt(3);
   SetDebugBox(false);
   EXPECT_FALSE(form->State().runChoices.integratedDebugging);
-  ClickTab(Page("TabSheet2"));
+  ClickTab(Page("InputValuesPage"));
   QTest::mouseClick(Widget<QRadioButton>("RadioInputStd"), Qt::LeftButton);
   auto* batch = Widget<QTextEdit>("RichEditInputData");
   ASSERT_TRUE(batch->isVisible());
@@ -148,11 +148,11 @@ TEST_F(RunPanes, F9RunsWithTheDebugBoxAndTheInputModeClicked) {
   ASSERT_TRUE(Finished()) << ::testing::PrintToString(dialogs);
   EXPECT_EQ(Out(), "[alpha\n][beta]");
   EXPECT_FALSE(Editor().LineHasGlyph(dgPausedLine, 3));
-  EXPECT_EQ(Pages()->currentWidget(), Page("TabSheet3"));
+  EXPECT_EQ(Pages()->currentWidget(), Page("OutputPage"));
 
   SetDebugBox(true);
   EXPECT_TRUE(form->State().runChoices.integratedDebugging);
-  ClickTab(Page("TabSheet2"));
+  ClickTab(Page("InputValuesPage"));
   QTest::mouseClick(Widget<QRadioButton>("RadioInteractive"), Qt::LeftButton);
   ASSERT_TRUE(IO().isVisible());
   ClickTab(form->ScriptSheet(0));

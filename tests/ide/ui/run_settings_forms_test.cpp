@@ -58,7 +58,7 @@ TEST_F(RunSettingsTest, ExecutionFolderIsSelectedAndInSightOnEveryOpening) {
   const std::vector<std::string> folders = {(many / "f150").string(), (many / "f020").string(),
                                             (many / "f199").string()};
   TFormExecDir form(Context());
-  auto* model = qobject_cast<QFileSystemModel*>(form.Dir1->model());
+  auto* model = qobject_cast<QFileSystemModel*>(form.FolderTree->model());
   ASSERT_NE(model, nullptr);
   for (const std::string& folder : folders) {
     state.project.executionFolder = folder;
@@ -68,10 +68,10 @@ TEST_F(RunSettingsTest, ExecutionFolderIsSelectedAndInSightOnEveryOpening) {
     // All two hundred folders are in the tree before the view is judged.
     ASSERT_TRUE(RunUntil([&] { return model->rowCount(index().parent()) == 200; })) << folder;
     EXPECT_TRUE(RunUntil([&] {
-      const QRect row = form.Dir1->visualRect(form.Dir1->currentIndex());
-      return form.Dir1->currentIndex() == index() && form.Dir1->viewport()->rect().contains(row);
+      const QRect row = form.FolderTree->visualRect(form.FolderTree->currentIndex());
+      return form.FolderTree->currentIndex() == index() && form.FolderTree->viewport()->rect().contains(row);
     })) << folder;
-    EXPECT_TRUE(form.Dir1->selectionModel()->isSelected(index())) << folder;
+    EXPECT_TRUE(form.FolderTree->selectionModel()->isSelected(index())) << folder;
     EXPECT_EQ(form.EditDir->text().toStdString(), folder);
     form.ButtonCancel->click();
   }
@@ -114,14 +114,14 @@ TEST_F(RunSettingsTest, ModuleListDebugSwitchRemoveAndOpen) {
   EXPECT_EQ(host.stopResets, 1);
 
   form.ModuleList->setCurrentRow(0);
-  form.SpeedButton2->click();
+  form.ButtonOpen->click();
   EXPECT_EQ(host.openedModules, (std::vector<std::string>{mod}));
   EXPECT_TRUE(form.ModuleList->selectedItems().isEmpty());
-  form.SpeedButton2->click();
+  form.ButtonOpen->click();
   EXPECT_EQ(host.openedModules.back(), "");  // the open dialog
 
   form.ModuleList->setCurrentRow(0);
-  form.SpeedButton1->click();
+  form.ButtonRemove->click();
   EXPECT_EQ(form.ModuleList->count(), 0);
   EXPECT_EQ(form.ModuleList->currentRow(), -1);
   EXPECT_TRUE(FileExists(mod));

@@ -32,7 +32,7 @@ class ScriptingFormTest : public ToolsTest {
     form.EditName->setText(QString::fromStdString(name));
     form.CheckBoxAddMenu->setChecked(!menu.empty());
     form.EditMenu->setText(QString::fromStdString(menu));
-    ASSERT_TRUE(form.Button2Click());
+    ASSERT_TRUE(form.ButtonSaveClick());
   }
   std::vector<std::string> MenuCaptions() {
     std::vector<std::string> out;
@@ -167,8 +167,8 @@ TEST_F(ScriptingFormTest, MenuOfFifteenAndKeysReused) {
   EXPECT_EQ(ReadFileBytes(form.ScriptsFolder() + "a.pl"), "$_ = uc;\nprint;\n");
 
   // Deleting key 1 of three keeps key 2 on the menu; the next script takes key 1.
-  form.FileListBox1->setCurrentRow(1);
-  ASSERT_EQ(form.FileListBox1->currentItem()->text(), "b.pl");
+  form.ScriptFiles->setCurrentRow(1);
+  ASSERT_EQ(form.ScriptFiles->currentItem()->text(), "b.pl");
   prompter.AnswerMessage(mrYes, "Are you sure you want to delete b.pl?");
   form.ButtonDeleteClick();
   EXPECT_FALSE(FileExists(form.ScriptsFolder() + "b.pl"));
@@ -230,26 +230,26 @@ TEST_F(ScriptingFormTest, UnwritableTemporaryFileIsNamed) {
 TEST_F(ScriptingFormTest, SaveRefusalsAndOpen) {
   form.show();
   prompter.AnswerMessage(mrOk, "You must enter a name for your editor script");
-  EXPECT_FALSE(form.Button2Click());
+  EXPECT_FALSE(form.ButtonSaveClick());
   form.EditName->setText("x");
   form.CheckBoxAddMenu->setChecked(true);
   form.EditMenu->clear();
   prompter.AnswerMessage(mrOk, "You must enter menu item text for your script.");
-  EXPECT_FALSE(form.Button2Click());
+  EXPECT_FALSE(form.ButtonSaveClick());
 
   settings.WriteEdScript(0, {"k.pl", "&Kay", "Ctrl+K"});
   std::filesystem::create_directories(form.ScriptsFolder());
   WriteFileBytes(form.ScriptsFolder() + "k.pl", "print 'k';\n");
   form.EditCode->Control().SetModified(false);
   form.ButtonNewClick();
-  form.FileListBox1->clear();
-  form.FileListBox1->addItem("k.pl");
-  form.FileListBox1->setCurrentRow(0);
-  form.FileListBox1Click();
+  form.ScriptFiles->clear();
+  form.ScriptFiles->addItem("k.pl");
+  form.ScriptFiles->setCurrentRow(0);
+  form.ScriptFilesClick();
   EXPECT_EQ(form.EditName->text(), "k.pl");
   EXPECT_EQ(form.EditMenu->text(), "&Kay");
   EXPECT_TRUE(form.CheckBoxAddMenu->isChecked());
-  EXPECT_EQ(form.HotKey1->keySequence(), QKeySequence("Ctrl+K"));
+  EXPECT_EQ(form.ScriptHotKey->keySequence(), QKeySequence("Ctrl+K"));
   EXPECT_EQ(form.EditCode->Control().Text(), "print 'k';\r");
 }
 
@@ -262,14 +262,14 @@ TEST_F(ScriptingFormTest, AnAccentedNameIsTheScriptFilesName) {
   ClickOn(form.ButtonNew);
   form.EditCode->Control().LoadText("print 'ete';\r");
   TypeInto(form.EditName, name);
-  ClickOn(form.Button2);
+  ClickOn(form.ButtonSave);
   EXPECT_EQ(ReadFileBytes(form.ScriptsFolder() + onDisk), "print 'ete';\n");
 
   ClickOn(form.ButtonNew);
-  const QList<QListWidgetItem*> items = form.FileListBox1->findItems(name, Qt::MatchExactly);
+  const QList<QListWidgetItem*> items = form.ScriptFiles->findItems(name, Qt::MatchExactly);
   ASSERT_EQ(items.size(), 1);
-  form.FileListBox1->scrollToItem(items[0]);
-  ClickAt(form.FileListBox1->viewport(), form.FileListBox1->visualItemRect(items[0]).center());
+  form.ScriptFiles->scrollToItem(items[0]);
+  ClickAt(form.ScriptFiles->viewport(), form.ScriptFiles->visualItemRect(items[0]).center());
   EXPECT_EQ(form.EditName->text(), name);
   EXPECT_EQ(form.EditCode->Control().Text(), "print 'ete';\r");
 }

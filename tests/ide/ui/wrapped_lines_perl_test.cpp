@@ -26,7 +26,7 @@
 #include "highlighter/ui/options_dialog.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/goto_line_dialog.h"
-#include "main_form_fixture.h"
+#include "ide_window_fixture.h"
 #include "platform/profile.h"
 
 namespace {
@@ -46,7 +46,7 @@ const char* const kScript =
 constexpr int kBreakLine = 5, kConditionLine = 7, kCursorLine = 10, kErrorLine = 11, kGotoLine = 9;
 constexpr int kLines = 12;  // the empty line after the last line end counts too
 
-class WrappedLines : public ::testing::Test, public MainFormFixture {
+class WrappedLines : public ::testing::Test, public IdeWindowFixture {
  protected:
   void SetUp() override {
     StartForRuns();
@@ -67,12 +67,12 @@ class WrappedLines : public ::testing::Test, public MainFormFixture {
       }
       if (d->isVisible()) d->OKButton->click();
     });
-    form->MenuItem("EditorColorsandSettings1")->trigger();
+    form->MenuItem("ToolsEditorOptions")->trigger();
     QApplication::processEvents();
   }
 
   int Row(int line) { return FirstRowOfScriptLine(Editor(), line); }
-  QWidget* Viewport() { return form->RichEdit(0)->viewport(); }
+  QWidget* Viewport() { return form->ScriptEditor(0)->viewport(); }
   // The y of ROW's middle in the viewport (the row is scrolled into view first).
   int RowY(int row) {
     Editor().Caret().SetVisibleRow(row);
@@ -93,11 +93,11 @@ class WrappedLines : public ::testing::Test, public MainFormFixture {
     GoToLine(line);
   }
   void GoToLine(int line) {
-    form->MenuItem("GotoLine1")->trigger();
+    form->MenuItem("EditGotoLine")->trigger();
     TFormGotoLine& go = form->Editing().GotoLineDialog();
     ASSERT_TRUE(RunUntil([&] { return go.isVisible(); }));
-    QTest::keyClicks(&go.Edit1(), QString::number(line));
-    QTest::keyClick(&go.Edit1(), Qt::Key_Return);
+    QTest::keyClicks(&go.EditLineNumber(), QString::number(line));
+    QTest::keyClick(&go.EditLineNumber(), Qt::Key_Return);
     ASSERT_TRUE(RunUntil([&] { return !go.isVisible(); }));
     QApplication::processEvents();
   }
@@ -127,8 +127,8 @@ class WrappedLines : public ::testing::Test, public MainFormFixture {
   }
   // The paused line's rows are painted in its colour (yellow), the row above it is not.
   bool PaintedPaused(int line) {
-    form->RichEdit(0)->PaintBackBuffer();
-    const QImage& image = form->RichEdit(0)->BackBuffer();
+    form->ScriptEditor(0)->PaintBackBuffer();
+    const QImage& image = form->ScriptEditor(0)->BackBuffer();
     const int x = Editor().LeftRefPoint() + image.width() / 2;
     int32_t start = 0, reached = 0;
     Editor().LineFromLineIndex(Row(line) - 1, start, reached);
@@ -171,18 +171,18 @@ TEST_F(WrappedLines, EveryLineNumberIsTheScriptLine) {
       ClickGutter(Row(kBreakLine));
     } else {
       CaretToLine(kBreakLine, false);
-      Menu("ToggleBreakpointatCursor1");
+      Menu("RunToggleBreakpoint");
     }
     answer = [](QDialog& d) {
       auto* b = qobject_cast<TFormBreak*>(&d);
       if (!b) return 0;
       b->EditCondition->setText("$i == 2");
-      b->Button1Click();
+      b->ButtonSetClick();
       return static_cast<int>(mrOk);
     };
     if (k.byGutter) ClickGutter(LastRowOfScriptLine(Editor(), kConditionLine));
     else CaretToLine(kConditionLine, false);
-    Menu("SetConditionalBreakpoint1");
+    Menu("RunConditionalBreakpoint");
     answer = nullptr;
     EXPECT_TRUE(GlyphOnLine(dgBreakpoint, kBreakLine));
     EXPECT_TRUE(GlyphOnLine(dgConditional, kConditionLine));
@@ -208,12 +208,12 @@ TEST_F(WrappedLines, EveryLineNumberIsTheScriptLine) {
     EXPECT_EQ(LineShown(), Shown(kConditionLine));
 
     // Run to Cursor, the breakpoints cleared: perl stops on the caret's line.
-    Menu("ClearallBreakpoints1");
+    Menu("RunClearBreakpoints");
     EXPECT_TRUE(GlyphOnLine(dgBreakpoint, 0));
     EXPECT_TRUE(GlyphOnLine(dgConditional, 0));
     CaretToLine(kCursorLine, k.byGutter);
     EXPECT_EQ(LineShown(), Shown(kCursorLine));
-    Menu("RuntoCursor1");
+    Menu("RunToCursor");
     ASSERT_TRUE(PausedOn(kCursorLine)) << form->RunController().Session().PausedLine();
     EXPECT_TRUE(GlyphOnLine(dgPausedLine, kCursorLine));
 

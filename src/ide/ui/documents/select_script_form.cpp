@@ -13,27 +13,27 @@ TFormSelectScript::TFormSelectScript(TDocumentCommands& commands, QWidget* paren
     : QDialog(parent), commands_(commands) {
   setObjectName("FormSelectScript");
   setWindowTitle("Select Active Script");
-  ListBox1 = new QListWidget(this);
-  ListBox1->setObjectName("ListBox1");
-  ShowFocusFrame(*ListBox1);
-  Button1 = new QPushButton("Ok", this);
-  Button1->setObjectName("Button1");
-  Button1->setDefault(true);
-  Button2 = new QPushButton("Cancel", this);
-  Button2->setObjectName("Button2");
+  ScriptList = new QListWidget(this);
+  ScriptList->setObjectName("ScriptList");
+  ShowFocusFrame(*ScriptList);
+  ButtonOk = new QPushButton("Ok", this);
+  ButtonOk->setObjectName("ButtonOk");
+  ButtonOk->setDefault(true);
+  ButtonCancel = new QPushButton("Cancel", this);
+  ButtonCancel->setObjectName("ButtonCancel");
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
+  buttons->addWidget(ButtonOk);
+  buttons->addWidget(ButtonCancel);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(ListBox1);
+  layout->addWidget(ScriptList);
   layout->addLayout(buttons);
   resize(300, 240);
 
-  connect(Button1, &QPushButton::clicked, this, &TFormSelectScript::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
+  connect(ButtonOk, &QPushButton::clicked, this, &TFormSelectScript::ButtonOkClick);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ScriptList, &QListWidget::itemDoubleClicked, this, [this] { ScriptListDblClick(); });
 }
 
 void TFormSelectScript::showEvent(QShowEvent* event) {
@@ -42,15 +42,15 @@ void TFormSelectScript::showEvent(QShowEvent* event) {
 }
 
 void TFormSelectScript::FormShow() {
-  ListBox1->clear();
+  ScriptList->clear();
   int selected = -1;
-  for (const std::string& caption : commands_.ScriptCaptions(&selected)) ListBox1->addItem(DecodeText(caption));
-  if (selected >= 0) ListBox1->setCurrentRow(selected);
+  for (const std::string& caption : commands_.ScriptCaptions(&selected)) ScriptList->addItem(DecodeText(caption));
+  if (selected >= 0) ScriptList->setCurrentRow(selected);
 }
 
-void TFormSelectScript::Button1Click() {
+void TFormSelectScript::ButtonOkClick() {
   std::optional<std::string> chosen;
-  if (QListWidgetItem* item = ListBox1->currentItem(); item && item->isSelected()) chosen = EncodeText(item->text());
+  if (QListWidgetItem* item = ScriptList->currentItem(); item && item->isSelected()) chosen = EncodeText(item->text());
   accept();
   commands_.SelectActiveScript(chosen);
 }

@@ -16,12 +16,12 @@ class TFormSelectScript : public QDialog {
   // Fills the list: the caption of every open script tab, the main script's selected.
   void FormShow();
   // Closes the dialog with OK and hands the selection to Select Active Script.
-  void Button1Click();
-  void ListBox1DblClick() { Button1Click(); }
+  void ButtonOkClick();
+  void ScriptListDblClick() { ButtonOkClick(); }
 
-  QListWidget* ListBox1 = nullptr;
-  QPushButton* Button1 = nullptr;  // "Ok", the default button
-  QPushButton* Button2 = nullptr;  // "Cancel"
+  QListWidget* ScriptList = nullptr;
+  QPushButton* ButtonOk = nullptr;  // "Ok", the default button
+  QPushButton* ButtonCancel = nullptr;  // "Cancel"
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -8,8 +8,8 @@
 
 #include "ide/ui/main_window/artwork.h"
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {
-  setObjectName("Form2");
+TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("AboutForm");
   setWindowTitle("About Quillmate 2.0");
   auto* layout = new QVBoxLayout(this);
   auto* picture = new QLabel(this);
@@ -28,7 +28,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   layout->addWidget(close, 0, Qt::AlignCenter);
 }
 
-void TForm2::showEvent(QShowEvent* event) {
+void TAboutForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Centred on the screen, not over the main window; its size is known once it shows.
   if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -2,10 +2,10 @@
 // The About box: the product picture, the version and Close.
 #include <QDialog>
 
-class TForm2 : public QDialog {
+class TAboutForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm2(QWidget* parent = nullptr);
+  explicit TAboutForm(QWidget* parent = nullptr);
 
  protected:
   void showEvent(QShowEvent* event) override;

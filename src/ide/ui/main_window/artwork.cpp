@@ -160,7 +160,7 @@ QIcon TabIcon(int image) {
 
 QIcon ButtonIcon(const std::string& name) {
   static const std::map<std::string, std::function<void(QPainter&)>> drawings = {
-      {"SpeedButton8", [](QPainter& p) { Page(p, QRectF(4.5, 2.5, 11, 15)); Letters(p, QRectF(4, 6, 12, 12), "+", kGreen, 11); }},
+      {"NewButton", [](QPainter& p) { Page(p, QRectF(4.5, 2.5, 11, 15)); Letters(p, QRectF(4, 6, 12, 12), "+", kGreen, 11); }},
       {"OpenButton",
        [](QPainter& p) {
          p.setPen(QPen(QColor(150, 110, 20), 1));
@@ -176,7 +176,7 @@ QIcon ButtonIcon(const std::string& name) {
          p.setBrush(Qt::white);
          p.drawRect(QRectF(6.5, 3.5, 7, 5));
        }},
-      {"SpeedButton16",
+      {"SaveAllButton",
        [](QPainter& p) {
          p.setPen(QPen(QColor(20, 40, 90), 1));
          p.setBrush(kBlue.lighter(140));
@@ -223,9 +223,9 @@ QIcon ButtonIcon(const std::string& name) {
       {"SpeedButtonReplace", [](QPainter& p) { Letters(p, QRectF(0, 0, 20, 20), "a\u2192b", kBlue, 9); }},
       {"SpeedButtonRegEx", [](QPainter& p) { Letters(p, QRectF(0, 0, 20, 20), ".*", kRed, 12); }},
       {"SpeedButtonSubs", [](QPainter& p) { Letters(p, QRectF(0, 0, 20, 20), "sub", kBlue, 8); }},
-      {"SpeedButton14", [](QPainter& p) { Lines(p, QRectF(5, 2, 14, 16), QColor(60, 60, 60), 4); Letters(p, QRectF(0, 3, 8, 12), "\u25C0", kBlue, 7); }},
-      {"SpeedButton15", [](QPainter& p) { Lines(p, QRectF(5, 2, 14, 16), QColor(60, 60, 60), 4); Letters(p, QRectF(0, 3, 8, 12), "\u25B6", kBlue, 7); }},
-      {"SpeedButton13", [](QPainter& p) { Letters(p, QRectF(0, 0, 20, 20), "#", kGreen, 13); }},
+      {"OutdentButton", [](QPainter& p) { Lines(p, QRectF(5, 2, 14, 16), QColor(60, 60, 60), 4); Letters(p, QRectF(0, 3, 8, 12), "\u25C0", kBlue, 7); }},
+      {"IndentButton", [](QPainter& p) { Lines(p, QRectF(5, 2, 14, 16), QColor(60, 60, 60), 4); Letters(p, QRectF(0, 3, 8, 12), "\u25B6", kBlue, 7); }},
+      {"CommentButton", [](QPainter& p) { Letters(p, QRectF(0, 0, 20, 20), "#", kGreen, 13); }},
       {"SpeedButtonModList", [](QPainter& p) { Page(p, QRectF(3.5, 2.5, 13, 15), QColor(240, 240, 255)); Letters(p, QRectF(3, 3, 13, 15), "pm", kBlue, 7); }},
       {"ButtonWizard", [](QPainter& p) {
          p.setPen(QPen(QColor(120, 80, 30), 2));
@@ -255,7 +255,7 @@ QIcon ButtonIcon(const std::string& name) {
          p.drawLine(QPointF(6, 10), QPointF(10, 14));
          p.drawLine(QPointF(14, 10), QPointF(10, 14));
        }},
-      {"SpeedButton10", [](QPainter& p) {
+      {"StepOverButton", [](QPainter& p) {
          Lines(p, QRectF(2, 8, 16, 10), QColor(120, 120, 120), 3);
          p.setPen(QPen(kBlue, 2));
          p.setBrush(Qt::NoBrush);
@@ -274,7 +274,7 @@ QIcon ButtonIcon(const std::string& name) {
          p.drawRect(QRectF(4.5, 4.5, 11, 11));
        }},
       {"ToggleBreakButton", [](QPainter& p) { Disc(p, kRed, QRectF(4, 4, 12, 12)); }},
-      {"SpeedButton6", [](QPainter& p) {
+      {"HelpButton", [](QPainter& p) {
          Disc(p, kBlue, QRectF(2, 2, 16, 16));
          Letters(p, QRectF(2, 2, 16, 16), "?", Qt::white, 12);
        }},

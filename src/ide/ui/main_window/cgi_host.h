@@ -1,6 +1,6 @@
 #pragma once
 // What the CGI side of the main window (form simulation, the browser test, chaining, the field
-// palette; TMainFormCgi) needs of the window around it. TMainForm implements it.
+// palette; TIdeWindowCgi) needs of the window around it. TIdeWindow implements it.
 #include <string>
 
 #include "ide/state/state_host.h"

@@ -28,7 +28,7 @@ TFormDownload::TFormDownload(TIdeState& state, TSettingsFile& settings, TPrompte
       "In order to run your script, you must have the Windows 32-bit\n"
       "version of Perl installed on your computer.",
       this);
-  heading->setObjectName("Label1");
+  heading->setObjectName("LabelHeading");
   heading->setStyleSheet("QLabel { color: navy; font-weight: bold; }");
   layout->addWidget(heading);
 
@@ -56,25 +56,25 @@ TFormDownload::TFormDownload(TIdeState& state, TSettingsFile& settings, TPrompte
       "(on Debian: apt-get install perl), or see https://www.perl.org/get.html",
       get));
   auto* getRow = new QHBoxLayout;
-  Button1 = new QPushButton("Download Now", get);
-  Button1->setObjectName("Button1");
-  Button3 = new QPushButton("Help", get);
-  Button3->setObjectName("Button3");
-  getRow->addWidget(Button1);
-  getRow->addWidget(Button3);
+  ButtonDownload = new QPushButton("Download Now", get);
+  ButtonDownload->setObjectName("ButtonDownload");
+  ButtonHelp = new QPushButton("Help", get);
+  ButtonHelp->setObjectName("ButtonHelp");
+  getRow->addWidget(ButtonDownload);
+  getRow->addWidget(ButtonHelp);
   getRow->addStretch(1);
   getLayout->addLayout(getRow);
   layout->addWidget(get);
 
-  Button2 = new QPushButton("Close", this);
-  Button2->setObjectName("Button2");
-  Button2->setDefault(true);
-  layout->addWidget(Button2, 0, Qt::AlignRight);
+  ButtonClose = new QPushButton("Close", this);
+  ButtonClose->setObjectName("ButtonClose");
+  ButtonClose->setDefault(true);
+  layout->addWidget(ButtonClose, 0, Qt::AlignRight);
 
   connect(ButtonPerl, &QPushButton::clicked, this, &TFormDownload::ButtonPerlClick);
-  connect(Button1, &QPushButton::clicked, this, &TFormDownload::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TFormDownload::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TFormDownload::Button3Click);
+  connect(ButtonDownload, &QPushButton::clicked, this, &TFormDownload::ButtonDownloadClick);
+  connect(ButtonClose, &QPushButton::clicked, this, &TFormDownload::ButtonCloseClick);
+  connect(ButtonHelp, &QPushButton::clicked, this, &TFormDownload::ButtonHelpClick);
 }
 
 void TFormDownload::showEvent(QShowEvent* event) {
@@ -92,14 +92,14 @@ void TFormDownload::ButtonPerlClick() {
   if (std::optional<std::string> path = prompter_.OpenFile(request)) EditPerl->setText(DecodePath(*path));
 }
 
-void TFormDownload::Button2Click() {
+void TFormDownload::ButtonCloseClick() {
   if (!EditPerl->text().isEmpty()) state_.settings.perl = EncodePath(EditPerl->text());
   settings_.WriteText(TSetting::perl, state_.settings.perl);
   accept();
 }
 
-void TFormDownload::Button1Click() {
+void TFormDownload::ButtonDownloadClick() {
   openInBrowser_(state_.installFolder + "getperl.htm");
 }
 
-void TFormDownload::Button3Click() { help_.ShowContext(kHelpContext); }
+void TFormDownload::ButtonHelpClick() { help_.ShowContext(kHelpContext); }

@@ -23,15 +23,15 @@ class TFormDownload : public QDialog {
 
   QLineEdit* EditPerl = nullptr;
   QPushButton* ButtonPerl = nullptr;  // "Select >>"
-  QPushButton* Button1 = nullptr;     // "Download Now"
-  QPushButton* Button2 = nullptr;     // "Close"
-  QPushButton* Button3 = nullptr;     // "Help"
+  QPushButton* ButtonDownload = nullptr;     // "Download Now"
+  QPushButton* ButtonClose = nullptr;     // "Close"
+  QPushButton* ButtonHelp = nullptr;     // "Help"
 
   void FormShow();
   void ButtonPerlClick();
-  void Button2Click();
-  void Button1Click();
-  void Button3Click();
+  void ButtonCloseClick();
+  void ButtonDownloadClick();
+  void ButtonHelpClick();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -1,5 +1,5 @@
 #pragma once
-// A script tab of the main window: the sheet (a page of PageControl1) and the editor control
+// A script tab of the main window: the sheet (a page of Pages) and the editor control
 // that sits on it, as the IDE core sees them.
 #include <QTabWidget>
 #include <QVBoxLayout>

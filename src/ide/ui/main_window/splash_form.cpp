@@ -8,22 +8,22 @@
 
 #include "ide/ui/main_window/artwork.h"
 
-TForm5::TForm5(QWidget* parent)
+TSplashForm::TSplashForm(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-  setObjectName("Form5");
+  setObjectName("SplashForm");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* panel = new QFrame(this);
-  panel->setObjectName("Panel1");
+  panel->setObjectName("SplashPanel");
   panel->setFrameShape(QFrame::Panel);
   panel->setFrameShadow(QFrame::Raised);
   auto* inner = new QVBoxLayout(panel);
   auto* picture = new QLabel(panel);
-  picture->setObjectName("Image1");
+  picture->setObjectName("SplashPicture");
   picture->setPixmap(ProductPicture());
   picture->setAlignment(Qt::AlignCenter);
   auto* version = new QLabel("Version 2.0k", panel);
-  version->setObjectName("Label1");
+  version->setObjectName("SplashVersion");
   version->setAlignment(Qt::AlignCenter);
   inner->addWidget(picture);
   inner->addWidget(version);

@@ -48,8 +48,8 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
   Pages = new QTabWidget;
   root->addWidget(Pages);
 
-  TabSheet1 = new QWidget;
-  auto* locations = new QVBoxLayout(TabSheet1);
+  LocationsPage = new QWidget;
+  auto* locations = new QVBoxLayout(LocationsPage);
   EditPerl = PathRow(locations, "Perl Executable (perl) path", "&Browse...", &ButtonPerl);
   EditEditor = PathRow(locations, "HTML Editor Path", "B&rowse...", &ButtonEditor);
   auto* browserLabel = new QLabel("Web Browser:");
@@ -61,7 +61,7 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
   for (QWidget* hidden : {static_cast<QWidget*>(browserLabel), static_cast<QWidget*>(EditBrowser),
                           static_cast<QWidget*>(ButtonBrowser)})
     hidden->hide();
-  EditDocs = PathRow(locations, "Local Location of Perl Documentation (.html or .chm) ", "Br&owse...", &Button2);
+  EditDocs = PathRow(locations, "Local Location of Perl Documentation (.html or .chm) ", "Br&owse...", &ButtonDocs);
   EditExtEditor = PathRow(locations, "External Text Editor Path", "Bro&wse...", &ButtonExtEditor);
   CheckBoxAutoLoad = new QCheckBox("Automatically &Load Modifed Files on Activation");
   CheckBoxAutoSave = new QCheckBox("Automatically &Save Modified Files before Deactivating");
@@ -73,10 +73,10 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
   note->setWordWrap(true);
   locations->addWidget(note);
   locations->addStretch();
-  Pages->addTab(TabSheet1, "Locations");
+  Pages->addTab(LocationsPage, "Locations");
 
-  TabSheet2 = new QWidget;
-  auto* prefs = new QVBoxLayout(TabSheet2);
+  PreferencesPage = new QWidget;
+  auto* prefs = new QVBoxLayout(PreferencesPage);
   prefs->addWidget(new QLabel("Debugging Functions Keyboard Mapping Style"));
   ComboBoxKeys = new QComboBox;
   for (int style = 0; style < kKeyMappingStyles; ++style) ComboBoxKeys->addItem(DecodeText(KeyMappingStyleText(style)));
@@ -108,13 +108,13 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
                              CheckPrompting,   Checkqmpfiles,      CheckAutoOpen};
   for (int i = 0; i < 7; ++i) boxes->addWidget(grid[i], i / 2, i % 2);
   prefs->addLayout(boxes);
-  Button1 = new QPushButton("E&ditor Settings...");
-  prefs->addWidget(Button1, 0, Qt::AlignLeft);
+  ButtonEditorSettings = new QPushButton("E&ditor Settings...");
+  prefs->addWidget(ButtonEditorSettings, 0, Qt::AlignLeft);
   prefs->addStretch();
-  Pages->addTab(TabSheet2, "Preferences");
+  Pages->addTab(PreferencesPage, "Preferences");
 
-  TabSheet4 = new QWidget;
-  auto* cgi = new QVBoxLayout(TabSheet4);
+  CgiWizardPage = new QWidget;
+  auto* cgi = new QVBoxLayout(CgiWizardPage);
   cgi->addWidget(new QLabel("Header Line"));
   EditHeaderLine = new QLineEdit;
   cgi->addWidget(EditHeaderLine);
@@ -125,7 +125,7 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
   cgi->addWidget(CheckBoxIntvars);
   cgi->addWidget(new QLabel("  $myfield = $fields{'myfield'} ;"));
   cgi->addStretch();
-  Pages->addTab(TabSheet4, "CGI Wizard");
+  Pages->addTab(CgiWizardPage, "CGI Wizard");
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -149,9 +149,9 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
   connect(ButtonEditor, &QPushButton::clicked, this, [this] { Browse(EditEditor, false); });
   connect(ButtonBrowser, &QPushButton::clicked, this, [this] { Browse(EditBrowser, false); });
   connect(ButtonExtEditor, &QPushButton::clicked, this, [this] { Browse(EditExtEditor, false); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Browse(EditDocs, true); });
+  connect(ButtonDocs, &QPushButton::clicked, this, [this] { Browse(EditDocs, true); });
   connect(Checkqmpfiles, &QCheckBox::clicked, this, &TFormOptions::CheckqmpfilesClick);
-  connect(Button1, &QPushButton::clicked, this, [this] {
+  connect(ButtonEditorSettings, &QPushButton::clicked, this, [this] {
     try {
       if (TVizodiViduWidget* editor = host_.ActiveTabEditor()) editor->Control().ModifyProperties();
     } catch (const std::exception& e) {
@@ -161,14 +161,14 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
 }
 
 int TFormOptions::HelpContext() const {
-  if (Pages->currentWidget() == TabSheet2) return kHelpPreferences;
-  if (Pages->currentWidget() == TabSheet4) return kHelpCgiWizard;
+  if (Pages->currentWidget() == PreferencesPage) return kHelpPreferences;
+  if (Pages->currentWidget() == CgiWizardPage) return kHelpCgiWizard;
   return kHelpLocations;
 }
 
 int TFormOptions::Run(bool locations) {
   FormShow();
-  if (locations) Pages->setCurrentWidget(TabSheet1);
+  if (locations) Pages->setCurrentWidget(LocationsPage);
   return exec();
 }
 

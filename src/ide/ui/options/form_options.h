@@ -34,16 +34,16 @@ class TFormOptions : public QDialog {
   void FormShow();
 
   QTabWidget* Pages;
-  QWidget *TabSheet1, *TabSheet2, *TabSheet4;  // Locations, Preferences, CGI Wizard
+  QWidget *LocationsPage, *PreferencesPage, *CgiWizardPage;  // Locations, Preferences, CGI Wizard
   QLineEdit *EditPerl, *EditEditor, *EditBrowser, *EditDocs, *EditExtEditor;
-  QPushButton *ButtonPerl, *ButtonEditor, *ButtonBrowser, *Button2, *ButtonExtEditor;
+  QPushButton *ButtonPerl, *ButtonEditor, *ButtonBrowser, *ButtonDocs, *ButtonExtEditor;
   QCheckBox *CheckBoxAutoLoad, *CheckBoxAutoSave;
   QComboBox* ComboBoxKeys;
   QCheckBox *CheckBoxDebug, *CheckLowPriority, *CheckBoxUnixSave, *AutoIndentBrackets, *CheckBoxMouseBrackets,
       *CheckBlockIndent, *CheckPrompting, *Checkqmpfiles, *CheckAutoOpen;
   QLineEdit* EditScriptDir;
   QRadioButton *MarginToggles, *MarginSelects;  // RadioGroupMargin
-  QPushButton* Button1;                         // editor settings
+  QPushButton* ButtonEditorSettings;                         // editor settings
   QLineEdit *EditHeaderLine, *EditMailProg;
   QCheckBox* CheckBoxIntvars;
   QPushButton *ButtonOK, *ButtonCancel, *ButtonHelp;

@@ -17,7 +17,7 @@ void THelpCommands::OpenInBrowser(const std::string& target) {
   });
 }
 
-void THelpCommands::GettingStartedManual1Click() {
+void THelpCommands::GettingStartedClick() {
   // Watched without waiting: the window goes on while the desktop finds a program.
   auto* opener = new QProcess(this);
   opener->setStandardInputFile(QProcess::nullDevice());
@@ -41,12 +41,12 @@ void THelpCommands::GettingStartedManual1Click() {
   opener->start("xdg-open", {DecodePath(ctx_.state.installFolder + "GettingStarted.rtf")});
 }
 
-void THelpCommands::FrequentlyAskedQuestions1Click() { ctx_.help.ShowFaq(); }
-void THelpCommands::KeyboadMap1Click() { ctx_.help.ShowContext(1055); }
-void THelpCommands::Tutorial1Click() { ctx_.help.ShowContext(1024); }
-void THelpCommands::PerlBuiltinFunctionReference1Click() { ctx_.help.ShowPerlFunctionReference(); }
+void THelpCommands::FaqClick() { ctx_.help.ShowFaq(); }
+void THelpCommands::KeyboardMapClick() { ctx_.help.ShowContext(1055); }
+void THelpCommands::TutorialClick() { ctx_.help.ShowContext(1024); }
+void THelpCommands::PerlFunctionReferenceClick() { ctx_.help.ShowPerlFunctionReference(); }
 
-void THelpCommands::PerlDocumentation1Click() {
+void THelpCommands::PerlDocumentationClick() {
   TPerlDocsAction action = PlanLocalPerlDocumentation(ctx_.state.settings.docsdir, ctx_.state.installFolder);
   switch (action.kind) {
     case TPerlDocsAction::PerldocPerl:
@@ -73,8 +73,8 @@ void THelpCommands::PerlDocumentation1Click() {
   }
 }
 
-void THelpCommands::PerlDocumentationOnline1Click() { OpenInBrowser(ctx_.state.installFolder + "quillmateframe.htm"); }
-void THelpCommands::PerlFAQsResourcesInformationOnline1Click() {
+void THelpCommands::PerlDocumentationOnlineClick() { OpenInBrowser(ctx_.state.installFolder + "quillmateframe.htm"); }
+void THelpCommands::PerlResourcesOnlineClick() {
   OpenInBrowser(ctx_.state.installFolder + "resources.htm");
 }
-void THelpCommands::CheckforUpdatesOnline1Click() { OpenInBrowser(ctx_.state.installFolder + "ckupdate.htm"); }
+void THelpCommands::CheckForUpdatesClick() { OpenInBrowser(ctx_.state.installFolder + "ckupdate.htm"); }

@@ -21,15 +21,15 @@ class THelpCommands : public QObject {
   // be started or fails is reported.
   void OpenInBrowser(const std::string& target);
 
-  void GettingStartedManual1Click();
-  void FrequentlyAskedQuestions1Click();
-  void KeyboadMap1Click();
-  void Tutorial1Click();
-  void PerlBuiltinFunctionReference1Click();
-  void PerlDocumentation1Click();
-  void PerlDocumentationOnline1Click();
-  void PerlFAQsResourcesInformationOnline1Click();
-  void CheckforUpdatesOnline1Click();
+  void GettingStartedClick();
+  void FaqClick();
+  void KeyboardMapClick();
+  void TutorialClick();
+  void PerlFunctionReferenceClick();
+  void PerlDocumentationClick();
+  void PerlDocumentationOnlineClick();
+  void PerlResourcesOnlineClick();
+  void CheckForUpdatesClick();
 
  signals:
   // The program that opens the manual has answered (tests wait for it).

@@ -68,7 +68,7 @@ TFormRegEx::TFormRegEx(TToolsContext context, QWidget* parent)
 
 TFormRegEx::~TFormRegEx() { DeleteTempFiles(ctx_.state.installFolder); }
 
-void TFormRegEx::FindReplaceRegularExpression1Click() {
+void TFormRegEx::RegularExpressionClick() {
   if (!ctx_.host.ScriptPageActive()) {
     QApplication::beep();
     return;

@@ -24,7 +24,7 @@ class TFormRegEx : public QDialog {
 
   // "Find/Replace Regular Expression..." of the main window: a beep on the pages that are
   // not scripts, else the window, modeless.
-  void FindReplaceRegularExpression1Click();
+  void RegularExpressionClick();
 
   QLineEdit* EditFind;
   QLineEdit* EditReplace;

@@ -42,11 +42,11 @@ TFormModList::TFormModList(TToolsContext context, QWidget* parent) : QDialog(par
     b->setToolTip(hint);
     return b;
   };
-  SpeedButton1 = tool(QStyle::SP_TrashIcon, "Remove Reference from Module List (does NOT delete file)");
-  SpeedButton2 = tool(QStyle::SP_DialogOpenButton, "Open File");
-  SpeedButton3 = tool(QStyle::SP_MessageBoxQuestion, "Help");
+  ButtonRemove = tool(QStyle::SP_TrashIcon, "Remove Reference from Module List (does NOT delete file)");
+  ButtonOpen = tool(QStyle::SP_DialogOpenButton, "Open File");
+  ButtonHelp = tool(QStyle::SP_MessageBoxQuestion, "Help");
   auto* buttons = new QHBoxLayout;
-  for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3}) buttons->addWidget(b);
+  for (QToolButton* b : {ButtonRemove, ButtonOpen, ButtonHelp}) buttons->addWidget(b);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(buttons);
@@ -56,15 +56,15 @@ TFormModList::TFormModList(TToolsContext context, QWidget* parent) : QDialog(par
   layout->addWidget(OpenList, 1);
   resize(420, 360);
 
-  connect(SpeedButton1, &QToolButton::clicked, this, &TFormModList::SpeedButton1Click);
-  connect(SpeedButton2, &QToolButton::clicked, this, &TFormModList::SpeedButton2Click);
-  connect(ModuleList, &QListWidget::itemDoubleClicked, this, &TFormModList::SpeedButton2Click);
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] { ctx_.help.ShowContext(kModListHelpContext); });
+  connect(ButtonRemove, &QToolButton::clicked, this, &TFormModList::ButtonRemoveClick);
+  connect(ButtonOpen, &QToolButton::clicked, this, &TFormModList::ButtonOpenClick);
+  connect(ModuleList, &QListWidget::itemDoubleClicked, this, &TFormModList::ButtonOpenClick);
+  connect(ButtonHelp, &QToolButton::clicked, this, [this] { ctx_.help.ShowContext(kModListHelpContext); });
   new THelpKey(this, ctx_.help, kModListHelpContext);
   connect(OpenList, &QListWidget::itemChanged, this, &TFormModList::OpenListClickCheck);
 }
 
-void TFormModList::ViewModuleList1Click() {
+void TFormModList::ViewModuleListClick() {
   show();
   raise();
   activateWindow();
@@ -86,7 +86,7 @@ void TFormModList::AddOpenFile(const std::string& path, bool debugEnabled) {
 
 void TFormModList::RemoveOpenFile(const std::string& path) { delete FindItem(OpenList, path); }
 
-void TFormModList::SpeedButton1Click() {
+void TFormModList::ButtonRemoveClick() {
   int row = ModuleList->currentRow();
   if (row < 0 || ModuleList->selectedItems().isEmpty()) return;
   delete ModuleList->takeItem(row);
@@ -95,7 +95,7 @@ void TFormModList::SpeedButton1Click() {
   if (next < 0) ModuleList->clearSelection();
 }
 
-void TFormModList::SpeedButton2Click() {
+void TFormModList::ButtonOpenClick() {
   QListWidgetItem* item = ModuleList->selectedItems().isEmpty() ? nullptr : ModuleList->currentItem();
   ctx_.host.OpenModule(item ? EncodePath(item->text()) : std::string());
   ModuleList->clearSelection();
@@ -163,28 +163,28 @@ TFormExecDir::TFormExecDir(TToolsContext context, QWidget* parent) : QDialog(par
   model_ = new QFileSystemModel(this);
   model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
   model_->setRootPath("/");
-  Dir1 = new QTreeView(this);
-  Dir1->setModel(model_);
-  for (int c = 1; c < model_->columnCount(); ++c) Dir1->hideColumn(c);
-  Dir1->setHeaderHidden(true);
+  FolderTree = new QTreeView(this);
+  FolderTree->setModel(model_);
+  for (int c = 1; c < model_->columnCount(); ++c) FolderTree->hideColumn(c);
+  FolderTree->setHeaderHidden(true);
   EditDir = new QLineEdit(this);
   ButtonOk = new QPushButton("OK", this);
   ButtonCancel = new QPushButton("Cancel", this);
   ButtonOk->setDefault(true);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(EditDir);
-  layout->addWidget(Dir1, 1);
+  layout->addWidget(FolderTree, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(ButtonOk);
   buttons->addWidget(ButtonCancel);
   layout->addLayout(buttons);
   // Tab goes as the window reads: the folder's name, the tree under it, the buttons.
-  SetTabOrder({EditDir, Dir1, ButtonOk, ButtonCancel});
+  SetTabOrder({EditDir, FolderTree, ButtonOk, ButtonCancel});
   resize(420, 400);
-  connect(Dir1, &QTreeView::clicked, this,
+  connect(FolderTree, &QTreeView::clicked, this,
           [this](const QModelIndex& index) { EditDir->setText(model_->filePath(index)); });
-  connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+  connect(FolderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& index) { if (index.isValid()) EditDir->setText(model_->filePath(index)); });
   connect(ButtonOk, &QPushButton::clicked, this, &TFormExecDir::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &TFormExecDir::reject);
@@ -195,8 +195,8 @@ TFormExecDir::TFormExecDir(TToolsContext context, QWidget* parent) : QDialog(par
     if (target_ == folder || target_.startsWith(folder.endsWith('/') ? folder : folder + '/')) ShowTarget();
   });
   connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { ShowTarget(); });
-  Dir1->viewport()->installEventFilter(this);
-  Dir1->installEventFilter(this);
+  FolderTree->viewport()->installEventFilter(this);
+  FolderTree->installEventFilter(this);
 }
 
 void TFormExecDir::showEvent(QShowEvent* event) {
@@ -223,9 +223,9 @@ void TFormExecDir::ShowTarget() {
   if (target_.isEmpty() || !isVisible()) return;
   const QModelIndex index = model_->index(target_);
   if (!index.isValid()) return;
-  QSignalBlocker quiet(Dir1->selectionModel());
-  Dir1->setCurrentIndex(index);
-  Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  QSignalBlocker quiet(FolderTree->selectionModel());
+  FolderTree->setCurrentIndex(index);
+  FolderTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void TFormExecDir::accept() {

@@ -26,7 +26,7 @@ class TFormModList : public QDialog {
   TFormModList(TToolsContext context, QWidget* parent = nullptr);
 
   // "View Module List".
-  void ViewModuleList1Click();
+  void ViewModuleListClick();
   // What the document commands keep up to date.
   void AddModule(const std::string& path);
   void AddOpenFile(const std::string& path, bool debugEnabled);
@@ -34,12 +34,12 @@ class TFormModList : public QDialog {
 
   QListWidget* ModuleList;
   QListWidget* OpenList;
-  QToolButton* SpeedButton1;  // remove the reference
-  QToolButton* SpeedButton2;  // open the file
-  QToolButton* SpeedButton3;  // help
+  QToolButton* ButtonRemove;  // remove the reference
+  QToolButton* ButtonOpen;  // open the file
+  QToolButton* ButtonHelp;  // help
 
-  void SpeedButton1Click();
-  void SpeedButton2Click();
+  void ButtonRemoveClick();
+  void ButtonOpenClick();
   void OpenListClickCheck(QListWidgetItem* item);
 
  private:
@@ -74,7 +74,7 @@ class TFormExecDir : public QDialog {
  public:
   TFormExecDir(TToolsContext context, QWidget* parent = nullptr);
 
-  QTreeView* Dir1;
+  QTreeView* FolderTree;
   QLineEdit* EditDir;
   QPushButton* ButtonOk;
   QPushButton* ButtonCancel;

@@ -59,18 +59,18 @@ int LastLineIndex(const std::string& text) {
 TFormScripting::TFormScripting(TToolsContext context, QWidget* parent) : QDialog(parent), ctx_(context) {
   setWindowTitle("Editor Script Manager");
   setModal(true);
-  FileListBox1 = new QListWidget(this);
+  ScriptFiles = new QListWidget(this);
   EditName = new QLineEdit(this);
   EditName->setMaxLength(30);
   CheckBoxAddMenu = new QCheckBox("&Add to Menu", this);
   EditMenu = new QLineEdit(this);
   EditMenu->setMaxLength(20);
-  HotKey1 = new QKeySequenceEdit(this);
+  ScriptHotKey = new QKeySequenceEdit(this);
   EditCode = new TVizodiViduWidget(this);
   EditCode->setMinimumSize(460, 220);
   ButtonRun = new QPushButton("&Run", this);
   ButtonNew = new QPushButton("&New", this);
-  Button2 = new QPushButton("&Save", this);
+  ButtonSave = new QPushButton("&Save", this);
   ButtonDelete = new QPushButton("&Delete", this);
   ButtonCancel = new QPushButton("&Close", this);
   ButtonHelp = new QPushButton("&Help", this);
@@ -86,7 +86,7 @@ TFormScripting::TFormScripting(TToolsContext context, QWidget* parent) : QDialog
 
   auto* left = new QVBoxLayout;
   left->addWidget(new QLabel("Scripts", this));
-  left->addWidget(FileListBox1);
+  left->addWidget(ScriptFiles);
   auto* fields = new QGridLayout;
   auto addField = [&](int row, const char* caption, QWidget* w) {
     auto* label = new QLabel(caption, this);
@@ -97,7 +97,7 @@ TFormScripting::TFormScripting(TToolsContext context, QWidget* parent) : QDialog
   addField(0, "Script Name", EditName);
   fields->addWidget(CheckBoxAddMenu, 1, 1);
   addField(2, "Menu Item", EditMenu);
-  addField(3, "Hot Key", HotKey1);
+  addField(3, "Hot Key", ScriptHotKey);
   left->addLayout(fields);
 
   auto* code = new QVBoxLayout;
@@ -108,7 +108,7 @@ TFormScripting::TFormScripting(TToolsContext context, QWidget* parent) : QDialog
   code->addWidget(PanelErrors);
 
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {ButtonRun, ButtonNew, Button2, ButtonDelete, ButtonCancel, ButtonHelp}) {
+  for (QPushButton* b : {ButtonRun, ButtonNew, ButtonSave, ButtonDelete, ButtonCancel, ButtonHelp}) {
     b->setAutoDefault(false);
     buttons->addWidget(b);
   }
@@ -122,13 +122,13 @@ TFormScripting::TFormScripting(TToolsContext context, QWidget* parent) : QDialog
   ctx_.host.AttachPerlHighlighter(*EditCode);
   connect(ButtonRun, &QPushButton::clicked, this, &TFormScripting::ButtonRunClick);
   connect(ButtonNew, &QPushButton::clicked, this, &TFormScripting::ButtonNewClick);
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(ButtonSave, &QPushButton::clicked, this, [this] { ButtonSaveClick(); });
   connect(ButtonDelete, &QPushButton::clicked, this, &TFormScripting::ButtonDeleteClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   auto help = [this] { ctx_.help.ShowContext(kScriptingHelpContext); };
   connect(ButtonHelp, &QPushButton::clicked, this, help);
   new THelpKey(this, ctx_.help, kScriptingHelpContext);
-  connect(FileListBox1, &QListWidget::itemClicked, this, [this] { FileListBox1Click(); });
+  connect(ScriptFiles, &QListWidget::itemClicked, this, [this] { ScriptFilesClick(); });
   connect(ListBoxErrors, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { ListBoxErrorsDblClick(ListBoxErrors->row(item)); });
   connect(CheckBoxAddMenu, &QCheckBox::clicked, this, [this](bool on) {
@@ -137,13 +137,13 @@ TFormScripting::TFormScripting(TToolsContext context, QWidget* parent) : QDialog
   });
   connect(EditMenu, &QLineEdit::textEdited, this, [this] { CheckBoxAddMenu->setChecked(true); });
   // Only keys with Ctrl or Alt: a plain or Shift-only key would take away typing.
-  connect(HotKey1, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& seq) {
+  connect(ScriptHotKey, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& seq) {
     if (seq.isEmpty()) return;
     QKeyCombination first = seq[0];
     if (!(first.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-      HotKey1->clear();
+      ScriptHotKey->clear();
     else if (seq.count() > 1)
-      HotKey1->setKeySequence(QKeySequence(first));
+      ScriptHotKey->setKeySequence(QKeySequence(first));
   });
   RefreshFileList();
 }
@@ -154,7 +154,7 @@ std::string TFormScripting::ScriptsFolder() const { return ctx_.state.installFol
 
 bool TFormScripting::EditCodeModified() const { return EditCode->Control().GetModified(); }
 
-void TFormScripting::EditorScript1Click() {
+void TFormScripting::ScriptManagerClick() {
   exec();
   if (ctx_.host.ScriptPageActive())
     if (TVizodiViduWidget* editor = ctx_.host.ActiveEditor()) editor->setFocus();
@@ -177,15 +177,15 @@ void TFormScripting::hideEvent(QHideEvent* event) {
 }
 
 void TFormScripting::RefreshFileList() {
-  FileListBox1->clear();
+  ScriptFiles->clear();
   QDir dir(DecodePath(ScriptsFolder()));
-  for (const QString& name : dir.entryList({"*.pl"}, QDir::Files, QDir::Name)) FileListBox1->addItem(name);
-  FileListBox1->setCurrentRow(-1);
-  FileListBox1->clearSelection();
+  for (const QString& name : dir.entryList({"*.pl"}, QDir::Files, QDir::Name)) ScriptFiles->addItem(name);
+  ScriptFiles->setCurrentRow(-1);
+  ScriptFiles->clearSelection();
 }
 
 std::string TFormScripting::HotKeyText() const {
-  QKeySequence seq = HotKey1->keySequence();
+  QKeySequence seq = ScriptHotKey->keySequence();
   if (seq.isEmpty()) return {};
   QKeyCombination c = seq[0];
   TVirtualKey key = VirtualKeyFromQt(c.key(), c.keyboardModifiers());
@@ -193,16 +193,16 @@ std::string TFormScripting::HotKeyText() const {
 }
 
 void TFormScripting::SetHotKeyText(const std::string& text) {
-  HotKey1->setKeySequence(KeySequenceFromShortCut(TextToShortCut(text)));
+  ScriptHotKey->setKeySequence(KeySequenceFromShortCut(TextToShortCut(text)));
 }
 
 bool TFormScripting::AskSaveChanges() {
   if (!EditCode->Control().GetModified()) return true;
   TModalResult answer = MessageDlg(ctx_.prompter, "Save changes to current script?", mtConfirmation, mbYesNoCancel);
   if (answer == mrCancel) return false;
-  if (answer == mrYes && !Button2Click()) {
-    FileListBox1->clearSelection();
-    FileListBox1->setCurrentRow(-1);
+  if (answer == mrYes && !ButtonSaveClick()) {
+    ScriptFiles->clearSelection();
+    ScriptFiles->setCurrentRow(-1);
     return false;
   }
   return true;
@@ -212,7 +212,7 @@ void TFormScripting::ResetToNew() {
   EditCode->Control().LoadText(kNewEdScriptText);
   EditName->clear();
   EditMenu->clear();
-  HotKey1->clear();
+  ScriptHotKey->clear();
   CheckBoxAddMenu->setChecked(false);
   EditCode->Control().SetModified(false);
   PanelErrors->hide();
@@ -236,20 +236,20 @@ bool TFormScripting::LoadScript(const std::string& fileName) {
   return true;
 }
 
-void TFormScripting::FileListBox1Click() {
-  QListWidgetItem* chosen = FileListBox1->currentItem();
+void TFormScripting::ScriptFilesClick() {
+  QListWidgetItem* chosen = ScriptFiles->currentItem();
   std::string fileName = chosen ? EncodePath(chosen->text()) : std::string();
   if (!AskSaveChanges()) return;
-  if (fileName.empty() || FileListBox1->selectedItems().isEmpty()) {
+  if (fileName.empty() || ScriptFiles->selectedItems().isEmpty()) {
     QuillmateMessage(ctx_.prompter, "Select a script to open.");
-    FileListBox1->setFocus();
+    ScriptFiles->setFocus();
     return;
   }
   if (!LoadScript(fileName)) return;
   EditName->setText(DecodePath(fileName));
   CheckBoxAddMenu->setChecked(false);
   EditMenu->clear();
-  HotKey1->clear();
+  ScriptHotKey->clear();
   std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
   if (const TEdScriptSlot* slot = FindEdScriptByFile(entries, fileName)) {
     EditMenu->setText(DecodeText(slot->entry.menuText));
@@ -258,7 +258,7 @@ void TFormScripting::FileListBox1Click() {
   }
 }
 
-bool TFormScripting::Button2Click() {
+bool TFormScripting::ButtonSaveClick() {
   std::string name = EncodePath(EditName->text());
   if (name.empty()) {
     QuillmateMessage(ctx_.prompter, "You must enter a name for your editor script");
@@ -296,8 +296,8 @@ bool TFormScripting::Button2Click() {
 }
 
 void TFormScripting::ButtonDeleteClick() {
-  QListWidgetItem* chosen = FileListBox1->currentItem();
-  if (!chosen || FileListBox1->selectedItems().isEmpty()) return;
+  QListWidgetItem* chosen = ScriptFiles->currentItem();
+  if (!chosen || ScriptFiles->selectedItems().isEmpty()) return;
   std::string fileName = EncodePath(chosen->text());
   if (MessageDlg(ctx_.prompter, "Are you sure you want to delete " + fileName + "?", mtConfirmation, mbYesNo) !=
       mrYes)

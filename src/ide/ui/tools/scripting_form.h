@@ -27,7 +27,7 @@ class TFormScripting : public QDialog {
 
   // Tools > Editor-scripts > "Script Manager...": the manager, modally; then the active
   // editor gets the focus unless a page that is not a script is active.
-  void EditorScript1Click();
+  void ScriptManagerClick();
   // s1 to s15: runs the menu script whose menu text is CAPTION, leaving the manager as it was.
   void RunMenuScript(const std::string& caption);
   // Hands the window its Editor-scripts menu (s1 to s15) as `edscripts` gives it.
@@ -37,15 +37,15 @@ class TFormScripting : public QDialog {
 
   std::string ScriptsFolder() const;
 
-  QListWidget* FileListBox1;
+  QListWidget* ScriptFiles;
   QLineEdit* EditName;
   QCheckBox* CheckBoxAddMenu;
   QLineEdit* EditMenu;
-  QKeySequenceEdit* HotKey1;
+  QKeySequenceEdit* ScriptHotKey;
   TVizodiViduWidget* EditCode;
   QPushButton* ButtonRun;
   QPushButton* ButtonNew;
-  QPushButton* Button2;
+  QPushButton* ButtonSave;
   QPushButton* ButtonDelete;
   QPushButton* ButtonCancel;
   QPushButton* ButtonHelp;
@@ -56,9 +56,9 @@ class TFormScripting : public QDialog {
   void ButtonRunClick();
   void ButtonNewClick();
   // Save; false when it was refused or failed.
-  bool Button2Click();
+  bool ButtonSaveClick();
   void ButtonDeleteClick();
-  void FileListBox1Click();
+  void ScriptFilesClick();
   void ListBoxErrorsDblClick(int row);
 
  protected:

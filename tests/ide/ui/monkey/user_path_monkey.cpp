@@ -58,8 +58,8 @@
 #include "ide/ui/documents/select_script_form.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/find_dialogs.h"
-#include "ide/ui/main_window/main_form_tools.h"
-#include "ide/ui/main_form_fixture.h"
+#include "ide/ui/main_window/ide_window_tools.h"
+#include "ide/ui/ide_window_fixture.h"
 #include "ide/ui/tools/perl_run.h"
 #include "ide/ui/tools/regex_form.h"
 #include "ide/ui/tools/run_settings_forms.h"
@@ -129,7 +129,7 @@ const std::pair<const char*, const char*> kScripts[] = {
 const char* const kSaveNames[] = {"a.pl", "c.pl", "d.cgi", "notes.qmp"};
 const char* const kOutputNames[] = {"out1.txt", "out2.html"};
 
-class UserPathMonkey : public MainFormFixture {
+class UserPathMonkey : public IdeWindowFixture {
  public:
   explicit UserPathMonkey(unsigned seed) : seed_(seed), random_(seed), monkeyPrompter_(random_) {
     WriteIni();
@@ -173,7 +173,7 @@ class UserPathMonkey : public MainFormFixture {
   ~UserPathMonkey() {
     // The window goes while its prompter still answers; what is unsaved goes unasked.
     if (form)
-      for (int i = 0; i < kMaxDocuments; ++i) form->RichEdit(i)->SetModified(false);
+      for (int i = 0; i < kMaxDocuments; ++i) form->ScriptEditor(i)->SetModified(false);
     Close();
     form.reset();
   }
@@ -205,8 +205,8 @@ class UserPathMonkey : public MainFormFixture {
       ADD_FAILURE() << "seed " << seed_ << ", step " << step_ - 1 << ": " << failure_ << "\nlast steps:\n" << trail;
     }
     if (form) {
-      for (int i = 0; i < kMaxDocuments; ++i) form->RichEdit(i)->SetModified(false);
-      if (form->RunController().Session().RunActive()) Menu("StopReset1");
+      for (int i = 0; i < kMaxDocuments; ++i) form->ScriptEditor(i)->SetModified(false);
+      if (form->RunController().Session().RunActive()) Menu("RunStopReset");
     }
   }
 
@@ -215,15 +215,15 @@ class UserPathMonkey : public MainFormFixture {
   bool Chance(int percent) { return static_cast<int>(Pick(100)) < percent; }
 
   void StartWindow() {
-    TMainFormServices services = Services();
+    TIdeWindowServices services = Services();
     services.prompter = &monkeyPrompter_;
-    form = std::make_unique<TMainForm>(services);
+    form = std::make_unique<TIdeWindow>(services);
     highlighters_ = std::make_unique<screen_check::THighlighterCopies>();
     form->show();
     QApplication::processEvents();
     // The debugger's own dialogs are answered by closing them.
     form->onModal = [](QDialog&) { return 0; };
-    RunUntil([&] { return !Widget<QTimer>("Timer1")->isActive(); });
+    RunUntil([&] { return !Widget<QTimer>("StartTimer")->isActive(); });
     const std::string scripts = form->Tools().scripting->ScriptsFolder();
     if (!fs::exists(scripts + "uppercase.pl")) {
       fs::create_directories(scripts);
@@ -232,7 +232,7 @@ class UserPathMonkey : public MainFormFixture {
   }
 
   // ---- The window as the user meets it
-  QTabWidget* PagesShown() const { return form->findChild<QTabWidget*>("PageControl1"); }
+  QTabWidget* PagesShown() const { return form->findChild<QTabWidget*>("Pages"); }
   bool ScriptPage(QWidget* page) const {
     for (int i = 0; i < kMaxDocuments; ++i)
       if (page == form->ScriptSheet(i)) return true;
@@ -242,12 +242,12 @@ class UserPathMonkey : public MainFormFixture {
   // The output pages whose Save writes the pane's text (on the others it saves the script).
   bool SaveablePaneShown() const {
     const QString page = PagesShown()->currentWidget()->objectName();
-    return page == "TabSheet3" || page == "TabSheet4";
+    return page == "OutputPage" || page == "MailPage";
   }
   bool InScriptEditor(QWidget* w) const {
     for (int i = 0; i < kMaxDocuments; ++i)
       for (QWidget* p = w; p; p = p->parentWidget())
-        if (p == form->RichEdit(i)) return true;
+        if (p == form->ScriptEditor(i)) return true;
     return false;
   }
   // The editor the commands work on (a script tab's, or the output pane).
@@ -267,7 +267,7 @@ class UserPathMonkey : public MainFormFixture {
     }
     OpenMenu(top);
     QAction* a = form->MenuItem(name);
-    if (a && TMainForm::ItemEnabled(a)) a->trigger();
+    if (a && TIdeWindow::ItemEnabled(a)) a->trigger();
     QApplication::processEvents();
   }
   // A command from its menu item or its key.
@@ -291,13 +291,13 @@ class UserPathMonkey : public MainFormFixture {
     }
     if (auto* select = qobject_cast<TFormSelectScript*>(modal)) {
       if (!select->isVisible()) return;
-      const int n = select->ListBox1->count();
+      const int n = select->ScriptList->count();
       if (n == 0 || Chance(20)) {
         select->reject();
         return;
       }
-      select->ListBox1->setCurrentRow(static_cast<int>(Pick(n)));
-      select->Button1Click();
+      select->ScriptList->setCurrentRow(static_cast<int>(Pick(n)));
+      select->ButtonOkClick();
       return;
     }
     if (failure_.empty()) failure_ = "a modal dialog outside the dialog seams: " + modal->windowTitle().toStdString();
@@ -316,14 +316,14 @@ class UserPathMonkey : public MainFormFixture {
     if (what < 60) return (Chance(50) ? ReplaceAll() : EditorScript());
     if (what < 67) return Save(SaveablePaneShown(), false);
     if (what < 71) return Save(SaveablePaneShown(), true);
-    if (what < 76) return File("OpenScript1", Qt::Key_O, Qt::ControlModifier);
+    if (what < 76) return File("FileOpen", Qt::Key_O, Qt::ControlModifier);
     if (what < 79) return File("FileNew", Qt::Key_N, Qt::ControlModifier);
-    if (what < 83) return File("CloseScript1", Qt::Key_F4, Qt::ControlModifier);
-    if (what < 84) return File("Saveall1", 0, {});
-    if (what < 87) return File("SelectActiveScript1", 0, {});
+    if (what < 83) return File("FileClose", Qt::Key_F4, Qt::ControlModifier);
+    if (what < 84) return File("FileSaveAll", 0, {});
+    if (what < 87) return File("RunSelectActiveScript", 0, {});
     if (what < 91) return Arguments();
     if (what < 96) return RunScript();
-    if (what < 99) return File("StopReset1", Qt::Key_F2, Qt::ControlModifier);
+    if (what < 99) return File("RunStopReset", Qt::Key_F2, Qt::ControlModifier);
     if (what < 100) return Restart();
     if (what < 103) return Bracket(output);
     if (what < 105) return RegexFind();
@@ -346,7 +346,7 @@ class UserPathMonkey : public MainFormFixture {
   TStep FocusEditBox() {
     QWidget* page = PagesShown()->currentWidget();
     // The input mode chooses the boxes of the Input Values page (batch input or the form).
-    if (page->objectName() == "TabSheet2" && Chance(30)) {
+    if (page->objectName() == "InputValuesPage" && Chance(30)) {
       const char* mode = Chance(50) ? "RadioInputStd" : "RadioInputForm";
       QTest::mouseClick(Widget(mode), Qt::LeftButton);
       QApplication::processEvents();
@@ -395,7 +395,7 @@ class UserPathMonkey : public MainFormFixture {
     };
     // Redo has a key (the editor's own) and no menu item.
     static const TEdit kEdits[] = {
-        {"SelectAll1", Qt::Key_A, Qt::ControlModifier},
+        {"EditSelectAll", Qt::Key_A, Qt::ControlModifier},
         {"EditCut", Qt::Key_X, Qt::ControlModifier},
         {"EditCopy", Qt::Key_C, Qt::ControlModifier},
         {"EditPaste", Qt::Key_V, Qt::ControlModifier},
@@ -403,9 +403,9 @@ class UserPathMonkey : public MainFormFixture {
         {"EditUndo", Qt::Key_Z, Qt::ControlModifier},
         {"EditUndo", Qt::Key_Z, Qt::ControlModifier},
         {"Redo", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
-        {"BlockIndent1", Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier},
-        {"BlockOutdent1", Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier},
-        {"ToggleComment1", Qt::Key_3, Qt::ControlModifier},
+        {"EditBlockIndent", Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier},
+        {"EditBlockOutdent", Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier},
+        {"EditToggleComment", Qt::Key_3, Qt::ControlModifier},
     };
     const TEdit& e = kEdits[Pick(std::size(kEdits))];
     const bool byKey = Chance(60) || !form->MenuItem(e.item);
@@ -436,7 +436,7 @@ class UserPathMonkey : public MainFormFixture {
   TStep ReplaceAll() {
     static const char* const kFinds[] = {"a", "print", ";", "x"};
     static const char* const kWith[] = {"b", "say", ";;", ""};
-    Menu("Replace1");
+    Menu("EditReplace");
     TReplaceDialog& dialog = form->Editing().ReplaceDialog();
     if (!dialog.isVisible()) return {"Replace: no dialog"};
     const char* find = kFinds[Pick(std::size(kFinds))];
@@ -480,7 +480,7 @@ class UserPathMonkey : public MainFormFixture {
   // first, as the keys went to the editor). A match found leaves the keys with the editor.
   TStep RegexFind() {
     static const char* const kPatterns[] = {"\\w+", "print", "\\d", "x|y", "(", "zzz"};
-    Command("FindReplaceRegularExpression1", Qt::Key_R, Qt::ControlModifier);
+    Command("EditRegularExpression", Qt::Key_R, Qt::ControlModifier);
     TFormRegEx& tester = *form->Tools().regex;
     if (!tester.isVisible()) return {"tester: not on this page"};
     const char* pattern = kPatterns[Pick(std::size(kPatterns))];
@@ -511,9 +511,9 @@ class UserPathMonkey : public MainFormFixture {
     static const char* const kTexts[] = {"print", "a", "x", "$"};
     const bool replace = Chance(50);
     if (replace)
-      Command("Replace1", Qt::Key_H, Qt::ControlModifier);
+      Command("EditReplace", Qt::Key_H, Qt::ControlModifier);
     else
-      Command("Find1", Qt::Key_F, Qt::ControlModifier);
+      Command("EditFind", Qt::Key_F, Qt::ControlModifier);
     TFindDialog& dialog = replace ? static_cast<TFindDialog&>(form->Editing().ReplaceDialog()) : form->Editing().FindDialog();
     const std::string name = replace ? "Replace" : "Find";
     if (!dialog.isVisible()) return {name + ": not on this page"};
@@ -546,11 +546,11 @@ class UserPathMonkey : public MainFormFixture {
       const char* className;
     };
     static const TDialog kDialogs[] = {
-        {"GotoLine1", Qt::Key_G, "TFormGotoLine"},
-        {"Options1", 0, "TFormOptions"},
-        {"EditorColorsandSettings1", 0, "TOptionsDialog"},
-        {"BookmarkallSubroutines1", Qt::Key_U, "TFormSubs"},
-        {"HelpAbout", 0, "TForm2"},
+        {"EditGotoLine", Qt::Key_G, "TFormGotoLine"},
+        {"ToolsOptions", 0, "TFormOptions"},
+        {"ToolsEditorOptions", 0, "TOptionsDialog"},
+        {"EditSubroutineNavigator", Qt::Key_U, "TFormSubs"},
+        {"HelpAbout", 0, "TAboutForm"},
     };
     const TDialog& d = kDialogs[Pick(std::size(kDialogs))];
     const bool goTo = std::string(d.className) == "TFormGotoLine" && Chance(40);
@@ -561,8 +561,8 @@ class UserPathMonkey : public MainFormFixture {
       TFormGotoLine& go = form->Editing().GotoLineDialog();
       if (go.isVisible()) {
         const int line = 1 + static_cast<int>(Pick(4));
-        QTest::keyClicks(&go.Edit1(), QString::number(line));
-        KeyTo(&go.Edit1(), Qt::Key_Return);
+        QTest::keyClicks(&go.EditLineNumber(), QString::number(line));
+        KeyTo(&go.EditLineNumber(), Qt::Key_Return);
         QApplication::processEvents();
         if (!OutputShown() && ActiveEditor()) {
           const std::string text = ActiveEditor()->Control().Text();
@@ -597,7 +597,7 @@ class UserPathMonkey : public MainFormFixture {
       }
       if (d->isVisible()) d->OKButton->click();
     });
-    Menu("EditorColorsandSettings1");
+    Menu("ToolsEditorOptions");
     RunUntil([&] { return !keyboard_faults::ShownWindow("TOptionsDialog"); }, std::chrono::seconds(5));
     dialogOfStep_ = nullptr;
     stepAnswers_ = false;
@@ -650,12 +650,12 @@ class UserPathMonkey : public MainFormFixture {
     Command(item, key, modifiers);
     TStep s{item};
     // Select Active Script writes projects, never a script.
-    s.saves = item != "StopReset1" && item != "SelectActiveScript1";
+    s.saves = item != "RunStopReset" && item != "RunSelectActiveScript";
     return s;
   }
 
   TStep Arguments() {
-    Menu("SetArguments1");
+    Menu("RunSetArguments");
     TFormArgs* args = nullptr;
     for (TFormArgs* d : form->findChildren<TFormArgs*>())
       if (d->isVisible()) args = d;
@@ -675,7 +675,7 @@ class UserPathMonkey : public MainFormFixture {
   }
 
   TStep RunScript() {
-    Command("RunContinue1", Qt::Key_F9, {});
+    Command("RunContinue", Qt::Key_F9, {});
     // Now and then the run is left running into the next steps.
     if (Chance(70)) RunUntil([&] { return !form->RunController().Session().RunActive(); }, std::chrono::seconds(10));
     TStep s{"Run"};

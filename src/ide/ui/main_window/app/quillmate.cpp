@@ -5,8 +5,8 @@
 #include <QPrinter>
 #include <QTimer>
 
-#include "ide/ui/main_window/main_form.h"
-#include "ide/ui/main_window/main_form_tools.h"
+#include "ide/ui/main_window/ide_window.h"
+#include "ide/ui/main_window/ide_window_tools.h"
 #include "ide/ui/main_window/splash_form.h"
 #include "platform/help_service.h"
 #include "platform/paths.h"
@@ -56,26 +56,26 @@ int main(int argc, char** argv) {
     commandLine += argv[i];
   }
   app.setApplicationName("Quillmate");
-  auto* splash = new TForm5;
+  auto* splash = new TSplashForm;
   splash->show();
   app.processEvents();
 
   TQtPrompter prompter;
   TQtLauncher launcher;
   TMainHelp help;
-  TMainFormServices services;
+  TIdeWindowServices services;
   services.prompter = &prompter;
   services.launcher = &launcher;
   services.help = &help;
   services.settingsPath = SettingsFilePath();
   services.registryPath = RegistryFilePath();
   services.commandLine = commandLine;
-  TMainForm* form = nullptr;
+  TIdeWindow* form = nullptr;
   services.printDialog = [&form](QPrinter& printer) {
     QPrintDialog dialog(&printer, form);
     return dialog.exec() == QDialog::Accepted;
   };
-  TMainForm mainForm(std::move(services), splash);
+  TIdeWindow mainForm(std::move(services), splash);
   form = &mainForm;
   auto* helpWindow = new THelpWindow(mainForm.State().installFolder + "help/", &mainForm);
   helpWindow->SetKeyboardMapSource([&mainForm] { return KeyboardMapRows(mainForm); });

@@ -1,0 +1,475 @@
+// The CGI side of the main window: form simulation, the browser test, chaining, the field
+// palette, and the hand-off between a run and these.
+#include "ide/ui/main_window/ide_window_cgi.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QUrl>
+
+#include <algorithm>
+
+#include "base/with_lf_line_ends.h"
+#include "cgi/browser/chain_input.h"
+#include "cgi/form/field_palette.h"
+#include "cgi/browser/form_rewrite.h"
+#include "cgi/browser/output_page.h"
+#include "cgi/form/html_form_parser.h"
+#include "cgi/simulation/too_many_fields.h"
+#include "cgi/ui/simulation_panel.h"
+#include "debugger/run/run_start.h"
+#include "ide/state/ide_state.h"
+#include "ide/state/settings_file.h"
+#include "ide/ui/main_window/cgi_host.h"
+#include "platform/atomic_file.h"
+#include "platform/exceptions.h"
+#include "platform/help_service.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+#include "platform/stream.h"
+#include "platform/ui/text_codec.h"
+
+namespace {
+constexpr int kHelpSimulation = 1009;
+constexpr int kHelpBrowserTest = 1063;
+constexpr int kBrowserPollMs = 500;
+constexpr const char* kNoConnection = " No Connection to Browser ";
+constexpr const char* kConnected = " Communicating with Browser ";
+constexpr const char* kHtmlFilter = "HTML Files (*.htm;*.html)|*.htm;*.html";
+constexpr const char* kScriptFilter = "Perl Files (*.pl;*.cgi;*.pm)|*.pl;*.cgi;*.pm|All Files (*.*)|*";
+
+QLabel* WrappedLabel(const char* text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  return label;
+}
+}  // namespace
+
+TIdeWindowCgi::TIdeWindowCgi(ICgiHost& host, TFormInputs& inputs, TRunHandOffParts handOff, QObject* parent)
+    : QObject(parent), host_(host), inputs_(inputs), handOff_(*this, std::move(handOff), inputs) {
+  const TSettings& s = host_.State().settings;
+  browserOptions.browserCommand = s.browser;
+  browserOptions.profileFolder = Debug2() + "browser-profile";
+  BuildInputPage();
+  BuildOutputBar();
+  ShowBrowserTestSettings();
+  // The settings are the truth: the controls show them, and what the user changes there is
+  // the setting at once (the browser test reads the settings, never the controls).
+  connect(CheckStopTop, &QCheckBox::toggled, this, [this](bool on) { host_.State().settings.stopAtFirst = on; });
+  connect(CheckRemoteConnection, &QCheckBox::toggled, this,
+          [this](bool on) { host_.State().settings.useRemoteUrl = on; });
+  connect(EditRemoteURL, &QLineEdit::textChanged, this,
+          [this](const QString& t) { host_.State().settings.remoteUrl = EncodeText(t); });
+  TimerBrowser.setObjectName("TimerBrowser");
+  TimerBrowser.setInterval(kBrowserPollMs);
+  connect(&TimerBrowser, &QTimer::timeout, this, &TIdeWindowCgi::TimerBrowserTimer);
+}
+
+// The page's controls go with the pages that hold them.
+TIdeWindowCgi::~TIdeWindowCgi() = default;
+
+// ---- Pages ---------------------------------------------------------------------------------
+
+void TIdeWindowCgi::BuildInputPage() {
+  QWidget* area = InputArea_ = new QWidget;
+  area->setObjectName("CgiInputArea");
+  auto* row = new QHBoxLayout(area);
+  row->setContentsMargins(6, 6, 6, 6);
+
+  auto* left = new QVBoxLayout;
+  CheckBoxTestInBrowser = new QCheckBox("Test Directly in Browser", area);
+  CheckBoxTestInBrowser->setObjectName("CheckBoxTestInBrowser");
+  left->addWidget(CheckBoxTestInBrowser);
+
+  GroupBoxForm = new QGroupBox(area);
+  GroupBoxForm->setObjectName("GroupBoxForm");
+  auto* g1 = new QVBoxLayout(GroupBoxForm);
+  ButtonReadForm = new QPushButton("Select HTML Form", GroupBoxForm);
+  ButtonReadForm->setObjectName("ButtonReadForm");
+  ButtonFormHelp = new QPushButton("Help", GroupBoxForm);
+  ButtonFormHelp->setObjectName("ButtonFormHelp");
+  g1->addWidget(ButtonReadForm);
+  g1->addWidget(ButtonFormHelp);
+  left->addWidget(GroupBoxForm);
+
+  GroupBoxBrowserTest = new QGroupBox("Browser-based Testing Options", area);
+  GroupBoxBrowserTest->setObjectName("GroupBoxBrowserTest");
+  auto* g2 = new QVBoxLayout(GroupBoxBrowserTest);
+  CheckStopTop = new QCheckBox("Stop at first breakable line", GroupBoxBrowserTest);
+  CheckStopTop->setObjectName("CheckStopTop");
+  CheckRemoteConnection = new QCheckBox("Use internet/intranet URL:", GroupBoxBrowserTest);
+  CheckRemoteConnection->setObjectName("CheckRemoteConnection");
+  EditRemoteURL = new QLineEdit(GroupBoxBrowserTest);
+  EditRemoteURL->setObjectName("EditRemoteURL");
+  g2->addWidget(CheckStopTop);
+  g2->addWidget(CheckRemoteConnection);
+  g2->addWidget(EditRemoteURL);
+  GroupBoxBrowserTest->hide();
+  left->addWidget(GroupBoxBrowserTest);
+  left->addStretch(1);
+  auto* leftBox = new QWidget(area);
+  leftBox->setLayout(left);
+  // One width for both group boxes, so that the column keeps its place when they swap.
+  leftBox->setFixedWidth(std::max({240, CheckBoxTestInBrowser->sizeHint().width(), GroupBoxForm->sizeHint().width(),
+                                   GroupBoxBrowserTest->sizeHint().width()}));
+  left->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(leftBox);
+
+  auto* stack = new QStackedWidget(area);
+  stack->setObjectName("InputStack");
+  SimulationPanel = new TSimulationPanel(stack);
+  SimulationPanel->setObjectName("SimulationPanel");
+  stack->addWidget(SimulationPanel);
+
+  PanelBrowserTest = new QFrame(stack);
+  PanelBrowserTest->setObjectName("PanelBrowserTest");
+  PanelBrowserTest->setFrameShape(QFrame::StyledPanel);
+  auto* p = new QVBoxLayout(PanelBrowserTest);
+  p->addWidget(WrappedLabel("1. Make sure the script you want to test is open in the Quillmate IDE.", PanelBrowserTest));
+  p->addWidget(WrappedLabel("2. Click the buttons below to select and display an HTML page containing a form that "
+                            "calls your script.",
+                            PanelBrowserTest));
+  p->addWidget(WrappedLabel("3. When the HTML page appears in your browser, fill in the form and click the Submit "
+                            "button.",
+                            PanelBrowserTest));
+  auto* pathRow = new QHBoxLayout;
+  EditBrowserTestPath = new QLineEdit("*.htm*", PanelBrowserTest);
+  EditBrowserTestPath->setObjectName("EditBrowserTestPath");
+  ButtonBrowse = new QPushButton("Browse...", PanelBrowserTest);
+  ButtonBrowse->setObjectName("ButtonBrowse");
+  pathRow->addWidget(EditBrowserTestPath, 1);
+  pathRow->addWidget(ButtonBrowse);
+  p->addLayout(pathRow);
+  auto* buttons = new QHBoxLayout;
+  ButtonDisplay = new QPushButton("Display", PanelBrowserTest);
+  ButtonDisplay->setObjectName("ButtonDisplay");
+  ButtonBrowserTestHelp = new QPushButton("Help", PanelBrowserTest);
+  ButtonBrowserTestHelp->setObjectName("ButtonBrowserTestHelp");
+  LabelConnect = new QLabel(kNoConnection, PanelBrowserTest);
+  LabelConnect->setObjectName("LabelConnect");
+  LabelConnect->setAutoFillBackground(true);
+  buttons->addWidget(ButtonDisplay);
+  buttons->addWidget(ButtonBrowserTestHelp);
+  buttons->addWidget(LabelConnect);
+  buttons->addStretch(1);
+  p->addLayout(buttons);
+  p->addWidget(WrappedLabel("If your browser does not connect after clicking the Display button, shut down both your "
+                            "browser and Quillmate. Then restart Quillmate and try again. ",
+                            PanelBrowserTest));
+  p->addWidget(WrappedLabel("Once you have a connection, do NOT shut down the browser. Instead, minimize it to the "
+                            "taskbar. ",
+                            PanelBrowserTest));
+  p->addStretch(1);
+  stack->addWidget(PanelBrowserTest);
+  stack->setCurrentWidget(SimulationPanel);
+  row->addWidget(stack, 1);
+
+  connect(ButtonReadForm, &QPushButton::clicked, this, &TIdeWindowCgi::ButtonReadFormClick);
+  connect(ButtonFormHelp, &QPushButton::clicked, this, &TIdeWindowCgi::ButtonFormHelpClick);
+  connect(ButtonBrowserTestHelp, &QPushButton::clicked, this, &TIdeWindowCgi::ButtonFormHelpClick);
+  connect(CheckBoxTestInBrowser, &QCheckBox::clicked, this, &TIdeWindowCgi::CheckBoxTestInBrowserClick);
+  connect(ButtonBrowse, &QPushButton::clicked, this, &TIdeWindowCgi::ButtonBrowseClick);
+  connect(ButtonDisplay, &QPushButton::clicked, this, &TIdeWindowCgi::ButtonDisplayClick);
+  connect(EditBrowserTestPath, &QLineEdit::textChanged, this,
+          [this](const QString& t) { host_.Project().brwtstPath = EncodePath(t); });
+}
+
+void TIdeWindowCgi::BuildOutputBar() {
+  QWidget* bar = OutputBar_ = new QWidget;
+  bar->setObjectName("OutputBar");
+  auto* rows = new QVBoxLayout(bar);
+  rows->setContentsMargins(4, 2, 4, 2);
+  auto* top = new QHBoxLayout;
+  auto* row = new QHBoxLayout;
+  rows->addLayout(top);
+  rows->addLayout(row);
+  ButtonViewBrowse = new QPushButton("View in Browser", bar);
+  ButtonViewBrowse->setObjectName("ButtonViewBrowse");
+  ButtonOutputOptions = new QPushButton("Options...", bar);
+  ButtonOutputOptions->setObjectName("ButtonOutputOptions");
+  LabelShowIOHint = WrappedLabel("To view your output without having to switch to this tab, choose Show Interactive I/O "
+                         "Window from the Run/Debug Menu.",
+                         bar);
+  LabelShowIOHint->setObjectName("LabelShowIOHint");
+  top->addWidget(ButtonViewBrowse, 0, Qt::AlignTop);
+  top->addWidget(ButtonOutputOptions, 0, Qt::AlignTop);
+  top->addSpacing(12);
+  top->addWidget(LabelShowIOHint, 1);
+  ButtonChain = new QPushButton("Use as input for...", bar);
+  ButtonChain->setObjectName("ButtonChain");
+  EditChain = new QLineEdit(kChainNotSpecified, bar);
+  EditChain->setObjectName("EditChain");
+  EditChain->setReadOnly(true);
+  ButtonChainGo = new QPushButton("Go", bar);
+  ButtonChainGo->setObjectName("ButtonChainGo");
+  ButtonChainGo->setEnabled(false);
+  row->addWidget(ButtonChain);
+  row->addWidget(EditChain, 1);
+  row->addWidget(ButtonChainGo);
+  connect(ButtonViewBrowse, &QPushButton::clicked, this, &TIdeWindowCgi::ButtonViewBrowseClick);
+  connect(ButtonOutputOptions, &QPushButton::clicked, this, &TIdeWindowCgi::ButtonOutputOptionsClick);
+  connect(ButtonChain, &QPushButton::clicked, this, &TIdeWindowCgi::ButtonChainClick);
+  connect(EditChain, &QLineEdit::textChanged, this, &TIdeWindowCgi::EditChainChange);
+  connect(ButtonChainGo, &QPushButton::clicked, this, &TIdeWindowCgi::ButtonChainGoClick);
+}
+
+// ---- State ---------------------------------------------------------------------------------
+
+std::string TIdeWindowCgi::Debug2() const { return Debug2Folder(host_.State().installFolder); }
+
+// The project's choice; its check box shows it and sets it.
+bool TIdeWindowCgi::TestInBrowser() const { return host_.Project().brwstest != 0; }
+
+void TIdeWindowCgi::ShowBrowserTestSettings() {
+  const TSettings& s = host_.State().settings;
+  const QSignalBlocker b1(CheckStopTop), b2(CheckRemoteConnection), b3(EditRemoteURL);
+  CheckStopTop->setChecked(s.stopAtFirst != 0);
+  CheckRemoteConnection->setChecked(s.useRemoteUrl != 0);
+  EditRemoteURL->setText(DecodeText(s.remoteUrl));
+}
+
+TBrowserTestOptions TIdeWindowCgi::Options() const {
+  const TSettings& s = host_.State().settings;
+  TBrowserTestOptions o;
+  o.testInBrowser = TestInBrowser();
+  o.stopAtFirst = s.stopAtFirst != 0;
+  o.useRemoteUrl = s.useRemoteUrl != 0;
+  o.remoteUrl = s.remoteUrl;
+  o.debug2Folder = Debug2();
+  return o;
+}
+
+std::string TIdeWindowCgi::OutputText() const { return WithLfLineEnds(host_.OutputText()); }
+
+void TIdeWindowCgi::ProjectLoaded() {
+  TProject& p = host_.Project();
+  const QSignalBlocker b1(CheckBoxTestInBrowser);
+  CheckBoxTestInBrowser->setChecked(p.brwstest != 0);
+  CheckBoxTestInBrowserClick();
+  EditBrowserTestPath->setText(DecodePath(p.brwtstPath));
+  EditChain->setText(DecodePath(p.chainTo));
+  EditChainChange();
+}
+
+// ---- Form simulation -----------------------------------------------------------------------
+
+void TIdeWindowCgi::InputPageShown() {
+  if (host_.InputMode() != builtForMode_) BuildFormSimulationPanel();
+}
+
+void TIdeWindowCgi::BuildFormSimulationPanel() {
+  builtForMode_ = host_.InputMode();
+  const bool formSimulation = builtForMode_ == imFormSimulation;
+  if (!formSimulation || TestInBrowser()) {
+    SimulationPanel->Rebuild({});
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  SimulationPanel->Rebuild(inputs_.PanelEntries(host_.Fields(), formSimulation, TestInBrowser()));
+  QApplication::restoreOverrideCursor();
+}
+
+void TIdeWindowCgi::ButtonReadFormClick() {
+  // The wizard's form chooser (open dialog, parse); the panel is rebuilt even after a Cancel.
+  host_.ChooseHtmlForm();
+  BuildFormSimulationPanel();
+}
+
+void TIdeWindowCgi::ButtonFormHelpClick() { host_.Help().ShowContext(TestInBrowser() ? kHelpBrowserTest : kHelpSimulation); }
+
+// ---- Browser test --------------------------------------------------------------------------
+
+void TIdeWindowCgi::CheckBoxTestInBrowserClick() {
+  const bool on = CheckBoxTestInBrowser->isChecked();
+  host_.Project().brwstest = on ? 1 : 0;
+  GroupBoxForm->setVisible(!on);
+  GroupBoxBrowserTest->setVisible(on);
+  auto* stack = static_cast<QStackedWidget*>(PanelBrowserTest->parentWidget());
+  stack->setCurrentWidget(on ? static_cast<QWidget*>(PanelBrowserTest) : SimulationPanel);
+  // Back to the simulation: an empty panel gets the form's fields.
+  if (!on && SimulationPanel->Count() == 0) BuildFormSimulationPanel();
+}
+
+void TIdeWindowCgi::ButtonBrowseClick() {
+  TFileDialogRequest request;
+  request.Filter = kHtmlFilter;
+  std::optional<std::string> path = host_.Prompter().OpenFile(request);
+  if (path) EditBrowserTestPath->setText(DecodePath(*path));
+}
+
+void TIdeWindowCgi::ButtonDisplayClick() {
+  TBrowserFormRequest request;
+  request.mode = 0;
+  request.formPath = EncodePath(EditBrowserTestPath->text());
+  TBrowserTestOptions o = Options();
+  request.useRemoteUrl = o.useRemoteUrl;
+  request.remoteUrl = o.remoteUrl;
+  request.debug2Folder = o.debug2Folder;
+  TBrowserFormResult r = handOff_.PrepareBrowserForm(request, false);
+  if (!r.done) {
+    if (r.focusFormPath) EditBrowserTestPath->setFocus();
+    return;
+  }
+  host_.StopReset();
+  OpenInBrowser(r.path);
+  TimerBrowser.start();
+}
+
+TBrowserSession& TIdeWindowCgi::Session() {
+  if (!browser_) {
+    browser_ = std::make_unique<TBrowserSession>(browserOptions);
+    connect(browser_.get(), &TBrowserSession::addressPolled, this,
+            [this](const QString& url) { handOff_.AddressPolled(EncodeText(url)); });
+    connect(browser_.get(), &TBrowserSession::connectionChanged, this, &TIdeWindowCgi::SetConnected);
+    connect(browser_.get(), &TBrowserSession::failed, this, [this](const QString& m) { ShowMessage(EncodeText(m)); });
+    // Without a window manager no window has the keys once the browser's window is gone: the
+    // IDE's takes them back, unless one of its windows has them already.
+    connect(browser_.get(), &TBrowserSession::browserClosed, this, [this] {
+      if (!QApplication::activeWindow() && LabelConnect->window()->isVisible()) LabelConnect->window()->activateWindow();
+    });
+  }
+  return *browser_;
+}
+
+void TIdeWindowCgi::SetConnected(bool connected) {
+  LabelConnect->setText(connected ? kConnected : kNoConnection);
+  QPalette pal = LabelConnect->palette();
+  pal.setColor(QPalette::Window, connected ? Qt::green : Qt::red);
+  pal.setColor(QPalette::WindowText, connected ? Qt::black : Qt::white);
+  LabelConnect->setPalette(pal);
+}
+
+void TIdeWindowCgi::TimerBrowserTimer() {
+  // A run that never got going (no perl, a copy that could not be written) ends the
+  // browser run as a reset does.
+  if (handOff_.BrowserRunActive()) {
+    if (host_.RunStopped()) handOff_.StopReset();
+    return;
+  }
+  SetConnected(browser_ && browser_->Connected());
+  handOff_.Tick(Options());
+}
+
+void TIdeWindowCgi::RunFinished() {
+  handOff_.RunEnded(OutputText(), host_.ErrorsVisible(), Options());
+}
+
+void TIdeWindowCgi::ButtonViewBrowseClick() {
+  const std::string path = host_.State().installFolder + "htmlout.htm";
+  const std::string text = OutputPageForBrowser(OutputText());
+  try {
+    ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); });
+  } catch (const Exception& e) {
+    ShowMessage(e.Message());
+    return;
+  }
+  host_.OpenInBrowser(path);
+}
+
+// ---- Chaining ------------------------------------------------------------------------------
+
+void TIdeWindowCgi::ButtonChainClick() {
+  const TIdeState& st = host_.State();
+  TFileDialogRequest request;
+  request.Filter = kScriptFilter;
+  request.FileName = st.project.mainScriptPath;
+  if (st.project.mainScriptPath.empty()) request.InitialDir = st.settings.defdir.empty() ? st.installFolder : st.settings.defdir;
+  std::optional<std::string> path = host_.Prompter().OpenFile(request);
+  if (path) EditChain->setText(DecodePath(*path));
+}
+
+void TIdeWindowCgi::ButtonOutputOptionsClick() { host_.OutputPaneOptions(); }
+
+void TIdeWindowCgi::EditChainChange() {
+  const std::string text = EncodePath(EditChain->text());
+  // The field is read-only: it shows the start of what it holds, even when narrow.
+  EditChain->setCursorPosition(0);
+  host_.Project().chainTo = text;
+  if (text != kChainNotSpecified) ButtonChainGo->setEnabled(true);
+}
+
+void TIdeWindowCgi::ButtonChainGoClick() {
+  const std::string target = EncodePath(EditChain->text());
+  if (target == kChainNotSpecified || target.empty()) return;
+  TChainResult chain = WriteChainInput(target, OutputText());
+  if (!chain.error.empty()) {
+    ShowMessage(chain.error);
+    return;
+  }
+  if (std::string error; !host_.LeaveBrowserTest(target, error)) {
+    ShowMessage(error);
+    return;
+  }
+  host_.OpenScript(target);
+  // The target's own tab (another open script of its name is not it); not opened (the
+  // message was shown): the chain stops here.
+  const int tab = host_.State().documents.FindOpenTab(target);
+  if (tab < 0) return;
+  if (tab != MainTab()) BecomeMainScript(tab);
+  // A script chained to itself (its record left the browser test, its check box shows it
+  // still) and one made the main script with the old one's browser test leave it here.
+  if (TestInBrowser() || CheckBoxTestInBrowser->isChecked()) {
+    CheckBoxTestInBrowser->setChecked(false);
+    CheckBoxTestInBrowserClick();
+  }
+  // The chained form fills the panel; the target's own fields and rules stay as they are.
+  TFormFieldTable chained;
+  try {
+    TFormParseResult r = ParseHtmlForm(chain.chainInputPath, chained);
+    const std::string cap = TooManyFieldsMessage(r, chained);
+    if (!cap.empty()) ShowMessage(cap);
+  } catch (const Exception& e) {
+    ShowMessage(e.Message());
+  }
+  builtForMode_ = host_.InputMode();
+  SimulationPanel->Rebuild(ChainedPanelEntries(chained, builtForMode_ == imFormSimulation, TestInBrowser()));
+  host_.ShowInputPage();
+}
+
+// ---- Field palette -------------------------------------------------------------------------
+
+void TIdeWindowCgi::FieldPaletteClick() {
+  TSettingsFile& settings = host_.SettingsFile();
+  auto write = [&settings](const std::vector<std::pair<std::string, std::string>>& records) {
+    std::vector<TFieldPaletteEntry> entries;
+    for (const auto& [perlName, comment] : records) entries.push_back({perlName, comment});
+    return settings.WriteFields(entries);
+  };
+  std::string message = RunFieldPalette(host_.Fields(), write, host_.Launcher(),
+                                        FindHelperProgram("qmfields", host_.State().installFolder));
+  if (!message.empty()) ShowMessage(message);
+}
+
+// ---- IRunHandOffHost -----------------------------------------------------------------------
+
+void TIdeWindowCgi::ShowMessage(const std::string& text) {
+  TMessageBoxRequest request;
+  request.Caption = "Quillmate";
+  request.Text = text;
+  host_.Prompter().MessageBox(request);
+}
+
+int TIdeWindowCgi::MainTab() const { return host_.State().documents.mainScriptDocument; }
+
+void TIdeWindowCgi::BecomeMainScript(int tab) {
+  const bool testInBrowser = TestInBrowser();
+  host_.SelectMainScript(tab);
+  CheckBoxTestInBrowser->setChecked(testInBrowser);
+  CheckBoxTestInBrowserClick();
+}
+
+void TIdeWindowCgi::ShowAsMainScript(int tab) {
+  if (tab != MainTab()) BecomeMainScript(tab);
+  if (tab == MainTab()) host_.ShowMainScriptPage();
+}
+
+void TIdeWindowCgi::OpenInBrowser(const std::string& path) {
+  Session().Open(QUrl::fromLocalFile(DecodePath(path)).toString());
+}

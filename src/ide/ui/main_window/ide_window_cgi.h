@@ -1,0 +1,116 @@
+#pragma once
+// The CGI side of the main window: the simulation panel and the browser-test controls of the
+// "Input Values" page, the output page's bar ("View in Browser", "Options...", its hint and
+// the chain controls), the browser poll, the field palette, and the hand-off between a run
+// and all of these.
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "cgi/browser/run_hand_off.h"
+#include "platform/ui/browser_session.h"
+
+class QCheckBox;
+class QGroupBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ICgiHost;
+class TSimulationPanel;
+
+// The window places InputArea() on its Input Values page and OutputBar() above its output
+// pane; everything else goes through ICgiHost.
+class TIdeWindowCgi : public QObject, public IRunHandOffHost {
+  Q_OBJECT
+ public:
+  // INPUTS: the form's values (their saved ones held by the project record). HANDOFF: the
+  // steps of a browser submission that are not the window's, bound to their owners.
+  TIdeWindowCgi(ICgiHost& host, TFormInputs& inputs, TRunHandOffParts handOff, QObject* parent);
+  ~TIdeWindowCgi() override;
+
+  QWidget* InputArea() const { return InputArea_; }
+  QWidget* OutputBar() const { return OutputBar_; }
+
+  TRunHandOff& HandOff() { return handOff_; }
+  // The browser of the browser test, made at its first use with BROWSEROPTIONS (tests make it
+  // headless); null until then.
+  TBrowserSession* Browser() const { return browser_.get(); }
+  TBrowserSession::TOptions browserOptions;
+  // The browser test's options: the settings, the project's "Test Directly in Browser".
+  TBrowserTestOptions Options() const;
+  bool TestInBrowser() const;
+
+  // Handlers with the window's names.
+  void BuildFormSimulationPanel();
+  // The input page shows: a panel built for another input format is built again.
+  void InputPageShown();
+  void ProjectLoaded();
+  void ButtonReadFormClick();
+  void ButtonFormHelpClick();  // Help of GroupBoxForm and of PanelBrowserTest
+  void CheckBoxTestInBrowserClick();
+  void ButtonBrowseClick();
+  void ButtonDisplayClick();
+  void TimerBrowserTimer();
+  void ButtonViewBrowseClick();
+  void ButtonOutputOptionsClick();
+  void ButtonChainClick();
+  void EditChainChange();
+  void ButtonChainGoClick();
+  void FieldPaletteClick();
+  // The run has ended (RunFinished of the run controller).
+  void RunFinished();
+
+  // "Input Values" (InputValuesPage)
+  QCheckBox* CheckBoxTestInBrowser = nullptr;
+  QGroupBox* GroupBoxForm = nullptr;
+  QPushButton* ButtonReadForm = nullptr;
+  QPushButton* ButtonFormHelp = nullptr;
+  QGroupBox* GroupBoxBrowserTest = nullptr;
+  QCheckBox* CheckStopTop = nullptr;
+  QCheckBox* CheckRemoteConnection = nullptr;
+  QLineEdit* EditRemoteURL = nullptr;
+  TSimulationPanel* SimulationPanel = nullptr;
+  QFrame* PanelBrowserTest = nullptr;
+  QLineEdit* EditBrowserTestPath = nullptr;
+  QPushButton* ButtonBrowse = nullptr;
+  QPushButton* ButtonDisplay = nullptr;
+  QPushButton* ButtonBrowserTestHelp = nullptr;
+  QLabel* LabelConnect = nullptr;
+  // "Output: HTML/Text" (OutputPage)
+  QPushButton* ButtonViewBrowse = nullptr;
+  QPushButton* ButtonOutputOptions = nullptr;  // "Options...": the output pane's editor options
+  QLabel* LabelShowIOHint = nullptr;
+  QPushButton* ButtonChain = nullptr;
+  QPushButton* ButtonChainGo = nullptr;
+  QLineEdit* EditChain = nullptr;
+  QTimer TimerBrowser;
+
+  // IRunHandOffHost
+  void ShowMessage(const std::string& text) override;
+  void ShowAsMainScript(int tab) override;
+  void OpenInBrowser(const std::string& path) override;
+
+ private:
+  void BuildInputPage();
+  void BuildOutputBar();
+  // The browser-test settings into their controls (no change signal: nothing is set back).
+  void ShowBrowserTestSettings();
+  void SetConnected(bool connected);
+  // TAB becomes the main script (Select Active Script's way) with "Test Directly in Browser"
+  // as it was.
+  void BecomeMainScript(int tab);
+  int MainTab() const;
+  std::string OutputText() const;
+  std::string Debug2() const;
+  TBrowserSession& Session();
+
+  ICgiHost& host_;
+  QWidget* InputArea_ = nullptr;  // what this part puts on the Input Values page
+  QWidget* OutputBar_ = nullptr;  // and above the output pane
+  TFormInputs& inputs_;
+  TRunHandOff handOff_;
+  std::unique_ptr<TBrowserSession> browser_;
+  int builtForMode_ = -1;
+};

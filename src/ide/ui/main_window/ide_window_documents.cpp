@@ -1,0 +1,100 @@
+// The window's side of the document commands (IDocumentHooks): what New, Open, Close, Save
+// and the project ask of the window and of its other parts; the recent-files menu; the Select
+// Active Script dialog.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <iterator>
+
+#include "debugger/ui/breakpoint_commands.h"
+#include "debugger/ui/evaluation.h"
+#include "debugger/ui/form_watch.h"
+#include "debugger/ui/run_controller.h"
+#include "ide/documents/document_commands.h"
+#include "ide/ui/documents/select_script_form.h"
+#include "ide/ui/edit_components.h"
+#include "ide/ui/main_window/ide_window.h"
+#include "ide/ui/main_window/ide_window_cgi.h"
+#include "ide/ui/main_window/ide_window_tools.h"
+#include "platform/ui/text_codec.h"
+
+// Stop/Reset of the run commands; the browser test's hand-off resets with the run.
+void TIdeWindow::StopReset() {
+  run_->ButtonResetClick();
+  cgi_->HandOff().StopReset();
+}
+
+void TIdeWindow::ClearTimers() { breaks_->ClearTimersClick(); }
+
+void TIdeWindow::DebuggerReady() {
+  SetStatusPanel(2, "Debugger Status: READY");
+}
+
+void TIdeWindow::ClearWatches() { eval_->ClearWatches(); }
+
+// The project's watches show in the Watch List window, its input mode on the Input Values
+// page, then its form simulation.
+void TIdeWindow::ProjectLoaded() {
+  WatchesLoaded();
+  UpdateInputPage();
+  cgi_->ProjectLoaded();
+}
+
+void TIdeWindow::WatchesLoaded() {
+  eval_->FormWatch().SetWatches(state_->project.watches);
+  // Shown, it comes back like one the user opened when a script tab shows again.
+  if (eval_->Watches().Count() > 0) eval_->State().watchShown = 1;
+}
+
+void TIdeWindow::RebuildFormSimulation() { cgi_->BuildFormSimulationPanel(); }
+
+void TIdeWindow::ClearReturnHistory() { editing_->ClearReturnHistory(); }
+
+void TIdeWindow::OpenListAdd(const std::string& path, bool checked) {
+  tools_->modList->AddModule(path);
+  tools_->modList->AddOpenFile(path, checked);
+}
+
+void TIdeWindow::OpenListRemove(const std::string& path) { tools_->modList->RemoveOpenFile(path); }
+
+void TIdeWindow::ShowPage(int tab) { Pages->setCurrentWidget(sheets_[tab]); }
+
+void TIdeWindow::SetTabImage(int tab, int image) { SetTabImage(sheets_[tab], image); }
+
+void TIdeWindow::ClearStatusPanel1() {
+  SetStatusPanel(1, "");
+  state_->modifiedShown = false;
+}
+
+void TIdeWindow::ShowEditorStatus() { ScriptEditorSelectionChange(); }
+
+void TIdeWindow::BeginBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void TIdeWindow::EndBusy() { QApplication::restoreOverrideCursor(); }
+
+// Recent1 ... Recent6 show PATHS (newest first); the rest are hidden.
+void TIdeWindow::RecentFilesChanged(const std::vector<std::string>& paths) {
+  using H = TCommandId;
+  static constexpr H kRecent[] = {H::Recent1Click, H::Recent2Click, H::Recent3Click,
+                                  H::Recent4Click, H::Recent5Click, H::Recent6Click};
+  static_assert(static_cast<int>(std::size(kRecent)) == kRecentMenuItems);
+  int shown = 0;
+  for (int i = 0; i < kRecentMenuItems; ++i) {
+    QAction* item = MenuItem(kRecent[i]);
+    if (!item) continue;
+    const bool used = i < static_cast<int>(paths.size());
+    if (used) {
+      item->setText(DecodePath(RecentItemCaption(i, paths[i])));
+      ++shown;
+    }
+    item->setVisible(used);
+  }
+  if (QMenu* recent = MenuHolding(TCommandPlace::MainMenu, H::Recent1Click))
+    recent->menuAction()->setEnabled(shown > 0);
+}
+
+void TIdeWindow::SelectActiveScriptClick() {
+  TFormSelectScript dialog(*documents_, this);
+  dialog.exec();
+}

@@ -1,0 +1,157 @@
+// The parts of the main window, made in one order once the window's pages, commands,
+// settings and install folder exist, each given this window as the host it needs; then the
+// events between the window and the parts are connected. No part is called while they are
+// made, so none depends on another having been made first.
+#include <QBoxLayout>
+#include <QEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+
+#include "cgi/ui/cgi_wizard_form.h"
+#include "debugger/ui/breakpoint_commands.h"
+#include "debugger/ui/evaluation.h"
+#include "debugger/ui/form_eval.h"
+#include "debugger/ui/form_io.h"
+#include "debugger/ui/hint_panel.h"
+#include "debugger/ui/error_rows.h"
+#include "debugger/ui/run_controller.h"
+#include "debugger/ui/run_window.h"
+#include "cgi/browser/browser_form_files.h"
+#include "highlighter/ui/options_dialog.h"
+#include "ide/documents/document_commands.h"
+#include "ide/ui/documents/activation_binder.h"
+#include "ide/ui/edit_components.h"
+#include "ide/ui/main_window/ide_window.h"
+#include "ide/ui/main_window/ide_window_cgi.h"
+#include "ide/ui/main_window/ide_window_tools.h"
+#include "ide/ui/main_window/part_owners.h"
+#include "ide/ui/options/form_options.h"
+#include "platform/paths.h"
+#include "platform/free_memory.h"
+#include "platform/ui/text_codec.h"
+
+namespace {
+// Typing goes on where the value hint stands: a key hides it.
+class THintKeyFilter : public QObject {
+ public:
+  THintKeyFilter(QWidget& hint, QObject* parent) : QObject(parent), hint_(hint) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && hint_.isVisible()) hint_.hide();
+    return false;
+  }
+
+ private:
+  QWidget& hint_;
+};
+}  // namespace
+
+void TIdeWindow::BuildParts() {
+  documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), fields_, mails_,
+                                                   static_cast<IDocumentHooks&>(*this));
+  // The form simulation first: a run's query comes from its panel and the form's values.
+  inputStore_ = std::make_unique<TProjectInputStore>(state_->project, [&docs = *documents_] { docs.SaveProject(true); });
+  inputs_ = std::make_unique<TFormInputs>(*inputStore_);
+  // A browser submission's steps go to their owners: the tabs to the document table, Stop/Reset
+  // and the run to the run controller; the window is asked only to show the script as the main
+  // one.
+  TRunHandOffParts handOff;
+  handOff.findTab = [&docs = state_->documents](const std::string& name) { return docs.FindCaption(name); };
+  handOff.mainTab = [&docs = state_->documents] { return docs.mainScriptDocument; };
+  // The controller is asked through its holder, so that the CGI side may be made before it.
+  handOff.stopRun = [&run = run_] { run->ButtonResetClick(); };
+  handOff.startRun = [&run = run_](bool stepInto) { stepInto ? run->ButtonStepClick() : run->RunButtonClick(); };
+  cgi_ = new TIdeWindowCgi(static_cast<ICgiHost&>(*this), *inputs_, std::move(handOff), this);
+  runWindow_ = std::make_unique<TRunWindow>(
+      *this, *panels_[2], [this](QDialog& dialog) { return ShowModal(dialog); }, [this] { return ShowPerlNotFound(); });
+  run_ = std::make_unique<TRunController>(*runWindow_, RunOwner(), services_.settingsPath, this);
+  activation_ = std::make_unique<TActivationBinder>(
+      *documents_, [this] { run_->ParkWaitingCode(); }, [this] { run_->RestoreParkedCode(); });
+  breaks_ = std::make_unique<TBreakpointCommands>(static_cast<IDebugHost&>(*this), BreakpointOwnerOf(*state_), *run_,
+                                                  Prompter(), Help());
+  eval_ = std::make_unique<TEvaluation>(static_cast<IDebugHost&>(*this), EvaluationOwnerOf(*state_), *run_, Prompter(),
+                                        Help());
+  editing_ = std::make_unique<TEditComponents>(static_cast<TEditHost&>(*this));
+  tools_ = std::make_unique<TIdeWindowTools>(
+      TToolsContext{*state_, settingsFile_, Prompter(), Help(), Launcher(), static_cast<TToolsHost&>(*this)}, this);
+  options_ = new TFormOptions(*state_, settingsFile_, Prompter(), static_cast<TOptionsHost&>(*this), this);
+  TCgiWizardServices wizard;
+  wizard.owner = CgiWizardOwnerOf(*state_);
+  wizard.settingsFile = &settingsFile_;
+  wizard.project = &state_->project;
+  wizard.fields = &fields_;
+  wizard.mails = &mails_;
+  wizard.prompter = services_.prompter;
+  wizard.launcher = services_.launcher;
+  wizard.help = services_.help;
+  wizard.host = this;
+  cgiWizard_ = new TCgiWizardForm(wizard, this);
+}
+
+// The window's own events that reach the parts start here too: the editors' selection and
+// text changes, their pop-up menu, the page change.
+void TIdeWindow::ConnectParts() {
+  // Both highlighters open the editor options dialog; each editor reports through the prompter.
+  InstallOptionsDialog(PerlHighlighter, Prompter());
+  InstallOptionsDialog(HtmlHighlighter, Prompter());
+  RichEditOutput->Control().Prompter = &Prompter();
+  RichEditOutput->Control().OnPrintSelectionRequest = [this](TObject*) { PrintSelectionClick(); };
+  for (int i = 0; i < kMaxDocuments; ++i) {
+    TScriptEditorWidget* e = editors_[i];
+    connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& at) {
+      EditorPopupMenuPopup();
+      EditorPopupMenu_->exec(e->viewport()->mapToGlobal(at));
+    });
+    e->Control().OnChange = [this](TObject*) { ScriptEditorSelectionChange(); };
+    e->Control().OnTextChange = [this, e](TObject*, int32_t start, int32_t extent) {
+      ScriptEditorChange(e, start, extent);
+    };
+    e->installEventFilter(this);
+    e->Control().Prompter = &Prompter();
+    e->Control().OnPrintSelectionRequest = [this](TObject*) { PrintSelectionClick(); };
+    // Mouse down and leaving the editor belong to the first tab's editor only.
+    BindEditingHandlers(*editing_, *e, i == 0, i == 0);
+    e->Control().OnGutterClick = [this](TObject*, int32_t row) { breaks_->ScriptEditorGutterClick(row); };
+    e->Control().OnMouseMove = [this](TObject*, TShiftState, int32_t x, int32_t y) { eval_->ScriptEditorMouseMove(x, y); };
+    e->installEventFilter(new THintKeyFilter(eval_->HintPanel(), e));
+  }
+  connect(editing_.get(), &TEditComponents::ReturnToCallEnabled, this,
+          [this](bool enabled) { SetPopupEnabled(TCommandId::ReturnToSubroutineCallClick, enabled); });
+  // The array view shows values as Perl text, with the script tabs' highlighter.
+  eval_->FormEval().RichEditArray->Control().InstallNewParser(1, &PerlHighlighter);
+
+  // The project's watch expressions follow the Watch List window's.
+  TWatchList& watches = eval_->Watches();
+  watches.onExpressionsChanged = [this, &watches] { state_->project.watches = watches.Expressions(); };
+  state_->project.watches = watches.Expressions();
+
+  ConnectRun();
+  // What a run left behind in memory goes back to the system when it ends or is reset.
+  connect(run_.get(), &TRunController::RunReset, this, [] { ReturnFreeMemory(); });
+  FormIO->OnSendLine = [this](const std::string& line) { run_->SendInputLine(line); };
+  connect(run_.get(), &TRunController::ScriptWaitsForInput, this, &TIdeWindow::ScriptWaitsForInput);
+  connect(run_.get(), &TRunController::RunFinished, cgi_, &TIdeWindowCgi::RunFinished);
+
+  // The CGI side's controls on the Input Values page (below the mode row, above the batch
+  // input; shown in form simulation only) and its bar above the output pane.
+  if (auto* page = qobject_cast<QBoxLayout*>(InputPage->layout())) page->insertWidget(1, cgi_->InputArea(), 1);
+  if (auto* page = qobject_cast<QBoxLayout*>(OutputPage->layout())) page->insertWidget(0, cgi_->OutputBar());
+  cgi_->InputArea()->setVisible(InputMode() == imFormSimulation);
+  connect(this, &TIdeWindow::InputModeChanged, cgi_, [this](int mode) {
+    cgi_->InputArea()->setVisible(mode == imFormSimulation);
+    cgi_->InputPageShown();
+  });
+  if (std::string problem = MakeBrowserTestFolder(Debug2Folder(state_->installFolder)); !problem.empty())
+    ShowProblem(problem);
+
+  connect(Pages, &QTabWidget::currentChanged, this, [this](int index) {
+    PagesChange();
+    if (index >= 0 && index < kMaxDocuments) ScriptTabShow(index);
+  });
+
+  documents_->LoadRecentFiles();
+  cgi_->ProjectLoaded();
+  cgi_->BuildFormSimulationPanel();
+}

@@ -1,0 +1,198 @@
+// Another program changes a file the window has open: the reload question can be declined
+// (N, Escape or a click on No) and then keeps the edits until the file changes again;
+// Save asks before it writes over the other program's change; and a save keeps every byte of
+// the file outside the user's edit.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+
+#include "ide_window_fixture.h"
+#include "platform/file_stamp.h"
+#include "platform/ui/qt_prompter.h"
+
+namespace {
+using namespace std::string_literals;
+
+class IdeWindowFileChanges : public ::testing::Test, public IdeWindowFixture {
+ protected:
+  // The window on PATH with the real message boxes.
+  void StartOn(const std::string& path) {
+    WriteIni();
+    form = std::make_unique<TIdeWindow>([&] {
+      TIdeWindowServices s = Services(path);
+      s.prompter = &boxes;
+      return s;
+    }());
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+    ASSERT_TRUE(RunUntil([&] { return form->State().documents.Record(0)->path == path; }));
+  }
+  // Another program appends LINE to the file, with a write time that surely differs.
+  void AppendOutside(const std::string& path, const std::string& line) {
+    dir.write("work/r.pl", dir.read("work/r.pl") + line);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(++later));
+  }
+  // Ctrl+S where the user types: the main tab's editor.
+  void CtrlS() {
+    QTest::keyClick(form->ScriptEditor(0), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+  }
+  // The user leaves for another program and comes back.
+  static void LeaveAndComeBack() {
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QApplication::processEvents();
+  }
+
+  TQtPrompter boxes;
+  int later = 0;
+};
+
+// Answers each message box that shows as ANSWER does, and keeps their texts.
+class TBoxAnswerer {
+ public:
+  explicit TBoxAnswerer(std::function<void(QMessageBox&)> answer) : answer_(std::move(answer)) {
+    poll_.setInterval(5);
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible() || box == answered_) return;
+      answered_ = box;
+      texts.push_back(box->text().toStdString());
+      answer_(*box);
+    });
+    poll_.start();
+  }
+  std::vector<std::string> texts;
+
+ private:
+  std::function<void(QMessageBox&)> answer_;
+  QTimer poll_;
+  QPointer<QMessageBox> answered_;
+};
+
+const std::string kQuestion =
+    "r.pl has been modified by another application. Do you want reload this file from disk? YOU WILL LOSE ANY "
+    "CHANGES YOU HAVE MADE IN QUILLMATE.";
+
+TEST_F(IdeWindowFileChanges, TheReloadQuestionDeclinedKeepsTheEditsUntilTheFileChangesAgain) {
+  struct Way {
+    const char* name;
+    std::function<void(QMessageBox&)> answer;
+  };
+  const Way ways[] = {
+      {"N", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_N); }},
+      {"Escape", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }},
+      {"a click on No", [](QMessageBox& b) { QTest::mouseClick(b.button(QMessageBox::No), Qt::LeftButton); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const std::string path = dir.write("work/r.pl", "print 1;\n");
+    StartOn(path);
+    Key(Qt::Key_X, Qt::NoModifier, "x");
+    ASSERT_EQ(Editor().Text(), "xprint 1;\r");
+    TBoxAnswerer answerer(way.answer);
+    AppendOutside(path, "print 2;\n");
+    LeaveAndComeBack();
+    ASSERT_EQ(answerer.texts, std::vector<std::string>{kQuestion});
+    EXPECT_EQ(Editor().Text(), "xprint 1;\r");
+    EXPECT_TRUE(Editor().GetModified());
+    // The window comes back after the box, and again later: no question until the file changes.
+    LeaveAndComeBack();
+    LeaveAndComeBack();
+    EXPECT_EQ(answerer.texts.size(), 1u);
+    EXPECT_EQ(Editor().Text(), "xprint 1;\r");
+    AppendOutside(path, "print 3;\n");
+    LeaveAndComeBack();
+    EXPECT_EQ(answerer.texts.size(), 2u);
+    EXPECT_EQ(Editor().Text(), "xprint 1;\r");
+    EXPECT_EQ(dir.read("work/r.pl"), "print 1;\nprint 2;\nprint 3;\n");
+    form->ScriptEditor(0)->Control().SetModified(false);
+    Close();
+  }
+}
+
+// A line another program appended while the window kept the focus: Ctrl+S asks; No leaves the
+// file as the other program wrote it and the tab modified; Yes writes the tab's text.
+TEST_F(IdeWindowFileChanges, SaveAsksBeforeItWritesOverAnotherProgramsChange) {
+  const std::string path = dir.write("work/r.pl", "print 1;\n");
+  WriteIni();
+  Start(path);
+  ASSERT_TRUE(RunUntil([&] { return form->State().documents.Record(0)->path == path; }));
+  Key(Qt::Key_X, Qt::NoModifier, "x");
+  AppendOutside(path, "print 2;\n");
+  prompter.AnswerMessage(mrNo, ChangedOutsideQuestion("r.pl"));
+  CtrlS();
+  EXPECT_EQ(prompter.Pending(), 0u);
+  EXPECT_EQ(prompter.Messages().back().DefaultResult, mrNo);
+  EXPECT_EQ(dir.read("work/r.pl"), "print 1;\nprint 2;\n");
+  EXPECT_TRUE(Editor().GetModified());
+  prompter.AnswerMessage(mrYes, ChangedOutsideQuestion("r.pl"));
+  CtrlS();
+  EXPECT_EQ(prompter.Pending(), 0u);
+  EXPECT_EQ(dir.read("work/r.pl"), "xprint 1;\n");
+  EXPECT_FALSE(Editor().GetModified());
+  // Written by this window since: the next save asks nothing.
+  Key(Qt::Key_Y, Qt::NoModifier, "y");
+  CtrlS();
+  EXPECT_EQ(dir.read("work/r.pl"), "xyprint 1;\n");
+  EXPECT_EQ(prompter.Pending(), 0u);
+  EXPECT_EQ(prompter.Messages().size(), 2u);
+}
+
+// A file changed outside while the window was in front is not autosaved over when the user
+// leaves: the question comes when the user is back.
+TEST_F(IdeWindowFileChanges, AutosaveLeavesAFileChangedOutsideToTheUser) {
+  const std::string path = dir.write("work/r.pl", "print 1;\n");
+  WriteIni(std::string(kSettings) + "autosave=1\n");
+  Start(path);
+  ASSERT_TRUE(RunUntil([&] { return form->State().documents.Record(0)->path == path; }));
+  Key(Qt::Key_X, Qt::NoModifier, "x");
+  AppendOutside(path, "print 2;\n");
+  prompter.AnswerMessage(mrNo, kQuestion);
+  LeaveAndComeBack();
+  EXPECT_EQ(prompter.Pending(), 0u);
+  EXPECT_EQ(dir.read("work/r.pl"), "print 1;\nprint 2;\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("work/r.bak")));
+  EXPECT_TRUE(Editor().GetModified());
+}
+
+// Ctrl+S in the window, LF line ends (the default): the bytes of lines not edited stay.
+TEST_F(IdeWindowFileChanges, ASaveKeepsTheBytesOfLinesNotEdited) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"lone CR", "first\nprint \"50%\\r\";\rprint \"done\";\n"},
+      {"NUL", "first\nx\0y\n"s},
+      {"latin-1", "first\ncaf\xe9\n"},
+      {"no final line end", "first\nlast"},
+      {"LF CR", "first\nsecond\n\rthird\n"},
+  };
+  WriteIni(std::string(kSettings) + "autolastscr=0\n");
+  Start();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string path = dir.write("work/"s + std::to_string(&k - cases) + ".pl", k.bytes);
+    prompter.AnswerOpen(path);
+    if (k.bytes.find('\0') != std::string::npos) prompter.AnswerMessage(mrOk);  // "may be no text"
+    Click("FileOpen");
+    ASSERT_EQ(form->State().documents.Record(form->State().documents.activeDocument)->path, path);
+    TVizodiViduWidget* shown = form->ScriptEditor(form->State().documents.activeDocument);
+    shown->setFocus();
+    QTest::keyClick(shown, Qt::Key_Z);
+    QTest::keyClick(shown, Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Pending(), 0u);
+    EXPECT_EQ(ReadFileNow(path).Bytes, "z" + k.bytes);
+  }
+}
+
+}  // namespace
