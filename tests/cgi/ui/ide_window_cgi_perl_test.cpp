@@ -153,6 +153,28 @@ TEST_F(IdeWindowCgiTest, ChainingPutsTheOutputBesideTheTargetAndShowsItsFields) 
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }
 
+// A script in the browser test chained to itself leaves the test: its record, the box and the
+// pages show the simulation, filled with the chained form's fields.
+TEST_F(IdeWindowCgiTest, ChainingAScriptInTheBrowserTestToItselfShowsTheSimulation) {
+  const std::string script = dir.write("work/self.cgi", "print 1;\n");
+  Open(script);
+  Pages()->setCurrentWidget(Page("InputValuesPage"));
+  Cgi().CheckBoxTestInBrowser->click();
+  ASSERT_TRUE(Cgi().PanelBrowserTest->isVisible());
+  OutputPane()->Control().LoadText("Content-type: text/html\r\r<form action=self.cgi><input name=city value=Oslo></form>");
+  prompter.AnswerOpen(script);
+  Cgi().ButtonChain->click();
+  Cgi().ButtonChainGo->click();
+  EXPECT_EQ(form->State().project.brwstest, 0);
+  EXPECT_FALSE(Cgi().CheckBoxTestInBrowser->isChecked());
+  EXPECT_TRUE(Cgi().GroupBoxForm->isVisible());
+  EXPECT_FALSE(Cgi().GroupBoxBrowserTest->isVisible());
+  EXPECT_FALSE(Cgi().PanelBrowserTest->isVisible());
+  ASSERT_EQ(Panel().Count(), 1);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(Panel().Input(0))->text(), "Oslo");
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+}
+
 // The target is known by its path: a script of the same name from another folder, open
 // beside it, does not become the main script in its place.
 TEST_F(IdeWindowCgiTest, ChainingMakesTheTargetTheMainScriptBesideAnotherOfItsName) {

@@ -250,9 +250,7 @@ std::string TIdeWindowCgi::OutputText() const { return WithLfLineEnds(host_.Outp
 
 void TIdeWindowCgi::ProjectLoaded() {
   TProject& p = host_.Project();
-  const QSignalBlocker b1(CheckBoxTestInBrowser);
-  CheckBoxTestInBrowser->setChecked(p.brwstest != 0);
-  CheckBoxTestInBrowserClick();
+  SetTestInBrowser(p.brwstest != 0);
   EditBrowserTestPath->setText(DecodePath(p.brwtstPath));
   EditChain->setText(DecodePath(p.chainTo));
   EditChainChange();
@@ -286,9 +284,12 @@ void TIdeWindowCgi::ButtonFormHelpClick() { host_.Help().ShowContext(TestInBrows
 
 // ---- Browser test --------------------------------------------------------------------------
 
-void TIdeWindowCgi::CheckBoxTestInBrowserClick() {
-  const bool on = CheckBoxTestInBrowser->isChecked();
+void TIdeWindowCgi::CheckBoxTestInBrowserClick() { SetTestInBrowser(CheckBoxTestInBrowser->isChecked()); }
+
+void TIdeWindowCgi::SetTestInBrowser(bool on) {
   host_.Project().brwstest = on ? 1 : 0;
+  const QSignalBlocker blocker(CheckBoxTestInBrowser);
+  CheckBoxTestInBrowser->setChecked(on);
   GroupBoxForm->setVisible(!on);
   GroupBoxBrowserTest->setVisible(on);
   auto* stack = static_cast<QStackedWidget*>(PanelBrowserTest->parentWidget());
@@ -413,12 +414,10 @@ void TIdeWindowCgi::ButtonChainGoClick() {
   const int tab = host_.State().documents.FindOpenTab(target);
   if (tab < 0) return;
   if (tab != MainTab()) BecomeMainScript(tab);
-  // A script chained to itself (its record left the browser test, its check box shows it
-  // still) and one made the main script with the old one's browser test leave it here.
-  if (TestInBrowser() || CheckBoxTestInBrowser->isChecked()) {
-    CheckBoxTestInBrowser->setChecked(false);
-    CheckBoxTestInBrowserClick();
-  }
+  // The chained script runs in the simulation: a script chained to itself (whose record has
+  // just left the browser test) and one made the main script with the old one's browser test
+  // show it so.
+  SetTestInBrowser(false);
   // The chained form fills the panel; the target's own fields and rules stay as they are.
   TFormFieldTable chained;
   try {
@@ -461,8 +460,7 @@ int TIdeWindowCgi::MainTab() const { return host_.State().documents.mainScriptDo
 void TIdeWindowCgi::BecomeMainScript(int tab) {
   const bool testInBrowser = TestInBrowser();
   host_.SelectMainScript(tab);
-  CheckBoxTestInBrowser->setChecked(testInBrowser);
-  CheckBoxTestInBrowserClick();
+  SetTestInBrowser(testInBrowser);
 }
 
 void TIdeWindowCgi::ShowAsMainScript(int tab) {

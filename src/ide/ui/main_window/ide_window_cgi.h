@@ -50,6 +50,9 @@ class TIdeWindowCgi : public QObject, public IRunHandOffHost {
   void ButtonReadFormClick();
   void ButtonFormHelpClick();  // Help of GroupBoxForm and of PanelBrowserTest
   void CheckBoxTestInBrowserClick();
+  // "Test Directly in Browser" is the project's `brwstest`: sets it, and the box and the
+  // pages show it.
+  void SetTestInBrowser(bool on);
   void ButtonBrowseClick();
   void ButtonDisplayClick();
   void TimerBrowserTimer();
