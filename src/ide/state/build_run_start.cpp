@@ -36,7 +36,7 @@ TRunStart BuildRunStart(const TRunStartSources& from) {
   in.place = RunPlace(documents);
   in.query = from.query ? from.query() : TRunQuery{};
   in.inputMode = RunInputMode(*from.project);
-  in.batchInput = from.choices->batchInput;
+  in.batchInput = from.batchInput ? from.batchInput() : std::string();
   in.integratedDebugging = from.choices->integratedDebugging;
   in.timerMarks = RunTimerMarks(*from.timerMarks);
   in.perl = from.settings->perl;

@@ -1,8 +1,8 @@
 #pragma once
 // The value a run starts from, built in one call from the owners of its parts: the document
 // table (tabs, breakpoints, the main script, the caret), the settings, the project (arguments,
-// path info, execution folder, input mode), the timer marks, the run choices (batch input, the
-// Debug box) and the form simulation's query. The run controller's owner (TRunOwner) is made
+// path info, execution folder, input mode), the timer marks, the run choices (the Debug box),
+// the batch input and the form simulation's query. The run controller's owner (TRunOwner) is made
 // here too, so that nothing on a run's way asks the main window.
 #include <functional>
 #include <string>
@@ -24,6 +24,8 @@ struct TRunStartSources {
   const TRunChoices* choices = nullptr;
   // The form simulation's query for the run, asked once per run start (it saves the values).
   std::function<TRunQuery()> query;
+  // The input page's batch text, asked once per run start (the pane holds it; no copy is kept).
+  std::function<std::string()> batchInput;
   std::string installFolder;
   std::string debugUseLibLine;
 };

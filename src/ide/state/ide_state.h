@@ -56,7 +56,7 @@ struct TIdeState {
   // The two timer marks and their count.
   TTimerMarks timerMarks;
 
-  // The batch input and the Debug box: what their widgets show and set.
+  // The Debug box: what its widget shows and sets.
   TRunChoices runChoices;
 
   // Sets the install folder and the debug use-lib line made from it (the folder escaped for

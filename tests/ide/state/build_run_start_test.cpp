@@ -52,6 +52,7 @@ struct BuildRunStartTest : ::testing::Test {
       ++queries;
       return TRunQuery{"a=1", "a=1&b=2"};
     };
+    from.batchInput = [this] { return batch; };
     from.installFolder = state->installFolder;
     from.debugUseLibLine = state->debugUseLibLine;
     return from;
@@ -63,6 +64,7 @@ struct BuildRunStartTest : ::testing::Test {
   std::unique_ptr<TIdeState> state;
   int opened = 0;
   int queries = 0;
+  std::string batch;  // the input page's text
 };
 
 }  // namespace
@@ -83,7 +85,7 @@ TEST_F(BuildRunStartTest, EachValueComesFromItsOwner) {
   state->project.executionFolder = "/w/run";
   state->settings.perl = "/usr/bin/perl";
   state->settings.lowprio = 1;
-  state->runChoices.batchInput = "one\ntwo";
+  batch = "one\ntwo";
   state->runChoices.integratedDebugging = false;
   state->timerMarks.mark[0] = {0, 1};
   state->timerMarks.mark[1] = {lib, 2};

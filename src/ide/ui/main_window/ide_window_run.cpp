@@ -46,6 +46,7 @@ TRunOwner TIdeWindow::RunOwner() {
     TSimulatedQuery q = inputs->RunQuery(panel->Entries(), project->brwstest != 0, project->pathInfo);
     return TRunQuery{q.query, q.raw};
   };
+  from.batchInput = [batch = RichEditInputData] { return EncodeText(batch->toPlainText()); };
   from.installFolder = ide.installFolder;
   from.debugUseLibLine = ide.debugUseLibLine;
   return MakeRunOwner(std::move(from));
@@ -135,11 +136,6 @@ void TIdeWindow::ConnectRun() {
     e->setFocus();
   });
   connect(run, &TRunController::WatchesDue, eval_.get(), &TEvaluation::RefreshWatches);
-
-  // The batch input pane shows and sets the run's batch input.
-  QTextEdit* batch = RichEditInputData;
-  connect(batch, &QTextEdit::textChanged, batch,
-          [batch, choices = &state_->runChoices] { choices->batchInput = EncodeText(batch->toPlainText()); });
 }
 
 std::string TIdeWindow::ShowPerlNotFound() {
