@@ -37,6 +37,15 @@ class IdeWindowCgiWizard : public ::testing::Test, public IdeWindowFixture {
     Click("ToolsCgiWizard");
     form->onModal = nullptr;
   }
+  // Starts the window, with the parse code the generator copies into a script installed,
+  // and opens SCRIPT by File > Open.
+  void StartWithScript(const std::string& script) {
+    WriteIni("tutor=1\n");
+    std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/parse.dat", install + "parse.dat");
+    Start();
+    prompter.AnswerOpen(script);
+    Click("FileOpen");
+  }
   std::string Text(int tab) const { return form->ScriptEditor(tab)->Text(); }
   int shown = 0;
 };
@@ -60,14 +69,9 @@ void ChooseField(TCgiWizardForm& w, int index) {
 }  // namespace
 
 TEST_F(IdeWindowCgiWizard, FinishWritesTheMainScriptAsOneUndoStep) {
-  WriteIni("tutor=1\n");
-  // The parse code the generator copies into the script, as installed.
-  std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/parse.dat", install + "parse.dat");
   const std::string script = dir.write("work/order.cgi", "print 1;\n");
   const std::string formFile = dir.write("work/order.htm", "<form><input name=qty><input name=mail></form>");
-  Start();
-  prompter.AnswerOpen(script);
-  Click("FileOpen");
+  StartWithScript(script);
   ASSERT_EQ(Text(0), "print 1;\r\n");
   EXPECT_TRUE(TIdeWindow::ItemEnabled(form->Button("ButtonWizard")));
 
@@ -117,16 +121,13 @@ TEST_F(IdeWindowCgiWizard, FinishWritesTheMainScriptAsOneUndoStep) {
 }
 
 TEST_F(IdeWindowCgiWizard, OpeningAScriptShowsItsProjectInTheWizard) {
-  WriteIni("tutor=1\n");
   const std::string other = dir.write("work/a.cgi", "print 2;\n");
   dir.write("work/a.qmp",
             "[Fields]\n0=$name\n[$name]\ntype=0\nc=1\ncom=who\n[Wizard]\nlogfile=a.log\nlogdelim=1\n"
             "[m0]\nto=x@y\nfrom=me@y\nen=1\n");
   const std::string script = dir.write("work/b.cgi", "print 1;\n");
   const std::string formFile = dir.write("work/b.htm", "<form><input name=name><input name=b></form>");
-  Start();
-  prompter.AnswerOpen(script);
-  Click("FileOpen");
+  StartWithScript(script);
   RunWizard([&](TCgiWizardForm& w) {
     prompter.AnswerOpen(formFile);
     w.ButtonSelectForm->click();
@@ -157,13 +158,10 @@ TEST_F(IdeWindowCgiWizard, OpeningAScriptShowsItsProjectInTheWizard) {
 // A hidden field reloaded with its script's project is listed as the form's parse listed it: its
 // rule and comment can be edited again and Add All puts it into the log record.
 TEST_F(IdeWindowCgiWizard, HiddenFieldsAreListedAfterTheProjectIsReloaded) {
-  WriteIni("tutor=1\n");
   const std::string script = dir.write("work/h.cgi", "print 1;\n");
   const std::string formFile =
       dir.write("work/h.htm", "<form><input name=name><input type=hidden name=token value=abc><input name=mail></form>");
-  Start();
-  prompter.AnswerOpen(script);
-  Click("FileOpen");
+  StartWithScript(script);
   std::vector<std::string> parsed;
   RunWizard([&](TCgiWizardForm& w) {
     prompter.AnswerOpen(formFile);
@@ -248,13 +246,9 @@ TEST_F(IdeWindowCgiWizard, TheWizardCentresOnTheScreenAndComposeEmailOnTheMainWi
 // What the user types into the wizard's fields reaches the generated script as UTF-8, and
 // comes back as the same characters when the project is shown again.
 TEST_F(IdeWindowCgiWizard, TypedCharactersReachTheGeneratedScriptAsUtf8) {
-  WriteIni("tutor=1\n");
-  std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/parse.dat", install + "parse.dat");
   const std::string script = dir.write("work/u.cgi", "print 1;\n");
   const std::string formFile = dir.write("work/u.htm", "<form><input name=word><input name=town></form>");
-  Start();
-  prompter.AnswerOpen(script);
-  Click("FileOpen");
+  StartWithScript(script);
   const struct {
     QLineEdit* TCgiWizardForm::*edit;
     QString typed;
@@ -287,13 +281,9 @@ TEST_F(IdeWindowCgiWizard, TypedCharactersReachTheGeneratedScriptAsUtf8) {
 // Finish again and again on the same script: the text is the same each time, the user's
 // code after the sections included; no blank line grows after the header or a section.
 TEST_F(IdeWindowCgiWizard, EachFinishGivesTheSameText) {
-  WriteIni("tutor=1\n");
-  std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/parse.dat", install + "parse.dat");
   const std::string script = dir.write("work/again.cgi", "print 1;\n\n");
   const std::string formFile = dir.write("work/again.htm", "<form><input name=a><textarea name=b></textarea></form>");
-  Start();
-  prompter.AnswerOpen(script);
-  Click("FileOpen");
+  StartWithScript(script);
   RunWizard([&](TCgiWizardForm& w) {
     prompter.AnswerOpen(formFile);
     w.ButtonSelectForm->click();
@@ -315,14 +305,10 @@ TEST_F(IdeWindowCgiWizard, EachFinishGivesTheSameText) {
 // A field whose name the script cannot read is left out, and the wizard says which and why;
 // the script answers in the form's charset.
 TEST_F(IdeWindowCgiWizard, AFieldTheScriptCannotReadIsNamedAndTheFormsCharsetIsSaid) {
-  WriteIni("tutor=1\n");
-  std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/parse.dat", install + "parse.dat");
   const std::string script = dir.write("work/latin.cgi", "print 1;\n");
   const std::string formFile = dir.write(
       "work/latin.htm", "<meta charset=\"iso-8859-1\"><form><input name=\"caf&eacute;\"><input name=\"a&amp;b\"></form>");
-  Start();
-  prompter.AnswerOpen(script);
-  Click("FileOpen");
+  StartWithScript(script);
   RunWizard([&](TCgiWizardForm& w) {
     prompter.AnswerOpen(formFile);
     prompter.AnswerMessage(mrOk);

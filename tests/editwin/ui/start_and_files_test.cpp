@@ -344,14 +344,21 @@ TEST_F(EditWindowTest, TheStatusBarCountsCharacters) {
   EXPECT_EQ(w.StatusPanel(0), "Line: 1; Col: 16");
 }
 
-// A save of a file in a read-only folder (written in place) killed half-way: the next start
-// of the edit window on that file offers the old text, puts it back and shows it.
-TEST_F(EditWindowTest, TheNextStartOffersBackTheTextOfASaveCutOff) {
+// A script of 3,000 lines as it was saved before and as a later save writes it: long enough
+// that a save killed half-way leaves the file cut.
+static std::pair<std::string, std::string> OldAndNewScript() {
   std::string before, after;
   for (int i = 0; i < 3000; ++i) {
     before += "print \"old " + std::to_string(i) + "\\n\";\n";
     after += "print \"new " + std::to_string(i) + "\\n\";\n";
   }
+  return {before, after};
+}
+
+// A save of a file in a read-only folder (written in place) killed half-way: the next start
+// of the edit window on that file offers the old text, puts it back and shows it.
+TEST_F(EditWindowTest, TheNextStartOffersBackTheTextOfASaveCutOff) {
+  const auto [before, after] = OldAndNewScript();
   const std::string path = dir.write("ro/a.pl", before);
   TReadOnlyFolder readOnly(dir.file("ro"));
   ASSERT_TRUE(readOnly.Held());
@@ -369,16 +376,12 @@ TEST_F(EditWindowTest, TheNextStartOffersBackTheTextOfASaveCutOff) {
   EXPECT_TRUE(LeftCopies().empty());
 }
 
-// The day: quillmate is killed half-way through a save of a script in a read-only
+// The day it went wrong: quillmate is killed half-way through a save of a script in a read-only
 // folder (its copy kept); the edit window that has the script open saves it with Ctrl+S. The
 // next start of the window asks nothing: the file and the editor hold what was saved last,
 // and the stale copy is kept for the user, never offered as the file's text.
 TEST_F(EditWindowTest, ASaveAfterACutOneRetiresTheCutOnesCopy) {
-  std::string before, after;
-  for (int i = 0; i < 3000; ++i) {
-    before += "print \"old " + std::to_string(i) + "\\n\";\n";
-    after += "print \"new " + std::to_string(i) + "\\n\";\n";
-  }
+  const auto [before, after] = OldAndNewScript();
   const std::string path = dir.write("ro/a.pl", before);
   TReadOnlyFolder readOnly(dir.file("ro"));
   ASSERT_TRUE(readOnly.Held());

@@ -26,18 +26,6 @@ class CaretKeys : public ::testing::Test, public IdeWindowFixture {
     QApplication::processEvents();
   }
   TVizodiViduWidget* Shown() { return form->ScriptEditor(0); }
-  // Keys where the user's keys go: the focus widget of the active window.
-  void Keys(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "no window has the keys";
-    KeyTo(focus, key, modifiers, text);
-    QApplication::processEvents();
-  }
-  void Type(const QString& text) {
-    ASSERT_NE(QApplication::focusWidget(), nullptr) << "no window has the keys";
-    TypeInto(QApplication::focusWidget(), text);
-    QApplication::processEvents();
-  }
 };
 
 

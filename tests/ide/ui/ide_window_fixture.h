@@ -255,6 +255,19 @@ class IdeWindowFixture {
     SendKey(target, key, modifiers, text);
     QApplication::processEvents();
   }
+  // KEY where the user's keys go: the focus widget of the active window (none: a failure).
+  void Keys(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no window has the keys";
+    KeyTo(focus, key, modifiers, text);
+    QApplication::processEvents();
+  }
+  // TEXT typed where the user's keys go.
+  void Type(const QString& text) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "no window has the keys";
+    TypeInto(QApplication::focusWidget(), text);
+    QApplication::processEvents();
+  }
   // KEY typed where the focus is (the window when nothing has it).
   void FocusKey(int key, Qt::KeyboardModifiers modifiers) {
     SendKey(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), key, modifiers);

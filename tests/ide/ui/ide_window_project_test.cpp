@@ -59,6 +59,17 @@ class IdeWindowProject : public ::testing::Test, public IdeWindowFixture {
     return std::filesystem::exists(path) ? ReadFile(path) : "(none)";
   }
   static std::string ReadFile(const std::string& path);
+  // Ctrl+F5 on the name after "my " of each of the first ROWS lines of EDITOR, the caret
+  // walked there by keys.
+  static void WatchTheFirstLines(QWidget* editor, int rows) {
+    for (int row = 0; row < rows; ++row) {
+      SendKey(editor, Qt::Key_Home);
+      for (int i = 0; i < 4; ++i) SendKey(editor, Qt::Key_Right);
+      SendKey(editor, Qt::Key_F5, Qt::ControlModifier);
+      SendKey(editor, Qt::Key_Down);
+    }
+    QApplication::processEvents();
+  }
 };
 
 std::string IdeWindowProject::ReadFile(const std::string& path) {
@@ -202,13 +213,7 @@ TEST_F(IdeWindowProject, WatchesTravelWithTheMainScriptsProject) {
   Pages()->setCurrentIndex(0);
   QWidget* editor = form->ScriptEditor(0);
   editor->setFocus();
-  for (int row = 0; row < 2; ++row) {
-    SendKey(editor, Qt::Key_Home);
-    for (int i = 0; i < 4; ++i) SendKey(editor, Qt::Key_Right);
-    SendKey(editor, Qt::Key_F5, Qt::ControlModifier);
-    SendKey(editor, Qt::Key_Down);
-  }
-  QApplication::processEvents();
+  WatchTheFirstLines(editor, 2);
   auto* watches = form->findChild<QListWidget*>("WatchList");
   ASSERT_NE(watches, nullptr);
   ASSERT_EQ(watches->count(), 2);
@@ -237,13 +242,7 @@ TEST_F(IdeWindowProject, WatchesStayThroughSaveAndExitAndShowAtTheNextStart) {
   Open(a);
   QWidget* editor = form->ScriptEditor(0);
   editor->setFocus();
-  for (int row = 0; row < 2; ++row) {
-    SendKey(editor, Qt::Key_Home);
-    for (int i = 0; i < 4; ++i) SendKey(editor, Qt::Key_Right);
-    SendKey(editor, Qt::Key_F5, Qt::ControlModifier);
-    SendKey(editor, Qt::Key_Down);
-  }
-  QApplication::processEvents();
+  WatchTheFirstLines(editor, 2);
   ASSERT_EQ(form->findChild<QListWidget*>("WatchList")->count(), 2);
   auto watchesIn = [&projectA] {
     TProfileFile file(projectA);

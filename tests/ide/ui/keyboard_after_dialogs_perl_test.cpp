@@ -33,18 +33,6 @@ class KeyboardAfterDialogs : public ::testing::Test, public IdeWindowFixture {
     QApplication::processEvents();
   }
   TVizodiViduWidget* Shown() { return form->ScriptEditor(0); }
-  // Keys where the user's keys go: the focus widget of the active window.
-  void Keys(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "no window has the keys";
-    KeyTo(focus, key, modifiers, text);
-    QApplication::processEvents();
-  }
-  void Type(const QString& text) {
-    ASSERT_NE(QApplication::focusWidget(), nullptr) << "no window has the keys";
-    TypeInto(QApplication::focusWidget(), text);
-    QApplication::processEvents();
-  }
   // Escape in the window of class CLASSNAME once it shows (a modal one inside OPEN).
   static void EscapeWhenShown(const char* className, const std::function<void()>& open) {
     bool pressed = false;
