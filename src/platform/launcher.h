@@ -25,6 +25,10 @@ class TLauncher {
   // the current folder) and does not wait for it. False when it could not be started.
   virtual bool StartDetached(const std::string& program, const std::vector<std::string>& args,
                              const std::string& workingDir = {}) = 0;
+  // Starts PROGRAM with ARGS as StartDetached does (it outlives this program), and calls ENDED
+  // from the event loop once it has ended, however. False when it could not be started.
+  virtual bool StartWatchingEnd(const std::string& program, const std::vector<std::string>& args,
+                                std::function<void()> ended) = 0;
   // Starts PROGRAM with ARGS in the current folder and does not wait for it, but watches it:
   // when it cannot be started, ends with a non-zero status or crashes, FAILED is called with
   // how (from the event loop; at once when the program could not be started).

@@ -1,6 +1,7 @@
 #pragma once
 // A launcher for tests: starts nothing, records every request and answers Succeed; a watched
-// start reports WatchedFailure when one is set.
+// start reports WatchedFailure when one is set, and a program whose end is watched ends when
+// the test says so (EndRunning).
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,19 @@ class TRecordingLauncher : public TLauncher {
     return Succeed;
   }
 
+  bool StartWatchingEnd(const std::string& program, const std::vector<std::string>& args,
+                        std::function<void()> ended) override {
+    Launches.push_back({program, args, {}});
+    if (Succeed) Running.push_back(std::move(ended));
+    return Succeed;
+  }
+  // The programs started by StartWatchingEnd end now, as they would on their own.
+  void EndRunning() {
+    std::vector<std::function<void()>> ending;
+    ending.swap(Running);
+    for (auto& ended : ending) ended();
+  }
+
   void StartWatched(const std::string& program, const std::vector<std::string>& args,
                     std::function<void(const TLaunchFailure&)> failed) override {
     Launches.push_back({program, args, {}});
@@ -29,6 +43,7 @@ class TRecordingLauncher : public TLauncher {
   }
 
   std::vector<TLaunch> Launches;
+  std::vector<std::function<void()>> Running;  // what each running StartWatchingEnd program calls at its end
   bool Succeed = true;  // what every start reports
   std::optional<TLaunchFailure> WatchedFailure;  // how every watched program fails; none: it works
 };

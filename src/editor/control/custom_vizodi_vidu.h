@@ -330,7 +330,11 @@ class TCustomVizodiVidu : public TObject,
   void DoUndo();
   void DoReDo();
   bool GetModified() const;
+  // False empties the undo log (a fresh start, as after a load); true does nothing.
   void SetModified(bool value);
+  // The text as it stands is the file's now: not modified, and the undo log is kept, so Undo
+  // goes back past the save and the text reads modified again until it is back here.
+  void MarkSaved();
   bool CanUndo() const;
   bool CanRedo() const;
 
@@ -423,7 +427,8 @@ class TCustomVizodiVidu : public TObject,
   void LoadText(std::string_view bytes);
   // The same with the bytes of a file; EFOpenError when it cannot be read.
   void LoadFromFile(const std::string& fileName);
-  // Writes the whole text in SaveFormat; the undo log is emptied once the write succeeded.
+  // Writes the whole text in SaveFormat; once the write succeeded the text counts as saved
+  // (MarkSaved).
   virtual void SaveToStream(TStream* stream);
   // Writes a temporary file beside FILENAME and renames it over it: a failed save raises,
   // leaves the file as it was and Modified as it was.

@@ -20,4 +20,9 @@ TUndoStack::TUndoStack() { FreeItem = &TUndoStack::ClearUpProc; }
 
 TUndoStack::~TUndoStack() { Clear(); }
 
+void TUndoStack::Push(void* item, int32_t size) {
+  if (SavedCount > Count()) SavedCount = kSavedLost;
+  TStack::Push(item, size);
+}
+
 void TUndoStack::ClearUpProc(void* item) { delete static_cast<TUndoItem*>(item); }

@@ -64,7 +64,18 @@ class TUndoStack : public TStack {
   const char* ClassName() const override { return "TUndoStack"; }
 
   static void ClearUpProc(void* item);
-  bool GetModified() const { return Count() > 0; }
+  // A new step discards the undone ones above the cursor; the saved state goes with them.
+  void Push(void* item, int32_t size = 0) override;
+  // The text differs from the one last loaded or saved: the cursor is not where it was then.
+  bool GetModified() const { return Count() != SavedCount; }
+  // The text as it stands is the saved one; the steps before and after it stay, so Undo goes
+  // back past a save.
+  void MarkSaved() { SavedCount = Count(); }
+
+  // The undo depth at which the text is the saved one; kSavedLost once no undo or redo can
+  // reach that text again.
+  static constexpr int32_t kSavedLost = -1;
+  int32_t SavedCount = 0;
 
   int32_t TransactionTag = 0;
   bool TransactionOpen = false;

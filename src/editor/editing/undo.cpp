@@ -28,6 +28,7 @@ void TCustomVizodiVidu::EmptyUndoLog() {
   TUndoStack* log = FStore->UndoStack;
   if (!log) return;
   log->Clear();
+  log->SavedCount = 0;
   // An emptied log has no open bracket: a later end marker would stand without its begin.
   log->TransactionOpen = false;
   log->TransactionTag = 0;
@@ -140,6 +141,10 @@ bool TCustomVizodiVidu::GetModified() const { return FStore->UndoStack && FStore
 
 void TCustomVizodiVidu::SetModified(bool value) {
   if (!value) EmptyUndoLog();
+}
+
+void TCustomVizodiVidu::MarkSaved() {
+  if (FStore->UndoStack) FStore->UndoStack->MarkSaved();
 }
 
 bool TCustomVizodiVidu::CanUndo() const { return FStore->UndoStack && FStore->UndoStack->Count() > 0; }

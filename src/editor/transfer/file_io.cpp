@@ -24,9 +24,10 @@ namespace {
 // Character indexes are 32-bit: a longer text cannot be held.
 constexpr int64_t kMaxText = INT32_MAX - 1;
 
-// Runs SAVE with everything selected under an update lock, then empties the undo log when
-// it succeeded, and puts the selection back: the owner hears of a save once, as a change of
-// selection and update, with the log already emptied. A lock the caller holds stays.
+// Runs SAVE with everything selected under an update lock, then marks the text saved when it
+// succeeded, and puts the selection back: the owner hears of a save once, as a change of
+// selection and update, with the text already unmodified. The undo log stays, so a slip seen
+// only after the save can still be undone. A lock the caller holds stays.
 template <class Save>
 void SaveSelectingAll(TCustomVizodiVidu& c, Save save) {
   const TChRange kept = TControlParts::Selection(c);
@@ -45,7 +46,7 @@ void SaveSelectingAll(TCustomVizodiVidu& c, Save save) {
     restore();
     throw;
   }
-  c.DoUndoNotify(uoEmpty);
+  c.MarkSaved();
   restore();
 }
 }  // namespace

@@ -31,6 +31,7 @@
 #include "platform/stream.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/keyboard_handback.h"
+#include "platform/ui/menu_bar_keys.h"
 #include "platform/ui/qt_prompter.h"
 
 namespace {
@@ -131,6 +132,7 @@ TEditWindow::TEditWindow(TEditWindowServices services, QWidget* parent)
   TextEditor->installEventFilter(this);
   HandKeyboardBackOnClose(*this);
   BuildMenus();
+  GiveKeysBackFromMenus(*menuBar());
   BuildToolBar();
   BuildPopupMenu();
   BuildStatusBar();
@@ -416,12 +418,13 @@ void TEditWindow::FocusEditor() {
 
 void TEditWindow::TextEditorChange() {
   TVizodiVidu& c = TextEditor->Control();
+  // An undo back to an empty saved file is no change any more.
+  ShowModified();
   if (c.GetTextLen() == 0) return;
   const bool selected = c.GetSelLength() != 0;
   CutButton_->setEnabled(selected);
   CopyButton_->setEnabled(selected);
   SetStatusPanel(0, QString("Line: %1; Col: %2").arg(CaretScriptLine(c)).arg(c.Caret().GetCharacterColumn()));
-  ShowModified();
 }
 
 void TEditWindow::EditMenuClick() {

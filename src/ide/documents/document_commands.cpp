@@ -83,8 +83,11 @@ void TDocumentCommands::ShowError(const std::string& text) { ShowMessage(text, m
 
 void TDocumentCommands::TenFilesOpen() { ShowMessage(STenFilesOpen, mtWarning); }
 
-void TDocumentCommands::Settled(IScriptEditor* editor) {
-  editor->SetModified(false);
+void TDocumentCommands::Settled(IScriptEditor* editor, bool saved) {
+  if (saved)
+    editor->MarkSaved();
+  else
+    editor->SetModified(false);
   hooks_.ClearStatusPanel1();
   st_.modifiedShown = false;
 }

@@ -117,8 +117,9 @@ class TDocumentCommands {
   void ShowMessage(const std::string& text, TMsgDlgType type = mtInformation);
   void ShowError(const std::string& text);
   void TenFilesOpen();
-  // Marks EDITOR not modified and empties status panel 1, as after every load or save.
-  void Settled(IScriptEditor* editor);
+  // Marks EDITOR not modified and empties status panel 1, as after every load or save. A
+  // load starts a fresh undo log; a save (SAVED) keeps it.
+  void Settled(IScriptEditor* editor, bool saved = false);
   // Reads PATH into EDITOR (errors shown); READ, when given, gets the file's stamp as it was
   // read.
   bool Load(IScriptEditor* editor, const std::string& path, TFileStamp* read = nullptr);

@@ -22,7 +22,7 @@ bool TDocumentCommands::WriteTabTo(int index, const std::string& path) {
     ShowError(e.Message());
     return false;
   }
-  Settled(rec->editor);
+  Settled(rec->editor, true);
   Stamped(rec, path, FileStampOf(path));
   return true;
 }

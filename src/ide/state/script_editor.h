@@ -38,7 +38,11 @@ class IScriptEditor {
   // editor, so that a tab that takes this editor over starts clean.
   virtual void ClearAll() = 0;
   virtual bool Modified() const = 0;
+  // False: not modified, with a fresh undo log (a load, a new text).
   virtual void SetModified(bool modified) = 0;
+  // The text was just written to its file: not modified, but the undo log stays, so Undo goes
+  // back past the save (and the text reads modified again).
+  virtual void MarkSaved() { SetModified(false); }
   // Takes the keyboard focus when it can.
   virtual void Focus() = 0;
 };

@@ -8,6 +8,11 @@
 
 #include "platform/ui/first_control.h"
 
+#ifdef QM_HAVE_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
+
 namespace {
 // Dialogs and tool windows; not pop-up menus, lists and tips, nor the splash window.
 bool HandsBack(const QWidget& w) {
@@ -109,3 +114,40 @@ class TKeyboardHandback : public QObject {
 }  // namespace
 
 void HandKeyboardBackOnClose(QWidget& mainWindow) { new TKeyboardHandback(mainWindow); }
+
+namespace {
+#ifdef QM_HAVE_XCB
+// On X11: whether no window has the keys (they follow the pointer, or go nowhere).
+bool NoWindowHasTheKeys(xcb_connection_t* connection) {
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+  if (!reply) return false;
+  const xcb_window_t focus = reply->focus;
+  free(reply);
+  if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) return true;
+  for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem; xcb_screen_next(&it))
+    if (it.data->root == focus) return true;
+  return false;
+}
+#endif
+
+// Gives W the keys. On X11 the server's current time is used: the window that had the keys
+// took them later than anything this program saw, and an older time would be ignored.
+void GiveKeys(QWidget& w) {
+#ifdef QM_HAVE_XCB
+  if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    xcb_connection_t* connection = x11->connection();
+    if (!NoWindowHasTheKeys(connection)) return;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(w.winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection);
+    return;
+  }
+#endif
+  w.activateWindow();
+}
+}  // namespace
+
+void TakeKeyboardBack(QWidget& mainWindow) {
+  if (QApplication::activeWindow() || !mainWindow.isVisible() || mainWindow.isMinimized()) return;
+  QWidget* modal = QApplication::activeModalWidget();
+  GiveKeys(modal && modal->isVisible() ? *modal : mainWindow);
+}

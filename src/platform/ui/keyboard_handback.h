@@ -12,3 +12,9 @@ class QWidget;
 
 // Watches every window of the application on behalf of MAINWINDOW, for as long as it lives.
 void HandKeyboardBackOnClose(QWidget& mainWindow);
+
+// A program this one started has ended (the edit window, the browser). Without a window
+// manager its window took the keys with it and none of ours has them: the main window (or the
+// modal dialog open over it) takes them back, wherever the pointer is. A window of ours that
+// has the keys, or another program's that a window manager gave them to, keeps them.
+void TakeKeyboardBack(QWidget& mainWindow);

@@ -3,9 +3,16 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
+#include <QSocketNotifier>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <memory>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <utility>
 
 #include "platform/ui/text_codec.h"
 
@@ -18,6 +25,46 @@ bool TQtLauncher::StartDetached(const std::string& program, const std::vector<st
 }
 
 namespace {
+// Calls ENDED once process PID has ended; lives until then (or until the application ends).
+class TEndWatch : public QObject {
+ public:
+  TEndWatch(qint64 pid, std::function<void()> ended)
+      : QObject(QCoreApplication::instance()), pid_(pid), ended_(std::move(ended)) {
+#ifdef SYS_pidfd_open
+    fd_ = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+#endif
+    if (fd_ >= 0) {
+      auto* notifier = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+      connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
+        notifier->setEnabled(false);
+        End();
+      });
+      return;
+    }
+    // No process descriptor (an old kernel, or the program has gone already).
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+      if (::kill(static_cast<pid_t>(pid_), 0) == 0 || errno == EPERM) return;
+      poll->stop();
+      End();
+    });
+    poll->start(500);
+  }
+  ~TEndWatch() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+ private:
+  void End() {
+    deleteLater();
+    if (ended_) std::exchange(ended_, nullptr)();
+  }
+
+  qint64 pid_;
+  int fd_ = -1;
+  std::function<void()> ended_;
+};
+
 // The end of what a failed program wrote, enough to say why.
 constexpr qint64 kDetailBytes = 600;
 
@@ -55,6 +102,17 @@ void TQtLauncher::StartWatched(const std::string& program, const std::vector<std
   QStringList arguments;
   for (const auto& a : args) arguments << DecodePath(a);
   process->start(DecodePath(program), arguments);
+}
+
+bool TQtLauncher::StartWatchingEnd(const std::string& program, const std::vector<std::string>& args,
+                                   std::function<void()> ended) {
+  if (program.empty()) return false;
+  QStringList arguments;
+  for (const auto& a : args) arguments << DecodePath(a);
+  qint64 pid = 0;
+  if (!QProcess::startDetached(DecodePath(program), arguments, {}, &pid)) return false;
+  new TEndWatch(pid, std::move(ended));
+  return true;
 }
 
 std::vector<std::string> SplitCommand(std::string_view commandLine) {

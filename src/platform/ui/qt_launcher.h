@@ -10,6 +10,9 @@ class TQtLauncher : public TLauncher {
  public:
   bool StartDetached(const std::string& program, const std::vector<std::string>& args,
                      const std::string& workingDir = {}) override;
+  // The end is seen through a descriptor of the process (pidfd), else by asking twice a second.
+  bool StartWatchingEnd(const std::string& program, const std::vector<std::string>& args,
+                        std::function<void()> ended) override;
   // The program's error output goes to a temporary file, not a pipe: programs it starts in
   // turn may inherit it and outlive the watch.
   void StartWatched(const std::string& program, const std::vector<std::string>& args,

@@ -1,6 +1,10 @@
 // Undo and redo: steps as the user sees them, the Modified flag, and a damaged log.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/stream.h"
+
 #include "base/stack.h"
 #include "editor/control/control_parts.h"
 #include "editor/editor_fixture.h"
@@ -74,6 +78,59 @@ TEST_F(UndoTest, ModifiedFollowsTheLog) {
   EXPECT_TRUE(c.GetModified());
   EXPECT_EQ(c.Perform(EM_GETMODIFY, 0, 0), 1);
   c.Perform(SM_MODIFIED, smSet, 0);
+  EXPECT_FALSE(c.GetModified());
+  EXPECT_EQ(c.Perform(EM_CANUNDO, 0, 0), 0);
+}
+
+// A save keeps the log: Undo goes back past it, and Modified says whether the text differs
+// from the saved one, both ways. A load starts a fresh log.
+TEST_F(UndoTest, ASaveKeepsTheWayBackAndModifiedFollowsTheSavedText) {
+  auto save = [&] {
+    TMemoryStream stream;
+    c.SaveToStream(&stream);
+  };
+  auto undo = [&] { c.Perform(EM_UNDO, 0, 0); };
+  auto redo = [&] { c.DoReDo(); };
+  SetText("abc");
+  Type('x');
+  Type('y');
+  save();
+  EXPECT_FALSE(c.GetModified());
+  EXPECT_EQ(c.Perform(EM_CANUNDO, 0, 0), 1);
+  struct TStep {
+    const char* what;
+    std::function<void()> act;
+    std::string text;
+    bool modified;
+  } steps[] = {
+      {"undo past the save", undo, "xabc", true},
+      {"undo to the loaded text", undo, "abc", true},
+      {"redo", redo, "xabc", true},
+      {"redo to the save", redo, "xyabc", false},
+      {"an edit after the save", [&] { Type('z'); }, "xyzabc", true},
+      {"its undo, back at the save", undo, "xyabc", false},
+      {"undo once more", undo, "xabc", true},
+      // A new step discards the saved text with the undone ones: no undo or redo reaches it.
+      {"a new edit where the saved text was undone", [&] { Type('q'); }, "xqabc", true},
+      {"undo of it", undo, "xabc", true},
+      {"undo to the loaded text again", undo, "abc", true},
+      {"redo", redo, "xabc", true},
+      {"redo brings the new edit back, not the saved text", redo, "xqabc", true},
+      {"a second save", save, "xqabc", false},
+      {"undo past the second save", undo, "xabc", true},
+  };
+  for (const TStep& step : steps) {
+    step.act();
+    EXPECT_EQ(c.Text(), step.text) << step.what;
+    EXPECT_EQ(c.GetModified(), step.modified) << step.what;
+  }
+  // A load starts afresh: not modified, nothing to undo.
+  SetText("new");
+  EXPECT_FALSE(c.GetModified());
+  EXPECT_EQ(c.Perform(EM_CANUNDO, 0, 0), 0);
+  TMemoryStream file(std::string("loaded"));
+  Type('w');
+  c.LoadFromStream(file);
   EXPECT_FALSE(c.GetModified());
   EXPECT_EQ(c.Perform(EM_CANUNDO, 0, 0), 0);
 }

@@ -1,6 +1,8 @@
 // Starting the edit window and the external editor, and the perl-not-found window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
@@ -34,6 +36,40 @@ TEST_F(Launching, TheEditWindowGetsThePathAsOneArgument) {
   prompter.AnswerOpen(std::nullopt);
   form.MenuItem("FileOpenInEditWindow")->trigger();
   EXPECT_EQ(launcher.Launches.size(), 1u);
+}
+
+// Without a window manager (the offscreen platform here) the edit window's end leaves no
+// window with the keys: the main window takes them back itself, wherever the pointer is, and
+// the next keys reach its editor.
+TEST_F(Launching, TheMainWindowTakesTheKeysBackWhenTheEditWindowEnds) {
+  WriteIni();
+  const std::string quilledit = dir.write("inst/quilledit", "#!/bin/sh\n");
+  std::filesystem::permissions(quilledit, std::filesystem::perms::owner_all);
+  TIdeWindow& form = Start();
+  TVizodiViduWidget* editor = form.ScriptEditor(0);
+  editor->setFocus();
+  ASSERT_TRUE(RunUntil([&] { return editor->hasFocus(); }));
+  prompter.AnswerOpen(dir.file("other.pl"));
+  form.MenuItem("FileOpenInEditWindow")->trigger();
+  ASSERT_EQ(launcher.Running.size(), 1u);
+  // The edit window has the keys: none of this program's windows has them.
+  QApplication::setActiveWindow(nullptr);
+  QCursor::setPos(form.geometry().bottomRight() + QPoint(200, 200));
+  ASSERT_EQ(QApplication::focusWidget(), nullptr);
+  launcher.EndRunning();
+  ASSERT_TRUE(RunUntil([&] { return form.isActiveWindow() && editor->hasFocus(); }));
+  Keys(Qt::Key_X, {}, "x");
+  EXPECT_EQ(Editor().Text(), "x");
+  // A window of this program that has the keys keeps them when another edit window ends.
+  prompter.AnswerOpen(dir.file("third.pl"));
+  form.MenuItem("FileOpenInEditWindow")->trigger();
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_TRUE(RunUntil([&] { return other.isActiveWindow(); }));
+  launcher.EndRunning();
+  QApplication::processEvents();
+  EXPECT_TRUE(other.isActiveWindow());
 }
 
 TEST_F(Launching, TheExternalEditorGetsItsOwnArgumentsThenTheFile) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/recording_launcher.h"
+#include "support/run_until.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -41,6 +42,26 @@ TEST(QtLauncher, AMissingProgramIsReported) {
   TQtLauncher launcher;
   EXPECT_FALSE(launcher.StartDetached(dir.file("no such program"), {}));
   EXPECT_FALSE(launcher.StartDetached("", {}));
+}
+
+// A program started with its end watched runs on its own; its end is told once, from the event
+// loop, whenever it comes.
+TEST(QtLauncher, TellsWhenAWatchedProgramHasEnded) {
+  TempDir dir;
+  const std::string stop = dir.file("stop");
+  TQtLauncher launcher;
+  int ended = 0;
+  ASSERT_TRUE(launcher.StartWatchingEnd("/bin/sh", {"-c", "while [ ! -e \"$0\" ]; do sleep 0.05; done", stop},
+                                        [&] { ++ended; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ended, 0);  // it waits for the stop file
+  dir.write("stop", "");
+  ASSERT_TRUE(RunUntil([&] { return ended > 0; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(launcher.StartWatchingEnd(dir.file("no such program"), {}, [&] { ++ended; }));
+  EXPECT_FALSE(launcher.StartWatchingEnd("", {}, [&] { ++ended; }));
+  EXPECT_EQ(ended, 1);
 }
 
 TEST(RecordingLauncher, RecordsAndStartsNothing) {

@@ -35,6 +35,8 @@ bool TVizodiScriptEditor::Modified() const { return widget_->Control().GetModifi
 
 void TVizodiScriptEditor::SetModified(bool modified) { widget_->Control().SetModified(modified); }
 
+void TVizodiScriptEditor::MarkSaved() { widget_->Control().MarkSaved(); }
+
 void TVizodiScriptEditor::Focus() {
   if (widget_->isVisible() && widget_->isEnabled()) widget_->setFocus();
 }

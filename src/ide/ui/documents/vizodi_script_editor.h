@@ -24,6 +24,7 @@ class TVizodiScriptEditor : public IScriptEditor {
   void ClearAll() override;
   bool Modified() const override;
   void SetModified(bool modified) override;
+  void MarkSaved() override;
   void Focus() override;
 
  private:

@@ -38,6 +38,7 @@
 #include "ide/ui/options/form_options.h"
 #include "platform/registry_store.h"
 #include "platform/ui/keyboard_handback.h"
+#include "platform/ui/menu_bar_keys.h"
 #include "platform/ui/text_codec.h"
 #include "platform/ui/qt_keys.h"
 
@@ -92,6 +93,7 @@ TIdeWindow::TIdeWindow(TIdeWindowServices services, TSplashForm* splash, QWidget
   BuildCommands();
   qApp->installEventFilter(this);
   HandKeyboardBackOnClose(*this);
+  GiveKeysBackFromMenus(*menuBar());
   // The settings and the install folder first: every part may read them as it is made.
   FormCreate();
   BuildParts();

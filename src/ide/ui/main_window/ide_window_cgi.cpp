@@ -34,6 +34,7 @@
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/stream.h"
+#include "platform/ui/keyboard_handback.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -332,9 +333,7 @@ TBrowserSession& TIdeWindowCgi::Session() {
     connect(browser_.get(), &TBrowserSession::failed, this, [this](const QString& m) { ShowMessage(EncodeText(m)); });
     // Without a window manager no window has the keys once the browser's window is gone: the
     // IDE's takes them back, unless one of its windows has them already.
-    connect(browser_.get(), &TBrowserSession::browserClosed, this, [this] {
-      if (!QApplication::activeWindow() && LabelConnect->window()->isVisible()) LabelConnect->window()->activateWindow();
-    });
+    connect(browser_.get(), &TBrowserSession::browserClosed, this, [this] { TakeKeyboardBack(*LabelConnect->window()); });
   }
   return *browser_;
 }

@@ -1,8 +1,11 @@
 // Starting other programs from the main window: the edit window and the external editor.
+#include <QPointer>
+
 #include "ide/ui/main_window/ide_window.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "platform/ui/keyboard_handback.h"
 #include "platform/ui/qt_launcher.h"
 
 void TIdeWindow::OpenInEditWindowClick() {
@@ -19,7 +22,11 @@ void TIdeWindow::OpenInEditWindowClick() {
   if (!path) return;
   const std::string program = FindHelperProgram("quilledit", s.installFolder);
   if (program.empty()) return;  // as a failed start: no message
-  services_.launcher->StartDetached(program, {*path});
+  // The edit window takes the keys; when it closes the main window takes them back, even
+  // where no window manager would.
+  services_.launcher->StartWatchingEnd(program, {*path}, [window = QPointer<TIdeWindow>(this)] {
+    if (window) TakeKeyboardBack(*window);
+  });
 }
 
 void TIdeWindow::SpeedButtonExtEditClick() {

@@ -282,7 +282,9 @@ void TIdeWindow::ScriptEditorSelectionChange() {
   doubleClicked = false;
   SetStatusPanel(0, "Line: " + std::to_string(CaretScriptLine(c)) + "; Col: " +
                         std::to_string(c.Caret().GetCharacterColumn()));
+  // Undo and redo can bring the saved text back: the mark follows the text both ways.
   SetStatusPanel(1, c.GetModified() ? "MODIFIED" : "");
+  s.modifiedShown = c.GetModified();
 }
 
 // The find commands keep no copy of the text (they search the editor itself), so a change

@@ -25,6 +25,7 @@ class TScriptEditorWidget : public TVizodiViduWidget, public IScriptEditor {
   void ClearAll() override { Commands().ClearAll(); }
   bool Modified() const override { return Commands().Modified(); }
   void SetModified(bool modified) override { Commands().SetModified(modified); }
+  void MarkSaved() override { Commands().MarkSaved(); }
   void Focus() override { Commands().Focus(); }
 
  private:

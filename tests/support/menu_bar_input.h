@@ -1,0 +1,74 @@
+#pragma once
+// A user at a window's menu bar: clicks on menu titles and keys sent where the user's keys go
+// (an open menu, else the focus widget of the active window), through Qt's shortcut map.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "support/run_until.h"
+
+namespace menu_bar_input {
+
+// Where the user's keys go now; null when no window has them.
+inline QWidget* KeysGoTo() {
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+  return QApplication::focusWidget();
+}
+
+// KEY pressed and released where the user's keys go.
+inline void Press(int key, Qt::KeyboardModifiers modifiers = {}) {
+  QWidget* target = KeysGoTo();
+  ASSERT_NE(target, nullptr) << "no window has the keys";
+  QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+  QApplication::processEvents();
+}
+
+// TEXT typed key by key where the user's keys go (each key may move them).
+inline void Type(const QString& text) {
+  for (QChar ch : text) {
+    QWidget* target = KeysGoTo();
+    ASSERT_NE(target, nullptr) << "no window has the keys";
+    QTest::keyClicks(target, QString(ch));
+    QApplication::processEvents();
+  }
+}
+
+// The title TEXT ("&Edit") of BAR.
+inline QAction* Title(QMenuBar& bar, const char* text) {
+  for (QAction* a : bar.actions())
+    if (a->text() == text) return a;
+  ADD_FAILURE() << "no menu " << text;
+  return nullptr;
+}
+
+// Waits until the menu under title TEXT is the open one (none: no menu is open).
+inline bool MenuOpen(QMenuBar& bar, const char* text) {
+  QMenu* menu = text ? Title(bar, text)->menu() : nullptr;
+  return RunUntil([&] { return QApplication::activePopupWidget() == menu; });
+}
+
+// The user's click on the title TEXT; its menu opens.
+inline void ClickTitle(QMenuBar& bar, const char* text) {
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(Title(bar, text)).center());
+  ASSERT_TRUE(MenuOpen(bar, text)) << text;
+}
+
+// Whether the title TEXT is drawn filled with the highlight colour, as under its open menu.
+inline bool DrawnHighlighted(QMenuBar& bar, const char* text) {
+  const QImage image = bar.grab().toImage();
+  const QRect r = bar.actionGeometry(Title(bar, text));
+  const QRgb highlight = bar.palette().color(QPalette::Highlight).rgb();
+  const qreal scale = image.devicePixelRatio();
+  int found = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (image.pixel(QPoint(int(x * scale), int(y * scale))) == highlight) ++found;
+  return found > r.width() * r.height() / 3;
+}
+
+}  // namespace menu_bar_input
