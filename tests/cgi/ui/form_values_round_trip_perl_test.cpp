@@ -88,6 +88,13 @@ class FormValuesRoundTrip : public ::testing::Test, public IdeWindowFixture {
     TProfileFile f(project);
     return f.ReadString(section, key, "<none>", 100000);
   }
+  // The line of the file at PATH that starts with START, as its bytes stand.
+  std::string RawLine(const std::string& path, const std::string& start) {
+    const std::string bytes = ReadFileBytes(path);
+    const size_t at = bytes.find("\n" + start);
+    if (at == std::string::npos) return "<none>";
+    return bytes.substr(at + 1, bytes.find('\n', at + 1) - at - 1);
+  }
   // The user replaces the text of EDIT with TEXT: Ctrl+A, then the keys.
   static void Retype(QWidget* edit, const QString& text) {
     KeyTo(edit, Qt::Key_A, Qt::ControlModifier);
@@ -100,9 +107,9 @@ TEST_F(FormValuesRoundTrip, ATextAreasContentGoesToThePanelTheRunTheChainAndTheP
   const std::string script = dir.write("work/t.cgi", kCommentScript);
   const std::string project = dir.file("work/t.qmp");
   Open(script);
+  Pages()->setCurrentWidget(Page("InputValuesPage"));
   prompter.AnswerOpen(dir.write("work/form.htm", kCommentForm));
   ClickOn(Cgi().ButtonReadForm);
-  Pages()->setCurrentWidget(Page("InputValuesPage"));
   ASSERT_EQ(Panel().Count(), 2);
   ASSERT_NE(Memo(0), nullptr);
   // The content as a browser shows it: the line break after the tag dropped, "&amp;" read.
@@ -182,7 +189,8 @@ TEST_F(FormValuesRoundTrip, StoredValuesStayAsTheUserLeftThemRoundAfterRound) {
   const std::string nlchar = " <NL>";
   ASSERT_TRUE(Contains(form->ScriptEditor(0)->Text(), "$nl_sub = '" + nlchar + "' ;")) << form->ScriptEditor(0)->Text();
   form->Button("SaveButton")->trigger();
-  const std::string storedNl = Stored(project, "Wizard", "nlchar");
+  const std::string storedNl = RawLine(project, "nlchar=");
+  EXPECT_EQ(DecodeProjectValue(storedNl.substr(7)), nlchar);
   const std::string nameKey = EncodeProjectKey("a\r\nb");
   std::string lastScript;
   for (int round = 0; round < 5; ++round) {
@@ -206,9 +214,9 @@ TEST_F(FormValuesRoundTrip, StoredValuesStayAsTheUserLeftThemRoundAfterRound) {
       ClickOn(w.ButtonFinish);
     });
     form->Button("SaveButton")->trigger();
-    EXPECT_EQ(Stored(project, "Wizard", "nlchar"), storedNl);
+    EXPECT_EQ(RawLine(project, "nlchar="), storedNl);
     EXPECT_EQ(form->Project().wizard.nlchar, nlchar);
-    EXPECT_EQ(Stored(project, "INPUTS", nameKey), (typed + "c").toStdString());
+    EXPECT_EQ(RawLine(project, nameKey + "="), nameKey + "=" + (typed + "c").toStdString());
     EXPECT_EQ(Stored(project, "INPUTS", "comments"), "chained text");
     lastScript = form->ScriptEditor(0)->Text();
     EXPECT_TRUE(Contains(lastScript, "$nl_sub = '" + nlchar + "' ;"));
