@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 
+#include "cgi/browser/cgi_output.h"
 #include "cgi/browser/form_copy_policy.h"
 #include "cgi/browser/form_rewrite.h"
 #include "platform/atomic_file.h"
@@ -57,9 +58,10 @@ TBrowserFormResult PrepareBrowserForm(const TBrowserFormRequest& request) {
   } else {
     source = request.outputText;
   }
+  // The browser shows the body a web server would send, never the header lines.
   TFormRewrite rewrite = RewriteFormsForBrowser(
-      source, request.mode, request.useRemoteUrl ? request.remoteUrl : std::string("res.htm"), NewFormToken);
-  std::string text = RemoveContentTypeHeader(rewrite.text);
+      ReadCgiOutput(source).body, request.mode, request.useRemoteUrl ? request.remoteUrl : std::string("res.htm"), NewFormToken);
+  std::string text = std::move(rewrite.text);
   r.submitTo = SubmitAddress(request);
   if (rewrite.formsRewritten > 0) text = WithFormCopyPolicy(text, FormActionSource(r.submitTo));
   ForceDirectories(request.debug2Folder);

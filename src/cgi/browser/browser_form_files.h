@@ -30,7 +30,7 @@ struct TBrowserFormResult {
 std::string SubmitAddress(const TBrowserFormRequest& request);
 
 // Rewrites the source's form tags (RewriteFormsForBrowser, each form with a new random token),
-// drops its content-type header, puts the form copy's policy on a page with a form (nothing of
+// keeps only the body after the source's CGI header block (ReadCgiOutput), puts the form copy's policy on a page with a form (nothing of
 // it runs or loads from the network, no refresh; see form_copy_policy.h), and writes
 // the page into DEBUG2 (made again when it went missing). Nothing is written when the form
 // file cannot be read; every failure is a message naming the file.

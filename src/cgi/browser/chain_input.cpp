@@ -1,6 +1,6 @@
 #include "cgi/browser/chain_input.h"
 
-#include "cgi/browser/form_rewrite.h"
+#include "cgi/browser/cgi_output.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/stream.h"
@@ -9,7 +9,7 @@ TChainResult WriteChainInput(const std::string& target, std::string_view outputT
   TChainResult r;
   r.chainInputPath = ExtractFilePath(target) + "chaininput.htm";
   try {
-    const std::string text = TextAfterContentType(outputText);
+    const std::string_view text = ReadCgiOutput(outputText).body;
     // What is written for the script has no more access than the script.
     ReplaceFileFrom(r.chainInputPath, [&](TStream& s) { s.WriteBuffer(text); }, AccessOf(target));
   } catch (const std::exception&) {

@@ -16,7 +16,8 @@ struct TChainResult {
   std::string error;           // empty, or the message to show (nothing was written)
 };
 
-// Writes the output text after its content-type header to TARGET's "chaininput.htm" (the
+// Writes the output's body (after its CGI header block, ReadCgiOutput) to TARGET's
+// "chaininput.htm" (the
 // target's project leaving its browser test is the project record's own write).
 TChainResult WriteChainInput(const std::string& target, std::string_view outputText);
 

@@ -252,29 +252,6 @@ TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::stri
   return r;
 }
 
-namespace {
-size_t FindContentType(std::string_view text) {
-  size_t p = text.find("Content-type: text/html");
-  if (p == std::string_view::npos) p = text.find("Content-Type: text/html");
-  return p;
-}
-constexpr size_t kContentTypeLength = 23;
-}  // namespace
-
-std::string RemoveContentTypeHeader(std::string_view text) {
-  size_t p = FindContentType(text);
-  if (p == std::string_view::npos) return std::string(text);
-  std::string out(text.substr(0, p));
-  out.append(text.substr(p + kContentTypeLength));
-  return out;
-}
-
-std::string TextAfterContentType(std::string_view text) {
-  size_t p = FindContentType(text);
-  if (p == std::string_view::npos) return std::string(text);
-  return std::string(text.substr(p + kContentTypeLength));
-}
-
 std::string BrowserFormFileName(int mode, int formsRewritten) {
   if (mode == 0) return "qmform.htm";
   return formsRewritten > 0 ? "qmform2.htm" : "qmout.htm";

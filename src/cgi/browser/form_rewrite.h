@@ -26,13 +26,6 @@ struct TFormRewrite {
 TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::string_view submitTo,
                                     const std::function<std::string()>& newToken);
 
-// TEXT without the first "Content-type: text/html" (else "Content-Type: text/html"): those
-// 23 characters only, so text before the header stays.
-std::string RemoveContentTypeHeader(std::string_view text);
-// The text after the first content-type header (TEXT itself when it has none): what "View in
-// Browser" and chaining show.
-std::string TextAfterContentType(std::string_view text);
-
 // The file of DEBUG2 a prepared page goes to: "qmform.htm" (mode 0), "qmform2.htm" (mode 1 with
 // a form), "qmout.htm" (mode 1 without).
 std::string BrowserFormFileName(int mode, int formsRewritten);

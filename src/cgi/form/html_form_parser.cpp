@@ -1,5 +1,6 @@
 #include "cgi/form/html_form_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <unordered_set>
@@ -112,6 +113,12 @@ class TFormScanner {
       if (direct_) directEnd_ = end;
       (this->*handler)(p, end);
       if (quotedEnd != npos) p = quotedEnd;
+      if (resumeAt_ != npos) {
+        // A text area's content is text: no tag inside it is read.
+        if (resumeAt_ >= html_.size()) break;
+        p = std::max(p, resumeAt_ - 1);
+        resumeAt_ = npos;
+      }
     }
     result_.tableFull = table_.tableFull;
     return std::move(result_);
@@ -212,10 +219,30 @@ class TFormScanner {
     Add(currentType_, currentValue_, selected_, bkNone);
   }
 
+  // The first "</textarea" (any case) at or after FROM; npos when there is none. Remembered,
+  // so that many text areas without an end tag still make one pass.
+  size_t TextAreaEnd(size_t from) {
+    if (endTagSearched_ && (endTag_ == npos || endTag_ >= from)) return endTag_;
+    endTagSearched_ = true;
+    static constexpr std::string_view kEnd = "</textarea";
+    for (endTag_ = html_.find("</", from); endTag_ != npos; endTag_ = html_.find("</", endTag_ + 1))
+      if (StartsText(kEnd, html_.substr(endTag_, kEnd.size()))) break;
+    return endTag_;
+  }
+
+  // A text area's value is its content as a browser submits it: up to its end tag (or the
+  // end of the text), one line break right after the start tag dropped, character references
+  // resolved, line breaks as CR LF.
   void TextArea(size_t from, size_t to) {
     currentType_ = ftTextArea;
-    currentValue_.clear();
-    if (auto name = Attribute(kName, from, to)) AddNamed(*name, ftTextArea, "", 0, bkNone);
+    const size_t start = std::min(to + 1, html_.size());
+    const size_t stop = std::min(TextAreaEnd(start), html_.size());
+    std::string_view content = html_.substr(start, stop - start);
+    if (content.starts_with("\r\n")) content.remove_prefix(2);
+    else if (content.starts_with('\n') || content.starts_with('\r')) content.remove_prefix(1);
+    currentValue_ = Cut(WithCrLfLineBreaks(ResolveCharacterReferences(content)));
+    resumeAt_ = stop;
+    if (auto name = Attribute(kName, from, to)) AddNamed(*name, ftTextArea, currentValue_, 1, bkNone);
   }
 
   void Input(size_t from, size_t to) {
@@ -253,6 +280,9 @@ class TFormScanner {
   TTextIndex index_;
   size_t gt_ = npos;  // the first ">" at or after the current "<"
   bool gtSearched_ = false;
+  size_t endTag_ = npos;  // the first "</textarea" at or after the last text area
+  bool endTagSearched_ = false;
+  size_t resumeAt_ = npos;  // where the scan goes on after a text area's content
   bool direct_ = true;    // the current field tag is searched directly
   size_t directEnd_ = 0;  // end of the last field tag searched directly
   TFormFieldTable& table_;

@@ -40,7 +40,8 @@ inline constexpr size_t kMaxAttributeText = 4999;
 // Parses HTML into TABLE: every record first counts as gone, then the fields met are added
 // or merged. Names and values are read as a browser reads them: character references
 // resolved, and a ">" inside a quoted value is part of the value; a name's line breaks are
-// CR LF, as a browser submits them.
+// CR LF, as a browser submits them. A text area's value (and default) is its content, sent as
+// a browser sends it; no tag inside that content is read.
 TFormParseResult ParseHtmlFormText(std::string_view html, TFormFieldTable& table);
 
 // Reads the file at PATH and parses it. A file that cannot be read raises EFOpenError

@@ -37,15 +37,17 @@ std::string validate_rec::FirstOption() const {
 }
 
 namespace {
+// Read buffers hold one more byte than the longest text: a bound of 19 characters and a
+// message or default of 299 come back whole.
 const TProfileKey<validate_rec> kKeys[] = {
     IntKey("c", &validate_rec::kind),
     IntKey("l", &validate_rec::minLength),
     IntKey("mxl", &validate_rec::maxLength, -1),
     TextKeepKey("fname", &validate_rec::fieldName, 256),
-    TextKey("b1", &validate_rec::bound1, 19),
-    TextKey("b2", &validate_rec::bound2, 19),
-    TextKey("e", &validate_rec::errorMessage, 299),
-    TextKey("def", &validate_rec::defaultValue, 299),
+    TextKey("b1", &validate_rec::bound1, 20),
+    TextKey("b2", &validate_rec::bound2, 20),
+    TextKey("e", &validate_rec::errorMessage, 300),
+    TextKey("def", &validate_rec::defaultValue, 300),
     TextKey("com", &validate_rec::comment, 255),
     TextKey("opts", &validate_rec::options, 10000),
     IntKey("type", &validate_rec::type),

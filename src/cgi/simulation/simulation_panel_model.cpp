@@ -15,15 +15,16 @@ std::vector<std::string> OptionValues(const validate_rec& rec) {
   return out;
 }
 
-// The memo's saved text has its line breaks as "%0D%0A".
-std::string MemoText(const std::string& saved) {
+// A memo's text with LF line breaks from TEXT whose line breaks are LINEBREAK: "%0D%0A" in its
+// saved text, CR LF in a text area's default (its content).
+std::string MemoText(const std::string& text, std::string_view lineBreak) {
   std::string out;
-  for (size_t i = 0; i < saved.size(); ++i) {
-    if (saved.compare(i, 6, "%0D%0A") == 0) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, lineBreak.size(), lineBreak) == 0) {
       out += '\n';
-      i += 5;
+      i += lineBreak.size() - 1;
     } else {
-      out += saved[i];
+      out += text[i];
     }
   }
   return out;
@@ -61,7 +62,7 @@ std::vector<TPanelEntry> PanelEntriesFor(const TFormFieldTable& table, const TSa
     switch (rec.type) {
       case ftTextArea:
         e.control = TPanelControl::Memo;
-        e.value.text = hasSaved ? MemoText(*savedValue) : rec.defaultValue;
+        e.value.text = hasSaved ? MemoText(*savedValue, "%0D%0A") : MemoText(rec.defaultValue, "\r\n");
         break;
       case ftCheckBox: {
         e.control = TPanelControl::CheckBox;

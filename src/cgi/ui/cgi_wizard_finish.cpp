@@ -36,6 +36,8 @@ void TCgiWizardForm::ButtonFinishClick() {
   o.logFile = Text(EditLogFile);
   o.replaceNewLines = CheckReplaceNewLines->isChecked();
   o.newLineChar = Text(EditNewLineChar);
+  // An empty box is one blank, as the project reads it back: script and project agree.
+  if (o.newLineChar.empty()) o.newLineChar = " ";
   o.commaDelimiter = RadioComma->isChecked();
   o.recordFormat = Text(EditRecordFormat);
   o.redirect = RadioRedirect->isChecked();

@@ -26,6 +26,8 @@ namespace {
 constexpr int kPageHelp[] = {1002, 1003, 7025, 1004, 1005};
 constexpr int kCommentMax = 254;
 constexpr int kRecordFormatMax = 499;
+// The longest log file name and redirect address the project keeps.
+constexpr int kProjectTextMax = 299;
 
 QPushButton* NewButton(const char* caption, QWidget* parent) {
   auto* b = new QPushButton(QString::fromLatin1(caption), parent);
@@ -209,7 +211,7 @@ void TCgiWizardForm::BuildTextFilePage() {
   TextFilePage = new QWidget;
   Pages->addTab(TextFilePage, "3. Write Data to Text File");
   CheckWriteLog = new QCheckBox("Write data to a text file", TextFilePage);
-  EditLogFile = NewEdit("log.txt", 0, TextFilePage);
+  EditLogFile = NewEdit("log.txt", kProjectTextMax, TextFilePage);
   CheckReplaceNewLines = new QCheckBox("Replace line breaks in TextArea data with:", TextFilePage);
   CheckReplaceNewLines->setChecked(true);
   EditNewLineChar = NewEdit("  ", 9, TextFilePage);
@@ -288,7 +290,7 @@ void TCgiWizardForm::BuildHtmlPage() {
       HtmlPage);
   RadioDynamic->setChecked(true);
   RadioRedirect = new QRadioButton("&Redirect the user to an existing webpage.", HtmlPage);
-  EditRedirect = NewEdit("http://", 0, HtmlPage);
+  EditRedirect = NewEdit("http://", kProjectTextMax, HtmlPage);
   EditHTMLOutput = NewEdit("", 0, HtmlPage);
   ButtonHtmlOutput = NewButton("&Select >>", HtmlPage);
   ButtonViewOutput = NewButton("&View", HtmlPage);

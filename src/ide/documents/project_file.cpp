@@ -20,18 +20,28 @@
 namespace {
 constexpr size_t kWholeValue = std::numeric_limits<size_t>::max();
 
+// What the ini engine trims from both ends of a name or a value.
+bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+bool HasLineBreakOrNul(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos; }
+
 bool NeedsEscape(std::string_view value) {
-  return value.find_first_of(std::string_view("\r\n\0", 3)) != value.npos ||
-         value.substr(0, kEscapedValueMarker.size()) == kEscapedValueMarker;
+  return HasLineBreakOrNul(value) || value.starts_with(kEscapedValueMarker) ||
+         (!value.empty() && (IsTrimmed(value.front()) || IsTrimmed(value.back())));
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-}  // namespace
+// A key cannot be empty, hold "=" or start with "[" either.
+bool KeyNeedsEscape(std::string_view key) {
+  return key.empty() || NeedsEscape(key) || key.find('=') != key.npos || key.front() == '[';
+}
 
-std::string EncodeProjectValue(std::string_view value) {
-  if (!NeedsEscape(value)) return std::string(value);
+// VALUE behind the marker: backslash, CR, LF and NUL escaped anywhere (and "=" when EQUALS),
+// the blanks at either end escaped so that no trim takes them.
+std::string Escaped(std::string_view value, bool equals) {
+  size_t lead = 0;
+  while (lead < value.size() && IsTrimmed(value[lead])) ++lead;
   size_t tail = value.size();
-  while (tail > 0 && IsBlank(value[tail - 1])) --tail;
+  while (tail > lead && IsTrimmed(value[tail - 1])) --tail;
   std::string out(kEscapedValueMarker);
   for (size_t i = 0; i < value.size(); ++i) {
     char c = value[i];
@@ -40,12 +50,27 @@ std::string EncodeProjectValue(std::string_view value) {
       case '\r': out += "\\r"; break;
       case '\n': out += "\\n"; break;
       case '\0': out += "\\0"; break;
+      case '=':
+        out += equals ? "\\e" : "=";
+        break;
       default:
-        if (i >= tail) out += c == ' ' ? "\\s" : "\\t";
-        else out += c;
+        if (i >= lead && i < tail) out += c;
+        else if (c == ' ') out += "\\s";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\v') out += "\\v";
+        else out += "\\f";
     }
   }
   return out;
+}
+}  // namespace
+
+std::string EncodeProjectValue(std::string_view value) {
+  return NeedsEscape(value) ? Escaped(value, false) : std::string(value);
+}
+
+std::string EncodeProjectKey(std::string_view key) {
+  return KeyNeedsEscape(key) ? Escaped(key, true) : std::string(key);
 }
 
 std::string DecodeProjectValue(std::string_view stored) {
@@ -63,6 +88,9 @@ std::string DecodeProjectValue(std::string_view stored) {
       case '0': out += '\0'; break;
       case 's': out += ' '; break;
       case 't': out += '\t'; break;
+      case 'v': out += '\v'; break;
+      case 'f': out += '\f'; break;
+      case 'e': out += '='; break;
       default: out += body[i];
     }
   }
@@ -251,8 +279,11 @@ std::string TProject::Load(TFormFieldTable& fields, TMailTable& mails) {
   LoadFields(file, fields);
   ReadKeys(file, kWizardSection, WizardSettingsKeys(), wizard);
   LoadMails(file, path, mails);
-  for (const std::string& key : file.ReadKeys(kInputsSection))
-    if (!SavedInput(key)) inputs.emplace_back(key, ReadProjectValue(file, kInputsSection, key, "", kInputValueMax));
+  for (const std::string& key : file.ReadKeys(kInputsSection)) {
+    std::string name = DecodeProjectValue(key);
+    if (!SavedInput(name))
+      inputs.emplace_back(std::move(name), ReadProjectValue(file, kInputsSection, key, "", kInputValueMax));
+  }
   file.EndBatch();
   return problem;
 }
@@ -310,7 +341,7 @@ void TProject::WriteTo(TProfileFile& file, const TFormFieldTable& fields, const 
   }
   WriteKeys(file, kWizardSection, WizardSettingsKeys(), wizard);
   for (int n = 0; n < mails.Count(); ++n) WriteKeys(file, kMailSections[n], EmailRecKeys(), mails.At(n));
-  for (const auto& [name, value] : inputs) WriteProjectValue(file, kInputsSection, name, value);
+  for (const auto& [name, value] : inputs) WriteProjectValue(file, kInputsSection, EncodeProjectKey(name), value);
 }
 
 std::string TProject::Image(const TFormFieldTable& fields, const TMailTable& mails) const {

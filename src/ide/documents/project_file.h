@@ -27,11 +27,16 @@ inline constexpr size_t kMailBodyMax = 32000;
 inline constexpr const char* kInputsSection = "INPUTS";
 inline constexpr size_t kInputValueMax = 500;
 // Starts every escaped value: "\\", "\r", "\n", "\0" inside it stand for a backslash, CR, LF
-// and NUL, and "\s" for a blank at its end (the ini engine trims values).
+// and NUL, "\s", "\t", "\v", "\f" for a blank at either end (the ini engine trims values), and
+// "\e" for "=" in a key.
 inline constexpr std::string_view kEscapedValueMarker = "\\qm\\";
 
-// The form of VALUE in the file, and back.
+// The form of VALUE in the file, and back. A value is escaped only when it has to be: a line
+// break or NUL, a blank at either end, or the marker at its start.
 std::string EncodeProjectValue(std::string_view value);
+// The form of a key that names a form field (section INPUTS): escaped like a value, and also
+// when it is empty, holds "=" or starts with "["; DecodeProjectValue reads it back.
+std::string EncodeProjectKey(std::string_view key);
 std::string DecodeProjectValue(std::string_view stored);
 // A text value written (false when the file refuses it) and read: decoded, then cut to
 // MAX - 1 characters as a read into a buffer of MAX is.

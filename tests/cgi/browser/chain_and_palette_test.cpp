@@ -9,14 +9,14 @@
 
 // The project's side of the chain (it leaves its browser test) is the project record's:
 // tests/ide/documents/document_chain_target_test.cpp.
-TEST(WriteChainInput, BesideTheTargetAfterTheContentType) {
+TEST(WriteChainInput, BesideTheTargetAfterTheHeader) {
   TempDir dir;
   ASSERT_TRUE(ForceDirectories(dir.file("a.b")));
   for (const std::string& target : {dir.file("t.cgi"), dir.file("a.b/script"), dir.file("a.b/s.pl")}) {
-    TChainResult r = WriteChainInput(target, "junk Content-type: text/html\n\n<form action=x.cgi>");
+    TChainResult r = WriteChainInput(target, "Content-type: text/html\n\n<form action=x.cgi>");
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.chainInputPath, ExtractFilePath(target) + "chaininput.htm");
-    EXPECT_EQ(dir.read(r.chainInputPath.substr(dir.path().string().size() + 1)), "\n\n<form action=x.cgi>");
+    EXPECT_EQ(dir.read(r.chainInputPath.substr(dir.path().string().size() + 1)), "<form action=x.cgi>");
   }
 }
 

@@ -134,14 +134,6 @@ TEST(RewriteFormsForBrowser, MegabyteOfUnclosedTagsIsOnePass) {
   EXPECT_EQ(r.formsRewritten, 0);
 }
 
-TEST(ContentTypeHeader, RemovedOrCutAfter) {
-  std::string out = "warning\nContent-type: text/html\n\n<html>";
-  EXPECT_EQ(RemoveContentTypeHeader(out), "warning\n\n\n<html>");
-  EXPECT_EQ(TextAfterContentType(out), "\n\n<html>");
-  EXPECT_EQ(TextAfterContentType("Content-Type: text/html<p>"), "<p>");
-  EXPECT_EQ(TextAfterContentType("<p>"), "<p>");
-}
-
 TEST(BrowserFormFileName, ByModeAndForms) {
   EXPECT_EQ(BrowserFormFileName(0, 0), "qmform.htm");
   EXPECT_EQ(BrowserFormFileName(1, 1), "qmform2.htm");

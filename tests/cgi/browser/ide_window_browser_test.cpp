@@ -248,6 +248,48 @@ TEST_F(IdeWindowBrowser, AnActionsQueryReachesTheRunAsTheBrowserSendsIt) {
   EXPECT_TRUE(prompter.Messages().empty());
 }
 
+// The page chromium shows for a run's output is the body a web server would send: no header
+// line of the script's, whatever its line ends, its charset or its other lines; output without
+// a header whole.
+TEST_F(IdeWindowBrowser, TheAnswerPageShowsTheBodyWithoutTheHeader) {
+  if (!HaveChromium()) GTEST_SKIP() << "no chromium installed";
+  CountRuns();
+  Cgi().CheckStopTop->setChecked(false);
+  struct Case {
+    const char* what;
+    const char* print;  // the Perl code that prints the answer
+    const char* shown;  // the text of the page chromium shows
+  } cases[] = {
+      {"none", "print \"<p>answer</p>\";", "answer"},
+      {"LF", "print \"Content-type: text/html\\n\\n<p>answer</p>\";", "answer"},
+      {"CR LF", "print \"Content-type: text/html\\r\\n\\r\\n<p>answer</p>\";", "answer"},
+      {"charset", "print \"Content-type: text/html; charset=UTF-8\\n\\n<p>answer</p>\";", "answer"},
+      {"several lines",
+       "print \"Status: 200 OK\\r\\nSet-Cookie: a=b; path=/\\r\\nContent-Type: text/html\\r\\n\\r\\n<p>answer</p>\";",
+       "answer"},
+      {"CGI.pm", "use CGI; print CGI::header(), \"<p>answer</p>\";", "answer"},
+      {"body holds Content-type", "print \"Content-type: text/html\\n\\n<p>Content-type: text/html; charset=UTF-8</p>\";",
+       "Content-type: text/html; charset=UTF-8"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "h" + std::to_string(n++) + ".cgi";
+    const std::string script = dir.write("work/" + name, std::string(c.print) + "\n");
+    prompter.AnswerOpen(script);
+    Click("FileOpen");
+    const int before = finished;
+    Display(dir.write("work/h.htm", "<form action=\"" + name + "\"><input name=a value=1>" + kSubmitButton + "</form>"));
+    ASSERT_TRUE(ClickSubmit("qmform.htm"));
+    ASSERT_TRUE(RunUntilSlow([&] { return finished > before; })) << Output();
+    ASSERT_TRUE(Shows("qmout.htm"));
+    ASSERT_TRUE(RunUntilSlow([&] { return Evaluate("document.body.innerText.trim()").toString() == c.shown; }))
+        << Evaluate("document.documentElement.outerHTML").toString().toStdString();
+  }
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
 // A form page for t.pl tries to run a script by itself: its scripts read the form's token or
 // make up an address naming other.pl, and it would refresh to such an address. Nothing runs,
 // the copy stays, and other.pl stays the main script. The user's submission of a form for t.pl runs t.pl.

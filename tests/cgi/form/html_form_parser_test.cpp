@@ -94,7 +94,7 @@ TEST(HtmlFormParser, ExamplesAndEdgeCases) {
         {"$b", "b", ftText, bkButton, "Push!#!", "Push"}}},
       {"a text area",
        R"(<textarea name="msg">typed</textarea>)",
-       {{"$msg", "msg", ftTextArea, bkNone, "!#!", ""}}},
+       {{"$msg", "msg", ftTextArea, bkNone, "typed!#!", "typed"}}},
       {"an option before any field name is ignored",
        R"(<option value="x"><select name="s"><option value="y"></select>)",
        {{"$s", "s", ftSelect, bkNone, "!#!y!#!", ""}}},
@@ -139,7 +139,7 @@ TEST(HtmlFormParser, RealWorldForm) {
                     {"$pin", "pin", ftText, bkNone, "1234!#!", ""},
                     {"$size", "size", ftSelect, bkNone, "!#!s!#!m!#!Large  !#!", "m"},
                     {"$extras", "extras", ftMultiple, bkNone, "!#!Gift wrap!#!card!#!", "Gift wrap"},
-                    {"$notes", "notes", ftTextArea, bkNone, "!#!", ""},
+                    {"$notes", "notes", ftTextArea, bkNone, "Leave at the door!#!", "Leave at the door"},
                     {"$pay", "pay", ftRadio, bkNone, "card!#!cash!#!", "card"},
                     {"$terms", "terms", ftCheckBox, bkNone, "agreed!#!", ""},
                     {"$action", "action", ftRadio, bkSubmit, "Order!#!Save for later!#!", "Save for later"},
@@ -198,6 +198,43 @@ TEST(HtmlFormParser, NamesAndValuesAsTheBrowserSendsThem) {
     TFormParseResult r = ParseHtmlFormText(c.html, t);
     ExpectRecords(t, c.records, c.html);
     EXPECT_TRUE(r.leftOut.empty()) << c.html;
+  }
+}
+
+// A text area's value is its content as a browser submits it.
+TEST(HtmlFormParser, ATextAreasValueIsItsContent) {
+  struct Case {
+    const char* what;
+    const char* html;
+    std::vector<Expect> records;
+  } cases[] = {
+      {"one line break after the tag is dropped, the rest are CR LF",
+       "<textarea name=a>\n\nline 1\nline 2\n</textarea>",
+       {{"$a", "a", ftTextArea, bkNone, "\r\nline 1\r\nline 2\r\n!#!", "\r\nline 1\r\nline 2\r\n"}}},
+      {"CR LF and a lone CR",
+       "<TEXTAREA name=a>\r\nx\ry\r\n</TextArea>",
+       {{"$a", "a", ftTextArea, bkNone, "x\r\ny\r\n!#!", "x\r\ny\r\n"}}},
+      {"references resolved, a referenced line break kept",
+       "<textarea name=a>&#10;Fish &amp; Chips &lt;b&gt;&#13;&#10;</textarea>",
+       {{"$a", "a", ftTextArea, bkNone, "\r\nFish & Chips <b>\r\n!#!", "\r\nFish & Chips <b>\r\n"}}},
+      {"tags in the content are text",
+       "<textarea name=a><input name=b></form></textarea><input name=c value=d>",
+       {{"$a", "a", ftTextArea, bkNone, "<input name=b></form>!#!", "<input name=b></form>"},
+        {"$c", "c", ftText, bkNone, "d!#!", "d"}}},
+      {"an empty text area",
+       "<textarea name=a></textarea><textarea name=b>\n</textarea>",
+       {{"$a", "a", ftTextArea, bkNone, "!#!", ""}, {"$b", "b", ftTextArea, bkNone, "!#!", ""}}},
+      {"without an end tag the rest of the page is its content",
+       "<textarea name=a>x<input name=b>",
+       {{"$a", "a", ftTextArea, bkNone, "x<input name=b>!#!", "x<input name=b>"}}},
+      {"a text area without a name hides its content too",
+       "<textarea>x<input name=b></textarea><input name=c>",
+       {{"$c", "c", ftText, bkNone, "!#!", ""}}},
+  };
+  for (const auto& c : cases) {
+    TFormFieldTable t;
+    ParseHtmlFormText(c.html, t);
+    ExpectRecords(t, c.records, c.what);
   }
 }
 
@@ -331,6 +368,11 @@ TEST(HtmlFormParser, MalformedInputStaysBounded) {
        }(), 1},
       {"binary bytes", std::string(1, '\0') + "<input name=z>\xff\xfe<", 1},
       {"unclosed quotes everywhere", std::string(50000, '"') + "<input name=\"q" + std::string(50000, '\''), 0},
+      {"text areas without an end tag", [] {
+         std::string s;
+         for (int i = 0; i < 50000; ++i) s += "<textarea name=t>x";
+         return s;
+       }(), 1},
   };
   for (const auto& c : cases) {
     TFormFieldTable t;

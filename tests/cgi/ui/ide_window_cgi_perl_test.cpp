@@ -246,7 +246,7 @@ TEST_F(IdeWindowCgiTest, ViewInBrowserShowsTheOutputAfterItsHeader) {
   std::filesystem::permissions(qmbrowse, std::filesystem::perms::owner_all);
   OutputPane()->Control().LoadText("Status: 200\rContent-type: text/html\r\r<p>hi</p>");
   Cgi().ButtonViewBrowse->click();
-  EXPECT_EQ(dir.read("inst/htmlout.htm"), "\n\n<p>hi</p>");
+  EXPECT_EQ(dir.read("inst/htmlout.htm"), "<p>hi</p>");
   ASSERT_EQ(launcher.Launches.size(), 1u);
   EXPECT_EQ(launcher.Launches[0].Program, qmbrowse);
   EXPECT_EQ(launcher.Launches[0].Args, (std::vector<std::string>{install + "htmlout.htm"}));

@@ -258,6 +258,42 @@ TEST_F(ProjectFixture, ValuesWithLineBreaksRoundTripWithoutARawBreak) {
   EXPECT_EQ(ReadProjectValue(f, kInputsSection, "text", "", kInputValueMax), "typed\r\ntwo lines\r\n");
 }
 
+// Blanks at either end of a value and field names with line breaks, "=" or brackets come back
+// exactly, and saving what was loaded gives the same bytes, however often it is done.
+TEST_F(ProjectFixture, ValuesAndNamesComeBackExactlyAndTheFileStaysTheSame) {
+  state->project.filePath = dir.file("x.qmp");
+  project.wizard.nlchar = " <NL>";
+  project.wizard.logrec = "$a\\t$b ";
+  auto r = std::make_unique<validate_rec>("$a");
+  r->type = ftText;
+  r->errorMessage = " Fill in a ";
+  r->comment = "\tindented";
+  r->bound1 = std::string(19, 'b');
+  fields.Append(std::move(r));
+  const std::vector<std::pair<std::string, std::string>> inputs = {
+      {"a\r\nb", "typed"}, {"c=d", " v "}, {"", "empty name"}, {"[x", "y"}, {" e", "\\qm\\"}};
+  project.SetInputs(inputs);
+  ASSERT_TRUE(project.Save(fields, mails));
+  ASSERT_TRUE(project.Save(fields, mails));  // section Fields, written anew, goes last
+  const std::string first = dir.read("x.qmp");
+  for (int round = 0; round < 5; ++round) {
+    Load(state->project.filePath);
+    EXPECT_EQ(project.wizard.nlchar, " <NL>") << round;
+    EXPECT_EQ(project.wizard.logrec, "$a\\t$b ");
+    ASSERT_EQ(fields.Count(), 1);
+    EXPECT_EQ(fields.At(0).errorMessage, " Fill in a ");
+    EXPECT_EQ(fields.At(0).comment, "\tindented");
+    EXPECT_EQ(fields.At(0).bound1, std::string(19, 'b'));
+    EXPECT_EQ(project.inputs, inputs);
+    ASSERT_TRUE(project.Save(fields, mails));
+    EXPECT_EQ(dir.read("x.qmp"), first) << round;
+  }
+  // What earlier versions wrote reads as it did.
+  Load(dir.write("old.qmp", "[Wizard]\nnlchar=  <NL>\n[INPUTS]\n name = Joe \n"));
+  EXPECT_EQ(project.wizard.nlchar, "<NL>");
+  EXPECT_EQ(project.SavedInput("name"), "Joe");
+}
+
 // Values that the windows never write read and write back as they always have: an input
 // mode out of range reads as it stands and is written 0; `out` reads as 0 or 1 while the
 // other flags read as they stand; empty `nlchar` and `fname` read as their defaults.
@@ -282,7 +318,7 @@ TEST_F(ProjectFixture, OddValuesReadAndWriteAsBefore) {
   EXPECT_EQ(f.ReadString("Settings", "itype", "", 10), "0");
   EXPECT_EQ(f.ReadString("Settings", "brwstest", "", 10), "1");
   EXPECT_EQ(f.ReadString("Wizard", "dolog", "", 10), "1");
-  EXPECT_EQ(f.ReadString("Wizard", "nlchar", "", 10), "");  // a lone blank, trimmed when read
+  EXPECT_EQ(f.ReadString("Wizard", "nlchar", "", 10), "\\qm\\\\s");  // a lone blank, kept from the trim
   EXPECT_EQ(f.ReadString("$first_name", "mxl", "", 10), "4");
 }
 
@@ -378,12 +414,35 @@ TEST(ProjectValue, EncodedOnlyWhenItMustBe) {
       {"plain text", false}, {"back\\slash", false}, {"", false},
       {"a\nb", true},        {"a\r\n", true},         {"\\qm\\x", true},
       {std::string("nul\0", 4), true}, {"ends with blanks\n  ", true},
+      {" <NL>", true},       {"<NL> ", true},         {" ", true},
+      {"\t\vx y\f", true},   {" a\\b ", true},        {"a=b", false},
   };
   for (const auto& [value, encoded] : cases) {
     std::string stored = EncodeProjectValue(value);
     EXPECT_EQ(stored != value, encoded) << value;
     EXPECT_EQ(stored.find_first_of(std::string("\r\n\0", 3)), std::string::npos);
     EXPECT_EQ(DecodeProjectValue(stored), value);
+  }
+}
+
+// A form's field names become the keys of INPUTS: whatever a name holds, it is one key of its
+// own that reads back as the name.
+TEST(ProjectValue, KeysForAnyFieldName) {
+  const std::pair<std::string, bool> cases[] = {
+      {"plain", false}, {"first-name", false}, {"a b", false},
+      {"a\r\nb", true},  {"a=b", true},        {"[x", true},
+      {" lead", true},  {"tail\t", true},     {"", true},
+      {"\\qm\\x", true}, {"a\\e", false},
+  };
+  for (const auto& [name, encoded] : cases) {
+    std::string key = EncodeProjectKey(name);
+    EXPECT_EQ(key != name, encoded) << name;
+    EXPECT_EQ(key.find_first_of(std::string("\r\n\0=", 4)), std::string::npos) << name;
+    EXPECT_FALSE(key.empty());
+    EXPECT_NE(key.front(), '[');
+    EXPECT_NE(key.front(), ' ');
+    EXPECT_NE(key.back(), '\t');
+    EXPECT_EQ(DecodeProjectValue(key), name);
   }
 }
 
