@@ -6,6 +6,8 @@
 
 #include "base/perl_literal.h"
 #include "cgi/generator/html_to_print.h"
+#include "cgi/generator/log_record_format.h"
+#include "cgi/generator/mail_recipient.h"
 #include "cgi/generator/script_sections.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
@@ -13,13 +15,6 @@
 
 namespace {
 constexpr const char* kAddError = " {\r\n\t$message = $message.$errmsg ;\r\n\t$found_err = 1 ; }\r\n\r\n";
-// One plain address: a local part of dot-separated atoms (no leading "-", which a mail program
-// would take for an option), "@", and a domain of dot-separated labels. No blank, comma,
-// angle bracket, double quote, group or second "@" can pass, so a mail goes to one address.
-constexpr const char* kPlainAddress =
-    R"re(/\A(?!-)[A-Za-z0-9!#\$%&'*+\/=?^_`{|}~-]+(?:\.[A-Za-z0-9!#\$%&'*+\/=?^_`{|}~-]+)*)re"
-    R"re(\@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)+\z/)re";
-
 // The error page with MESSAGE, which ends the script.
 std::string ErrorPageCall(std::string_view message) {
   return "\t$message = \"<p>" + std::string(message) + "</p>\\n\" ;\r\n\t&PrintError ; }\r\n";
@@ -146,7 +141,7 @@ class TGenerator {
       std::string close = r.blankOk ? ")" : "";
       switch (r.kind) {
         case vkNonBlank: out += "if (" + v + " eq \"\")" + kAddError; break;
-        case vkEmail: out += open + "(" + v + " !~ " + kPlainAddress + ")" + close + kAddError; break;
+        case vkEmail: out += open + "(" + v + " !~ " + std::string(PlainAddressPattern()) + ")" + close + kAddError; break;
         case vkNumber:
           out += open + "(" + v + " =~ /\\D/)" + close + kAddError;
           if (!r.bound1.empty())
@@ -204,7 +199,7 @@ class TGenerator {
     out += "if (!flock (LOGFILE, 2)) {\r\n" + ErrorPageCall("Fatal Error - The log file could not be locked");
     out += "seek (LOGFILE, 0, 2) ;";
     if (o_.recordFormat.find("$datetime") != std::string::npos) out += "\r\n$datetime = localtime ;";
-    std::string print = "print LOGFILE \"" + PerlInterpolated(o_.recordFormat) + "\\n\" ;\r\n";
+    std::string print = "print LOGFILE \"" + PerlInterpolated(RecordWithFieldVariables()) + "\\n\" ;\r\n";
     if (taking.empty()) {
       out += "\r\n\r\n" + print;
     } else {
@@ -220,6 +215,25 @@ class TGenerator {
     return out;
   }
 
+  // The record format with each "$name" that names a field by its HTML name ($query for the
+  // field query) as that field's variable ($query_2); "$datetime" stays the request's time.
+  std::string RecordWithFieldVariables() const {
+    const std::string& format = o_.recordFormat;
+    std::string out;
+    size_t copied = 0;
+    for (const TRecordVariable& v : RecordVariables(format)) {
+      const std::string_view name = std::string_view(format).substr(v.offset, v.length);
+      if (name == kRecordDateTime) continue;
+      const auto field = fields_.Field(name);
+      if (!field || fields_.Variable(*field) == name) continue;
+      out.append(format, copied, v.offset - copied);
+      out += fields_.Variable(*field);
+      copied = v.offset + v.length;
+    }
+    out.append(format, copied);
+    return out;
+  }
+
   std::string EmailBody() const {
     std::string out;
     for (int m = 0; m < mails_.Count(); ++m) {
@@ -231,7 +245,7 @@ class TGenerator {
       // One address, no line break to forge headers with, and nothing the mail program could
       // take for an option.
       out += "$recip =~ s/[\\r\\n]//g ;\r\n";
-      out += "if ($recip !~ " + std::string(kPlainAddress) + ") {\r\n" + ErrorPageCall("Fatal Error - Invalid email");
+      out += "if ($recip !~ " + std::string(PlainAddressPattern()) + ") {\r\n" + ErrorPageCall("Fatal Error - Invalid email");
       if (o_.emailCommandLine) {
         out += "\r\nif (!open (MAIL, \"|-\", $mail_prog, $recip)) {\r\n" + kMailFailed;
       } else {
@@ -280,7 +294,7 @@ class TGenerator {
     if (!anyRule_ && !anyMail_ && !writesLog_) return {};
     std::string out = "\r\nsub PrintError { \r\n" + contentType_;
     if (!o_.errorHtmlPath.empty()) {
-      if (ConvertHtmlFileToPrint(o_.errorHtmlPath, out, fields_)) usesEscape_ = true;
+      if (ConvertHtmlFileToPrint(o_.errorHtmlPath, out, fields_, true)) usesEscape_ = true;
     } else {
       out += "print $message ;\r\n";
     }

@@ -1,38 +1,17 @@
 #include "cgi/generator/html_to_print.h"
 
-#include <functional>
-
 #include "base/perl_literal.h"
+#include "cgi/generator/field_references.h"
 #include "platform/stream.h"
 
 namespace {
 constexpr size_t npos = std::string_view::npos;
 
-// Calls LITERAL for the plain stretches of TEXT and REFERENCE for each "[$name]" in it, in
-// order. A reference is "[$" and a Perl scalar name up to the next "]"; anything else in
-// brackets stays plain text.
-void SplitReferences(std::string_view text, const std::function<void(std::string_view)>& literal,
-                     const std::function<void(std::string_view)>& reference) {
-  size_t plain = 0;
-  size_t p = text.find("[$");
-  while (p != npos) {
-    size_t close = text.find(']', p + 2);
-    if (close == npos) break;
-    std::string_view name = text.substr(p + 1, close - p - 1);
-    if (!IsPerlScalarName(name)) {
-      p = text.find("[$", p + 1);
-      continue;
-    }
-    literal(text.substr(plain, p - plain));
-    reference(name);
-    plain = close + 1;
-    p = text.find("[$", plain);
-  }
-  literal(text.substr(plain));
-}
-
-// What a reference to NAME reads: the field's value, or the script variable NAME itself.
-std::string ReferenceValue(std::string_view name, const TScriptFields& fields, bool forPage, bool* escaped) {
+// What a reference to NAME reads: the field's value, or the script variable NAME itself. On
+// the error page [$message] is the script's messages, whatever the form's fields are called.
+std::string ReferenceValue(std::string_view name, const TScriptFields& fields, bool forPage, bool* escaped,
+                           bool errorPage = false) {
+  if (errorPage && name == kErrorMessagesReference) return std::string(name);
   auto field = fields.Field(name);
   if (!field) return std::string(name);
   if (!forPage) return fields.Value(*field);
@@ -59,15 +38,15 @@ std::string EscapeForQuote(std::string_view text, char quote) {
 }
 
 void ConvertLine(std::string_view line, std::string& out, int mailNumber, const TScriptFields& fields,
-                 bool* escaped) {
+                 bool* escaped, bool errorPage) {
   char quote = line.find('"') != npos ? '\'' : '"';
   std::string body;
-  SplitReferences(
+  SplitFieldReferences(
       line, [&](std::string_view plain) { body += EscapeForQuote(plain, quote); },
       [&](std::string_view name) {
         body += quote;
         body += '.';
-        body += ReferenceValue(name, fields, mailNumber == 0, escaped);
+        body += ReferenceValue(name, fields, mailNumber == 0, escaped, errorPage);
         body += '.';
         body += quote;
       });
@@ -82,7 +61,8 @@ void ConvertLine(std::string_view line, std::string& out, int mailNumber, const 
 }
 }  // namespace
 
-bool ConvertHtmlToPrint(std::string_view text, std::string& out, int mailNumber, const TScriptFields& fields) {
+bool ConvertHtmlToPrint(std::string_view text, std::string& out, int mailNumber, const TScriptFields& fields,
+                        bool errorPage) {
   bool escaped = false;
   size_t start = 0;
   while (start < text.size()) {
@@ -91,16 +71,16 @@ bool ConvertHtmlToPrint(std::string_view text, std::string& out, int mailNumber,
     std::string line;
     for (char c : text.substr(start, end - start))
       if (c != '\r') line.push_back(c);  // a stray CR would split the statement in the editor
-    ConvertLine(line, out, mailNumber, fields, &escaped);
+    ConvertLine(line, out, mailNumber, fields, &escaped, errorPage);
     start = end + 1;
   }
   return escaped;
 }
 
-bool ConvertHtmlFileToPrint(const std::string& path, std::string& out, const TScriptFields& fields) {
+bool ConvertHtmlFileToPrint(const std::string& path, std::string& out, const TScriptFields& fields, bool errorPage) {
   TMemoryStream file;
   file.LoadFromFile(path);
-  return ConvertHtmlToPrint(file.Bytes(), out, 0, fields);
+  return ConvertHtmlToPrint(file.Bytes(), out, 0, fields, errorPage);
 }
 
 std::string FormatMailText(std::string_view text, const TScriptFields& fields) {
@@ -110,17 +90,12 @@ std::string FormatMailText(std::string_view text, const TScriptFields& fields) {
     if (parts++) expression += " . ";
     expression += part;
   };
-  SplitReferences(
+  SplitFieldReferences(
       text,
       [&](std::string_view plain) {
         if (plain.empty()) return;
-        std::string unescaped;
-        for (size_t i = 0; i < plain.size(); ++i) {
-          if (plain[i] == '\\' && i + 1 < plain.size() && (plain[i + 1] == '@' || plain[i + 1] == '"')) continue;
-          unescaped.push_back(plain[i]);
-        }
         std::string literal = "\"";  // built in steps, as above
-        literal += PerlDoubleQuoted(unescaped);
+        literal += PerlDoubleQuoted(MailTextLiteral(plain));
         literal += '"';
         join(literal);
       },

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "base/perl_literal.h"
+#include "cgi/generator/field_references.h"
 
 TScriptFields::TScriptFields(const TFormFieldTable& table, bool intvars, int parseMethod)
     : table_(table), intvars_(intvars), parseMethod_(parseMethod) {
@@ -31,8 +32,8 @@ std::string TScriptFields::ScalarValue(int i) const {
   return !intvars_ && parseMethod_ == pmCgiPm ? "scalar(" + Source(i) + ")" : Value(i);
 }
 
-std::optional<int> TScriptFields::Field(std::string_view perlName) const {
-  int i = table_.FindFormField(perlName);
+std::optional<int> TScriptFields::Field(std::string_view name) const {
+  int i = FieldNamedBy(table_, name);
   if (i < 0) return std::nullopt;
   return i;
 }

@@ -28,8 +28,8 @@ class TScriptFields {
   std::string ScalarValue(int i) const;
   // The reading of the field's value from what the parse method filled in.
   std::string Source(int i) const;
-  // The record whose perlName is PERLNAME.
-  std::optional<int> Field(std::string_view perlName) const;
+  // The field a template's NAME ("$" and a name) stands for (FieldNamedBy).
+  std::optional<int> Field(std::string_view name) const;
 
  private:
   const TFormFieldTable& table_;

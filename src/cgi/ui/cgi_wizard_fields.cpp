@@ -11,6 +11,7 @@
 #include "cgi/form/form_reread.h"
 #include "cgi/form/html_form_parser.h"
 #include "cgi/generator/log_record_format.h"
+#include "cgi/generator/log_record_renewal.h"
 #include "cgi/simulation/too_many_fields.h"
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
@@ -31,6 +32,8 @@ void TCgiWizardForm::ParseHtmlForm(const std::string& path) {
   ListBoxRecordFields->clear();
   ComboField->clear();
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The log record was made for the fields read before: it follows the new form.
+  const TLogRecordBefore record = LogRecordBeforeNewForm(Text(EditRecordFormat), *s_.fields);
   TFormParseResult result;
   std::string problem;
   try {
@@ -40,6 +43,11 @@ void TCgiWizardForm::ParseHtmlForm(const std::string& path) {
   }
   QApplication::restoreOverrideCursor();
   seenGeneration_ = s_.fields->Generation();
+  TLogRecordRenewal renewal;
+  if (problem.empty()) {
+    renewal = LogRecordForNewForm(record, *s_.fields);
+    if (renewal.format != record.format) SetText(EditRecordFormat, renewal.format);
+  }
   SaveProject();
   if (!problem.empty()) {
     // The table is as it was: the lists show it again.
@@ -52,6 +60,7 @@ void TCgiWizardForm::ParseHtmlForm(const std::string& path) {
   const std::string cap = TooManyFieldsMessage(result, *s_.fields);
   if (!cap.empty()) ShowMessage(cap);
   if (!result.leftOut.empty()) ShowMessage(LeftOutFieldsText(result));
+  if (!renewal.lacking.empty()) ShowMessage(LogRecordLacksText(renewal.lacking));
 }
 
 void TCgiWizardForm::FillFieldLists() {

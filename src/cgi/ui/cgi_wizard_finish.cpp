@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "cgi/generator/cgi_generator.h"
+#include "cgi/generator/mail_recipient.h"
 #include "cgi/form/form_charset.h"
 #include "cgi/form/form_field_table.h"
 #include "cgi/ui/cgi_wizard_form.h"
@@ -20,6 +21,13 @@ void TCgiWizardForm::ButtonFinishClick() {
   Refresh();
   StorePageValues();
   if (ListBoxInputs->currentItem()) StoreComment();
+  // A script that refuses every request is not written: the mail page shows the message to mend.
+  const std::string recipient = MailTableRecipientProblem(*s_.mails);
+  if (!recipient.empty()) {
+    Pages->setCurrentWidget(EmailPage);
+    ShowMessage(recipient);
+    return;
+  }
   if (CheckWriteLog->isChecked()) s_.owner.intvarsOn();  // stays on in memory
   const TCgiWizardSettings settings = s_.owner.settings();
 

@@ -13,6 +13,7 @@
 
 #include "cgi/mail/email_rec.h"
 #include "cgi/form/form_field_table.h"
+#include "cgi/generator/mail_recipient.h"
 #include "cgi/ui/line_edit_values.h"
 #include "platform/help_service.h"
 #include "platform/prompter.h"
@@ -188,15 +189,20 @@ void TFormEmail::FormShow() {
 
 void TFormEmail::ButtonOkClick() {
   const std::string to = Text(ComboBoxTo), from = Text(ComboBoxFrom), condition = Text(EditCondition);
-  const std::string problem = CheckMailEntry(to, from, CheckCondition->isChecked(), condition);
+  // A recipient the script would refuse is refused here, where it can still be mended.
+  std::string problem = to.empty() ? std::string() : MailRecipientProblem(to);
+  QWidget* culprit = ComboBoxTo;
+  if (problem.empty()) {
+    problem = CheckMailEntry(to, from, CheckCondition->isChecked(), condition);
+    culprit = to.empty() ? static_cast<QWidget*>(ComboBoxTo)
+              : from.empty() ? static_cast<QWidget*>(ComboBoxFrom)
+                             : static_cast<QWidget*>(EditCondition);
+  }
   if (!problem.empty()) {
     TMessageBoxRequest request;
     request.Caption = "Quillmate";
     request.Text = problem;
     prompter_.MessageBox(request);
-    QWidget* culprit = to.empty() ? static_cast<QWidget*>(ComboBoxTo)
-                       : from.empty() ? static_cast<QWidget*>(ComboBoxFrom)
-                                      : static_cast<QWidget*>(EditCondition);
     culprit->setFocus();
     return;
   }

@@ -617,6 +617,61 @@ TEST(CgiScriptPerl, ReferencesThatAreNotPerlNamesStayText) {
   }
 }
 
+// A template names a field by the field's name: [$query] is the field query (whose variable
+// is $query_2), escaped on a page, as sent in a mail, in the log as the record's column; on
+// the error page [$message] stays the messages, though a field is named message too.
+TEST(CgiScriptPerl, TemplatesNameFieldsByTheirNames) {
+  ScriptBench bench;
+  const std::string answer = bench.Dir().write("answer.html", "<p>Query: [$query] / [$message]</p>\n");
+  const std::string error = bench.Dir().write("error.html", "Errors: [$message] for [$query]\n");
+  for (int method : {pmStandard, pmCgiLib, pmCgiPm}) {
+    for (bool intvars : {true, false}) {
+      SCOPED_TRACE(std::string(kMethodNames[method]) + (intvars ? " with" : " without") + " intermediate variables");
+      TFormFieldTable fields;
+      ParseHtmlFormText("<input name=query><input name=message>", fields);
+      SetRule(fields, "$message_2", vkNonBlank, "Field 'message' must be filled in.");
+      TCgiWizardOptions o;
+      bench.Use(o);
+      o.parseMethod = method;
+      o.intvars = intvars;
+      o.htmlOutputPath = answer;
+      o.errorHtmlPath = error;
+      const std::string path = bench.Write(
+          GenerateCgiScript(o, fields, OneMail("shop@example.com", "[$query]@example.com", "About [$query]",
+                                               "[$query]: [$message]\r\n"),
+                            ""));
+      ASSERT_EQ(bench.Compile(path).exitCode, 0);
+      ProgramRun run = bench.Get(path, Query({{"query", "<b>q&a</b>"}, {"message", "hi"}}));
+      EXPECT_EQ(run.out, "Content-type: text/html; charset=UTF-8\n\n<p>Query: &lt;b&gt;q&amp;a&lt;/b&gt; / hi</p>\n")
+          << run.err;
+      auto sent = bench.Mails();
+      ASSERT_EQ(sent.size(), 1u) << run.out << run.err;
+      EXPECT_HAS(sent[0], "From: <b>q&a</b>@example.com\n");
+      EXPECT_HAS(sent[0], "Subject: About <b>q&a</b>\n");
+      EXPECT_HAS(sent[0], "\n\n\n<b>q&a</b>: hi\n");
+
+      ProgramRun failed = bench.Get(path, Query({{"query", "<i>"}}));
+      EXPECT_EQ(failed.out, "Content-type: text/html; charset=UTF-8\n\n"
+                            "Errors: <p>Field 'message' must be filled in.</p>\n for &lt;i&gt;\n")
+          << failed.err;
+    }
+  }
+  // The log record's $query is the field's value too.
+  TFormFieldTable fields;
+  ParseHtmlFormText("<input name=query><input name=message>", fields);
+  for (int method : {pmStandard, pmCgiPm}) {
+    TCgiWizardOptions o;
+    bench.Use(o);
+    o.parseMethod = method;
+    o.writeLog = true;
+    o.recordFormat = "$query\\t$message";
+    const std::string path = bench.Write(GenerateCgiScript(o, fields, TMailTable(), ""));
+    ProgramRun run = bench.Get(path, Query({{"query", "q\tone"}, {"message", "hi"}}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(bench.LogLines(), std::vector<std::string>({"q one\thi"})) << kMethodNames[method];
+  }
+}
+
 TEST(CgiScriptPerl, RegeneratedScriptWithUserCodeStillRuns) {
   ScriptBench bench;
   ContactFixture f(pmCgiPm);

@@ -11,6 +11,7 @@
 
 #include "cgi/mail/email_rec.h"
 #include "cgi/form/form_field_table.h"
+#include "cgi/generator/mail_recipient.h"
 #include "platform/help_service.h"
 #include "platform/scripted_prompter.h"
 
@@ -71,11 +72,14 @@ TEST_F(EmailForm, ToFromAndConditionAreCheckedInOrder) {
     const char* condition;
     const char* message;  // nullptr: stored
   };
+  const std::string refused = MailRecipientProblem("a@x");
   const Case cases[] = {
       {"", "", true, "", "You must fill in the \"To:\" field"},
-      {"a@x", "", true, "", "You must fill in the \"From:\" field"},
-      {"a@x", "b@x", true, "", "You must fill in the \"Condition\" field"},
-      {"a@x", "b@x", false, "", nullptr},
+      // A recipient the script would refuse is the "To:" field's problem, named first.
+      {"a@x", "", true, "", refused.c_str()},
+      {"a@x.example", "", true, "", "You must fill in the \"From:\" field"},
+      {"a@x.example", "b@x", true, "", "You must fill in the \"Condition\" field"},
+      {"a@x.example", "b@x", false, "", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to + std::string("/") + c.from);
@@ -94,11 +98,11 @@ TEST_F(EmailForm, ToFromAndConditionAreCheckedInOrder) {
       EXPECT_EQ(m.enabled, 0);
     } else {
       EXPECT_EQ(dialog.result(), QDialog::Accepted);
-      EXPECT_EQ(m.to, "a@x");
+      EXPECT_EQ(m.to, "a@x.example");
       EXPECT_EQ(m.enabled, 1);
     }
   }
-  EXPECT_EQ(prompter.Messages().size(), 3u);
+  EXPECT_EQ(prompter.Messages().size(), 4u);
 }
 
 TEST_F(EmailForm, OkStoresTheControlsAndCancelKeepsTheRecord) {
