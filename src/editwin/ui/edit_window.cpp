@@ -416,7 +416,8 @@ void TEditWindow::FocusEditor() {
 
 void TEditWindow::TextEditorChange() {
   TVizodiVidu& c = TextEditor->Control();
-  if (c.GetTextLen() == 0) return;
+  // An empty text shows its caret's place too ("Line: 1; Col: 1"), not the place before the
+  // edit that emptied it.
   const bool selected = c.GetSelLength() != 0;
   CutButton_->setEnabled(selected);
   CopyButton_->setEnabled(selected);
