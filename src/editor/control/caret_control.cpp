@@ -5,7 +5,7 @@
 
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
-#include "editor/document/text_chars.h"
+#include "editor/control/script_lines.h"
 
 int32_t TSM_CaretControl::GetOffsetColumn() { return control_->OffsetIntoLine(TControlParts::Selection(*control_).End) + 1; }
 
@@ -16,20 +16,14 @@ int32_t TSM_CaretControl::GetVisibleColumn() {
 }
 
 int32_t TSM_CaretControl::GetCharacterColumn() {
-  const int32_t visible = GetVisibleColumn();
+  const TEditState& edit = TControlParts::Edit(*control_);
   const int32_t caret = TControlParts::Selection(*control_).End;
+  if (!edit.FBeyondEOL) return ScriptColumnOfIndex(*control_, caret, true) + 1;
+  // In virtual space the columns past the row's end are blanks.
   const TLineInfo info = control_->InfoFromIndex(caret);
-  const TLine* line = info.Line;
-  if (!line || !(line->Flags & lfHasHighByte) || !TextIsUtf8() || caret >= info.Start + line->Len) return visible;
-  // Every wide character before the caret took one cell more than it counts.
-  const int32_t end = TControlParts::Edit(*control_).FBeyondEOL ? line->TextLen() : caret - info.Start;
-  int32_t wide = 0;
-  for (int32_t i = 0; i < end;) {
-    const int32_t n = CharLenAt(line->Data() + i, line->Len - i);
-    if (CharCells(line->Data() + i, n) == 2) ++wide;
-    i += n;
-  }
-  return visible - wide;
+  if (!info.Line) return edit.FCaretColumn + 1;
+  const int32_t past = edit.FCaretColumn - control_->CharOffsetToColumn(info.Line->TextLen(), info.Line);
+  return ScriptColumnOfIndex(*control_, info.Start + info.Line->TextLen(), true) + past + 1;
 }
 
 int32_t TSM_CaretControl::GetVisibleRow() { return control_->InfoFromIndex(TControlParts::Selection(*control_).End).Row + 1; }

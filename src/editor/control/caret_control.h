@@ -13,8 +13,9 @@ class TSM_CaretControl : public TObject {
 
   int32_t GetOffsetColumn();
   int32_t GetVisibleColumn();
-  // The caret's column as the status bar counts it: as GetVisibleColumn (tabs reach their
-  // stops), but a character counts one even when it is wide (two cells) or several bytes.
+  // The caret's column as the status bar counts it: in the caret's line, not its row (word
+  // wrap aside), tabs reaching their stops, a character counting one even when it is wide
+  // (two cells) or several bytes.
   int32_t GetCharacterColumn();
   int32_t GetVisibleRow();
   // Puts the caret on ROW keeping its column.

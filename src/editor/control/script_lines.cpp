@@ -4,6 +4,7 @@
 
 #include "editor/control/caret_control.h"
 #include "editor/control/custom_vizodi_vidu.h"
+#include "editor/document/text_chars.h"
 #include "editor/document/text_store.h"
 
 namespace {
@@ -43,6 +44,52 @@ int32_t CaretScriptLine(TCustomVizodiVidu& c) { return ScriptLineOfRow(c, c.Care
 void PlaceCaretOnScriptLine(TCustomVizodiVidu& c, int32_t line) {
   c.Caret().SetVisibleRow(FirstRowOfScriptLine(c, line));
   c.Caret().SetVisibleColumn(1);
+}
+
+TChRange ScriptLineRange(const TCustomVizodiVidu& c, int32_t index) {
+  const TTextStore& store = c.Document();
+  int32_t row = 0, start = 0;
+  const TLine* line = store.LineAtChar(index, row, start);
+  if (!line) return {0, 0};
+  if (index >= start + line->Len && line->EndsWithCR()) return {index, index};
+  TChRange range{start, start + line->Len};
+  for (const TLine* l = line; l->IsContinuation() && l->Prev(); l = l->Prev()) range.Start -= l->Prev()->Len;
+  for (const TLine* l = line->Next(); l && l->IsContinuation(); l = l->Next()) range.End += l->Len;
+  return range;
+}
+
+int32_t ScriptColumnOfIndex(const TCustomVizodiVidu& c, int32_t index, bool characters) {
+  const TTextStore& store = c.Document();
+  int32_t row = 0, start = 0;
+  const TLine* line = store.LineAtChar(index, row, start);
+  if (!line || (index >= start + line->Len && line->EndsWithCR())) return 0;
+  const TLine* first = line;
+  while (first->IsContinuation() && first->Prev()) first = first->Prev();
+  // Row by row from the line's start: a row without tabs and wide characters only adds its
+  // length, so a long wrapped line costs its rows, not its characters.
+  const bool utf8 = TextIsUtf8();
+  int32_t column = 0, wide = 0;
+  for (const TLine* l = first;; l = l->Next()) {
+    const int32_t n = l == line ? std::min(index - start, l->TextLen()) : l->Len;
+    if (!(l->Flags & lfHasTab) && !(utf8 && (l->Flags & lfHasHighByte))) {
+      column += n;
+    } else {
+      const char* data = l->Data();
+      for (int32_t i = 0; i < n;) {
+        if (data[i] == '\t') {
+          column = c.NextTabStop(column);
+          ++i;
+          continue;
+        }
+        const int32_t len = CharLenAt(data + i, n - i), cells = CharCells(data + i, len);
+        column += cells;
+        if (characters && cells == 2) ++wide;
+        i += len;
+      }
+    }
+    if (l == line) break;
+  }
+  return column - wide;
 }
 
 namespace {

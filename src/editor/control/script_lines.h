@@ -6,6 +6,8 @@
 // convert between the two (all numbers 1-based).
 #include <cstdint>
 
+#include "editor/document/line.h"
+
 class TCustomVizodiVidu;
 
 // The line of ROW; the empty row after a final line end is a line of its own.
@@ -20,6 +22,16 @@ int32_t ScriptLineCount(const TCustomVizodiVidu& c);
 int32_t CaretScriptLine(TCustomVizodiVidu& c);
 // Puts the caret at the start of LINE, as the caret service's rows do for a row.
 void PlaceCaretOnScriptLine(TCustomVizodiVidu& c, int32_t line);
+
+// The characters of the line that holds character INDEX, from its first row's start to the end
+// of its last row, its line end included: what a command on "the caret's line" works on, the
+// same whether word wrap cuts the line into rows or not. The empty row after a final line end
+// is a line without characters (INDEX, INDEX).
+TChRange ScriptLineRange(const TCustomVizodiVidu& c, int32_t index);
+// The column (from 0) of character INDEX in its line: tabs reach their stops counted from the
+// line's start, as the line shows with word wrap off. With CHARACTERS a wide character counts
+// one column (the status bar's count), else two (display cells).
+int32_t ScriptColumnOfIndex(const TCustomVizodiVidu& c, int32_t index, bool characters = false);
 
 // Glyphs and colours of a whole line: every row of it, as re-wrapping gives every row of a
 // line the glyphs and colours of its first row.

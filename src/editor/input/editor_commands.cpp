@@ -7,6 +7,7 @@
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/control/messages.h"
+#include "editor/control/script_lines.h"
 #include "editor/document/undo_stack.h"
 #include "editor/settings/command_action.h"
 
@@ -237,7 +238,8 @@ void CommandDeleteLine(TCustomVizodiVidu& c) {
   // The empty row after a final line break has no line of its own to delete.
   if (!place.Line || place.AfterFinalBreak) return;
   edit.FBeyondEOL = false;
-  c.SetSelectionRange({place.Start, place.Start + place.Line->Len}, false);
+  // The whole line, every row word wrap made of it: a row alone would leave half a statement.
+  c.SetSelectionRange(ScriptLineRange(c, place.Start), false);
   c.ReplaceSelMessage({}, false);
   edit.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
 }

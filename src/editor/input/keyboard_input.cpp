@@ -2,10 +2,12 @@
 // the auto-replace list and the key map; the character of a key that none of them took is
 // typed (overwrite mode, auto-indent, tab to column).
 #include <algorithm>
+#include <cstdint>
 
 #include "base/char_class.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
+#include "editor/control/script_lines.h"
 #include "editor/document/undo_stack.h"
 #include "editor/settings/command_action.h"
 
@@ -19,13 +21,32 @@ int32_t LeadingBlanks(const TLine* line) {
   return n;
 }
 
+// The number of blanks and tabs the line whose first row is FIRST starts with, over as many
+// of its rows as they fill.
+int32_t LineLeadingBlanks(const TLine* first) {
+  int32_t n = 0;
+  for (const TLine* l = first; l; l = l->Next()) {
+    const int32_t k = LeadingBlanks(l);
+    n += k;
+    if (k < l->TextLen() || !l->Next() || !l->Next()->IsContinuation()) break;
+  }
+  return n;
+}
+
+// The indent column of the line whose first row is FIRST: the column after its leading blanks
+// and tabs, at most LIMIT of them.
+int32_t LineIndent(const TCustomVizodiVidu& c, const TLine* first, int32_t limit) {
+  const int32_t start = c.Document().LineStart(first);
+  return ScriptColumnOfIndex(c, start + std::min(LineLeadingBlanks(first), limit));
+}
+
 // The indent column of the nearest line from FROM upwards that holds something other than
 // blanks and tabs; 0 when there is none. A wrapped line's indent is that of its first row.
 int32_t NonBlankIndent(const TCustomVizodiVidu& c, const TLine* from) {
   for (const TLine* l = from; l; l = l->Prev()) {
     if (LeadingBlanks(l) == l->TextLen()) continue;
     while (l->IsContinuation() && l->Prev()) l = l->Prev();
-    return c.CharOffsetToColumn(LeadingBlanks(l), l);
+    return LineIndent(c, l, INT32_MAX);
   }
   return 0;
 }
@@ -173,9 +194,15 @@ void TCustomVizodiVidu::TypeCharacter(std::string_view character, bool held) {
     } else if (info.Line->TextLen() == 0) {
       indent = true;
       indentColumn = NonBlankIndent(*this, info.Line->Prev());
-    } else if (const int32_t blanks = std::min(LeadingBlanks(info.Line), at - info.Start); blanks > 0) {
-      indent = true;
-      indentColumn = CharOffsetToColumn(blanks, info.Line);
+    } else {
+      // The caret's line, not its row: a later row of a wrapped line starts with no blanks.
+      const TLine* first = info.Line;
+      while (first->IsContinuation() && first->Prev()) first = first->Prev();
+      const int32_t lineStart = FStore->LineStart(first);
+      if (std::min(LineLeadingBlanks(first), at - lineStart) > 0) {
+        indent = true;
+        indentColumn = LineIndent(*this, first, at - lineStart);
+      }
     }
   }
   if (!FInsertMode && !enter && FSelection.Start == FSelection.End && !FBeyondEOL) {
@@ -185,6 +212,9 @@ void TCustomVizodiVidu::TypeCharacter(std::string_view character, bool held) {
   }
   const bool hold = enter && indent && !HasOption(smoWordWrap);
   ReplaceSelMessage(character, hold || held);
+  // Reported once the caret has its place: a listener of the text change may have reported
+  // (and so used up) the reasons above while the text was still being replaced.
+  FChangeReasons |= smrcSELECTION | smrcUSEREDIT | smrcTEXT;
   if (indent) {
     if (indentColumn > 0)
       FormPadding(0, indentColumn, false);

@@ -7,6 +7,7 @@
 #include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
+#include "editor/control/script_lines.h"
 
 namespace {
 constexpr int32_t kMaxTokenText = 4096;
@@ -135,11 +136,11 @@ void TCustomVizodiVidu::MouseDown(TMouseButton button, TShiftState shift, int32_
     return;
   }
   if (x < left) {
-    // The margin strip selects the whole row.
+    // The margin strip selects the whole line, every row word wrap made of it.
     const int32_t index = IndexFromPos({left + 1, y});
     const TLineInfo info = InfoFromIndex(index);
     TChRange range{index, index};
-    if (OnOwnRow(info, index)) range = {info.Start, info.Start + info.Line->Len};
+    if (OnOwnRow(info, index)) range = ScriptLineRange(*this, index);
     SetSelectionRange(range, false);
     FMouseSelecting = true;
     return;
@@ -186,7 +187,7 @@ void TCustomVizodiVidu::MouseDown(TMouseButton button, TShiftState shift, int32_
     if (OnTripleClick)
       OnTripleClick(this, {x, y}, index);
     else if (OnOwnRow(info, index))
-      SetSelectionRange({info.Start, info.Start + info.Line->Len}, false);
+      SetSelectionRange(ScriptLineRange(*this, index), false);  // the whole line, as the margin strip
     return;
   }
   // A single click; inside the selection it may start a drag instead.

@@ -7,6 +7,7 @@
 #include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
+#include "editor/control/script_lines.h"
 #include "editor/document/ed_stream.h"
 #include "editor/document/normalise.h"
 #include "editor/document/undo_stack.h"
@@ -154,8 +155,9 @@ void TCustomVizodiVidu::TemplateFire(TObject& sender, const std::string& name, s
   }
   std::string text = NormaliseText(replacement);
   if (macros->IndentBody && !text.empty()) {
-    // Continuation lines start at the column where the body starts.
-    const std::string indent(static_cast<size_t>(ColumnOfIndex(selection.Start)), ' ');
+    // Continuation lines start at the column where the body starts in its line (not in its
+    // row, when word wrap cut the line).
+    const std::string indent(static_cast<size_t>(ScriptColumnOfIndex(*this, selection.Start)), ' ');
     std::string indented;
     for (char c : text) {
       indented.push_back(c);

@@ -418,9 +418,9 @@ void TEditWindow::FocusEditor() {
 
 void TEditWindow::TextEditorChange() {
   TVizodiVidu& c = TextEditor->Control();
-  // An undo back to an empty saved file is no change any more.
+  // An undo back to the saved text is no change any more; an empty text shows its caret's
+  // place too ("Line: 1; Col: 1"), not the place before the edit that emptied it.
   ShowModified();
-  if (c.GetTextLen() == 0) return;
   const bool selected = c.GetSelLength() != 0;
   CutButton_->setEnabled(selected);
   CopyButton_->setEnabled(selected);

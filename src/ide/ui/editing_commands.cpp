@@ -3,6 +3,7 @@
 // subroutine's definition with its return history.
 #include <QApplication>
 
+#include "base/char_class.h"
 #include "editor/control/caret_control.h"
 #include "editor/control/script_lines.h"
 #include "editor/settings/command_action.h"
@@ -23,23 +24,15 @@ constexpr TColor kBracketRed = 255;
 
 void BlockCommand(TVizodiVidu& c, int32_t code, bool extend) {
   if (c.GetSelLength() == 0) {
-    c.ExecuteCommand(caLINEHOME, 0, false);
-    c.ExecuteCommand(caLINEEND, 0, true);
+    // The caret's line as Home and End select it when it is one row (trailing blanks left
+    // out), but every row of it when word wrap made several.
+    const TChRange line = ScriptLineRange(c, c.Selection().End);
+    int32_t end = line.End;
+    if (end > line.Start && c.CharAt(end - 1) == '\r') --end;
+    while (end > line.Start && IsBlankOrTab(c.CharAt(end - 1))) --end;
+    SelectRange(c, line.Start, end);
   }
   c.ExecuteCommand(code, 0, extend);
-}
-
-// The start of the logical line holding INDEX.
-int32_t LogicalLineStart(TVizodiVidu& c, int32_t index) {
-  int32_t row = 0, start = 0;
-  const TLine* line = c.Document().LineAtChar(index, row, start);
-  if (!line) return 0;
-  if (index >= start + line->Len && line->EndsWithCR()) return index;  // just after a final CR
-  while (line->IsContinuation() && line->Prev()) {
-    line = line->Prev();
-    start -= line->Len;
-  }
-  return start;
 }
 }  // namespace
 
@@ -61,7 +54,7 @@ void TEditComponents::ToggleCommentClick() {
   const int32_t from = SelFrom(c);
   int32_t to = SelTo(c);
   // From the start of the first line; a line end at the very end of the block stays out.
-  const int32_t lineStart = LogicalLineStart(c, from);
+  const int32_t lineStart = ScriptLineRange(c, from).Start;
   if (to > from && c.CharAt(to - 1) == '\r') --to;
   SelectRange(c, lineStart, to);
   const std::string toggled = ToggleCommentLines(c.GetSelText());

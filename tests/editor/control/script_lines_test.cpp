@@ -1,10 +1,12 @@
 // Rows and script lines: a wrapped line, a line cut into segments without word wrap, the empty
-// line after a final line end and an empty text each map both ways, and glyphs and colours of
-// a line reach all of its rows.
+// line after a final line end and an empty text each map both ways, glyphs and colours of a
+// line reach all of its rows, and a character's line and column are those the line has with
+// word wrap off.
 #include "editor/control/script_lines.h"
 
 #include "editor/control/caret_control.h"
 #include "editor/editor_fixture.h"
+#include "support/text_encoding_scope.h"
 
 namespace {
 
@@ -100,6 +102,56 @@ TEST_F(ScriptLinesTest, GlyphsAndColoursCoverEveryRowOfTheLine) {
   // The empty line after the last line end has no row of its own to mark.
   AddScriptLineGlyph(c, 3, 4);
   EXPECT_FALSE(c.LineHasGlyph(3, 4));
+}
+
+// With word wrap on, every character lies in the line and at the column it has with word wrap
+// off, where its row is its line: tabs reach their stops from the line's start, not the row's,
+// and a wide character counts one column for the status bar.
+TEST_F(ScriptLinesTest, ACharacterHasItsUnwrappedLineAndColumn) {
+  TTextEncodingScope utf8{"UTF-8"};
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"words", "aaaa bbbb cccc dddd\rab\raaaa bbbb cccc dddd eeee\r"},
+      {"tabs", "\tab cd\tef gh ij\tkl mn\top\r\tx\ty zz\tqq rr ss\tt"},
+      {"wide characters", "\xe4\xb8\xad\xe6\x96\x87 ab \xe4\xb8\xad cd\tef gh caf\xc3\xa9 ij\r"},
+      {"blanks only", "            x\r"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Wrap(false);
+    SetText(k.text);
+    const int32_t n = c.GetNumChars();
+    std::vector<int32_t> indexes;  // the start of every character, and the end of the text
+    for (int32_t i = 0;; i = c.NextCharIndex(i)) {
+      indexes.push_back(i);
+      if (i >= n) break;
+    }
+    std::vector<TChRange> ranges;
+    std::vector<int32_t> cells, characters;
+    for (int32_t i : indexes) {
+      Select(i, i);
+      const TLineInfo info = c.InfoFromIndex(i);
+      const bool afterFinalBreak = info.Line->EndsWithCR() && i >= info.Start + info.Line->Len;
+      ranges.push_back(afterFinalBreak ? TChRange{i, i} : TChRange{info.Start, info.Start + info.Line->Len});
+      cells.push_back(c.ColumnOfIndex(i));
+      characters.push_back(c.Caret().GetCharacterColumn() - 1);
+      EXPECT_EQ(ScriptLineRange(c, i), ranges.back()) << i;
+      EXPECT_EQ(ScriptColumnOfIndex(c, i), cells.back()) << i;
+    }
+    const int32_t rows = c.Document().NumLines;
+    Wrap(true);
+    ASSERT_GT(c.Document().NumLines, rows);
+    for (size_t j = 0; j < indexes.size(); ++j) {
+      const int32_t i = indexes[j];
+      Select(i, i);
+      EXPECT_EQ(ScriptLineRange(c, i), ranges[j]) << i;
+      EXPECT_EQ(ScriptColumnOfIndex(c, i), cells[j]) << i;
+      EXPECT_EQ(ScriptColumnOfIndex(c, i, true), characters[j]) << i;
+      EXPECT_EQ(c.Caret().GetCharacterColumn() - 1, characters[j]) << i;
+    }
+  }
 }
 
 }  // namespace

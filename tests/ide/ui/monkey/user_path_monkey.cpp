@@ -3,11 +3,13 @@
 // boxes, the edit commands from the menu and the keyboard, typing, the file commands, Select
 // Active Script, the arguments, runs started and reset, the window closed and started again).
 // The edit commands include Undo and Redo, block indent and outdent, Toggle Comment, a code
-// template, Replace All, an editor script and bracket matching (Ctrl+[ and Ctrl+]); the
-// dialogs include Find and Replace opened again and again, the regular-expression tester's
-// Find, Go to Line, the options, the editor options, the subroutine navigator and About, each
-// closed by Escape, Cancel or the close box; word wrap is turned on (at a narrow column or the
-// window's edge) and off in the editor options. No window is made active but by what the user
+// template, Replace All, an editor script and bracket matching (Ctrl+[ and Ctrl+]); the whole
+// text is replaced (Select All, then typing, Return, Delete, Backspace, Paste or Cut, now and
+// then undone and redone) as often as keys are typed; the dialogs include Find and Replace
+// opened again and again, the regular-expression tester's Find, Go to Line, the options, the
+// editor options, the subroutine navigator and About, each closed by Escape, Cancel or the
+// close box; word wrap is turned on (at a narrow column or the window's edge) and off in the
+// editor options. No window is made active but by what the user
 // does (a window shows, a click into it). After every step the invariants hold:
 // - a file on disk changes only on a save: a script's file then holds that script's text, line
 //   ends as saved; a file saved from an output page holds that page's text;
@@ -20,8 +22,9 @@
 //   menu letters and selection work as the user sees them (with no window manager, as here,
 //   no one else makes it active); Find and Replace open with "Find what" focused and its text
 //   selected; the tester's Find leaves the keys with the editor;
-// - the status bar shows the caret's line of the script, rows of wrapped lines not counted,
-//   and Go to Line N puts the caret on line N (the last line for a larger N);
+// - the status bar shows the caret's line of the script and its column in that line, rows of
+//   wrapped lines not counted, and Go to Line N puts the caret on line N (the last line for a
+//   larger N);
 // - the editor shown (a script tab's or an output pane) shows what it holds: its pixels on the
 //   screen equal a fresh control's paint of the same text, settings, marks, caret, selection
 //   and view (tests/support/screen_check.h); a difference saves both images.
@@ -307,7 +310,7 @@ class UserPathMonkey : public IdeWindowFixture {
   // ---- Steps
   TStep Step() {
     const bool output = OutputShown();
-    const int what = static_cast<int>(Pick(115));
+    const int what = static_cast<int>(Pick(135));
     if (what < 12) return SwitchPage();
     if (what < 22) return FocusEditBox();
     if (what < 42) return Type(output);
@@ -329,6 +332,7 @@ class UserPathMonkey : public IdeWindowFixture {
     if (what < 105) return RegexFind();
     if (what < 108) return FindAgainAndAgain();
     if (what < 112) return OtherDialog();
+    if (what < 132) return WholeText(output);
     return WordWrap();
   }
 
@@ -366,9 +370,15 @@ class UserPathMonkey : public IdeWindowFixture {
   }
 
   TStep Type(bool output) {
+    const std::string typed = TypeKeys(1 + static_cast<int>(Pick(6)));
+    TStep s{"type \"" + typed + "\" into " + Focus()->objectName().toStdString()};
+    s.keysOnOutput = output;
+    return s;
+  }
+  // N keys of typing (characters, Return, Backspace); answers what was typed.
+  std::string TypeKeys(int n) {
     static const char kChars[] = "abcxyz $;#(){}\"";
     std::string typed;
-    const int n = 1 + static_cast<int>(Pick(6));
     for (int i = 0; i < n; ++i) {
       if (Chance(10)) {
         Key(Qt::Key_Return, {}, "\r");
@@ -382,7 +392,40 @@ class UserPathMonkey : public IdeWindowFixture {
         typed += c;
       }
     }
-    TStep s{"type \"" + typed + "\" into " + Focus()->objectName().toStdString()};
+    return typed;
+  }
+
+  // The whole text replaced: Select All (its key or the menu), then what a user does with a
+  // selection (typing, Return, Backspace, Delete, Paste, Cut), now and then undone and redone.
+  // An edit of the whole text moves the caret as far as an edit can, from any line to any.
+  TStep WholeText(bool output) {
+    const bool allByKey = Chance(60);
+    if (allByKey)
+      Key(Qt::Key_A, Qt::ControlModifier);
+    else
+      Menu("EditSelectAll");
+    std::string name = std::string(allByKey ? "key" : "menu") + " EditSelectAll, ";
+    switch (Pick(5)) {
+      case 0: name += "type \"" + TypeKeys(1 + static_cast<int>(Pick(3))) + "\""; break;
+      case 1: name += "Return"; Key(Qt::Key_Return, {}, "\r"); break;
+      case 2: {
+        const bool del = Chance(50);
+        name += del ? "Delete" : "Backspace";
+        Key(del ? Qt::Key_Delete : Qt::Key_Backspace);
+        break;
+      }
+      case 3: name += "EditPaste"; Command("EditPaste", Qt::Key_V, Qt::ControlModifier); break;
+      default: name += "EditCut"; Command("EditCut", Qt::Key_X, Qt::ControlModifier); break;
+    }
+    if (Chance(50)) {
+      name += ", EditUndo";
+      Command("EditUndo", Qt::Key_Z, Qt::ControlModifier);
+      if (Chance(40)) {
+        name += ", Redo";
+        Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      }
+    }
+    TStep s{name + " in " + Focus()->objectName().toStdString()};
     s.keysOnOutput = output;
     return s;
   }
@@ -611,16 +654,29 @@ class UserPathMonkey : public IdeWindowFixture {
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(caret), '\r'));
   }
 
-  // The status bar names the caret's script line of the script editor shown.
+  // The column of C's caret in its script line, from 1: a tab reaches its stop (the text the
+  // check types and opens is ASCII).
+  static int CaretColumn(TVizodiVidu& c) {
+    const std::string text = c.Text();
+    const auto caret = static_cast<size_t>(std::clamp<int32_t>(c.Selection().End, 0, static_cast<int32_t>(text.size())));
+    const size_t start = caret == 0 ? 0 : text.rfind('\r', caret - 1) + 1;
+    int32_t column = 0;
+    for (size_t i = start; i < caret; ++i) column = text[i] == '\t' ? c.NextTabStop(column) : column + 1;
+    return column + 1;
+  }
+
+  // The status bar names the caret's script line of the script editor shown, and its column in
+  // that line.
   void CheckLines() {
     if (OutputShown() || QApplication::activeModalWidget()) return;
     TVizodiViduWidget* editor = ActiveEditor();
     if (!editor) return;
     const std::string shown = form->StatusPanel(0);
-    const int line = CaretLine(editor->Control());
-    const std::string wanted = "Line: " + std::to_string(line) + ";";
-    if (shown.compare(0, wanted.size(), wanted) != 0)
-      Fail("the status bar says \"" + shown + "\" with the caret on line " + std::to_string(line));
+    const int line = CaretLine(editor->Control()), column = CaretColumn(editor->Control());
+    const std::string wanted = "Line: " + std::to_string(line) + "; Col: " + std::to_string(column);
+    if (shown != wanted)
+      Fail("the status bar says \"" + shown + "\" with the caret on line " + std::to_string(line) + ", column " +
+           std::to_string(column));
   }
 
   // The editor script of the menu over the selection (or the whole text).
