@@ -33,6 +33,9 @@ class KeyboardWindows : public ::testing::Test, public IdeWindowFixture {
  protected:
   void SetUp() override {
     WriteIni();
+    // Scripts for the Script Manager's list.
+    dir.write("inst/Editor Scripts/lower.pl", "print lc $_;\n");
+    dir.write("inst/Editor Scripts/upper.pl", "print uc $_;\n");
     Start();
     Editor().LoadText("my $total = 0;\rsub add { $total += 1 }\rprint $total;\r");
   }
@@ -144,6 +147,34 @@ TEST_F(KeyboardWindows, ToolWindowsOpenOverTheEditorsAndTheViewerTakesTheKeys) {
   EXPECT_EQ(Editor().Text(), before);
 }
 
+// The output page after a run: Tab and Shift+Tab go round its buttons and the output pane,
+// typing nothing into the output, and the buttons work by keys: View in Browser writes the page
+// the output holds.
+TEST_F(KeyboardWindows, TheOutputPageServesTheKeyboard) {
+  const std::string page = "Content-type: text/html\r\r<p>out</p>\r";
+  static_cast<TToolsHost&>(*form).ShowReport(page);  // as an editor script's report shows it
+  Widget<QLineEdit>("EditChain")->setText(QString::fromStdString(dir.file("next.pl")));  // the project's chain target
+  OutputPane()->setFocus();
+  QApplication::processEvents();
+  const std::vector<QWidget*> order = keyboard_faults::TabControls(form.get());
+  EXPECT_EQ(keyboard_faults::Names(order),
+            "ButtonViewBrowse 'View in Browser', ButtonOutputOptions 'Options...', ButtonChain 'Use as input for...', "
+            "EditChain, ButtonChainGo 'Go', RichEditOutput");
+  EXPECT_EQ(keyboard_faults::TabFaults(form.get(), order), std::vector<std::string>{});
+  EXPECT_EQ(Output(), page);
+  OutputPane()->setFocus();
+  Keys(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), Widget("ButtonViewBrowse"));
+  Keys(Qt::Key_Space);
+  const std::string html = dir.read("inst/htmlout.htm");
+  EXPECT_NE(html.find("<p>out</p>"), std::string::npos) << html;
+  EXPECT_EQ(html.find('\t'), std::string::npos) << html;
+  EXPECT_EQ(launcher.Launches.size(), 1u);
+  Keys(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), OutputPane());
+  EXPECT_EQ(Output(), page);
+}
+
 // The navigator starts on its list with the first sub drawn as the current one, each time,
 // wherever the keys were left: Return goes there at once, Down goes to the second sub.
 TEST_F(KeyboardWindows, TheNavigatorStartsAtItsFirstSubEachTime) {
@@ -230,7 +261,12 @@ TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
   table.Add("Module List", "TFormModList", [&] { Click("FileModuleList"); });
   // The POD viewer starts in its text, to be read and scrolled.
   table.Add("POD Viewer", "TFormPOD", [&] { Click("ToolsPodViewer"); }).startsAt = "QTextEdit";
-  table.Add("Script Manager", "TFormScripting", [&] { Click("EditorScriptsManager"); });
+  // The list's current row is the script shown: the user opens the first one.
+  table.Add("Script Manager", "TFormScripting", [&] { Click("EditorScriptsManager"); }).prepare = [](QWidget& w) {
+    auto* list = w.findChild<QListWidget*>();
+    if (!list->currentItem()) ClickAt(list->viewport(), list->visualItemRect(list->item(0)).center());
+    RunUntil([&] { return list->currentRow() == 0; });
+  };
   table.Add("About", "TAboutForm", [&] { Click("HelpAbout"); }, "Close");
   table.Add("Perl not found", "TFormDownload", [&] { form->RunWindow().ShowPerlNotFound(); }, "Close");
   for (int page = 0; page < 5; ++page) {

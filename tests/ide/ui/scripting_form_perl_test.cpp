@@ -5,7 +5,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QKeySequenceEdit>
+#include "highlighter/ui/sm_hot_key.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -249,7 +249,7 @@ TEST_F(ScriptingFormTest, SaveRefusalsAndOpen) {
   EXPECT_EQ(form.EditName->text(), "k.pl");
   EXPECT_EQ(form.EditMenu->text(), "&Kay");
   EXPECT_TRUE(form.CheckBoxAddMenu->isChecked());
-  EXPECT_EQ(form.ScriptHotKey->keySequence(), QKeySequence("Ctrl+K"));
+  EXPECT_EQ(ShortCutToText(form.ScriptHotKey->ShortCut()), "Ctrl+K");
   EXPECT_EQ(form.EditCode->Control().Text(), "print 'k';\r");
 }
 
