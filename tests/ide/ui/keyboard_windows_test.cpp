@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QWindow>
 #include <QComboBox>
 #include <QListWidget>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include <QToolButton>
 #include <QTimer>
 
+#include "cgi/ui/email_form.h"
 #include "cgi/ui/field_palette_window.h"
 #include "debugger/ui/form_watch.h"
 #include "debugger/ui/run_host.h"
@@ -141,6 +145,13 @@ TEST_F(KeyboardWindows, ToolWindowsOpenOverTheEditorsAndTheViewerTakesTheKeys) {
   ASSERT_NE(QApplication::activeWindow(), nullptr);
   EXPECT_TRUE(QApplication::activeWindow()->inherits("TFormPOD"));
   EXPECT_TRUE(qobject_cast<QTextEdit*>(QApplication::focusWidget()));
+  // The viewer over the pages, and a tool window of the main window's, which a window manager
+  // keeps above it when the main window is clicked.
+  QWidget* pod = QApplication::activeWindow();
+  EXPECT_TRUE(area.contains(pod->frameGeometry().topLeft())) << "TFormPOD at " << pod->frameGeometry().x() << ","
+                                                             << pod->frameGeometry().y();
+  EXPECT_EQ(pod->windowType(), Qt::Tool);
+  EXPECT_EQ(pod->windowHandle()->transientParent(), form->windowHandle());
   QApplication::activeWindow()->close();
   const std::string before = Editor().Text();
   Key(Qt::Key_Tab, Qt::AltModifier);
@@ -173,6 +184,118 @@ TEST_F(KeyboardWindows, TheOutputPageServesTheKeyboard) {
   Keys(Qt::Key_Tab, Qt::ShiftModifier);
   EXPECT_EQ(QApplication::focusWidget(), OutputPane());
   EXPECT_EQ(Output(), page);
+}
+
+// Without a window manager the two watch windows open side by side, neither hiding the other;
+// each closes by a click on its Close button, and by its View command chosen again (the keys'
+// way: the windows take no focus).
+TEST_F(KeyboardWindows, TheWatchWindowsShowApartAndClose) {
+  Click("RunViewWatch");
+  Click("RunStandardVariableWatch");
+  auto* watches = static_cast<TFormWatchBase*>(keyboard_faults::ShownWindow("TFormWatch"));
+  auto* standard = static_cast<TFormWatchBase*>(keyboard_faults::ShownWindow("TFormWatchStd"));
+  ASSERT_NE(watches, nullptr);
+  ASSERT_NE(standard, nullptr);
+  EXPECT_FALSE(watches->frameGeometry().intersects(standard->frameGeometry()));
+  const struct {
+    TFormWatchBase* window;
+    const char* view;
+  } windows[] = {{watches, "RunViewWatch"}, {standard, "RunStandardVariableWatch"}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.view);
+    ClickOn(w.window->ButtonClose);
+    EXPECT_FALSE(w.window->isVisible());
+    Click(w.view);
+    EXPECT_TRUE(w.window->isVisible());
+    Click(w.view);
+    EXPECT_FALSE(w.window->isVisible());
+    EXPECT_TRUE(form->ScriptEditor(0)->hasFocus());
+  }
+}
+
+// Ctrl+Tab turns the page from a drop-down list as it does from the page's other controls.
+TEST_F(KeyboardWindows, CtrlTabTurnsThePageFromADropDownList) {
+  const auto check = [](QWidget& window) {
+    auto* tabs = window.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int page = 0; page < tabs->count(); ++page) {
+      tabs->setCurrentIndex(page);
+      QApplication::processEvents();
+      QWidget* shown = tabs->currentWidget();
+      QWidget* other = nullptr;  // a control of the page that is no drop-down list
+      std::vector<QComboBox*> boxes;
+      for (QWidget* w : keyboard_faults::TabControls(&window)) {
+        if (!shown->isAncestorOf(w)) continue;
+        if (auto* box = qobject_cast<QComboBox*>(w); box && !box->isEditable()) boxes.push_back(box);
+        else if (!other && !keyboard_faults::TypesTab(w)) other = w;
+      }
+      if (boxes.empty() || !other) continue;
+      for (bool back : {false, true}) {
+        const Qt::KeyboardModifiers mods = back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+        tabs->setCurrentIndex(page);
+        other->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(other, Qt::Key_Tab, mods);
+        const int expected = tabs->currentIndex();
+        ASSERT_NE(expected, page) << keyboard_faults::Name(other);
+        for (QComboBox* box : boxes) {
+          tabs->setCurrentIndex(page);
+          box->setFocus(Qt::OtherFocusReason);
+          QTest::keyClick(box, Qt::Key_Tab, mods);
+          EXPECT_EQ(tabs->currentIndex(), expected) << window.metaObject()->className() << " page " << page << ": "
+                                                    << keyboard_faults::Name(box) << (back ? " Ctrl+Shift+Tab" : " Ctrl+Tab");
+        }
+      }
+    }
+  };
+  int checked = 0;
+  for (const char* name : {"ToolsOptions", "ToolsCgiWizard", "ToolsEditorOptions"}) {
+    const char* className = std::string(name) == "ToolsOptions" ? "TFormOptions"
+                            : std::string(name) == "ToolsCgiWizard" ? "TCgiWizardForm" : "TOptionsDialog";
+    Within(className, [&] { Click(name); }, [&](QWidget& w) {
+      check(w);
+      ++checked;
+    })();
+  }
+  EXPECT_EQ(checked, 3);
+}
+
+// Compose Email's Cut, Copy and Paste are reached by the keys before the field list, and act on
+// the body's selection by Space.
+TEST_F(KeyboardWindows, ComposeEmailsCutCopyAndPasteServeTheKeys) {
+  bool checked = false;
+  Within("TCgiWizardForm", [&] { Click("ToolsCgiWizard"); }, [&](QWidget& wizard) {
+    Page(3)(wizard);
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* mail = keyboard_faults::ShownWindow("TFormEmail");
+      if (!mail || seen) return;
+      seen = true;
+      poll.stop();
+      QApplication::setActiveWindow(mail);
+      auto& d = static_cast<TFormEmail&>(*mail);
+      d.RichEditBody->setFocus();
+      QTest::keyClicks(d.RichEditBody, "hello");
+      QTest::keyClick(d.RichEditBody, Qt::Key_A, Qt::ControlModifier);
+      d.ComboBoxFields->setFocus(Qt::OtherFocusReason);
+      for (QWidget* previous : std::initializer_list<QWidget*>{d.PasteButton, d.CopyButton, d.CutButton}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), previous) << keyboard_faults::Name(QApplication::focusWidget());
+      }
+      ASSERT_EQ(QApplication::focusWidget(), d.CutButton);
+      QTest::keyClick(d.CutButton, Qt::Key_Space);
+      RunUntil([&] { return d.RichEditBody->toPlainText().isEmpty(); });
+      EXPECT_EQ(d.RichEditBody->toPlainText(), "");
+      EXPECT_EQ(QApplication::clipboard()->text(), "hello");
+      checked = true;
+      d.reject();
+    });
+    poll.start();
+    ClickOn(Button(wizard, "Message #1"));
+    RunUntil([&] { return seen; });
+  })();
+  EXPECT_TRUE(checked);
 }
 
 // The navigator starts on its list with the first sub drawn as the current one, each time,

@@ -105,7 +105,7 @@ void TIdeWindow::ConnectParts() {
     TScriptEditorWidget* e = editors_[i];
     connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& at) {
       EditorPopupMenuPopup();
-      EditorPopupMenu_->exec(e->viewport()->mapToGlobal(at));
+      EditorPopupMenu_->exec(e->MenuPlace(at, EditorPopupMenu_->sizeHint()));
     });
     e->Control().OnChange = [this](TObject*) { ScriptEditorSelectionChange(); };
     e->Control().OnTextChange = [this, e](TObject*, int32_t start, int32_t extent) {
