@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/ui/vizodi_vidu_widget.h"
 #include "support/run_until.h"
 
 namespace keyboard_faults {
@@ -75,12 +76,12 @@ inline bool TakesTabFocus(const QWidget* w, const QWidget* window) {
 
 // A key capture control records the combination pressed; plain Tab, Shift+Tab and Escape go
 // through it as everywhere, every other key (Return too) is recorded.
-inline bool CapturesKeys(const QWidget* w) { return w && w->inherits("TSM_HotKey"); }
+inline bool CapturesKeys(const QWidget* w) { return w && (w->inherits("TSM_HotKey") || w->inherits("QKeySequenceEdit")); }
 
-// A control that types Tab: the editor control, an editable text area. Ctrl+Tab and
-// Ctrl+Shift+Tab move the focus on from it.
+// A control that types Tab: the editor control (unless it lets Tab move on, as an output pane
+// does), an editable text area. Ctrl+Tab and Ctrl+Shift+Tab move the focus on from it.
 inline bool TypesTab(const QWidget* w) {
-  if (w->inherits("TVizodiViduWidget")) return true;
+  if (auto* e = qobject_cast<const TVizodiViduWidget*>(w)) return const_cast<TVizodiViduWidget*>(e)->Control().GetWantTab();
   if (qobject_cast<const QTextBrowser*>(w)) return false;
   if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->tabChangesFocus() && !t->isReadOnly();
   if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->tabChangesFocus() && !t->isReadOnly();

@@ -46,15 +46,15 @@ inline void ClickAt(QWidget* target, QPoint point) {
 inline void ClickOn(QWidget* target) { ClickAt(target, target->rect().center()); }
 
 // The context-menu key as the window system delivers it: a context-menu event for WINDOW,
-// which hands it to its focus widget. Returns the top-left corner of the menu that opened
-// (closed again at once), or nothing when none opened.
-inline std::optional<QPoint> MenuKeyTo(QWidget& window) {
-  std::optional<QPoint> at;
+// which hands it to its focus widget. Returns the frame of the menu that opened (closed again
+// at once), or nothing when none opened.
+inline std::optional<QRect> MenuKeyRect(QWidget& window) {
+  std::optional<QRect> at;
   QTimer look;
   look.setInterval(5);
   QObject::connect(&look, &QTimer::timeout, [&] {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      at = menu->pos();
+      at = menu->geometry();
       menu->close();
     }
   });
@@ -65,4 +65,11 @@ inline std::optional<QPoint> MenuKeyTo(QWidget& window) {
   QApplication::sendEvent(handle, &event);
   QApplication::processEvents();
   return at;
+}
+
+// The same, the menu's top-left corner.
+inline std::optional<QPoint> MenuKeyTo(QWidget& window) {
+  const std::optional<QRect> frame = MenuKeyRect(window);
+  if (!frame) return std::nullopt;
+  return frame->topLeft();
 }

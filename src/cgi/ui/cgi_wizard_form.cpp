@@ -134,6 +134,7 @@ void TCgiWizardForm::BuildValidatePage() {
   Pages->addTab(ValidatePage, "2. Validate Inputs");
   ComboField = new QComboBox(ValidatePage);
   ComboField->setMinimumContentsLength(24);
+  PassCtrlTabOn(*ComboField);
   RadioNone = new QRadioButton("&Anything (No Validation)", ValidatePage);
   RadioNonBlank = new QRadioButton("&Non-blank", ValidatePage);
   RadioEmail = new QRadioButton("in &E-mail address format", ValidatePage);

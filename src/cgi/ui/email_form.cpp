@@ -99,12 +99,13 @@ TFormEmail::TFormEmail(TFormFieldTable& fields, TMailTable& mails, TPrompter& pr
   CopyButton->setText("Copy");
   PasteButton = new QToolButton(this);
   PasteButton->setText("Paste");
-  // Speed buttons: a click acts on the body and leaves the focus where it was.
-  for (QToolButton* b : {CutButton, CopyButton, PasteButton}) b->setFocusPolicy(Qt::NoFocus);
+  // Speed buttons: a click acts on the body and leaves the focus where it was; Tab reaches
+  // them as any button, and Space there acts on the body's selection.
+  for (QToolButton* b : {CutButton, CopyButton, PasteButton}) b->setFocusPolicy(Qt::TabFocus);
   ComboBoxFields = new QComboBox(this);
   ComboBoxFields->setMinimumContentsLength(16);
-  // Tab goes as the window reads: the field list stands above the body.
-  SetTabOrder({EditCondition, ComboBoxFields, RichEditBody});
+  // Tab goes as the window reads: the buttons and the field list stand above the body.
+  SetTabOrder({EditCondition, CutButton, CopyButton, PasteButton, ComboBoxFields, RichEditBody});
   ButtonOk = new QPushButton("OK", this);
   ButtonOk->setDefault(true);
   ButtonCancel = new QPushButton("Cancel", this);

@@ -341,7 +341,14 @@ void TEvaluation::SetWatchClick() {
   if (run_.Session().RunActive()) RefreshWatches();
 }
 
+// Chosen while its window shows, a View command closes it: the windows take no keys, so with
+// no window manager this is the keyboard's way to close them.
 void TEvaluation::ViewWatchClick() {
+  if (formWatch_->isVisible()) {
+    formWatch_->hide();
+    FocusEditor();
+    return;
+  }
   state_.watchShown = 1;
   formWatch_->show();
   formWatch_->raise();
@@ -349,6 +356,11 @@ void TEvaluation::ViewWatchClick() {
 }
 
 void TEvaluation::StandardVariableWatchClick() {
+  if (formWatchStd_->isVisible()) {
+    formWatchStd_->hide();
+    FocusEditor();
+    return;
+  }
   state_.stdShown = 1;
   formWatchStd_->show();
   formWatchStd_->raise();

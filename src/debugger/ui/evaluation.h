@@ -94,8 +94,8 @@ class TEvaluation : public QObject {
   // Menu commands.
   void EvalModClickClick();                  // Evaluate/Modify..., Ctrl+F7
   void SetWatchClick();                      // Set Watch at Cursor, Ctrl+F5
-  void ViewWatchClick();                     // View Watch List
-  void StandardVariableWatchClick();    // View Standard Variable Watch
+  void ViewWatchClick();                     // View Watch List (closes it when it shows)
+  void StandardVariableWatchClick();    // View Standard Variable Watch (the same)
   // OnMouseMove of every script editor: X, Y in the editor's viewport.
   void ScriptEditorMouseMove(int x, int y);
   // Page rules: the output pages hide the watch windows (keeping whether they showed), the

@@ -23,6 +23,19 @@ TFormWatchBase::TFormWatchBase(TWatchList& model, const char* objectName, const 
   WatchList->setFocusPolicy(Qt::NoFocus);
   WatchList->setUniformItemSizes(true);  // one line each: no per-item layout on every change
   layout->addWidget(WatchList);
+  bottom_ = new QHBoxLayout;
+  bottom_->setContentsMargins(2, 2, 2, 2);
+  bottom_->addStretch();
+  ButtonClose = new QToolButton(this);
+  ButtonClose->setObjectName("ButtonClose");
+  ButtonClose->setText("Close");
+  ButtonClose->setFocusPolicy(Qt::NoFocus);
+  bottom_->addWidget(ButtonClose);
+  layout->addLayout(bottom_);
+  connect(ButtonClose, &QToolButton::clicked, this, [this] {
+    hide();
+    if (onFocusEditor) onFocusEditor();
+  });
   connect(WatchList, &QListWidget::itemDoubleClicked, this, [this] { InspectClick(); });
   resize(300, 200);
   Reload();
@@ -94,8 +107,6 @@ void TFormWatchBase::hideEvent(QHideEvent* event) {
 }
 
 TFormWatch::TFormWatch(TWatchList& model, QWidget* parent) : TFormWatchBase(model, "FormWatch", "Watch List", parent) {
-  auto* bottom = new QHBoxLayout;
-  bottom->setContentsMargins(2, 2, 2, 2);
   ButtonDelete = new QToolButton(this);
   ButtonAdd = new QToolButton(this);
   ButtonInspect = new QToolButton(this);
@@ -105,12 +116,11 @@ TFormWatch::TFormWatch(TWatchList& model, QWidget* parent) : TFormWatchBase(mode
   ButtonDelete->setToolTip("Delete Watch");
   ButtonAdd->setToolTip("Add Watch");
   ButtonInspect->setToolTip("Inspect (useful for long values)");
+  int at = 0;
   for (QToolButton* b : {ButtonDelete, ButtonAdd, ButtonInspect}) {
     b->setFocusPolicy(Qt::NoFocus);
-    bottom->addWidget(b);
+    bottom_->insertWidget(at++, b);
   }
-  bottom->addStretch();
-  static_cast<QVBoxLayout*>(layout())->addLayout(bottom);
   connect(ButtonDelete, &QToolButton::clicked, this, &TFormWatch::ButtonDeleteClick);
   connect(ButtonAdd, &QToolButton::clicked, this, [this] {
     if (onAddWatch) onAddWatch();

@@ -10,6 +10,7 @@
 
 #include "debugger/inspect/watch_list.h"
 
+class QHBoxLayout;
 class QListWidget;
 class QToolButton;
 
@@ -19,6 +20,8 @@ class TFormWatchBase : public QWidget {
   TFormWatchBase(TWatchList& model, const char* objectName, const char* caption, QWidget* parent);
 
   QListWidget* WatchList;
+  // Closes the window: with no window manager there is no title bar to do it.
+  QToolButton* ButtonClose;
   TWatchList& Model() { return model_; }
 
   // Shows the model's items again, keeping the selection.
@@ -42,6 +45,7 @@ class TFormWatchBase : public QWidget {
   void changeEvent(QEvent* event) override;
 
   TWatchList& model_;
+  QHBoxLayout* bottom_;  // the buttons below the list
 };
 
 class TFormWatch : public TFormWatchBase {

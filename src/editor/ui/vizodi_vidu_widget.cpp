@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -191,6 +192,15 @@ QRect TVizodiViduWidget::CaretPlace() const {
   return QRect(at.X, at.Y, 1, control_->GetLineHeight());
 }
 
+QPoint TVizodiViduWidget::MenuPlace(const QPoint& at, const QSize& menuSize) const {
+  const QPoint global = viewport()->mapToGlobal(at);
+  const QScreen* shown = screen();
+  if (keyMenuLine_.isNull() || !shown) return global;
+  const QRect room = shown->availableGeometry();
+  if (global.y() + menuSize.height() <= room.bottom() + 1) return global;
+  return QPoint(global.x(), std::max(room.top(), keyMenuLine_.top() - menuSize.height()));
+}
+
 bool TVizodiViduWidget::event(QEvent* event) {
   if (event->type() == QEvent::ContextMenu) {
     auto* menu = static_cast<QContextMenuEvent*>(event);
@@ -199,7 +209,9 @@ bool TVizodiViduWidget::event(QEvent* event) {
       const QRect caret = CaretPlace();
       const QPoint at(caret.left(), caret.bottom() + 1);
       QContextMenuEvent atCaret(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at), menu->modifiers());
+      keyMenuLine_ = QRect(viewport()->mapToGlobal(QPoint(caret.left(), caret.top())), QSize(1, caret.height()));
       const bool handled = QAbstractScrollArea::viewportEvent(&atCaret);
+      keyMenuLine_ = QRect();
       event->setAccepted(atCaret.isAccepted());
       return handled;
     }

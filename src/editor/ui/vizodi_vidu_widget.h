@@ -32,6 +32,10 @@ class TVizodiViduWidget : public QAbstractScrollArea, public TEditorWindow {
   QRect CaretRect() const { return caret_; }
   // Where the caret is in the viewport, shown or not (its height is a line's).
   QRect CaretPlace() const;
+  // Where a pop-up menu of MENUSIZE asked for at AT (viewport coordinates) opens, in screen
+  // coordinates: at AT; for the context-menu key, when the screen has no room under the
+  // caret's line, above that line, so that the menu never hides the text it acts on.
+  QPoint MenuPlace(const QPoint& at, const QSize& menuSize) const;
   // The user glyphs (UserGlyphs): the images of LIST replace the control's own.
   void SetUserGlyphs(const QList<QImage>& list);
   const QList<QImage>& GetUserGlyphs() const { return glyphs_.User; }
@@ -93,6 +97,7 @@ class TVizodiViduWidget : public QAbstractScrollArea, public TEditorWindow {
   TGlyphImages glyphs_;
   QImage backBuffer_;
   QRect caret_;
+  QRect keyMenuLine_;  // the caret's line (screen) while the context-menu key's request is out
   bool caretOn_ = true;
   QTimer caretTimer_;
   bool settingBars_ = false;

@@ -360,7 +360,7 @@ void TEditWindow::BuildPopupMenu() {
 
   TextEditor->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(TextEditor, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { EditorPopupMenu_->exec(TextEditor->viewport()->mapToGlobal(at)); });
+          [this](const QPoint& at) { EditorPopupMenu_->exec(TextEditor->MenuPlace(at, EditorPopupMenu_->sizeHint())); });
 }
 
 void TEditWindow::BuildStatusBar() {

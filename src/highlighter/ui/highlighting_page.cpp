@@ -17,6 +17,7 @@
 #include "highlighter/options/working_settings_scope.h"
 #include "platform/string_table.h"
 #include "platform/ui/focus_frame.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -138,6 +139,7 @@ void TOptionsDialog::BuildHighlightingPage() {
   charsetLabel->move(60 - 4 - charsetLabel->width(), 174);
   FontFamilyBox = new QComboBox(page);
   FontFamilyBox->setGeometry(60, 171, 180, 21);
+  for (QComboBox* box : {FontNameBox, FontSizeBox, FontFamilyBox}) PassCtrlTabOn(*box);
   std::vector<std::pair<std::string, int>> sets;
   for (const TCharSet& c : kCharSets) sets.emplace_back(c.Name, c.Value);
   std::sort(sets.begin(), sets.end());

@@ -22,6 +22,7 @@
 #include "platform/prompter.h"
 #include "platform/ui/close_on_escape.h"
 #include "platform/ui/text_codec.h"
+#include "platform/ui/window_placement.h"
 
 namespace {
 QTextCharFormat FormatOf(const TPodRun& run) {
@@ -32,8 +33,9 @@ QTextCharFormat FormatOf(const TPodRun& run) {
 }
 }  // namespace
 
-// A window of its owner's, above it but never above a dialog the user opens meanwhile.
-TFormPOD::TFormPOD(TEditHost& host, QWidget* parent) : QWidget(parent, Qt::Window), host_(host) {
+// A tool window of its owner's: kept above it (a window manager keeps it there too) but never
+// above a dialog the user opens meanwhile.
+TFormPOD::TFormPOD(TEditHost& host, QWidget* parent) : QWidget(parent, Qt::Tool), host_(host) {
   setWindowTitle("POD Viewer");
   CloseOnEscape(*this);
   auto* layout = new QVBoxLayout(this);
@@ -76,11 +78,6 @@ TFormPOD::TFormPOD(TEditHost& host, QWidget* parent) : QWidget(parent, Qt::Windo
 
 void TFormPOD::Load(TVizodiViduWidget& editor) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (!placed_) {
-    placed_ = true;
-    if (QWidget* main = host_.PanelParent() ? host_.PanelParent()->window() : nullptr)
-      move(main->x() + main->width() - width() - 30, y());
-  }
   setWindowTitle("Loading...please wait...");
   doc_ = PodFromLines(LogicalLines(editor.Control().Document()));
   richEdit_->clear();
@@ -98,6 +95,8 @@ void TFormPOD::Load(TVizodiViduWidget& editor) {
 
 void TFormPOD::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // First at the right of the main window's pages, below its menu bar, tool bar and tabs.
+  PlaceOverMainClientOnce(*this);
   richEdit_->setFocus();
 }
 

@@ -54,5 +54,4 @@ class TFormPOD : public QWidget {
   QToolButton* print_;
   QToolButton* copy_;
   TPodDocument doc_;
-  bool placed_ = false;
 };

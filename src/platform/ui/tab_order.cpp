@@ -1,5 +1,6 @@
 #include "platform/ui/tab_order.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -12,6 +13,24 @@ void SetTabOrder(std::initializer_list<QWidget*> chain) {
 }
 
 namespace {
+bool IsCtrlTab(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers mods = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+  return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && (mods & ~Qt::ShiftModifier) == Qt::ControlModifier;
+}
+
+class TCtrlTabPasses : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !IsCtrlTab(*static_cast<QKeyEvent*>(event))) return false;
+    auto* control = static_cast<QWidget*>(watched);
+    // As a control that ignores the key: its owners are offered it in turn.
+    if (QWidget* parent = control->parentWidget(); parent && !control->isWindow()) QCoreApplication::sendEvent(parent, event);
+    event->accept();  // offered once
+    return true;
+  }
+};
+
 class TCtrlTabLeaves : public QObject {
  public:
   explicit TCtrlTabLeaves(QWidget& control) : QObject(&control), control_(control) {}
@@ -19,9 +38,8 @@ class TCtrlTabLeaves : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) || (mods & ~Qt::ShiftModifier) != Qt::ControlModifier)
-      return false;
+    if (!IsCtrlTab(*key)) return false;
+    const Qt::KeyboardModifiers mods = key->modifiers();
     if (event->type() == QEvent::ShortcutOverride) {
       event->accept();  // no shortcut of the window takes it first
       return true;
@@ -43,3 +61,5 @@ class TCtrlTabLeaves : public QObject {
 }  // namespace
 
 void LeaveWithCtrlTab(QWidget& control) { control.installEventFilter(new TCtrlTabLeaves(control)); }
+
+void PassCtrlTabOn(QWidget& control) { control.installEventFilter(new TCtrlTabPasses(&control)); }

@@ -10,3 +10,7 @@ void SetTabOrder(std::initializer_list<QWidget*> chain);
 // CONTROL types Tab (a text area): Ctrl+Tab and Ctrl+Shift+Tab move the focus on from it, to
 // the next and the previous control.
 void LeaveWithCtrlTab(QWidget& control);
+
+// CONTROL (a drop-down list, which takes Ctrl+Tab's tab character for a search) hands Ctrl+Tab
+// and Ctrl+Shift+Tab on to the controls around it, so a page control turns its pages.
+void PassCtrlTabOn(QWidget& control);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -56,6 +57,19 @@ void PlaceOverMainClientOnce(QWidget& window) {
   const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
   const QSize frame = window.frameGeometry().size();
   QPoint at(std::max(area.left(), area.right() + 1 - frame.width() - kMargin), area.top() + kMargin);
+  // Below the tool windows already placed there and shown: none hides another (with no window
+  // manager none of them can be moved away).
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+      if (other == &window || !other->isVisible() || !other->property(kPlaced).toBool()) continue;
+      const QRect taken = other->frameGeometry();
+      if (taken.intersects(QRect(at, frame))) {
+        at.setY(taken.bottom() + 1 + kMargin);
+        moved = true;
+      }
+    }
+  }
   if (const QScreen* screen = main->screen()) at = KeptIn(at, frame, screen->availableGeometry());
   window.move(at);
 }

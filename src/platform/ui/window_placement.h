@@ -13,9 +13,8 @@ void CentreOnScreen(QWidget& window);
 void CentreOnMainWindow(QWidget& window);
 // The first time WINDOW shows, it goes to the top right of the client area of the window its
 // chain of owners ends in (below that window's menu bar, tool bar and page tabs, over the page
-// shown), kept
-// on the screen; on the screen's centre when it has no owner. Later shows keep where the user
-// left it.
+// shown), below any window placed so before that shows there, kept on the screen; on the
+// screen's centre when it has no owner. Later shows keep where the user left it.
 void PlaceOverMainClientOnce(QWidget& window);
 // The top-left corner for a frame at FRAME (screen coordinates) that puts it on a screen: the
 // screen showing most of it, else the primary one; the frame whole on it when it fits, else

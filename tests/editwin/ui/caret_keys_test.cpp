@@ -125,6 +125,26 @@ TEST_F(EditWindowCaretKeys, TheContextMenuKeyOpensThePopUpMenuAtTheCaret) {
     ASSERT_TRUE(at.has_value()) << "no menu opened";
     EXPECT_EQ(*at, expected);
   }
+  // Near the bottom of the screen the menu opens above the caret's line, not over it: the
+  // window moved so that the line ends just above the screen's bottom.
+  {
+    SCOPED_TRACE("near the bottom");
+    const QRect room = w.Editor()->screen()->availableGeometry();
+    const QRect place = w.Editor()->CaretPlace();
+    const int lineBottom = w.Editor()->viewport()->mapToGlobal(place.bottomLeft()).y();
+    (&w)->move((&w)->x(), (&w)->y() + room.bottom() - 8 - lineBottom);
+    QApplication::processEvents();
+    const QRect line(w.Editor()->viewport()->mapToGlobal(w.Editor()->CaretPlace().topLeft()), place.size());
+    ASSERT_LE(line.bottom(), room.bottom());
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+    QApplication::setActiveWindow(&w);
+    w.Editor()->setFocus();
+    QApplication::processEvents();
+    const std::optional<QRect> menu = MenuKeyRect(w);
+    ASSERT_TRUE(menu.has_value()) << "no menu opened";
+    EXPECT_EQ(menu->left(), line.left());
+    EXPECT_EQ(menu->bottom() + 1, line.top()) << "menu " << menu->top() << ".." << menu->bottom() << ", line " << line.top();
+  }
   // The user's click on the menu bar, in a window that the closed menu may have left inactive.
   ASSERT_TRUE(RunUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
   QApplication::setActiveWindow(&w);

@@ -100,6 +100,26 @@ TEST_F(CaretKeys, TheContextMenuKeyOpensThePopUpMenuAtTheCaret) {
     ASSERT_TRUE(at.has_value()) << "no menu opened";
     EXPECT_EQ(*at, expected);
   }
+  // Near the bottom of the screen the menu opens above the caret's line, not over it: the
+  // window moved so that the line ends just above the screen's bottom.
+  {
+    SCOPED_TRACE("near the bottom");
+    const QRect room = Shown()->screen()->availableGeometry();
+    const QRect place = Shown()->CaretPlace();
+    const int lineBottom = Shown()->viewport()->mapToGlobal(place.bottomLeft()).y();
+    (form.get())->move((form.get())->x(), (form.get())->y() + room.bottom() - 8 - lineBottom);
+    QApplication::processEvents();
+    const QRect line(Shown()->viewport()->mapToGlobal(Shown()->CaretPlace().topLeft()), place.size());
+    ASSERT_LE(line.bottom(), room.bottom());
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+    QApplication::setActiveWindow(form.get());
+    Shown()->setFocus();
+    QApplication::processEvents();
+    const std::optional<QRect> menu = MenuKeyRect(*form);
+    ASSERT_TRUE(menu.has_value()) << "no menu opened";
+    EXPECT_EQ(menu->left(), line.left());
+    EXPECT_EQ(menu->bottom() + 1, line.top()) << "menu " << menu->top() << ".." << menu->bottom() << ", line " << line.top();
+  }
   // With the keys in the menu bar the key opens no menu of the window's bars.
   // The user's click on the menu bar, in a window that the closed menu may have left inactive.
   ASSERT_TRUE(RunUntil([&] { return QApplication::activePopupWidget() == nullptr; }));

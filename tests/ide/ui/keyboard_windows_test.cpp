@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QWindow>
 #include <QComboBox>
 #include <QListWidget>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include <QToolButton>
 #include <QTimer>
 
+#include "cgi/ui/email_form.h"
 #include "cgi/ui/field_palette_window.h"
 #include "debugger/ui/form_watch.h"
 #include "debugger/ui/run_host.h"
@@ -33,6 +37,9 @@ class KeyboardWindows : public ::testing::Test, public IdeWindowFixture {
  protected:
   void SetUp() override {
     WriteIni();
+    // Scripts for the Script Manager's list.
+    dir.write("inst/Editor Scripts/lower.pl", "print lc $_;\n");
+    dir.write("inst/Editor Scripts/upper.pl", "print uc $_;\n");
     Start();
     Editor().LoadText("my $total = 0;\rsub add { $total += 1 }\rprint $total;\r");
   }
@@ -138,10 +145,157 @@ TEST_F(KeyboardWindows, ToolWindowsOpenOverTheEditorsAndTheViewerTakesTheKeys) {
   ASSERT_NE(QApplication::activeWindow(), nullptr);
   EXPECT_TRUE(QApplication::activeWindow()->inherits("TFormPOD"));
   EXPECT_TRUE(qobject_cast<QTextEdit*>(QApplication::focusWidget()));
+  // The viewer over the pages, and a tool window of the main window's, which a window manager
+  // keeps above it when the main window is clicked.
+  QWidget* pod = QApplication::activeWindow();
+  EXPECT_TRUE(area.contains(pod->frameGeometry().topLeft())) << "TFormPOD at " << pod->frameGeometry().x() << ","
+                                                             << pod->frameGeometry().y();
+  EXPECT_EQ(pod->windowType(), Qt::Tool);
+  EXPECT_EQ(pod->windowHandle()->transientParent(), form->windowHandle());
   QApplication::activeWindow()->close();
   const std::string before = Editor().Text();
   Key(Qt::Key_Tab, Qt::AltModifier);
   EXPECT_EQ(Editor().Text(), before);
+}
+
+// The output page after a run: Tab and Shift+Tab go round its buttons and the output pane,
+// typing nothing into the output, and the buttons work by keys: View in Browser writes the page
+// the output holds.
+TEST_F(KeyboardWindows, TheOutputPageServesTheKeyboard) {
+  const std::string page = "Content-type: text/html\r\r<p>out</p>\r";
+  static_cast<TToolsHost&>(*form).ShowReport(page);  // as an editor script's report shows it
+  Widget<QLineEdit>("EditChain")->setText(QString::fromStdString(dir.file("next.pl")));  // the project's chain target
+  OutputPane()->setFocus();
+  QApplication::processEvents();
+  const std::vector<QWidget*> order = keyboard_faults::TabControls(form.get());
+  EXPECT_EQ(keyboard_faults::Names(order),
+            "ButtonViewBrowse 'View in Browser', ButtonOutputOptions 'Options...', ButtonChain 'Use as input for...', "
+            "EditChain, ButtonChainGo 'Go', RichEditOutput");
+  EXPECT_EQ(keyboard_faults::TabFaults(form.get(), order), std::vector<std::string>{});
+  EXPECT_EQ(Output(), page);
+  OutputPane()->setFocus();
+  Keys(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), Widget("ButtonViewBrowse"));
+  Keys(Qt::Key_Space);
+  const std::string html = dir.read("inst/htmlout.htm");
+  EXPECT_NE(html.find("<p>out</p>"), std::string::npos) << html;
+  EXPECT_EQ(html.find('\t'), std::string::npos) << html;
+  EXPECT_EQ(launcher.Launches.size(), 1u);
+  Keys(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), OutputPane());
+  EXPECT_EQ(Output(), page);
+}
+
+// Without a window manager the two watch windows open side by side, neither hiding the other;
+// each closes by a click on its Close button, and by its View command chosen again (the keys'
+// way: the windows take no focus).
+TEST_F(KeyboardWindows, TheWatchWindowsShowApartAndClose) {
+  Click("RunViewWatch");
+  Click("RunStandardVariableWatch");
+  auto* watches = static_cast<TFormWatchBase*>(keyboard_faults::ShownWindow("TFormWatch"));
+  auto* standard = static_cast<TFormWatchBase*>(keyboard_faults::ShownWindow("TFormWatchStd"));
+  ASSERT_NE(watches, nullptr);
+  ASSERT_NE(standard, nullptr);
+  EXPECT_FALSE(watches->frameGeometry().intersects(standard->frameGeometry()));
+  const struct {
+    TFormWatchBase* window;
+    const char* view;
+  } windows[] = {{watches, "RunViewWatch"}, {standard, "RunStandardVariableWatch"}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.view);
+    ClickOn(w.window->ButtonClose);
+    EXPECT_FALSE(w.window->isVisible());
+    Click(w.view);
+    EXPECT_TRUE(w.window->isVisible());
+    Click(w.view);
+    EXPECT_FALSE(w.window->isVisible());
+    EXPECT_TRUE(form->ScriptEditor(0)->hasFocus());
+  }
+}
+
+// Ctrl+Tab turns the page from a drop-down list as it does from the page's other controls.
+TEST_F(KeyboardWindows, CtrlTabTurnsThePageFromADropDownList) {
+  const auto check = [](QWidget& window) {
+    auto* tabs = window.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int page = 0; page < tabs->count(); ++page) {
+      tabs->setCurrentIndex(page);
+      QApplication::processEvents();
+      QWidget* shown = tabs->currentWidget();
+      QWidget* other = nullptr;  // a control of the page that is no drop-down list
+      std::vector<QComboBox*> boxes;
+      for (QWidget* w : keyboard_faults::TabControls(&window)) {
+        if (!shown->isAncestorOf(w)) continue;
+        if (auto* box = qobject_cast<QComboBox*>(w); box && !box->isEditable()) boxes.push_back(box);
+        else if (!other && !keyboard_faults::TypesTab(w)) other = w;
+      }
+      if (boxes.empty() || !other) continue;
+      for (bool back : {false, true}) {
+        const Qt::KeyboardModifiers mods = back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+        tabs->setCurrentIndex(page);
+        other->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(other, Qt::Key_Tab, mods);
+        const int expected = tabs->currentIndex();
+        ASSERT_NE(expected, page) << keyboard_faults::Name(other);
+        for (QComboBox* box : boxes) {
+          tabs->setCurrentIndex(page);
+          box->setFocus(Qt::OtherFocusReason);
+          QTest::keyClick(box, Qt::Key_Tab, mods);
+          EXPECT_EQ(tabs->currentIndex(), expected) << window.metaObject()->className() << " page " << page << ": "
+                                                    << keyboard_faults::Name(box) << (back ? " Ctrl+Shift+Tab" : " Ctrl+Tab");
+        }
+      }
+    }
+  };
+  int checked = 0;
+  for (const char* name : {"ToolsOptions", "ToolsCgiWizard", "ToolsEditorOptions"}) {
+    const char* className = std::string(name) == "ToolsOptions" ? "TFormOptions"
+                            : std::string(name) == "ToolsCgiWizard" ? "TCgiWizardForm" : "TOptionsDialog";
+    Within(className, [&] { Click(name); }, [&](QWidget& w) {
+      check(w);
+      ++checked;
+    })();
+  }
+  EXPECT_EQ(checked, 3);
+}
+
+// Compose Email's Cut, Copy and Paste are reached by the keys before the field list, and act on
+// the body's selection by Space.
+TEST_F(KeyboardWindows, ComposeEmailsCutCopyAndPasteServeTheKeys) {
+  bool checked = false;
+  Within("TCgiWizardForm", [&] { Click("ToolsCgiWizard"); }, [&](QWidget& wizard) {
+    Page(3)(wizard);
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* mail = keyboard_faults::ShownWindow("TFormEmail");
+      if (!mail || seen) return;
+      seen = true;
+      poll.stop();
+      QApplication::setActiveWindow(mail);
+      auto& d = static_cast<TFormEmail&>(*mail);
+      d.RichEditBody->setFocus();
+      QTest::keyClicks(d.RichEditBody, "hello");
+      QTest::keyClick(d.RichEditBody, Qt::Key_A, Qt::ControlModifier);
+      d.ComboBoxFields->setFocus(Qt::OtherFocusReason);
+      for (QWidget* previous : std::initializer_list<QWidget*>{d.PasteButton, d.CopyButton, d.CutButton}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), previous) << keyboard_faults::Name(QApplication::focusWidget());
+      }
+      ASSERT_EQ(QApplication::focusWidget(), d.CutButton);
+      QTest::keyClick(d.CutButton, Qt::Key_Space);
+      RunUntil([&] { return d.RichEditBody->toPlainText().isEmpty(); });
+      EXPECT_EQ(d.RichEditBody->toPlainText(), "");
+      EXPECT_EQ(QApplication::clipboard()->text(), "hello");
+      checked = true;
+      d.reject();
+    });
+    poll.start();
+    ClickOn(Button(wizard, "Message #1"));
+    RunUntil([&] { return seen; });
+  })();
+  EXPECT_TRUE(checked);
 }
 
 // The navigator starts on its list with the first sub drawn as the current one, each time,
@@ -230,7 +384,12 @@ TEST_F(KeyboardWindows, EveryWindowServesTheKeyboard) {
   table.Add("Module List", "TFormModList", [&] { Click("FileModuleList"); });
   // The POD viewer starts in its text, to be read and scrolled.
   table.Add("POD Viewer", "TFormPOD", [&] { Click("ToolsPodViewer"); }).startsAt = "QTextEdit";
-  table.Add("Script Manager", "TFormScripting", [&] { Click("EditorScriptsManager"); });
+  // The list's current row is the script shown: the user opens the first one.
+  table.Add("Script Manager", "TFormScripting", [&] { Click("EditorScriptsManager"); }).prepare = [](QWidget& w) {
+    auto* list = w.findChild<QListWidget*>();
+    if (!list->currentItem()) ClickAt(list->viewport(), list->visualItemRect(list->item(0)).center());
+    RunUntil([&] { return list->currentRow() == 0; });
+  };
   table.Add("About", "TAboutForm", [&] { Click("HelpAbout"); }, "Close");
   table.Add("Perl not found", "TFormDownload", [&] { form->RunWindow().ShowPerlNotFound(); }, "Close");
   for (int page = 0; page < 5; ++page) {

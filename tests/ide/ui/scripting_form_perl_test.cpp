@@ -5,13 +5,14 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QKeySequenceEdit>
+#include "highlighter/ui/sm_hot_key.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
 
+#include "support/run_until.h"
 #include "support/widget_input.h"
 #include "tools_fixture.h"
 
@@ -167,7 +168,9 @@ TEST_F(ScriptingFormTest, MenuOfFifteenAndKeysReused) {
   EXPECT_EQ(ReadFileBytes(form.ScriptsFolder() + "a.pl"), "$_ = uc;\nprint;\n");
 
   // Deleting key 1 of three keeps key 2 on the menu; the next script takes key 1.
-  form.ScriptFiles->setCurrentRow(1);
+  form.show();
+  ClickAt(form.ScriptFiles->viewport(), form.ScriptFiles->visualItemRect(form.ScriptFiles->item(1)).center());
+  RunUntil([&] { return form.EditName->text() == "b.pl"; });
   ASSERT_EQ(form.ScriptFiles->currentItem()->text(), "b.pl");
   prompter.AnswerMessage(mrYes, "Are you sure you want to delete b.pl?");
   form.ButtonDeleteClick();
@@ -249,7 +252,7 @@ TEST_F(ScriptingFormTest, SaveRefusalsAndOpen) {
   EXPECT_EQ(form.EditName->text(), "k.pl");
   EXPECT_EQ(form.EditMenu->text(), "&Kay");
   EXPECT_TRUE(form.CheckBoxAddMenu->isChecked());
-  EXPECT_EQ(form.ScriptHotKey->keySequence(), QKeySequence("Ctrl+K"));
+  EXPECT_EQ(ShortCutToText(form.ScriptHotKey->ShortCut()), "Ctrl+K");
   EXPECT_EQ(form.EditCode->Control().Text(), "print 'k';\r");
 }
 
@@ -270,6 +273,7 @@ TEST_F(ScriptingFormTest, AnAccentedNameIsTheScriptFilesName) {
   ASSERT_EQ(items.size(), 1);
   form.ScriptFiles->scrollToItem(items[0]);
   ClickAt(form.ScriptFiles->viewport(), form.ScriptFiles->visualItemRect(items[0]).center());
+  RunUntil([&] { return form.EditName->text() == name; });
   EXPECT_EQ(form.EditName->text(), name);
   EXPECT_EQ(form.EditCode->Control().Text(), "print 'ete';\r");
 }

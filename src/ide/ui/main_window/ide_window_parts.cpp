@@ -4,8 +4,10 @@
 // made, so none depends on another having been made first.
 #include <QBoxLayout>
 #include <QEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "cgi/ui/cgi_wizard_form.h"
@@ -29,6 +31,7 @@
 #include "ide/ui/options/form_options.h"
 #include "platform/paths.h"
 #include "platform/free_memory.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -102,7 +105,7 @@ void TIdeWindow::ConnectParts() {
     TScriptEditorWidget* e = editors_[i];
     connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& at) {
       EditorPopupMenuPopup();
-      EditorPopupMenu_->exec(e->viewport()->mapToGlobal(at));
+      EditorPopupMenu_->exec(e->MenuPlace(at, EditorPopupMenu_->sizeHint()));
     });
     e->Control().OnChange = [this](TObject*) { ScriptEditorSelectionChange(); };
     e->Control().OnTextChange = [this, e](TObject*, int32_t start, int32_t extent) {
@@ -138,6 +141,11 @@ void TIdeWindow::ConnectParts() {
   // input; shown in form simulation only) and its bar above the output pane.
   if (auto* page = qobject_cast<QBoxLayout*>(InputPage->layout())) page->insertWidget(1, cgi_->InputArea(), 1);
   if (auto* page = qobject_cast<QBoxLayout*>(OutputPage->layout())) page->insertWidget(0, cgi_->OutputBar());
+  // The output pane keeps no Tab: Tab and Shift+Tab go round the page, from the bar's buttons
+  // (top to bottom, left to right) to the pane and back, and no tab reaches the output.
+  RichEditOutput->Control().SetWantTab(false);
+  SetTabOrder({cgi_->ButtonViewBrowse, cgi_->ButtonOutputOptions, cgi_->ButtonChain, cgi_->EditChain, cgi_->ButtonChainGo,
+               RichEditOutput});
   cgi_->InputArea()->setVisible(InputMode() == imFormSimulation);
   connect(this, &TIdeWindow::InputModeChanged, cgi_, [this](int mode) {
     cgi_->InputArea()->setVisible(mode == imFormSimulation);

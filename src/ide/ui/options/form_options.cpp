@@ -22,6 +22,7 @@
 #include "ide/ui/options/options_host.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -79,6 +80,7 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
   auto* prefs = new QVBoxLayout(PreferencesPage);
   prefs->addWidget(new QLabel("Debugging Functions Keyboard Mapping Style"));
   ComboBoxKeys = new QComboBox;
+  PassCtrlTabOn(*ComboBoxKeys);
   for (int style = 0; style < kKeyMappingStyles; ++style) ComboBoxKeys->addItem(DecodeText(KeyMappingStyleText(style)));
   prefs->addWidget(ComboBoxKeys);
   CheckBoxDebug = new QCheckBox("&Enable Integrated Debugging");

@@ -5,15 +5,16 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "base/with_lf_line_ends.h"
 #include "editor/ui/vizodi_vidu_widget.h"
+#include "highlighter/ui/sm_hot_key.h"
 #include "ide/tools/ed_script_menu.h"
 #include "ide/tools/regex_tester.h"
 #include "ide/ui/tools/help_key.h"
@@ -65,7 +66,7 @@ TFormScripting::TFormScripting(TToolsContext context, QWidget* parent) : QDialog
   CheckBoxAddMenu = new QCheckBox("&Add to Menu", this);
   EditMenu = new QLineEdit(this);
   EditMenu->setMaxLength(20);
-  ScriptHotKey = new QKeySequenceEdit(this);
+  ScriptHotKey = new TSM_HotKey(this);
   EditCode = new TVizodiViduWidget(this);
   EditCode->setMinimumSize(460, 220);
   ButtonRun = new QPushButton("&Run", this);
@@ -128,7 +129,10 @@ TFormScripting::TFormScripting(TToolsContext context, QWidget* parent) : QDialog
   auto help = [this] { ctx_.help.ShowContext(kScriptingHelpContext); };
   connect(ButtonHelp, &QPushButton::clicked, this, help);
   new THelpKey(this, ctx_.help, kScriptingHelpContext);
-  connect(ScriptFiles, &QListWidget::itemClicked, this, [this] { ScriptFilesClick(); });
+  // A click or a key that moves the list's current row shows that script, once the list has
+  // taken the event; the window's own changes of the row show nothing.
+  ScriptFiles->installEventFilter(this);
+  ScriptFiles->viewport()->installEventFilter(this);
   connect(ListBoxErrors, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { ListBoxErrorsDblClick(ListBoxErrors->row(item)); });
   connect(CheckBoxAddMenu, &QCheckBox::clicked, this, [this](bool on) {
@@ -137,13 +141,8 @@ TFormScripting::TFormScripting(TToolsContext context, QWidget* parent) : QDialog
   });
   connect(EditMenu, &QLineEdit::textEdited, this, [this] { CheckBoxAddMenu->setChecked(true); });
   // Only keys with Ctrl or Alt: a plain or Shift-only key would take away typing.
-  connect(ScriptHotKey, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& seq) {
-    if (seq.isEmpty()) return;
-    QKeyCombination first = seq[0];
-    if (!(first.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-      ScriptHotKey->clear();
-    else if (seq.count() > 1)
-      ScriptHotKey->setKeySequence(QKeySequence(first));
+  connect(ScriptHotKey, &TSM_HotKey::ShortCutChanged, this, [this] {
+    if (ScriptHotKey->ShortCut() && !(ScriptHotKey->ShortCut() & (scCtrl | scAlt))) ScriptHotKey->SetShortCut(0);
   });
   RefreshFileList();
 }
@@ -164,11 +163,41 @@ void TFormScripting::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   PanelErrors->hide();
   RunLabel->hide();
-  if (EditCode->Control().GetNumChars() == 0) EditCode->Control().LoadText(kNewEdScriptText);
+  if (EditCode->Control().GetNumChars() == 0) {
+    EditCode->Control().LoadText(kNewEdScriptText);
+    EditCode->Control().SetModified(false);
+  }
+  // An edit made before the window closed stays counted as unsaved: it is asked about before
+  // anything replaces it.
   // The window starts at its first control, the script list, as every window does: in the
-  // script the keys would type into it and Escape would not close the window.
-  EditCode->Control().SetModified(false);
+  // script the keys would type into it and Escape would not close the window. The list shows
+  // the script shown, whatever row the start put it on.
+  ShowShownRow();
   EditCode->viewport()->update();
+}
+
+void TFormScripting::reject() {
+  if (!AskSaveChanges()) return;
+  QDialog::reject();
+}
+
+bool TFormScripting::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+      if (!followPending_ && (watched == ScriptFiles || watched == ScriptFiles->viewport())) {
+        followPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+          followPending_ = false;
+          if (isVisible()) ScriptFilesClick();
+        });
+      }
+      break;
+    default:
+      break;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TFormScripting::hideEvent(QHideEvent* event) {
@@ -180,31 +209,32 @@ void TFormScripting::RefreshFileList() {
   ScriptFiles->clear();
   QDir dir(DecodePath(ScriptsFolder()));
   for (const QString& name : dir.entryList({"*.pl"}, QDir::Files, QDir::Name)) ScriptFiles->addItem(name);
-  ScriptFiles->setCurrentRow(-1);
-  ScriptFiles->clearSelection();
+  ShowShownRow();
+}
+
+void TFormScripting::ShowShownRow() {
+  const QList<QListWidgetItem*> items =
+      shownFile_.empty() ? QList<QListWidgetItem*>() : ScriptFiles->findItems(DecodePath(shownFile_), Qt::MatchExactly);
+  if (items.isEmpty()) {
+    ScriptFiles->setCurrentRow(-1);
+    ScriptFiles->clearSelection();
+    return;
+  }
+  ScriptFiles->setCurrentItem(items.front());
+  ScriptFiles->scrollToItem(items.front());
 }
 
 std::string TFormScripting::HotKeyText() const {
-  QKeySequence seq = ScriptHotKey->keySequence();
-  if (seq.isEmpty()) return {};
-  QKeyCombination c = seq[0];
-  TVirtualKey key = VirtualKeyFromQt(c.key(), c.keyboardModifiers());
-  return ShortCutToText(ShortCut(key.Key, ShiftStateFromQt(c.keyboardModifiers())));
+  return ScriptHotKey->ShortCut() ? ShortCutToText(ScriptHotKey->ShortCut()) : std::string();
 }
 
-void TFormScripting::SetHotKeyText(const std::string& text) {
-  ScriptHotKey->setKeySequence(KeySequenceFromShortCut(TextToShortCut(text)));
-}
+void TFormScripting::SetHotKeyText(const std::string& text) { ScriptHotKey->SetShortCut(TextToShortCut(text)); }
 
 bool TFormScripting::AskSaveChanges() {
   if (!EditCode->Control().GetModified()) return true;
   TModalResult answer = MessageDlg(ctx_.prompter, "Save changes to current script?", mtConfirmation, mbYesNoCancel);
   if (answer == mrCancel) return false;
-  if (answer == mrYes && !ButtonSaveClick()) {
-    ScriptFiles->clearSelection();
-    ScriptFiles->setCurrentRow(-1);
-    return false;
-  }
+  if (answer == mrYes && !ButtonSaveClick()) return false;
   return true;
 }
 
@@ -212,10 +242,12 @@ void TFormScripting::ResetToNew() {
   EditCode->Control().LoadText(kNewEdScriptText);
   EditName->clear();
   EditMenu->clear();
-  ScriptHotKey->clear();
+  ScriptHotKey->SetShortCut(0);
   CheckBoxAddMenu->setChecked(false);
   EditCode->Control().SetModified(false);
   PanelErrors->hide();
+  shownFile_.clear();
+  ShowShownRow();
 }
 
 void TFormScripting::ButtonNewClick() {
@@ -239,23 +271,26 @@ bool TFormScripting::LoadScript(const std::string& fileName) {
 void TFormScripting::ScriptFilesClick() {
   QListWidgetItem* chosen = ScriptFiles->currentItem();
   std::string fileName = chosen ? EncodePath(chosen->text()) : std::string();
-  if (!AskSaveChanges()) return;
-  if (fileName.empty() || ScriptFiles->selectedItems().isEmpty()) {
-    QuillmateMessage(ctx_.prompter, "Select a script to open.");
-    ScriptFiles->setFocus();
+  if (fileName.empty() || fileName == shownFile_) {
+    ShowShownRow();
     return;
   }
-  if (!LoadScript(fileName)) return;
+  if (!AskSaveChanges() || !LoadScript(fileName)) {
+    ShowShownRow();
+    return;
+  }
+  shownFile_ = fileName;
   EditName->setText(DecodePath(fileName));
   CheckBoxAddMenu->setChecked(false);
   EditMenu->clear();
-  ScriptHotKey->clear();
+  ScriptHotKey->SetShortCut(0);
   std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
   if (const TEdScriptSlot* slot = FindEdScriptByFile(entries, fileName)) {
     EditMenu->setText(DecodeText(slot->entry.menuText));
     CheckBoxAddMenu->setChecked(!slot->entry.menuText.empty());
     SetHotKeyText(slot->entry.shortCut);
   }
+  ShowShownRow();
 }
 
 bool TFormScripting::ButtonSaveClick() {
@@ -283,6 +318,7 @@ bool TFormScripting::ButtonSaveClick() {
     return false;
   }
   EditCode->Control().SetModified(false);
+  shownFile_ = fileName;
   RefreshFileList();
   std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
   TEdScriptSavePlan plan = PlanEdScriptSave(entries, ctx_.settings.FreeEdScriptKey(), fileName,
@@ -296,9 +332,9 @@ bool TFormScripting::ButtonSaveClick() {
 }
 
 void TFormScripting::ButtonDeleteClick() {
-  QListWidgetItem* chosen = ScriptFiles->currentItem();
-  if (!chosen || ScriptFiles->selectedItems().isEmpty()) return;
-  std::string fileName = EncodePath(chosen->text());
+  // The script shown is the one deleted: the list's row is always its.
+  if (shownFile_.empty()) return;
+  const std::string fileName = shownFile_;
   if (MessageDlg(ctx_.prompter, "Are you sure you want to delete " + fileName + "?", mtConfirmation, mbYesNo) !=
       mrYes)
     return;

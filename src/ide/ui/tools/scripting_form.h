@@ -8,12 +8,12 @@
 #include "ide/ui/tools/tools_host.h"
 
 class QCheckBox;
-class QKeySequenceEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class TSM_HotKey;
 class TVizodiViduWidget;
 
 inline constexpr int kScriptingHelpContext = 1028;
@@ -41,7 +41,7 @@ class TFormScripting : public QDialog {
   QLineEdit* EditName;
   QCheckBox* CheckBoxAddMenu;
   QLineEdit* EditMenu;
-  QKeySequenceEdit* ScriptHotKey;
+  TSM_HotKey* ScriptHotKey;
   TVizodiViduWidget* EditCode;
   QPushButton* ButtonRun;
   QPushButton* ButtonNew;
@@ -58,18 +58,25 @@ class TFormScripting : public QDialog {
   // Save; false when it was refused or failed.
   bool ButtonSaveClick();
   void ButtonDeleteClick();
+  // The list's current row, chosen by a click or a key: that script is shown (after the
+  // question about an unsaved edit); the list goes back to the shown one when it is not.
   void ScriptFilesClick();
+  // Escape, Close and the title bar's close ask about an unsaved edit first.
+  void reject() override;
   void ListBoxErrorsDblClick(int row);
 
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool AskSaveChanges();
   void ResetToNew();
   void RefreshFileList();
   bool LoadScript(const std::string& fileName);
+  // The list's current row made the shown script's, or none for a script with no file.
+  void ShowShownRow();
   void RunScript();
   std::string HotKeyText() const;
   void SetHotKeyText(const std::string& text);
@@ -78,4 +85,6 @@ class TFormScripting : public QDialog {
   TToolsContext ctx_;
   TEdScriptRunFile lastRun_;
   int suppressMenuTick_ = 0;
+  std::string shownFile_;  // the file of the script shown; empty for one not saved yet
+  bool followPending_ = false;
 };
