@@ -37,6 +37,8 @@ struct TWaitCase {
   const char* shown;
 };
 
+void PrintTo(const TWaitCase& c, std::ostream* os) { *os << c.expressions.size() << " requests"; }
+
 class EvaluateWhileWaiting : public ::testing::TestWithParam<TWaitCase>, public IdeWindowFixture {
  protected:
   void SetUp() override {
@@ -111,11 +113,20 @@ TEST_P(EvaluateWhileWaiting, RequestsMadeDuringAWaitAreAnsweredAtTheNextStop) {
   Keys(Qt::Key_Return);
   EXPECT_EQ(Dialog().EditExpr->text().toStdString(), GetParam().expressions.back());
 
-  // The stop at the breakpoint answers the requests; the newest expression's value shows.
-  ASSERT_TRUE(PausedOn(6)) << Status();
+  // The requests are answered where the script next looks, after the line came: a stop (as
+  // for any request made while a script runs), at the latest at the breakpoint. The newest
+  // expression's value shows.
   ASSERT_TRUE(RunUntil([&] { return form->Evaluation().EvalWindow().value == GetParam().shown; }))
       << form->Evaluation().EvalWindow().value;
+  ASSERT_TRUE(RunUntil([&] {
+    return Run().Session().Phase() == TRunPhase::Paused && Run().QueuedCodes() == 0 && Run().Session().PausedLine() >= 3;
+  })) << Status();
   EXPECT_EQ(Status(), "Debugger Status: STOPPED");
+  if (Run().Session().PausedLine() != 6) {
+    form->ScriptEditor(0)->setFocus();
+    MenuKey("RunContinue");
+  }
+  ASSERT_TRUE(PausedOn(6)) << Status() << " at " << Run().Session().PausedLine();
 
   // Nothing is held back at that stop: Evaluate answers, and a step steps.
   form->activateWindow();

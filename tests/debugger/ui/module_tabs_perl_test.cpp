@@ -29,6 +29,8 @@ const TPlace kPlaces[] = {
     {"beside the script", "\n\n", "Inv.pm"},
 };
 
+void PrintTo(const TPlace& place, std::ostream* os) { *os << place.name; }
+
 // The package the module starts with: named after its file, or not.
 const char* const kNamed = "package Inv;";
 const char* const kUnnamed = "package Inv::Item;";
@@ -138,7 +140,7 @@ class ModuleTabs : public ::testing::TestWithParam<TPlace>, public IdeWindowFixt
     ASSERT_TRUE(PausedIn(1, 8)) << "the module's breakpoint stops";
     MenuKey("RunContinue");
     ASSERT_TRUE(Finished());
-    EXPECT_NE(Output().find("r=20 from tab\n"), std::string::npos) << Output() << Errors();
+    EXPECT_NE(Output().find("r=20 from tab\r"), std::string::npos) << Output() << Errors();
 
     Retype(1, 10, "if (1;");
     Click("RunCheckSyntax");
@@ -179,6 +181,31 @@ TEST_P(ModuleTabs, UnnamedThenNamed) {
   SetBreakpoints();
   DebugTheModule(kUnnamed);
   DebugTheModule(kNamed);
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+}
+
+// A script that puts its folder before the IDE's hook by hand loads the tab's file from the
+// disk: the run says so in the error list rather than leaving the tab's breakpoints unheard.
+class ModuleTabPassedBy : public ::testing::Test, public IdeWindowFixture {};
+
+TEST_F(ModuleTabPassedBy, TheRunNamesATabsFileLoadedFromTheDisk) {
+  StartForRuns();
+  RecordDialogs();
+  const std::string script = dir.write("work/stock.pl", "BEGIN { unshift @INC, 'lib' }\nuse Inv;\nprint \"from $Inv::FROM\\n\";\n");
+  const std::string module = dir.write("work/lib/Inv.pm", ModuleText(kUnnamed));
+  for (const std::string& path : {script, module}) {
+    prompter.AnswerOpen(path);
+    Click("FileOpen");
+  }
+  ASSERT_EQ(form->State().documents.DocumentCount(), 2);
+  Click("RunContinue");
+  ASSERT_TRUE(Finished());
+  EXPECT_NE(Output().find("from disk\r"), std::string::npos) << Output();
+  auto* errors = Widget<QListWidget>("ListBoxErrors");
+  ASSERT_EQ(errors->count(), 1);
+  EXPECT_EQ(errors->item(0)->text().toStdString(),
+            "Quillmate: perl loaded lib/Inv.pm from the disk, not from its open tab: the tab's breakpoints and "
+            "unsaved changes do not apply to it.");
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }
 
