@@ -181,7 +181,8 @@ TEST(RunController, ErrorListNamesTheScriptAndJumps) {
   TRunFixture f;
   f.host.AddTab("Main Script", "print 1;\n");
   f.host.AddTab("mod.pl", "my $x = 1;\nmy $y = ;\n", f.dir.file("mod.pl"));
-  f.host.SetText(0, "require '" + f.Debug() + "mod.pl';\n");
+  // The tab serves the file perl finds for the name (not saved yet: by its path).
+  f.host.SetText(0, "use lib '" + f.dir.path().string() + "';\nrequire 'mod.pl';\n");
   f.run.RunButtonClick();
   ASSERT_TRUE(f.Finished());
   ASSERT_FALSE(f.host.errors.empty());
