@@ -45,6 +45,7 @@ my $POSITION = $folder . 'qmpos.qmt';
 my $BREAKS   = $folder . 'qmbrks.qmt';
 my $REQUEST  = $folder . 'qmevali.qmt';
 my $RESULT   = $folder . 'qmevalo.qmt';
+my $TABS     = $folder . 'qmtabs.qmt';
 
 # What the run copies use. The copies print evaluation results to the handle named by
 # $::QMEVAL_H88; the prologue sets it to the name 'QMEVAL88', which a script under
@@ -364,6 +365,8 @@ sub check {
     }
     close $fh;
     read_breaks();
+    hook_first();
+    note_unserved();
     return $answer;
 }
 
@@ -641,6 +644,119 @@ sub DESTROY { }
 
 package QM2DB;
 
+# --- open tabs serve the files perl loads --------------------------------------------------
+# The IDE lists the run's open tabs in qmtabs.qmt: the script's folder, then for each tab
+# with a file its path and its run copy (fields ended by NUL). A hook first in @INC finds a
+# required file as perl would (the @INC entries in order, then the script's folder, where
+# the IDE looks for a module beside the script) and, when that file is a tab's, loads the
+# tab's copy instead, whatever packages it holds. Files are compared by device and inode.
+# A tab's file that perl loaded past the hook (an absolute path, an @INC entry put before
+# the hook by hand) is named on standard error once, since its tab does not apply.
+my (%tab_copy, %tab_path, %served, %reported);
+my $script_dir = '';
+my $inc_seen = -1;
+my $tab_hook;
+
+sub file_key {
+    my @s = stat $_[0];
+    return @s ? "$s[0]:$s[1]" : undef;
+}
+
+# A tab whose file is not on the disk (yet) is known by its path as written.
+sub path_key {
+    my ($path) = @_;
+    $path =~ s{/+}{/}g;
+    1 while $path =~ s{/\./}{/};
+    return "path:$path";
+}
+
+sub read_tabs {
+    my $text = read_file($TABS);
+    return unless defined $text && length $text;
+    my @fields = split /\0/, $text, -1;
+    pop @fields if @fields && $fields[-1] eq '';
+    $script_dir = shift @fields;
+    $script_dir = '' unless defined $script_dir;
+    while (@fields >= 2) {
+        my ($path, $copy) = splice(@fields, 0, 2);
+        my $key = file_key($path);
+        $key = path_key($path) unless defined $key;
+        $tab_copy{$key} = $copy;
+        $tab_path{$key} = $path;
+    }
+}
+
+# Where perl would find NAME: the first @INC folder that holds it, else the script's folder.
+sub tab_serving {
+    my ($name) = @_;
+    return undef if $name =~ m{^\.{0,2}/};    # perl does not search @INC for these
+    for my $dir (@INC) {
+        next if ref $dir || !defined $dir;
+        my $key = found_key("$dir/$name");
+        return $key if defined $key;
+    }
+    return $script_dir eq '' ? undef : found_key("$script_dir/$name");
+}
+
+sub found_key {
+    my ($path) = @_;
+    return file_key($path) if -f $path;
+    my $key = path_key($path);
+    return exists $tab_copy{$key} ? $key : undef;
+}
+
+sub note_unserved {
+    return unless %tab_copy;
+    my $count = scalar(keys %INC);
+    return if $count == $inc_seen;
+    $inc_seen = $count;
+    for my $name (sort keys %INC) {
+        next if $served{$name} || $reported{$name};
+        my $path = $INC{$name};
+        next if !defined $path || ref $path;
+        my $key = file_key($path);
+        next unless defined $key && exists $tab_copy{$key};
+        $reported{$name} = 1;
+        flush_output();
+        syswrite(STDERR, "Quillmate: perl loaded $path from the disk, not from its open tab:"
+                       . " the tab's breakpoints and unsaved changes do not apply to it.\n");
+    }
+}
+
+sub hook_first {
+    return if !$tab_hook || (ref $INC[0] && $INC[0] == $tab_hook);
+    @INC = ($tab_hook, grep { !(ref $_ && $_ == $tab_hook) } @INC);
+}
+
+read_tabs();
+if (%tab_copy) {
+    $tab_hook = sub {
+        my (undef, $name) = @_;
+        my @keep = ($! + 0, $@);
+        note_unserved();
+        my $key = tab_serving($name);
+        my $fh;
+        if (defined $key && exists $tab_copy{$key} && open($fh, '<', $tab_copy{$key})) {
+            $INC{$name} = $tab_path{$key};
+            $served{$name} = 1;
+        } else {
+            $fh = undef;
+        }
+        ($!, $@) = @keep;
+        return $fh ? $fh : ();
+    };
+    unshift @INC, $tab_hook;
+    # `use lib` puts its folders first: the hook goes before them again.
+    require lib;
+    no warnings 'redefine';
+    my $import = \&lib::import;
+    *lib::import = sub {
+        my @result = $import->(@_);
+        hook_first();
+        return wantarray ? @result : $result[0];
+    };
+}
+
 # --- the end of the run ---------------------------------------------------------------------
 # "999" when the script ends: after its own END blocks (this one was compiled first, so it
 # runs last), through die, exit or a compile error alike. Under perl -c no END block runs:
@@ -649,6 +765,7 @@ sub finish_run {
     return if $finished++;
     return if $$ != $owner;
     my @keep = ($! + 0, $?, $@);
+    note_unserved();
     unless ($silent) {
         flush_output();
         if (my $fh = lock_control()) {

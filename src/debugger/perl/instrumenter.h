@@ -67,5 +67,6 @@ class TMailBlockNames {
 };
 
 // Rewrites TEXT for its run copy. DEBUG_USE_LIB is the text "use lib '<main dir>debug' ; "
-// put after every "use lib" statement.
+// put after every "use lib" statement; empty, nothing is (the IDE's runs: the module's hook
+// serves the tabs, and no copy is looked up by name).
 void RewriteRunCopy(std::string& text, const std::string& debugUseLib, TMailBlockNames& mailNames);

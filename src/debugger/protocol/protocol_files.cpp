@@ -16,6 +16,7 @@ const char* const kResultFileName = "qmevalo.qmt";
 const char* const kOutputFileName = "qm_out.qmt";
 const char* const kErrorFileName = "qm_err.qmt";
 const char* const kModuleFileName = "QM2DB.pm";
+const char* const kTabsFileName = "qmtabs.qmt";
 
 namespace {
 // "-1" over the start of PATH, which is created when missing.

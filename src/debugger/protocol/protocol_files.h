@@ -16,6 +16,7 @@ extern const char* const kResultFileName;       // "qmevalo.qmt": the module's a
 extern const char* const kOutputFileName;       // "qm_out.qmt": the script's standard output
 extern const char* const kErrorFileName;        // "qm_err.qmt": the script's standard error
 extern const char* const kModuleFileName;       // "QM2DB.pm": the installed module
+extern const char* const kTabsFileName;         // "qmtabs.qmt": the open tabs' files and copies
 constexpr char kRequestEnd = '\x1A';            // ends the text of an evaluation request
 constexpr size_t kPositionReadSize = 399;       // the most of the position file that is read
 
@@ -34,6 +35,7 @@ class TProtocolFiles {
   std::string Output() const { return folder_ + kOutputFileName; }
   std::string Errors() const { return folder_ + kErrorFileName; }
   std::string Module() const { return folder_ + kModuleFileName; }
+  std::string Tabs() const { return folder_ + kTabsFileName; }
 
  private:
   std::string folder_;

@@ -1,7 +1,5 @@
 #include "debugger/run/run_copy.h"
 
-#include <cctype>
-
 #include "base/perl_literal.h"
 #include "debugger/protocol/protocol_files.h"
 #include "platform/paths.h"
@@ -13,13 +11,6 @@ std::string LineDirective(std::string_view originalPath) {
 }
 
 std::string ModulePath(const TPrologueInput& in) { return in.debugFolder + kModuleFileName; }
-
-bool IsPerlName(std::string_view s) {
-  if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
-  for (char c : s)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-  return true;
-}
 
 }  // namespace
 
@@ -35,11 +26,11 @@ std::string MainCopyPrologue(const TPrologueInput& in, std::string_view original
   // built on it) finds the script's own folder in every kind of run.
   const std::string name = originalPath.empty() ? "" : "$0 = '" + PerlSingleQuoted(originalPath) + "'; ";
   if (in.syntaxCheck) {
-    out = "BEGIN { " + in.debugUseLib + " " + name + require + "\n}\n";
+    out = "BEGIN {  " + name + require + "\n}\n";
     return out + LineDirective(originalPath);
   }
   if (!in.scriptFolder.empty()) out += "push (@INC, '" + PerlSingleQuoted(in.scriptFolder) + "'); ";
-  out += "BEGIN { " + in.debugUseLib + " $::hgqm_lno = 0 ; $::QUILLMATE=1; $::QMEVAL_H88 = 'QMEVAL88'; "
+  out += "BEGIN {  $::hgqm_lno = 0 ; $::QUILLMATE=1; $::QMEVAL_H88 = 'QMEVAL88'; "
          "$::QUILLMATE=1; $ENV{'REQUEST_METHOD'}=\"" + std::string(in.formSimulation ? "GET" : "POST") + "\"; ";
   out += name + require;
   if (in.autoflush) out += "$| = 1; ";
@@ -60,34 +51,18 @@ std::string OtherCopyPrologue(const TPrologueInput& in, std::string_view origina
   return out + LineDirective(originalPath);
 }
 
-std::string PackageFolderOf(std::string_view text) {
-  size_t at = 0;
-  for (; (at = text.find("package", at)) != std::string_view::npos; at += 7) {
-    size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;  // npos + 1 is 0
-    if (text.substr(lineStart, at - lineStart).find_first_not_of(" \t") == std::string_view::npos) break;
-  }
-  if (at == std::string_view::npos) return "";
-  size_t lineEnd = text.find_first_of("\r\n", at);
-  std::string_view line = text.substr(at, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - at);
-  size_t last = line.rfind("::");
-  if (last == std::string_view::npos) return "";
-  std::string_view head = line.substr(0, last);
-  size_t blank = head.find_first_of(" \t");
-  if (blank == std::string_view::npos) return "";
-  head = head.substr(blank);
-  size_t b = head.find_first_not_of(" \t");
-  size_t e = head.find_last_not_of(" \t");
-  if (b == std::string_view::npos) return "";
-  head = head.substr(b, e - b + 1);
-  std::string out;
-  for (size_t start = 0;;) {
-    size_t sep = head.find("::", start);
-    std::string_view part = head.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
-    if (!IsPerlName(part)) return "";
-    if (!out.empty()) out += '/';
-    out += part;
-    if (sep == std::string_view::npos) break;
-    start = sep + 2;
+std::string TabCopyPath(const std::string& debugFolder, int tab, const std::string& caption) {
+  return debugFolder + "tabs/" + std::to_string(tab) + "/" + caption;
+}
+
+std::string TabListText(const std::string& scriptFolder, const std::vector<TTabCopy>& tabs) {
+  std::string out = scriptFolder;
+  out += '\0';
+  for (const TTabCopy& t : tabs) {
+    out += t.path;
+    out += '\0';
+    out += t.copy;
+    out += '\0';
   }
   return out;
 }

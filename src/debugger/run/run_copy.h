@@ -4,7 +4,7 @@
 // the installation of the module from its template.
 //
 // Copy layout (LF line ends):
-//   main copy   line 1: [push (@INC, 'FOLDER'); ]BEGIN { [use lib] $::hgqm_lno = 0 ; ...
+//   main copy   line 1: [push (@INC, 'FOLDER'); ]BEGIN { $::hgqm_lno = 0 ; ...
 //                       $0 = 'ORIGINAL'; require('DEBUG/QM2DB.pm'); [QM2DB::qmstep88(0);]
 //               line 2: [$ENV{'PATH_INFO'}="..."; ]$ENV{'CONTENT_LENGTH'}=N;
 //                       $ENV{'QUERY_STRING'}="..."; }[use strict;]
@@ -13,6 +13,8 @@
 //               does (so a script's __DATA__ or __END__ section reads as in the script).
 // The #line directive makes perl name the original file and its own line numbers in
 // warnings, errors, __FILE__, __LINE__ and caller.
+// The copies of the other tabs are not found by name: the module's @INC hook loads a tab's
+// copy wherever perl finds the tab's file, from the list TabListText makes.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +30,6 @@ struct TRunQuery {
 struct TPrologueInput {
   std::string debugFolder;   // ends in "/"
   std::string scriptFolder;  // the main script's folder, empty when untitled
-  std::string debugUseLib;   // "use lib '...debug/' ; " when more than one tab is open, else ""
   bool formSimulation = true;   // REQUEST_METHOD GET, else POST
   bool moduleFirstCall = false;  // a Run: the module is entered before the first statement
   bool syntaxCheck = false;
@@ -50,9 +51,18 @@ std::string ReportedName(std::string_view originalPath);
 std::string MainCopyPrologue(const TPrologueInput& in, std::string_view originalPath);
 std::string OtherCopyPrologue(const TPrologueInput& in, std::string_view originalPath);
 
-// The package path of a module tab's text: for 'package Shop::Cart::Item;' "Shop/Cart".
-// Empty when the first package line holds no "::" or a part that is not a Perl name.
-std::string PackageFolderOf(std::string_view text);
+// Where the copy of tab TAB (not the main one) goes in DEBUG_FOLDER: "tabs/TAB/" and the
+// caption, a place no `use` or `require` looks up by name.
+std::string TabCopyPath(const std::string& debugFolder, int tab, const std::string& caption);
+
+// A tab with a file and the copy that serves it.
+struct TTabCopy {
+  std::string path;  // the tab's file
+  std::string copy;  // its run copy
+};
+// The text of the tab list the module reads ("qmtabs.qmt"): the script's folder, then each
+// tab's file and copy, every field ended by a NUL (no path holds one).
+std::string TabListText(const std::string& scriptFolder, const std::vector<TTabCopy>& tabs);
 
 // The breakpoint file's text for the breakpoints of the open tabs, in order: "T-L " entries
 // (0-based tab, 1-based line), a condition after " >", joined by ";,;".

@@ -114,7 +114,7 @@ class TTracker {
       }
       case kUseLib:
         if (!EndsStatement(text, t, depth_)) return true;
-        if (IsOperator(text, t, ";") && SameLine(text, keyword_.start, t.start))
+        if (!debugUseLib.empty() && IsOperator(text, t, ";") && SameLine(text, keyword_.start, t.start))
           edits.push_back({t.end, 0, " " + debugUseLib});
         return false;
       case kPragma:

@@ -149,8 +149,8 @@ std::vector<std::string> TRunSession::TakeCopies() {
   return copies;
 }
 
-std::vector<std::string> TRunSession::TakePackageFolders() {
-  std::vector<std::string> folders = std::move(packageFolders_);
-  packageFolders_.clear();
+std::vector<std::string> TRunSession::TakeCopyFolders() {
+  std::vector<std::string> folders = std::move(copyFolders_);
+  copyFolders_.clear();
   return folders;
 }

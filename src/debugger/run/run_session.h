@@ -26,7 +26,6 @@ struct TRunCopyInputs {
   std::string source;  // the tab's text as the copy was made from it
   int tab = 0;         // its index then (step calls name it)
   bool stepCalls = false;
-  std::string useLib;  // the debug use-lib line of the rewrite
   bool operator==(const TRunCopyInputs&) const = default;
 };
 
@@ -99,11 +98,11 @@ class TRunSession {
 
   // ---- What a run leaves in the debug folder, for Stop/Reset to remove
   void CopyWritten(const std::string& path) { copies_.push_back(path); }
-  void PackageFolderMade(const std::string& folder) { packageFolders_.push_back(folder); }
-  // The copies written since the last call, and the package folders, deepest last; the
+  void CopyFolderMade(const std::string& folder) { copyFolders_.push_back(folder); }
+  // The copies written since the last call, and the folders made for them, deepest last; the
   // session forgets them.
   std::vector<std::string> TakeCopies();
-  std::vector<std::string> TakePackageFolders();
+  std::vector<std::string> TakeCopyFolders();
 
  private:
   struct TTabRun {
@@ -121,6 +120,6 @@ class TRunSession {
   int pausedTab_ = 0;
   std::vector<TTabRun> tabs_;
   std::vector<std::string> copies_;
-  std::vector<std::string> packageFolders_;
+  std::vector<std::string> copyFolders_;
 };
 

@@ -40,7 +40,6 @@ struct TRunStart {
   std::string arguments;        // the script's command line
   std::string pathInfo;         // PATH_INFO of the simulated request
   std::string executionFolder;  // empty: the main script's folder
-  std::string debugUseLibLine;  // the `use lib` line of a run with several tabs
   std::string installFolder;    // the helpers' folder, and the work folder of last resort
 };
 

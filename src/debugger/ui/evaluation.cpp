@@ -16,6 +16,7 @@
 #include "platform/ui/text_codec.h"
 
 const char* const kNoWatchOnArray = "You cannot set a watch on an array.";
+const char* const kWaitsForInputNote = "The script is waiting for input: it will answer at its next stop.";
 
 namespace {
 
@@ -57,6 +58,12 @@ TEvaluation::TEvaluation(IDebugHost& host, TEvaluationOwner owner, TRunControlle
   connect(&run_, &TRunController::RunReset, this, [this] {
     formWatch_->ClearWatchValues();
     formWatchStd_->ClearWatchValues();
+    // No stop will come to answer it.
+    if (window_.value == kWaitsForInputNote || window_.arrayText == kWaitsForInputNote) {
+      if (window_.value == kWaitsForInputNote) window_.value.clear();
+      if (window_.arrayText == kWaitsForInputNote) window_.arrayText.clear();
+      emit EvalWindowChanged();
+    }
   });
 }
 
@@ -241,7 +248,7 @@ void TEvaluation::EvaluateExpression(bool dump) {
     state_.kind = ekEvaluate;
   }
   emit EvalWindowChanged();
-  WriteEvalRequest(false);
+  if (WriteEvalRequest(false)) NoteInputWait();
 }
 
 void TEvaluation::SetNewValue() {
@@ -249,7 +256,18 @@ void TEvaluation::SetNewValue() {
   state_.valueHint = 0;
   state_.exprBuffer = window_.expr;
   state_.resultName = window_.newValue;
-  WriteEvalRequest(false);
+  if (WriteEvalRequest(false)) NoteInputWait();
+}
+
+// A script in a read of its standard input answers nothing until the line has come and it
+// reaches its next statement: the window says so rather than showing nothing.
+void TEvaluation::NoteInputWait() {
+  if (!run_.WaitsForInput() || run_.Session().Waiting()) return;
+  if (window_.arrayShown && state_.arrayView)
+    window_.arrayText = kWaitsForInputNote;
+  else
+    window_.value = kWaitsForInputNote;
+  emit EvalWindowChanged();
 }
 
 void TEvaluation::AddWatchFromWindow() {

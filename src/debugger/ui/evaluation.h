@@ -125,6 +125,7 @@ class TEvaluation : public QObject {
   void Restore(const TEvalAsk& ask);
   void Dispatch(const std::string& result);
   void ShowEvalWindow();
+  void NoteInputWait();
   // The array view shows TEXT.
   void ShowArrayText(const std::string& text);
   void ShowHint(const std::string& found);
@@ -151,3 +152,5 @@ class TEvaluation : public QObject {
 
 // "You cannot set a watch on an array."
 extern const char* const kNoWatchOnArray;
+// What the Evaluate/Modify window shows for a request made while the script waits for input.
+extern const char* const kWaitsForInputNote;

@@ -109,6 +109,8 @@ void TFormEval::ShowContents() {
   const TEvalWindowContents& w = eval_.EvalWindow();
   ShowText(EditExpr, w.expr);
   ShowText(EditVal, OneLine(w.value));
+  // A value wider than the field shows its start, as it is read.
+  EditVal->setCursorPosition(0);
   ShowText(EditNew, w.newValue);
   if (w.arrayShown) {
     if (RichEditArray->Control().Text() != w.arrayText) {

@@ -334,13 +334,13 @@ std::string TRunController::CopyText(int tab, const std::string& source, const T
   inputs.source = source;
   inputs.tab = tab;
   inputs.stepCalls = run.integratedDebugging && rec.debugEnabled && !check && variant != TRunVariant::Strict;
-  inputs.useLib = run.tabs.size() > 1 ? run.debugUseLibLine : "";
   if (variant == TRunVariant::Plain)
     if (const std::string* kept = session_.RunCopy(tab, inputs)) return *kept;
   host_.SetStatus(kStatusPreparing);
   // The text ends as the script's does: a line added here would be read by <DATA>.
   std::string text = source;
-  if (!check) RewriteRunCopy(text, inputs.useLib, mailNames_);
+  // No use-lib line: the module's hook loads the copies of the tabs, not a lookup by name.
+  if (!check) RewriteRunCopy(text, "", mailNames_);
   if (inputs.stepCalls) {
     TStepCallOptions options;
     options.tab = tab;
@@ -354,21 +354,20 @@ std::string TRunController::CopyText(int tab, const std::string& source, const T
   return text;
 }
 
-// Where TAB's copy goes: the main tab's as "sqmdtest.cgi" when untitled, any other under its
-// caption, in the folders of its package when it declares one (TEXT is the copy's text).
-std::string TRunController::CopyPath(int tab, const TRunStart& run, const std::string& text) {
+// Where TAB's copy goes: the main tab's as "sqmdtest.cgi" when untitled, else under its
+// caption; any other in a folder of its own, which no lookup by name reaches: the module's
+// hook loads it where perl finds the tab's file.
+std::string TRunController::CopyPath(int tab, const TRunStart& run) {
   const std::string debug = DebugFolder();
   const std::string caption = ExtractFileName(run.tabs[static_cast<size_t>(tab)].caption);
   if (tab == run.mainTab) return IsUntitledCaption(caption) ? debug + "sqmdtest.cgi" : debug + caption;
-  const std::string folder = PackageFolderOf(text);
-  if (folder.empty()) return debug + caption;
-  const std::string full = debug + folder;
-  ForceDirectories(full);
-  // Each folder of the path, deepest last, for Stop/Reset to remove.
-  for (size_t at = 0; (at = folder.find('/', at)) != std::string::npos; ++at)
-    session_.PackageFolderMade(debug + folder.substr(0, at));
-  session_.PackageFolderMade(full);
-  return full + "/" + caption;
+  const std::string path = TabCopyPath(debug, tab, caption.empty() ? "tab" : caption);
+  const std::string folder = ExtractFilePath(path);
+  ForceDirectories(folder);
+  // Deepest last, for Stop/Reset to remove.
+  session_.CopyFolderMade(ExtractFilePath(folder.substr(0, folder.size() - 1)));
+  session_.CopyFolderMade(folder);
+  return path;
 }
 
 // Steps 7 and 8: a copy of every open tab, the main one with the prologue that loads the
@@ -379,8 +378,12 @@ bool TRunController::WriteCopies(const TRunStart& run, TCopies& copies) {
   const int mainTab = run.mainTab;
   copies.query = run.query;
   copies.inputMode = run.inputMode;
-  for (const std::string& f : session_.TakePackageFolders()) QDir().rmdir(DecodePath(f));
+  // Nothing an earlier run wrote is left for this one to load.
+  for (const std::string& p : session_.TakeCopies()) ::unlink(p.c_str());
+  std::vector<std::string> folders = session_.TakeCopyFolders();
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) QDir().rmdir(DecodePath(*it));
   if (request.variant != TRunVariant::Plain) session_.DropRunCopies();
+  std::vector<TTabCopy> served;
   for (int t = 0; t < count; ++t) {
     const TRunStartTab& tab = run.tabs[static_cast<size_t>(t)];
     const std::string source = WithLfLineEnds(tab.text);
@@ -389,7 +392,6 @@ bool TRunController::WriteCopies(const TRunStart& run, TCopies& copies) {
     host_.SetStatus(kStatusRunning);
     TPrologueInput in;
     in.debugFolder = DebugFolder();
-    in.debugUseLib = count > 1 ? run.debugUseLibLine : "";
     in.formSimulation = run.inputMode == imFormSimulation;
     // A Run enters the module once before the first statement; a step or Run to Cursor does
     // not.
@@ -399,7 +401,7 @@ bool TRunController::WriteCopies(const TRunStart& run, TCopies& copies) {
     in.query = run.query;
     in.pathInfo = run.pathInfo;
     in.autoflush = run.inputMode == imInteractive;
-    const std::string path = CopyPath(t, run, text);
+    const std::string path = CopyPath(t, run);
     std::string prologue;
     if (t == mainTab) {
       in.scriptFolder = ExtractFilePath(tab.path);
@@ -407,6 +409,7 @@ bool TRunController::WriteCopies(const TRunStart& run, TCopies& copies) {
       copies.main = path;
     } else {
       prologue = OtherCopyPrologue(in, tab.path);
+      if (!tab.path.empty()) served.push_back({tab.path, path});
     }
     if (!WriteProtocolFile(path, prologue + text)) {
       AbandonRun("Cannot write the run copy " + path + ".");
@@ -415,6 +418,12 @@ bool TRunController::WriteCopies(const TRunStart& run, TCopies& copies) {
     session_.CopyWritten(path);
   }
   if (request.variant != TRunVariant::Plain) session_.DropRunCopies();
+  // Written for every run, so the module never reads an earlier run's list.
+  const std::string& mainPath = run.tabs[static_cast<size_t>(mainTab)].path;
+  if (!WriteProtocolFile(files_->Tabs(), TabListText(ExtractFilePath(mainPath), served))) {
+    AbandonRun("Cannot write " + files_->Tabs() + ".");
+    return false;
+  }
   mainCopyName_ = ExtractFileName(copies.main);
   return true;
 }
@@ -535,8 +544,13 @@ void TRunController::Poll() {
       // Asked while the script ran, the module answered at the statement it had reached
       // and waits there: that is a stop, so Run goes on from it.
       const bool stop = session_.Answered();
-      emit EvaluationAnswered(ReadProtocolFile(files_->Result()).value_or(""));
-      if (stop) OnStopped();
+      const std::string result = ReadProtocolFile(files_->Result()).value_or("");
+      // The stop is the session's before the answer is handed on: a request made meanwhile
+      // (several during a wait for input) goes out from the paused line, and its answer is
+      // awaited, not taken for the next stop. The watches are asked for after it.
+      if (stop) OnStopped(false);
+      emit EvaluationAnswered(result);
+      if (stop) emit WatchesDue();
       break;
     }
     case TTickEvent::Waiting:
@@ -560,7 +574,7 @@ void TRunController::Drain() {
   if (!files_ || (!output_.Grew() && !errors_.Grew())) FinishRun();
 }
 
-void TRunController::OnStopped() {
+void TRunController::OnStopped(bool watches) {
   // What the script printed before the stop shows before its line is marked.
   if (output_.Grew()) ShowRunOutput();
   const int count = run_ ? static_cast<int>(run_->tabs.size()) : 0;
@@ -578,7 +592,7 @@ void TRunController::OnStopped() {
   host_.SetStatus(kStatusStopped);
   host_.BringToFront();
   emit RunPaused(tab, at.line);
-  emit WatchesDue();
+  if (watches) emit WatchesDue();
 }
 
 void TRunController::ClearPausedMarks(int tab) {
@@ -725,7 +739,7 @@ void TRunController::ResetRun(bool dropHeld) {
     QDir dir(DecodePath(files_->Folder()));
     for (const QString& f : dir.entryList({"*.pl"}, QDir::Files)) dir.remove(f);
     ::unlink(files_->Module().c_str());
-    std::vector<std::string> folders = session_.TakePackageFolders();
+    std::vector<std::string> folders = session_.TakeCopyFolders();
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) QDir().rmdir(DecodePath(*it));
   }
   timer_.stop();

@@ -42,6 +42,8 @@ class TRunController : public QObject {
   const QTimer& PollTimer() const { return timer_; }
   std::string DebugFolder() const;
   bool PerlRunning() const;
+  // The script sits in a read of its standard input (an interactive run), as the last tick saw.
+  bool WaitsForInput() const { return waitsForInput_; }
 
   // Run engine.
   void StartRun(const TRunStart& run);
@@ -173,7 +175,7 @@ class TRunController : public QObject {
   };
   bool WriteCopies(const TRunStart& run, TCopies& copies);
   std::string CopyText(int tab, const std::string& source, const TRunStart& run);
-  std::string CopyPath(int tab, const TRunStart& run, const std::string& text);
+  std::string CopyPath(int tab, const TRunStart& run);
   bool Launch(const TRunStart& run, const std::string& perl, const TCopies& copies);
   void WriteBreakpointFile(const std::vector<TBreakpointList>& tabs);
   void PollEvery(int ms);
@@ -196,7 +198,8 @@ class TRunController : public QObject {
   void AbandonRun(const std::string& message);
   bool ResolvePerl(const TRunStart& run, std::string& perl);
   void ClearPausedMarks(int tab);
-  void OnStopped();
+  // A stop at a line; WATCHES: the watch windows are asked to read their values.
+  void OnStopped(bool watches = true);
   // Whether the script now waits for a line typed by the user; the status says so.
   void LookForInputWait();
   void InputWaitEnded();

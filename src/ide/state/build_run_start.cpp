@@ -44,7 +44,6 @@ TRunStart BuildRunStart(const TRunStartSources& from) {
   in.arguments = from.project->scriptArguments;
   in.pathInfo = from.project->pathInfo;
   in.executionFolder = from.project->executionFolder;
-  in.debugUseLibLine = from.debugUseLibLine;
   in.installFolder = from.installFolder;
   return in;
 }

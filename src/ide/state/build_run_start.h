@@ -27,7 +27,6 @@ struct TRunStartSources {
   // The input page's batch text, asked once per run start (the pane holds it; no copy is kept).
   std::function<std::string()> batchInput;
   std::string installFolder;
-  std::string debugUseLibLine;
 };
 
 // The input mode of a project's `itype`: an unknown value is form simulation.

@@ -40,13 +40,13 @@ TEST(RunCopy, MainPrologue) {
   EXPECT_TRUE(one.ends_with("\n#line 1 \"script\"\n")) << one;
 
   in.moduleFirstCall = true;
-  in.debugUseLib = "use lib '/inst/debug/' ; ";
   in.formSimulation = false;
   in.strictRun = true;
   in.scriptFolder = "/home/it's me/";
   in.pathInfo = "/a\"b$x@{[exit]}\\";
   std::string two = MainCopyPrologue(in, "/home/it's me/shop.pl");
-  EXPECT_TRUE(two.starts_with("push (@INC, '/home/it\\'s me/'); BEGIN { use lib")) << two;
+  EXPECT_TRUE(two.starts_with("push (@INC, '/home/it\\'s me/'); BEGIN {  $::hgqm_lno = 0 ;")) << two;
+  EXPECT_EQ(two.find("use lib"), std::string::npos) << "no copy is looked up by name";
   EXPECT_NE(two.find("QM2DB::qmstep88(0);"), std::string::npos);
   EXPECT_NE(two.find("\"POST\""), std::string::npos);
   EXPECT_NE(two.find("$0 = '/home/it\\'s me/shop.pl';"), std::string::npos);
@@ -68,19 +68,13 @@ TEST(RunCopy, OtherPrologueAndReportedName) {
   EXPECT_EQ(ReportedName("/a/b\"c.pl"), "script") << "a quote cannot stand in #line";
 }
 
-TEST(RunCopy, PackageFolder) {
-  struct Case {
-    const char* text;
-    const char* folder;
-  } cases[] = {
-      {"package Shop::Cart::Item;\n1;\n", "Shop/Cart"},
-      {"# x\n  \tpackage Shop::Item;\n", "Shop"},
-      {"package Item;\n", ""},
-      {"my $package = 1;\npackage A::B;\n", "A"},
-      {"package ../x::y;\n", ""},
-      {"$x = 'package A::B';\n", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(PackageFolderOf(c.text), c.folder) << c.text;
+// The tabs' copies stand where no lookup by name finds them, and the module's list names each
+// tab's file with its copy, whatever the paths hold (no path holds a NUL).
+TEST(RunCopy, TabCopiesAndTheirList) {
+  EXPECT_EQ(TabCopyPath("/inst/debug/", 3, "Inventory.pm"), "/inst/debug/tabs/3/Inventory.pm");
+  EXPECT_EQ(TabListText("", {}), std::string("\0", 1));
+  const std::string list = TabListText("/w/it's me/", {{"/w/lib/Inv.pm", "/d/tabs/1/Inv.pm"}, {"/w/a\nb.pm", "/d/tabs/2/a\nb.pm"}});
+  EXPECT_EQ(list, std::string("/w/it's me/\0/w/lib/Inv.pm\0/d/tabs/1/Inv.pm\0/w/a\nb.pm\0/d/tabs/2/a\nb.pm\0", 70));
 }
 
 TEST(RunCopy, BreakpointFile) {

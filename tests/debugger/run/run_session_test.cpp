@@ -236,7 +236,7 @@ TEST(RunSession, PhasesOfARun) {
 // A tab's copy is used again only when everything it was made from is the same.
 TEST(RunSession, KeptCopiesMatchTheirInputs) {
   TRunSession s;
-  const TRunCopyInputs made{"print 1;\n", 1, true, "use lib;"};
+  const TRunCopyInputs made{"print 1;\n", 1, true};
   EXPECT_EQ(s.RunCopy(1, made), nullptr);
   s.KeepRunCopy(1, made, "instrumented");
   ASSERT_NE(s.RunCopy(1, made), nullptr);
@@ -250,9 +250,6 @@ TEST(RunSession, KeptCopiesMatchTheirInputs) {
   other = made;
   other.stepCalls = false;  // its debug flag, or integrated debugging, switched off
   EXPECT_EQ(s.RunCopy(1, other), nullptr);
-  other = made;
-  other.useLib = "";  // the last other tab closed
-  EXPECT_EQ(s.RunCopy(1, other), nullptr);
   s.DropRunCopies();
   EXPECT_EQ(s.RunCopy(1, made), nullptr);
 }
@@ -260,10 +257,11 @@ TEST(RunSession, KeptCopiesMatchTheirInputs) {
 TEST(RunSession, WhatARunLeftIsTakenOnce) {
   TRunSession s;
   s.CopyWritten("/d/sqmdtest.cgi");
-  s.CopyWritten("/d/Shop/Item.pm");
-  s.PackageFolderMade("/d/Shop");
-  EXPECT_EQ(s.TakeCopies(), (std::vector<std::string>{"/d/sqmdtest.cgi", "/d/Shop/Item.pm"}));
+  s.CopyWritten("/d/tabs/1/Item.pm");
+  s.CopyFolderMade("/d/tabs/");
+  s.CopyFolderMade("/d/tabs/1/");
+  EXPECT_EQ(s.TakeCopies(), (std::vector<std::string>{"/d/sqmdtest.cgi", "/d/tabs/1/Item.pm"}));
   EXPECT_TRUE(s.TakeCopies().empty());
-  EXPECT_EQ(s.TakePackageFolders(), (std::vector<std::string>{"/d/Shop"}));
-  EXPECT_TRUE(s.TakePackageFolders().empty());
+  EXPECT_EQ(s.TakeCopyFolders(), (std::vector<std::string>{"/d/tabs/", "/d/tabs/1/"}));
+  EXPECT_TRUE(s.TakeCopyFolders().empty());
 }

@@ -103,6 +103,7 @@ TEST(RunController, CopiesOfOneAndOfTwoTabs) {
   TRunFixture g;
   std::string dir = g.dir.file("src") + "/";
   std::filesystem::create_directories(dir + "Shop/Cart");
+  g.dir.write("src/Shop/Cart/Item.pm", "package Shop::Cart::Item;\nsub name { 'saved' }\n1;\n");
   g.host.AddTab("shop.pl", "use Shop::Cart::Item;\nprint Shop::Cart::Item::name(), \"\\n\";\n", dir + "shop.pl");
   g.host.AddTab("Item.pm", "package Shop::Cart::Item;\nsub name { 'item' }\n1;\n", dir + "Shop/Cart/Item.pm");
   g.host.state.documents.Record(0)->breakpoints.Set(2, "");
@@ -110,14 +111,14 @@ TEST(RunController, CopiesOfOneAndOfTwoTabs) {
   ASSERT_TRUE(g.Stopped(0));
   EXPECT_EQ(g.host.runInputCalls, 1) << "one look at the window's inputs for both tabs";
   EXPECT_EQ(g.host.pausedLine, 2);
-  EXPECT_TRUE(std::filesystem::exists(g.Debug() + "Shop/Cart/Item.pm"));
+  EXPECT_TRUE(std::filesystem::exists(g.Debug() + "tabs/1/Item.pm"));
   std::string main = Read(g.Debug() + "shop.pl");
-  EXPECT_NE(main.find("use lib"), std::string::npos);
+  EXPECT_EQ(main.find("use lib"), std::string::npos) << "no copy is looked up by name";
   EXPECT_NE(main.find("QM2DB::qmstep88(0);"), std::string::npos);
   g.run.RunButtonClick();
   ASSERT_TRUE(g.Finished());
-  EXPECT_EQ(g.host.output, "item\n") << "the debug folder's copy of the module is the one loaded";
-  EXPECT_FALSE(std::filesystem::exists(g.Debug() + "Shop")) << "emptied package folders go";
+  EXPECT_EQ(g.host.output, "item\n") << "the tab's copy of the module beside the script is the one loaded";
+  EXPECT_FALSE(std::filesystem::exists(g.Debug() + "tabs")) << "the copies' folders go";
 }
 
 TEST(RunController, QueryPathInfoAndFolderReachTheScriptByteForByte) {
@@ -180,7 +181,8 @@ TEST(RunController, ErrorListNamesTheScriptAndJumps) {
   TRunFixture f;
   f.host.AddTab("Main Script", "print 1;\n");
   f.host.AddTab("mod.pl", "my $x = 1;\nmy $y = ;\n", f.dir.file("mod.pl"));
-  f.host.SetText(0, "require '" + f.Debug() + "mod.pl';\n");
+  // The tab serves the file perl finds for the name (not saved yet: by its path).
+  f.host.SetText(0, "use lib '" + f.dir.path().string() + "';\nrequire 'mod.pl';\n");
   f.run.RunButtonClick();
   ASSERT_TRUE(f.Finished());
   ASSERT_FALSE(f.host.errors.empty());

@@ -92,7 +92,6 @@ class TTestRunHost : public IRunHost {
     in.arguments = state.project.scriptArguments;
     in.pathInfo = state.project.pathInfo;
     in.executionFolder = state.project.executionFolder;
-    in.debugUseLibLine = state.debugUseLibLine;
     in.installFolder = state.installFolder;
     return in;
   }

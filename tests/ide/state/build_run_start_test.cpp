@@ -54,7 +54,6 @@ struct BuildRunStartTest : ::testing::Test {
     };
     from.batchInput = [this] { return batch; };
     from.installFolder = state->installFolder;
-    from.debugUseLibLine = state->debugUseLibLine;
     return from;
   }
 
@@ -118,7 +117,6 @@ TEST_F(BuildRunStartTest, EachValueComesFromItsOwner) {
   EXPECT_EQ(run.pathInfo, "/p");
   EXPECT_EQ(run.executionFolder, "/w/run");
   EXPECT_EQ(run.installFolder, "/opt/qm/");
-  EXPECT_EQ(run.debugUseLibLine, state->debugUseLibLine);
 }
 
 // An input mode the project file may hold but no run knows is form simulation; a main script

@@ -48,7 +48,6 @@ TRunOwner TIdeWindow::RunOwner() {
   };
   from.batchInput = [batch = RichEditInputData] { return EncodeText(batch->toPlainText()); };
   from.installFolder = ide.installFolder;
-  from.debugUseLibLine = ide.debugUseLibLine;
   return MakeRunOwner(std::move(from));
 }
 
