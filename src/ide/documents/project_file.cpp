@@ -106,7 +106,6 @@ bool ProjectNameTooLong(const std::string& projectPath) {
   if (projectPath.size() >= PATH_MAX) return true;
   std::string folder = ExtractFilePath(projectPath);
   if (folder.empty()) folder = ".";
-  errno = 0;
   long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
   if (max <= 0) max = NAME_MAX;  // a folder still to be made, or no limit said
   return static_cast<long>(ExtractFileName(projectPath).size()) > max;

@@ -40,8 +40,9 @@ void TActivationBinder::FormDeactivate() {
 void TActivationBinder::AppActivate() {
   if (restore_) restore_();
   check_.stop();
-  commands_.CheckReloads();
+  // Watched before the check: a write that ends meanwhile is seen by one or the other.
   WatchOpenFiles();
+  commands_.CheckReloads();
 }
 
 void TActivationBinder::WatchOpenFiles() {
@@ -71,6 +72,6 @@ void TActivationBinder::CheckWhileActive() {
     check_.start(kHeldCheckRetry);
     return;
   }
-  commands_.CheckReloads(false);
   WatchOpenFiles();
+  commands_.CheckReloads(false);
 }
