@@ -12,6 +12,8 @@ TFileStamp FileStampOf(const std::string& path) {
   stamp.Size = st.st_size;
   stamp.Device = st.st_dev;
   stamp.Inode = st.st_ino;
+  stamp.ChangeSeconds = st.st_ctim.tv_sec;
+  stamp.ChangeNanoseconds = st.st_ctim.tv_nsec;
   return stamp;
 }
 

@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/paths.h"
@@ -252,11 +253,16 @@ void DiscardLeftCopy(const TLeftCopy& copy) {
   ::unlink(copy.copy.c_str());
 }
 
-void RetireLeftCopy(const TLeftCopy& copy) {
+std::string RetireLeftCopy(const TLeftCopy& copy) {
   const std::string stem = copy.copy.substr(0, copy.copy.size() - std::string(kCopyExt).size());
+  const std::string kept = stem + kRetiredExt;
   // The bytes first: a record left without them is removed as of no use.
-  if (::rename(copy.copy.c_str(), (stem + kRetiredExt).c_str()) == 0)
-    ::rename((stem + kRecordExt).c_str(), (stem + kRetiredRecordExt).c_str());
+  if (::rename(copy.copy.c_str(), kept.c_str()) != 0) return {};
+  ::rename((stem + kRecordExt).c_str(), (stem + kRetiredRecordExt).c_str());
+  // Its write time is when it was retired: the age after which retired copies go counts from
+  // when the user was told of it, not from the save it was made for.
+  ::utimensat(AT_FDCWD, kept.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+  return kept;
 }
 
 std::vector<std::string> RetiredCopies() {
@@ -266,6 +272,49 @@ std::vector<std::string> RetiredCopies() {
     if (EndsWith(it->path().filename().string(), kRetiredExt)) kept.push_back(it->path().string());
   std::sort(kept.begin(), kept.end());
   return kept;
+}
+
+void PruneRetiredCopies(long long maxAgeSeconds, long long maxBytes) {
+  std::string reason;
+  TFd folder = OpenFolder(false, reason);
+  if (folder.get() < 0) return;
+  struct TRetired {
+    std::string name;  // without its extension
+    long long time = 0;  // nanoseconds
+    long long size = 0;
+  };
+  std::vector<TRetired> retired;
+  DIR* dir = ::fdopendir(::dup(folder.get()));
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    struct stat st {};
+    if (!EndsWith(name, kRetiredExt) || ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
+      continue;
+    retired.push_back({name.substr(0, name.size() - std::string(kRetiredExt).size()),
+                       static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+                       static_cast<long long>(st.st_size)});
+  }
+  ::closedir(dir);
+  if (retired.empty()) return;
+  std::sort(retired.begin(), retired.end(), [](const TRetired& a, const TRetired& b) {
+    return a.time != b.time ? a.time < b.time : a.name < b.name;
+  });
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const long long oldest = (static_cast<long long>(now.tv_sec) - maxAgeSeconds) * 1000000000LL + now.tv_nsec;
+  long long total = 0;
+  for (const TRetired& r : retired) total += r.size;
+  const auto remove = [&](const TRetired& r) {
+    ::unlinkat(folder.get(), (r.name + kRetiredExt).c_str(), 0);
+    ::unlinkat(folder.get(), (r.name + kRetiredRecordExt).c_str(), 0);
+    total -= r.size;
+  };
+  // Past the size the newest (last) stays all the same: it may be the only old text of a file
+  // the user was just told of.
+  for (size_t i = 0; i < retired.size(); ++i)
+    if (retired[i].time < oldest || (total > maxBytes && i + 1 < retired.size())) remove(retired[i]);
 }
 
 TLeftState StateOfLeftCopy(const TLeftCopy& copy, const std::string& old, const std::string& now) {

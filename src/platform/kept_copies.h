@@ -13,7 +13,8 @@
 // from its birth to its removal; a copy whose lock can be taken belongs to a write that never
 // finished. A copy that is no longer the file's text (a later save, another program's change,
 // or one the user declined) is retired: renamed NAME.kept (with NAME.kept-path), kept for the
-// user, never offered.
+// user, never offered, until it is older than kRetiredCopyDays or the retired copies together
+// hold more than kRetiredCopyBytes (the oldest go first; the newest stays whatever its size).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,10 +74,20 @@ TLeftState StateOfLeftCopy(const TLeftCopy& copy, const std::string& old, const 
 std::vector<TLeftCopy> LeftCopies(const std::string& file = {});
 // Removes a left copy.
 void DiscardLeftCopy(const TLeftCopy& copy);
-// Keeps a left copy for the user in the copies' folder, where it is offered no more.
-void RetireLeftCopy(const TLeftCopy& copy);
+// Keeps a left copy for the user in the copies' folder, where it is offered no more; its age
+// as a retired copy starts now. Answers the path of its bytes there (empty when it could not
+// be kept).
+std::string RetireLeftCopy(const TLeftCopy& copy);
 // The retired copies, as paths of their bytes.
 std::vector<std::string> RetiredCopies();
+
+// How long a retired copy is kept, and how much all of them may hold together.
+inline constexpr long long kRetiredCopyDays = 30;
+inline constexpr long long kRetiredCopyBytes = 256LL << 20;
+// Removes the retired copies retired longer than MAXAGESECONDS ago, then the oldest while
+// together they hold more than MAXBYTES; the size never removes the newest.
+void PruneRetiredCopies(long long maxAgeSeconds = kRetiredCopyDays * 24 * 60 * 60,
+                        long long maxBytes = kRetiredCopyBytes);
 
 // A record of the temporary a save writes beside a user's file before renaming it into place,
 // kept in the copies' folder as NAME.temp (the temporary's path, ended by a NUL) and locked

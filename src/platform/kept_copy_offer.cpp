@@ -6,6 +6,7 @@
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/kept_copies.h"
+#include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/stream.h"
 
@@ -36,7 +37,7 @@ std::string PutBack(const TLeftCopy& copy) {
 // means the file was saved or changed since, and that copy and those before it are retired.
 // Answers the oldest copy the file is still a cut of (npos: none), with CUT marking the
 // copies from it to the newest that share its cut.
-size_t OldestCut(const std::vector<TLeftCopy>& copies, std::vector<bool>& cut) {
+size_t OldestCut(const std::vector<TLeftCopy>& copies, std::vector<bool>& cut, std::vector<std::string>& retired) {
   const TFileContents now = ReadFileNow(copies.front().file);
   // A file that cannot be read cannot be judged: the oldest copy is offered, as it is.
   cut.assign(copies.size(), now.State == TFileState::Unreadable);
@@ -59,19 +60,38 @@ size_t OldestCut(const std::vector<TLeftCopy>& copies, std::vector<bool>& cut) {
       DiscardLeftCopy(copies[i]);
       continue;
     }
-    if (state == TLeftState::Changed) RetireLeftCopy(copies[i]);
+    const auto retire = [&](const TLeftCopy& copy) {
+      if (std::string kept = RetireLeftCopy(copy); !kept.empty()) retired.push_back(std::move(kept));
+    };
+    if (state == TLeftState::Changed) retire(copies[i]);
     else DiscardLeftCopy(copies[i]);
-    for (size_t j = 0; j < i; ++j) RetireLeftCopy(copies[j]);
+    for (size_t j = 0; j < i; ++j) retire(copies[j]);
     break;
   }
   return oldest;
 }
 }  // namespace
 
+std::string RetiredCopyNotice(const std::string& file, bool fileExists, const std::vector<std::string>& kept) {
+  std::string where;
+  for (const std::string& copy : kept) where += "\n" + copy;
+  return Format("%s\n\nThe text it had before a save of it that did not finish is kept in:%s\n\n"
+                "Kept copies are removed after %lld days, and the oldest sooner once they hold more than %lld MB "
+                "together.",
+                fileExists ? Format("%s was changed since a save of it was cut off, so its old text is not offered back.",
+                                    file)
+                           : Format("%s no longer exists.", file),
+                where, kRetiredCopyDays, kRetiredCopyBytes >> 20);
+}
+
 bool OfferKeptCopies(TPrompter& prompter, const std::string& caption, const std::string& file) {
   if (file.empty()) RemoveDeadTemporaries();
   const std::vector<TLeftCopy> left = LeftCopies(file);
   bool restored = false;
+  // What was retired without a question, by file, told once the folder is pruned (so that
+  // only copies that stay are named).
+  std::vector<std::pair<std::string, std::vector<std::string>>> retiredUnasked;
+  bool pruneDue = file.empty();
   std::vector<bool> done(left.size(), false);
   for (size_t i = 0; i < left.size(); ++i) {
     if (done[i]) continue;
@@ -82,7 +102,12 @@ bool OfferKeptCopies(TPrompter& prompter, const std::string& caption, const std:
         done[j] = true;
       }
     std::vector<bool> cut;
-    const size_t at = OldestCut(copies, cut);
+    std::vector<std::string> retired;
+    const size_t at = OldestCut(copies, cut, retired);
+    if (!retired.empty()) {
+      retiredUnasked.emplace_back(copies.front().file, std::move(retired));
+      pruneDue = true;
+    }
     if (at == std::string::npos) continue;
     // Of several copies the file is a cut of (saves killed one after the other), the oldest
     // holds the text from before the first; the later ones hold what that save left.
@@ -109,9 +134,22 @@ bool OfferKeptCopies(TPrompter& prompter, const std::string& caption, const std:
     }
     for (size_t j = at; j < copies.size(); ++j) {
       if (!cut[j]) continue;
-      if (j == at && !putBack) RetireLeftCopy(copies[j]);
+      // Declined: the question said where the text stays.
+      if (j == at && !putBack) pruneDue = !RetireLeftCopy(copies[j]).empty() || pruneDue;
       else DiscardLeftCopy(copies[j]);
     }
+  }
+  if (pruneDue) PruneRetiredCopies();
+  for (const auto& [retiredFile, copies] : retiredUnasked) {
+    std::vector<std::string> kept;
+    for (const std::string& copy : copies)
+      if (FileExists(copy)) kept.push_back(copy);
+    if (kept.empty()) continue;
+    TMessageBoxRequest told;
+    told.Caption = caption;
+    told.Text = RetiredCopyNotice(retiredFile, ReadFileNow(retiredFile).State != TFileState::Missing, kept);
+    told.Type = mtInformation;
+    prompter.MessageBox(told);
   }
   return restored;
 }

@@ -278,7 +278,8 @@ bool KillBeforeTheFirstByte(const std::string& path, const std::string& after) {
 // A kept copy is offered only while the file is what the cut write left: a write that put all
 // of its text on the disk, or none of it, leaves nothing to offer; a later save of the file
 // (whichever program makes it) or another program's change retires the copy, which is kept
-// for the user but never offered as the file's text. The default answer keeps the file.
+// for the user, who is told where, but never offered as the file's text. The default answer
+// keeps the file.
 TEST(KeptCopies, ACopyIsOfferedOnlyWhileTheFileIsWhatTheCutWriteLeft) {
   const std::string before = Lines("old", 6000), after = Lines("new", 5000), later = Lines("later", 4000);
   const auto cut = [](const std::string& path, const std::string& text) { return KillInTheMiddleOfASave(path, text); };
@@ -316,8 +317,14 @@ TEST(KeptCopies, ACopyIsOfferedOnlyWhileTheFileIsWhatTheCutWriteLeft) {
 
     TScriptedPrompter prompter;
     if (c.offered) prompter.AnswerMessage(mrNo, KeptCopyQuestion(KeptCopyKey(path)));
+    // A copy retired without a question is told where it is kept.
+    const bool told = c.retired > 0 && !c.offered;
+    if (told) prompter.AnswerMessage(mrOk);
     EXPECT_FALSE(OfferKeptCopies(prompter, "Quillmate"));
-    EXPECT_EQ(prompter.Messages().size(), c.offered ? 1u : 0u);
+    EXPECT_EQ(prompter.Messages().size(), (c.offered ? 1u : 0u) + (told ? 1u : 0u));
+    if (told) {
+      EXPECT_NE(prompter.Messages().back().Text.find(RetiredCopies().at(0)), std::string::npos);
+    }
     if (c.offered) {
       EXPECT_EQ(prompter.Messages()[0].DefaultResult, mrNo) << "the default keeps what is on the disk";
     }
@@ -335,5 +342,98 @@ TEST(KeptCopies, ACopyIsOfferedOnlyWhileTheFileIsWhatTheCutWriteLeft) {
     TScriptedPrompter again;
     EXPECT_FALSE(OfferKeptCopies(again, "Quillmate"));
     EXPECT_TRUE(again.Asked().empty());
+  }
+}
+
+// A copy retired without a question (the file changed since the cut save, or deleted, so that
+// the copy is the only old text left) is named to the user: the file, and where the copy is.
+TEST(KeptCopies, ACopyRetiredWithoutAQuestionIsToldWhereItIsKept) {
+  const std::string before = Lines("old", 2000), after = Lines("new", 2000);
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> then;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"deleted by another program", [](const std::string& p) { fs::remove(p); }, " no longer exists."},
+      {"a line appended by another program",
+       [](const std::string& p) { std::ofstream(p, std::ios::app) << "print \"appended\\n\";\n"; },
+       " was changed since a save of it was cut off"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TStateHome state;
+    TempDir dir;
+    const std::string path = dir.write("work/linked.pl", before);
+    fs::create_hard_link(path, dir.file("other.pl"));
+    ASSERT_TRUE(KillInTheMiddleOfASave(path, after));
+    c.then(path);
+    TScriptedPrompter prompter;
+    prompter.AnswerMessage(mrOk);
+    EXPECT_FALSE(OfferKeptCopies(prompter, "Quillmate"));
+    EXPECT_EQ(prompter.Pending(), 0u);
+    ASSERT_EQ(RetiredCopies().size(), 1u);
+    const std::string kept = RetiredCopies()[0];
+    EXPECT_EQ(ReadFileNow(kept).Bytes, before);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    const TMessageBoxRequest told = prompter.Messages()[0];
+    EXPECT_EQ(told.Caption, "Quillmate");
+    EXPECT_EQ(told.Buttons, mbOKOnly);
+    EXPECT_EQ(told.Text.find(KeptCopyKey(path) + c.said), 0u) << told.Text;
+    EXPECT_NE(told.Text.find("\n" + kept + "\n"), std::string::npos) << told.Text;
+    EXPECT_NE(told.Text.find("removed after 30 days"), std::string::npos) << told.Text;
+    // Told once: the next start asks and tells nothing.
+    TScriptedPrompter again;
+    EXPECT_FALSE(OfferKeptCopies(again, "Quillmate"));
+    EXPECT_TRUE(again.Asked().empty());
+  }
+}
+
+// The retired copies do not pile up: at a start, those retired more than 30 days ago go, and
+// the oldest while all of them hold more than 256 MB; the newest stays whatever its size.
+TEST(KeptCopies, RetiredCopiesGoPastTheirAgeOrTheirTotalSize) {
+  struct TRetired {
+    std::string name;
+    off_t size;
+    int hoursAgo;
+  };
+  struct Case {
+    const char* what;
+    std::vector<TRetired> copies;
+    std::vector<std::string> stay;
+  };
+  constexpr off_t MB = 1 << 20;
+  const Case cases[] = {
+      {"ten of 40 MB and an old small one",
+       {{"c0", 40 * MB, 0}, {"c1", 40 * MB, 1}, {"c2", 40 * MB, 2}, {"c3", 40 * MB, 3}, {"c4", 40 * MB, 4},
+        {"c5", 40 * MB, 5}, {"c6", 40 * MB, 6}, {"c7", 40 * MB, 7}, {"c8", 40 * MB, 8}, {"c9", 40 * MB, 9},
+        {"old", 100, 31 * 24}},
+       {"c0", "c1", "c2", "c3", "c4", "c5"}},
+      {"a newest one larger than the bound", {{"huge", 300 * MB, 0}, {"small", MB, 2}}, {"huge"}},
+      {"a month old, alone", {{"alone", 100, 31 * 24}}, {}},
+      {"within both bounds", {{"a", MB, 0}, {"b", MB, 29 * 24}}, {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TStateHome state;
+    const std::string folder = KeptCopiesFolder();
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    const auto now = fs::file_time_type::clock::now();
+    for (const TRetired& r : c.copies) {
+      const std::string bytes = folder + r.name + ".kept";
+      WriteFileBytes(bytes, "");
+      ASSERT_EQ(::truncate(bytes.c_str(), r.size), 0);  // sparse: the size is what counts
+      WriteFileBytes(folder + r.name + ".kept-path", std::string("/work/x.pl") + '\0');
+      fs::last_write_time(bytes, now - std::chrono::hours(r.hoursAgo) - std::chrono::minutes(1));
+    }
+    TScriptedPrompter prompter;
+    EXPECT_FALSE(OfferKeptCopies(prompter, "Quillmate"));
+    EXPECT_TRUE(prompter.Asked().empty());
+    std::vector<std::string> stay;
+    for (const std::string& copy : RetiredCopies()) stay.push_back(fs::path(copy).stem().string());
+    EXPECT_EQ(stay, c.stay);
+    // Each copy goes with its record.
+    EXPECT_EQ(state.Count(), 2 * c.stay.size());
   }
 }

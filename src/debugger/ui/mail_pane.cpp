@@ -29,16 +29,27 @@ void AppendMailText(QTextEdit& pane, std::string_view text, size_t ceiling) {
   // The notice's line is kept free, so that it always fits when it comes.
   const qsizetype room = static_cast<qsizetype>(ceiling) - held - notice.size() - 1;
   const bool full = added.size() > room;
-  if (full) {
-    // The head of what came, in whole lines when it has any line break in the room.
-    added.truncate(std::max<qsizetype>(room, 0));
-    const qsizetype lineEnd = added.lastIndexOf('\n');
-    if (lineEnd >= 0) added.truncate(lineEnd + 1);
-  }
   // What a run appends is no edit of the user's: no undo keeps it.
   doc.setUndoRedoEnabled(false);
   QTextCursor end(&doc);
   end.movePosition(QTextCursor::End);
+  if (full) {
+    // The pane ends with whole lines: the head of what came up to its last line break in the
+    // room. A large mail arrives in pieces that end anywhere, so the pane's own last line may
+    // be the head of a line whose end no longer fits: it goes too. Only a line longer than
+    // the whole pane is kept cut, as its head.
+    added.truncate(std::max<qsizetype>(room, 0));
+    const qsizetype lineEnd = added.lastIndexOf('\n');
+    if (lineEnd >= 0) {
+      added.truncate(lineEnd + 1);
+    } else if (doc.lastBlock().length() > 1 && doc.lastBlock() != doc.firstBlock()) {
+      added.clear();
+      end.setPosition(doc.lastBlock().position(), QTextCursor::KeepAnchor);
+      end.removeSelectedText();
+    } else if (held > 0 && doc.lastBlock().length() == 1) {
+      added.clear();  // the pane ends with a line break: nothing of a new line fits
+    }
+  }
   end.insertText(added);
   if (full) {
     QTextCursor start(&doc);

@@ -39,6 +39,12 @@ void CopyToBackup(const std::string& from, const std::string& to) {
 }
 }  // namespace
 
+std::string ReloadFailedMessage(const std::string& failure) {
+  return failure +
+         "\n\nThe file was not reloaded: its tab keeps the text it had. You are asked again when the file "
+         "changes once more.";
+}
+
 void TDocumentCommands::Autosave() {
   if (st_.settings.autosave == 0) return;
   for (int i = 0; i < docs_.DocumentCount(); ++i) {
@@ -56,20 +62,28 @@ void TDocumentCommands::Autosave() {
   }
 }
 
-void TDocumentCommands::CheckReloads() {
+void TDocumentCommands::CheckReloads(bool focus) {
   // The questions below run a nested event loop; an activation meanwhile must not ask again.
   if (checkingReloads_) return;
   checkingReloads_ = true;
   for (int i = 0; i < docs_.DocumentCount(); ++i) {
     editor_rec* rec = docs_.Record(i);
     if (rec->path.empty()) continue;
-    TFileTime time;
-    if (!FileTime(rec->path, time)) continue;
-    if (settingsFile_.ReadInt(TSetting::noModifyCheck) != 0) continue;
-    if (time == rec->lastWrite) continue;
-    // The user kept the tab's text over this very state of the file: asked again only once
-    // the file changes once more.
+    // The whole stamp, not the write time alone: another program can keep that (or put it
+    // back) while the size, the inode or the change time tell of its write.
     const TFileStamp now = FileStampOf(rec->path);
+    if (!now.Exists) continue;
+    if (rec->stamp) {
+      if (now == *rec->stamp) continue;
+    } else {
+      TFileTime time;
+      if (!FileTime(rec->path, time) || time == rec->lastWrite) continue;
+    }
+    // Read from the file only for a file that changed: a check runs at every change in the
+    // open files' folders.
+    if (settingsFile_.ReadInt(TSetting::noModifyCheck) != 0) continue;
+    // The user kept the tab's text over this very state of the file (or its reload failed):
+    // asked again only once the file changes once more.
     if (rec->declined && now == *rec->declined) continue;
 
     const std::string name = ExtractFileName(rec->path);
@@ -89,12 +103,18 @@ void TDocumentCommands::CheckReloads() {
       rec->declined = now;
       continue;
     }
-    // A reload that fails keeps the text and its modified state: nothing of it is lost.
+    // A reload that fails keeps the text and its modified state: nothing of it is lost. It is
+    // said once, with the file and the reason; the file as it is now is not offered again.
     TFileStamp read;
-    if (!Load(rec->editor, rec->path, &read)) continue;
+    std::string failure;
+    if (!Load(rec->editor, rec->path, &read, &failure)) {
+      rec->declined = now;
+      ShowError(ReloadFailedMessage(failure));
+      continue;
+    }
     rec->editor->SetModified(false);
     Stamped(rec, rec->path, read);
   }
   checkingReloads_ = false;
-  if (docs_.ActiveEditor) docs_.ActiveEditor->Focus();
+  if (focus && docs_.ActiveEditor) docs_.ActiveEditor->Focus();
 }

@@ -92,21 +92,26 @@ void TDocumentCommands::Settled(IScriptEditor* editor, bool saved) {
   st_.modifiedShown = false;
 }
 
-bool TDocumentCommands::Load(IScriptEditor* editor, const std::string& path, TFileStamp* read) {
+bool TDocumentCommands::Load(IScriptEditor* editor, const std::string& path, TFileStamp* read,
+                             std::string* failure) {
   OfferKeptCopies(prompter_, kAppTitle, path);
   // Taken before the read: a change made while it reads makes the stamp differ, never match.
   if (read) *read = FileStampOf(path);
   hooks_.BeginBusy();
   bool ok = true;
+  std::string why;
   try {
     editor->LoadFromFile(path);
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
     ok = false;
+    why = e.Message();
   } catch (const std::bad_alloc&) {
     ok = false;
+    why = Format("Cannot open file \"%s\". Not enough memory", path);
   }
   hooks_.EndBusy();
-  if (!ok) ShowMessage(SCannotOpenFile, mtError);
+  if (!ok && failure) *failure = why.empty() ? SCannotOpenFile : why;
+  else if (!ok) ShowMessage(SCannotOpenFile, mtError);
   // A file that is no text is shown and kept all the same; the user hears of it once.
   if (ok && FileLooksBinary(path)) ShowMessage(SMayBeBinary, mtWarning);
   return ok;
@@ -116,6 +121,7 @@ void TDocumentCommands::Stamped(editor_rec* rec, const std::string& path, const 
   FileTime(path, rec->lastWrite);
   rec->stamp = stamp;
   rec->declined.reset();
+  hooks_.OpenFilesChanged();
 }
 
 bool TDocumentCommands::FileTime(const std::string& path, TFileTime& time) {
@@ -175,7 +181,17 @@ void TDocumentCommands::LoadProject() {
   // A project file that exists holds what was read; a missing one is written at the first save.
   projectImage_ = FileExists(st_.project.filePath) ? project_.Image(fields_, mails_) : std::string();
   hooks_.ProjectLoaded();
+  if (ProjectCannotExist()) return;
   if (!problem.empty()) ShowError(problem);
+}
+
+bool TDocumentCommands::ProjectCannotExist() {
+  const std::string& path = st_.project.filePath;
+  if (path.empty() || !ProjectNameTooLong(path)) return false;
+  // Said once for each script in a session, not at every open and save of it.
+  if (projectNotKeptTold_.insert(path).second)
+    ShowMessage(ProjectNotKeptMessage(st_.project.mainScriptPath, path), mtWarning);
+  return true;
 }
 
 std::vector<std::string> TDocumentCommands::OpenPaths() const {
@@ -198,6 +214,11 @@ void TDocumentCommands::KeepProjectApart() {
 // written (or tried: a write that failed is told once, not at every later save).
 bool TDocumentCommands::SaveProject(bool quietly) {
   KeepProjectApart();
+  // Nothing can be written, and the user was told so: the script's own save stands.
+  if (!st_.project.filePath.empty() && ProjectNameTooLong(st_.project.filePath)) {
+    if (!quietly) ProjectCannotExist();
+    return true;
+  }
   std::string image = project_.Image(fields_, mails_);
   if (image == projectImage_) return true;
   std::string error;

@@ -5,6 +5,7 @@
 // They work on TIdeState and its TDocumentTable; questions go through the prompter, what
 // other windows show through IDocumentHooks. The main window binds its items to them.
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ class TSettingsFile;
 inline constexpr const char* kAppTitle = "Quillmate";
 inline constexpr const char* kMainScriptCaption = "Main Script";
 inline constexpr const char* SCannotOpenFile = "Cannot open file.";
+
+// Told when a reload failed: FAILURE names the file and why ("Cannot open file "PATH".
+// Permission denied").
+std::string ReloadFailedMessage(const std::string& failure);
 
 // How a save ended.
 enum class TSaveResult { Saved, Cancelled, Failed };
@@ -97,8 +102,11 @@ class TDocumentCommands {
   // Saves every changed tab that has a file, keeping a backup of the old file.
   void Autosave();
   // Offers to reload every file changed by another program. Does nothing while a question of
-  // an earlier check is still open.
-  void CheckReloads();
+  // an earlier check is still open. FOCUS: the active editor takes the focus afterwards (at an
+  // activation; not for a check while the user works elsewhere in the window).
+  void CheckReloads(bool focus = true);
+  // The files of the open tabs.
+  std::vector<std::string> OpenPaths() const;
 
   // The project of the main script, loaded and saved whole (errors shown; false on a failed
   // save). QUIETLY (a run saving its field values): a failed save is not shown here; the next
@@ -121,8 +129,9 @@ class TDocumentCommands {
   // load starts a fresh undo log; a save (SAVED) keeps it.
   void Settled(IScriptEditor* editor, bool saved = false);
   // Reads PATH into EDITOR (errors shown); READ, when given, gets the file's stamp as it was
-  // read.
-  bool Load(IScriptEditor* editor, const std::string& path, TFileStamp* read = nullptr);
+  // read. With FAILURE given, a failed read is not shown but said there (the file and why).
+  bool Load(IScriptEditor* editor, const std::string& path, TFileStamp* read = nullptr,
+            std::string* failure = nullptr);
   // REC now holds what PATH held as STAMP (just read or written): its write time and stamp.
   void Stamped(editor_rec* rec, const std::string& path, const TFileStamp& stamp);
   // Whether tab INDEX may be written over its file: the file is still what the tab loaded or
@@ -158,8 +167,9 @@ class TDocumentCommands {
   bool WriteTabTo(int index, const std::string& path);
   // After the main script was written: its project saved, `project` and `source` set.
   bool MainScriptSaved();
-  // The files of the open tabs.
-  std::vector<std::string> OpenPaths() const;
+  // Whether the project file path is a name no file can have (told once per project file
+  // in a session, with what is not kept).
+  bool ProjectCannotExist();
   // Moves the project file path off a file that a tab now holds (a tab opened or saved
   // under it), so that no project write reaches that file.
   void KeepProjectApart();
@@ -176,4 +186,5 @@ class TDocumentCommands {
   std::string moduleDialogFile_;  // the module dialog's file name, kept between uses
   std::string projectImage_;      // the project as its file holds it (TProject::Image)
   bool checkingReloads_ = false;
+  std::set<std::string> projectNotKeptTold_;  // project files told of as unable to exist
 };

@@ -37,6 +37,8 @@ class IDocumentHooks : public virtual IStopResetHost {
   virtual void ShowEditorStatus() {}
   virtual void BeginBusy() {}  // the wait cursor while a file loads
   virtual void EndBusy() {}
+  // A tab now holds a file it did not hold, or holds it as newly read or written.
+  virtual void OpenFilesChanged() {}
   // The recent files, newest first (at most six): the menu items Recent1 ... Recent6.
   virtual void RecentFilesChanged(const std::vector<std::string>& /*paths*/) {}
 };

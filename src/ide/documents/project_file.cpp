@@ -1,12 +1,16 @@
 #include "ide/documents/project_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <span>
 #include <type_traits>
+#include <unistd.h>
 #include <variant>
 
 #include "cgi/mail/email_rec.h"
@@ -125,6 +129,24 @@ std::string ProjectFilePathFor(std::string_view scriptPath, bool qmpfiles, std::
 }
 
 unsigned ProjectAccess(const std::string& scriptPath) { return scriptPath.empty() ? kAnyAccess : AccessOf(scriptPath); }
+
+bool ProjectNameTooLong(const std::string& projectPath) {
+  if (projectPath.size() >= PATH_MAX) return true;
+  std::string folder = ExtractFilePath(projectPath);
+  if (folder.empty()) folder = ".";
+  long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (max <= 0) max = NAME_MAX;  // a folder still to be made, or no limit said
+  return static_cast<long>(ExtractFileName(projectPath).size()) > max;
+}
+
+std::string ProjectNotKeptMessage(const std::string& scriptPath, const std::string& projectPath) {
+  return Format(
+      "The project file of %s cannot be written: its name, %s, is longer than a file name may be (%s).\n\n"
+      "What the project keeps for this script (working folder, arguments, input mode, modules, watches, form "
+      "fields, CGI wizard settings, mails and form simulation values) is not saved: it is lost when Quillmate ends "
+      "or another script becomes the main script. Save the script under a shorter name to keep it.",
+      scriptPath, ExtractFileName(projectPath), std::strerror(ENAMETOOLONG));
+}
 
 std::string MailBodyPath(std::string_view projectPath, int n) {
   return ChangeFileExt(projectPath, "." + ("m" + std::to_string(n)));

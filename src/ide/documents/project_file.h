@@ -60,5 +60,11 @@ std::string ProjectPathApart(std::string projectPath, const std::vector<std::str
 // The permission bits the project of script SCRIPTPATH and its mail side files may have: no
 // more than the script's own, so that a private script's project is private too.
 unsigned ProjectAccess(const std::string& scriptPath);
+// Whether PROJECTPATH cannot exist because its name is longer than its folder allows (a
+// 255-byte script name has a 256-byte project name), or the whole path longer than a path
+// may be.
+bool ProjectNameTooLong(const std::string& projectPath);
+// Told once about the project PROJECTPATH of SCRIPTPATH, which cannot exist: what is not kept.
+std::string ProjectNotKeptMessage(const std::string& scriptPath, const std::string& projectPath);
 // The side file of mail N (0 to 4) of project PROJECTPATH: its extension replaced by "m%d".
 std::string MailBodyPath(std::string_view projectPath, int n);

@@ -7,6 +7,7 @@
 
 #include "editwin/ui/edit_window_fixture.h"
 #include "platform/file_stamp.h"
+#include "support/hidden_change.h"
 
 namespace {
 // PATH rewritten by another program with TEXT, with a write time that surely differs.
@@ -58,4 +59,27 @@ TEST_F(EditWindowTest, AFileCreatedByAnotherProgramAfterTheStartIsNotWrittenOver
   EXPECT_FALSE(w.FileSaveClick());
   EXPECT_EQ(dir.read("new.pl"), "theirs\n");
   EXPECT_EQ(prompter.Pending(), 0u);
+}
+
+// Another program rewrites the file and leaves its write time as it was (the same size with
+// both times put back, more bytes, a new inode): Ctrl+S still asks, and No keeps its text.
+TEST_F(EditWindowTest, SaveAsksAboutAChangeThatKeepsTheWriteTime) {
+  for (const THiddenChange& change : HiddenChanges()) {
+    SCOPED_TRACE(change.what);
+    const std::string path = dir.write("r.pl", "print 1;\n");
+    TEditWindow& w = Open(path);
+    Type("x");
+    const std::string theirs = MakeHiddenChange(path, change);
+    const size_t asked = prompter.Messages().size();
+    prompter.AnswerMessage(mrNo, ChangedOutsideQuestion("r.pl"));
+    QTest::keyClick(w.Editor(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Pending(), 0u);
+    EXPECT_EQ(prompter.Messages().size() - asked, 1u);
+    EXPECT_EQ(dir.read("r.pl"), theirs);
+    EXPECT_TRUE(Control().GetModified());
+    Control().SetModified(false);
+    ASSERT_TRUE(w.close());
+    window.reset();
+  }
 }

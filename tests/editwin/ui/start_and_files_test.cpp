@@ -379,7 +379,8 @@ TEST_F(EditWindowTest, TheNextStartOffersBackTheTextOfASaveCutOff) {
 // The day it went wrong: quillmate is killed half-way through a save of a script in a read-only
 // folder (its copy kept); the edit window that has the script open saves it with Ctrl+S. The
 // next start of the window asks nothing: the file and the editor hold what was saved last,
-// and the stale copy is kept for the user, never offered as the file's text.
+// and the stale copy is kept for the user, who is told where, never offered as the file's
+// text.
 TEST_F(EditWindowTest, ASaveAfterACutOneRetiresTheCutOnesCopy) {
   const auto [before, after] = OldAndNewScript();
   const std::string path = dir.write("ro/a.pl", before);
@@ -400,8 +401,13 @@ TEST_F(EditWindowTest, ASaveAfterACutOneRetiresTheCutOnesCopy) {
   window.reset();
 
   const size_t asked = prompter.Messages().size();
+  prompter.AnswerMessage(mrOk);
   Open(path);
-  EXPECT_EQ(prompter.Messages().size(), asked) << prompter.Messages().back().Text;
+  ASSERT_EQ(prompter.Messages().size(), asked + 1) << prompter.Messages().back().Text;
+  // Nothing is asked; the user is told where the old text is kept.
+  EXPECT_EQ(prompter.Messages().back().Buttons, mbOKOnly);
+  ASSERT_EQ(RetiredCopies().size(), 1u);
+  EXPECT_NE(prompter.Messages().back().Text.find(RetiredCopies()[0]), std::string::npos);
   EXPECT_EQ(dir.read("ro/a.pl"), saved);
   std::string shown = saved;
   for (char& c : shown)

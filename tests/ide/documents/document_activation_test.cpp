@@ -57,6 +57,9 @@ TEST_F(ActivationTest, AKillDuringTheBackupCopyLeavesTheOldBackupWhole) {
   const std::string oldBackup(2 << 20, 'b');
   const std::string script = Script("big.pl", std::string(3 << 20, 's'));
   dir.write("big.bak", oldBackup);
+  // Private before it is opened: a mode changed later would be another program's change,
+  // which autosave leaves to the user.
+  ::chmod(script.c_str(), 0600);
   OpenPath(script);
   Ed(1).Type("more");
   const pid_t pid = StartChild([&] {
@@ -68,7 +71,6 @@ TEST_F(ActivationTest, AKillDuringTheBackupCopyLeavesTheOldBackupWhole) {
   EXPECT_EQ(WaitChild(pid), 128 + SIGXFSZ);
   EXPECT_TRUE(dir.read("big.bak") == oldBackup) << "the old backup was cut";
 
-  ::chmod(script.c_str(), 0600);
   commands->Autosave();
   EXPECT_EQ(dir.read("big.bak"), std::string(3 << 20, 's'));
   struct stat st {};
@@ -153,10 +155,14 @@ TEST_F(ActivationTest, AFailedReloadKeepsTheChanges) {
   std::filesystem::remove(dir.file("a.pl"));
   std::filesystem::create_directories(dir.file("a.pl"));
   std::filesystem::last_write_time(dir.file("a.pl"), docs().Record(1)->lastWrite + std::chrono::seconds(5));
-  prompter.AnswerMessage(mrYes).AnswerMessage(mrOk, std::string(SCannotOpenFile));
+  prompter.AnswerMessage(mrYes).AnswerMessage(
+      mrOk, ReloadFailedMessage("Cannot open file \"" + dir.file("a.pl") + "\". it is a folder"));
   commands->CheckReloads();
   EXPECT_EQ(Ed(1).text, "v1\r\nmine");
   EXPECT_TRUE(Ed(1).Modified());
+  // Said once: not asked again until the file changes once more.
+  commands->CheckReloads();
+  EXPECT_EQ(prompter.Messages().size(), 2u);
 }
 
 // The question runs a nested event loop in the program: an activation meanwhile does nothing.

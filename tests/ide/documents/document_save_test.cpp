@@ -87,9 +87,10 @@ TEST_F(SaveTest, SaveAsOfAnotherTabAndACancelledDialog) {
 
 TEST_F(SaveTest, AReadOnlyTargetChangesNothing) {
   std::string p = Script("ro.pl", "old\n");
+  // Read-only before it is opened: a mode changed later would be another program's change.
+  ::chmod(p.c_str(), 0444);
   OpenPath(p);
   const TFileTime before = docs().Record(0)->lastWrite;
-  ::chmod(p.c_str(), 0444);
   std::filesystem::create_directories(dir.file(".ro.pl.tmp"));  // refused even to root
   Ed(0).Type("new");
   prompter.AnswerMessage(mrOk);

@@ -13,7 +13,9 @@
 #include <filesystem>
 
 #include "ide_window_fixture.h"
+#include "ide/ui/documents/activation_binder.h"
 #include "platform/file_stamp.h"
+#include "support/hidden_change.h"
 #include "platform/ui/qt_prompter.h"
 
 namespace {
@@ -118,15 +120,18 @@ TEST_F(IdeWindowFileChanges, TheReloadQuestionDeclinedKeepsTheEditsUntilTheFileC
   }
 }
 
-// A line another program appended while the window kept the focus: Ctrl+S asks; No leaves the
-// file as the other program wrote it and the tab modified; Yes writes the tab's text.
+// A line another program appended while the window kept the focus: the window in front asks
+// to reload at once; kept, Ctrl+S asks as well; No leaves the file as the other program wrote
+// it and the tab modified; Yes writes the tab's text.
 TEST_F(IdeWindowFileChanges, SaveAsksBeforeItWritesOverAnotherProgramsChange) {
   const std::string path = dir.write("work/r.pl", "print 1;\n");
   WriteIni();
   Start(path);
   ASSERT_TRUE(RunUntil([&] { return form->State().documents.Record(0)->path == path; }));
   Key(Qt::Key_X, Qt::NoModifier, "x");
+  prompter.AnswerMessage(mrNo, kQuestion);
   AppendOutside(path, "print 2;\n");
+  ASSERT_TRUE(RunUntil([&] { return prompter.Pending() == 0u; }));
   prompter.AnswerMessage(mrNo, ChangedOutsideQuestion("r.pl"));
   CtrlS();
   EXPECT_EQ(prompter.Pending(), 0u);
@@ -143,7 +148,7 @@ TEST_F(IdeWindowFileChanges, SaveAsksBeforeItWritesOverAnotherProgramsChange) {
   CtrlS();
   EXPECT_EQ(dir.read("work/r.pl"), "xyprint 1;\n");
   EXPECT_EQ(prompter.Pending(), 0u);
-  EXPECT_EQ(prompter.Messages().size(), 2u);
+  EXPECT_EQ(prompter.Messages().size(), 3u);
 }
 
 // A file changed outside while the window was in front is not autosaved over when the user
@@ -161,6 +166,157 @@ TEST_F(IdeWindowFileChanges, AutosaveLeavesAFileChangedOutsideToTheUser) {
   EXPECT_EQ(dir.read("work/r.pl"), "print 1;\nprint 2;\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("work/r.bak")));
   EXPECT_TRUE(Editor().GetModified());
+}
+
+// Another program rewrites the open file and leaves its write time as it was (the same size
+// with both times put back, more bytes, a new inode): coming back asks to reload, and Ctrl+S
+// asks before it writes over the other program's text, which stays on No.
+TEST_F(IdeWindowFileChanges, AChangeThatKeepsTheWriteTimeIsAskedAboutOnReturnAndBySave) {
+  for (const THiddenChange& change : HiddenChanges()) {
+    SCOPED_TRACE(change.what);
+    const std::string path = dir.write("work/r.pl", "print 1;\n");
+    WriteIni();
+    Start(path);
+    ASSERT_TRUE(RunUntil([&] { return form->State().documents.Record(0)->path == path; }));
+    Key(Qt::Key_X, Qt::NoModifier, "x");
+    const size_t asked = prompter.Messages().size();
+    const std::string theirs = MakeHiddenChange(path, change);
+    // Seen by the window in front, or at the latest when the user comes back: asked once.
+    prompter.AnswerMessage(mrNo, kQuestion);
+    LeaveAndComeBack();
+    ASSERT_TRUE(RunUntil([&] { return prompter.Pending() == 0; }));
+    LeaveAndComeBack();
+    prompter.AnswerMessage(mrNo, ChangedOutsideQuestion("r.pl"));
+    CtrlS();
+    EXPECT_EQ(prompter.Pending(), 0u);
+    EXPECT_EQ(prompter.Messages().size() - asked, 2u);
+    EXPECT_EQ(dir.read("work/r.pl"), theirs);
+    EXPECT_EQ(Editor().Text(), "xprint 1;\r");
+    EXPECT_TRUE(Editor().GetModified());
+    form->ScriptEditor(0)->Control().SetModified(false);
+    ASSERT_TRUE(Close());
+  }
+}
+
+// A reload that fails (the file made unreadable, or a folder put in its place) says which file
+// and why in one message box, keeps the tab's text, and is not offered again until the file
+// changes once more.
+TEST_F(IdeWindowFileChanges, AFailedReloadIsSaidOnceWithTheFileAndTheReason) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> spoil;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"unreadable",
+       [this](const std::string& path) {
+         AppendOutside(path, "print 2;\n");
+         std::filesystem::permissions(path, std::filesystem::perms::none);
+       },
+       "Permission denied"},
+      {"a folder in its place",
+       [this](const std::string& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+         std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(++later));
+       },
+       "it is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.reason) == "Permission denied" && ::geteuid() == 0) continue;  // root reads it all the same
+    const std::string path = dir.write("work/r.pl", "print 1;\n");
+    StartOn(path);
+    Key(Qt::Key_X, Qt::NoModifier, "x");
+    TBoxAnswerer answerer([](QMessageBox& b) {
+      if (b.button(QMessageBox::Yes)) QTest::mouseClick(b.button(QMessageBox::Yes), Qt::LeftButton);
+      else QTest::keyClick(&b, Qt::Key_Return);
+    });
+    c.spoil(path);
+    LeaveAndComeBack();
+    ASSERT_TRUE(RunUntil([&] { return answerer.texts.size() >= 2 && !QApplication::activeModalWidget(); }));
+    // The window comes back after each box, and later again: nothing more is asked.
+    LeaveAndComeBack();
+    LeaveAndComeBack();
+    ASSERT_EQ(answerer.texts.size(), 2u) << answerer.texts.back();
+    EXPECT_EQ(answerer.texts[0], kQuestion);
+    const std::string& told = answerer.texts[1];
+    EXPECT_NE(told.find(path), std::string::npos) << told;
+    EXPECT_NE(told.find(c.reason), std::string::npos) << told;
+    EXPECT_EQ(Editor().Text(), "xprint 1;\r");
+    EXPECT_TRUE(Editor().GetModified());
+    // Changed once more: asked again.
+    std::filesystem::remove_all(path);
+    dir.write("work/r.pl", "print 3;\n");
+    LeaveAndComeBack();
+    ASSERT_TRUE(RunUntil([&] { return answerer.texts.size() == 3 && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(answerer.texts[2], kQuestion);
+    EXPECT_EQ(Editor().Text(), "print 3;\r");
+    EXPECT_FALSE(Editor().GetModified());
+    Close();
+  }
+}
+
+// Two windows on one file, autosave on, the user typing a word in one, then in the other, in
+// turn. Switching, the window arrived in is activated before the one left has autosaved (two
+// programs are told of the switch in no fixed order): it sees that write all the same, asks
+// to reload, and no typed word is lost.
+TEST_F(IdeWindowFileChanges, TwoWindowsOnOneFileSeeEachOthersAutosave) {
+  const std::string path = dir.write("work/r.pl", "start\n");
+  WriteIni(std::string(kSettings) + "autosave=1\n");
+  Start(path);
+  ASSERT_TRUE(RunUntil([&] { return form->State().documents.Record(0)->path == path; }));
+  TScriptedPrompter otherPrompter;
+  auto other = std::make_unique<TIdeWindow>([&] {
+    TIdeWindowServices s = Services(path);
+    s.prompter = &otherPrompter;
+    return s;
+  }());
+  other->show();
+  ASSERT_TRUE(RunUntil([&] { return other->State().documents.Record(0)->path == path; }));
+  const auto binder = [](TIdeWindow& w) { return w.findChild<TActivationBinder*>("ActivationBinder"); };
+  ASSERT_NE(binder(*form), nullptr);
+  binder(*other)->StateChanged(Qt::ApplicationInactive);  // the first window is the one in front
+
+  struct Side {
+    TIdeWindow* window;
+    TScriptedPrompter* prompter;
+  };
+  const Side sides[2] = {{form.get(), &prompter}, {other.get(), &otherPrompter}};
+  const std::string reload = "r.pl has been modified by another application. Do you want reload this file from disk?";
+  std::string expected = "start\n";
+  const auto shown = [](std::string text) {
+    for (char& c : text)
+      if (c == '\n') c = '\r';
+    return text;
+  };
+  const char* words[] = {"one", "two", "three", "four", "five", "six"};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(words[i]);
+    const Side& from = sides[i % 2];
+    const Side& to = sides[(i + 1) % 2];
+    QApplication::setActiveWindow(from.window);
+    TVizodiViduWidget* editor = from.window->ScriptEditor(0);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(editor, words[i]);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(editor->Control().Text(), shown(words[i] + ("\n" + expected)));
+    expected = words[i] + ("\n" + expected);
+
+    to.prompter->AnswerMessage(mrYes, reload);
+    binder(*to.window)->StateChanged(Qt::ApplicationActive);
+    binder(*from.window)->StateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(dir.read("work/r.pl"), expected) << "autosaved";
+    ASSERT_TRUE(RunUntil([&] { return to.prompter->Pending() == 0u; })) << "the window arrived in asks";
+    EXPECT_EQ(to.window->ScriptEditor(0)->Control().Text(), shown(expected));
+    EXPECT_FALSE(to.window->ScriptEditor(0)->Control().GetModified());
+  }
+  EXPECT_EQ(dir.read("work/r.pl"), "six\nfive\nfour\nthree\ntwo\none\nstart\n");
+  EXPECT_EQ(prompter.Messages().size(), 3u);
+  EXPECT_EQ(otherPrompter.Messages().size(), 3u);
+  other->ScriptEditor(0)->SetModified(false);
+  EXPECT_TRUE(other->close());
 }
 
 // Ctrl+S in the window, LF line ends (the default): the bytes of lines not edited stay.

@@ -110,8 +110,11 @@ TEST_F(IdeWindowKeptCopy, ALaterSaveRetiresTheCopyOfAnEarlierCutSave) {
   prompter.AnswerOpen(path);
   Click("FileOpen");
   ASSERT_EQ(Editor().Text(), Shown(before));
+  // The window in front sees the cut write and asks to reload; the user keeps the text.
+  prompter.AnswerMessage(mrNo, "linked.pl has been modified by another application. Do you want reload this file from disk?");
   ASSERT_TRUE(KillInTheMiddleOfASave(path, after));
   ASSERT_EQ(LeftCount(), 1u);
+  ASSERT_TRUE(RunUntil([&] { return prompter.Pending() == 0u; }));
   Key(Qt::Key_Home, Qt::ControlModifier);
   Key(Qt::Key_NumberSign, Qt::NoModifier, "#");
   // The cut write changed the file since it was opened: the save asks, and Yes writes.
@@ -123,9 +126,14 @@ TEST_F(IdeWindowKeptCopy, ALaterSaveRetiresTheCopyOfAnEarlierCutSave) {
   ASSERT_TRUE(Close());
 
   const size_t asked = prompter.Messages().size();
+  prompter.AnswerMessage(mrOk);
   Start(path);
   ASSERT_TRUE(RunUntil([&] { return form->State().documents.Record(0)->path == path; }));
-  EXPECT_EQ(prompter.Messages().size(), asked) << prompter.Messages().back().Text;
+  ASSERT_EQ(prompter.Messages().size(), asked + 1) << prompter.Messages().back().Text;
+  // Nothing is asked; the user is told where the old text is kept.
+  EXPECT_EQ(prompter.Messages().back().Buttons, mbOKOnly);
+  ASSERT_EQ(RetiredCopies().size(), 1u);
+  EXPECT_NE(prompter.Messages().back().Text.find(RetiredCopies()[0]), std::string::npos);
   EXPECT_EQ(ReadFileNow(path).Bytes, saved);
   EXPECT_EQ(dir.read("work/other.pl"), saved);
   EXPECT_EQ(Editor().Text(), Shown(saved));

@@ -322,3 +322,44 @@ TEST_F(IdeWindowProject, AProjectFileThatCannotBeWrittenIsToldOnceWithItsReason)
   EXPECT_EQ(prompter.Pending(), 0u);
   EXPECT_FALSE(std::filesystem::exists(project));
 }
+
+namespace {
+// Told once about a script whose project file cannot have its name.
+std::string ProjectNotKept(const std::string& script, const std::string& projectName) {
+  return "The project file of " + script + " cannot be written: its name, " + projectName +
+         ", is longer than a file name may be (File name too long).\n\nWhat the project keeps for this script "
+         "(working folder, arguments, input mode, modules, watches, form fields, CGI wizard settings, mails and form "
+         "simulation values) is not saved: it is lost when Quillmate ends or another script becomes the main "
+         "script. Save the script under a shorter name to keep it.";
+}
+}  // namespace
+
+// A script with a 255-byte name saves; its project file would need 256 bytes and cannot be.
+// The user is told once in the session, at the first open, with what is not kept; Ctrl+S,
+// a change of the project, and opening the script again say nothing more.
+TEST_F(IdeWindowProject, AProjectFileWhoseNameIsTooLongIsToldOncePerScript) {
+  const std::string name = std::string(252, 'n') + ".pl";
+  const std::string script = dir.write("work/" + name, "print 1;\n");
+  prompter.AnswerOpen(script).AnswerMessage(mrOk, ProjectNotKept(script, std::string(252, 'n') + ".qmp"));
+  Click("FileOpen");
+  ASSERT_EQ(form->State().documents.Record(0)->path, script);
+  EXPECT_EQ(prompter.Pending(), 0u);
+  EXPECT_EQ(prompter.Messages().back().Type, mtWarning);
+
+  Key(Qt::Key_X, Qt::NoModifier, "x");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(dir.read("work/" + name), "xprint 1;\n");
+  EXPECT_FALSE(form->ScriptEditor(0)->Control().GetModified());
+  SetArguments("changed");
+  Key(Qt::Key_Y, Qt::NoModifier, "y");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(dir.read("work/" + name), "xyprint 1;\n");
+  // Closed, another script becomes the main one, then this one again.
+  Click("FileClose");
+  Open(dir.write("work/short.pl", "print 2;\n"));
+  ASSERT_EQ(form->State().documents.Record(0)->path, dir.file("work/short.pl"));
+  Click("FileClose");
+  Open(script);
+  EXPECT_EQ(form->State().documents.Record(0)->path, script);
+  EXPECT_EQ(prompter.Messages().size(), 1u) << prompter.Messages().back().Text;
+}

@@ -496,6 +496,10 @@ TEST_F(IdeWindowRun, ALargeMailKeepsItsHeadOnTheMailPageAndNoMarkReachesTheOutpu
   EXPECT_LE(text.size(), size_t{4} << 20);
   EXPECT_GT(text.size(), size_t{3} << 20);
   EXPECT_EQ(text.find("-- the end"), std::string::npos);
+  // Whole lines, though the mail came in pieces that end inside a line.
+  const std::string line = "body line of the report " + std::string(75, 'b') + "\n";
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(text.substr(text.size() - line.size()), line);
   EXPECT_EQ(text.find("^#~"), std::string::npos);
   const std::string output = Output();
   EXPECT_EQ(output.find("^#~"), std::string::npos) << output.substr(0, 200);

@@ -296,6 +296,7 @@ class TIdeWindow : public QMainWindow,
   void BeginBusy() override;
   void EndBusy() override;
   void RecentFilesChanged(const std::vector<std::string>& paths) override;
+  void OpenFilesChanged() override;
 
   // ---- A run's side of the window (ide_window_run.cpp): what the run controller is handed
   // where the parts are made, and the panes its signals reach, connected once.

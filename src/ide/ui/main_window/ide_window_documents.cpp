@@ -12,6 +12,7 @@
 #include "debugger/ui/form_watch.h"
 #include "debugger/ui/run_controller.h"
 #include "ide/documents/document_commands.h"
+#include "ide/ui/documents/activation_binder.h"
 #include "ide/ui/documents/select_script_form.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/main_window/ide_window.h"
@@ -68,6 +69,11 @@ void TIdeWindow::ClearStatusPanel1() {
 }
 
 void TIdeWindow::ShowEditorStatus() { ScriptEditorSelectionChange(); }
+
+// The watch for changes made outside follows the files the tabs hold.
+void TIdeWindow::OpenFilesChanged() {
+  if (activation_) activation_->WatchOpenFiles();
+}
 
 void TIdeWindow::BeginBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 

@@ -71,7 +71,7 @@ void TIdeWindow::BuildParts() {
       *this, *panels_[2], [this](QDialog& dialog) { return ShowModal(dialog); }, [this] { return ShowPerlNotFound(); });
   run_ = std::make_unique<TRunController>(*runWindow_, RunOwner(), services_.settingsPath, this);
   activation_ = std::make_unique<TActivationBinder>(
-      *documents_, [this] { run_->ParkWaitingCode(); }, [this] { run_->RestoreParkedCode(); });
+      *documents_, [this] { run_->ParkWaitingCode(); }, [this] { run_->RestoreParkedCode(); }, this);
   breaks_ = std::make_unique<TBreakpointCommands>(static_cast<IDebugHost&>(*this), BreakpointOwnerOf(*state_), *run_,
                                                   Prompter(), Help());
   eval_ = std::make_unique<TEvaluation>(static_cast<IDebugHost&>(*this), EvaluationOwnerOf(*state_), *run_, Prompter(),
