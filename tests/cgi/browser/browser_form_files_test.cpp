@@ -23,7 +23,9 @@ TEST(PrepareBrowserForm, WritesTheFormCopyIntoDebug2) {
   EXPECT_EQ(dir.read("in/form.htm").substr(0, 12), "Content-type");  // the source is untouched
   // The page's policy comes first: nothing runs, nothing loads from elsewhere, its forms go
   // to a local page. Its form carries the token the result names.
-  EXPECT_EQ(page.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none';"), 0u) << page;
+  // Written as UTF-8 behind a byte order mark, which the browser obeys before the page.
+  EXPECT_EQ(page.find("\xEF\xBB\xBF<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none';"), 0u)
+      << page;
   EXPECT_NE(page.find("form-action file:\""), std::string::npos) << page;
   EXPECT_EQ(res.submitTo, r.debug2Folder + "res.htm");
   ASSERT_EQ(res.forms.size(), 1u);
