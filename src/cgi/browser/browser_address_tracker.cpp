@@ -76,6 +76,18 @@ bool IsPage(const std::string& localPath, const TFormPage& page) {
   return !localPath.empty() && !page.path.empty() &&
          localPath == std::filesystem::path(page.path).lexically_normal().string();
 }
+
+// True when LOCALPATH is one of the pages the IDE shows from the folder of its form pages.
+bool IsIdePage(const std::string& localPath, const TFormPage (&pages)[2]) {
+  if (localPath.empty()) return false;
+  const std::filesystem::path path(localPath);
+  const std::string name = path.filename().string();
+  if (name != "qmform.htm" && name != "qmform2.htm" && name != "qmout.htm" && name != "res.htm") return false;
+  for (const TFormPage& page : pages)
+    if (!page.path.empty() && std::filesystem::path(page.path).lexically_normal().parent_path() == path.parent_path())
+      return true;
+  return false;
+}
 }  // namespace
 
 void TBrowserAddressTracker::SetPrevious(std::string_view address, const std::string& tab) {
@@ -113,6 +125,8 @@ void TBrowserAddressTracker::Observe(std::string_view address, const std::string
     t.formFlag = 1;
   else if (IsPage(left, pages_[1]))
     t.formFlag = 2;
+  else if (IsIdePage(left, pages_))
+    t.formFlag = 3;  // another page the IDE showed there: a poll missed the form page in between
   else
     t.formFlag = 0;
   t.previous = std::move(lower);
@@ -156,12 +170,17 @@ std::optional<TBrowserSubmission> TBrowserAddressTracker::Submission() const {
 
 std::optional<TBrowserSubmission> TBrowserAddressTracker::SubmissionOf(const std::string& tab, const TTab& t) const {
   if (t.formFlag == 0) return std::nullopt;
-  const TFormPage& left = pages_[t.formFlag - 1];
+  // The copy's hidden inputs come first in every form it holds: anything else in front is
+  // no submission of it. Their mark names the page whose form was sent, the form copy
+  // (QMINST=1) or the run output (2): usually the page just left, but a poll may have missed
+  // it (the user went Back and sent at once, or a page opened was still loading), and the
+  // token alone proves which form was sent.
+  std::string_view rest = t.query;
+  const int kind = rest.starts_with("?QMINST=1&QMS=") ? 1 : rest.starts_with("?QMINST=2&QMS=") ? 2 : 0;
+  if (kind == 0) return std::nullopt;
+  const TFormPage& left = pages_[kind - 1];
   // Reached from the page, but not where its forms go: a link, a refresh, no submission.
   if (!IsAddressOf(t.page, left.submitTo)) return std::nullopt;
-  // The copy's hidden inputs come first in every form it holds: anything else in front is
-  // no submission of it.
-  std::string_view rest = t.query;
   auto take = [&rest](std::string_view front) {
     if (rest.substr(0, front.size()) != front) return false;
     rest.remove_prefix(front.size());
@@ -172,7 +191,7 @@ std::optional<TBrowserSubmission> TBrowserAddressTracker::SubmissionOf(const std
     rest.remove_prefix(v.size());
     return v;
   };
-  if (!take(t.formFlag == 1 ? "?QMINST=1&QMS=" : "?QMINST=2&QMS=")) return std::nullopt;
+  take(kind == 1 ? "?QMINST=1&QMS=" : "?QMINST=2&QMS=");
   value();
   if (!take(std::string("&") + kFormTokenField + "=")) return std::nullopt;
   const std::string_view token = value();

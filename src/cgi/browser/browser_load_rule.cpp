@@ -44,7 +44,7 @@ std::string HostAndPort(std::string_view url) {
 bool BrowserTestMayLoad(std::string_view url, std::string_view userUrl) {
   const std::string scheme = SchemeOf(url);
   if (scheme == "file" || scheme == "data" || scheme == "blob" || scheme == "about") return true;
-  if (userUrl.empty()) return false;
+  if (userUrl.empty() || (scheme != "http" && scheme != "https" && scheme != "ws" && scheme != "wss")) return false;
   const std::string own = HostAndPort(userUrl);
   return !own.empty() && HostAndPort(url) == own;
 }

@@ -59,6 +59,9 @@ void TBrowserSession::SendToPage(const QString& method, const QJsonObject& param
                }
                const QString session = result.value("sessionId").toString();
                sessions_[target] = session;
+               // The tab the test is kept to reports each page it shows as an event: a poll
+               // could miss a page that is left at once (Back, then Send).
+               pipe_.Send("Page.enable", {}, [](bool, const QJsonObject&) {}, session);
                pipe_.Send(method, params, answer, session);
              });
 }
@@ -181,9 +184,11 @@ void TBrowserSession::OnTargets(bool ok, const QJsonObject& result) {
     }
     if (!tabs_.contains(ownTarget_)) ownTarget_ = tabs_.isEmpty() ? QString() : tabs_.first();
     SetConnected(true);
+    // A tab that reports its pages as events is not polled: an answer may be older than the
+    // last event.
     for (const auto& v : targets) {
       const QJsonObject o = v.toObject();
-      if (o.value("type").toString() == "page")
+      if (o.value("type").toString() == "page" && !sessions_.contains(o.value("targetId").toString()))
         emit addressPolled(o.value("url").toString(), o.value("targetId").toString(), o.value("openerId").toString());
     }
   }
@@ -241,6 +246,13 @@ void TBrowserSession::OnEvent(const QString& method, const QJsonObject& params, 
         sessions_.erase(it);
         break;
       }
+    return;
+  }
+  if (method == "Page.frameNavigated") {
+    const QJsonObject frame = params.value("frame").toObject();
+    if (frame.contains("parentId")) return;
+    for (const auto& [tab, session] : sessions_)
+      if (session == sessionId) emit addressPolled(frame.value("url").toString(), tab, {});
     return;
   }
   if (method != "Fetch.requestPaused") return;

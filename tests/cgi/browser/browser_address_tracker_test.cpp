@@ -47,8 +47,13 @@ TEST(BrowserAddressTracker, OnlyAFormTheIdeWroteIsASubmission) {
       {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?a=1&QMINST=1&QMS=t.cgi&QMT=k1", nullptr, ""},
       // A form whose action names no script is sent with no script (the user is told).
       {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=&QMT=k0", "", ""},
-      // The mark must match the page that was left.
-      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k2", nullptr, ""},
+      // The mark names the page whose form was sent, which a poll may have missed in between
+      // (Back and Send at once): the token of a form of that page runs; other pages the IDE
+      // showed may come before it.
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k2", "o.cgi", ""},
+      {"file:///d/DEBUG2/qmform2.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1&a=1", "t.cgi", "a=1"},
+      {"file:///d/DEBUG2/qmout.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1&a=1", "t.cgi", "a=1"},
+      {"file:///d/DEBUG2/qmform2.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k2", kUnknown, ""},
       {"file:///d/other.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1", nullptr, ""},
       // Only the files the IDE wrote are its pages: not another of the name, not one of
       // another case, not a web page of the name, even with the right token.

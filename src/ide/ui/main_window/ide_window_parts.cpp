@@ -20,7 +20,6 @@
 #include "cgi/browser/browser_form_files.h"
 #include "highlighter/ui/options_dialog.h"
 #include "ide/documents/document_commands.h"
-#include "ide/state/editor_rec.h"
 #include "ide/state/script_editor.h"
 #include "ide/ui/documents/activation_binder.h"
 #include "ide/ui/edit_components.h"
@@ -63,8 +62,8 @@ void TIdeWindow::BuildParts() {
   handOff.findTab = [&docs = state_->documents](const std::string& name) { return docs.FindCaption(name); };
   handOff.mainTab = [&docs = state_->documents] { return docs.mainScriptDocument; };
   handOff.mainCaption = [&docs = state_->documents] {
-    const editor_rec* main = docs.Record(docs.mainScriptDocument);
-    return main && main->editor ? main->editor->Caption() : std::string();
+    const ITabSheet* sheet = docs.Record(docs.mainScriptDocument) ? docs.Sheet(docs.mainScriptDocument) : nullptr;
+    return sheet ? sheet->Caption() : std::string();
   };
   // The controller is asked through its holder, so that the CGI side may be made before it.
   handOff.stopRun = [&run = run_] { run->ButtonResetClick(); };
