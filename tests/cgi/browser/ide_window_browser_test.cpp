@@ -203,13 +203,18 @@ TEST_F(IdeWindowBrowser, AFormPageReachesNoOtherHostAndOnlyTheUsersSubmissionRun
   EXPECT_EQ(finished, 0);
   EXPECT_FALSE(form->RunController().PerlRunning());
 
-  // The browser goes to the server's qmform.htm, then to res.htm with the copy's own token.
+  // The browser is sent to the server's qmform.htm, which it refuses (another host): the tab
+  // leaves the copy for an error page. From there, res.htm with the copy's own token runs
+  // nothing.
   const std::string copy = dir.read("inst/DEBUG2/qmform.htm");
   const size_t at = copy.find(kTokenInput);
   ASSERT_NE(at, std::string::npos);
   const std::string token = copy.substr(at + std::string(kTokenInput).size(), 32);
   ASSERT_TRUE(AskPage("Page.navigate", {{"url", QString::fromStdString(host + "/qmform.htm")}}));
-  ASSERT_TRUE(Shows("127.0.0.1"));
+  ASSERT_TRUE(RunUntilSlow([&] {
+    return Evaluate("location.href.indexOf('DEBUG2/qmform.htm') < 0 && document.readyState == 'complete'").toBool();
+  }));
+  EXPECT_TRUE(web.requests.empty()) << ::testing::PrintToString(web.requests);
   const int onServer = polls;
   ASSERT_TRUE(RunUntilSlow([&] { return polls > onServer + 2; }));
   const std::string forged = "file://" + dir.file("inst/DEBUG2/res.htm") + "?QMINST=1&QMS=t.pl&QMT=" + token + "&email=x";
