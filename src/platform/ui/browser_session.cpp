@@ -184,12 +184,16 @@ void TBrowserSession::OnTargets(bool ok, const QJsonObject& result) {
     }
     if (!tabs_.contains(ownTarget_)) ownTarget_ = tabs_.isEmpty() ? QString() : tabs_.first();
     SetConnected(true);
-    // A tab that reports its pages as events is not polled: an answer may be older than the
-    // last event.
+    // A tab that reports its pages as events may answer a poll with an address older than its
+    // last event: one it reported before the last is passed over.
     for (const auto& v : targets) {
       const QJsonObject o = v.toObject();
-      if (o.value("type").toString() == "page" && !sessions_.contains(o.value("targetId").toString()))
-        emit addressPolled(o.value("url").toString(), o.value("targetId").toString(), o.value("openerId").toString());
+      if (o.value("type").toString() != "page") continue;
+      const QString tab = o.value("targetId").toString();
+      const QString url = o.value("url").toString();
+      const QStringList& seen = eventUrls_[tab];
+      if (seen.contains(url) && seen.last() != url) continue;
+      emit addressPolled(url, tab, o.value("openerId").toString());
     }
   }
   if (first && !pendingUrl_.isEmpty()) OpenInRunning(std::exchange(pendingUrl_, QString()), pendingTab_);
@@ -251,8 +255,15 @@ void TBrowserSession::OnEvent(const QString& method, const QJsonObject& params, 
   if (method == "Page.frameNavigated") {
     const QJsonObject frame = params.value("frame").toObject();
     if (frame.contains("parentId")) return;
-    for (const auto& [tab, session] : sessions_)
-      if (session == sessionId) emit addressPolled(frame.value("url").toString(), tab, {});
+    for (const auto& [tab, session] : sessions_) {
+      if (session != sessionId) continue;
+      const QString url = frame.value("url").toString();
+      QStringList& seen = eventUrls_[tab];
+      seen.removeAll(url);
+      seen << url;
+      if (seen.size() > 8) seen.removeFirst();
+      emit addressPolled(url, tab, {});
+    }
     return;
   }
   if (method != "Fetch.requestPaused") return;
@@ -285,6 +296,7 @@ void TBrowserSession::EndBrowser() {
   ownTarget_.clear();
   tabs_.clear();
   sessions_.clear();
+  eventUrls_.clear();
   pipe_.Close();
   // The whole group: the browser's helpers end with it. Never a group below 2.
   if (group_ >= 2) ::kill(static_cast<pid_t>(-group_), SIGKILL);

@@ -101,4 +101,5 @@ class TBrowserSession : public QObject {
   QString ownTarget_;    // the tab the test is kept to
   QStringList tabs_;     // the page targets of the last poll
   std::map<QString, QString> sessions_;  // the protocol session attached to each tab
+  std::map<QString, QStringList> eventUrls_;  // the last pages each tab reported as events
 };
