@@ -68,8 +68,10 @@ TEST(BrowserSession, FollowsASubmissionAndTurnsRedWhenTheBrowserIsKilled) {
   QObject::connect(&session, &TBrowserSession::browserClosed, [&] { ++closed; });
   QString url = QUrl::fromLocalFile(QString::fromStdString(form)).toString();
   ASSERT_TRUE(session.Open(url));
-  ASSERT_FALSE(addresses.isEmpty());
-  EXPECT_EQ(addresses.first(), url);  // the copy counts as previous even when left at once
+  // The page is opened once the browser answers, and reported before it loads: the copy
+  // counts as previous even when left at once.
+  ASSERT_TRUE(WaitUntil([&] { return addresses.contains(url); }, 20000));
+  EXPECT_FALSE(addresses.mid(0, addresses.indexOf(url)).join(' ').contains("res.htm"));
   bool submitted = WaitUntil(
       [&] { return !addresses.isEmpty() && addresses.last().contains("res.htm?QMINST=1&QMS=t.cgi&a=x+y"); }, 20000);
   ASSERT_TRUE(submitted) << failure.toStdString() << " last: " << addresses.last().toStdString();
@@ -123,7 +125,8 @@ TEST(BrowserSession, NoTcpSocketListensInTheBrowsersProcesses) {
     QObject::connect(&session, &TBrowserSession::addressPolled, [&](const QString& u) { addresses << u; });
     ASSERT_TRUE(session.Open(url));
     // Answering polls: the browser is up with everything it opens for being driven.
-    ASSERT_TRUE(WaitUntil([&] { return session.Connected() && addresses.count(url) > 1; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return session.Connected() && addresses.count(url) > 1; }, 20000))
+        << addresses.join(' ').toStdString();
     tree = ProcessTree(static_cast<int>(session.BrowserProcessId()));
     ASSERT_FALSE(tree.empty());
     const std::vector<std::string> listening = ListeningTcpSockets(tree);

@@ -76,49 +76,111 @@ bool IsPage(const std::string& localPath, const TFormPage& page) {
   return !localPath.empty() && !page.path.empty() &&
          localPath == std::filesystem::path(page.path).lexically_normal().string();
 }
+
+// True when LOCALPATH is one of the pages the IDE shows from the folder of its form pages.
+bool IsIdePage(const std::string& localPath, const TFormPage (&pages)[2]) {
+  if (localPath.empty()) return false;
+  const std::filesystem::path path(localPath);
+  const std::string name = path.filename().string();
+  if (name != "qmform.htm" && name != "qmform2.htm" && name != "qmout.htm" && name != "res.htm") return false;
+  for (const TFormPage& page : pages)
+    if (!page.path.empty() && std::filesystem::path(page.path).lexically_normal().parent_path() == path.parent_path())
+      return true;
+  return false;
+}
 }  // namespace
 
-void TBrowserAddressTracker::SetPrevious(std::string_view address) {
+void TBrowserAddressTracker::SetPrevious(std::string_view address, const std::string& tab) {
   size_t q = address.rfind('?');
-  previous_ = LowerCopy(address.substr(0, q));
-  page_ = std::string(address.substr(0, q));
+  TTab& t = tabs_[tab];
+  t.previous = LowerCopy(address.substr(0, q));
+  t.page = std::string(address.substr(0, q));
 }
 
-void TBrowserAddressTracker::Observe(std::string_view address) {
+void TBrowserAddressTracker::Observe(std::string_view address, const std::string& tab, const std::string& opener) {
   while (!address.empty() && address.back() == ' ') address.remove_suffix(1);
   // A page that has not loaded yet (a new tab) is no address of its own: the one before it
   // still decides whether the next address is a submission.
   if (address.empty() || LowerCopy(address.substr(0, 6)) == "about:") return;
+  if (!tabs_.contains(tab)) {
+    // A tab opened by another (a form sent to a new tab) comes from its opener's page.
+    const auto from = tabs_.find(opener);
+    TTab fresh;
+    if (!opener.empty() && from != tabs_.end()) {
+      fresh.previous = from->second.previous;
+      fresh.page = from->second.page;
+    }
+    tabs_.emplace(tab, std::move(fresh));
+  }
+  TTab& t = tabs_[tab];
+  lastTab_ = tab;
   size_t q = address.rfind('?');
   std::string_view page = address.substr(0, q);
-  query_ = q == std::string_view::npos ? std::string() : std::string(address.substr(q));
+  t.query = q == std::string_view::npos ? std::string() : std::string(address.substr(q));
   std::string lower = LowerCopy(page);
-  if (lower == previous_) return;
+  if (lower == t.previous) return;
   // Only the file the IDE wrote is a form page; a page elsewhere of the same name is not.
-  const std::string left = LocalPathOfAddress(page_);
+  const std::string left = LocalPathOfAddress(t.page);
   if (IsPage(left, pages_[0]))
-    formFlag_ = 1;
+    t.formFlag = 1;
   else if (IsPage(left, pages_[1]))
-    formFlag_ = 2;
+    t.formFlag = 2;
+  else if (IsIdePage(left, pages_))
+    t.formFlag = 3;  // another page the IDE showed there: a poll missed the form page in between
   else
-    formFlag_ = 0;
-  previous_ = std::move(lower);
-  page_ = std::string(page);
+    t.formFlag = 0;
+  t.previous = std::move(lower);
+  t.page = std::string(page);
 }
 
 void TBrowserAddressTracker::SetForms(int mode, TFormPage page) {
-  if (mode == 0) pages_[1].forms.clear();
-  pages_[mode == 0 ? 0 : 1] = std::move(page);
+  TFormPage& kept = pages_[mode == 0 ? 0 : 1];
+  // A tab may still show a page written before under this name (Back): its forms stay good.
+  std::vector<TFormTicket> forms = std::move(kept.forms);
+  forms.insert(forms.end(), page.forms.begin(), page.forms.end());
+  if (forms.size() > kRememberedForms) forms.erase(forms.begin(), forms.end() - kRememberedForms);
+  kept = std::move(page);
+  kept.forms = std::move(forms);
+}
+
+void TBrowserAddressTracker::ClearFormFlag(const std::string& tab) {
+  if (auto it = tabs_.find(tab); it != tabs_.end()) it->second.formFlag = 0;
+}
+
+int TBrowserAddressTracker::FormFlag() const {
+  auto it = tabs_.find(lastTab_);
+  return it == tabs_.end() ? 0 : it->second.formFlag;
+}
+
+const std::string& TBrowserAddressTracker::Query() const {
+  static const std::string kNone;
+  auto it = tabs_.find(lastTab_);
+  return it == tabs_.end() ? kNone : it->second.query;
 }
 
 std::optional<TBrowserSubmission> TBrowserAddressTracker::Submission() const {
-  if (formFlag_ == 0) return std::nullopt;
-  const TFormPage& left = pages_[formFlag_ - 1];
-  // Reached from the page, but not where its forms go: a link, a refresh, no submission.
-  if (!IsAddressOf(page_, left.submitTo)) return std::nullopt;
+  // The tab seen last first: the user works there.
+  if (auto it = tabs_.find(lastTab_); it != tabs_.end())
+    if (auto s = SubmissionOf(it->first, it->second)) return s;
+  for (const auto& [tab, state] : tabs_)
+    if (tab != lastTab_)
+      if (auto s = SubmissionOf(tab, state)) return s;
+  return std::nullopt;
+}
+
+std::optional<TBrowserSubmission> TBrowserAddressTracker::SubmissionOf(const std::string& tab, const TTab& t) const {
+  if (t.formFlag == 0) return std::nullopt;
   // The copy's hidden inputs come first in every form it holds: anything else in front is
-  // no submission of it.
-  std::string_view rest = query_;
+  // no submission of it. Their mark names the page whose form was sent, the form copy
+  // (QMINST=1) or the run output (2): usually the page just left, but a poll may have missed
+  // it (the user went Back and sent at once, or a page opened was still loading), and the
+  // token alone proves which form was sent.
+  std::string_view rest = t.query;
+  const int kind = rest.starts_with("?QMINST=1&QMS=") ? 1 : rest.starts_with("?QMINST=2&QMS=") ? 2 : 0;
+  if (kind == 0) return std::nullopt;
+  const TFormPage& left = pages_[kind - 1];
+  // Reached from the page, but not where its forms go: a link, a refresh, no submission.
+  if (!IsAddressOf(t.page, left.submitTo)) return std::nullopt;
   auto take = [&rest](std::string_view front) {
     if (rest.substr(0, front.size()) != front) return false;
     rest.remove_prefix(front.size());
@@ -129,16 +191,16 @@ std::optional<TBrowserSubmission> TBrowserAddressTracker::Submission() const {
     rest.remove_prefix(v.size());
     return v;
   };
-  if (!take(formFlag_ == 1 ? "?QMINST=1&QMS=" : "?QMINST=2&QMS=")) return std::nullopt;
+  take(kind == 1 ? "?QMINST=1&QMS=" : "?QMINST=2&QMS=");
   value();
   if (!take(std::string("&") + kFormTokenField + "=")) return std::nullopt;
   const std::string_view token = value();
-  for (const TFormTicket& form : left.forms) {
-    if (form.token.empty() || form.token != token) continue;
-    if (form.scriptName.empty()) return std::nullopt;
-    TBrowserSubmission s{form.scriptName, {}};
+  // Searched from the newest: a token is never written twice.
+  for (auto form = left.forms.rbegin(); form != left.forms.rend(); ++form) {
+    if (form->token.empty() || form->token != token) continue;
+    TBrowserSubmission s{form->scriptName, {}, tab, true};
     if (!rest.empty()) s.query = std::string(rest.substr(1));
     return s;
   }
-  return std::nullopt;
+  return TBrowserSubmission{{}, {}, tab, false};
 }

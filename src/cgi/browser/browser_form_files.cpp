@@ -1,11 +1,13 @@
 #include "cgi/browser/browser_form_files.h"
 
+#include <cctype>
 #include <cstdint>
 #include <random>
 
 #include "cgi/browser/cgi_output.h"
 #include "cgi/browser/form_copy_policy.h"
 #include "cgi/browser/form_rewrite.h"
+#include "cgi/browser/page_charset.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
@@ -41,6 +43,17 @@ std::string WritePage(const std::string& path, const std::string& text) {
 
 TBrowserFormResult PrepareBrowserForm(const TBrowserFormRequest& request) {
   TBrowserFormResult r;
+  if (request.useRemoteUrl) {
+    const std::string url = CompletedRemoteUrl(request.remoteUrl);
+    if (url.empty()) {
+      r.message = "Enter the internet/intranet URL that your forms are sent to, or clear \"Use internet/intranet URL:\".";
+      return r;
+    }
+    if (!IsWebUrl(url)) {
+      r.message = "The internet/intranet URL " + url + " is no web address: it must begin with http:// or https://.";
+      return r;
+    }
+  }
   std::string source;
   if (request.mode == 0) {
     if (request.formPath.size() < kShortestFormPath) {
@@ -58,12 +71,17 @@ TBrowserFormResult PrepareBrowserForm(const TBrowserFormRequest& request) {
   } else {
     source = request.outputText;
   }
-  // The browser shows the body a web server would send, never the header lines.
-  TFormRewrite rewrite = RewriteFormsForBrowser(
-      ReadCgiOutput(source).body, request.mode, request.useRemoteUrl ? request.remoteUrl : std::string("res.htm"), NewFormToken);
-  std::string text = std::move(rewrite.text);
+  // The browser shows the body a web server would send, never the header lines; read as the
+  // browser would read the original, written as UTF-8 behind a byte order mark, which the browser
+  // obeys before anything the page declares: it shows what was read here.
+  const TUtf8Page page = PageAsUtf8(ReadCgiOutput(source).body);
   r.submitTo = SubmitAddress(request);
-  if (rewrite.formsRewritten > 0) text = WithFormCopyPolicy(text, FormActionSource(r.submitTo));
+  TFormRewrite rewrite =
+      RewriteFormsForBrowser(page.text, request.mode, request.useRemoteUrl ? r.submitTo : std::string("res.htm"),
+                             NewFormToken, request.ownScript, page.label == "UTF-8" ? std::string() : page.label);
+  // Every page gets the policy: one without a form may still run scripts or load from the network.
+  const std::string text = std::string(kUtf8ByteOrderMark) +
+                           WithFormCopyPolicy(rewrite.text, FormActionSource(r.submitTo));
   ForceDirectories(request.debug2Folder);
   r.path = request.debug2Folder + BrowserFormFileName(request.mode, rewrite.formsRewritten);
   r.message = WritePage(r.path, text);
@@ -73,7 +91,24 @@ TBrowserFormResult PrepareBrowserForm(const TBrowserFormRequest& request) {
 }
 
 std::string SubmitAddress(const TBrowserFormRequest& request) {
-  return request.useRemoteUrl ? request.remoteUrl : request.debug2Folder + "res.htm";
+  return request.useRemoteUrl ? CompletedRemoteUrl(request.remoteUrl) : request.debug2Folder + "res.htm";
+}
+
+std::string CompletedRemoteUrl(std::string_view typed) {
+  while (!typed.empty() && std::isspace(static_cast<unsigned char>(typed.front()))) typed.remove_prefix(1);
+  while (!typed.empty() && std::isspace(static_cast<unsigned char>(typed.back()))) typed.remove_suffix(1);
+  if (typed.empty()) return {};
+  // As a browser's address bar takes it: a host without a scheme is a web address.
+  if (typed.find("://") != std::string_view::npos) return std::string(typed);
+  if (typed.starts_with("//")) return "http:" + std::string(typed);
+  return "http://" + std::string(typed);
+}
+
+bool IsWebUrl(std::string_view url) {
+  std::string scheme;
+  for (char c : url.substr(0, url.find("://"))) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return url.find("://") != std::string_view::npos && (scheme == "http" || scheme == "https") &&
+         url.size() > scheme.size() + 3;
 }
 
 std::string MakeBrowserTestFolder(const std::string& debug2Folder) {

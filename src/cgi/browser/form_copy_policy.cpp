@@ -1,7 +1,8 @@
 #include "cgi/browser/form_copy_policy.h"
 
 #include <cctype>
-#include <set>
+#include <initializer_list>
+#include <map>
 
 namespace {
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
@@ -17,11 +18,10 @@ bool MatchesNoCase(std::string_view text, size_t at, std::string_view word) {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && MatchesNoCase(a, 0, b); }
 
-constexpr std::string_view kRenamed = "data-off-http-equiv";
-
-// Reads the start tag whose attributes begin at FROM as a browser's tokenizer does, and adds
-// to RENAME the position of each http-equiv attribute name whose value is not the content type.
-void ReadMetaTag(std::string_view html, size_t from, std::set<size_t>& rename) {
+// Reads the start tag whose attributes begin at FROM as a browser's tokenizer does, and calls
+// SEEN with each attribute's name, the name's position and its value.
+template <typename Seen>
+void ReadStartTag(std::string_view html, size_t from, Seen seen) {
   size_t i = from;
   const size_t n = html.size();
   while (i < n) {
@@ -53,10 +53,57 @@ void ReadMetaTag(std::string_view html, size_t from, std::set<size_t>& rename) {
     } else {
       i = j;
     }
-    if (EqualsNoCase(name, "http-equiv") && !EqualsNoCase(value, "content-type")) rename.insert(nameBegin);
+    seen(name, nameBegin, value);
   }
 }
 
+// HTML with the attributes that CHOOSE picks, in the start tags named one of TAGS, renamed with
+// "data-off-" and the lower-case name, so that a browser ignores them. Every "<" + tag is read as a browser
+// reads a start tag from there, even one inside a comment or another tag's value, so that no
+// real one is missed.
+template <typename Choose>
+std::string WithAttributesOff(std::string_view html, std::initializer_list<std::string_view> tags, Choose choose) {
+  std::map<size_t, size_t> rename;  // position of a name -> its length
+  for (size_t i = html.find('<'); i != std::string_view::npos; i = html.find('<', i + 1)) {
+    for (std::string_view tag : tags) {
+      if (!MatchesNoCase(html, i + 1, tag)) continue;
+      const size_t after = i + 1 + tag.size();
+      if (after < html.size() && !IsTagSpace(html[after]) && html[after] != '/' && html[after] != '>') continue;
+      ReadStartTag(html, after, [&](std::string_view name, size_t at, std::string_view value) {
+        if (choose(name, value)) rename[at] = name.size();
+      });
+    }
+  }
+  constexpr std::string_view kOff = "data-off-";
+  std::string out;
+  out.reserve(html.size() + rename.size() * kOff.size());
+  size_t copied = 0;
+  for (const auto& [at, length] : rename) {
+    out.append(html.substr(copied, at - copied));
+    out += kOff;
+    for (char c : html.substr(at, length)) out += Lower(c);
+    copied = at + length;
+  }
+  out.append(html.substr(copied));
+  return out;
+}
+}  // namespace
+
+std::string WithoutMetaRefresh(std::string_view html) {
+  return WithAttributesOff(html, {"meta"}, [](std::string_view name, std::string_view value) {
+    return EqualsNoCase(name, "http-equiv") && !EqualsNoCase(value, "content-type");
+  });
+}
+
+std::string WithoutSubmitOverrides(std::string_view html) {
+  return WithAttributesOff(html, {"button", "input"}, [](std::string_view name, std::string_view) {
+    for (std::string_view override : {"formaction", "formtarget", "formmethod", "formenctype"})
+      if (EqualsNoCase(name, override)) return true;
+    return false;
+  });
+}
+
+namespace {
 // A character a policy source may hold (no blank, ";", ",", quote).
 bool IsSourceChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("-._~:/%@!$&()*+=[]").find(c) != std::string_view::npos;
@@ -74,32 +121,12 @@ std::string FormActionSource(std::string_view submitTo) {
   return std::string(address);
 }
 
-std::string WithoutMetaRefresh(std::string_view html) {
-  std::set<size_t> rename;
-  for (size_t i = html.find('<'); i != std::string_view::npos; i = html.find('<', i + 1)) {
-    if (!MatchesNoCase(html, i + 1, "meta")) continue;
-    const size_t after = i + 5;
-    if (after < html.size() && !IsTagSpace(html[after]) && html[after] != '/' && html[after] != '>') continue;
-    ReadMetaTag(html, after, rename);
-  }
-  std::string out;
-  out.reserve(html.size() + rename.size() * kRenamed.size());
-  size_t copied = 0;
-  for (size_t at : rename) {
-    out.append(html.substr(copied, at - copied));
-    out += kRenamed;
-    copied = at + std::string_view("http-equiv").size();
-  }
-  out.append(html.substr(copied));
-  return out;
-}
-
 std::string WithFormCopyPolicy(std::string_view html, std::string_view formActionSource) {
   const std::string policy =
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
       "img-src file: data:; font-src file: data:; base-uri 'none'; form-action " +
       std::string(formActionSource) + "\"><meta http-equiv=\"x-dns-prefetch-control\" content=\"off\">";
-  const std::string page = WithoutMetaRefresh(html);
+  const std::string page = WithoutSubmitOverrides(WithoutMetaRefresh(html));
   // Before the doctype the policy would put the page into quirks mode, before a byte order
   // mark hide it; after any other text it would land in the body, where a browser ignores it.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -187,7 +187,8 @@ std::string ScriptNameOfAction(std::string_view action) {
 }
 
 TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::string_view submitTo,
-                                    const std::function<std::string()>& newToken) {
+                                    const std::function<std::string()>& newToken, std::string_view ownScript,
+                                    std::string_view charset) {
   TFormRewrite r;
   r.text.reserve(source.size() + 256);
   size_t copied = 0;
@@ -201,13 +202,12 @@ TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::stri
     std::string_view inner = source.substr(tagStart + 5, tagEnd - tagStart - 5);
     std::vector<TAttr> attrs = ReadAttributes(inner);
     const TAttr* action = Find(attrs, "action");
-    if (!action) {
-      pos = tagEnd + 1;
-      continue;
-    }
     ++r.formsRewritten;
-    const std::string actionValue = HtmlAttributeUnescape(action->value);
+    const std::string actionValue = action ? HtmlAttributeUnescape(action->value) : std::string();
+    // A form without an action (or with one naming no file) is sent to its own page: the
+    // script whose output it is, none for a form file.
     std::string script = ScriptNameOfAction(actionValue);
+    if (script.empty()) script = std::string(ownScript);
     const TAttr* method = Find(attrs, "method");
     // A browser sends the fields of a GET form instead of the action's query, and those of a
     // POST form in the body, beside the action's query. The copy submits by GET, so a POST
@@ -222,19 +222,24 @@ TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::stri
       tag += with;
       at = a.valueEnd;
     };
-    std::string quotedTarget = "\"" + HtmlAttributeEscape(submitTo) + "\"";
-    if (method && method->valueBegin < action->valueBegin) {
-      replace(*method, "GET");
-      replace(*action, quotedTarget);
-    } else {
-      replace(*action, quotedTarget);
-      if (method) replace(*method, "GET");
-    }
+    const std::string quotedTarget = "\"" + HtmlAttributeEscape(submitTo) + "\"";
+    // The form is sent where the IDE sees it, in the tab it is shown in.
+    const TAttr* target = Find(attrs, "target");
+    std::vector<std::pair<const TAttr*, std::string>> values;
+    if (action) values.emplace_back(action, quotedTarget);
+    if (method) values.emplace_back(method, "GET");
+    if (target) values.emplace_back(target, "_self");
+    std::sort(values.begin(), values.end(),
+              [](const auto& a, const auto& b) { return a.first->valueBegin < b.first->valueBegin; });
+    for (const auto& [attr, with] : values) replace(*attr, with);
     tag.append(inner.substr(at));
-    if (!method) {
-      while (!tag.empty() && (IsSpace(tag.back()) || tag.back() == '/')) tag.pop_back();
-      tag += " method=GET";
-    }
+    while (tag.size() > 5 && (IsSpace(tag.back()) || tag.back() == '/')) tag.pop_back();
+    if (!action) tag += " action=" + quotedTarget;
+    if (!method) tag += " method=GET";
+    if (!target) tag += " target=_self";
+    // The fields go in the page's own charset, as the original page would send them.
+    if (!charset.empty() && !Find(attrs, "accept-charset"))
+      tag += " accept-charset=\"" + HtmlAttributeEscape(charset) + "\"";
     tag += '>';
     tag += "<input name=QMINST type=hidden value=";
     tag += mode == 1 ? "2" : "1";

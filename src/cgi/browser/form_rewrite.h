@@ -16,15 +16,19 @@ struct TFormRewrite {
   std::vector<TFormTicket> forms;  // one per form rewritten, in document order
 };
 
-// Rewrites every form tag of SOURCE that has an action. MODE 0 marks the copy of a form file
-// (QMINST=1), mode 1 a run's output (QMINST=2). SUBMITTO is what the action becomes ("res.htm",
-// or the remote URL). Each form gets a token of NEWTOKEN (letters and digits). Tag and
-// attribute names match without case; values may be quoted; the script name is written quoted
-// and escaped. The query of a POST form's action follows the hidden inputs as hidden fields of
-// its own (a browser sends it with the form's fields; that of a GET form it drops). One pass
-// over SOURCE.
+// Rewrites every form tag of SOURCE. MODE 0 marks the copy of a form file (QMINST=1), mode 1 a
+// run's output (QMINST=2). SUBMITTO is what the action becomes ("res.htm", or the remote URL);
+// the form is sent by GET to its own tab (target _self). Each form gets a token of NEWTOKEN
+// (letters and digits). A form whose action names no script (none, or an address without a
+// file name) is sent to its own page, which is OWNSCRIPT's output (empty for a form file).
+// With CHARSET (the page's, when it is not UTF-8), a form without accept-charset gets it. Tag
+// and attribute names match without case; values may be quoted; the script name is written
+// quoted and escaped. The query of a POST form's action follows the hidden inputs as hidden
+// fields of its own (a browser sends it with the form's fields; that of a GET form it drops).
+// One pass over SOURCE.
 TFormRewrite RewriteFormsForBrowser(std::string_view source, int mode, std::string_view submitTo,
-                                    const std::function<std::string()>& newToken);
+                                    const std::function<std::string()>& newToken, std::string_view ownScript = {},
+                                    std::string_view charset = {});
 
 // The file of DEBUG2 a prepared page goes to: "qmform.htm" (mode 0), "qmform2.htm" (mode 1 with
 // a form), "qmout.htm" (mode 1 without).

@@ -9,6 +9,7 @@ void TRunHandOff::RunEnded(std::string_view output, bool errorsVisible, const TB
   request.useRemoteUrl = options.useRemoteUrl;
   request.remoteUrl = options.remoteUrl;
   request.debug2Folder = options.debug2Folder;
+  if (parts_.mainCaption) request.ownScript = parts_.mainCaption();
   PrepareBrowserForm(request, true);
 }
 
@@ -25,14 +26,34 @@ TBrowserFormResult TRunHandOff::PrepareBrowserForm(const TBrowserFormRequest& re
     return r;
   }
   tracker_.SetForms(request.mode, {r.path, r.submitTo, r.forms});
-  if (launch) host_.OpenInBrowser(r.path);
+  if (launch) host_.OpenInBrowser(r.path, request.mode == 1 ? tab_ : std::string());
   return r;
 }
 
 void TRunHandOff::Tick(const TBrowserTestOptions& options) {
-  if (browserRunActive_) return;
   std::optional<TBrowserSubmission> s = tracker_.Submission();
   if (!s) return;
+  // Each refusal is told once: the submission is taken before the message box shows (the
+  // poll goes on under it).
+  auto refuse = [&](const std::string& why) {
+    tracker_.ClearFormFlag(s->tab);
+    host_.ShowMessage(why);
+  };
+  if (browserRunActive_) {
+    refuse("The form was not run: the script started from the browser before is still running. Let it end (or "
+           "click Stop/Reset), then send the form again.");
+    return;
+  }
+  if (!s->known) {
+    refuse("The form was not run: it belongs to a page that Quillmate no longer knows. Click Display to show the "
+           "form again, then send it.");
+    return;
+  }
+  if (s->scriptName.empty()) {
+    refuse("The form was not run: its form tag has no action naming the script to test.");
+    return;
+  }
+  tab_ = s->tab;
   RunScriptFromBrowser(s->scriptName, true, std::move(s->query), options);
 }
 
@@ -56,11 +77,11 @@ bool TRunHandOff::RunScriptFromBrowser(const std::string& scriptName, bool run, 
   // A script that could not become the main script (the old one's project not saved, which
   // the user was told) is not run, the run would be another script's; its submission goes.
   if (tab != parts_.mainTab()) {
-    tracker_.ClearFormFlag();
+    tracker_.ClearFormFlag(tab_);
     return false;
   }
   if (!run) return true;
-  tracker_.ClearFormFlag();
+  tracker_.ClearFormFlag(tab_);
   inputs_.Submit(std::move(fields));
   browserRunActive_ = true;
   parts_.startRun(options.stopAtFirst || !options.testInBrowser);

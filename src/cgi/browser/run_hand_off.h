@@ -26,8 +26,9 @@ class IRunHandOffHost {
   // TAB becomes the main script when it is not (the old project saved, the new one loaded, the
   // state of "Test Directly in Browser" kept as it was) and, once it is, its page shows.
   virtual void ShowAsMainScript(int tab) = 0;
-  // Shows the page PATH in the browser of the browser test.
-  virtual void OpenInBrowser(const std::string& path) = 0;
+  // Shows the page PATH in the browser of the browser test, in its tab TAB (empty: the tab
+  // the test is kept to).
+  virtual void OpenInBrowser(const std::string& path, const std::string& tab) = 0;
 };
 
 // What the hand-off asks of the IDE's other parts, each step bound to its owner once, where the
@@ -37,6 +38,8 @@ struct TRunHandOffParts {
   // (-1 when none), and the main script's tab.
   std::function<int(const std::string& name)> findTab;
   std::function<int()> mainTab;
+  // The caption of the main script's tab: a form without an action in its output is sent to it.
+  std::function<std::string()> mainCaption;
   // The run controller: Stop/Reset, and the main script's run (Step Into with STEPINTO, else
   // Run), started from the IDE's run-start value.
   std::function<void()> stopRun;
@@ -72,10 +75,15 @@ class TRunHandOff {
   // "Display", a run output's until the next run's end). A failure is shown as a message and
   // nothing is launched.
   TBrowserFormResult PrepareBrowserForm(const TBrowserFormRequest& request, bool launch);
-  // An address the browser shows (each poll's, and a page it was told to open).
-  void AddressPolled(std::string_view address) { tracker_.Observe(address); }
+  // An address a tab of the browser shows (each poll's, and a page it was told to open), and
+  // the tab that opened that tab.
+  void AddressPolled(std::string_view address, const std::string& tab = {}, const std::string& opener = {}) {
+    tracker_.Observe(address, tab, opener);
+  }
   // A tick of the browser poll: a submission of a form the IDE wrote runs that form's script,
-  // unless a run the browser started is still under way.
+  // and the run's output goes to the tab it was sent from. A submission that cannot run (a run
+  // the browser started is still under way, the form names no script or is of a page no longer
+  // known) is told to the user.
   void Tick(const TBrowserTestOptions& options);
   // Makes the open tab SCRIPTNAME the main script and, with RUN, runs it with FIELDS (Step
   // Into when "Stop at first breakable line" is checked or the browser test is off). A
@@ -92,4 +100,5 @@ class TRunHandOff {
   TBrowserAddressTracker tracker_;
   bool browserRunActive_ = false;
   bool messageShown_ = false;
+  std::string tab_;  // the tab of the last submission run: its output goes there
 };

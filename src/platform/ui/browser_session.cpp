@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <utility>
 
@@ -19,6 +20,7 @@ TBrowserSession::TBrowserSession(TOptions options, QObject* parent)
   answerTimer_.setSingleShot(true);
   connect(&answerTimer_, &QTimer::timeout, this, &TBrowserSession::NoAnswer);
   connect(&pipe_, &TDevToolsPipe::closed, this, &TBrowserSession::BrowserEnded);
+  connect(&pipe_, &TDevToolsPipe::event, this, &TBrowserSession::OnEvent);
 }
 
 TBrowserSession::~TBrowserSession() {
@@ -44,34 +46,55 @@ void TBrowserSession::SendToPage(const QString& method, const QJsonObject& param
     answer(false, {});
     return;
   }
-  if (pageTarget_ == ownTarget_ && !pageSession_.isEmpty()) {
-    pipe_.Send(method, params, std::move(answer), pageSession_);
+  const QString target = ownTarget_;
+  if (const auto it = sessions_.find(target); it != sessions_.end()) {
+    pipe_.Send(method, params, std::move(answer), it->second);
     return;
   }
-  const QString target = ownTarget_;
   pipe_.Send("Target.attachToTarget", {{"targetId", target}, {"flatten", true}},
              [this, target, method, params, answer = std::move(answer)](bool ok, const QJsonObject& result) {
                if (!ok) {
                  answer(false, result);
                  return;
                }
-               pageTarget_ = target;
-               pageSession_ = result.value("sessionId").toString();
-               pipe_.Send(method, params, answer, pageSession_);
+               const QString session = result.value("sessionId").toString();
+               sessions_[target] = session;
+               // The tab the test is kept to reports each page it shows as an event: a poll
+               // could miss a page that is left at once (Back, then Send).
+               pipe_.Send("Page.enable", {}, [](bool, const QJsonObject&) {}, session);
+               pipe_.Send(method, params, answer, session);
              });
 }
 
-bool TBrowserSession::Open(const QString& url) {
+bool TBrowserSession::Open(const QString& url, const QString& tab) {
   if (answered_) {
-    OpenInRunning(url);
+    OpenInRunning(url, tab);
     return true;
   }
   if (process_) {
     pendingUrl_ = url;  // still waiting for its first answer
+    pendingTab_ = tab;
     return true;
   }
   StartBrowser(url);
   return process_ != nullptr;
+}
+
+void TBrowserSession::PreparePreferences() {
+  // Chromium keeps its preferences in the profile's "Default" folder; kept across starts, they
+  // are read and written back with network prediction off.
+  const QString folder = DecodePath(options_.profileFolder) + "/Default";
+  QDir().mkpath(folder);
+  QFile file(folder + "/Preferences");
+  QJsonObject prefs;
+  if (file.open(QIODevice::ReadOnly)) {
+    prefs = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+  }
+  QJsonObject net = prefs.value("net").toObject();
+  net["network_prediction_options"] = 2;  // never: no preconnect, no DNS prefetch
+  prefs["net"] = net;
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(QJsonDocument(prefs).toJson());
 }
 
 void TBrowserSession::StartBrowser(const QString& url) {
@@ -97,13 +120,18 @@ void TBrowserSession::StartBrowser(const QString& url) {
     return;
   }
   QDir().mkpath(DecodePath(options_.profileFolder));
+  PreparePreferences();
   QString program = command.takeFirst();
   QStringList args = command;
   args << "--user-data-dir=" + DecodePath(options_.profileFolder) << "--remote-debugging-pipe" << "--no-first-run"
-       << "--no-default-browser-check";
+       << "--no-default-browser-check" << "--disable-background-networking" << "--disable-component-update"
+       << "--no-pings";
   if (geteuid() == 0) args << "--no-sandbox";
   if (options_.headless) args << "--headless=new";
-  args << url;
+  // The page is opened once the browser answers, when its requests already wait for the rule.
+  args << "about:blank";
+  pendingUrl_ = url;
+  pendingTab_.clear();
   auto* p = new QProcess(this);
   p->setStandardOutputFile(QProcess::nullDevice());
   p->setStandardErrorFile(QProcess::nullDevice());
@@ -127,7 +155,9 @@ void TBrowserSession::StartBrowser(const QString& url) {
   pipe_.Forked();
   if (process_ != p) return;  // it could not be started
   group_ = p->processId();
-  emit addressPolled(url);  // the form copy is the previous address even if it is left at once
+  if (options_.mayLoad)
+    pipe_.Send("Fetch.enable", {{"patterns", QJsonArray{QJsonObject{{"urlPattern", "*"}}}}},
+               [](bool, const QJsonObject&) {});
   Ask(options_.startWaitMs);
 }
 
@@ -147,28 +177,26 @@ void TBrowserSession::OnTargets(bool ok, const QJsonObject& result) {
     SetConnected(false);
   } else {
     const QJsonArray targets = result.value("targetInfos").toArray();
-    QJsonObject chosen;
+    tabs_.clear();
     for (const auto& v : targets) {
-      QJsonObject o = v.toObject();
-      if (!ownTarget_.isEmpty() && o.value("targetId").toString() == ownTarget_) {
-        chosen = o;
-        break;
-      }
+      const QJsonObject o = v.toObject();
+      if (o.value("type").toString() == "page") tabs_ << o.value("targetId").toString();
     }
-    if (chosen.isEmpty()) {
-      for (const auto& v : targets) {
-        QJsonObject o = v.toObject();
-        if (o.value("type").toString() == "page") {
-          chosen = o;
-          ownTarget_ = o.value("targetId").toString();
-          break;
-        }
-      }
-    }
+    if (!tabs_.contains(ownTarget_)) ownTarget_ = tabs_.isEmpty() ? QString() : tabs_.first();
     SetConnected(true);
-    if (!chosen.isEmpty()) emit addressPolled(chosen.value("url").toString());
+    // A tab that reports its pages as events may answer a poll with an address older than its
+    // last event: one it reported before the last is passed over.
+    for (const auto& v : targets) {
+      const QJsonObject o = v.toObject();
+      if (o.value("type").toString() != "page") continue;
+      const QString tab = o.value("targetId").toString();
+      const QString url = o.value("url").toString();
+      const QStringList& seen = eventUrls_[tab];
+      if (seen.contains(url) && seen.last() != url) continue;
+      emit addressPolled(url, tab, o.value("openerId").toString());
+    }
   }
-  if (first && !pendingUrl_.isEmpty()) OpenInRunning(std::exchange(pendingUrl_, QString()));
+  if (first && !pendingUrl_.isEmpty()) OpenInRunning(std::exchange(pendingUrl_, QString()), pendingTab_);
 }
 
 void TBrowserSession::NoAnswer() {
@@ -183,15 +211,69 @@ void TBrowserSession::NoAnswer() {
   Fail(QString("The browser (%1) did not answer within %2 s.").arg(triedPrograms_).arg(options_.startWaitMs / 1000));
 }
 
-void TBrowserSession::OpenInRunning(const QString& url) {
-  emit addressPolled(url);
-  pipe_.Send("Target.createTarget", {{"url", url}}, [this](bool ok, const QJsonObject& result) {
-    if (!ok) {
-      SetConnected(false);
-      return;
-    }
-    ownTarget_ = result.value("targetId").toString();
+void TBrowserSession::OpenInRunning(const QString& url, const QString& tab) {
+  const QString target = tabs_.contains(tab) ? tab : ownTarget_;
+  if (target.isEmpty()) {
+    emit addressPolled(url, {}, {});
+    pipe_.Send("Target.createTarget", {{"url", url}}, [this](bool ok, const QJsonObject& result) {
+      if (!ok) {
+        SetConnected(false);
+        return;
+      }
+      ownTarget_ = result.value("targetId").toString();
+    });
+    return;
+  }
+  ownTarget_ = target;
+  // The page opened is the tab's previous address, even if it is left at once.
+  emit addressPolled(url, target, {});
+  Navigate(target, url);
+}
+
+void TBrowserSession::Navigate(const QString& tab, const QString& url) {
+  SendToPage("Page.navigate", {{"url", url}}, [this, tab, url](bool ok, const QJsonObject&) {
+    if (ok) return;
+    // The tab has gone since the last poll: a new one shows the page.
+    sessions_.erase(tab);
+    if (ownTarget_ == tab) ownTarget_.clear();
+    tabs_.removeAll(tab);
+    pipe_.Send("Target.createTarget", {{"url", url}}, [this](bool created, const QJsonObject& result) {
+      if (created) ownTarget_ = result.value("targetId").toString();
+    });
   });
+}
+
+void TBrowserSession::OnEvent(const QString& method, const QJsonObject& params, const QString& sessionId) {
+  if (method == "Target.detachedFromTarget") {
+    for (auto it = sessions_.begin(); it != sessions_.end(); ++it)
+      if (it->second == params.value("sessionId").toString()) {
+        sessions_.erase(it);
+        break;
+      }
+    return;
+  }
+  if (method == "Page.frameNavigated") {
+    const QJsonObject frame = params.value("frame").toObject();
+    if (frame.contains("parentId")) return;
+    for (const auto& [tab, session] : sessions_) {
+      if (session != sessionId) continue;
+      const QString url = frame.value("url").toString();
+      QStringList& seen = eventUrls_[tab];
+      seen.removeAll(url);
+      seen << url;
+      if (seen.size() > 8) seen.removeFirst();
+      emit addressPolled(url, tab, {});
+    }
+    return;
+  }
+  if (method != "Fetch.requestPaused") return;
+  const QString id = params.value("requestId").toString();
+  const QString url = params.value("request").toObject().value("url").toString();
+  if (!options_.mayLoad || options_.mayLoad(url))
+    pipe_.Send("Fetch.continueRequest", {{"requestId", id}}, [](bool, const QJsonObject&) {}, sessionId);
+  else
+    pipe_.Send("Fetch.failRequest", {{"requestId", id}, {"errorReason", "BlockedByClient"}},
+               [](bool, const QJsonObject&) {}, sessionId);
 }
 
 void TBrowserSession::BrowserEnded() {
@@ -210,9 +292,11 @@ void TBrowserSession::EndBrowser() {
   askId_ = 0;
   answered_ = false;
   pendingUrl_.clear();
+  pendingTab_.clear();
   ownTarget_.clear();
-  pageTarget_.clear();
-  pageSession_.clear();
+  tabs_.clear();
+  sessions_.clear();
+  eventUrls_.clear();
   pipe_.Close();
   // The whole group: the browser's helpers end with it. Never a group below 2.
   if (group_ >= 2) ::kill(static_cast<pid_t>(-group_), SIGKILL);

@@ -1,9 +1,15 @@
 #pragma once
 // The browser of a browser test: a browser started with its own profile and driven over a
 // pair of pipes (the remote-debugging protocol on its descriptors 3 and 4), polled every
-// 500 ms for the address of its page. It opens pages in that browser and reports each polled
-// address, so the IDE sees when a form copy is submitted. Nothing listens on a port: only
-// this process can reach the browser.
+// 500 ms for the addresses of its tabs. It opens pages in one tab of that browser, the one the
+// test is kept to (the tab of the last page opened, unless the caller names another), and
+// reports each polled address of every tab, so the IDE sees when a form copy is submitted,
+// in whichever tab. Nothing listens on a port: only this process can reach the browser.
+//
+// With a load rule, every request of the browser waits for the rule's word (the protocol's
+// request interception), and one to an address the rule refuses is failed before anything
+// goes out; the profile has the browser's network prediction off, so no page makes it
+// connect ahead to a host (preconnect, DNS prefetch).
 //
 // No blocking: every command is answered through the event loop, one poll at a time, each
 // with a time-out. The browser runs in a process group of its own, which ends with the
@@ -12,7 +18,10 @@
 #include <QPointer>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,24 +38,31 @@ class TBrowserSession : public QObject {
     int pollMs = 500;
     int requestTimeoutMs = 2000;  // a poll of a browser that has answered before
     int startWaitMs = 10000;      // the first answer of a browser just started
+    // The addresses the browser may load; none: every address.
+    std::function<bool(const QString& url)> mayLoad;
   };
 
   explicit TBrowserSession(TOptions options, QObject* parent = nullptr);
   ~TBrowserSession() override;
 
-  // Shows URL: a new page of the running browser, else a browser started with it. False when
-  // no browser program could be found (the message has been sent).
-  bool Open(const QString& url);
+  // Shows URL in the tab TAB of the running browser when it has that tab, else in the tab the
+  // test is kept to (a new one when the browser has none), else in a browser started for it;
+  // that tab is the one the test is kept to from then on. False when no browser program could
+  // be found (the message has been sent).
+  bool Open(const QString& url, const QString& tab = {});
   bool Connected() const { return connected_; }
   // The browser this session started (0 when none runs).
   qint64 BrowserProcessId() const;
-  // Sends METHOD with PARAMS to the followed page, as a user's input would reach it (tests
+  // The tabs (page targets) the browser showed at the last poll.
+  int TabCount() const { return static_cast<int>(tabs_.size()); }
+  // Sends METHOD with PARAMS to the tab the test is kept to, as a user's input would reach it (tests
   // click and type there); ANSWER gets what comes back, not OK when no page is followed.
   void SendToPage(const QString& method, const QJsonObject& params, TDevToolsPipe::TAnswer answer);
 
  signals:
-  // An address of the followed page: each poll's, and the URL of a page opened.
-  void addressPolled(const QString& url);
+  // An address of the tab TAB, which the tab OPENER opened (empty when none): each poll's, and
+  // the URL of a page opened.
+  void addressPolled(const QString& url, const QString& tab, const QString& opener);
   // Connected or not, after a poll or a failed start; the same state is not sent twice.
   void connectionChanged(bool connected);
   // One message per failure: what was tried and what went wrong.
@@ -59,7 +75,11 @@ class TBrowserSession : public QObject {
   void Ask(int timeoutMs);
   void OnTargets(bool ok, const QJsonObject& result);
   void NoAnswer();
-  void OpenInRunning(const QString& url);
+  void OpenInRunning(const QString& url, const QString& tab);
+  void Navigate(const QString& tab, const QString& url);
+  void OnEvent(const QString& method, const QJsonObject& params, const QString& sessionId);
+  // The profile's preferences with network prediction off.
+  void PreparePreferences();
   void BrowserEnded();
   void EndBrowser();
   void SetConnected(bool connected);
@@ -74,10 +94,12 @@ class TBrowserSession : public QObject {
   int askId_ = 0;            // the poll under way, 0 when none
   bool answered_ = false;    // the browser has answered since it started
   QString pendingUrl_;       // opened once the browser answers
+  QString pendingTab_;
   QString triedPrograms_;
   bool connected_ = false;
   bool stateSent_ = false;
-  QString ownTarget_;
-  QString pageSession_;  // the protocol session on pageTarget_, for SendToPage
-  QString pageTarget_;
+  QString ownTarget_;    // the tab the test is kept to
+  QStringList tabs_;     // the page targets of the last poll
+  std::map<QString, QString> sessions_;  // the protocol session attached to each tab
+  std::map<QString, QStringList> eventUrls_;  // the last pages each tab reported as events
 };

@@ -149,8 +149,13 @@ void TDevToolsPipe::ReadAnswers() {
 }
 
 void TDevToolsPipe::Deliver(const QJsonObject& message) {
+  if (!message.contains("id")) {
+    emit event(message.value("method").toString(), message.value("params").toObject(),
+               message.value("sessionId").toString());
+    return;
+  }
   const auto it = answers_.find(message.value("id").toInt(-1));
-  if (it == answers_.end()) return;  // an event, or a command forgotten
+  if (it == answers_.end()) return;  // a command forgotten
   TAnswer answer = std::move(it->second);
   answers_.erase(it);
   if (message.contains("error"))

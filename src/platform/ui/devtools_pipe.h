@@ -41,6 +41,9 @@ class TDevToolsPipe : public QObject {
   bool IsOpen() const { return toBrowser_ >= 0; }
 
  signals:
+  // An event of the browser (a message without an id), from the target of SESSIONID or, when
+  // that is empty, from the browser itself.
+  void event(const QString& method, const QJsonObject& params, const QString& sessionId);
   // The browser closed its ends (it ended) or wrote something that is no message.
   void closed();
 

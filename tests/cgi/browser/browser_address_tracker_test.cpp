@@ -8,6 +8,8 @@ constexpr const char* kOutput = "/d/DEBUG2/qmform2.htm";
 constexpr const char* kResult = "/d/DEBUG2/res.htm";
 // A tracker that wrote the form copy with the form of t.cgi (token "k1") and the run output
 // with the form of o.cgi (token "k2").
+// The expected script of a submission of a form the tracker does not know.
+const char* const kUnknown = "?unknown";
 TBrowserAddressTracker Written() {
   TBrowserAddressTracker t;
   t.SetForms(0, {kCopy, kResult, {{"k1", "t.cgi"}, {"k0", ""}}});
@@ -33,19 +35,25 @@ TEST(BrowserAddressTracker, OnlyAFormTheIdeWroteIsASubmission) {
        "a=1"},
       // The script is the form's, whatever QMS says.
       {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=other.pl&QMT=k1&a=x", "t.cgi", "a=x"},
-      // Made up by a page: without a token, with one it does not know, or with another form's.
+      // Made up: without a token it is none; with one it does not know, or with another page's,
+      // it is a form it cannot run (the user is told), whatever QMS says.
       {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=other.pl&a=x", nullptr, ""},
-      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k9&a=x", nullptr, ""},
-      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=&a=x", nullptr, ""},
-      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1x&a=x", nullptr, ""},
-      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=o.cgi&QMT=k2", nullptr, ""},
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k9&a=x", kUnknown, ""},
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=&a=x", kUnknown, ""},
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1x&a=x", kUnknown, ""},
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=o.cgi&QMT=k2", kUnknown, ""},
       // Fields in front of the hidden ones (a control placed before its form).
       {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMS=other.pl&QMINST=1&QMS=t.cgi&QMT=k1", nullptr, ""},
       {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?a=1&QMINST=1&QMS=t.cgi&QMT=k1", nullptr, ""},
-      // A form whose action names no script runs nothing.
-      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=&QMT=k0", nullptr, ""},
-      // The mark must match the page that was left.
-      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k2", nullptr, ""},
+      // A form whose action names no script is sent with no script (the user is told).
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=&QMT=k0", "", ""},
+      // The mark names the page whose form was sent, which a poll may have missed in between
+      // (Back and Send at once): the token of a form of that page runs; other pages the IDE
+      // showed may come before it.
+      {"file:///d/DEBUG2/qmform.htm", "file:///d/DEBUG2/res.htm?QMINST=2&QMS=o.cgi&QMT=k2", "o.cgi", ""},
+      {"file:///d/DEBUG2/qmform2.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1&a=1", "t.cgi", "a=1"},
+      {"file:///d/DEBUG2/qmout.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1&a=1", "t.cgi", "a=1"},
+      {"file:///d/DEBUG2/qmform2.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k2", kUnknown, ""},
       {"file:///d/other.htm", "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1", nullptr, ""},
       // Only the files the IDE wrote are its pages: not another of the name, not one of
       // another case, not a web page of the name, even with the right token.
@@ -73,27 +81,68 @@ TEST(BrowserAddressTracker, OnlyAFormTheIdeWroteIsASubmission) {
       continue;
     }
     ASSERT_TRUE(s);
+    EXPECT_EQ(s->known, c.script != kUnknown);
+    if (c.script == kUnknown) continue;
     EXPECT_EQ(s->scriptName, c.script);
     EXPECT_EQ(s->query, c.query);
   }
 }
 
-TEST(BrowserAddressTracker, APageWrittenAgainEndsTheTokensOfTheOldOne) {
+// A tab may go Back to a page written before under the same name and send its form: that
+// form still runs its own script, up to the number of forms remembered.
+TEST(BrowserAddressTracker, APageWrittenAgainKeepsTheFormsOfTheOldOne) {
   TBrowserAddressTracker t = Written();
-  // The browser leaves PAGE for res.htm with QUERY: a submission or not.
-  auto sent = [&t](const char* page, const char* query) {
+  // The browser leaves PAGE for res.htm with QUERY: the script of the submission, "-" when it
+  // is none, "?" when it is of a form no longer known.
+  auto sent = [&t](const char* page, const char* query) -> std::string {
     t.Observe(std::string("file:///d/DEBUG2/") + page);
     t.Observe(std::string("file:///d/DEBUG2/res.htm") + query);
-    return t.Submission().has_value();
+    auto s = t.Submission();
+    return !s ? "-" : !s->known ? "?" : s->scriptName;
   };
-  t.SetForms(1, {kOutput, kResult, {{"k3", "o.cgi"}}});
-  EXPECT_FALSE(sent("qmform2.htm", "?QMINST=2&QMS=o.cgi&QMT=k2"));
-  EXPECT_TRUE(sent("qmform2.htm", "?QMINST=2&QMS=o.cgi&QMT=k3"));
-  // A new form copy ends the run output's tokens as well.
-  t.SetForms(0, {kCopy, kResult, {{"k4", "t.cgi"}}});
+  t.SetForms(1, {kOutput, kResult, {{"k3", "p.cgi"}}});
+  EXPECT_EQ(sent("qmform2.htm", "?QMINST=2&QMS=o.cgi&QMT=k2"), "o.cgi");
+  EXPECT_EQ(sent("qmform2.htm", "?QMINST=2&QMS=o.cgi&QMT=k3"), "p.cgi");
+  t.SetForms(0, {kCopy, kResult, {{"k4", "u.cgi"}}});
+  EXPECT_EQ(sent("qmform.htm", "?QMINST=1&QMS=t.cgi&QMT=k1"), "t.cgi");
+  EXPECT_EQ(sent("qmform.htm", "?QMINST=1&QMS=t.cgi&QMT=k4"), "u.cgi");
+  EXPECT_EQ(sent("qmform2.htm", "?QMINST=2&QMS=o.cgi&QMT=k2"), "o.cgi");
+  // Another page's token is none of this page's forms.
+  EXPECT_EQ(sent("qmform.htm", "?QMINST=1&QMS=t.cgi&QMT=k3"), "?");
+  for (size_t i = 0; i < TBrowserAddressTracker::kRememberedForms; ++i)
+    t.SetForms(0, {kCopy, kResult, {{"n" + std::to_string(i), "n.cgi"}}});
+  EXPECT_EQ(sent("qmform.htm", "?QMINST=1&QMS=t.cgi&QMT=k4"), "?");
+  EXPECT_EQ(sent("qmform.htm", "?QMINST=1&QMS=n.cgi&QMT=n0"), "n.cgi");
+}
+
+// Every tab is followed on its own: a submission in one tab while another shows something
+// else; a form sent to a new tab that the form's tab opened; a tab opened by none is no
+// submission, nor is a tab that only ever showed the submitted address.
+TEST(BrowserAddressTracker, EachTabIsFollowedOnItsOwn) {
+  TBrowserAddressTracker t = Written();
+  const std::string copy = "file:///d/DEBUG2/qmform.htm";
+  const std::string sent = "file:///d/DEBUG2/res.htm?QMINST=1&QMS=t.cgi&QMT=k1&a=1";
+  t.Observe(copy, "A");
+  t.Observe("file:///d/other.htm", "B");
+  t.Observe(sent, "A");
+  t.Observe("file:///d/another.htm", "B");
+  auto s = t.Submission();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->tab, "A");
+  EXPECT_EQ(s->query, "a=1");
+  t.ClearFormFlag("A");
   EXPECT_FALSE(t.Submission());
-  EXPECT_FALSE(sent("qmform.htm", "?QMINST=1&QMS=t.cgi&QMT=k1"));
-  EXPECT_TRUE(sent("qmform.htm", "?QMINST=1&QMS=t.cgi&QMT=k4"));
+  // Back in A, then the form sent to a new tab C that A opened.
+  t.Observe(copy, "A");
+  t.Observe("about:blank", "C", "A");
+  t.Observe(sent, "C", "A");
+  s = t.Submission();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->tab, "C");
+  t.ClearFormFlag("C");
+  // A tab D nobody opened, showing the same address, is no submission.
+  t.Observe(sent, "D");
+  EXPECT_FALSE(t.Submission());
 }
 
 TEST(BrowserAddressTracker, ReloadIsNoSubmissionAndFlagStaysUntilCleared) {

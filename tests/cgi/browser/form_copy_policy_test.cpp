@@ -79,3 +79,23 @@ TEST(WithoutMetaRefresh, EveryRefreshABrowserWouldReadIsOff) {
   };
   for (const Case& c : cases) EXPECT_EQ(WithoutMetaRefresh(c.html), c.expected) << c.html;
 }
+
+// A submit button sends its form as the form says: its own address, target, method and
+// encoding are off, wherever a browser would read them.
+TEST(WithoutSubmitOverrides, ButtonsSendTheirFormAsTheFormSays) {
+  struct Case {
+    const char* html;
+    const char* expected;
+  } cases[] = {
+      {"<button formaction=\"http://x/\">", "<button data-off-formaction=\"http://x/\">"},
+      {"<INPUT type=submit FormTarget=_blank formmethod=post formenctype=text/plain>",
+       "<INPUT type=submit data-off-formtarget=_blank data-off-formmethod=post data-off-formenctype=text/plain>"},
+      {"<input type=image src=a.gif formaction='//x/y'>", "<input type=image src=a.gif data-off-formaction='//x/y'>"},
+      {"<button\nformaction=x form=f>", "<button\ndata-off-formaction=x form=f>"},
+      // Other tags and attributes stay; a value that only looks like one stays too.
+      {"<a formaction=x>", "<a formaction=x>"},
+      {"<button value=\"formaction=x\" name=formactionx>", "<button value=\"formaction=x\" name=formactionx>"},
+      {"<buttons formaction=x>", "<buttons formaction=x>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithoutSubmitOverrides(c.html), c.expected) << c.html;
+}

@@ -13,63 +13,71 @@ TEST(RewriteFormsForBrowser, GoldenTable) {
     const char* expected;
     int forms;
   } cases[] = {
-      // No action: the tag and the rest stay.
-      {"<form method=post><input name=a></form>", "<form method=post><input name=a></form>", 0},
+      // No action: the form is sent to its own page, which names no script (a form file).
+      {"<form method=post><input name=a></form>",
+       "<form method=GET action=\"res.htm\" target=_self><input name=QMINST type=hidden value=1>"
+       "<input name=QMS type=hidden value=\"\"><input name=QMT type=hidden value=T><input name=a></form>",
+       1},
+      // The form is sent in its own tab: a target of its own goes.
+      {"<form action=t.cgi target=_blank>",
+       "<form action=\"res.htm\" target=_self method=GET><input name=QMINST type=hidden value=1>"
+       "<input name=QMS type=hidden value=\"t.cgi\"><input name=QMT type=hidden value=T>",
+       1},
       // POST becomes GET.
       {"<form action=t.cgi method=POST>x",
-       "<form action=\"res.htm\" method=GET><input name=QMINST type=hidden value=1>"
+       "<form action=\"res.htm\" method=GET target=_self><input name=QMINST type=hidden value=1>"
        "<input name=QMS type=hidden value=\"t.cgi\"><input name=QMT type=hidden value=T>x",
        1},
       // No method: one is added.
-      {"<form action=t.cgi>", "<form action=\"res.htm\" method=GET><input name=QMINST type=hidden value=1>"
+      {"<form action=t.cgi>", "<form action=\"res.htm\" method=GET target=_self><input name=QMINST type=hidden value=1>"
                               "<input name=QMS type=hidden value=\"t.cgi\"><input name=QMT type=hidden value=T>",
        1},
       // A relative path names the script by its file name.
-      {"<form action=../cgi-bin/test.cgi>", "<form action=\"res.htm\" method=GET><input name=QMINST type=hidden "
+      {"<form action=../cgi-bin/test.cgi>", "<form action=\"res.htm\" method=GET target=_self><input name=QMINST type=hidden "
                                             "value=1><input name=QMS type=hidden value=\"test.cgi\"><input name=QMT type=hidden value=T>",
        1},
       // Quoted values with blanks, single quotes, upper-case names.
       {"<FORM Action='a b.cgi' METHOD=\"post\" name=f>",
-       "<FORM Action=\"res.htm\" METHOD=GET name=f><input name=QMINST type=hidden value=1>"
+       "<FORM Action=\"res.htm\" METHOD=GET name=f target=_self><input name=QMINST type=hidden value=1>"
        "<input name=QMS type=hidden value=\"a b.cgi\"><input name=QMT type=hidden value=T>",
        1},
       // Method before action.
       {"<form method=post action=\"x.pl\">",
-       "<form method=GET action=\"res.htm\"><input name=QMINST type=hidden value=1>"
+       "<form method=GET action=\"res.htm\" target=_self><input name=QMINST type=hidden value=1>"
        "<input name=QMS type=hidden value=\"x.pl\"><input name=QMT type=hidden value=T>",
        1},
       // A remote URL names its last path part.
       {"<form action=\"http://example.com/cgi-bin/remote.cgi\">",
-       "<form action=\"res.htm\" method=GET><input name=QMINST type=hidden value=1>"
+       "<form action=\"res.htm\" method=GET target=_self><input name=QMINST type=hidden value=1>"
        "<input name=QMS type=hidden value=\"remote.cgi\"><input name=QMT type=hidden value=T>",
        1},
       // A name needing escape is written quoted and escaped.
-      {"<form action='q\"&.cgi'>", "<form action=\"res.htm\" method=GET><input name=QMINST type=hidden value=1>"
+      {"<form action='q\"&.cgi'>", "<form action=\"res.htm\" method=GET target=_self><input name=QMINST type=hidden value=1>"
                                    "<input name=QMS type=hidden value=\"q&quot;&amp;.cgi\"><input name=QMT type=hidden value=T>",
        1},
       // A ">" inside a quoted value does not end the tag.
-      {"<form action=\"a.cgi\" title=\"x>y\">z", "<form action=\"res.htm\" title=\"x>y\" method=GET>"
+      {"<form action=\"a.cgi\" title=\"x>y\">z", "<form action=\"res.htm\" title=\"x>y\" method=GET target=_self>"
                                                  "<input name=QMINST type=hidden value=1>"
                                                  "<input name=QMS type=hidden value=\"a.cgi\"><input name=QMT type=hidden value=T>z",
        1},
       // The script name ends before the action's query or fragment. A GET form's action query
       // is dropped, as a browser drops it for the form's fields.
       {"<form action=\"http://host/cgi-bin/other.cgi?x=1\" method=get>",
-       "<form action=\"res.htm\" method=GET><input name=QMINST type=hidden value=1>"
+       "<form action=\"res.htm\" method=GET target=_self><input name=QMINST type=hidden value=1>"
        "<input name=QMS type=hidden value=\"other.cgi\"><input name=QMT type=hidden value=T>",
        1},
-      {"<form action=other.cgi?next=/a/b#top>", "<form action=\"res.htm\" method=GET><input name=QMINST type=hidden "
+      {"<form action=other.cgi?next=/a/b#top>", "<form action=\"res.htm\" method=GET target=_self><input name=QMINST type=hidden "
                                                  "value=1><input name=QMS type=hidden value=\"other.cgi\"><input name=QMT type=hidden value=T>",
        1},
       // A POST form's action query goes along as hidden fields, decoded (character references,
       // then %XX and "+"), ahead of the form's own.
       {"<form action=\"/cgi-bin/other.cgi?x=1&amp;y=a%20b+c&#38;flag&&to=/a/b#f\" method=POST><input name=z>",
-       "<form action=\"res.htm\" method=GET><input name=QMINST type=hidden value=1>"
+       "<form action=\"res.htm\" method=GET target=_self><input name=QMINST type=hidden value=1>"
        "<input name=QMS type=hidden value=\"other.cgi\"><input name=QMT type=hidden value=T><input type=hidden name=\"x\" value=\"1\">"
        "<input type=hidden name=\"y\" value=\"a b c\"><input type=hidden name=\"flag\" value=\"\">"
        "<input type=hidden name=\"to\" value=\"/a/b\"><input name=z>",
        1},
-      {"<form method=' Post ' action='o.cgi?q=%22%3C'>", "<form method=GET action=\"res.htm\"><input name=QMINST "
+      {"<form method=' Post ' action='o.cgi?q=%22%3C'>", "<form method=GET action=\"res.htm\" target=_self><input name=QMINST "
                                                          "type=hidden value=1><input name=QMS type=hidden value=\"o.cgi\"><input name=QMT type=hidden value=T>"
                                                          "<input type=hidden name=\"q\" value=\"&quot;&lt;\">",
        1},

@@ -1,37 +1,13 @@
 // The browser test through the real main window, against a real headless chromium and the
 // real perl; skipped when no chromium is installed.
+#include "ide_window_browser_fixture.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <map>
-#include <memory>
-#include <optional>
-
 #include <QApplication>
-#include <QCheckBox>
-#include <QElapsedTimer>
-#include <QJsonObject>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QThread>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
-
-#include "debugger/ui/run_controller.h"
-#include "ide/ui/ide_window_fixture.h"
-#include "ide/ui/main_window/ide_window.h"
-#include "ide/ui/main_window/ide_window_cgi.h"
-#include "platform/paths.h"
-#include "support/have_chromium.h"
-#include "support/process_tree.h"
 
 namespace {
-// A browser starts slowly: more patience than the fixture's default.
-bool RunUntilSlow(const std::function<bool()>& done, int limitMs = 30000) {
-  return RunUntil(done, std::chrono::milliseconds(limitMs));
-}
 // A QApplication for the whole run, freed at its end (so that what Qt caches goes with it).
 class QtEnvironment : public ::testing::Environment {
  public:
@@ -48,132 +24,6 @@ class QtEnvironment : public ::testing::Environment {
 };
 [[maybe_unused]] ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// A submit button over the page's top left corner, where the user clicks.
-constexpr const char* kSubmitButton =
-    "<input type=submit value=Send style='position:fixed;left:0;top:0;width:400px;height:300px'>";
-
-// The hidden input of a form's token, as the IDE writes it.
-constexpr const char* kTokenInput = "<input name=QMT type=hidden value=";
-
-// The script answers its first call with a page holding a form of its own.
-const std::string kScript = std::string(
-                                "my $q = $ENV{'QUERY_STRING'};\n"
-                                "print \"Content-type: text/html\\n\\n<p>got [$q]</p>\\n\";\n"
-                                "print \"<form action=\\\"t.cgi\\\"><input name=second value=yes>") +
-                            kSubmitButton + "</form>\\n\" unless $q =~ /second/;\n";
-
-// A small web server of the test on 127.0.0.1: it answers every request with a page and keeps
-// the request lines it got.
-class TLocalWebServer {
- public:
-  TLocalWebServer() {
-    server_.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] {
-          QByteArray& in = pending_[socket];
-          in += socket->readAll();
-          if (!in.contains("\r\n\r\n")) return;
-          requests.push_back(in.left(in.indexOf("\r\n")).toStdString());
-          const QByteArray body = "<html><body><form action=\"/x\"><input name=email value=x></form></body></html>";
-          socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                        QByteArray::number(body.size()) + "\r\n\r\n" + body);
-          socket->disconnectFromHost();
-          pending_.erase(socket);
-        });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      }
-    });
-  }
-  bool Listening() const { return server_.isListening(); }
-  std::string Address() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()); }
-  std::vector<std::string> requests;
-
- private:
-  QTcpServer server_;
-  std::map<QTcpSocket*, QByteArray> pending_;
-};
-
-class IdeWindowBrowser : public ::testing::Test, public IdeWindowFixture {
- protected:
-  void SetUp() override {
-    WriteIni();
-    InstallDebuggerModule();
-    Start();
-    RecordDialogs();
-    Cgi().browserOptions.headless = true;
-    ticker.setInterval(50);
-    QObject::connect(&ticker, &QTimer::timeout, [this] { ++ticks; });
-    ticker.start();
-  }
-  TIdeWindowCgi& Cgi() { return form->Cgi(); }
-  bool Red() {
-    return Cgi().LabelConnect->text() == " No Connection to Browser " &&
-           Cgi().LabelConnect->palette().color(QPalette::Window) == QColor(Qt::red);
-  }
-  void Display(const std::string& formPath) {
-    Pages()->setCurrentWidget(Page("InputValuesPage"));
-    if (!Cgi().CheckBoxTestInBrowser->isChecked()) Cgi().CheckBoxTestInBrowser->click();
-    Cgi().EditBrowserTestPath->setText(QString::fromStdString(formPath));
-    Cgi().ButtonDisplay->click();
-  }
-  // The answer of the followed page to METHOD; nullopt when there is none in time.
-  std::optional<QJsonObject> AskPage(const QString& method, const QJsonObject& params) {
-    struct Answer {
-      bool done = false, ok = false;
-      QJsonObject result;
-    };
-    auto answer = std::make_shared<Answer>();
-    Cgi().Browser()->SendToPage(method, params, [answer](bool ok, const QJsonObject& result) {
-      *answer = {true, ok, result};
-    });
-    if (!RunUntilSlow([&] { return answer->done; }, 10000) || !answer->ok) return std::nullopt;
-    return answer->result;
-  }
-  // The user clicks the submit button of the page PAGE (qmform.htm, qmform2.htm) once the
-  // browser shows it.
-  bool ClickSubmit(const QString& page) {
-    if (!Cgi().Browser()) return false;
-    // The page written last, not one shown before under the same name (its form carries the
-    // token of that page).
-    const bool loaded = RunUntilSlow([&] {
-      const std::string written = dir.read("inst/DEBUG2/" + page.toStdString());
-      const size_t at = written.find(kTokenInput);
-      if (at == std::string::npos) return false;
-      const QString token = QString::fromStdString(written.substr(at + std::string(kTokenInput).size(), 32));
-      const QString shown = "location.href.indexOf('" + page +
-                            "') >= 0 && document.readyState == 'complete' && "
-                            "document.querySelector('input[name=QMT]').value == '" + token + "'";
-      std::optional<QJsonObject> r = AskPage("Runtime.evaluate", {{"expression", shown}, {"returnByValue", true}});
-      return r && r->value("result").toObject().value("value").toBool();
-    });
-    if (!loaded) return false;
-    for (const char* type : {"mousePressed", "mouseReleased"}) {
-      const QJsonObject click{{"type", type}, {"x", 100}, {"y", 100}, {"button", "left"}, {"clickCount", 1}};
-      if (!AskPage("Input.dispatchMouseEvent", click)) return false;
-    }
-    return true;
-  }
-  // The followed page's value of the script EXPRESSION (evaluated by the test, not the page).
-  QJsonValue Evaluate(const QString& expression) {
-    std::optional<QJsonObject> r = AskPage("Runtime.evaluate", {{"expression", expression}, {"returnByValue", true}});
-    return r ? r->value("result").toObject().value("value") : QJsonValue();
-  }
-  bool Shows(const QString& address) {
-    return RunUntilSlow([&] {
-      return Evaluate("location.href.indexOf('" + address + "') >= 0 && document.readyState == 'complete'").toBool();
-    });
-  }
-  bool PausedAtFirstLine() {
-    return RunUntilSlow([&] {
-      return form->RunController().PerlRunning() && form->RunController().Session().ExecLine(0) == 1;
-    });
-  }
-  int ticks = 0;
-  QTimer ticker;
-};
 }  // namespace
 
 TEST_F(IdeWindowBrowser, ASubmittedFormRunsTheOpenTabAndItsOutputSubmitsBack) {
@@ -395,13 +245,18 @@ TEST_F(IdeWindowBrowser, AFormPageReachesNoOtherHostAndOnlyTheUsersSubmissionRun
   EXPECT_EQ(finished, 0);
   EXPECT_FALSE(form->RunController().PerlRunning());
 
-  // The browser goes to the server's qmform.htm, then to res.htm with the copy's own token.
+  // The browser is sent to the server's qmform.htm, which it refuses (another host): the tab
+  // leaves the copy for an error page. From there, res.htm with the copy's own token runs
+  // nothing.
   const std::string copy = dir.read("inst/DEBUG2/qmform.htm");
   const size_t at = copy.find(kTokenInput);
   ASSERT_NE(at, std::string::npos);
   const std::string token = copy.substr(at + std::string(kTokenInput).size(), 32);
   ASSERT_TRUE(AskPage("Page.navigate", {{"url", QString::fromStdString(host + "/qmform.htm")}}));
-  ASSERT_TRUE(Shows("127.0.0.1"));
+  ASSERT_TRUE(RunUntilSlow([&] {
+    return Evaluate("location.href.indexOf('DEBUG2/qmform.htm') < 0 && document.readyState == 'complete'").toBool();
+  }));
+  EXPECT_TRUE(web.requests.empty()) << ::testing::PrintToString(web.requests);
   const int onServer = polls;
   ASSERT_TRUE(RunUntilSlow([&] { return polls > onServer + 2; }));
   const std::string forged = "file://" + dir.file("inst/DEBUG2/res.htm") + "?QMINST=1&QMS=t.pl&QMT=" + token + "&email=x";

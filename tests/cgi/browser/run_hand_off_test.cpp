@@ -58,7 +58,7 @@ class RecordingHost : public IRunHandOffHost, public IFormInputStore {
     }
     log.push_back("show " + tabs[static_cast<size_t>(tab)]);
   }
-  void OpenInBrowser(const std::string& path) override { log.push_back("open " + path); }
+  void OpenInBrowser(const std::string& path, const std::string&) override { log.push_back("open " + path); }
 };
 
 // The hand-off writes a page whose one form's action names SCRIPT (MODE 0: the form copy, 1: a
@@ -123,20 +123,43 @@ TEST(RunHandOff, OnlyASubmissionOfTheDisplayedFormRunsAndItRunsTheDisplayedScrip
   EXPECT_EQ(token.size(), 32u);
   EXPECT_NE(Written(h, dir, "t.cgi"), token);  // each page its own
   const std::string fresh = Written(h, dir, "t.cgi");
-  // Without a token, or with the token of a page written before.
-  const std::string madeUp[] = {"res.htm?QMINST=1&QMS=other.pl&a=x", "res.htm?QMINST=1&QMS=t.cgi&a=x",
-                                "res.htm?QMINST=1&QMS=t.cgi&QMT=" + token + "&a=x"};
+  // Without a token nothing is sent: nothing runs, nothing is said.
+  const std::string madeUp[] = {"res.htm?QMINST=1&QMS=other.pl&a=x", "res.htm?QMINST=1&QMS=t.cgi&a=x"};
   for (const std::string& address : madeUp) {
     h.AddressPolled(Shown(dir, "qmform.htm"));
     h.AddressPolled(Shown(dir, address));
     h.Tick(BrowserOn());
     EXPECT_TRUE(host.log.empty()) << address;
   }
+  // A token the IDE never wrote: the user is told, once; nothing runs.
+  h.AddressPolled(Shown(dir, "qmform.htm"));
+  h.AddressPolled(Shown(dir, "res.htm?QMINST=1&QMS=t.cgi&QMT=" + std::string(32, '0') + "&a=x"));
+  h.Tick(BrowserOn());
+  h.Tick(BrowserOn());
+  ASSERT_EQ(host.log.size(), 1u);
+  EXPECT_EQ(host.log[0].substr(0, 32), "message The form was not run: it");
+  host.log.clear();
   h.AddressPolled(Shown(dir, "qmform.htm"));
   h.AddressPolled(Shown(dir, "res.htm?QMINST=1&QMS=other.pl&QMT=") + fresh + "&a=x");
   h.Tick(BrowserOn());
   EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "main t.cgi", "reset", "show t.cgi", "step"}));
   EXPECT_EQ(host.runQueries.front(), "a=x");
+  // Back to a page written before, and its form sent again while the run goes on: the user is
+  // told. Once the run has ended, the same form runs.
+  host.log.clear();
+  h.AddressPolled(Shown(dir, "qmform.htm"));
+  h.AddressPolled(Shown(dir, "res.htm?QMINST=1&QMS=t.cgi&QMT=") + token + "&b=y");
+  h.Tick(BrowserOn());
+  h.Tick(BrowserOn());
+  ASSERT_EQ(host.log.size(), 1u);
+  EXPECT_EQ(host.log[0].substr(0, 60), "message The form was not run: the script started from the br");
+  h.RunEnded("", false, {});
+  host.log.clear();
+  h.AddressPolled(Shown(dir, "qmform.htm"));
+  h.AddressPolled(Shown(dir, "res.htm?QMINST=1&QMS=t.cgi&QMT=") + token + "&b=z");
+  h.Tick(BrowserOn());
+  EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "show t.cgi", "step"}));
+  EXPECT_EQ(host.runQueries.back(), "b=z");
 }
 
 TEST(RunHandOff, RunOrStepFollowsStopAtFirstAndTheBrowserBox) {
@@ -255,7 +278,7 @@ TEST(RunHandOff, TheRunEndSendsTheOutputToTheBrowserWithoutErrorList) {
   EXPECT_EQ(host.log[0], "open " + o.debug2Folder + "qmform2.htm");
   std::string page = dir.read("DEBUG2/qmform2.htm");
   EXPECT_NE(page.find("QMINST"), std::string::npos);
-  EXPECT_EQ(page.find("<meta http-equiv=\"Content-Security-Policy\""), 0u);
+  EXPECT_EQ(page.find("\xEF\xBB\xBF<meta http-equiv=\"Content-Security-Policy\""), 0u);
   EXPECT_NE(page.find("value=2"), std::string::npos);
   EXPECT_EQ(page.find("Content-type"), std::string::npos);
   h.RunEnded("plain text", false, o);

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "base/with_lf_line_ends.h"
+#include "cgi/browser/browser_load_rule.h"
 #include "cgi/browser/chain_input.h"
 #include "cgi/form/field_palette.h"
 #include "cgi/browser/form_rewrite.h"
@@ -320,15 +321,23 @@ void TIdeWindowCgi::ButtonDisplayClick() {
     return;
   }
   host_.StopReset();
-  OpenInBrowser(r.path);
+  OpenInBrowser(r.path, {});
   TimerBrowser.start();
 }
 
 TBrowserSession& TIdeWindowCgi::Session() {
   if (!browser_) {
+    // Nothing but the IDE's pages, local files and the user's own web server.
+    if (!browserOptions.mayLoad)
+      browserOptions.mayLoad = [this](const QString& url) {
+        const TBrowserTestOptions o = Options();
+        return BrowserTestMayLoad(EncodeText(url), o.useRemoteUrl ? CompletedRemoteUrl(o.remoteUrl) : std::string());
+      };
     browser_ = std::make_unique<TBrowserSession>(browserOptions);
     connect(browser_.get(), &TBrowserSession::addressPolled, this,
-            [this](const QString& url) { handOff_.AddressPolled(EncodeText(url)); });
+            [this](const QString& url, const QString& tab, const QString& opener) {
+              handOff_.AddressPolled(EncodeText(url), tab.toStdString(), opener.toStdString());
+            });
     connect(browser_.get(), &TBrowserSession::connectionChanged, this, &TIdeWindowCgi::SetConnected);
     connect(browser_.get(), &TBrowserSession::failed, this, [this](const QString& m) { ShowMessage(EncodeText(m)); });
     // Without a window manager no window has the keys once the browser's window is gone: the
@@ -349,10 +358,7 @@ void TIdeWindowCgi::SetConnected(bool connected) {
 void TIdeWindowCgi::TimerBrowserTimer() {
   // A run that never got going (no perl, a copy that could not be written) ends the
   // browser run as a reset does.
-  if (handOff_.BrowserRunActive()) {
-    if (host_.RunStopped()) handOff_.StopReset();
-    return;
-  }
+  if (handOff_.BrowserRunActive() && host_.RunStopped()) handOff_.StopReset();
   SetConnected(browser_ && browser_->Connected());
   handOff_.Tick(Options());
 }
@@ -467,6 +473,6 @@ void TIdeWindowCgi::ShowAsMainScript(int tab) {
   if (tab == MainTab()) host_.ShowMainScriptPage();
 }
 
-void TIdeWindowCgi::OpenInBrowser(const std::string& path) {
-  Session().Open(QUrl::fromLocalFile(DecodePath(path)).toString());
+void TIdeWindowCgi::OpenInBrowser(const std::string& path, const std::string& tab) {
+  Session().Open(QUrl::fromLocalFile(DecodePath(path)).toString(), QString::fromStdString(tab));
 }

@@ -93,7 +93,7 @@ class TIdeWindowCgi : public QObject, public IRunHandOffHost {
   // IRunHandOffHost
   void ShowMessage(const std::string& text) override;
   void ShowAsMainScript(int tab) override;
-  void OpenInBrowser(const std::string& path) override;
+  void OpenInBrowser(const std::string& path, const std::string& tab) override;
 
  private:
   void BuildInputPage();

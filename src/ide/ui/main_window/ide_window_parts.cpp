@@ -22,6 +22,7 @@
 #include "cgi/browser/browser_form_files.h"
 #include "highlighter/ui/options_dialog.h"
 #include "ide/documents/document_commands.h"
+#include "ide/state/script_editor.h"
 #include "ide/ui/documents/activation_binder.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/main_window/ide_window.h"
@@ -63,6 +64,10 @@ void TIdeWindow::BuildParts() {
   TRunHandOffParts handOff;
   handOff.findTab = [&docs = state_->documents](const std::string& name) { return docs.FindCaption(name); };
   handOff.mainTab = [&docs = state_->documents] { return docs.mainScriptDocument; };
+  handOff.mainCaption = [&docs = state_->documents] {
+    const ITabSheet* sheet = docs.Record(docs.mainScriptDocument) ? docs.Sheet(docs.mainScriptDocument) : nullptr;
+    return sheet ? sheet->Caption() : std::string();
+  };
   // The controller is asked through its holder, so that the CGI side may be made before it.
   handOff.stopRun = [&run = run_] { run->ButtonResetClick(); };
   handOff.startRun = [&run = run_](bool stepInto) { stepInto ? run->ButtonStepClick() : run->RunButtonClick(); };
