@@ -20,8 +20,10 @@ inline QWidget* KeysGoTo() {
   return QApplication::focusWidget();
 }
 
-// KEY pressed and released where the user's keys go.
+// KEY pressed and released where the user's keys go, once what came before it (a closed
+// menu's window giving up the keys) has come through.
 inline void Press(int key, Qt::KeyboardModifiers modifiers = {}) {
+  QApplication::processEvents();
   QWidget* target = KeysGoTo();
   ASSERT_NE(target, nullptr) << "no window has the keys";
   QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
@@ -31,6 +33,7 @@ inline void Press(int key, Qt::KeyboardModifiers modifiers = {}) {
 // TEXT typed key by key where the user's keys go (each key may move them).
 inline void Type(const QString& text) {
   for (QChar ch : text) {
+    QApplication::processEvents();
     QWidget* target = KeysGoTo();
     ASSERT_NE(target, nullptr) << "no window has the keys";
     QTest::keyClicks(target, QString(ch));

@@ -134,8 +134,10 @@ bool NoWindowHasTheKeys(xcb_connection_t* connection) {
 // took them later than anything this program saw, and an older time would be ignored.
 void GiveKeys(QWidget& w) {
 #ifdef QM_HAVE_XCB
-  if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
-    xcb_connection_t* connection = x11->connection();
+  auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
+                  ? qApp->nativeInterface<QNativeInterface::QX11Application>()
+                  : nullptr;
+  if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
     if (!NoWindowHasTheKeys(connection)) return;
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(w.winId()), XCB_CURRENT_TIME);
     xcb_flush(connection);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
 
 namespace {
 // Draws the menu bar's current item highlighted while the bar holds the keys, as it is while
@@ -50,8 +51,9 @@ class TMenuBarKeys : public QObject {
       return false;
     // Opened by keys: Escape goes back to the menu bar, which keeps the keys and shows it.
     if (!openedByMouse_) return false;
-    // Opened by a click: the menu closes and the control that had the keys has them again.
-    menu->hide();
+    // Opened by a click: the menu closes its own way (to the menu bar), and the bar lets go at
+    // once, so the control that had the keys has them again.
+    static_cast<QObject*>(menu)->event(event);
     LeaveMenuBar();
     return true;
   }
@@ -91,7 +93,18 @@ class TMenuBarKeys : public QObject {
       QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
       static_cast<QObject*>(bar_)->event(&escape);
     }
+    GiveBack();
+    // Without a window manager the closed menu may still count as the active window, or hand
+    // the activation to nobody, after this: asked again once that has come through.
+    QTimer::singleShot(0, this, [this] {
+      const QWidget* active = QApplication::activeWindow();
+      if ((!active || !active->isVisible()) && !QApplication::activePopupWidget()) GiveBack();
+    });
+  }
+
+  void GiveBack() {
     QWidget* window = bar_->window();
+    if (!window->isVisible()) return;
     if (!window->isActiveWindow()) window->activateWindow();
     QWidget* focus = window->focusWidget();
     if (focus && focus != bar_) return;
@@ -101,7 +114,7 @@ class TMenuBarKeys : public QObject {
       window->setFocus(Qt::MenuBarFocusReason);
   }
 
-  QPointer<QMenuBar> bar_;
+  QMenuBar* bar_;  // this watcher's parent: it lives as long as this does
   QPointer<QWidget> control_;  // the control of the bar's window that last had the keys
   bool openedByMouse_ = false;
 };

@@ -61,7 +61,7 @@ TEST_F(EditWindowMenuKeys, AMenuClosedWithEscapeGivesTheKeysBackAndTheTypedLineI
     SCOPED_TRACE(way.name);
     TEditWindow& w = OpenScript();
     way.openAndClose();
-    EXPECT_EQ(KeysGoTo(), w.Editor());
+    EXPECT_TRUE(RunUntil([&] { return KeysGoTo() == w.Editor(); }));
     EXPECT_FALSE(DrawnHighlighted(Bar(), "&Edit"));
     Press(Qt::Key_End, Qt::ControlModifier);
     Press(Qt::Key_Return);

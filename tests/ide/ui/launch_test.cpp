@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
@@ -53,9 +54,13 @@ TEST_F(Launching, TheMainWindowTakesTheKeysBackWhenTheEditWindowEnds) {
   form.MenuItem("FileOpenInEditWindow")->trigger();
   ASSERT_EQ(launcher.Running.size(), 1u);
   // The edit window has the keys: none of this program's windows has them.
-  QApplication::setActiveWindow(nullptr);
+  QWindow editWindow;
+  editWindow.show();
+  editWindow.requestActivate();
+  ASSERT_TRUE(RunUntil([&] { return QGuiApplication::focusWindow() == &editWindow; }));
+  editWindow.hide();
   QCursor::setPos(form.geometry().bottomRight() + QPoint(200, 200));
-  ASSERT_EQ(QApplication::focusWidget(), nullptr);
+  ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == nullptr; }));
   launcher.EndRunning();
   ASSERT_TRUE(RunUntil([&] { return form.isActiveWindow() && editor->hasFocus(); }));
   Keys(Qt::Key_X, {}, "x");

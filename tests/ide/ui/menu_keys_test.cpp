@@ -67,7 +67,7 @@ TEST_F(MenuKeys, AMenuClosedWithEscapeGivesTheKeysBackAndTheTypedLineIsSaved) {
     ASSERT_TRUE(Close());
     Open();
     way.openAndClose();
-    EXPECT_EQ(KeysGoTo(), Shown());
+    EXPECT_TRUE(RunUntil([&] { return KeysGoTo() == Shown(); }));
     EXPECT_FALSE(DrawnHighlighted(Bar(), "&Edit"));
     Press(Qt::Key_End, Qt::ControlModifier);
     Press(Qt::Key_Return);
