@@ -142,7 +142,9 @@ TEST_F(IdeWindowClose, TabsCloseFromTheLastAndACancelKeepsTheProgramRunning) {
     managerShown = true;
     manager.reject();
   });
-  prompter.AnswerMessage(mrYes, "You have unsaved work in the Editor Script Manager. Review it now?");
+  // Closed, the manager asks about its edit again; No closes it, and the close goes on.
+  prompter.AnswerMessage(mrYes, "You have unsaved work in the Editor Script Manager. Review it now?")
+      .AnswerMessage(mrNo, "Save changes to current script?");
   EXPECT_TRUE(Close());
   EXPECT_TRUE(managerShown);
   EXPECT_NE(Ini().find("winpos="), std::string::npos);

@@ -5,13 +5,13 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include "highlighter/ui/sm_hot_key.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
 
+#include "highlighter/ui/sm_hot_key.h"
 #include "support/run_until.h"
 #include "support/widget_input.h"
 #include "tools_fixture.h"
