@@ -1,6 +1,7 @@
 #include "debugger/ui/evaluation.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <cstdlib>
 
@@ -302,7 +303,15 @@ void TEvaluation::EvalWindowShown() {
 void TEvaluation::EvalWindowHidden() { CloseArrayView(); }
 
 void TEvaluation::ShowEvalWindow() {
+  // Asked from the I/O window while the script waits for input: the keys go back there, so
+  // the next line typed is the script's answer, not text in the editor.
+  QPointer<QWidget> before = QApplication::activeWindow();
   host_.ShowModal(*formEval_);
+  QWidget* editorWindow = host_.Editor(owner_.activeTab()) ? host_.Editor(owner_.activeTab())->window() : nullptr;
+  if (before && before != editorWindow && before->isVisible() && run_.WaitsForInput()) {
+    before->activateWindow();
+    return;
+  }
   if (host_.ScriptTabShowing()) FocusEditor();
 }
 
