@@ -10,6 +10,9 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <functional>
+#include <vector>
+
 #include "support/run_until.h"
 
 namespace menu_bar_input {
@@ -72,6 +75,41 @@ inline bool DrawnHighlighted(QMenuBar& bar, const char* text) {
     for (int x = r.left(); x <= r.right(); ++x)
       if (image.pixel(QPoint(int(x * scale), int(y * scale))) == highlight) ++found;
   return found > r.width() * r.height() / 3;
+}
+
+// The two ways a user leaves a menu with Escape, each ending with no menu open: Edit opened by
+// a click and closed with Escape; File and then Edit opened by Alt+letter, each closed with
+// Escape (the bar then holds the keys and shows it), and a last Escape that leaves the bar.
+struct TEscapeWay {
+  const char* name;
+  std::function<void()> openAndClose;
+};
+// BAR gives the menu bar of the window shown when the way is taken.
+inline std::vector<TEscapeWay> EscapeWays(std::function<QMenuBar&()> bar) {
+  return {
+      {"Edit clicked, Escape",
+       [bar] {
+         ClickTitle(bar(), "&Edit");
+         Press(Qt::Key_Escape);
+         ASSERT_TRUE(MenuOpen(bar(), nullptr));
+       }},
+      {"Alt+F, Escape, Alt+E, Escape, Escape",
+       [bar] {
+         Press(Qt::Key_F, Qt::AltModifier);
+         ASSERT_TRUE(MenuOpen(bar(), "&File"));
+         Press(Qt::Key_Escape);
+         ASSERT_TRUE(MenuOpen(bar(), nullptr));
+         EXPECT_EQ(KeysGoTo(), &bar());
+         EXPECT_TRUE(DrawnHighlighted(bar(), "&File"));
+         Press(Qt::Key_E, Qt::AltModifier);
+         ASSERT_TRUE(MenuOpen(bar(), "&Edit"));
+         Press(Qt::Key_Escape);
+         ASSERT_TRUE(MenuOpen(bar(), nullptr));
+         EXPECT_EQ(KeysGoTo(), &bar());
+         EXPECT_TRUE(DrawnHighlighted(bar(), "&Edit"));
+         Press(Qt::Key_Escape);
+       }},
+  };
 }
 
 }  // namespace menu_bar_input

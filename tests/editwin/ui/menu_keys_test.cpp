@@ -30,34 +30,7 @@ class EditWindowMenuKeys : public EditWindowTest {
 };
 
 TEST_F(EditWindowMenuKeys, AMenuClosedWithEscapeGivesTheKeysBackAndTheTypedLineIsSaved) {
-  struct TWay {
-    const char* name;
-    std::function<void()> openAndClose;
-  } ways[] = {
-      {"Edit clicked, Escape",
-       [&] {
-         ClickTitle(Bar(), "&Edit");
-         Press(Qt::Key_Escape);
-         ASSERT_TRUE(MenuOpen(Bar(), nullptr));
-       }},
-      {"Alt+F, Escape, Alt+E, Escape, Escape",
-       [&] {
-         Press(Qt::Key_F, Qt::AltModifier);
-         ASSERT_TRUE(MenuOpen(Bar(), "&File"));
-         Press(Qt::Key_Escape);
-         ASSERT_TRUE(MenuOpen(Bar(), nullptr));
-         EXPECT_EQ(KeysGoTo(), &Bar());
-         EXPECT_TRUE(DrawnHighlighted(Bar(), "&File"));
-         Press(Qt::Key_E, Qt::AltModifier);
-         ASSERT_TRUE(MenuOpen(Bar(), "&Edit"));
-         Press(Qt::Key_Escape);
-         ASSERT_TRUE(MenuOpen(Bar(), nullptr));
-         EXPECT_EQ(KeysGoTo(), &Bar());
-         EXPECT_TRUE(DrawnHighlighted(Bar(), "&Edit"));
-         Press(Qt::Key_Escape);
-       }},
-  };
-  for (const TWay& way : ways) {
+  for (const TEscapeWay& way : EscapeWays([this]() -> QMenuBar& { return Bar(); })) {
     SCOPED_TRACE(way.name);
     TEditWindow& w = OpenScript();
     way.openAndClose();

@@ -34,35 +34,7 @@ class MenuKeys : public ::testing::Test, public IdeWindowFixture {
 // opened by Alt+letter, each closed with Escape, and a last Escape that leaves the bar. Then
 // Ctrl+End, Return and a typed line reach the script, and Ctrl+S writes it.
 TEST_F(MenuKeys, AMenuClosedWithEscapeGivesTheKeysBackAndTheTypedLineIsSaved) {
-  struct TWay {
-    const char* name;
-    std::function<void()> openAndClose;
-  } ways[] = {
-      {"Edit clicked, Escape",
-       [&] {
-         ClickTitle(Bar(), "&Edit");
-         Press(Qt::Key_Escape);
-         ASSERT_TRUE(MenuOpen(Bar(), nullptr));
-       }},
-      {"Alt+F, Escape, Alt+E, Escape, Escape",
-       [&] {
-         Press(Qt::Key_F, Qt::AltModifier);
-         ASSERT_TRUE(MenuOpen(Bar(), "&File"));
-         Press(Qt::Key_Escape);
-         ASSERT_TRUE(MenuOpen(Bar(), nullptr));
-         // The bar holds the keys now, and shows it.
-         EXPECT_EQ(KeysGoTo(), &Bar());
-         EXPECT_TRUE(DrawnHighlighted(Bar(), "&File"));
-         Press(Qt::Key_E, Qt::AltModifier);
-         ASSERT_TRUE(MenuOpen(Bar(), "&Edit"));
-         Press(Qt::Key_Escape);
-         ASSERT_TRUE(MenuOpen(Bar(), nullptr));
-         EXPECT_EQ(KeysGoTo(), &Bar());
-         EXPECT_TRUE(DrawnHighlighted(Bar(), "&Edit"));
-         Press(Qt::Key_Escape);
-       }},
-  };
-  for (const TWay& way : ways) {
+  for (const TEscapeWay& way : EscapeWays([this]() -> QMenuBar& { return Bar(); })) {
     SCOPED_TRACE(way.name);
     ASSERT_TRUE(Close());
     Open();
