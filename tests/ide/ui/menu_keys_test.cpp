@@ -30,9 +30,8 @@ class MenuKeys : public ::testing::Test, public IdeWindowFixture {
   std::string Panel1() { return form->StatusPanel(1); }
 };
 
-// The two ways of the issue: Edit opened by a click and closed with Escape; File and then Edit
-// opened by Alt+letter, each closed with Escape, and a last Escape that leaves the bar. Then
-// Ctrl+End, Return and a typed line reach the script, and Ctrl+S writes it.
+// Each way a user leaves a menu with Escape (EscapeWays), then Ctrl+End, Return and a typed
+// line reach the script, and Ctrl+S writes it.
 TEST_F(MenuKeys, AMenuClosedWithEscapeGivesTheKeysBackAndTheTypedLineIsSaved) {
   for (const TEscapeWay& way : EscapeWays([this]() -> QMenuBar& { return Bar(); })) {
     SCOPED_TRACE(way.name);
