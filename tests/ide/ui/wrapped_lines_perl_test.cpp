@@ -27,6 +27,7 @@
 #include "ide/ui/edit_components.h"
 #include "ide/ui/goto_line_dialog.h"
 #include "ide_window_fixture.h"
+#include "word_wrap_by_options.h"
 #include "platform/profile.h"
 
 namespace {
@@ -56,19 +57,7 @@ class WrappedLines : public ::testing::Test, public IdeWindowFixture {
 
   // Word wrap on at column 24, or off, as the user sets it in the editor options.
   void SetWordWrap(bool on) {
-    QTimer::singleShot(0, [on] {
-      auto* d = qobject_cast<TOptionsDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(d, nullptr);
-      if (d->DispWrapBox->isChecked() != on) d->DispWrapBox->click();
-      if (on) {
-        d->WrapColumnBox->selectAll();
-        QTest::keyClicks(d->WrapColumnBox, "24");
-        QTest::keyClick(d->WrapColumnBox, Qt::Key_Return);
-      }
-      if (d->isVisible()) d->OKButton->click();
-    });
-    form->MenuItem("ToolsEditorOptions")->trigger();
-    QApplication::processEvents();
+    SetWordWrapByOptions(*form, on);
   }
 
   int Row(int line) { return FirstRowOfScriptLine(Editor(), line); }
