@@ -26,6 +26,7 @@
 #include "debugger/protocol/control_file.h"
 #include "debugger/perl/instrumenter.h"
 #include "debugger/protocol/protocol_files.h"
+#include "support/run_until.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -105,12 +106,7 @@ class TFileWatch {
   // Waits until the file has been closed COUNT times (each look ends so, and with it its
   // lock); false on time-out.
   bool WaitForLooks(int count, std::chrono::milliseconds patience) {
-    auto until = std::chrono::steady_clock::now() + patience;
-    while (Drain(), closes_ < count) {
-      if (std::chrono::steady_clock::now() >= until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return WaitUntil([&] { return Drain(), closes_ >= count; }, patience);
   }
   int Writes() {
     Drain();
@@ -139,6 +135,8 @@ class TFileWatch {
 class TDebugSession {
  public:
   static constexpr auto kPatience = std::chrono::seconds(10);
+  // How often the session looks at the control file: faster than the IDE's poll.
+  static constexpr std::chrono::microseconds kPoll{20};
 
   TDebugSession() : files_(dir_.file("debug")), control_(files_.Control()) {
     std::filesystem::create_directories(files_.Folder());
@@ -215,23 +213,26 @@ class TDebugSession {
 
   // Polls like the IDE (faster) until the module says "1" or "999"; None on time-out.
   TModuleCode Answer(std::chrono::milliseconds patience = kPatience) {
-    auto until = std::chrono::steady_clock::now() + patience;
-    while (std::chrono::steady_clock::now() < until) {
-      TControlRead r = control_.Read();
-      if (r.Code == TModuleCode::Waiting || r.Code == TModuleCode::Ended) return r.Code;
-      std::this_thread::sleep_for(std::chrono::microseconds(20));
-    }
-    return TModuleCode::None;
+    TModuleCode code = TModuleCode::None;
+    const bool answered = WaitUntil(
+        [&] {
+          code = control_.Read().Code;
+          return code == TModuleCode::Waiting || code == TModuleCode::Ended;
+        },
+        patience, kPoll);
+    return answered ? code : TModuleCode::None;
   }
   // Writes CODE in place, as the IDE does while a line is paused; a Busy file is read (as
   // the poll would) and tried again.
   void Send(const std::string& code) {
-    auto until = std::chrono::steady_clock::now() + kPatience;
-    while (control_.Write(code, TControlWriteMode::InPlace) == TControlOutcome::Busy) {
-      ASSERT_LT(std::chrono::steady_clock::now(), until) << "the control file never took " << code;
-      control_.Read();
-      std::this_thread::sleep_for(std::chrono::microseconds(20));
-    }
+    const bool taken = WaitUntil(
+        [&] {
+          if (control_.Write(code, TControlWriteMode::InPlace) != TControlOutcome::Busy) return true;
+          control_.Read();
+          return false;
+        },
+        kPatience, kPoll);
+    ASSERT_TRUE(taken) << "the control file never took " << code;
   }
   // Sends CODE and waits for the stop; the position it stopped at ("T-L"), or what came.
   std::string Step(const std::string& code) {
@@ -241,12 +242,7 @@ class TDebugSession {
   // Waits until the module has taken the run command and the script runs (the module says
   // "0" when it starts running); false on time-out.
   bool Running(std::chrono::milliseconds patience = kPatience) {
-    auto until = std::chrono::steady_clock::now() + patience;
-    while (std::chrono::steady_clock::now() < until) {
-      if (control_.Read().Code == TModuleCode::Output) return true;
-      std::this_thread::sleep_for(std::chrono::microseconds(20));
-    }
-    return false;
+    return WaitUntil([&] { return control_.Read().Code == TModuleCode::Output; }, patience, kPoll);
   }
   std::string StopPosition() {
     TModuleCode c = Answer();
@@ -271,15 +267,10 @@ class TDebugSession {
 
   // Waits for perl to end; its exit code (128 + signal), or -1 when it had to be killed.
   int Wait(std::chrono::milliseconds patience = kPatience) {
-    auto until = std::chrono::steady_clock::now() + patience;
     int status = 0;
-    while (std::chrono::steady_clock::now() < until) {
-      pid_t r = waitpid(pid_, &status, WNOHANG);
-      if (r == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, patience, std::chrono::milliseconds(2))) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);

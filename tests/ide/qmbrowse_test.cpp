@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "support/run_process.h"
+#include "support/run_until.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,10 +25,6 @@ class QmBrowseTest : public ::testing::Test {
                       {"PATH=" + dir.file("bin") + ":/usr/bin:/bin", "QUILLMATE_INI=" + dir.file("quillmate2.ini"),
                        "XDG_DATA_HOME=" + dir.file("data"), "XDG_DATA_DIRS=" + dir.file("none")});
   }
-  // Waits (a bounded while) until the detached stand-in has written file NAME.
-  void WrittenSoon(const std::string& name) {
-    for (int i = 0; i < 2000 && dir.read(name).empty(); ++i) usleep(10000);
-  }
   TempDir dir;
 };
 
@@ -43,7 +40,7 @@ TEST_F(QmBrowseTest, TheBrowserSettingComesFirstAndNothingStartedIsAFailure) {
   dir.write("quillmate2.ini", "[Settings]\nbrowser=" + dir.file("bin/mybrowser") + "\n");
   ASSERT_EQ(Browse("http://localhost:8080/").exitCode, 0);
   // Detached: the stand-in writes in its own time.
-  WrittenSoon("browsed");
+  WaitUntil([&] { return !dir.read("browsed").empty(); });
   EXPECT_EQ(dir.read("browsed"), "http://localhost:8080/\n");
   EXPECT_EQ(dir.read("opened"), "");
 
@@ -89,7 +86,7 @@ TEST_F(QmBrowseTest, AsRootTheChromiumXdgOpenWouldPickGetsNoSandbox) {
   // The browser setting naming chromium gets the switch too.
   dir.write("quillmate2.ini", "[Settings]\nbrowser=" + dir.file("bin/chromium") + "\n");
   ASSERT_EQ(Browse("https://example.org/b").exitCode, 0);
-  WrittenSoon("chromium-args");
+  WaitUntil([&] { return !dir.read("chromium-args").empty(); });
   EXPECT_EQ(dir.read("chromium-args"), "--no-sandbox\nhttps://example.org/b\n");
   // A chromium that cannot show the page is reported.
   dir.write("quillmate2.ini", "");

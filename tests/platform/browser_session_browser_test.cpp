@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -20,6 +19,7 @@
 #include "platform/paths.h"
 #include "support/process_tree.h"
 #include "support/have_chromium.h"
+#include "support/run_until.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -31,13 +31,6 @@ QCoreApplication& App() {
   return app ? *app : *QCoreApplication::instance();
 }
 
-// Runs the event loop until DONE holds or LIMITMS passes; true when DONE held.
-bool WaitUntil(const std::function<bool()>& done, int limitMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  return done();
-}
 
 TBrowserSession::TOptions Options(const TempDir& dir) {
   TBrowserSession::TOptions o;
@@ -70,10 +63,10 @@ TEST(BrowserSession, FollowsASubmissionAndTurnsRedWhenTheBrowserIsKilled) {
   ASSERT_TRUE(session.Open(url));
   // The page is opened once the browser answers, and reported before it loads: the copy
   // counts as previous even when left at once.
-  ASSERT_TRUE(WaitUntil([&] { return addresses.contains(url); }, 20000));
+  ASSERT_TRUE(RunUntil([&] { return addresses.contains(url); }, std::chrono::milliseconds(20000)));
   EXPECT_FALSE(addresses.mid(0, addresses.indexOf(url)).join(' ').contains("res.htm"));
-  bool submitted = WaitUntil(
-      [&] { return !addresses.isEmpty() && addresses.last().contains("res.htm?QMINST=1&QMS=t.cgi&a=x+y"); }, 20000);
+  bool submitted = RunUntil(
+      [&] { return !addresses.isEmpty() && addresses.last().contains("res.htm?QMINST=1&QMS=t.cgi&a=x+y"); }, std::chrono::milliseconds(20000));
   ASSERT_TRUE(submitted) << failure.toStdString() << " last: " << addresses.last().toStdString();
   ASSERT_FALSE(states.empty());
   EXPECT_TRUE(states.back());
@@ -82,7 +75,7 @@ TEST(BrowserSession, FollowsASubmissionAndTurnsRedWhenTheBrowserIsKilled) {
   std::string second = dir.write("second.htm", "<p>2</p>");
   QString secondUrl = QUrl::fromLocalFile(QString::fromStdString(second)).toString();
   ASSERT_TRUE(session.Open(secondUrl));
-  EXPECT_TRUE(WaitUntil([&] { return addresses.last() == secondUrl; }, 10000));
+  EXPECT_TRUE(RunUntil([&] { return addresses.last() == secondUrl; }, std::chrono::milliseconds(10000)));
 
   // Killing the browser: red, while a 50 ms timer keeps firing, and its helpers end with it.
   int ticks = 0;
@@ -94,10 +87,10 @@ TEST(BrowserSession, FollowsASubmissionAndTurnsRedWhenTheBrowserIsKilled) {
   const std::vector<int> tree = ProcessTree(static_cast<int>(session.BrowserProcessId()));
   ASSERT_GT(tree.size(), 1u);
   ::kill(static_cast<pid_t>(session.BrowserProcessId()), SIGKILL);
-  EXPECT_TRUE(WaitUntil([&] { return !states.back(); }, 10000));
+  EXPECT_TRUE(RunUntil([&] { return !states.back(); }, std::chrono::milliseconds(10000)));
   // Red may come before the timer's third tick; the loop keeps turning either way.
-  EXPECT_TRUE(WaitUntil([&] { return ticks > 2; }, 2000));
-  EXPECT_TRUE(WaitUntil([&] { return std::none_of(tree.begin(), tree.end(), ProcessRuns); }, 10000));
+  EXPECT_TRUE(RunUntil([&] { return ticks > 2; }, std::chrono::milliseconds(2000)));
+  EXPECT_TRUE(RunUntil([&] { return std::none_of(tree.begin(), tree.end(), ProcessRuns); }, std::chrono::milliseconds(10000)));
   EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
   EXPECT_EQ(closed, 1);  // the IDE hears of it once, to take the keys back
 }
@@ -125,7 +118,7 @@ TEST(BrowserSession, NoTcpSocketListensInTheBrowsersProcesses) {
     QObject::connect(&session, &TBrowserSession::addressPolled, [&](const QString& u) { addresses << u; });
     ASSERT_TRUE(session.Open(url));
     // Answering polls: the browser is up with everything it opens for being driven.
-    ASSERT_TRUE(WaitUntil([&] { return session.Connected() && addresses.count(url) > 1; }, 20000))
+    ASSERT_TRUE(RunUntil([&] { return session.Connected() && addresses.count(url) > 1; }, std::chrono::milliseconds(20000)))
         << addresses.join(' ').toStdString();
     tree = ProcessTree(static_cast<int>(session.BrowserProcessId()));
     ASSERT_FALSE(tree.empty());
@@ -133,7 +126,7 @@ TEST(BrowserSession, NoTcpSocketListensInTheBrowsersProcesses) {
     EXPECT_TRUE(listening.empty()) << ::testing::PrintToString(listening);
   }
   // The session's end is the browser's, children and all.
-  EXPECT_TRUE(WaitUntil([&] { return std::none_of(tree.begin(), tree.end(), ProcessRuns); }, 10000));
+  EXPECT_TRUE(RunUntil([&] { return std::none_of(tree.begin(), tree.end(), ProcessRuns); }, std::chrono::milliseconds(10000)));
 }
 
 // Stand-ins for a browser: one that holds its pipe ends and never answers, one that ends
@@ -169,7 +162,7 @@ TEST(BrowserSession, ABrowserThatGivesNoAnswerIsRedAndEnded) {
     ticker.start();
     ASSERT_TRUE(session.Open("file:///nowhere.htm"));
     const int pid = static_cast<int>(session.BrowserProcessId());
-    ASSERT_TRUE(WaitUntil([&] { return !messages.isEmpty(); }, 10000));
+    ASSERT_TRUE(RunUntil([&] { return !messages.isEmpty(); }, std::chrono::milliseconds(10000)));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(c.message)) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QString::fromStdString(o.browserCommand))) << messages[0].toStdString();
@@ -179,7 +172,7 @@ TEST(BrowserSession, ABrowserThatGivesNoAnswerIsRedAndEnded) {
     if (c.awaited) {
       EXPECT_GT(ticks, 5);
     }
-    EXPECT_TRUE(WaitUntil([&] { return !ProcessRuns(pid); }, 5000));
+    EXPECT_TRUE(RunUntil([&] { return !ProcessRuns(pid); }, std::chrono::milliseconds(5000)));
     EXPECT_EQ(session.BrowserProcessId(), 0);
     EXPECT_EQ(messages.size(), 1);
   }

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "support/run_until.h"
+
 TEST(InputWait, OnlyAReadOfDescriptorZeroIsAWait) {
   const std::string read = std::to_string(SYS_read);
   const struct {
@@ -51,13 +53,6 @@ pid_t Child(bool reads, int& keep) {
   return pid;
 }
 
-bool Eventually(pid_t pid, bool waits) {
-  for (int i = 0; i < 2000; ++i) {
-    if (WaitsOnStandardInput(pid) == waits) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
 }  // namespace
 
 TEST(InputWait, SeesAChildReadingItsInputAndNotOneSleeping) {
@@ -65,7 +60,7 @@ TEST(InputWait, SeesAChildReadingItsInputAndNotOneSleeping) {
   const pid_t reading = Child(true, reader), sleeping = Child(false, sleeper);
   ASSERT_GT(reading, 0);
   ASSERT_GT(sleeping, 0);
-  EXPECT_TRUE(Eventually(reading, true));
+  EXPECT_TRUE(WaitUntil([&] { return WaitsOnStandardInput(reading); }));
   // Asleep in pause(): it never counts as waiting for input.
   EXPECT_FALSE(WaitsOnStandardInput(sleeping));
   // A line arrives: the read returns and the child ends.

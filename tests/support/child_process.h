@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/run_until.h"
+
 // Starts a child that runs BODY and exits with what it returns.
 inline pid_t StartChild(const std::function<int()>& body) {
   pid_t pid = fork();
@@ -31,11 +33,7 @@ inline bool KillChildWhen(const std::function<void()>& body, const std::function
     body();
     return 0;
   });
-  bool held = false;
-  for (int i = 0; i < 200000 && !held; ++i) {
-    held = when();
-    if (!held) usleep(100);
-  }
+  const bool held = WaitUntil(when, std::chrono::seconds(20), std::chrono::microseconds(100));
   kill(pid, SIGKILL);
   WaitChild(pid);
   return held;

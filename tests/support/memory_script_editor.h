@@ -1,7 +1,7 @@
 #pragma once
 // A script editor for the tests of the document table, the document commands, the run engine
 // and the tool windows: it keeps its text in memory with CR LF line ends, reads and writes real
-// files, and counts its loads and the times it took the focus.
+// files, and counts its loads and the times it took the focus; its caret is a line the test sets.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -39,6 +39,7 @@ class MemoryScriptEditor : public IScriptEditor {
   bool Modified() const override { return undoSteps > 0; }
   void SetModified(bool m) override { undoSteps = m ? std::max(undoSteps, 1) : 0; }
   void Focus() override { ++focused; }
+  int CaretLine() const override { return caretLine; }
 
   // What the user types.
   void Type(const std::string& more) {
@@ -49,6 +50,7 @@ class MemoryScriptEditor : public IScriptEditor {
   std::string text;
   int undoSteps = 0;
   std::vector<int> marks;  // bookmarks and glyphs, as far as these tests need them
+  int caretLine = 1;       // the caret's script line
   int loads = 0;
   int focused = 0;
 };

@@ -178,13 +178,6 @@ void TBreakpointCommands::ClearTimersClick() {
   marks.Clear();
 }
 
-std::vector<TTimerMark> TBreakpointCommands::TimerMarks() const {
-  const TTimerMarks& marks = owner_.timerMarks();
-  std::vector<TTimerMark> result;
-  for (int i = 0; i < marks.count; ++i) result.push_back({marks.mark[static_cast<size_t>(i)].tab, marks.mark[static_cast<size_t>(i)].line});
-  return result;
-}
-
 void TBreakpointCommands::ShowPausedMarks(int tab, int line) {
   TVizodiViduWidget* e = host_.Editor(tab);
   if (!e) return;

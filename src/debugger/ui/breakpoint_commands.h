@@ -45,16 +45,13 @@ class TBreakpointCommands : public QObject {
   // breakpoint, and the rows the change touched show again what the marks say.
   void TextChanged(TVizodiVidu& c, int tab, int32_t start, int32_t extent);
 
-  // The paused-line marks of script line LINE in tab TAB (for IRunHost::ShowPausedLine and
-  // ClearPausedLine): glyph 13, or 14 on a breakpoint of the tab's list, and the yellow line
+  // The paused-line marks of script line LINE in tab TAB (for TRunController::PausedLineShown
+  // and PausedLineCleared): glyph 13, or 14 on a breakpoint of the tab's list, and the yellow line
   // colour, on every row of the line.
   void ShowPausedMarks(int tab, int line);
   void ClearPausedMarks(int tab, int line);
 
   TFormBreak& FormBreak() { return *formBreak_; }
-  // For the run's owner (TRunOwner::timerMarks): the timer marks as they stand (the editor
-  // change handler moves them with the lines).
-  std::vector<TTimerMark> TimerMarks() const;
 
   // Gives script line LINE of editor C the breakpoint glyph LIST says it has (none, 11 or 12).
   static void ShowBreakpointGlyph(TVizodiVidu& c, const TBreakpointList& list, int line);

@@ -1,8 +1,8 @@
 #pragma once
 // Evaluation in the paused script: the request builder and the answer dispatch, the
 // Evaluate/Modify window, Set Watch at Cursor, the two watch windows and value hints. The
-// handlers carry the main window's names; TIdeWindow forwards its menu items, the editors'
-// mouse moves and IRunHost::RefreshWatches to them.
+// handlers carry the main window's names; TIdeWindow forwards its menu items and the editors'
+// mouse moves to them, and the run controller's WatchesDue reaches RefreshWatches.
 #include <QObject>
 
 #include <memory>
@@ -74,7 +74,7 @@ class TEvaluation : public QObject {
   // Writes the request for the current kind (without REFRESH: the expression buffer's item
   // first) and "2". Answers whether a request went out (only while a run is active).
   bool WriteEvalRequest(bool refresh);
-  // After every stop (IRunHost::RefreshWatches): the watches and standard variables, when
+  // After every stop (TRunController::WatchesDue): the watches and standard variables, when
   // there are any to show.
   bool RefreshWatches();
   // The answer of the module (TRunController::EvaluationAnswered).

@@ -17,6 +17,7 @@
 #include "cgi/simulation/simulated_query.h"
 #include "contact_fixture.h"
 #include "perl_run.h"
+#include "support/run_until.h"
 
 namespace {
 // A small stand-in for the old cgi-lib.pl: ReadParse(*field) fills %field, several values of
@@ -437,11 +438,7 @@ TEST(CgiScriptPerl, TheLogIsLockedAndAFailureToOpenItIsShown) {
       if (line.find("-> FLOCK") != std::string::npos && line.find(inode) != std::string::npos) return true;
     return false;
   };
-  bool blocked = false;
-  for (int i = 0; i < 200000 && !blocked; ++i) {
-    blocked = waiting();
-    if (!blocked) usleep(100);
-  }
+  const bool blocked = WaitUntil(waiting, std::chrono::seconds(20), std::chrono::microseconds(100));
   EXPECT_TRUE(blocked) << "the script waits for the lock";
   EXPECT_EQ(bench.Dir().read("log.txt"), "first\n");
   ASSERT_EQ(write(fd, "held\n", 5), 5);

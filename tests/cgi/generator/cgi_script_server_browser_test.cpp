@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,6 +33,7 @@
 #include "platform/paths.h"
 #include "platform/ui/browser_session.h"
 #include "support/have_chromium.h"
+#include "support/run_until.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -51,13 +51,6 @@ std::string Lighttpd() {
   return found;
 }
 
-// Runs the event loop until DONE holds or LIMITMS passes; true when DONE held.
-bool WaitUntil(const std::function<bool()>& done, int limitMs = 20000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 int Connect(int port) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -316,11 +309,8 @@ TEST_F(CgiScriptServer, AnHttpClientsSubmissionsAreAnsweredLoggedAndMailedAsSent
   std::string pageA, pageB;
   std::thread first([&] { pageA = PostForm(server->Port(), "/form.cgi", Body(a)); });
   std::thread second([&] { pageB = PostForm(server->Port(), "/form.cgi", Body(b)); });
-  bool bothWait = false;
-  for (int i = 0; i < 200000 && !bothWait; ++i) {
-    bothWait = LockWaiters(held) == 2;
-    if (!bothWait) usleep(100);
-  }
+  const bool bothWait =
+      WaitUntil([&] { return LockWaiters(held) == 2; }, std::chrono::seconds(20), std::chrono::microseconds(100));
   EXPECT_TRUE(bothWait) << "both scripts wait for the lock";
   EXPECT_EQ(Log(), ExpectedRecord(typed));
   flock(held, LOCK_UN);
@@ -357,7 +347,7 @@ TEST_F(CgiScriptServer, ChromiumSubmitsTheFormAndShowsTheAnswerAsTyped) {
   };
   auto ask = [&](const QString& method, const QJsonObject& params) -> std::optional<QJsonObject> {
     std::shared_ptr<Answer> current;
-    const bool answered = WaitUntil([&] {
+    const bool answered = RunUntil([&] {
       if (current && current->done && current->ok) return true;
       if (!current || current->done) {
         current = std::make_shared<Answer>();
@@ -373,7 +363,7 @@ TEST_F(CgiScriptServer, ChromiumSubmitsTheFormAndShowsTheAnswerAsTyped) {
     return r ? r->value("result").toObject().value("value") : QJsonValue();
   };
   auto shows = [&](const QString& path) {
-    return WaitUntil([&] {
+    return RunUntil([&] {
       return evaluate("location.pathname == '" + path + "' && document.readyState == 'complete'").toBool();
     });
   };

@@ -96,11 +96,6 @@ class CgiWizardChain : public ::testing::Test, public IdeWindowFixture {
     }
     return shown;
   }
-  bool RunToEnd() {
-    const int before = finished;
-    form->Button("RunButton")->trigger();
-    return RunUntil([&] { return finished > before; });
-  }
 };
 }  // namespace
 

@@ -12,11 +12,6 @@
 namespace {
 class CgiWizardTemplateFields : public CgiWizardWindow {
  protected:
-  bool RunToEnd() {
-    const int before = finished;
-    form->Button("RunButton")->trigger();
-    return RunUntil([&] { return finished > before; });
-  }
   TSimulationPanel& Panel() { return *form->Cgi().SimulationPanel; }
 };
 }  // namespace

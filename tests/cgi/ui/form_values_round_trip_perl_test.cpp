@@ -60,11 +60,6 @@ class FormValuesRoundTrip : public ::testing::Test, public IdeWindowFixture {
   TSimulationPanel& Panel() { return *Cgi().SimulationPanel; }
   QPlainTextEdit* Memo(int index) { return qobject_cast<QPlainTextEdit*>(Panel().Input(index)); }
   QLineEdit* Edit(int index) { return qobject_cast<QLineEdit*>(Panel().Input(index)); }
-  bool RunToEnd() {
-    const int before = finished;
-    form->Button("RunButton")->trigger();
-    return RunUntil([&] { return finished > before; });
-  }
   // "Use as input for..." the script SCRIPT, then "Go".
   void ChainTo(const std::string& script) {
     Pages()->setCurrentWidget(Page("OutputPage"));

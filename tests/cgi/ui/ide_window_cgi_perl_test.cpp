@@ -58,11 +58,6 @@ class IdeWindowCgiTest : public ::testing::Test, public IdeWindowFixture {
     prompter.AnswerOpen(path);
     Cgi().ButtonReadForm->click();
   }
-  bool RunToEnd() {
-    const int before = finished;
-    form->Button("RunButton")->trigger();
-    return RunUntil([&] { return finished > before; });
-  }
 };
 }  // namespace
 

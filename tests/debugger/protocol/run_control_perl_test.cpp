@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "debugger/debug_session.h"
+#include "support/run_until.h"
 
 namespace {
 // A loop that runs until a file appears.
@@ -24,15 +25,9 @@ const char* kLoop =
 // The statements of kLoop; a pause may land anywhere from the first one on (perl can start
 // late on a busy machine).
 bool IsLoopLine(const std::string& position) { return position == "0-2" || position == "0-4" || position == "0-5"; }
-// Tries ATTEMPT until it succeeds; false when it never did within the session's patience.
-bool WaitFor(const std::function<bool()>& attempt) {
-  auto until = std::chrono::steady_clock::now() + TDebugSession::kPatience;
-  while (!attempt()) {
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(20));
-  }
-  return true;
-}
+
+// How soon a busy control file is tried again: as often as the IDE's poll would.
+constexpr std::chrono::microseconds kRetry{20};
 
 // The statement after POSITION.
 std::string NextLoopLine(const std::string& position) { return position == "0-4" ? "0-5" : "0-4"; }
@@ -88,7 +83,8 @@ TEST(RunControl, TheParkedCodeKeepsTheScriptWaiting) {
   // The module's looks hold the file's lock for a moment: a park then fails and is tried
   // again, as at the next activation.
   TParkResult parked = TParkResult::Failed;
-  ASSERT_TRUE(WaitFor([&] { return (parked = s.Control().Park(TControlWriteMode::InPlace)) != TParkResult::Failed; }));
+  ASSERT_TRUE(WaitUntil([&] { return (parked = s.Control().Park(TControlWriteMode::InPlace)) != TParkResult::Failed; },
+                        TDebugSession::kPatience, kRetry));
   ASSERT_EQ(parked, TParkResult::Parked);
   // The module looks at the parked "S" and, after a pause, again: it goes on waiting.
   TFileWatch control(s.Files().Control());
@@ -96,7 +92,8 @@ TEST(RunControl, TheParkedCodeKeepsTheScriptWaiting) {
   ASSERT_TRUE(control.WaitForLooks(2, TDebugSession::kPatience));
   EXPECT_EQ(control.Writes(), 0) << "the module writes nothing";
   EXPECT_EQ(s.ControlText(), "S");
-  ASSERT_TRUE(WaitFor([&] { return s.Control().RestoreParked(TControlWriteMode::InPlace) == TControlOutcome::Done; }));
+  ASSERT_TRUE(WaitUntil([&] { return s.Control().RestoreParked(TControlWriteMode::InPlace) == TControlOutcome::Done; },
+                        TDebugSession::kPatience, kRetry));
   EXPECT_EQ(s.ControlText(), "1");
   EXPECT_EQ(s.Step(kCodeRun), "ended");
   s.ExpectCleanEnd("6\nend\n");

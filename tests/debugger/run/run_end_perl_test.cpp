@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "debugger/debug_session.h"
+#include "support/run_until.h"
 
 TEST(RunEnd, EndedIsSaidHoweverTheScriptEnds) {
   struct Case {
@@ -65,12 +66,8 @@ TEST(RunEnd, OutputIsAnnouncedWhileTheScriptRuns) {
       "@   last if -e '{DEBUG}stop';\n"
       "}\n");
   s.Start(kCodeRun, copy);
-  auto until = std::chrono::steady_clock::now() + TDebugSession::kPatience;
-  bool shown = false;
-  while (!shown && std::chrono::steady_clock::now() < until) {
-    shown = s.Control().Read().Code == TModuleCode::Output && s.Out() == "early\n";
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  const bool shown = WaitUntil([&] { return s.Control().Read().Code == TModuleCode::Output && s.Out() == "early\n"; },
+                               TDebugSession::kPatience, std::chrono::milliseconds(5));
   EXPECT_TRUE(shown) << "\"0\" with the buffered output flushed into the file";
   WriteFileBytes(s.Folder() + "stop", "");
   s.ExpectCleanEnd("early\n");

@@ -146,26 +146,23 @@ TEST(BreakpointCommands, TimerMarks) {
   f.host.CaretTo(0, 5);
   f.breaks.ToggleTimerClick();
   EXPECT_FALSE(f.host.Ctl(0).LineHasGlyph(dgTimerMark, 5));
-  ASSERT_EQ(f.breaks.TimerMarks().size(), 2u);
-  EXPECT_EQ(f.breaks.TimerMarks()[1].tab, 1);
-
   // The marks live in the IDE state, where the editor change handler moves them.
-  EXPECT_EQ(f.host.State().timerMarks.count, 2);
-  EXPECT_EQ(f.host.State().timerMarks.mark[1], (TTimerMarkPlace{1, 5}));
+  const TTimerMarks& marks = f.host.State().timerMarks;
+  ASSERT_EQ(marks.count, 2);
+  EXPECT_EQ(marks.mark[1], (TTimerMarkPlace{1, 5}));
   // Toggling the first mark off moves the second up.
   f.host.CaretTo(0, 2);
   f.breaks.ToggleTimerClick();
   EXPECT_FALSE(f.host.Ctl(0).LineHasGlyph(dgTimerMark, 2));
-  ASSERT_EQ(f.breaks.TimerMarks().size(), 1u);
-  EXPECT_EQ(f.breaks.TimerMarks()[0].tab, 1);
-  EXPECT_EQ(f.breaks.TimerMarks()[0].line, 5);
+  ASSERT_EQ(marks.count, 1);
+  EXPECT_EQ(marks.mark[0], (TTimerMarkPlace{1, 5}));
   f.host.CaretTo(0, 2);
   f.breaks.ToggleTimerClick();
 
   // The second tab closes; Clear Timers still resets both marks.
   f.host.State().documents.RemoveRecord(1);
   f.breaks.ClearTimersClick();
-  EXPECT_TRUE(f.breaks.TimerMarks().empty());
+  EXPECT_EQ(marks.count, 0);
   EXPECT_FALSE(f.host.Ctl(0).LineHasGlyph(dgTimerMark, 2));
   f.host.CaretTo(0, 5);
   f.breaks.ToggleTimerClick();

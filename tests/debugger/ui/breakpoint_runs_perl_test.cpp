@@ -44,7 +44,7 @@ TEST(BreakpointCommands, RunsStopWhereTheGlyphsAre) {
   EXPECT_TRUE(c.LineHasGlyph(dgBreakOnPaused, 20));
   EXPECT_FALSE(c.LineHasGlyph(dgPausedLine, 12));
   f.run.RunButtonClick();
-  ASSERT_TRUE(RunUntil([&] { return f.finished > 0; }));
+  ASSERT_TRUE(RunUntilWhile([&] { return f.finished > 0; }, [&] { return f.Underway(); }));
   EXPECT_NE(f.host.output.find("done"), std::string::npos);
 }
 

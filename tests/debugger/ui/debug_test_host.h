@@ -13,22 +13,35 @@
 #include "debugger/ui/evaluation.h"
 #include "debugger/ui/form_break.h"
 #include "debugger/ui/run_test_host.h"
+#include "ide/ui/documents/vizodi_script_editor.h"
 #include "ide/ui/main_window/part_owners.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/help_service.h"
 #include "platform/scripted_prompter.h"
 #include "support/user_input.h"
 
-class TDebugTestHost : public TTestRunHost, public IDebugHost {
- public:
-  explicit TDebugTestHost(const std::string& folder) : TTestRunHost(folder) {
+// The tabs' editor widgets and the script editors over them, made before the host's tab
+// sheets, which start with them: a run copies what these editors hold, as in the main window.
+struct TDebugTestEditors {
+  TDebugTestEditors() {
     window.resize(800, 600);
-    for (auto& e : editors) {
-      e = std::make_unique<TVizodiViduWidget>(&window);
-      e->setGeometry(0, 0, 800, 600);
-      e->hide();
+    for (size_t i = 0; i < editors.size(); ++i) {
+      editors[i] = std::make_unique<TVizodiViduWidget>(&window);
+      editors[i]->setGeometry(0, 0, 800, 600);
+      editors[i]->hide();
+      scriptEditors[i] = std::make_unique<TVizodiScriptEditor>(editors[i].get());
+      pointers[i] = scriptEditors[i].get();
     }
   }
+  QWidget window;
+  std::array<std::unique_ptr<TVizodiViduWidget>, kMaxDocuments> editors;
+  std::array<std::unique_ptr<TVizodiScriptEditor>, kMaxDocuments> scriptEditors;
+  std::array<IScriptEditor*, kMaxDocuments> pointers{};
+};
+
+class TDebugTestHost : public TDebugTestEditors, public TTestRunHost, public IDebugHost {
+ public:
+  explicit TDebugTestHost(const std::string& folder) : TTestRunHost(folder, pointers) {}
   // A tab whose editor holds TEXT.
   int AddEditorTab(const std::string& caption, const std::string& text, const std::string& path = "") {
     int t = AddTab(caption, text, path);
@@ -37,20 +50,14 @@ class TDebugTestHost : public TTestRunHost, public IDebugHost {
     return t;
   }
   void Activate(int tab) {
-    state.documents.activeDocument = tab;
+    TTestRunHost::Activate(tab);
     for (size_t i = 0; i < editors.size(); ++i) editors[i]->setVisible(static_cast<int>(i) == tab);
   }
   TVizodiVidu& Ctl(int tab) { return editors[static_cast<size_t>(tab)]->Control(); }
   void CaretTo(int tab, int row, int column = 1);
 
-  // The panes a run's signals reach, IRunHost, and what the run's owner reads
+  // The panes a run's signals reach and IRunHost
   TIdeState& State() override { return state; }
-  std::string TabText(int tab) override {
-    std::string text = Ctl(tab).Text();
-    for (char& c : text)
-      if (c == '\r') c = '\n';
-    return text;
-  }
   void ShowPausedLine(int tab, int line) override {
     TTestRunHost::ShowPausedLine(tab, line);
     if (breaks) breaks->ShowPausedMarks(tab, line);
@@ -59,7 +66,6 @@ class TDebugTestHost : public TTestRunHost, public IDebugHost {
     TTestRunHost::ClearPausedLine(tab, line);
     if (breaks) breaks->ClearPausedMarks(tab, line);
   }
-  std::vector<TTimerMark> TimerMarks() override { return breaks ? breaks->TimerMarks() : marks; }
   void ShowMessage(const std::string& text) override { TTestRunHost::ShowMessage(text); }
   bool RefreshWatches() override { return eval ? eval->RefreshWatches() : false; }
 
@@ -92,8 +98,6 @@ class TDebugTestHost : public TTestRunHost, public IDebugHost {
     return result;
   }
 
-  QWidget window;
-  std::array<std::unique_ptr<TVizodiViduWidget>, kMaxDocuments> editors;
   TBreakpointCommands* breaks = nullptr;
   TEvaluation* eval = nullptr;
   int modals = 0;
@@ -132,8 +136,12 @@ struct TDebugFixture {
     host.Attach(run);
     QObject::connect(&run, &TRunController::RunFinished, [this] { ++finished; });
   }
+  // A run is under way: its session is active or its perl still runs; a wait for a stop lasts
+  // while it is.
+  bool Underway() const { return run.Session().RunActive() || run.PerlRunning(); }
   bool Stopped(int stopsBefore) {
-    return RunUntil([&] { return host.stops > stopsBefore && run.Session().Phase() == TRunPhase::Paused; });
+    return RunUntilWhile([&] { return host.stops > stopsBefore && run.Session().Phase() == TRunPhase::Paused; },
+                         [&] { return Underway(); });
   }
   // Runs until the next stop; false when none came.
   bool RunToStop() {

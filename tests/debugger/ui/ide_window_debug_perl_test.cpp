@@ -501,10 +501,10 @@ TEST_F(IdeWindowDebug, TimerMarksFollowTheLinesTheRunTimes) {
   CaretTo(1, 11);
   Key(Qt::Key_Return, Qt::NoModifier, "\r");
   Key(Qt::Key_Return, Qt::NoModifier, "\r");
-  const std::vector<TTimerMark> marks = form->Breakpoints().TimerMarks();
-  ASSERT_EQ(marks.size(), 2u);
-  EXPECT_EQ(marks[0].line, 5);
-  EXPECT_EQ(marks[1].line, 7);
+  const TTimerMarks& marks = form->State().timerMarks;
+  ASSERT_EQ(marks.count, 2);
+  EXPECT_EQ(marks.mark[0].line, 5);
+  EXPECT_EQ(marks.mark[1].line, 7);
   EXPECT_TRUE(Editor().LineHasGlyph(dgTimerMark, 5));
   EXPECT_TRUE(Editor().LineHasGlyph(dgTimerMark, 7));
   // A third mark is refused.
@@ -708,7 +708,8 @@ TEST_F(IdeWindowDebug, MarksAndTheirGlyphsFollowTheTextOfEditedLines) {
     EXPECT_EQ(rec.breakpoints.Lines(), e.expected);
     EXPECT_EQ(GlyphRows(Editor(), dgBreakpoint), e.expected);
     std::vector<int> timer;
-    for (const TTimerMark& m : form->Breakpoints().TimerMarks()) timer.push_back(m.line);
+    const TTimerMarks& marks = form->State().timerMarks;
+    for (int i = 0; i < marks.count; ++i) timer.push_back(marks.mark[static_cast<size_t>(i)].line);
     EXPECT_EQ(timer, e.timer);
     EXPECT_EQ(GlyphRows(Editor(), dgTimerMark), e.timer);
     Click("RunClearBreakpoints");

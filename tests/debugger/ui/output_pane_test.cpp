@@ -4,22 +4,16 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QElapsedTimer>
 
 #include <string>
 
 #include "debugger/ui/error_output.h"
 #include "debugger/ui/output_pane.h"
 #include "editor/ui/vizodi_vidu_widget.h"
+#include "support/run_until.h"
 
 namespace {
 
-bool FedWithin(const TOutputPane& pane, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (pane.Waiting() > 0 && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-  return pane.Waiting() == 0;
-}
 
 TEST(OutputPane, CopiedAndSharedTextsComeOutInTurn) {
   TVizodiViduWidget a, b;
@@ -37,8 +31,8 @@ TEST(OutputPane, CopiedAndSharedTextsComeOutInTurn) {
   }
   expected = "head\r" + longOwn + shared.toStdString() + "x" + std::string(TOutputPane::kPiece, 'y') + "z";
   EXPECT_GT(first.Waiting(), 0u);
-  ASSERT_TRUE(FedWithin(first, 20000));
-  ASSERT_TRUE(FedWithin(second, 20000));
+  ASSERT_TRUE(RunUntil([&] { return first.Waiting() == 0; }));
+  ASSERT_TRUE(RunUntil([&] { return second.Waiting() == 0; }));
   EXPECT_TRUE(a.Control().Text() == expected) << a.Control().Text().size() << " against " << expected.size();
   EXPECT_TRUE(b.Control().Text() == expected) << b.Control().Text().size() << " against " << expected.size();
   // The shared text was read, not written.
@@ -63,8 +57,8 @@ TEST(OutputPane, ErrorLinesReachEveryPaneInTurn) {
   const std::string longLine(200000, 'L');
   const std::vector<std::string> lines = {"kept earlier", "one", longLine, "two", "three", longLine + "!"};
   AppendErrorOutput(lines, 5, {&first, &second});
-  ASSERT_TRUE(FedWithin(first, 20000));
-  ASSERT_TRUE(FedWithin(second, 20000));
+  ASSERT_TRUE(RunUntil([&] { return first.Waiting() == 0; }));
+  ASSERT_TRUE(RunUntil([&] { return second.Waiting() == 0; }));
   const std::string expected = "one\r" + longLine + "\rtwo\rthree\r" + longLine + "!\r";
   EXPECT_TRUE(a.Control().Text() == expected) << a.Control().Text().size() << " against " << expected.size();
   EXPECT_TRUE(b.Control().Text() == expected);

@@ -83,14 +83,14 @@ TEST(RunBehaviour, MailAndLogHandles) {
   EXPECT_EQ(ReadProtocolFile(dir + "log.txt").value_or(""), "logged\n");
 }
 
-// Heavy output: each case its own test, with a patience that allows for a loaded machine.
-constexpr auto kHeavy = std::chrono::seconds(90);
+// Heavy output: each case its own test; its waits last while the run is under way, however
+// slow a loaded machine makes it.
 
 TEST(RunBehaviour, NulBytesAndATenMegabyteLine) {
   TRunFixture f;
   f.host.AddTab("Main Script", "print \"a\\0b\\n\";\nprint 'x' x 10_000_000, \"\\n\";\n");
   f.run.RunButtonClick();
-  ASSERT_TRUE(f.Finished(kHeavy));
+  ASSERT_TRUE(f.Finished());
   EXPECT_EQ(f.host.output.size(), 4u + 10'000'001u);
   EXPECT_EQ(f.host.output.substr(0, 4), std::string("a\0b\n", 4));
 }
@@ -100,7 +100,7 @@ TEST(RunBehaviour, EndlessPrintingLeavesTheWindowAnswering) {
   f.host.AddTab("Main Script", "while (1) { print 'y' x 79, \"\\n\" }\n");
   f.run.RunButtonClick();
   int turns = 0;
-  ASSERT_TRUE(RunUntil([&] { ++turns; return f.host.output.size() > 5'000'000; }, kHeavy));
+  ASSERT_TRUE(RunUntilWhile([&] { ++turns; return f.host.output.size() > 5'000'000; }, [&] { return f.Underway(); }));
   EXPECT_GT(turns, 3) << "events were handled between the reads";
   f.run.ButtonResetClick();
   EXPECT_FALSE(f.run.PerlRunning());
@@ -115,7 +115,7 @@ TEST(RunBehaviour, EndlessMessagesWithoutAPathAreListedWhileTheScriptRuns) {
   f.run.RunButtonClick();
   RunUntil([] { return false; }, std::chrono::milliseconds(500));
   EXPECT_TRUE(f.host.errors.empty()) << "a few wait";
-  ASSERT_TRUE(RunUntil([&] { return !f.host.errors.empty(); }, kHeavy));
+  ASSERT_TRUE(RunUntilWhile([&] { return !f.host.errors.empty(); }, [&] { return f.Underway(); }));
   EXPECT_TRUE(f.run.PerlRunning());
   EXPECT_EQ(f.host.errors.back().rfind("tick ", 0), 0u) << f.host.errors.back();
   f.run.ButtonResetClick();
@@ -126,7 +126,7 @@ TEST(RunBehaviour, AHundredThousandWarnings) {
   TRunFixture f;
   f.host.AddTab("Main Script", "warn \"w$_\\n\" for 1 .. 100_000;\nprint \"end\\n\";\n");
   f.run.RunButtonClick();
-  ASSERT_TRUE(f.Finished(kHeavy));
+  ASSERT_TRUE(f.Finished());
   EXPECT_EQ(f.host.errors.size(), 100'000u);
   EXPECT_EQ(f.host.errors.back(), "w100000");
 }

@@ -87,7 +87,7 @@ TEST(RunCommands, StepsWaitForTheWatchRefreshAfterEachStop) {
 TEST(RunCommands, ClearOutputWindowsKeepsWhatWasShown) {
   TRunFixture f;
   f.host.AddTab("Main Script", "$| = 1;\nprint \"before\\n\";\nprint \"after\\n\";\n");
-  f.host.caretRow = 3;
+  f.host.CaretTo(3);
   f.run.RunToCursorClick();
   ASSERT_TRUE(f.Stopped(0));
   ASSERT_TRUE(RunUntil([&] { return f.host.output == "before\n"; }));
@@ -107,7 +107,7 @@ TEST(RunCommands, OutputBeforeAStopShowsBeforeTheLineIsMarked) {
     f.host.AddTab("Main Script", "print \"A\\n\";\nprint \"B\\n\";\nmy $x = 1;\nprint \"C\\n\";\n");
     editor_rec& rec = *f.host.state.documents.Record(0);
     if (way == kRunToCursor) {
-      f.host.caretRow = 3;
+      f.host.CaretTo(3);
       f.run.RunToCursorClick();
     } else {
       rec.breakpoints.Set(3, way == kCondition ? "!defined $x" : "");
@@ -138,11 +138,11 @@ TEST(RunCommands, PauseStopsARunningLoop) {
 TEST(RunCommands, RunToCursor) {
   TRunFixture f;
   f.host.AddTab("Main Script", Statements(6));
-  f.host.caretRow = 4;
+  f.host.CaretTo(4);
   f.run.RunToCursorClick();
   ASSERT_TRUE(f.Stopped(0));
   EXPECT_EQ(f.host.pausedLine, 4);
-  f.host.caretRow = 6;
+  f.host.CaretTo(6);
   f.run.RunToCursorClick();
   ASSERT_TRUE(f.Stopped(1));
   EXPECT_EQ(f.host.pausedLine, 6);
@@ -153,12 +153,12 @@ TEST(RunCommands, RunToCursor) {
 TEST(RunCommands, ExecuteAndTime) {
   TRunFixture f;
   f.host.AddTab("Main Script", "my $x = 0;\nselect(undef, undef, undef, 0.05);\n$x++;\n");
-  f.host.marks = {{0, 1}};
+  f.host.state.timerMarks = {{TTimerMarkPlace{0, 1}}, 1};
   f.run.ExecuteAndTimeClick();
   ASSERT_EQ(f.host.messages.size(), 1u);
   EXPECT_EQ(f.host.messages[0].substr(0, 31), "You must set two timers to defi");
   EXPECT_FALSE(f.run.PerlRunning());
-  f.host.marks = {{0, 1}, {0, 3}};
+  f.host.state.timerMarks = {{TTimerMarkPlace{0, 1}, TTimerMarkPlace{0, 3}}, 2};
   f.run.ExecuteAndTimeClick();
   ASSERT_TRUE(f.Finished());
   EXPECT_EQ(f.host.status.substr(0, 40), "Execution time of specified code block: ") << f.host.status;
@@ -355,7 +355,7 @@ TEST(RunCommands, ABreakpointSetWhileTheScriptSleepsOrReads) {
   {
     SCOPED_TRACE("reading");
     TRunFixture f;
-    f.host.inputMode = imInteractive;
+    f.host.state.project.itype = imInteractive;
     f.host.AddTab("Main Script", "while (my $l = <STDIN>) {\n  print \"got $l\";\n}\n");
     f.run.RunButtonClick();
     f.run.SendInputLine("a");
@@ -403,7 +403,7 @@ TEST(RunCommands, ASyntaxCheckKeepsTheRunsCeilingOnDisk) {
   const std::string out = f.Debug() + kOutputFileName;
   constexpr long long kPrinted = 512ll << 20, kCeiling = 256ll << 20;
   long long printed = 0, most = 0;
-  ASSERT_TRUE(RunUntil(
+  ASSERT_TRUE(RunUntilWhile(
       [&] {
         f.host.output.clear();  // the test's pane keeps nothing
         struct stat st {};
@@ -413,7 +413,7 @@ TEST(RunCommands, ASyntaxCheckKeepsTheRunsCeilingOnDisk) {
         }
         return printed >= kPrinted;
       },
-      std::chrono::seconds(300)))
+      [&] { return f.Underway(); }))
       << printed;
   f.run.ButtonResetClick();
   EXPECT_LT(most, kCeiling) << "disk taken by " << printed << " bytes printed";

@@ -156,7 +156,7 @@ TEST(RunController, InputModes) {
   for (int mode : {imFormSimulation, imBatch}) {
     SCOPED_TRACE(mode);
     TRunFixture f;
-    f.host.inputMode = mode;
+    f.host.state.project.itype = mode;
     f.host.query = {"a=1", "a=1"};
     f.host.batch = "one\r\ntwo\r\n";
     f.host.AddTab("Main Script", "my $n = 0;\nwhile (<STDIN>) { $n++; print }\nprint \"$n lines\";\n");
@@ -167,7 +167,7 @@ TEST(RunController, InputModes) {
   {
     SCOPED_TRACE("interactive");
     TRunFixture f;
-    f.host.inputMode = imInteractive;
+    f.host.state.project.itype = imInteractive;
     f.host.AddTab("Main Script", "print 'Name? ';\nmy $l = <STDIN>;\nprint \"[$l]\";\n");
     f.run.RunButtonClick();
     ASSERT_TRUE(RunUntil([&] { return f.host.output == "Name? "; })) << f.host.output;

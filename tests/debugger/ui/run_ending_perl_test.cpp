@@ -20,6 +20,7 @@
 #include "ide/ui/tools/perl_run.h"
 #include "platform/paths.h"
 #include "support/process_tree.h"
+#include "support/run_until.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -41,14 +42,6 @@ const char* const kSpinner =
 int ReadPid(const TempDir& dir, const char* name) {
   const std::string text = dir.read(name);
   return text.empty() ? 0 : std::atoi(text.c_str());
-}
-
-bool Eventually(const std::function<bool()>& done, int ms) {
-  for (int waited = 0; waited < ms; waited += 20) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return done();
 }
 
 }  // namespace
@@ -98,13 +91,13 @@ TEST(RunEnding, ASignalToTheProgramEndsItsRuns) {
     char* argv[] = {self.data(), filter.data(), nullptr};
     pid_t program = 0;
     ASSERT_EQ(posix_spawn(&program, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
-    const bool started = Eventually([&] { return ReadPid(dir, "perl.pid") && ReadPid(dir, "child.pid"); }, 20000);
+    const bool started = WaitUntil([&] { return ReadPid(dir, "perl.pid") && ReadPid(dir, "child.pid"); });
     const int perl = ReadPid(dir, "perl.pid"), child = ReadPid(dir, "child.pid");
     ::kill(program, c.signal);
     int status = 0;
     waitpid(program, &status, 0);
     ASSERT_TRUE(started) << dir.read("err.txt");
-    EXPECT_TRUE(Eventually([&] { return !ProcessRuns(perl) && !ProcessRuns(child); }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return !ProcessRuns(perl) && !ProcessRuns(child); }, std::chrono::seconds(5)))
         << "perl " << ProcessRuns(perl) << ", its child " << ProcessRuns(child);
     // Whatever the mend missed is not left spinning for the rest of the suite.
     ::kill(perl, SIGKILL);

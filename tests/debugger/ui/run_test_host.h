@@ -2,15 +2,16 @@
 // The main window as a run sees it, for the run controller's tests: tabs with texts and
 // records, an output pane, two mail pages, an error list, a status line and the paused
 // line, all as plain values the tests read. The panes take the controller's signals
-// (Attach), as the main window's do; status and messages come through IRunHost. Runs use the real perl, the real debugger
-// module (installed from share/QM2DB.pm into a fresh installation folder) and real files.
+// (Attach), as the main window's do; status and messages come through IRunHost. A run starts
+// from the value the IDE builds (MakeRunOwner, BuildRunStart) out of the host's state, its
+// tabs' editors, the form simulation's query and the batch input. Runs use the real perl, the
+// real debugger module (installed from share/QM2DB.pm into a fresh installation folder) and
+// real files.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <array>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "debugger/ui/run_controller.h"
+#include "ide/state/build_run_start.h"
 #include "ide/state/ide_state.h"
 #include "platform/paths.h"
 #include "support/fake_tab_sheet.h"
@@ -29,31 +31,34 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
+// The ten script sheets, each with its editor: one of EDITORS, else one kept in memory.
 struct TTestSheets {
-  TTestSheets() {
+  explicit TTestSheets(const std::array<IScriptEditor*, kMaxDocuments>& given = {}) {
     for (size_t i = 0; i < sheets.size(); ++i) {
-      sheets[i].editor = &editors[i];
+      sheets[i].editor = given[i] ? given[i] : &editors[i];
       pointers[i] = &sheets[i];
     }
   }
-  std::array<MemoryScriptEditor, kMaxDocuments> editors;  // the run engine compares the pointers only
+  std::array<MemoryScriptEditor, kMaxDocuments> editors;
   std::array<TFakeTabSheet, kMaxDocuments> sheets;
   std::array<ITabSheet*, kMaxDocuments> pointers{};
 };
 
 class TTestRunHost : public IRunHost {
  public:
-  explicit TTestRunHost(const std::string& installFolder) : state(sheets.pointers) {
+  // EDITORS: the tabs' editors, when the test brings its own (else they keep their texts in memory).
+  explicit TTestRunHost(const std::string& installFolder, const std::array<IScriptEditor*, kMaxDocuments>& editors = {})
+      : sheets(editors), state(sheets.pointers) {
     env.Set("QUILLMATE_INI", installFolder + "quillmate2.ini");
     std::filesystem::create_directories(installFolder);
     state.SetInstallFolder(installFolder);
     std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/share/QM2DB.pm", installFolder + "QM2DB.pm",
                                std::filesystem::copy_options::overwrite_existing);
     state.documents.Sheet(0)->SetCaption("Main Script");
-    texts.resize(kMaxDocuments);
   }
 
-  // Opens a tab captioned CAPTION (a file PATH, may be empty) holding TEXT; returns its index.
+  // Opens a tab captioned CAPTION (a file PATH, may be empty) holding TEXT and makes it the
+  // active one; returns its index.
   int AddTab(const std::string& caption, const std::string& text, const std::string& path = "") {
     int t = state.documents.DocumentCount();
     if (!firstTabUsed) {
@@ -64,52 +69,43 @@ class TTestRunHost : public IRunHost {
     }
     state.documents.Sheet(t)->SetCaption(caption);
     state.documents.Record(t)->path = path;
-    texts[static_cast<size_t>(t)] = text;
+    SetText(t, text);
     return t;
   }
+  // Tab T's text, when its editor is kept in memory (a test that brings its editors fills them).
   void SetText(int t, const std::string& text) {
-    texts[static_cast<size_t>(t)] = text;
+    if (auto* e = dynamic_cast<MemoryScriptEditor*>(state.documents.Record(t)->editor)) e->text = text;
+  }
+  // The caret of the active tab's editor goes to script line LINE (an editor kept in memory).
+  void CaretTo(int line) {
+    if (auto* e = dynamic_cast<MemoryScriptEditor*>(state.documents.ActiveEditor)) e->caretLine = line;
+  }
+  // Tab TAB becomes the active one, as the main window's page change makes it.
+  void Activate(int tab) {
+    state.documents.activeDocument = tab;
+    state.documents.ActiveEditor = state.documents.Record(tab)->editor;
   }
 
   virtual TIdeState& State() { return state; }
-  virtual std::string TabText(int tab) { return texts[static_cast<size_t>(tab)]; }
-  // The value a run starts from, as the main window builds it.
-  TRunStart RunStart() {
-    ++runInputCalls;
-    TRunStart in;
-    for (int t = 0; t < state.documents.DocumentCount(); ++t) {
-      const editor_rec& rec = *state.documents.Record(t);
-      in.tabs.push_back({TabText(t), TabCaption(t), rec.path, rec.debugEnabled != 0, rec.breakpoints});
-    }
-    in.mainTab = std::max(0, state.documents.mainScriptDocument);
-    in.place = {state.documents.activeDocument, caretRow};
-    in.query = query;
-    in.inputMode = inputMode;
-    in.batchInput = batch;
-    in.timerMarks = TimerMarks();
-    in.perl = state.settings.perl;
-    in.lowPriority = state.settings.lowprio != 0;
-    in.arguments = state.project.scriptArguments;
-    in.pathInfo = state.project.pathInfo;
-    in.executionFolder = state.project.executionFolder;
-    in.installFolder = state.installFolder;
-    return in;
-  }
+  // What the IDE hands a run controller: the owner built from the state, the form
+  // simulation's query and the input page's batch text, as the main window builds it.
   TRunOwner Owner() {
-    TRunOwner owner;
-    owner.runStart = [this] { return RunStart(); };
-    owner.installFolder = state.installFolder;
-    owner.place = [this] { return TRunPlace{state.documents.activeDocument, caretRow}; };
-    owner.breakpoints = [this] {
-      std::vector<TBreakpointList> lists;
-      for (int t = 0; t < state.documents.DocumentCount(); ++t) lists.push_back(state.documents.Record(t)->breakpoints);
-      return lists;
+    TRunStartSources from;
+    from.documents = &state.documents;
+    from.settings = &state.settings;
+    from.project = &state.project;
+    from.timerMarks = &state.timerMarks;
+    from.choices = &state.runChoices;
+    from.query = [this] { return query; };
+    from.batchInput = [this] { return batch; };
+    from.installFolder = state.installFolder;
+    TRunOwner owner = MakeRunOwner(std::move(from));
+    owner.runStart = [this, build = owner.runStart] {
+      ++runInputCalls;
+      return build();
     };
-    owner.timerMarks = [this] { return TimerMarks(); };
     return owner;
   }
-  std::string TabCaption(int tab) { return state.documents.Sheet(tab)->Caption(); }
-  virtual std::vector<TTimerMark> TimerMarks() { return marks; }
   // The panes and the tabs take what RUN shows.
   void Attach(TRunController& run) {
     QObject::connect(&run, &TRunController::OutputCleared, [this] {
@@ -133,13 +129,13 @@ class TTestRunHost : public IRunHost {
     QObject::connect(&run, &TRunController::PausedLineShown, [this](int tab, int line) { ShowPausedLine(tab, line); });
     QObject::connect(&run, &TRunController::PausedLineCleared, [this](int tab, int line) { ClearPausedLine(tab, line); });
     QObject::connect(&run, &TRunController::ErrorLineChosen, [this](int tab, int line) {
-      state.documents.activeDocument = tab;
+      Activate(tab);
       gotoLine = line;
     });
     QObject::connect(&run, &TRunController::WatchesDue, [this] { RefreshWatches(); });
   }
   virtual void ShowPausedLine(int tab, int line) {
-    if (!outputPage) state.documents.activeDocument = tab;
+    if (!outputPage) Activate(tab);
     pausedTab = tab;
     pausedLine = line;
     outputAtStop = output;
@@ -161,12 +157,8 @@ class TTestRunHost : public IRunHost {
   TIdeState state;
   ScopedEnv env;
   bool firstTabUsed = false;
-  std::vector<std::string> texts;
-  TRunQuery query;
-  int caretRow = 1;
-  int inputMode = imFormSimulation;
-  std::string batch;
-  std::vector<TTimerMark> marks;
+  TRunQuery query;    // the form simulation's query
+  std::string batch;  // the Input Values page's batch text
   int runInputCalls = 0;
   std::string output;
   std::string outputAtStop;  // the output pane when the last paused line was shown
@@ -187,14 +179,18 @@ struct TRunFixture {
     host.Attach(run);
     QObject::connect(&run, &TRunController::RunFinished, [this] { ++finished; });
   }
-  // Waits for the next end of a run.
-  bool Finished(std::chrono::milliseconds patience = std::chrono::seconds(20)) {
-    bool ok = RunUntil([&] { return finished > finishedSeen; }, patience);
+  // A run is under way: its session is active or its perl still runs. Waits for a run's end
+  // or stop last while it is, however slow the machine.
+  bool Underway() const { return run.Session().RunActive() || run.PerlRunning(); }
+  // Waits for the next end of a run (RunFinished).
+  bool Finished() {
+    bool ok = RunUntilWhile([&] { return finished > finishedSeen; }, [&] { return Underway(); });
     finishedSeen = finished;
     return ok;
   }
-  bool Stopped(int stopsBefore, std::chrono::milliseconds patience = std::chrono::seconds(20)) {
-    return RunUntil([&] { return host.stops > stopsBefore && !run.Session().Evaluating(); }, patience);
+  bool Stopped(int stopsBefore) {
+    return RunUntilWhile([&] { return host.stops > stopsBefore && !run.Session().Evaluating(); },
+                         [&] { return Underway(); });
   }
   std::string Debug() const { return folder + "debug/"; }
   TempDir dir;

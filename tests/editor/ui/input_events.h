@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "editor/ui/vizodi_vidu_widget.h"
+#include "support/run_until.h"
 
 // A key press and release for the focus widget (or TARGET when nothing has the focus).
 inline void SendKey(QWidget& target, int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
@@ -57,9 +58,7 @@ inline void RunEvents(int ms) {
 // Makes W's window active and gives W the focus, as a click into it would.
 inline bool Focus(QWidget& w) {
   w.activateWindow();
-  QElapsedTimer clock;
-  clock.start();
-  while (!w.isActiveWindow() && clock.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  RunUntil([&] { return w.isActiveWindow(); }, std::chrono::seconds(2));
   w.setFocus();
   QApplication::processEvents();
   return w.hasFocus();

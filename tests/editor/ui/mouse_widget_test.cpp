@@ -1,5 +1,4 @@
 // The mouse on the editor widget, with events built by hand and their own time stamps.
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include "input_events.h"
@@ -80,9 +79,7 @@ TEST_F(MouseWidgetTest, SelectingBelowTheViewScrollsWhileTheButtonIsHeld) {
   QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
   other.start(20);
   // However busy the machine, until both timers have run a few times.
-  QElapsedTimer clock;
-  clock.start();
-  while ((ticks < 5 || c.TopRow() < 4) && clock.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  RunUntil([&] { return ticks >= 5 && c.TopRow() >= 4; });
   const int32_t top = c.TopRow();
   EXPECT_GE(top, 4);
   EXPECT_GE(ticks, 5);

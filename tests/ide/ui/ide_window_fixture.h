@@ -13,7 +13,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -274,17 +273,28 @@ class IdeWindowFixture {
     QApplication::processEvents();
   }
 
-  // Waits for the next end of a run.
+  // A run is under way: its session is active or its perl still runs. Waits for a run's end
+  // or stop last while it is, however slow the machine.
+  bool RunUnderway() { return form->RunController().Session().RunActive() || form->RunController().PerlRunning(); }
+  // Waits for the next end of a run (RunFinished).
   bool Finished() {
     const int before = finishedSeen;
-    const bool ok = RunUntil([&] { return finished > before; });
+    const bool ok = RunUntilWhile([&] { return finished > before; }, [&] { return RunUnderway(); });
     finishedSeen = finished;
     return ok;
   }
+  // Run/Continue from the tool bar, and the end of that run.
+  bool RunToEnd() {
+    finishedSeen = finished;
+    form->Button("RunButton")->trigger();
+    return Finished();
+  }
   bool PausedAt(int row) {
-    return RunUntil([&] {
-      return form->RunController().Session().Phase() == TRunPhase::Paused && Editor().LineHasGlyph(dgPausedLine, row);
-    });
+    return RunUntilWhile(
+        [&] {
+          return form->RunController().Session().Phase() == TRunPhase::Paused && Editor().LineHasGlyph(dgPausedLine, row);
+        },
+        [&] { return RunUnderway(); });
   }
   std::string Output() { return OutputPane()->Control().Text(); }
 

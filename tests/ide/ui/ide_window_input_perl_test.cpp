@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,10 +286,12 @@ TEST_F(IdeWindowInput, AHundredThousandWarningsLeaveTheWindowAnswering) {
   Script("warn \"w$_\\n\" for 1 .. 100_000;\nprint \"end\\n\";\n");
   Run();
   int turns = 0;
-  ASSERT_TRUE(RunUntil([&] {
-    ++turns;
-    return finished > finishedSeen;
-  }, std::chrono::seconds(90)));
+  ASSERT_TRUE(RunUntilWhile(
+      [&] {
+        ++turns;
+        return finished > finishedSeen;
+      },
+      [&] { return RunUnderway(); }));
   finishedSeen = finished;
   EXPECT_GT(turns, 3);
   ASSERT_EQ(Widget<QListWidget>("ListBoxErrors")->count(), 100'000);
@@ -304,10 +305,12 @@ TEST_F(IdeWindowInput, NulBytesAndALongLineLeaveTheWindowAnswering) {
   Script("print \"a\\0b\\n\";\nprint 'x' x 3_000_000, \"\\n\";\nprint \"end\\n\";\n");
   Run();
   int turns = 0;
-  ASSERT_TRUE(RunUntil([&] {
-    ++turns;
-    return finished > finishedSeen;
-  }, std::chrono::seconds(120)));
+  ASSERT_TRUE(RunUntilWhile(
+      [&] {
+        ++turns;
+        return finished > finishedSeen;
+      },
+      [&] { return RunUnderway(); }));
   finishedSeen = finished;
   EXPECT_GT(turns, 3);
   // Control characters are kept (the pane shows them as symbols); every byte arrives once.

@@ -387,8 +387,7 @@ TEST_F(IdeWindowRun, ALongErrorLineIsCutInItsRowAndAFloodKeepsTheLastLines) {
   // 50,000 messages of 100 bytes: more than the 4 MB the list keeps.
   Script("my $pad = 'p' x 60;\nwarn \"warning $_ $pad at /elsewhere/b.pl line @{[$_ % 2 + 1]}.\\n\" for 1 .. 50_000;\n");
   Key(Qt::Key_F9);
-  ASSERT_TRUE(RunUntil([&] { return finished > finishedSeen; }, std::chrono::seconds(90)));
-  finishedSeen = finished;
+  ASSERT_TRUE(Finished());
   ASSERT_TRUE(RunUntil([&] { return list->count() > 0 && list->item(list->count() - 1)->text().contains("warning 50000 "); }));
   EXPECT_LT(list->count(), 45000);
   EXPECT_TRUE(list->item(0)->text().startsWith("[Earlier errors were dropped")) << list->item(0)->text().toStdString();
@@ -475,14 +474,14 @@ TEST_F(IdeWindowRun, EveryKindOfRunFindsAModuleBesideTheScriptThroughFindBin) {
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }
 
-// A mail of 10 MB printed to MAIL in three prints, head first: the MAIL page keeps its head and
-// as much of its body as fits, under the note; the output page gets neither the body nor the
-// block marks.
+// A mail of 5 MB, more than the 4 MB a mail page keeps, printed to MAIL in three prints, head
+// first: the MAIL page keeps its head and as much of its body as fits, under the note; the
+// output page gets neither the body nor the block marks.
 TEST_F(IdeWindowRun, ALargeMailKeepsItsHeadOnTheMailPageAndNoMarkReachesTheOutput) {
   Script("open(MAIL, '|/usr/sbin/sendmail -t');\n"
          "print MAIL \"To: someone\\@example.org\\n\";\n"
          "print MAIL \"Subject: the report\\n\\n\";\n"
-         "print MAIL ('body line of the report ' . ('b' x 75) . \"\\n\") x 105000;\n"
+         "print MAIL ('body line of the report ' . ('b' x 75) . \"\\n\") x 50000;\n"
          "print MAIL \"-- the end\\n\";\n"
          "close MAIL;\nprint \"sent\\n\";\n");
   Key(Qt::Key_F9);

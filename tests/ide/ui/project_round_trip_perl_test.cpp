@@ -79,10 +79,11 @@ class ProjectRoundTrip : public ::testing::Test, public IdeWindowFixture {
     prompter.AnswerOpen(path);
     Click("FileOpen");
   }
+  // Run/Continue by its key, and the end of that run.
   bool RunToEnd() {
-    const int before = finished;
+    finishedSeen = finished;
     Key(Qt::Key_F9);
-    return RunUntil([&] { return finished > before; });
+    return Finished();
   }
   // The simulation panel's control of the form field NAME; null when it has none.
   QWidget* PanelInput(const char* name) {

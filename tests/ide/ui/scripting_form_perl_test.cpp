@@ -3,7 +3,6 @@
 #include <signal.h>
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -141,15 +140,12 @@ TEST_F(ScriptingFormTest, CancelEndsTheScriptAndItsChild) {
   int pid = 0;
   ASSERT_TRUE(in >> pid);
   // The child was killed with the group; it is gone once init has reaped it.
-  QElapsedTimer clock;
-  clock.start();
   auto alive = [pid] {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string a, b, state;
     return stat >> a >> b >> state && state != "Z";
   };
-  while (alive() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_FALSE(alive());
+  EXPECT_TRUE(RunUntil([&] { return !alive(); }, std::chrono::seconds(5)));
 }
 
 TEST_F(ScriptingFormTest, AScriptReadingStandardInputEnds) {

@@ -1,7 +1,6 @@
 #include "platform/ui/help_window.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/paths.h"
+#include "support/run_until.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -16,13 +16,10 @@ namespace {
 
 const std::string kHelpFolder = std::string(QM_SOURCE_DIR) + "/share/help/";
 
-// Waits until the window shows something other than its "Looking up" note (at most 30 s,
-// so a broken perldoc fails the test instead of hanging it).
+// Waits until the window shows something other than its "Looking up" note (a broken perldoc
+// fails the test instead of hanging it).
 QString WaitForAnswer(THelpWindow& window) {
-  QElapsedTimer clock;
-  clock.start();
-  while (window.ShownText().contains("Looking up") && clock.elapsed() < 30000)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  RunUntil([&] { return !window.ShownText().contains("Looking up"); }, std::chrono::seconds(30));
   return window.ShownText();
 }
 

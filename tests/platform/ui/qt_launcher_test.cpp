@@ -11,22 +11,13 @@
 
 namespace {
 
-// Waits (a bounded while) for a detached program to leave PATH behind.
-bool AppearsSoon(const std::filesystem::path& path) {
-  for (int i = 0; i < 1000; ++i) {
-    if (std::filesystem::exists(path)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 // The arguments reach the program as they stand: no shell splits, quotes or expands them.
 TEST(QtLauncher, StartsAProgramWithItsArgumentsAsTheyStand) {
   TempDir dir;
   std::string odd = dir.file("a b 'c' \"d\" $HOME;*.txt");
   TQtLauncher launcher;
   ASSERT_TRUE(launcher.StartDetached("/usr/bin/touch", {odd}));
-  EXPECT_TRUE(AppearsSoon(odd));
+  EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(odd); }));
   EXPECT_FALSE(std::filesystem::exists(dir.file("a")));
 }
 
@@ -34,7 +25,7 @@ TEST(QtLauncher, RunsInTheWorkingFolder) {
   TempDir dir;
   TQtLauncher launcher;
   ASSERT_TRUE(launcher.StartDetached("touch", {"made here"}, dir.path().string()));
-  EXPECT_TRUE(AppearsSoon(dir.path() / "made here"));
+  EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir.path() / "made here"); }));
 }
 
 TEST(QtLauncher, AMissingProgramIsReported) {

@@ -31,7 +31,6 @@ class ICgiHost : public virtual IStateHost, public virtual IStopResetHost {
   // The output pane's editor options dialog; the pane is repainted after it.
   virtual void OutputPaneOptions() = 0;
   virtual bool ErrorsVisible() = 0;
-  virtual std::string TabCaption(int tab) = 0;
   virtual void ShowInputPage() = 0;
   // The wizard's form chooser: an HTML file read into the field table.
   virtual void ChooseHtmlForm() = 0;

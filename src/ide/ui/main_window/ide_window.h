@@ -302,7 +302,6 @@ class TIdeWindow : public QMainWindow,
   // where the parts are made, and the panes its signals reach, connected once.
   TRunOwner RunOwner();
   void ConnectRun();
-  std::string TabCaption(int tab) override;
   int InputMode() override;
   // The perl-not-found window, modal; the `Perl` setting afterwards.
   std::string ShowPerlNotFound();
@@ -397,7 +396,7 @@ class TIdeWindow : public QMainWindow,
   QWidget* MailPage = nullptr;  // mail output
   QWidget* SecondMailPage = nullptr;
   QTextEdit* RichEditInputData = nullptr;
-  TVizodiViduWidget* RichEditOutput = nullptr;
+  TVizodiViduWidget* RichEditOutput = nullptr;  // the output pane: an editor control on the HTML highlighter
   QTextEdit* MailPane = nullptr;
   QTextEdit* SecondMailPane = nullptr;
   QListWidget* ListBoxErrors = nullptr;

@@ -53,10 +53,6 @@ TRunOwner TIdeWindow::RunOwner() {
 
 IRunHost& TIdeWindow::RunWindow() { return *runWindow_; }
 
-std::string TIdeWindow::TabCaption(int tab) {
-  return tab >= 0 && tab < kMaxDocuments ? sheets_[tab]->Caption() : std::string();
-}
-
 // Each signal of what a run shows goes to the pane or part that shows it.
 void TIdeWindow::ConnectRun() {
   TRunController* run = run_.get();
