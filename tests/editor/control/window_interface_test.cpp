@@ -12,18 +12,19 @@ TEST_F(WindowInterfaceTest, RowCallsAnswerAsTheRowMessages) {
   const struct {
     const char* name;
     std::string text;
-    int32_t caret;
+    int32_t caret, rows;
   } cases[] = {
-      {"empty", "", 0},
-      {"one line", "abc", 2},
-      {"three lines, caret on the last", "ab\rcd\ref", 7},
-      {"ends with a line end", "ab\r", 3},
-      {"a long line among short ones", "a\r" + longLine + "\rb", 2500},
+      {"empty", "", 0, 1},
+      {"one line", "abc", 2, 1},
+      {"three lines, caret on the last", "ab\rcd\ref", 7, 3},
+      {"ends with a line end", "ab\r", 3, 1},  // the empty line after it has no segment
+      {"a long line among short ones", "a\r" + longLine + "\rb", 2500, 5},
   };
   for (const auto& k : cases) {
     SetText(k.text);
     Select(k.caret, k.caret);
     const auto rows = static_cast<int32_t>(c.Perform(EM_GETLINECOUNT, 0, 0));
+    EXPECT_EQ(rows, k.rows) << k.name;
     EXPECT_EQ(c.RowCount(), rows) << k.name;
     for (int32_t row = -1; row <= rows + 1; ++row)
       EXPECT_EQ(c.RowStart(row), c.Perform(EM_LINEINDEX, static_cast<uintptr_t>(static_cast<intptr_t>(row)), 0))
