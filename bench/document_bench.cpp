@@ -36,11 +36,11 @@ size_t HeapInUse() { return mallinfo2().uordblks; }
 void Load(TCustomVizodiVidu& c, const std::string& text) {
   // As a load does: select everything, replace it in loading mode, empty the undo log.
   TChRange all{0, c.Document().NumChars};
-  c.Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&all));
+  c.SetSelectionRange(all, true);
   c.BeginLoading();
   c.DoReplaceSel(text);
   c.EndLoading();
-  c.Perform(EM_EMPTYUNDOBUFFER, 0, 0);
+  c.EmptyUndo();
 }
 
 double LoadMs(const std::string& text) {

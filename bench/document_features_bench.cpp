@@ -41,7 +41,7 @@ std::string Lines(int lines) {
 
 void SetWrap(TCustomVizodiVidu& c, bool on) {
   uint32_t options = c.Settings().Options;
-  c.Perform(SM_OPTIONS, smSet, on ? (options | smoWordWrap) : (options & ~smoWordWrap));
+  c.SetOptionBits(on ? (options | smoWordWrap) : (options & ~smoWordWrap), false);
 }
 
 struct TWrapTimes {
@@ -78,10 +78,8 @@ void Marks(int count) {
   TCustomVizodiVidu plain;
   plain.LoadText(text);
   auto type = [](TCustomVizodiVidu& c) {
-    TChRange at{5, 5};
-    c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&at));
-    std::string_view ch = "x";
-    c.Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&ch));
+    c.Select({5, 5});
+    c.SetSelText("x");
   };
   double keyPlain = Best(1, [&] { type(plain); });
 

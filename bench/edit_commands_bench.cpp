@@ -51,16 +51,15 @@ class TBenchHost : public TEditHost {
 };
 
 void Select(TVizodiVidu& c, int32_t a, int32_t b) {
-  TChRange r{a, b};
-  c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&r));
+  c.Select({a, b});
 }
 
 int32_t CountHits(TVizodiVidu& c, const std::string& key) {
   int32_t hits = 0, at = 0;
   for (;;) {
     TChRange r{at, at};
-    c.Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&r));
-    const auto hit = static_cast<int32_t>(c.Perform(SM_FINDTEXT, smfSearchText, reinterpret_cast<intptr_t>(key.c_str())));
+    c.SetSelectionRange(r, true);
+    const int32_t hit = c.DoFindText(smfSearchText, key.c_str());
     if (hit < 0) return hits;
     ++hits;
     at = hit + static_cast<int32_t>(key.size());

@@ -93,13 +93,12 @@ int RunOne(const char* path, const char* needle, const char* needle2, const char
   TCustomVizodiVidu c;
   r.loadMs = ThreadMsOf([&] { c.LoadText(bytes); });
   r.lexMs = ThreadMsOf([&] { c.InstallNewParser(1, &parser); });
-  TChRange start{0, 0};
-  c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&start));
+  c.Select({0, 0});
   auto find = [&](const char* key, double& ms) {
     intptr_t hit = -1;
     ms = 1e9;
     for (int i = 0; i < 5; ++i)
-      ms = std::min(ms, ThreadMsOf([&] { hit = c.Perform(SM_FINDTEXT, smfSearchText, reinterpret_cast<intptr_t>(key)); }));
+      ms = std::min(ms, ThreadMsOf([&] { hit = c.DoFindText(smfSearchText, key); }));
     return hit;
   };
   const intptr_t hit = find(needle, r.findMs);

@@ -64,7 +64,7 @@ struct TOurs {
     c.Settings().Options |= smoLineNumbers;
     w.show();
     w.resize(800, 600);
-    c.Perform(WM_SETTEXT, 0, reinterpret_cast<intptr_t>(text.c_str()));
+    c.LoadText(text);
     const std::vector<uint8_t> codes = DemoPerlTokens(c.Text());
     c.Perform(SM_SETFORMATS, 0, reinterpret_cast<intptr_t>(codes.data()));
     w.PaintBackBuffer();

@@ -8,9 +8,8 @@
 #include "editor/document/undo_stack.h"
 
 inline void TypeAt(TCustomVizodiVidu& c, int32_t at, std::string_view ch = "x") {
-  TChRange caret{at, at};
-  c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&caret));
+  c.Select({at, at});
   c.UndoTransBegin(utTyping);
-  c.Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&ch));
+  c.SetSelText(ch);
   c.UndoTransEnd(utTyping);
 }

@@ -97,7 +97,7 @@ class TDocument {
     c_.BeginLoading();
     c_.DoReplaceSel(text);
     c_.EndLoading();
-    c_.Perform(EM_EMPTYUNDOBUFFER, 0, 0);
+    c_.EmptyUndo();
     loadMs = timer_.us.empty() ? 0 : timer_.us.back() / 1000.0;
   }
 

@@ -103,11 +103,11 @@ int main(int argc, char** argv) {
     });
     for (const auto& mode : modes) {
       // The first search builds the skip tables; the timed ones reuse them.
-      if (c.Perform(SM_FINDTEXT, mode.flags, reinterpret_cast<intptr_t>(key.c_str())) != -1) std::abort();
+      if (c.DoFindText(mode.flags, key.c_str()) != -1) std::abort();
       allocations = 0;
       const double findMs = 1000 * Best(kReps, [&] {
         counting = true;
-        const intptr_t hit = c.Perform(SM_FINDTEXT, mode.flags, reinterpret_cast<intptr_t>(key.c_str()));
+        const int32_t hit = c.DoFindText(mode.flags, key.c_str());
         counting = false;
         if (hit != -1) std::abort();
       });

@@ -152,7 +152,7 @@ TEST_P(RehighlightDifferentialTest, EveryEditEqualsAFreshHighlight) {
   Compare("load");
   const auto n = static_cast<int32_t>(original.size());
   auto undo = [&](const std::string& what) {
-    c.Perform(EM_UNDO, 0, 0);
+    c.Undo();
     ASSERT_EQ(TextOf(c), original) << what << " undone";
     Compare(what + " undone");
   };
@@ -202,8 +202,7 @@ TEST(RehighlightDifferential, TheReportedHtmlEditsGiveTheFreshCodes) {
     c.DoReplaceSel(k.Text);
     c.EndLoading();
     c.ParseAllRequired();
-    TChRange at{k.TypeAt, k.TypeAt};
-    c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&at));
+    c.Select({k.TypeAt, k.TypeAt});
     c.DoReplaceSel(std::string(1, k.Typed));
     EXPECT_EQ(CodesOf(c)[static_cast<size_t>(k.Probe)], k.Code) << k.Text;
 

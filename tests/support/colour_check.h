@@ -35,11 +35,11 @@ inline std::vector<uint8_t> DirectLex(TVizodiViduParser& parser, const std::stri
 // codes LEXED gives its characters; else the first row that differs, both ways.
 inline std::string RowCodesDiffer(TVizodiVidu& control, const std::vector<uint8_t>& lexed, int32_t firstRow,
                                   int32_t lastRow) {
-  const int32_t rows = static_cast<int32_t>(control.Perform(EM_GETLINECOUNT, 0, 0));
+  const int32_t rows = control.RowCount();
   lastRow = std::min(lastRow, rows - 1);
   if (firstRow > lastRow) return {};
-  const int32_t from = static_cast<int32_t>(control.Perform(EM_LINEINDEX, firstRow, 0));
-  const int32_t to = static_cast<int32_t>(control.Perform(EM_LINEINDEX, lastRow + 1, 0));
+  const int32_t from = control.RowStart(firstRow);
+  const int32_t to = control.RowStart(lastRow + 1);
   std::vector<uint8_t> held(static_cast<size_t>(to - from), 0);
   int32_t range[2] = {firstRow, lastRow};
   control.Perform(SM_GETFORMATS, reinterpret_cast<uintptr_t>(range), reinterpret_cast<intptr_t>(held.data()));
@@ -49,8 +49,8 @@ inline std::string RowCodesDiffer(TVizodiVidu& control, const std::vector<uint8_
     return out;
   };
   for (int32_t row = firstRow; row <= lastRow; ++row) {
-    const int32_t start = static_cast<int32_t>(control.Perform(EM_LINEINDEX, row, 0));
-    const int32_t end = static_cast<int32_t>(control.Perform(EM_LINEINDEX, row + 1, 0));
+    const int32_t start = control.RowStart(row);
+    const int32_t end = control.RowStart(row + 1);
     const uint8_t* h = held.data() + (start - from);
     const uint8_t* l = lexed.data() + start;
     if (!std::equal(h, h + (end - start), l))
@@ -64,7 +64,7 @@ inline std::string RowCodesDiffer(TVizodiVidu& control, const std::vector<uint8_
 inline std::string ViewCodesDiffer(TVizodiVidu& control) {
   auto* parser = dynamic_cast<TVizodiViduParser*>(control.GetCurrentParser());
   if (!parser) return "the editor has no highlighter";
-  const int32_t top = static_cast<int32_t>(control.Perform(SM_TOPROW, 0, 0));
+  const int32_t top = control.TopRow();
   const int32_t rows = control.Get_ClientHeight() / std::max(control.GetLineHeight(), 1) + 1;
   return RowCodesDiffer(control, DirectLex(*parser, control.Text()), top, top + rows - 1);
 }
@@ -78,10 +78,10 @@ std::string PagesDiffer(TVizodiVidu& control, TPaint paint) {
   auto* parser = dynamic_cast<TVizodiViduParser*>(control.GetCurrentParser());
   if (!parser) return "the editor has no highlighter";
   const std::vector<uint8_t> lexed = DirectLex(*parser, control.Text());
-  const int32_t rows = static_cast<int32_t>(control.Perform(EM_GETLINECOUNT, 0, 0));
+  const int32_t rows = control.RowCount();
   const int32_t page = std::max(control.Get_ClientHeight() / std::max(control.GetLineHeight(), 1), 1);
   for (int32_t top = 0; top < rows; top += page) {
-    control.Perform(SM_TOPROW, smSet, top);
+    control.NewScrollPos(control.LeftColumn(), top, false, true);
     paint();
     if (std::string differs = RowCodesDiffer(control, lexed, top, top + page - 1); !differs.empty())
       return "page at row " + std::to_string(top) + ": " + differs;

@@ -39,7 +39,7 @@ class TFakeEditorWindow : public TEditorWindow {
   // Puts CONTROL into this window at WIDTH by HEIGHT pixels.
   void Host(TCustomVizodiVidu& control, int32_t width, int32_t height) {
     control.SetWindow(this);
-    control.Perform(0x0005 /* WM_SIZE */, 0, (width & 0xFFFF) | ((height & 0xFFFF) << 16));
+    control.Resize(width, height);
   }
 
   TFakeFontMetrics Metrics;

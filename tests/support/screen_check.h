@@ -57,7 +57,7 @@ inline void CopyEditor(TVizodiViduWidget& shown, TVizodiViduWidget& freshWidget,
   c.SetActiveParser(from.GetActiveParser());
   if (!from.GetCurrentParser()) {
     static_cast<TSettingsValues&>(c.OwnSettings()) = from.OwnSettings();
-    c.Perform(SM_APPLYSETTINGS, 0, 0);
+    c.ApplySettings();
   }
   c.SetFont(from.GetFont());
   c.SetLHExtra(from.GetLHExtra());
@@ -79,8 +79,8 @@ inline void CopyEditor(TVizodiViduWidget& shown, TVizodiViduWidget& freshWidget,
   c.OnDrawLine = from.OnDrawLine;
   c.LoadText(from.Text());
   // The rows in view carry their glyphs, colours and bookmarks over (rows are 1-based).
-  const int32_t top = from.Perform(SM_TOPROW, 0, 0);
-  const int32_t rows = static_cast<int32_t>(from.Perform(EM_GETLINECOUNT, 0, 0));
+  const int32_t top = from.TopRow();
+  const int32_t rows = from.RowCount();
   for (int32_t row = top + 1; row <= std::min(rows, top + from.VisibleRows() + 1); ++row) {
     if (uint16_t glyphs = from.GetLineGlyph(row)) c.SetLineGlyph(row, glyphs);
     if (int32_t color = from.GetLineColor(row); color != -1) c.SetLineColor(row, color);
@@ -96,9 +96,9 @@ inline void CopyEditor(TVizodiViduWidget& shown, TVizodiViduWidget& freshWidget,
     if (!from.NextMark(mark)) break;
   }
   TChRange selection = from.Selection();
-  c.Perform(SM_SELECTION, smSet | smQuiet, reinterpret_cast<intptr_t>(&selection));
-  c.Perform(SM_TOPROW, smSet | smQuiet, top);
-  c.Perform(SM_LEFTCOLUMN, smSet | smQuiet, from.Perform(SM_LEFTCOLUMN, 0, 0));
+  c.SetSelectionRange(selection, true);
+  c.NewScrollPos(c.LeftColumn(), top, false, false);
+  c.NewScrollPos(from.LeftColumn(), c.TopRow(), false, false);
 }
 
 // The whole paint of a fresh control like SHOWN's, on COPIES of its highlighters.

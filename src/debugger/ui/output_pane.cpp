@@ -99,8 +99,8 @@ void TOutputPane::DropWaiting() {
 }
 
 size_t TOutputPane::Weight(int32_t fromRow) const {
-  const auto rows = static_cast<int32_t>(c_.Perform(EM_GETLINECOUNT, 0, 0));
-  const auto start = static_cast<int32_t>(c_.Perform(EM_LINEINDEX, static_cast<uintptr_t>(fromRow), 0));
+  const int32_t rows = c_.RowCount();
+  const int32_t start = c_.RowStart(fromRow);
   return static_cast<size_t>(c_.GetTextLen() - start) + kRowCost * static_cast<size_t>(std::max(rows - fromRow, 0));
 }
 
@@ -121,13 +121,13 @@ void TOutputPane::DropOldest(size_t incoming) {
   // The first row whose rows from there on weigh no more than the target (rows are segments,
   // so a cut falls at a line start or, in a very long line, at a segment's start).
   const int32_t first = noticeLen_ > 0 ? 1 : 0;
-  int32_t low = first, high = static_cast<int32_t>(c_.Perform(EM_GETLINECOUNT, 0, 0));
+  int32_t low = first, high = c_.RowCount();
   while (low < high) {
     const int32_t mid = low + (high - low) / 2;
     if (Weight(mid) <= target) high = mid;
     else low = mid + 1;
   }
-  const auto cut = static_cast<int32_t>(c_.Perform(EM_LINEINDEX, static_cast<uintptr_t>(low), 0));
+  const int32_t cut = c_.RowStart(low);
   if (noticeLen_ == 0) {
     const std::string notice = DroppedNotice();
     c_.ReplaceWithoutUndo({0, cut}, notice);

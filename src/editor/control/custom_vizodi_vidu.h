@@ -146,6 +146,14 @@ class TCustomVizodiVidu : public TObject,
   void EmptyUndo();
   // Scrolls so that ROW (from 0) is the top row of the view.
   void ScrollToRow(int32_t row);
+  // The option bits (smo*) of the settings in use; SetOptionBits sets them.
+  uint32_t OptionBits() const;
+  // Takes back the last edit and repaints, as Ctrl+Z does.
+  void Undo();
+  // The number of rows (at least 1), and the index of ROW's first character: ROW from 0,
+  // -1 the caret's row, the text's length at or past the last row.
+  int32_t RowCount() const;
+  int32_t RowStart(int32_t row);
 
   // ---- Positions (positions.cpp)
   TLineInfo InfoFromIndex(int32_t index);

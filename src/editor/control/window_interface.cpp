@@ -1,5 +1,5 @@
-// What the windows do with an editor, typed: they reach the control's state through these
-// and the messages, never through its members.
+// What the windows do with an editor, typed: they reach the control's state through these,
+// never through its members or by message codes.
 #include <algorithm>
 
 #include "editor/control/custom_vizodi_vidu.h"
@@ -32,3 +32,20 @@ void TCustomVizodiVidu::AppendWithoutUndo(std::string_view text) {
 void TCustomVizodiVidu::EmptyUndo() { DoUndoNotify(uoEmpty); }
 
 void TCustomVizodiVidu::ScrollToRow(int32_t row) { NewScrollPos(FLeftColumn, row, false, true); }
+
+uint32_t TCustomVizodiVidu::OptionBits() const { return FSettings->Options; }
+
+void TCustomVizodiVidu::Undo() {
+  DoUndo();
+  Invalidate();
+}
+
+int32_t TCustomVizodiVidu::RowCount() const { return std::max(FStore->NumLines, 1); }
+
+int32_t TCustomVizodiVidu::RowStart(int32_t row) {
+  if (row == -1) return InfoFromIndex(FSelection.End).Start;
+  if (row >= FStore->NumLines) return FStore->NumChars;
+  int32_t start = 0;
+  FStore->LineAtRow(row, start);
+  return start;
+}

@@ -180,7 +180,7 @@ void TEditWindow::FormCreate() {
   font.Name = "Courier New";
   font.Size = 10;
   c.SetFont(font);
-  c.SetOptionBits(static_cast<uint32_t>(c.Perform(SM_OPTIONS, 0, 0)) | smoLineNumbers, false);
+  c.SetOptionBits(c.OptionBits() | smoLineNumbers, false);
   c.SetIndentStep(4);
   // A bad value is shown once; the stored styles stay. The store is never written here.
   PerlHighlighter.TryStylesFromRegistry();
@@ -433,7 +433,7 @@ void TEditWindow::EditMenuClick() {
   EditCut_->setEnabled(selected);
 }
 
-void TEditWindow::EditUndoClick() { TextEditor->Control().Perform(EM_UNDO, 0, 0); }
+void TEditWindow::EditUndoClick() { TextEditor->Control().Undo(); }
 
 void TEditWindow::EditCutClick() {
   PasteButton_->setEnabled(true);

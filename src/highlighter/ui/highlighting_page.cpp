@@ -179,7 +179,7 @@ void TOptionsDialog::FillHighlightingPage() {
   SynElementsBox->setCurrentRow(0);
   updating_ = false;
   SynElementsBoxClick();
-  preview.Perform(SM_APPLYSETTINGS, 0, 0);
+  preview.ApplySettings();
   CursorAfterEOLBox->setEnabled(preview.FixedPitch());
   FEditor->viewport()->update();
 }
@@ -249,7 +249,7 @@ void TOptionsDialog::SynElementsBoxClick() {
 
 void TOptionsDialog::RefreshPreview() {
   TCustomVizodiVidu& preview = FEditor->Control();
-  preview.Perform(SM_APPLYSETTINGS, 0, 0);
+  preview.ApplySettings();
   preview.SetSelStart(preview.GetSelStart());
   FEditor->viewport()->update();
 }

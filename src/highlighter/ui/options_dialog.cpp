@@ -31,7 +31,7 @@ TOptionsDialog::TOptionsDialog(TVizodiViduParser& parser, TPrompter& prompter, Q
     TKeyAssignDialog dialog(this);
     return dialog.Execute(first, second, command, LoadStr(4333), LoadStr(4334), mode);
   };
-  FEditor->Control().Perform(SM_APPLYSETTINGS, 0, 0);
+  FEditor->Control().ApplySettings();
 }
 
 TOptionsDialog::~TOptionsDialog() = default;

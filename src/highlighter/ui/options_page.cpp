@@ -140,7 +140,7 @@ void TOptionsDialog::FillOptionsPage() {
   TCustomVizodiVidu& preview = FEditor->Control();
   LeftBorderWidthBox->setText(QString::number(Working().GutterWidth));
   RightMarginWidthBox->setText(QString::number(Working().RightMargin));
-  const auto options = static_cast<uint32_t>(preview.Perform(SM_OPTIONS, 0, 0));
+  const uint32_t options = preview.OptionBits();
   for (QCheckBox* b : OptionsPage->findChildren<QCheckBox*>())
     b->setChecked((options & b->property(kOptionProperty).toUInt()) != 0);
   TabColBox->setEnabled(!(options & smoWordWrap));
@@ -154,11 +154,11 @@ void TOptionsDialog::FillOptionsPage() {
 void TOptionsDialog::SHIFTSelectBoxClick(QCheckBox* box) {
   if (updating_) return;
   TCustomVizodiVidu& preview = FEditor->Control();
-  auto options = static_cast<uint32_t>(preview.Perform(SM_OPTIONS, 0, 0));
+  uint32_t options = preview.OptionBits();
   const uint32_t bit = box->property(kOptionProperty).toUInt();
   options = box->isChecked() ? options | bit : options & ~bit;
   Working().Options = options;
-  preview.Perform(SM_OPTIONS, 1, static_cast<intptr_t>(options));
+  preview.SetOptionBits(options, false);
   TabColBox->setEnabled(!(options & smoWordWrap));
 }
 

@@ -115,7 +115,7 @@ void TEditComponents::ClearBookmarksClick() {
 void TEditComponents::ToggleShowAllClick() {
   if (TVizodiViduWidget* e = Editor()) {
     TVizodiVidu& c = e->Control();
-    c.Perform(SM_OPTIONS, smSet, c.Perform(SM_OPTIONS, 0, 0) ^ smoShowAllChars);
+    c.SetOptionBits(c.OptionBits() ^ smoShowAllChars, false);
   }
 }
 

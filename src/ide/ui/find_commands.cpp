@@ -35,7 +35,7 @@ uintptr_t FlagsOf(const TFindDialog& dialog) {
 }
 
 int32_t Ask(TCustomVizodiVidu& c, uintptr_t flags, const std::string& text) {
-  return static_cast<int32_t>(c.Perform(SM_FINDTEXT, flags, reinterpret_cast<intptr_t>(text.c_str())));
+  return c.DoFindText(flags, text.c_str());
 }
 
 // Each opening starts in "Find what" with its text selected: what the user types replaces the

@@ -179,8 +179,8 @@ TEST(BreakpointCommands, TheListIsTheMarksThroughEdits) {
   c.OnTextChange = [&](TObject*, int32_t start, int32_t extent) { f.breaks.TextChanged(c, 0, start, extent); };
   auto replace = [&](int32_t from, int32_t to, std::string_view text) {
     TChRange range{from, to};
-    c.Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
-    c.Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&text));
+    c.Select(range);
+    c.SetSelText(text);
   };
   f.host.CaretTo(0, 2);
   f.breaks.ToggleBreakButtonClick();
@@ -188,7 +188,7 @@ TEST(BreakpointCommands, TheListIsTheMarksThroughEdits) {
   f.breaks.ToggleBreakButtonClick();
 
   // Two lines typed before line 2's text: the breakpoint and its glyph go down with it.
-  const int32_t line2 = c.Perform(EM_LINEINDEX, 1, 0);
+  const int32_t line2 = c.RowStart(1);
   replace(line2, line2, "my $a;\rmy $b;\r");
   EXPECT_EQ(Rows(f, 0), std::vector<int>{4});
   EXPECT_TRUE(c.LineHasGlyph(dgBreakpoint, 4));
@@ -205,7 +205,7 @@ TEST(BreakpointCommands, TheListIsTheMarksThroughEdits) {
   f.breaks.ClearPausedMarks(0, 4);
 
   // The whole text deleted: no breakpoint is left in any tab.
-  replace(0, c.Perform(WM_GETTEXTLENGTH, 0, 0), "");
+  replace(0, c.GetTextLen(), "");
   EXPECT_TRUE(Rows(f, 0).empty());
   EXPECT_TRUE(Rows(f, 1).empty());
   EXPECT_FALSE(f.host.Ctl(1).LineHasGlyph(dgBreakpoint, 5));

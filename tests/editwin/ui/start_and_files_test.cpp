@@ -312,7 +312,7 @@ TEST_F(EditWindowTest, AFileDroppedOnTheEditorGivesItsNameAtTheDropPoint) {
   EXPECT_EQ(drop.dropAction(), Qt::CopyAction);  // the file stays where it is
   EXPECT_EQ(Text(), other + "\r1;\r");
   EXPECT_EQ(Caption(), "d.pl - Quillmate Edit Window");
-  Control().Perform(EM_UNDO, 0, 0);
+  Control().Undo();
   EXPECT_EQ(Text(), "1;\r");
   EXPECT_EQ(dir.read("other file.pl"), "2;\n");
 }

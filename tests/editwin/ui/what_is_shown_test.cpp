@@ -28,7 +28,7 @@ TEST_F(WhatIsShown, ALoadedFileIsColouredRowByRowAsADirectLexColoursIt) {
     TVizodiVidu& c = Control();
     EXPECT_EQ(ViewCodesDiffer(c), "");
     std::vector<uint8_t> alone;
-    for (int32_t row = 0; row < c.Perform(EM_GETLINECOUNT, 0, 0); ++row) {
+    for (int32_t row = 0; row < c.RowCount(); ++row) {
       const std::vector<uint8_t> codes = DirectLex(window->Parser(), c.GetLineText(row) + "\r");
       alone.insert(alone.end(), codes.begin(), codes.end());
     }

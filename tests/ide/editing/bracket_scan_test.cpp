@@ -7,7 +7,7 @@
 
 namespace {
 struct Doc {
-  explicit Doc(const std::string& text) { c.Perform(WM_SETTEXT, 0, reinterpret_cast<intptr_t>(text.c_str())); }
+  explicit Doc(const std::string& text) { c.LoadText(text); }
   int32_t Partner(int32_t pos) { return ScanBracketPartner(c.Document(), pos, c.CharAt(pos)); }
   TVizodiVidu c;
 };

@@ -11,7 +11,7 @@ TEST(LogicalLines, LongLinesStayWhole) {
   const std::string longLine(5000, 'x');
   const std::string text = "a\r" + longLine + "\r  sub " + longLine + " {\rlast";
   TVizodiVidu c;
-  c.Perform(WM_SETTEXT, 0, reinterpret_cast<intptr_t>(text.c_str()));
+  c.LoadText(text);
   ASSERT_GT(c.Document().NumLines, 4);  // the long lines span segments
   const auto lines = LogicalLines(c.Document());
   ASSERT_EQ(lines.size(), 4u);

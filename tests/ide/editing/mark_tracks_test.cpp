@@ -18,7 +18,7 @@ class MarkTracksTest : public EditorTest {
     for (int i = 1; i <= n; ++i) text += "s" + std::to_string(i) + ";" + (i < n ? "\r" : "");
     SetText(text);
   }
-  int32_t At(int line, int column = 0) { return c.Perform(EM_LINEINDEX, line - 1, 0) + column; }
+  int32_t At(int line, int column = 0) { return c.RowStart(line - 1) + column; }
   int32_t EndOf(int line) { return At(line) + c.Perform(EM_LINELENGTH, At(line), 0); }
   void SetBreakpoints(const std::vector<int>& lines) {
     for (int line : lines) {
@@ -99,7 +99,7 @@ TEST_F(MarkTracksTest, MarksFollowLinesNotRowsWithWordWrap) {
   std::string text;
   for (int i = 1; i <= 6; ++i) text += std::string(50, static_cast<char>('a' + i)) + "\r";
   SetText(text);
-  ASSERT_GT(c.Perform(EM_GETLINECOUNT, 0, 0), 12);
+  ASSERT_GT(c.RowCount(), 12);
   list.Set(4, "");
   tracks.Add(c, TMarkKind::Breakpoint, 4);
   // Two long lines inserted above: two lines, many rows.
@@ -135,7 +135,7 @@ TEST_F(MarkTracksTest, ATextReplacedWholeTakesTheMarksAndRemovedTagsStayRemoved)
   list.Remove(list.Find(6));
   Edit(At(1), At(1), "x\r");
   EXPECT_EQ(list.Lines(), std::vector<int>{4});
-  Edit(0, c.Perform(WM_GETTEXTLENGTH, 0, 0), "new text");
+  Edit(0, c.GetTextLen(), "new text");
   EXPECT_TRUE(list.Lines().empty());
   EXPECT_TRUE(tracks.Empty());
 }

@@ -62,7 +62,7 @@ TEST_F(DocumentWidgetTest, MovedTabsKeepTheirEditorsAndAReusedEditorStartsClean)
     c.SetBookmark(1, 2, 1);
     c.AddLineGlyph(11, 1);
     std::string_view typed = "typed ";
-    c.Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&typed));
+    c.SetSelText(typed);
   }
   TVizodiVidu* third = &Control(3);
   TVizodiVidu* closing = &Control(2);
@@ -99,12 +99,12 @@ TEST_F(DocumentWidgetTest, SavedTextIsTheEditorsAsLfOrCrLf) {
   std::string p = dir.write("s.pl", "a\nb\n");
   OpenPath(p);
   std::string_view typed = "x";
-  Control(0).Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&typed));
+  Control(0).SetSelText(typed);
   state->settings.unixsave = 1;
   EXPECT_EQ(commands->FileSave(), TSaveResult::Saved);
   EXPECT_EQ(dir.read("s.pl"), "xa\nb\n");
   state->settings.unixsave = 0;
-  Control(0).Perform(SM_REPLACESEL, 0, reinterpret_cast<intptr_t>(&typed));
+  Control(0).SetSelText(typed);
   EXPECT_EQ(commands->FileSave(), TSaveResult::Saved);
   EXPECT_EQ(dir.read("s.pl"), "xxa\r\nb\r\n");
   EXPECT_FALSE(Control(0).GetModified());

@@ -94,12 +94,11 @@ class EditUiTest : public ::testing::Test {
   TVizodiViduWidget& W(int i = 0) { return *host.editors[static_cast<size_t>(i)]; }
   TVizodiVidu& C(int i = 0) { return W(i).Control(); }
   void SetText(const std::string& text, int i = 0) {
-    C(i).Perform(WM_SETTEXT, 0, reinterpret_cast<intptr_t>(text.c_str()));
+    C(i).LoadText(text);
   }
   std::string Text(int i = 0) { return C(i).Text(); }
   void Select(int32_t anchor, int32_t caret, int i = 0) {
-    TChRange range{anchor, caret};
-    C(i).Perform(SM_SELECTION, smSet, reinterpret_cast<intptr_t>(&range));
+    C(i).Select({anchor, caret});
   }
   TChRange Sel(int i = 0) { return C(i).Selection(); }
   // A key as the window system sends it to editor I.

@@ -495,7 +495,7 @@ TEST_F(IdeWindowOptions, WordWrapTurnedOffKeepsTheCaretInView) {
   TVizodiVidu& c = Editor();
   auto caretShown = [&c] {
     const int32_t row = c.InfoFromIndex(c.GetSelStart()).Row;
-    const auto top = static_cast<int32_t>(c.Perform(SM_TOPROW, 0, 0));
+    const int32_t top = c.TopRow();
     return row >= top && row < top + std::max(c.VisibleRows(), 1);
   };
   wrap();
@@ -505,11 +505,11 @@ TEST_F(IdeWindowOptions, WordWrapTurnedOffKeepsTheCaretInView) {
   for (int i = 0; i < 90; ++i) SendKey(editor, Qt::Key_Down);
   QApplication::processEvents();
   ASSERT_TRUE(caretShown());
-  ASSERT_GT(c.Perform(SM_TOPROW, 0, 0), 30);
+  ASSERT_GT(c.TopRow(), 30);
   wrap();
   ASSERT_FALSE(c.GetWordWrap());
   EXPECT_TRUE(caretShown()) << "caret row " << c.InfoFromIndex(c.GetSelStart()).Row << ", top row "
-                            << c.Perform(SM_TOPROW, 0, 0);
+                            << c.TopRow();
   EXPECT_EQ(ScreenDiffers(*form->ScriptEditor(0), "wrap-off"), "");
 }
 

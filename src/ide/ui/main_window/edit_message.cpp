@@ -23,7 +23,7 @@ void Send(TEdit* edit, TEditMessage message) {
 
 void Send(TVizodiVidu& control, TEditMessage message) {
   switch (message) {
-    case TEditMessage::Undo: control.Perform(EM_UNDO, 0, 0); break;
+    case TEditMessage::Undo: control.Undo(); break;
     case TEditMessage::Cut: control.CutToClipboard(); break;
     case TEditMessage::Copy: control.CopyToClipboard(); break;
     case TEditMessage::Paste: control.PasteFromClipboard(); break;

@@ -202,9 +202,8 @@ void TIdeWindow::FormCreate() {
     e->Control().SetFont(font);
     e->Control().SetIndentStep(4);
   }
-  // GetOptions numbers the published options one by one; the option bits themselves come
-  // from the control's options message.
-  active.SetOptionBits(static_cast<uint32_t>(active.Perform(SM_OPTIONS, 0, 0)) | smoLineNumbers, false);
+  // GetOptions numbers the published options one by one; the line numbers are an option bit.
+  active.SetOptionBits(active.OptionBits() | smoLineNumbers, false);
 
   PerlHighlighter.TryStylesFromRegistry();
   HtmlHighlighter.TryStylesFromRegistry();

@@ -113,7 +113,7 @@ QWidget* TIdeWindow::FocusedPageControl() const {
 
 void TIdeWindow::EditUndoClick() {
   if (OutputPageShown()) return SendEditMessage(FocusedPageControl(), TEditMessage::Undo);
-  if (TScriptEditorWidget* e = ActiveScriptEditor()) e->Control().Perform(EM_UNDO, 0, 0);
+  if (TScriptEditorWidget* e = ActiveScriptEditor()) e->Control().Undo();
 }
 
 void TIdeWindow::EditCutClick() {

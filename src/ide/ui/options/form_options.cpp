@@ -234,8 +234,7 @@ void TFormOptions::ApplyKeyMapping(int style, TOptionsHost& host) {
 }
 
 void TFormOptions::UseTabsForBraceIndent(TCustomVizodiVidu& editor) {
-  const uint32_t options = (static_cast<uint32_t>(editor.Perform(SM_OPTIONS, 0, 0)) | smoUseTAB) & ~uint32_t{smoTabToColumn};
-  editor.Perform(SM_OPTIONS, 1, static_cast<intptr_t>(options));
+  editor.SetOptionBits((editor.OptionBits() | smoUseTAB) & ~uint32_t{smoTabToColumn}, false);
 }
 
 void TFormOptions::ButtonOKClick() {
