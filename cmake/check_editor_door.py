@@ -38,7 +38,6 @@ STRUCT = re.compile(r"^struct (T\w*State)\b")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 DOCUMENT = "src/editor/document/"
 CONTROL_DIR = "src/editor/control/"
-EDITOR = "src/editor/"
 
 # The files of src/editor/ that reach into the state of a part outside their own folder
 # today, with the states they reach. The control's parts are being made objects of their own,
