@@ -38,7 +38,7 @@ namespace {
 // Highlight bytes by character class, so that runs change as often as in highlighted Perl.
 void Highlight(TCustomVizodiVidu& c) {
   std::vector<uint8_t> formats;
-  for (const TLine* line = c.Document().Buffer; line; line = line->Next())
+  for (const TLine* line = c.Document().FirstLine(); line; line = line->Next())
     for (int i = 0; i < line->Len; ++i) {
       const auto ch = static_cast<unsigned char>(line->Data()[i]);
       formats.push_back(std::isalpha(ch) ? 1 : std::isdigit(ch) ? 2 : std::isspace(ch) ? 0 : 3);

@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
   const int32_t end = static_cast<int32_t>(text.size());
   size_t found = 0;
   const double match = Best(reps, [&] {
-    TEdStream s(&editor);
-    s.UseBuffer(editor.Document().Buffer, 0, 0);
+    TEdStream s(&editor.Document());
+    s.UseBuffer(editor.Document().FirstLine(), 0, 0);
     found = 0;
     int32_t seg, start, length;
     counting = true;
@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
     counting = false;
   });
   const double walk = Best(reps, [&] {
-    TEdStream s(&editor);
-    s.UseBuffer(editor.Document().Buffer, 0, 0);
+    TEdStream s(&editor.Document());
+    s.UseBuffer(editor.Document().FirstLine(), 0, 0);
     if (Walk(s, end) == 1) std::puts("");
   });
   size_t hashed = 0;

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   volatile unsigned sink = 0;
   const double walkMs = 1000 * Best(kReps, [&] {
     unsigned sum = 0;
-    for (const TLine* l = c.Document().Buffer; l; l = l->Next()) sum += static_cast<uint8_t>(l->Data()[l->Len / 2]);
+    for (const TLine* l = c.Document().FirstLine(); l; l = l->Next()) sum += static_cast<uint8_t>(l->Data()[l->Len / 2]);
     sink = sum;
   });
   std::printf("walking the segments, one character read from each: %.2f ms\n", walkMs);

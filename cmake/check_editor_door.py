@@ -12,6 +12,15 @@ events and its messages. This check fails when such a file
 The editor's own tests (tests/editor/) look at the state the parts keep, and so do the
 highlighter's (tests/highlighter/): a highlighter plugs into the control's slots and
 re-highlighting, and its tests look at both from inside; they may do both.
+
+Inside the editor it fails when
+  - a file of editor/document includes anything from editor/control: the document tells its
+    editors about changes through its listener (TTextStoreListener) and knows no control, or
+  - a file of src/editor/ outside the folder of a part's state and outside the control's own
+    folder (src/editor/control/) names that state: a struct T...State declared in
+    src/editor/X/*_state.h, or one of its members F... (bare, as a member function of the
+    control reads it, or as `.F`/`->F`), is for the files of X and of the control's folder.
+    The places that do so today are listed in STATE_EXCEPTIONS, file by file.
 Usage: check_editor_door.py REPO_ROOT
 """
 import os
@@ -27,6 +36,39 @@ DECLARED = re.compile(r"^\s+(?:mutable\s+)?[\w:<>,* ]+?[\s*&]\s*(F[A-Z]\w*)\s*(?
 MORE = re.compile(r",\s*(F[A-Z]\w*)\s*(?:=|;|\{|,)")
 STRUCT = re.compile(r"^struct (T\w*State)\b")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+DOCUMENT = "src/editor/document/"
+CONTROL_DIR = "src/editor/control/"
+
+# The files of src/editor/ that reach into the state of a part outside their own folder
+# today, with the states they reach. The control's parts are being made objects of their own,
+# each reached through what it needs: this list only shrinks. Take a file off (or a state
+# off a file) once it no longer reaches there; never add one.
+STATE_EXCEPTIONS = {
+    "src/editor/editing/block_indent.cpp": ("TSettingsState", "TViewState"),
+    "src/editor/editing/mutation.cpp": ("TViewState",),
+    "src/editor/editing/positions.cpp": ("TMetricsState", "TSettingsState", "TViewState"),
+    "src/editor/editing/selection.cpp": ("TTransferState", "TViewState"),
+    "src/editor/editing/undo.cpp": ("TViewState",),
+    "src/editor/editing/word_wrap.cpp": ("TMetricsState", "TSettingsState", "TViewState"),
+    "src/editor/input/drag_drop.cpp": ("TEditState", "TFrameState", "TViewState"),
+    "src/editor/input/editor_commands.cpp": ("TEditState", "TFrameState", "TPrintState", "TViewState"),
+    "src/editor/input/keyboard_input.cpp": ("TEditState", "TFrameState", "TSettingsState"),
+    "src/editor/input/mouse_input.cpp": ("TEditState", "TMetricsState", "TSettingsState", "TViewState"),
+    "src/editor/input/template_expansion.cpp": ("TEditState", "TFrameState", "TSettingsState"),
+    "src/editor/marks/control_bookmarks.cpp": ("TEditState", "TViewState"),
+    "src/editor/marks/control_custom_marks.cpp": ("TEditState", "TViewState"),
+    "src/editor/marks/control_line_tracks.cpp": ("TEditState",),
+    "src/editor/transfer/clipboard.cpp": ("TEditState", "TFrameState", "TViewState"),
+    "src/editor/transfer/export.cpp": ("TEditState", "TSettingsState"),
+    "src/editor/transfer/file_io.cpp": ("TEditState", "THighlightState", "TViewState"),
+    "src/editor/transfer/printing.cpp": ("TEditState", "TMetricsState", "TViewState"),
+    "src/editor/ui/vizodi_vidu_widget.cpp": ("TViewState",),
+    "src/editor/ui/widget_input.cpp": ("TMouseState",),
+    "src/editor/view/display_metrics.cpp": ("TEditState", "TFrameState", "TSettingsState"),
+    "src/editor/view/line_decorations.cpp": ("TEditState", "TSettingsState"),
+    "src/editor/view/painting.cpp": ("TEditState", "TFrameState", "TMouseState", "TPrintState", "TSettingsState"),
+    "src/editor/view/scrolling.cpp": ("TEditState", "TFrameState", "TPrintState", "TSettingsState"),
+}
 
 
 def state_names(root):
@@ -47,6 +89,85 @@ def state_names(root):
                 if m:
                     structs.add(m.group(1))
     return names, structs
+
+
+def state_members(root):
+    """Per state struct declared in src/editor/X/*_state.h: its folder X and its members."""
+    states = {}
+    editor = os.path.join(root, "src", "editor")
+    for dirpath, _, files in os.walk(editor):
+        for n in sorted(files):
+            if not n.endswith("_state.h"):
+                continue
+            path = os.path.join(dirpath, n)
+            folder = os.path.relpath(dirpath, root).replace(os.sep, "/") + "/"
+            struct, members = None, set()
+            with open(path, encoding="latin-1") as f:
+                for line in f:
+                    m = STRUCT.match(line)
+                    if m and struct is None:
+                        struct = m.group(1)
+                    m = DECLARED.match(line)
+                    if m:
+                        members.add(m.group(1))
+                        members.update(MORE.findall(line[m.end(1):]))
+            if struct:
+                states[struct] = (folder, members)
+    return states
+
+
+def own_members(lines):
+    """The F... names a file declares itself (its own classes' members)."""
+    names = set()
+    for line in lines:
+        m = DECLARED.match(line)
+        if m:
+            names.add(m.group(1))
+            names.update(MORE.findall(line[m.end(1):]))
+    return names
+
+
+def inside_editor(root):
+    """Places in src/editor/ that break the editor's inner doors."""
+    found, used = [], set()
+    states = state_members(root)
+    editor = os.path.join(root, "src", "editor")
+    for dirpath, _, files in os.walk(editor):
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp", ".inc")):
+                continue
+            path = os.path.join(dirpath, name)
+            rel = os.path.relpath(path, root).replace(os.sep, "/")
+            with open(path, encoding="latin-1") as f:
+                lines = f.readlines()
+            if rel.startswith(DOCUMENT):
+                for number, line in enumerate(lines, 1):
+                    m = INCLUDE.match(line)
+                    if m and m.group(1).startswith("editor/control/"):
+                        found.append(f"{rel}:{number} includes {m.group(1)}: the document knows its "
+                                     f"editors only through its listener")
+            if rel.startswith(CONTROL_DIR):
+                continue
+            mine = own_members(lines)
+            allowed = set(STATE_EXCEPTIONS.get(rel, ()))
+            for struct, (folder, members) in sorted(states.items()):
+                if rel.startswith(folder):
+                    continue
+                names = sorted(members - mine, key=len, reverse=True)
+                pattern = re.compile(r"\b(" + "|".join([struct] + names) + r")\b")
+                for number, line in enumerate(lines, 1):
+                    code = line.split("//", 1)[0]
+                    m = pattern.search(code)
+                    if not m:
+                        continue
+                    if struct in allowed:
+                        used.add((rel, struct))
+                        break
+                    what = struct if m.group(1) == struct else f"{m.group(1)} of {struct}"
+                    found.append(f"{rel}:{number} reaches {what}, the state of {folder}")
+    stale = [f"{rel}: {struct}" for rel, structs in sorted(STATE_EXCEPTIONS.items())
+             for struct in structs if (rel, struct) not in used]
+    return found, stale
 
 
 def main():
@@ -80,13 +201,21 @@ def main():
                             found.append(f"{rel}:{number} names the control's member {m.group(1)}")
                         for m in struct.finditer(code):
                             found.append(f"{rel}:{number} names {m.group(1)}, which only the editor's own parts use")
-    for at in found:
+    inner, stale = inside_editor(root)
+    for at in found + inner:
         print(at)
+    for at in stale:
+        print(f"note: no longer needed, take it off STATE_EXCEPTIONS: {at}")
     if found:
         print(f"{len(found)} places outside the editor reach inside the editor control")
+    if inner:
+        print(f"{len(inner)} places inside the editor pass a door of its parts")
+    if found or inner:
         return 1
     print(f"nothing outside the editor reaches inside the editor control "
-          f"({len(names)} state members in {len(structs) - 1} structs)")
+          f"({len(names)} state members in {len(structs) - 1} structs); the document knows no "
+          f"control, and no part reaches another's state beyond the "
+          f"{sum(len(v) for v in STATE_EXCEPTIONS.values())} listed exceptions")
     return 0
 
 

@@ -111,7 +111,7 @@ class TModelRun {
   // The rows' lengths, top to bottom.
   std::vector<int> RowLengths() const {
     std::vector<int> lengths;
-    for (TLine* l = TControlParts::Store(c_)->Buffer; l; l = l->Next()) lengths.push_back(l->Len);
+    for (TLine* l = TControlParts::Store(c_)->FirstLine(); l; l = l->Next()) lengths.push_back(l->Len);
     return lengths;
   }
 
@@ -120,12 +120,12 @@ class TModelRun {
   void CheckWrapped() {
     if (!c_.HasOption(smoWordWrap)) return;
     std::vector<TLine*> rows;
-    for (TLine* l = TControlParts::Store(c_)->Buffer; l; l = l->Next()) rows.push_back(l);
+    for (TLine* l = TControlParts::Store(c_)->FirstLine(); l; l = l->Next()) rows.push_back(l);
     std::vector<int> lengths = RowLengths();
     c_.UpdateFormat(nullptr, nullptr);
     ASSERT_EQ(RowLengths(), lengths);
     size_t i = 0;
-    for (TLine* l = TControlParts::Store(c_)->Buffer; l; l = l->Next(), ++i) ASSERT_EQ(l, rows[i]) << "row " << i << " rebuilt";
+    for (TLine* l = TControlParts::Store(c_)->FirstLine(); l; l = l->Next(), ++i) ASSERT_EQ(l, rows[i]) << "row " << i << " rebuilt";
   }
 
   // Everything, now and then: text, invariants, and each logical line's rows.
@@ -145,7 +145,7 @@ class TModelRun {
     // ones are always one row.
     ASSERT_GE(TControlParts::Store(c_)->NumLines, expectedRows);
     int32_t rows = 0;
-    for (TLine* l = TControlParts::Store(c_)->Buffer; l; l = l->Next()) ++rows;
+    for (TLine* l = TControlParts::Store(c_)->FirstLine(); l; l = l->Next()) ++rows;
     ASSERT_EQ(rows, TControlParts::Store(c_)->NumLines);
   }
 

@@ -49,7 +49,7 @@ class EditorTestWith : public ::testing::Test {
   }
   std::vector<std::string> Segments() const {
     std::vector<std::string> rows;
-    for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next()) rows.emplace_back(l->Text());
+    for (TLine* l = TControlParts::Store(c)->FirstLine(); l; l = l->Next()) rows.emplace_back(l->Text());
     return rows;
   }
   TLine* Row(int32_t row) const {

@@ -103,12 +103,12 @@ TEST_F(AttachmentTest, AnEditorLexedWhileTheOptionsCopyIsServedKeepsItsHighlight
     TVizodiViduParser perl;
     SetText("print 1;\rprint 2;\r");
     c.InstallNewParser(1, &perl);
-    ASSERT_EQ(c.Document().Buffer->Formats(), nullptr);
+    ASSERT_EQ(c.Document().FirstLine()->Formats(), nullptr);
     if (opener) perl.Notification(&c, opRemove);
     {
       TWorkingSettingsScope scope(perl);
-      c.HighlightRows(c.Document().Buffer, c.Document().NumLines);
-      EXPECT_NE(c.Document().Buffer->Formats(), nullptr);
+      c.HighlightRows(c.Document().FirstLine(), c.Document().NumLines);
+      EXPECT_NE(c.Document().FirstLine()->Formats(), nullptr);
       EXPECT_TRUE(perl.Editors().empty());
     }
     if (opener) perl.AttachEditor(&c);

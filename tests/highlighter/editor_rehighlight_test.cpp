@@ -76,12 +76,12 @@ class RehighlightTest : public EditorTest {
   }
   int32_t RowStart(int32_t row) const { return c.Document().LineStart(Row(row)); }
   void ClearRepaint() {
-    for (TLine* l = c.Document().Buffer; l; l = l->Next()) l->Flags &= ~uint32_t{lfRepaint};
+    for (TLine* l = c.Document().FirstLine(); l; l = l->Next()) l->Flags &= ~uint32_t{lfRepaint};
   }
   std::vector<int32_t> RepaintedRows() const {
     std::vector<int32_t> rows;
     int32_t row = 0;
-    for (TLine* l = c.Document().Buffer; l; l = l->Next(), ++row)
+    for (TLine* l = c.Document().FirstLine(); l; l = l->Next(), ++row)
       if (l->Flags & lfRepaint) rows.push_back(row);
     return rows;
   }
@@ -138,7 +138,7 @@ TEST_F(RehighlightTest, LoadingHighlightsEveryLine) {
   ExpectTokensWithin(0, kRows * kLineLen);
   EXPECT_EQ(c.Perform(SM_PARSELINE, 0, 0), 0);  // no run is pending
   // Every row is lexed and knows the context it ends in; none holds codes until it is read.
-  for (TLine* l = c.Document().Buffer; l; l = l->Next()) {
+  for (TLine* l = c.Document().FirstLine(); l; l = l->Next()) {
     EXPECT_FALSE(l->Flags & (lfReparse | lfParseRequested));
     ASSERT_TRUE(l->Lexed());
     ASSERT_NE(l->EndContext, 0);

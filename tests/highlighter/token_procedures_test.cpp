@@ -151,8 +151,8 @@ TEST(TokenProcedures, RunsAreTakenWholeFromEveryPosition) {
       int32_t expected = 0;
       while (at + expected < static_cast<int32_t>(text.size()) && run.taken(text[static_cast<size_t>(at + expected)]))
         ++expected;
-      TEdStream s(&c);
-      s.UseBuffer(c.Document().Buffer, 0, 0);
+      TEdStream s(&c.Document());
+      s.UseBuffer(c.Document().FirstLine(), 0, 0);
       s.SetYYpos(at);
       EXPECT_EQ(run.take(s), expected) << run.name << " at " << at;
       EXPECT_EQ(s.GetYYpos(), at + expected) << run.name << " at " << at;

@@ -15,9 +15,9 @@ void Identifiers(TVizodiViduParser& p, uint8_t code) {
 
 // The codes of every row, as painting reads them (given to rows that have none).
 std::string Codes(TCustomVizodiVidu& c) {
-  c.HighlightRows(c.Document().Buffer, c.Document().NumLines);
+  c.HighlightRows(c.Document().FirstLine(), c.Document().NumLines);
   std::string s;
-  for (TLine* l = c.Document().Buffer; l; l = l->Next())
+  for (TLine* l = c.Document().FirstLine(); l; l = l->Next())
     for (int i = 0; i < l->Len; ++i) s += l->Formats() ? static_cast<char>('0' + l->Formats()[i]) : '-';
   return s;
 }

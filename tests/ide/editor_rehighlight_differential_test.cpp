@@ -30,21 +30,21 @@ std::unique_ptr<TVizodiViduParser> StoredParser(std::string_view table) {
 
 std::string TextOf(const TCustomVizodiVidu& control) {
   std::string text;
-  for (TLine* l = control.Document().Buffer; l; l = l->Next()) text += l->Text();
+  for (TLine* l = control.Document().FirstLine(); l; l = l->Next()) text += l->Text();
   return text;
 }
 
 // The codes of every character, as the rows hold them (a row without codes counts as -1s).
 std::basic_string<int> HeldCodes(const TCustomVizodiVidu& control) {
   std::basic_string<int> codes;
-  for (TLine* l = control.Document().Buffer; l; l = l->Next())
+  for (TLine* l = control.Document().FirstLine(); l; l = l->Next())
     for (int i = 0; i < l->Len; ++i) codes += l->Formats() ? l->Formats()[i] : -1;
   return codes;
 }
 
 // The codes of every character as painting reads them: rows without codes are given them.
 std::basic_string<int> CodesOf(TCustomVizodiVidu& control) {
-  control.HighlightRows(control.Document().Buffer, control.Document().NumLines);
+  control.HighlightRows(control.Document().FirstLine(), control.Document().NumLines);
   return HeldCodes(control);
 }
 
@@ -53,7 +53,7 @@ std::basic_string<int> CodesOf(TCustomVizodiVidu& control) {
 // gives a row its codes starts further up.
 std::basic_string<int> ContextsOf(const TCustomVizodiVidu& control) {
   std::basic_string<int> contexts;
-  for (TLine* l = control.Document().Buffer; l; l = l->Next()) contexts += l->Lexed() ? l->EndContext : -1;
+  for (TLine* l = control.Document().FirstLine(); l; l = l->Next()) contexts += l->Lexed() ? l->EndContext : -1;
   return contexts;
 }
 

@@ -21,7 +21,7 @@ TRowSpan SpanOf(TTextStore& store, uintptr_t wParam) {
   TRowSpan span;
   int32_t start = 0;
   if (!wParam) {
-    span.First = store.Buffer;
+    span.First = store.FirstLine();
     return span;
   }
   const auto* rows = reinterpret_cast<const int32_t*>(wParam);
@@ -179,7 +179,7 @@ void TCustomVizodiVidu::ApplySettings() {
   MakeMoveSet();
   // The whole text is highlighted afresh below, so a run that the font change would start
   // on the way (through its change notification) would only be thrown away.
-  const bool reHighlight = FReHighlight && FStore->Buffer;
+  const bool reHighlight = FReHighlight && FStore->FirstLine();
   if (reHighlight) FPendingParseLine = nullptr;
   const TFontAttributes& f = FFont;
   if (!FFontChanging &&
@@ -191,7 +191,7 @@ void TCustomVizodiVidu::ApplySettings() {
   }
   FScreenInvalid = true;
   FSettings->RefreshResources();
-  if (reHighlight && FStore->Buffer) HighlightAfresh();
+  if (reHighlight && FStore->FirstLine()) HighlightAfresh();
   if (FWrapChanged) {
     UpdateFormat(nullptr, nullptr);
     FWrapChanged = false;

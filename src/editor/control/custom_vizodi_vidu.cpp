@@ -28,7 +28,7 @@ TCustomVizodiVidu::TCustomVizodiVidu()
   FSavedOptions = FSettings->Options;
   FSavedWrapColumn = FSettings->WordWrapColumn;
   AttachTextBuffer(new TTextStore);
-  FEdStream = std::make_unique<TEdStream>(this);
+  FEdStream = std::make_unique<TEdStream>(FStore);
   FLines = std::make_unique<TVizodiViduStrings>(this);
   FUpdateLock = false;
   DoUndoNotify(uoRecordOn);
@@ -41,7 +41,7 @@ TCustomVizodiVidu::~TCustomVizodiVidu() {
   // The highlighters forget this editor.
   for (TCustomVizodiViduParser* parser : FParsers)
     if (parser) parser->Notification(this, opRemove);
-  if (FStore->Editors.size() == 1) DoUndoNotify(uoEmpty);
+  if (FStore->EditorCount() == 1) DoUndoNotify(uoEmpty);
   LeaveTextBuffer();
   if (FSettings != &FOwnSettings) FSettings->Release(this);
   FOwnSettings.Release(this);

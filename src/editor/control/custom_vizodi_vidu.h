@@ -76,6 +76,7 @@ struct TLineInfo {
 // published events are a public base (control_events.h).
 class TCustomVizodiVidu : public TObject,
                           public TParserClient,
+                          public TTextStoreListener,
                           public TControlEvents,
                           private TSettingsState,
                           private TEditState,
@@ -834,6 +835,19 @@ class TCustomVizodiVidu : public TObject,
   void SetOptions(uint32_t options);
   bool GetWordWrap() const { return FSettings->Has(smoWordWrap); }
   void SetWordWrap(bool value);
+
+ private:
+  // What the document tells the control (text_buffer.cpp): repaints, row look-ups and the
+  // reports of its marks, passed on to the methods and events of the same concern.
+  void StoreMarksRepaint() final;
+  int32_t StoreRowOfChar(int32_t index) final;
+  int32_t StoreRowStart(int32_t row) final;
+  void StoreBreakpointFree(TSM_Breakpoints* sender, TSM_BreakpointData* data) final;
+  void StoreBreakpointChange(TSM_Breakpoints* sender, TSM_BreakpointData* data) final;
+  void StoreBookmarkFree(TObject* sender, const std::string& name) final;
+  void StoreMarkFree(int32_t mark) final;
+  void StoreMarkChange(int32_t mark) final;
+  void StoreTrackFree(TLineTrack* sender, int32_t id) final;
 
  protected:
   // Marks the visible rows for repainting.

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "editor/control/custom_vizodi_vidu.h"
-#include "editor/control/messages.h"
-
 // ---- TSM_BreakpointData
 
 TSM_BreakpointData::~TSM_BreakpointData() {
@@ -15,14 +12,14 @@ void TSM_BreakpointData::SetEnabled(bool value) {
   if (value == enabled_) return;
   enabled_ = value;
   if (!Owner) return;
-  if (Owner->EditControl) Owner->EditControl->Invalidate();
+  if (Owner->EditControl) Owner->EditControl->StoreMarksRepaint();
   Owner->ChangeReasons = bpci_ENABLE;
   if (OnStateChange) OnStateChange(this, this);
 }
 
 int32_t TSM_BreakpointData::CurrentLine() const {
   if (!Owner || !Owner->EditControl) return 0;
-  return static_cast<int32_t>(Owner->EditControl->Perform(EM_LINEFROMCHAR, CharOffset, 0));
+  return Owner->EditControl->StoreRowOfChar(CharOffset);
 }
 
 // ---- TSM_Breakpoints
@@ -32,7 +29,7 @@ TSM_Breakpoints::~TSM_Breakpoints() {
 }
 
 void TSM_Breakpoints::Repaint() {
-  if (EditControl) EditControl->Invalidate();
+  if (EditControl) EditControl->StoreMarksRepaint();
 }
 
 void TSM_Breakpoints::SetAndRepaint(int32_t& field, int32_t value) {
@@ -42,7 +39,7 @@ void TSM_Breakpoints::SetAndRepaint(int32_t& field, int32_t value) {
 }
 
 int32_t TSM_Breakpoints::LineIndex(int32_t row) const {
-  return EditControl ? static_cast<int32_t>(EditControl->Perform(EM_LINEINDEX, row, 0)) : 0;
+  return EditControl ? EditControl->StoreRowStart(row) : 0;
 }
 
 void TSM_Breakpoints::ItemFreed(TSM_BreakpointData* data) {
@@ -115,6 +112,7 @@ TSM_BreakpointData* TSM_Breakpoints::LocateBPAtCharOffset(int32_t index) {
 }
 
 bool TSM_Breakpoints::PrepareLineDraw(int32_t index, int32_t& glyph, int32_t& lineColor, int32_t& textColor) {
+  if (items_.empty()) return false;  // the painter asks for every row
   TSM_BreakpointData* data = LocateBPAtCharOffset(index);
   if (!data) return false;
   if (data->Enabled()) {
@@ -133,7 +131,7 @@ int32_t TSM_Breakpoints::FollowInsertion(int32_t offset, int32_t start, int32_t 
   // Text put in front of a marked row stays on the row unless it ends with a line break:
   // the mark follows the row's own text to the start of the row that now holds it.
   if (offset != start || !EditControl) return offset + extent;
-  return LineIndex(static_cast<int32_t>(EditControl->Perform(EM_LINEFROMCHAR, start + extent, 0)));
+  return LineIndex(EditControl->StoreRowOfChar(start + extent));
 }
 
 bool TSM_Breakpoints::FollowDeletion(int32_t& offset, int32_t start, int32_t extent, const TDeletedRows& rows) {
@@ -193,7 +191,7 @@ void TSM_CodeBreak::SetEnabled(bool value) {
 }
 
 int32_t TSM_CodeBreak::LineNumber() const {
-  return EditControl ? static_cast<int32_t>(EditControl->Perform(EM_LINEFROMCHAR, mark_.CharOffset, 0)) : 0;
+  return EditControl ? EditControl->StoreRowOfChar(mark_.CharOffset) : 0;
 }
 
 bool TSM_CodeBreak::PrepareLineDraw(int32_t index, int32_t& glyph, int32_t& lineColor, int32_t& textColor) {

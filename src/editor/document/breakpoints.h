@@ -9,8 +9,8 @@
 
 #include "base/sm_base.h"
 #include "editor/document/text_store.h"
+#include "editor/document/text_store_listener.h"
 
-class TCustomVizodiVidu;
 class TSM_Breakpoints;
 
 class TSM_BreakpointData : public TObject {
@@ -45,7 +45,7 @@ class TSM_Breakpoints : public TSM_Base {
  public:
   using TItemEvent = std::function<void(TSM_Breakpoints* sender, TSM_BreakpointData* data)>;
 
-  explicit TSM_Breakpoints(TCustomVizodiVidu* editControl) : EditControl(editControl) {}
+  explicit TSM_Breakpoints(TTextStoreListener* editControl) : EditControl(editControl) {}
   ~TSM_Breakpoints() override;
   const char* ClassName() const override { return "TSM_Breakpoints"; }
 
@@ -78,7 +78,8 @@ class TSM_Breakpoints : public TSM_Base {
   int32_t BreakpointDisabledLineColor = 0x8000;
   int32_t BreakpointEnabledTextColor = 0xFFFFFF;
   int32_t BreakpointEnabledLineColor = 255;
-  TCustomVizodiVidu* EditControl;
+  // The editor that converts rows and indexes and is repainted (the document's ReportTo).
+  TTextStoreListener* EditControl;
   TItemEvent OnItemChange;
   TItemEvent OnItemFree;
   uint8_t ChangeReasons = 0;  // bpci_ bits
@@ -103,7 +104,7 @@ class TSM_Breakpoints : public TSM_Base {
 // The execution-point mark: one mark of its own, switched on and off.
 class TSM_CodeBreak : public TSM_Breakpoints {
  public:
-  explicit TSM_CodeBreak(TCustomVizodiVidu* editControl)
+  explicit TSM_CodeBreak(TTextStoreListener* editControl)
       : TSM_Breakpoints(editControl), mark_(0, false, std::string(), 0) {}
   const char* ClassName() const override { return "TSM_CodeBreak"; }
 

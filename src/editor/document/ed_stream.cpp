@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/control/control_parts.h"
-#include "editor/control/custom_vizodi_vidu.h"
 #include "editor/document/line.h"
+#include "editor/document/text_store.h"
 #include "platform/string_table.h"
 
-TEdStream::TEdStream(TCustomVizodiVidu* control)
-    : control_(control), count_(control ? TControlParts::Store(*control)->NumChars : 0) {}
+TEdStream::TEdStream(const TTextStore* store) : store_(store), count_(store ? store->NumChars : 0) {}
 
 int32_t TEdStream::Offset() const { return segment_ ? static_cast<int32_t>(cur_ - segment_->Data()) : 0; }
 
@@ -37,7 +35,7 @@ inline void TEdStream::Place(TLine* segment, int32_t offset, int32_t overshoot) 
 void TEdStream::UseBuffer(TLine* segment, int32_t offset, int32_t start) {
   Place(segment, offset);
   pos_ = start + offset;
-  count_ = control_ ? TControlParts::Store(*control_)->NumChars : 0;
+  count_ = store_ ? store_->NumChars : 0;
   lastIndex_ = count_ > 0 ? count_ - 1 : 0;
 }
 
@@ -134,7 +132,7 @@ int64_t TEdStream::Seek(int64_t offset, TSeekOrigin origin) {
       if (offset != 0) SetYYpos(static_cast<int32_t>(pos_ + offset));
       break;
     case TSeekOrigin::soEnd:
-      if (control_) SetYYpos(static_cast<int32_t>(count_ - offset));
+      if (store_) SetYYpos(static_cast<int32_t>(count_ - offset));
       break;
   }
   return pos_;

@@ -1,18 +1,18 @@
 #pragma once
-// The read-only lexer stream over an editor's text: it walks the control's line segments in
+// The read-only lexer stream over an editor's text: it walks the document's line segments in
 // place, without copying, and answers the lexer protocol. Inside a segment it moves by the
 // inline forms of its base; only a step across a segment's edge takes a virtual call.
 #include <cstdint>
 
 #include "base/custom_ed_stream.h"
 
-class TCustomVizodiVidu;
+class TTextStore;
 struct TLine;
 
 class TEdStream final : public TCustomEdStream {
  public:
-  // Takes CONTROL's character count (0 without a control); no segment until UseBuffer.
-  explicit TEdStream(TCustomVizodiVidu* control);
+  // Takes STORE's character count (0 without a document); no segment until UseBuffer.
+  explicit TEdStream(const TTextStore* store);
 
   // Makes SEGMENT current at OFFSET; START is the segment's start index (the sum of the
   // lengths of the segments before it). Takes the character count again.
@@ -49,7 +49,7 @@ class TEdStream final : public TCustomEdStream {
   // Raises EStreamError "Cannot write to a read-only stream".
   int64_t Write(const void* buffer, int64_t count) override;
   // From the beginning: to OFFSET; from the current position: OFFSET further; from the end
-  // (only with a control): to the character count minus OFFSET. Answers the position.
+  // (only with a document): to the character count minus OFFSET. Answers the position.
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
   int64_t Size() override { return count_; }
 
@@ -62,7 +62,7 @@ class TEdStream final : public TCustomEdStream {
   // segment's characters to the inline forms.
   void Place(TLine* segment, int32_t offset, int32_t overshoot = 0);
 
-  TCustomVizodiVidu* control_;
+  const TTextStore* store_;
   int32_t count_ = 0;
   TLine* segment_ = nullptr;
   // How far the reported position lies beyond the place the stream stands on, after a move

@@ -31,7 +31,7 @@ constexpr uint16_t mbContinuation = 0x1000;  // continues the logical line of th
 // their terminating zero. A text that outgrows them, and a row that is given highlight bytes,
 // moves to a buffer of its own: a 2-byte capacity, then that many bytes for the characters
 // and as many for the highlight bytes; its address then takes the first bytes of the block.
-// Rows are given highlight bytes only when something reads them (TCustomVizodiVidu::
+// Rows are given highlight bytes only when something reads them (the editor's
 // HighlightRows), so most rows of a long document never move. The neighbours are not
 // stored: the position index leaf that holds the segment lists them in order (Next, Prev).
 // Bookmarks, user glyphs, row colours and line tracks, which few rows have, are kept by the

@@ -33,17 +33,50 @@ uint16_t TTextStore::GetBookmarkCol(uint8_t index) const {
   return index < BookmarkCol.size() ? BookmarkCol[index] : 0;
 }
 
-void TTextStore::AttachEditor(TCustomVizodiVidu* editor) {
-  if (std::find(Editors.begin(), Editors.end(), editor) == Editors.end()) Editors.push_back(editor);
+void TTextStore::AttachEditor(TTextStoreListener* editor) {
+  if (!HasEditor(editor)) editors_.push_back(editor);
 }
 
-void TTextStore::DetachEditor(TCustomVizodiVidu* editor) {
-  Editors.erase(std::remove(Editors.begin(), Editors.end(), editor), Editors.end());
+void TTextStore::DetachEditor(TTextStoreListener* editor) {
+  editors_.erase(std::remove(editors_.begin(), editors_.end(), editor), editors_.end());
+}
+
+bool TTextStore::HasEditor(const TTextStoreListener* editor) const {
+  return std::find(editors_.begin(), editors_.end(), editor) != editors_.end();
+}
+
+void TTextStore::ReportTo(TTextStoreListener* editor) {
+  Breakpoints->EditControl = editor;
+  CodeBreak->EditControl = editor;
+  Breakpoints->OnItemFree = [editor](TSM_Breakpoints* sender, TSM_BreakpointData* data) {
+    editor->StoreBreakpointFree(sender, data);
+  };
+  Breakpoints->OnItemChange = [editor](TSM_Breakpoints* sender, TSM_BreakpointData* data) {
+    editor->StoreBreakpointChange(sender, data);
+  };
+  CustomBookmarks->OnFree = [editor](TObject* sender, const std::string& name) {
+    editor->StoreBookmarkFree(sender, name);
+  };
+  if (ObjectList) {
+    ObjectList->OnFree = [editor](int32_t mark) { editor->StoreMarkFree(mark); };
+    ObjectList->OnChange = [editor](int32_t mark) { editor->StoreMarkChange(mark); };
+  }
+}
+
+void TTextStore::HandTracksTo(TTextStoreListener* editor) {
+  for (const auto& [line, track] : tracks_) {
+    if (editor)
+      track->OnFree = [editor](TLineTrack* sender, int32_t id) { editor->StoreTrackFree(sender, id); };
+    else
+      track->OnFree = nullptr;
+  }
 }
 
 void TTextStore::TextChanged(int32_t start, int32_t extent, TDeletedRows rows) {
-  Breakpoints->TextChanged(start, extent, rows);
-  CodeBreak->TextChanged(start, extent, rows);
+  // Most documents hold no breakpoint mark (the IDE marks its breakpoints with glyphs and
+  // colours): an edit then costs these two tests, not a call into each list.
+  if (Breakpoints->Count() > 0) Breakpoints->TextChanged(start, extent, rows);
+  if (CodeBreak->Enabled()) CodeBreak->TextChanged(start, extent, rows);
 }
 
 TLine* TTextStore::LineAtRow(int32_t row, int32_t& start) const {
@@ -69,7 +102,7 @@ TLine* TTextStore::LineAtRow(int32_t row, int32_t& start) const {
 void TTextStore::LinkAfter(TLine* prev, TLine* line) {
   ++changes_;
   index_.InsertAfter(prev, line);
-  if (!prev) Buffer = line;
+  if (!prev) first_ = line;
   if (prev == last_) last_ = line;
   ++lenCount_[line->Len];
   ++NumLines;
@@ -80,7 +113,7 @@ void TTextStore::LinkRunAfter(TLine* prev, TLine* const* lines, int count) {
   if (count <= 0) return;
   ++changes_;
   index_.InsertRunAfter(prev, lines, count);
-  if (!prev) Buffer = lines[0];
+  if (!prev) first_ = lines[0];
   if (prev == last_) last_ = lines[count - 1];
   for (int i = 0; i < count; ++i) {
     const uint16_t len = lines[i]->Len;
@@ -92,7 +125,7 @@ void TTextStore::LinkRunAfter(TLine* prev, TLine* const* lines, int count) {
 
 void TTextStore::Unlink(TLine* line) {
   ++changes_;
-  if (line == Buffer) Buffer = line->Next();
+  if (line == first_) first_ = line->Next();
   if (line == last_) last_ = line->Prev();
   index_.Remove(line);
   --lenCount_[line->Len];
@@ -131,7 +164,7 @@ void TTextStore::InsertCharAt(TLine* line, int32_t offset, char c) {
 }
 
 TLine* TTextStore::LogicalLineStart(int32_t k) const {
-  if (k <= 0) return Buffer;
+  if (k <= 0) return first_;
   TLine* end = index_.AtBreak(k - 1);
   if (end && end->Next()) return end->Next();
   TLine* line = last_;
@@ -235,14 +268,14 @@ void TTextStore::EraseAll() {
   // What rows hold outside the pool goes row by row: tracks, whose items report in text order
   // that they go.
   if (!tracks_.empty()) {
-    for (TLine* line = Buffer; line; line = line->Next())
+    for (TLine* line = first_; line; line = line->Next())
       if (line->Storage & TLine::lsTrack) SetTrack(line, nullptr);
   }
   // Only the segments and the index live in the pool: the next text starts on fresh slabs, in
   // order, instead of on the old text's scattered blocks.
   index_.Clear();
   pool_.Clear();
-  Buffer = TopLine = last_ = nullptr;
+  first_ = TopLine = last_ = nullptr;
   NumLines = 0;
   lenCount_.fill(0);
 }
@@ -277,7 +310,7 @@ std::string TTextStore::CheckInvariants() const {
   int32_t lines = 0, chars = 0, breaks = 0;
   std::array<int32_t, kMaxSegmentLen + 1> lens{};
   const TLine* prev = nullptr;
-  for (const TLine* l = Buffer; l; prev = l, l = l->Next()) {
+  for (const TLine* l = first_; l; prev = l, l = l->Next()) {
     if (l->Prev() != prev) return Format("segment %d: Prev link broken", lines);
     if (l->Len == 0 || l->Len > kMaxSegmentLen) return Format("segment %d: Len %d", lines, int{l->Len});
     if (l->Data()[l->Len] != '\0') return Format("segment %d: Data not terminated", lines);

@@ -13,9 +13,9 @@
 #include "editor/document/line_index.h"
 #include "editor/document/line_pool.h"
 #include "editor/document/named_bookmarks.h"
+#include "editor/document/text_store_listener.h"
 #include "platform/exceptions.h"
 
-class TCustomVizodiVidu;
 class TUndoStack;
 class TSM_Breakpoints;
 class TSM_CodeBreak;
@@ -44,9 +44,7 @@ class TTextStore : public TObject {
 
   const char* ClassName() const override { return "TTextStore"; }
 
-  TLine* Buffer = nullptr;   // first segment, null when empty
   TLine* TopLine = nullptr;  // segment at the top of the view; null: rebuild on demand
-  std::vector<TCustomVizodiVidu*> Editors;
   int32_t NumLines = 0;
   int32_t NumChars = 0;
   int32_t MaxLength = 1;
@@ -62,7 +60,6 @@ class TTextStore : public TObject {
   std::unique_ptr<TSM_Breakpoints> Breakpoints;
   std::unique_ptr<TSM_CodeBreak> CodeBreak;
 
-  void SetBuffer(TLine* line) { Buffer = line; }
   void SetTopLine(TLine* line) { TopLine = line; }
   void SetNumChars(int32_t n) { NumChars = n; }
   void SetNumLines(int32_t n) { NumLines = n; }
@@ -71,8 +68,20 @@ class TTextStore : public TObject {
   void SetSelLineStyle(TSelLineStyle style) { SelLineStyle = style; }
   void SetBookmarkCol(uint8_t index, int16_t value);
   uint16_t GetBookmarkCol(uint8_t index) const;
-  void AttachEditor(TCustomVizodiVidu* editor);
-  void DetachEditor(TCustomVizodiVidu* editor);
+
+  // ---- The editors that show the document, known as listeners. Attach adds one unless it
+  // is there; Detach takes it off.
+  void AttachEditor(TTextStoreListener* editor);
+  void DetachEditor(TTextStoreListener* editor);
+  size_t EditorCount() const { return editors_.size(); }
+  bool HasEditor(const TTextStoreListener* editor) const;
+  // The editor attached first of those still attached; null when none is.
+  TTextStoreListener* FirstEditor() const { return editors_.empty() ? nullptr : editors_.front(); }
+  // The breakpoint marks (their repaints, row look-ups and reports), the named bookmarks and
+  // the custom marks report to EDITOR from now on: to one editor at a time.
+  void ReportTo(TTextStoreListener* editor);
+  // Every line track of the document reports its freed items to EDITOR (null: to nobody).
+  void HandTracksTo(TTextStoreListener* editor);
 
   // Passes a text change on to the breakpoint marks (EXTENT > 0: inserted at START;
   // < 0: deleted from START). ROWS tells deletions which rows survived in part.
@@ -101,6 +110,8 @@ class TTextStore : public TObject {
   // Frees every segment and empties the index.
   void EraseAll();
 
+  // The first and the last segment, null when the document is empty.
+  TLine* FirstLine() const { return first_; }
   TLine* LastLine() const { return last_; }
   // The segment holding character INDEX (the last one for an index at or past the end),
   // its row and its start index; null for an empty document.
@@ -161,7 +172,9 @@ class TTextStore : public TObject {
  private:
   TLinePool pool_;  // before the index and the segments: it outlives them
   TLineIndex index_{&pool_};
+  TLine* first_ = nullptr;
   TLine* last_ = nullptr;
+  std::vector<TTextStoreListener*> editors_;
   // The last row LineAtRow found, valid while no row came, went or changed its length since
   // (Changes counts those).
   struct TRowLookup {

@@ -38,7 +38,7 @@ class TBlockShift {
 
   // False when the selection is empty (nothing to shift).
   bool Begin() {
-    if (range_.Start == range_.End || !TControlParts::Store(c_)->Buffer) {
+    if (range_.Start == range_.End || !TControlParts::Store(c_)->FirstLine()) {
       c_.Invalidate();
       return false;
     }

@@ -292,12 +292,12 @@ void TCustomVizodiVidu::HighlightAfresh() {
   // Without a run that lexes, the old codes go: the text shows plain.
   if (!parser || parser->CustomProceduresMissing() || FParsing || parser->InRun) {
     InvalidateFormats();
-    FStore->Buffer->Flags |= lfParseRequested;
+    FStore->FirstLine()->Flags |= lfParseRequested;
     ParseText();
     return;
   }
-  FPendingParseLine = FStore->Buffer;
-  FStore->Buffer->Flags |= lfParseRequested;
+  FPendingParseLine = FStore->FirstLine();
+  FStore->FirstLine()->Flags |= lfParseRequested;
   FRewriteAll = true;
   try {
     ParseText();
@@ -350,4 +350,4 @@ void TCustomVizodiVidu::ParseRequired(TLine* segment) {
   ParseText();
 }
 
-void TCustomVizodiVidu::ParseAllRequired() { ParseRequired(FStore->Buffer); }
+void TCustomVizodiVidu::ParseAllRequired() { ParseRequired(FStore->FirstLine()); }

@@ -314,7 +314,7 @@ int32_t TCustomVizodiVidu::DoFindText(uintptr_t flags, const char* text) {
   if (start >= count) return -1;
   // The stream is kept for the control's later searches. It is placed on the segment of
   // the start through the position index, so that moving it there walks nothing.
-  if (!FSearchStream) FSearchStream = std::make_unique<TEdStream>(this);
+  if (!FSearchStream) FSearchStream = std::make_unique<TEdStream>(FStore);
   int32_t row = 0, segmentStart = 0;
   TLine* segment = FStore->LineAtChar(start, row, segmentStart);
   FSearchStream->UseBuffer(segment, start - segmentStart, segmentStart);

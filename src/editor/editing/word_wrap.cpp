@@ -267,8 +267,8 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
 }
 
 void TCustomVizodiVidu::UpdateFormat(TLine* first, TLine* last) {
-  if (!FStore->Buffer) return;
-  TLine* line = first ? first : FStore->Buffer;
+  if (!FStore->FirstLine()) return;
+  TLine* line = first ? first : FStore->FirstLine();
   while (line->IsContinuation() && line->Prev()) line = line->Prev();
   TLine* stop = nullptr;
   if (last) {
@@ -309,11 +309,11 @@ void TCustomVizodiVidu::SetWROverrideMarks(std::string_view marks) {
 }
 
 void TCustomVizodiVidu::InvalidateFormats() {
-  for (TLine* l = FStore->Buffer; l; l = l->Next()) {
+  for (TLine* l = FStore->FirstLine(); l; l = l->Next()) {
     FreeFormats(l);
     l->Flags |= lfReparse;
   }
-  FPendingParseLine = FStore->Buffer;
+  FPendingParseLine = FStore->FirstLine();
 }
 
 void TCustomVizodiVidu::SetOptionBits(uint32_t options, bool quiet) {

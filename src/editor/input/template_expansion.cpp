@@ -36,7 +36,7 @@ bool TMacroKeywords::KeyPressed(TCustomVizodiVidu& editor, uint16_t& key, TShift
   if (!IsActivateKey(key, shift)) return false;
   const int32_t caret = TControlParts::Selection(editor).End;
   if (TControlParts::Store(editor)->NumChars > 0 && OnFire) {
-    TEdStream stream(&editor);
+    TEdStream stream(TControlParts::Store(editor));
     PlaceStream(editor, stream, caret);
     if (const TTemplateEntry* entry = MatchBeforeCaret(stream)) {
       std::string replacement = entry->Body;
@@ -141,7 +141,7 @@ void TCustomVizodiVidu::TemplateFire(TObject& sender, const std::string& name, s
     if (OnTemplateEvent) OnTemplateEvent(*this, name, replacement);
   } else if (&sender == &FSettings->AutoReplace()) {
     const int32_t nameStart = selection.Start - length;
-    TEdStream stream(this);
+    TEdStream stream(FStore);
     PlaceStream(*this, stream, std::max(nameStart, 0));
     const TWordCharTests tests{[this](char c) { return IsWordChar(c); }, [this](char c) { return IsWordStart(c); }};
     bool allowed = nameStart >= 0 && AutoReplaceAllowed(stream, nameStart, name, replacement, tests);

@@ -90,7 +90,7 @@ void TCustomVizodiVidu::LoadText(std::string_view bytes) {
   // Every row is new (the load replaced the whole text): none has codes or an end context, and
   // each is flagged for highlighting, so nothing needs invalidating.
   FChangeReasons |= smrcTEXT;
-  FPendingParseLine = FStore->Buffer;
+  FPendingParseLine = FStore->FirstLine();
   FActiveParser = activeParser;
   if (GetCurrentParser()) Perform(SM_APPLYSETTINGS, 0, 0);
   TChRange start{0, 0};

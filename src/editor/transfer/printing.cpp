@@ -232,7 +232,7 @@ void TPrintPainter::Run() {
   lineHeight_ = std::max(c_.GetLineHeight(), 1);
   d_.Page = 1;
   int32_t lineNumber = 1;
-  TLine* line = store.Buffer;
+  TLine* line = store.FirstLine();
   int32_t row = 0;
   if (d_.LineRange) {
     d_.First = std::max(d_.First, 1);
@@ -334,7 +334,7 @@ struct TPrinting {
     if (ownJob && print.FPrinter) print.FPrinter->EndDoc();
     print.FPrinting = false;
     c.FontChanged();
-    for (TLine* line = TControlParts::Store(c)->Buffer; line; line = line->Next()) line->Flags |= lfRepaint;
+    for (TLine* line = TControlParts::Store(c)->FirstLine(); line; line = line->Next()) line->Flags |= lfRepaint;
     TControlParts::View(c).FScreenInvalid = true;
     c.DoChange();
     c.Invalidate();

@@ -6,7 +6,7 @@ std::vector<std::string> LogicalLines(const TTextStore& store) {
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(store.NumBreaks()) + 1);
   std::string current;
-  for (const TLine* line = store.Buffer; line; line = line->Next()) {
+  for (const TLine* line = store.FirstLine(); line; line = line->Next()) {
     current.append(line->Data(), static_cast<size_t>(line->TextLen()));
     if (line->EndsWithCR()) {
       lines.push_back(std::move(current));

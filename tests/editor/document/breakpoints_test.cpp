@@ -162,3 +162,34 @@ TEST_F(BreakpointsTest, WithoutAnEditorNothingIsFound) {
   EXPECT_EQ(data->CharOffset, 0);
   EXPECT_EQ(data->CurrentLine(), 0);
 }
+
+// Two controls show one document. Its breakpoint marks report to the control attached last,
+// and when that one goes, to the control that stays: an edit through either moves the marks,
+// and a marked row deleted after the other went fires the event of the control that stays.
+TEST_F(BreakpointsTest, TheMarksOfASharedDocumentReportToTheControlThatStays) {
+  SetText("a\rbbb\rccc");
+  std::vector<std::string> secondEvents;
+  auto second = std::make_unique<TCustomVizodiVidu>();
+  second->OnBreakpointStateChange = [&](TObject* sender, TSM_BreakpointData* d) {
+    EXPECT_EQ(sender, second.get());
+    secondEvents.push_back("create " + std::to_string(d->Line));
+  };
+  second->Perform(SM_TEXTBUFFER, 1, reinterpret_cast<intptr_t>(TControlParts::Store(c)));
+  bp().EnableBreakpointAtLine(1);
+  EXPECT_EQ(secondEvents, std::vector<std::string>{"create 1"});
+  EXPECT_TRUE(events.empty());
+  // A line put in front of the marked row through the first control: the mark goes down with
+  // the row's text.
+  Select(2, 2);
+  Replace("new\r");
+  EXPECT_TRUE(MarkedAt(2));
+  EXPECT_FALSE(MarkedAt(1));
+  second.reset();
+  EXPECT_EQ(bp().EditControl, &c);
+  EXPECT_EQ(cb().EditControl, &c);
+  Select(6, 10);
+  Replace("");
+  EXPECT_EQ(events, std::vector<std::string>{"free 1"});
+  EXPECT_EQ(bp().Count(), 0);
+  ExpectSound();
+}

@@ -24,11 +24,11 @@ class EdStreamTest : public EditorTest {
 
 TEST_F(EdStreamTest, TwoLines) {
   SetText("ab\rc");
-  TEdStream s(&c);
-  s.UseBuffer(TControlParts::Store(c)->Buffer, 0, 0);
+  TEdStream s(&c.Document());
+  s.UseBuffer(TControlParts::Store(c)->FirstLine(), 0, 0);
   for (int i = 0; i < 3; ++i) s.yyadvance();
   EXPECT_EQ(s.GetYYpos(), 3);
-  EXPECT_EQ(s.Segment(), TControlParts::Store(c)->Buffer->Next());
+  EXPECT_EQ(s.Segment(), TControlParts::Store(c)->FirstLine()->Next());
   EXPECT_EQ(s.GetYYchar(), 'c');
   EXPECT_FALSE(s.yyeof());
   s.yyadvance();
@@ -39,7 +39,7 @@ TEST_F(EdStreamTest, TwoLines) {
   s.yyadvance();
   EXPECT_EQ(s.GetYYpos(), 4);
 
-  s.UseBuffer(TControlParts::Store(c)->Buffer, 0, 0);
+  s.UseBuffer(TControlParts::Store(c)->FirstLine(), 0, 0);
   s.yyretard();
   EXPECT_EQ(s.GetYYpos(), 0);
   EXPECT_EQ(s.GetYYchar(), 'a');
@@ -48,7 +48,7 @@ TEST_F(EdStreamTest, TwoLines) {
   EXPECT_EQ(s.GetYYpos(), 100);
   EXPECT_TRUE(s.yyeof());
   EXPECT_EQ(s.GetYYchar(), '\0');  // past the end of "c"
-  EXPECT_EQ(s.Segment(), TControlParts::Store(c)->Buffer->Next());
+  EXPECT_EQ(s.Segment(), TControlParts::Store(c)->FirstLine()->Next());
 
   EXPECT_EQ(s.Seek(1, TSeekOrigin::soEnd), 3);
   EXPECT_EQ(s.GetYYchar(), 'c');
@@ -86,8 +86,8 @@ TEST_F(EdStreamTest, WithoutTextOrSegment) {
   EXPECT_EQ(none.Read(buf, 4), 0);
 
   SetText("");
-  TEdStream empty(&c);
-  EXPECT_EQ(TControlParts::Store(c)->Buffer, nullptr);
+  TEdStream empty(&c.Document());
+  EXPECT_EQ(TControlParts::Store(c)->FirstLine(), nullptr);
   EXPECT_FALSE(empty.yyeof());
 }
 
@@ -103,7 +103,7 @@ TEST_F(EdStreamTest, AnswersTheProtocolAtEveryPosition) {
   ASSERT_EQ(TControlParts::Store(c)->NumChars, n);
   auto at = [&](int32_t p) { return p >= 0 && p < n ? text[static_cast<size_t>(p)] : '\0'; };
 
-  TEdStream s(&c);
+  TEdStream s(&c.Document());
   for (int32_t p = 0; p <= n; ++p) {
     PlaceAt(s, p);
     ASSERT_EQ(s.GetYYchar(), at(p)) << p;
@@ -112,7 +112,7 @@ TEST_F(EdStreamTest, AnswersTheProtocolAtEveryPosition) {
   }
 
   // Forward over every character, then back.
-  s.UseBuffer(TControlParts::Store(c)->Buffer, 0, 0);
+  s.UseBuffer(TControlParts::Store(c)->FirstLine(), 0, 0);
   for (int32_t p = 0; p < n; ++p) {
     ASSERT_EQ(s.GetYYchar(), at(p)) << p;
     ASSERT_EQ(s.GetYYpos(), p);
@@ -134,7 +134,7 @@ TEST_F(EdStreamTest, AnswersTheProtocolAtEveryPosition) {
     PlaceAt(s, from);
     s.SetYYpos(to);
     ASSERT_EQ(s.GetYYchar(), at(to)) << from << " -> " << to;
-    TEdStream fresh(&c);
+    TEdStream fresh(&c.Document());
     PlaceAt(fresh, to);
     ASSERT_EQ(s.GetSegOffset(), fresh.GetSegOffset()) << from << " -> " << to;
     ASSERT_EQ(s.Segment(), fresh.Segment());
@@ -154,7 +154,7 @@ TEST_F(EdStreamTest, AnswersTheProtocolAtEveryPosition) {
   PlaceAt(s, 10);
   s.SetYYpos(-5);
   EXPECT_EQ(s.GetYYpos(), -5);
-  EXPECT_EQ(s.Segment(), TControlParts::Store(c)->Buffer);
+  EXPECT_EQ(s.Segment(), TControlParts::Store(c)->FirstLine());
   EXPECT_EQ(s.GetSegOffset(), 0);
   s.SetYYpos(n + 50);
   EXPECT_EQ(s.Segment(), TControlParts::Store(c)->LastLine());
@@ -165,7 +165,7 @@ TEST_F(EdStreamTest, TriesMatchAcrossSegmentBoundaries) {
   // The 2047-character limit cuts the line inside "print".
   const std::string text = std::string(2045, 'x') + " print(1)";
   SetText(text);
-  ASSERT_EQ(TControlParts::Store(c)->Buffer->Len, 2047);
+  ASSERT_EQ(TControlParts::Store(c)->FirstLine()->Len, 2047);
 
   TKeywords trie;
   TSM_CharGroup wordEnd;
@@ -173,7 +173,7 @@ TEST_F(EdStreamTest, TriesMatchAcrossSegmentBoundaries) {
   TSM_CharGroup_SetFromString("[^a-zA-Z0-9_]", p, wordEnd);
   trie.Add("print", true, 14, TSet256::Of({0}), wordEnd);
   trie.CurrentStates = TSet256::Of({0});
-  TEdStream s(&c);
+  TEdStream s(&c.Document());
   PlaceAt(s, 2046);
   int32_t seg, start, length;
   TKeywordPayload* hit = trie.MatchStream(s, true, true, seg, start, length);
@@ -239,7 +239,7 @@ TEST_F(EdStreamTest, ForwardMatchesAgreeWithEveryWordTriedInTurn) {
           expectedLength = w.size();
         }
       }
-      TEdStream s(&c);
+      TEdStream s(&c.Document());
       PlaceAt(s, at);
       int32_t seg, start, length;
       const TKeywordPayload* hit = trie.MatchStream(s, caseSensitive, true, seg, start, length);
@@ -258,7 +258,7 @@ TEST_F(EdStreamTest, InlineFormsAgreeWithTheVirtualOperations) {
   for (int i = 0; i < 3000; ++i) longLine.push_back(static_cast<char>('a' + i % 26));
   SetText("ab\r\rc\r" + longLine + "\rx\ty\rz");
   const int32_t n = TControlParts::Store(c)->NumChars;
-  TEdStream inlineStream(&c), virtualStream(&c);
+  TEdStream inlineStream(&c.Document()), virtualStream(&c.Document());
   TCustomEdStream& in = inlineStream;
   TCustomEdStream& virt = virtualStream;
   std::mt19937 rng(7);

@@ -6,17 +6,19 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/fast_memory_stream.h"
+#include "editor/document/breakpoints.h"
 #include "editor/document/line_pool.h"
 #include "editor/document/undo_stack.h"
 #include "editor/editor_fixture.h"
 
 TEST(TextStore, ANewStoreIsEmpty) {
   TTextStore store;
-  EXPECT_EQ(store.Buffer, nullptr);
+  EXPECT_EQ(store.FirstLine(), nullptr);
   EXPECT_EQ(store.NumLines, 0);
   EXPECT_EQ(store.NumChars, 0);
   EXPECT_EQ(store.MaxLength, 1);
@@ -36,7 +38,7 @@ TEST(TextStore, LinkingKeepsCountsIndexAndLengths) {
   store.LinkAfter(nullptr, b);
   store.LinkAfter(nullptr, a);
   store.NumChars = 6;
-  EXPECT_EQ(store.Buffer, a);
+  EXPECT_EQ(store.FirstLine(), a);
   EXPECT_EQ(store.LastLine(), b);
   EXPECT_EQ(store.NumLines, 2);
   EXPECT_EQ(store.LineStart(b), 4);
@@ -69,7 +71,7 @@ TEST(TextStore, RunsOfSegmentsLinkAsOneByOne) {
   };
   auto text = [&] {
     std::string all;
-    for (TLine* l = store.Buffer; l; l = l->Next()) all += l->Text();
+    for (TLine* l = store.FirstLine(); l; l = l->Next()) all += l->Text();
     return all;
   };
   std::vector<TLine*> first = run({"bb\r", "cccc\r"});
@@ -83,7 +85,7 @@ TEST(TextStore, RunsOfSegmentsLinkAsOneByOne) {
   store.LinkRunAfter(first[1], inside.data(), 0);  // nothing
   store.NumChars = 23;
   EXPECT_EQ(text(), "a\rbb\rcccc\rdd\reeeeeeee\rf");
-  EXPECT_EQ(store.Buffer, front[0]);
+  EXPECT_EQ(store.FirstLine(), front[0]);
   EXPECT_EQ(store.LastLine(), end[1]);
   EXPECT_EQ(store.NumLines, 6);
   EXPECT_EQ(store.MaxLength, 9);
@@ -119,7 +121,7 @@ TEST(TextStore, RowLookupsOneAfterTheOtherFollowEveryChange) {
   }
   auto expectRows = [&](const char* what, int32_t from, int32_t to) {
     int32_t row = 0, start = 0;
-    for (TLine* l = store.Buffer; l && row <= to; start += l->Len, l = l->Next(), ++row) {
+    for (TLine* l = store.FirstLine(); l && row <= to; start += l->Len, l = l->Next(), ++row) {
       if (row < from) continue;
       int32_t found = -1;
       ASSERT_EQ(store.LineAtRow(row, found), l) << what << " row " << row;
@@ -128,7 +130,7 @@ TEST(TextStore, RowLookupsOneAfterTheOtherFollowEveryChange) {
   };
   // Rows changed are found by walking, so that the row looked up last stays the one before.
   auto walk = [&](int32_t row) {
-    TLine* l = store.Buffer;
+    TLine* l = store.FirstLine();
     while (row-- > 0) l = l->Next();
     return l;
   };
@@ -333,6 +335,83 @@ TEST(FastMemoryStream, ReadsTheBufferAndRefusesWrites) {
   EXPECT_EQ(buf[0], 'b');
 }
 
+namespace {
+// An editor as the document sees it: rows as the store counts them, and a log of what it is told.
+class TRecordingEditor : public TTextStoreListener {
+ public:
+  TRecordingEditor(const TTextStore& store, std::string name, std::vector<std::string>& log)
+      : store_(store), name_(std::move(name)), log_(log) {}
+
+  void StoreMarksRepaint() override { Tell("repaint"); }
+  int32_t StoreRowOfChar(int32_t index) override {
+    int32_t row = 0, start = 0;
+    store_.LineAtChar(index, row, start);
+    return row;
+  }
+  int32_t StoreRowStart(int32_t row) override {
+    int32_t start = 0;
+    store_.LineAtRow(row, start);
+    return start;
+  }
+  void StoreBreakpointFree(TSM_Breakpoints*, TSM_BreakpointData* d) override { Tell("free " + std::to_string(d->Line)); }
+  void StoreBreakpointChange(TSM_Breakpoints*, TSM_BreakpointData* d) override { Tell("change " + std::to_string(d->Line)); }
+  void StoreBookmarkFree(TObject*, const std::string& name) override { Tell("bookmark " + name); }
+  void StoreMarkFree(int32_t) override { Tell("mark free"); }
+  void StoreMarkChange(int32_t) override { Tell("mark change"); }
+  void StoreTrackFree(TLineTrack*, int32_t id) override { Tell("track " + std::to_string(id)); }
+
+ private:
+  void Tell(const std::string& what) { log_.push_back(name_ + ": " + what); }
+  const TTextStore& store_;
+  std::string name_;
+  std::vector<std::string>& log_;
+};
+}  // namespace
+
+// The document knows its editors only as listeners: it runs without a control, its marks
+// report to the one editor ReportTo names, and an editor that left and went is told nothing
+// (AddressSanitizer sees a call into it), not even when the document frees its marks after it.
+TEST(TextStore, MarksReportToTheEditorNamedAndNeverToOneThatLeft) {
+  std::vector<std::string> log;
+  auto store = std::make_unique<TTextStore>();
+  for (std::string_view text : {"a\r", "bb\r", "c"}) store->LinkAfter(store->LastLine(), store->NewSegment(text));
+  store->NumChars = 6;
+  TRecordingEditor second(*store, "second", log);
+  {
+    TRecordingEditor first(*store, "first", log);
+    store->AttachEditor(&first);
+    store->AttachEditor(&second);
+    store->AttachEditor(&first);
+    EXPECT_EQ(store->EditorCount(), 2u);
+    EXPECT_EQ(store->FirstEditor(), &first);
+    store->ReportTo(&first);
+    TSM_BreakpointData* mark = store->Breakpoints->EnableBreakpointAtLine(1);
+    EXPECT_EQ(mark->CharOffset, 2);
+    EXPECT_EQ(mark->CurrentLine(), 1);
+    store->CodeBreak->MoveCodeBreakLineTo(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first: change 1", "first: repaint", "first: repaint"}));
+    // First leaves, as a control leaves its document: the marks report to who stays.
+    store->DetachEditor(&first);
+    EXPECT_FALSE(store->HasEditor(&first));
+    store->ReportTo(store->FirstEditor());
+    store->HandTracksTo(store->FirstEditor());
+  }
+  log.clear();
+  // A character typed at the start of the marked row keeps the mark there (the row asked of
+  // the editor that stays); the execution point further down moves.
+  int32_t start = 0;
+  store->ReplaceText(store->LineAtRow(1, start), "ybb\r");
+  store->NumChars = 7;
+  store->TextChanged(2, 1);
+  EXPECT_EQ(store->Breakpoints->Item(0)->CharOffset, 2);
+  EXPECT_EQ(store->CodeBreak->CharOffset(), 6);
+  store->Breakpoints->DisableBreakpointAtLine(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"second: repaint", "second: change 1", "second: repaint"}));
+  log.clear();
+  store.reset();
+  EXPECT_EQ(log, (std::vector<std::string>{"second: free 1", "second: repaint"}));
+}
+
 class ControlStoreTest : public EditorTest {};
 
 TEST_F(ControlStoreTest, ClearEmptiesTextAndLog) {
@@ -345,9 +424,10 @@ TEST_F(ControlStoreTest, ClearEmptiesTextAndLog) {
 }
 
 TEST_F(ControlStoreTest, TheControlIsAttachedToItsStoreAndItsMarks) {
-  EXPECT_EQ(TControlParts::Store(c)->Editors, (std::vector<TCustomVizodiVidu*>{&c}));
+  EXPECT_EQ(TControlParts::Store(c)->EditorCount(), 1u);
+  EXPECT_TRUE(TControlParts::Store(c)->HasEditor(&c));
   EXPECT_EQ(TControlParts::Store(c)->Breakpoints->EditControl, &c);
   EXPECT_EQ(TControlParts::Store(c)->CodeBreak->EditControl, &c);
   TControlParts::Store(c)->AttachEditor(&c);
-  EXPECT_EQ(TControlParts::Store(c)->Editors.size(), 1u);
+  EXPECT_EQ(TControlParts::Store(c)->EditorCount(), 1u);
 }

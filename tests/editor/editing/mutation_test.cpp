@@ -179,7 +179,7 @@ TEST_F(MutationTest, DeletingAWholeRowPassesItsDecorationToTheNextRowButNotItsTr
 
 TEST_F(MutationTest, TypingInsideALineTouchesOnlyThatSegment) {
   SetText("alpha\rbeta\rgamma\r");
-  for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next()) l->Flags = 0;
+  for (TLine* l = TControlParts::Store(c)->FirstLine(); l; l = l->Next()) l->Flags = 0;
   TLine* before[3] = {Row(0), Row(1), Row(2)};
   Select(7, 7);
   Type('X');
@@ -200,7 +200,7 @@ TEST_F(MutationTest, DeletingEverythingReportsStartAndExtentZero) {
   EXPECT_EQ(changes, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
   EXPECT_EQ(TControlParts::Store(c)->NumLines, 0);
   EXPECT_EQ(TControlParts::Store(c)->NumChars, 0);
-  EXPECT_EQ(TControlParts::Store(c)->Buffer, nullptr);
+  EXPECT_EQ(TControlParts::Store(c)->FirstLine(), nullptr);
   EXPECT_EQ(TControlParts::Selection(c), (TChRange{0, 0}));
   // The marked rows went with the text.
   EXPECT_EQ(TControlParts::Store(c)->Breakpoints->Count(), 0);

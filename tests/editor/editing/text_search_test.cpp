@@ -195,7 +195,7 @@ TEST_F(TextSearchTest, TheSearchStreamIsKeptAndLeftAtTheHit) {
 
 TEST_F(TextSearchTest, BMSearchStreamAnswersPastTheLastIndexWhenThereIsNoHit) {
   SetText("abc abc\rabc");
-  TEdStream stream(&c);
+  TEdStream stream(&c.Document());
   stream.UseBuffer(Row(1), 2, 8);  // anywhere: the search moves it to its start
   TSkipTable table;
   auto word = [](char ch) { return ch >= 'a' && ch <= 'z'; };
@@ -334,7 +334,7 @@ TEST_F(TextSearchTest, RandomTextsAndKeysGiveThePlainSearchesAnswers) {
     ASSERT_EQ(c.Text(), text);
     std::vector<int32_t> segmentEnds;
     int32_t end = 0;
-    for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next()) segmentEnds.push_back(end += l->Len);
+    for (TLine* l = TControlParts::Store(c)->FirstLine(); l; l = l->Next()) segmentEnds.push_back(end += l->Len);
 
     // A few searches on each text, sharing the control's skip tables.
     std::string key = rnd.Key(text);

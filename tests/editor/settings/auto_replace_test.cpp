@@ -167,7 +167,7 @@ TEST_F(AutoReplaceBoundaries, WordBoundaries) {
   for (const auto& k : cases) {
     SetText(k.text + k.after);
     const int32_t nameStart = static_cast<int32_t>(k.text.size() - k.word.size());
-    TEdStream s(&c);
+    TEdStream s(&c.Document());
     int32_t row, start;
     TLine* line = TControlParts::Store(c)->LineAtChar(nameStart, row, start);
     s.UseBuffer(line, nameStart - start, start);

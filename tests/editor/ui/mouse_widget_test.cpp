@@ -83,7 +83,7 @@ TEST_F(MouseWidgetTest, SelectingBelowTheViewScrollsWhileTheButtonIsHeld) {
   const int32_t top = c.TopRow();
   EXPECT_GE(top, 4);
   EXPECT_GE(ticks, 5);
-  EXPECT_EQ(TControlParts::Selection(c).Start, TControlParts::Store(c)->LineStart(TControlParts::Store(c)->Buffer->Next()) + 2);
+  EXPECT_EQ(TControlParts::Selection(c).Start, TControlParts::Store(c)->LineStart(TControlParts::Store(c)->FirstLine()->Next()) + 2);
   EXPECT_EQ(c.InfoFromIndex(TControlParts::Selection(c).End).Row, top + c.VisibleRows() - 1);  // at the view's edge
   SendMouse(w, QEvent::MouseButtonRelease, below, 500, Qt::NoButton);
   RunEvents(200);

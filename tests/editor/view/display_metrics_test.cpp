@@ -96,7 +96,7 @@ TEST_F(DisplayTest, TwoControlsShareADocumentAndTheLastOneFreesIt) {
   ASSERT_EQ(store, TControlParts::Store(c));
   second->Perform(SM_TEXTBUFFER, 1, reinterpret_cast<intptr_t>(store));
   EXPECT_EQ(TControlParts::Store(*second), store);
-  EXPECT_EQ(store->Editors.size(), 2u);
+  EXPECT_EQ(store->EditorCount(), 2u);
   EXPECT_EQ(second->Text(), "shared\rtext");
   // An edit through one shows in the other.
   TChRange end{11, 11};
@@ -113,7 +113,7 @@ TEST_F(DisplayTest, TwoControlsShareADocumentAndTheLastOneFreesIt) {
   std::vector<int32_t> changed;
   c.OnMarkChange = [&](TObject*, int32_t m) { changed.push_back(m); };
   second.reset();
-  EXPECT_EQ(store->Editors.size(), 1u);
+  EXPECT_EQ(store->EditorCount(), 1u);
   EXPECT_EQ(store->Breakpoints->EditControl, &c);
   EXPECT_EQ(c.Text(), "shared\rtext!");
   Select(0, 0);
@@ -132,10 +132,10 @@ TEST_F(DisplayTest, AControlThatShowsAnotherDocumentFreesItsOwnWhenAlone) {
   // B's first document had no one else: it goes (LeakSanitizer would see it otherwise).
   b->Perform(SM_TEXTBUFFER, 1, reinterpret_cast<intptr_t>(doc));
   b->Perform(SM_TEXTBUFFER, 1, reinterpret_cast<intptr_t>(doc));
-  EXPECT_EQ(doc->Editors.size(), 2u);
+  EXPECT_EQ(doc->EditorCount(), 2u);
   a.reset();
   EXPECT_EQ(TControlParts::Store(*b), doc);
-  EXPECT_EQ(doc->Editors.size(), 1u);
+  EXPECT_EQ(doc->EditorCount(), 1u);
   EXPECT_EQ(doc->Breakpoints->EditControl, b.get());
 }
 }  // namespace

@@ -21,11 +21,11 @@ TEST_F(LineDecorationsTest, OnlyAGlyphThatChangesRepaints) {
   TenRows();
   auto repainted = [&] {
     bool any = false;
-    for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next()) any = any || (l->Flags & lfRepaint);
+    for (TLine* l = TControlParts::Store(c)->FirstLine(); l; l = l->Next()) any = any || (l->Flags & lfRepaint);
     return any;
   };
   auto clear = [&] {
-    for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next()) l->Flags &= static_cast<uint8_t>(~lfRepaint);
+    for (TLine* l = TControlParts::Store(c)->FirstLine(); l; l = l->Next()) l->Flags &= static_cast<uint8_t>(~lfRepaint);
   };
   clear();
   for (int32_t row = 1; row <= 10; ++row) c.RemoveLineGlyph(11, row);
@@ -60,7 +60,7 @@ TEST_F(LineDecorationsTest, GlyphsByRow) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    for (TLine* l = TControlParts::Store(c)->Buffer; l; l = l->Next()) l->Flags &= ~uint32_t{lfRepaint};
+    for (TLine* l = TControlParts::Store(c)->FirstLine(); l; l = l->Next()) l->Flags &= ~uint32_t{lfRepaint};
     c.AddLineGlyph(k.glyph, k.row);
     uint16_t bit = k.glyph >= 1 && k.glyph <= 16 ? static_cast<uint16_t>(1u << (k.glyph - 1)) : 0;
     for (int32_t s = 0; s < 10; ++s) EXPECT_EQ((TControlParts::Store(c)->GlyphBits(Row(s)) & bit) != 0, s == k.segment && bit) << s;

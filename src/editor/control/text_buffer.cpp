@@ -1,44 +1,17 @@
 // The document a control shows, and its sharing: every control attached to a document owns it
 // together with the others (the document's list of editors); the last one to leave frees it.
 // A document's breakpoint marks and line tracks report to one control at a time, so when that
-// control leaves, they report to one that stays.
+// control leaves, they report to one that stays. The control hears its document as its
+// listener (TTextStoreListener, at the end).
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/breakpoints.h"
 #include "editor/document/undo_stack.h"
 
-namespace {
-// Points the document's notifications at CONTROL.
-void BindDocument(TCustomVizodiVidu* control, TTextStore* store) {
-  store->Breakpoints->EditControl = control;
-  store->CodeBreak->EditControl = control;
-  store->Breakpoints->OnItemFree = [control](TSM_Breakpoints* sender, TSM_BreakpointData* data) {
-    control->DoBreakpointFree(sender, data);
-  };
-  store->Breakpoints->OnItemChange = [control](TSM_Breakpoints* sender, TSM_BreakpointData* data) {
-    control->DoBreakpointStateChange(sender, data);
-  };
-  store->CustomBookmarks->OnFree = [control](TObject* sender, const std::string& name) {
-    control->DoBookmarkFree(sender, name);
-  };
-  control->BindMarkReports();
-}
-
-// Every track of the document reports to HEIR (null: to nobody).
-void HandOverTracks(TTextStore* store, TCustomVizodiVidu* heir) {
-  store->ForEachTrack([heir](const TLine*, TLineTrack* track) {
-    if (heir)
-      track->OnFree = [heir](TLineTrack* sender, int32_t id) { heir->DoTrackRemove(sender, id); };
-    else
-      track->OnFree = nullptr;
-  });
-}
-}  // namespace
-
 void TCustomVizodiVidu::AttachTextBuffer(TTextStore* document) {
   FStore = document;
   FStore->AttachEditor(this);
-  BindDocument(this, FStore);
+  FStore->ReportTo(this);
 }
 
 void TCustomVizodiVidu::LeaveTextBuffer() {
@@ -47,17 +20,17 @@ void TCustomVizodiVidu::LeaveTextBuffer() {
   // The line tracks this control registered leave with it.
   std::vector<int32_t> ids;
   FTrackManager.ForEach([&ids](int32_t id, TTrackItem*) { ids.push_back(id); });
-  if (!old->Editors.empty()) {
+  if (old->EditorCount() > 0) {
     // Silently: the items are this control's, and their numbers mean nothing to the others.
-    HandOverTracks(old, nullptr);
+    old->HandTracksTo(nullptr);
     for (int32_t id : ids) {
       TTrackItem* item = FTrackManager.Item(id);
       FTrackManager.RemoveTrackID(id);
       item->Owner->RemoveTrack(id);
     }
-    TCustomVizodiVidu* heir = old->Editors.front();
-    BindDocument(heir, old);
-    HandOverTracks(old, heir);
+    TTextStoreListener* heir = old->FirstEditor();
+    old->ReportTo(heir);
+    old->HandTracksTo(heir);
     if (FPendingParseLine) FPendingParseLine = nullptr;
     return;
   }
@@ -74,7 +47,7 @@ void TCustomVizodiVidu::SetTextBuffer(TTextStore* document) {
   FPendingParseLine = nullptr;
   // The streams over the text may hold segments of the old document.
   FSearchStream.reset();
-  FEdStream = std::make_unique<TEdStream>(this);
+  FEdStream = std::make_unique<TEdStream>(FStore);
   FSelection = {0, 0};
   FTopRow = 0;
   FTopIndex = 0;
@@ -85,3 +58,31 @@ void TCustomVizodiVidu::SetTextBuffer(TTextStore* document) {
   FScreenInvalid = true;
   Invalidate();
 }
+
+// ---- What the document tells this control
+
+void TCustomVizodiVidu::StoreMarksRepaint() { Invalidate(); }
+
+int32_t TCustomVizodiVidu::StoreRowOfChar(int32_t index) {
+  return static_cast<int32_t>(Perform(EM_LINEFROMCHAR, static_cast<uintptr_t>(index), 0));
+}
+
+int32_t TCustomVizodiVidu::StoreRowStart(int32_t row) {
+  return static_cast<int32_t>(Perform(EM_LINEINDEX, static_cast<uintptr_t>(row), 0));
+}
+
+void TCustomVizodiVidu::StoreBreakpointFree(TSM_Breakpoints* sender, TSM_BreakpointData* data) {
+  DoBreakpointFree(sender, data);
+}
+
+void TCustomVizodiVidu::StoreBreakpointChange(TSM_Breakpoints* sender, TSM_BreakpointData* data) {
+  DoBreakpointStateChange(sender, data);
+}
+
+void TCustomVizodiVidu::StoreBookmarkFree(TObject* sender, const std::string& name) { DoBookmarkFree(sender, name); }
+
+void TCustomVizodiVidu::StoreMarkFree(int32_t mark) { NewMarkFree(mark); }
+
+void TCustomVizodiVidu::StoreMarkChange(int32_t mark) { NewMarkChange(mark); }
+
+void TCustomVizodiVidu::StoreTrackFree(TLineTrack* sender, int32_t id) { DoTrackRemove(sender, id); }
