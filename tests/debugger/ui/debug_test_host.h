@@ -12,6 +12,7 @@
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
 #include "debugger/ui/form_break.h"
+#include "debugger/ui/paused_marks.h"
 #include "debugger/ui/run_test_host.h"
 #include "ide/ui/main_window/part_owners.h"
 #include "editor/ui/vizodi_vidu_widget.h"
@@ -53,11 +54,11 @@ class TDebugTestHost : public TTestRunHost, public IDebugHost {
   }
   void ShowPausedLine(int tab, int line) override {
     TTestRunHost::ShowPausedLine(tab, line);
-    if (breaks) breaks->ShowPausedMarks(tab, line);
+    if (TVizodiViduWidget* e = Editor(tab)) ShowPausedMarks(e->Control(), BreakpointOwnerOf(state).breakpoints(tab), line);
   }
   void ClearPausedLine(int tab, int line) override {
     TTestRunHost::ClearPausedLine(tab, line);
-    if (breaks) breaks->ClearPausedMarks(tab, line);
+    if (TVizodiViduWidget* e = Editor(tab)) ClearPausedMarks(e->Control(), line);
   }
   std::vector<TTimerMark> TimerMarks() override { return breaks ? breaks->TimerMarks() : marks; }
   void ShowMessage(const std::string& text) override { TTestRunHost::ShowMessage(text); }

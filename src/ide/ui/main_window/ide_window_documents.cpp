@@ -59,10 +59,6 @@ void TIdeWindow::OpenListAdd(const std::string& path, bool checked) {
 
 void TIdeWindow::OpenListRemove(const std::string& path) { tools_->modList->RemoveOpenFile(path); }
 
-void TIdeWindow::ShowPage(int tab) { Pages->setCurrentWidget(sheets_[tab]); }
-
-void TIdeWindow::SetTabImage(int tab, int image) { SetTabImage(sheets_[tab], image); }
-
 void TIdeWindow::ClearStatusPanel1() {
   SetStatusPanel(1, "");
   state_->modifiedShown = false;

@@ -53,6 +53,16 @@ class THintKeyFilter : public QObject {
 }  // namespace
 
 void TIdeWindow::BuildParts() {
+  // The pages first: the parts ask them about tabs and editors from the start.
+  TIdePages::TBindings pages;
+  pages.state = state_.get();
+  pages.breakpoints = [owner = BreakpointOwnerOf(*state_)](int tab) -> const TBreakpointList* {
+    return owner.breakpoints(tab);
+  };
+  pages.editing = [this] { return editing_.get(); };
+  pages.showModal = [this](QDialog& dialog) { return ShowModal(dialog); };
+  pages.io = FormIO;
+  pages_->Bind(std::move(pages));
   documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), fields_, mails_,
                                                    static_cast<IDocumentHooks&>(*this));
   // The form simulation first: a run's query comes from its panel and the form's values.
@@ -77,10 +87,9 @@ void TIdeWindow::BuildParts() {
   run_ = std::make_unique<TRunController>(*runWindow_, RunOwner(), services_.settingsPath, this);
   activation_ = std::make_unique<TActivationBinder>(
       *documents_, [this] { run_->ParkWaitingCode(); }, [this] { run_->RestoreParkedCode(); }, this);
-  breaks_ = std::make_unique<TBreakpointCommands>(static_cast<IDebugHost&>(*this), BreakpointOwnerOf(*state_), *run_,
-                                                  Prompter(), Help());
-  eval_ = std::make_unique<TEvaluation>(static_cast<IDebugHost&>(*this), EvaluationOwnerOf(*state_), *run_, Prompter(),
-                                        Help());
+  // The debugger's host is the pages: its questions are about the tabs and their editors.
+  breaks_ = std::make_unique<TBreakpointCommands>(*pages_, BreakpointOwnerOf(*state_), *run_, Prompter(), Help());
+  eval_ = std::make_unique<TEvaluation>(*pages_, EvaluationOwnerOf(*state_), *run_, Prompter(), Help());
   editing_ = std::make_unique<TEditComponents>(static_cast<TEditHost&>(*this));
   tools_ = std::make_unique<TIdeWindowTools>(
       TToolsContext{*state_, settingsFile_, Prompter(), Help(), Launcher(), static_cast<TToolsHost&>(*this)}, this);
@@ -104,10 +113,10 @@ void TIdeWindow::ConnectParts() {
   // Both highlighters open the editor options dialog; each editor reports through the prompter.
   InstallOptionsDialog(PerlHighlighter, Prompter());
   InstallOptionsDialog(HtmlHighlighter, Prompter());
-  RichEditOutput->Control().Prompter = &Prompter();
-  RichEditOutput->Control().OnPrintSelectionRequest = [this](TObject*) { PrintSelectionClick(); };
+  pages_->RichEditOutput()->Control().Prompter = &Prompter();
+  pages_->RichEditOutput()->Control().OnPrintSelectionRequest = [this](TObject*) { PrintSelectionClick(); };
   for (int i = 0; i < kMaxDocuments; ++i) {
-    TScriptEditorWidget* e = editors_[i];
+    TScriptEditorWidget* e = pages_->ScriptEditor(i);
     connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& at) {
       EditorPopupMenuPopup();
       EditorPopupMenu_->exec(e->MenuPlace(at, EditorPopupMenu_->sizeHint()));
@@ -145,12 +154,12 @@ void TIdeWindow::ConnectParts() {
   // The CGI side's controls on the Input Values page (below the mode row, above the batch
   // input; shown in form simulation only) and its bar above the output pane.
   if (auto* page = qobject_cast<QBoxLayout*>(InputPage->layout())) page->insertWidget(1, cgi_->InputArea(), 1);
-  if (auto* page = qobject_cast<QBoxLayout*>(OutputPage->layout())) page->insertWidget(0, cgi_->OutputBar());
+  if (auto* page = qobject_cast<QBoxLayout*>(pages_->OutputPage()->layout())) page->insertWidget(0, cgi_->OutputBar());
   // The output pane keeps no Tab: Tab and Shift+Tab go round the page, from the bar's buttons
   // (top to bottom, left to right) to the pane and back, and no tab reaches the output.
-  RichEditOutput->Control().SetWantTab(false);
+  pages_->RichEditOutput()->Control().SetWantTab(false);
   SetTabOrder({cgi_->ButtonViewBrowse, cgi_->ButtonOutputOptions, cgi_->ButtonChain, cgi_->EditChain, cgi_->ButtonChainGo,
-               RichEditOutput});
+               pages_->RichEditOutput()});
   cgi_->InputArea()->setVisible(InputMode() == imFormSimulation);
   connect(this, &TIdeWindow::InputModeChanged, cgi_, [this](int mode) {
     cgi_->InputArea()->setVisible(mode == imFormSimulation);
@@ -159,7 +168,7 @@ void TIdeWindow::ConnectParts() {
   if (std::string problem = MakeBrowserTestFolder(Debug2Folder(state_->installFolder)); !problem.empty())
     ShowProblem(problem);
 
-  connect(Pages, &QTabWidget::currentChanged, this, [this](int index) {
+  connect(pages_->Pages(), &QTabWidget::currentChanged, this, [this](int index) {
     PagesChange();
     if (index >= 0 && index < kMaxDocuments) ScriptTabShow(index);
   });
