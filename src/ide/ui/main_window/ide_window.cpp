@@ -110,7 +110,8 @@ void TIdeWindow::BuildPages() {
   client->setObjectName("ClientArea");
   setCentralWidget(client);
   const size_t outputCeiling = services_.outputCeiling;
-  pages_ = new TIdePages(*client, outputCeiling, outputCeiling ? std::min(kMailCeiling, outputCeiling) : kMailCeiling);
+  pages_ = new TIdePages(*client, outputCeiling, outputCeiling ? std::min(kMailCeiling, outputCeiling) : kMailCeiling,
+                         [](int image) { return TabIcon(image); });
   ButtonClosePane = new QPushButton("X", client);
   ButtonClosePane->setObjectName("ButtonClosePane");
   ButtonClosePane->setFixedSize(18, 18);

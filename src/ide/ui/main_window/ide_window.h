@@ -58,6 +58,7 @@ class QToolBar;
 class TActivationBinder;
 class TBreakpointCommands;
 class TDocumentCommands;
+class TDocumentSignals;
 class TEditComponents;
 class TEvaluation;
 class TCgiWizardForm;
@@ -90,7 +91,6 @@ struct TIdeWindowServices {
 };
 
 class TIdeWindow : public QMainWindow,
-                  public IDocumentHooks,
                   public TEditHost,
                   public TToolsHost,
                   public TOptionsHost,
@@ -195,7 +195,7 @@ class TIdeWindow : public QMainWindow,
   void ApplyKeyMapping(int style);
 
   // ---- The window's own handlers
-  void SetCurrentFile(const std::string& path) override;
+  void SetCurrentFile(const std::string& path);  // the caption
   void FileMenuClick();
   void EditMenuClick();
   void EditorPopupMenuPopup();
@@ -270,25 +270,14 @@ class TIdeWindow : public QMainWindow,
   // window's list changes, and shown in it whenever a project is loaded.
   void WatchesLoaded();
 
-  // ---- IDocumentHooks (ide_window_documents.cpp)
+  // ---- What the document commands tell the window (ide_window_documents.cpp); their other
+  // signals go straight to the parts (ConnectDocuments, ide_window_parts.cpp)
+  // Stop/Reset of the run commands, the browser test's hand-off with it (IStopResetHost).
   void StopReset() override;
-  void ClearTimers() override;
-  void DebuggerReady() override;
-  void ClearWatches() override;
-  void ProjectLoaded() override;
-  void RebuildFormSimulation() override;
-  void ClearReturnHistory() override;
-  void OpenListAdd(const std::string& path, bool checked) override;
-  void OpenListRemove(const std::string& path) override;
-  void ShowPage(int tab) override { pages_->ShowPage(tab); }
-  void SetTabImage(int tab, int image) override { pages_->SetTabImage(tab, image); }
-  bool OutputPageActive() const override { return pages_->OutputPageShown(); }
-  void ClearStatusPanel1() override;
-  void ShowEditorStatus() override;
-  void BeginBusy() override;
-  void EndBusy() override;
-  void RecentFilesChanged(const std::vector<std::string>& paths) override;
-  void OpenFilesChanged() override;
+  void ClearStatusPanel1();
+  // Recent1 ... Recent6 show PATHS (newest first); the rest are hidden.
+  void RecentFilesChanged(const std::vector<std::string>& paths);
+  void ConnectDocuments();
 
   // ---- A run's side of the window (ide_window_run.cpp): what the run controller is handed
   // where the parts are made, and the panes its signals reach, connected once.
@@ -406,6 +395,7 @@ class TIdeWindow : public QMainWindow,
   std::vector<std::string> startMessages_;
 
   // ---- The parts (BuildParts); they go before the widgets they call
+  TDocumentSignals* documentSignals_ = nullptr;  // what the document commands tell
   std::unique_ptr<TDocumentCommands> documents_;
   // The form's values; their saved ones are the project record's (inputStore_).
   std::unique_ptr<TProjectInputStore> inputStore_;

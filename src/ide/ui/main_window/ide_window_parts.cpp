@@ -2,6 +2,7 @@
 // settings and install folder exist, each given this window as the host it needs; then the
 // events between the window and the parts are connected. No part is called while they are
 // made, so none depends on another having been made first.
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "ide/documents/document_commands.h"
 #include "ide/state/script_editor.h"
 #include "ide/ui/documents/activation_binder.h"
+#include "ide/ui/documents/document_signals.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/main_window/ide_window.h"
 #include "ide/ui/main_window/ide_window_cgi.h"
@@ -63,8 +65,8 @@ void TIdeWindow::BuildParts() {
   pages.showModal = [this](QDialog& dialog) { return ShowModal(dialog); };
   pages.io = FormIO;
   pages_->Bind(std::move(pages));
-  documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), fields_, mails_,
-                                                   static_cast<IDocumentHooks&>(*this));
+  documentSignals_ = new TDocumentSignals([pages = pages_] { return pages->OutputPageShown(); }, this);
+  documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), fields_, mails_, *documentSignals_);
   // The form simulation first: a run's query comes from its panel and the form's values.
   inputStore_ = std::make_unique<TProjectInputStore>(state_->project, [&docs = *documents_] { docs.SaveProject(true); });
   inputs_ = std::make_unique<TFormInputs>(*inputStore_);
@@ -110,6 +112,7 @@ void TIdeWindow::BuildParts() {
 // The window's own events that reach the parts start here too: the editors' selection and
 // text changes, their pop-up menu, the page change.
 void TIdeWindow::ConnectParts() {
+  ConnectDocuments();
   // Both highlighters open the editor options dialog; each editor reports through the prompter.
   InstallOptionsDialog(PerlHighlighter, Prompter());
   InstallOptionsDialog(HtmlHighlighter, Prompter());
@@ -176,4 +179,36 @@ void TIdeWindow::ConnectParts() {
   documents_->LoadRecentFiles();
   cgi_->ProjectLoaded();
   cgi_->BuildFormSimulationPanel();
+}
+
+// What the document commands tell goes to the part that acts on it, each once.
+void TIdeWindow::ConnectDocuments() {
+  TDocumentSignals* d = documentSignals_;
+  connect(d, &TDocumentSignals::StopResetWanted, this, &TIdeWindow::StopReset);
+  connect(d, &TDocumentSignals::TimersClearWanted, breaks_.get(), &TBreakpointCommands::ClearTimersClick);
+  connect(d, &TDocumentSignals::DebuggerReadyShown, this, [this] { SetStatusPanel(2, "Debugger Status: READY"); });
+  connect(d, &TDocumentSignals::WatchesClearWanted, eval_.get(), &TEvaluation::ClearWatches);
+  // A loaded project's watches show in the Watch List window, its input mode on the Input
+  // Values page, then its form simulation.
+  connect(d, &TDocumentSignals::ProjectWasLoaded, this, &TIdeWindow::WatchesLoaded);
+  connect(d, &TDocumentSignals::ProjectWasLoaded, this, &TIdeWindow::UpdateInputPage);
+  connect(d, &TDocumentSignals::ProjectWasLoaded, cgi_, &TIdeWindowCgi::ProjectLoaded);
+  connect(d, &TDocumentSignals::FormSimulationWanted, cgi_, &TIdeWindowCgi::BuildFormSimulationPanel);
+  connect(d, &TDocumentSignals::ReturnHistoryClearWanted, editing_.get(), &TEditComponents::ClearReturnHistory);
+  TFormModList* modules = tools_->modList;
+  connect(d, &TDocumentSignals::OpenListAdded, modules, [modules](const std::string& path, bool checked) {
+    modules->AddModule(path);
+    modules->AddOpenFile(path, checked);
+  });
+  connect(d, &TDocumentSignals::OpenListRemoved, modules, &TFormModList::RemoveOpenFile);
+  connect(d, &TDocumentSignals::CurrentFileSet, this, &TIdeWindow::SetCurrentFile);
+  connect(d, &TDocumentSignals::PageWanted, pages_, &TIdePages::ShowPage);
+  connect(d, &TDocumentSignals::TabImageSet, pages_, qOverload<int, int>(&TIdePages::SetTabImage));
+  connect(d, &TDocumentSignals::ModifiedPanelCleared, this, &TIdeWindow::ClearStatusPanel1);
+  connect(d, &TDocumentSignals::EditorStatusWanted, this, &TIdeWindow::ScriptEditorSelectionChange);
+  connect(d, &TDocumentSignals::BusyBegun, this, [] { QApplication::setOverrideCursor(Qt::WaitCursor); });
+  connect(d, &TDocumentSignals::BusyEnded, this, [] { QApplication::restoreOverrideCursor(); });
+  // The watch for changes made outside follows the files the tabs hold.
+  connect(d, &TDocumentSignals::OpenFilesHaveChanged, activation_.get(), &TActivationBinder::WatchOpenFiles);
+  connect(d, &TDocumentSignals::RecentFilesHaveChanged, this, &TIdeWindow::RecentFilesChanged);
 }

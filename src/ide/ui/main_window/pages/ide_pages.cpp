@@ -13,7 +13,6 @@
 #include "editor/control/lines_adapter.h"
 #include "ide/state/ide_state.h"
 #include "ide/ui/edit_components.h"
-#include "ide/ui/main_window/artwork.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -42,9 +41,9 @@ QWidget* NewOutputPage(const char* name, QWidget* control) {
 }
 }  // namespace
 
-TIdePages::TIdePages(QWidget& client, size_t outputCeiling, size_t mailCeiling)
+TIdePages::TIdePages(QWidget& client, size_t outputCeiling, size_t mailCeiling, std::function<QIcon(int)> tabIcon)
     // The window's child beside the client area, so that it outlives the widgets it answers for.
-    : QObject(client.parent() ? client.parent() : &client), mailCeiling_(mailCeiling) {
+    : QObject(client.parent() ? client.parent() : &client), mailCeiling_(mailCeiling), tabIcon_(std::move(tabIcon)) {
   setObjectName("IdePages");
   pages_ = new QTabWidget(&client);
   pages_->setObjectName("Pages");
@@ -162,7 +161,7 @@ void TIdePages::SelectVisiblePage(int step) {
 void TIdePages::SetTabImage(QWidget* page, int image) {
   const int index = pages_->indexOf(page);
   if (index < 0) return;
-  pages_->setTabIcon(index, image < 0 ? QIcon() : TabIcon(image));
+  pages_->setTabIcon(index, image < 0 || !tabIcon_ ? QIcon() : tabIcon_(image));
   pages_->tabBar()->setTabData(index, image);
 }
 

@@ -6,6 +6,7 @@
 // shows (the run controller's signals, connected once where the parts are put together), so
 // that a stop is shown in one place (ShowPausedLine). The window asks it and keeps the menus,
 // the commands and its own life.
+#include <QIcon>
 #include <QObject>
 #include <array>
 #include <functional>
@@ -15,7 +16,7 @@
 #include "debugger/ui/debug_host.h"
 #include "ide/state/document_table.h"
 #include "ide/ui/edit_host.h"
-#include "ide/ui/main_window/script_sheet.h"
+#include "ide/ui/main_window/pages/script_sheet.h"
 
 class QListWidget;
 class QListWidgetItem;
@@ -34,8 +35,8 @@ class TIdePages : public QObject, public IDebugHost {
  public:
   // Builds the pages and the error list into CLIENT (the window's central widget, laid out
   // here). OUTPUTCEILING: bytes the output pane keeps (0: the default); MAILCEILING:
-  // characters each mail page keeps.
-  TIdePages(QWidget& client, size_t outputCeiling, size_t mailCeiling);
+  // characters each mail page keeps; TABICON: the icon of a tab image (SetTabImage).
+  TIdePages(QWidget& client, size_t outputCeiling, size_t mailCeiling, std::function<QIcon(int)> tabIcon);
   ~TIdePages() override;
 
   // What the pages read of the IDE, handed once where the parts are put together: the state
@@ -159,6 +160,7 @@ class TIdePages : public QObject, public IDebugHost {
   QTextEdit* secondMailPane_ = nullptr;         // SecondMailPane
   TOutputPane* output_ = nullptr;               // RichEditOutput as runs fill it
   size_t mailCeiling_;
+  std::function<QIcon(int)> tabIcon_;
   QListWidget* errors_ = nullptr;          // ListBoxErrors
   QPushButton* closeErrors_ = nullptr;     // ButtonCloseErrors
 };
