@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t kPausedColor = 0x00FFFF;  // clYellow
-
 // Keeps the editor's modified state around a breakpoint command, whatever way it ends: marks
 // are no change of the text.
 class TKeepModified {
@@ -176,28 +174,6 @@ void TBreakpointCommands::ClearTimersClick() {
   }
   for (auto& [c, tracks] : tracks_) tracks.Clear(*c, TMarkKind::Timer);
   marks.Clear();
-}
-
-void TBreakpointCommands::ShowPausedMarks(int tab, int line) {
-  TVizodiViduWidget* e = host_.Editor(tab);
-  if (!e) return;
-  TVizodiVidu& c = e->Control();
-  TKeepModified keep(c);
-  const TBreakpointList* list = owner_.breakpoints(tab);
-  const bool onBreak = list && list->Find(line) >= 0;
-  AddScriptLineGlyph(c, onBreak ? dgBreakOnPaused : dgPausedLine, line);
-  if (onBreak) AddScriptLineGlyph(c, dgPausedLine, line);
-  SetScriptLineColor(c, line, kPausedColor);
-}
-
-void TBreakpointCommands::ClearPausedMarks(int tab, int line) {
-  TVizodiViduWidget* e = host_.Editor(tab);
-  if (!e) return;
-  TVizodiVidu& c = e->Control();
-  TKeepModified keep(c);
-  RemoveScriptLineGlyph(c, dgPausedLine, line);
-  RemoveScriptLineGlyph(c, dgBreakOnPaused, line);
-  SetScriptLineColor(c, line, -1);
 }
 
 void TBreakpointCommands::TextChanged(TVizodiVidu& c, int tab, int32_t start, int32_t extent) {

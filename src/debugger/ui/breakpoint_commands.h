@@ -3,8 +3,8 @@
 // the two timer marks. The handlers carry the main window's names; TIdeWindow forwards its
 // menu items, buttons, the editors' gutter clicks and their text changes to them. Each tab's
 // breakpoint list and the IDE's timer marks, both handed out by the commands' owner
-// (TBreakpointOwner), are the marks: the gutter glyphs and the paused-line marks are drawn
-// from them, and line tracks in the editors carry them along with their lines' text.
+// (TBreakpointOwner), are the marks: the gutter glyphs are drawn from them (the paused-line
+// marks too, by the pages that show a stop: paused_marks.h), and line tracks in the editors carry them along with their lines' text.
 #include <QObject>
 
 #include <map>
@@ -44,12 +44,6 @@ class TBreakpointCommands : public QObject {
   // deleted): its breakpoints and timer marks follow their lines, an emptied text clears every
   // breakpoint, and the rows the change touched show again what the marks say.
   void TextChanged(TVizodiVidu& c, int tab, int32_t start, int32_t extent);
-
-  // The paused-line marks of script line LINE in tab TAB (for TRunController::PausedLineShown
-  // and PausedLineCleared): glyph 13, or 14 on a breakpoint of the tab's list, and the yellow line
-  // colour, on every row of the line.
-  void ShowPausedMarks(int tab, int line);
-  void ClearPausedMarks(int tab, int line);
 
   TFormBreak& FormBreak() { return *formBreak_; }
 

@@ -196,13 +196,13 @@ TEST(BreakpointCommands, TheListIsTheMarksThroughEdits) {
 
   // The paused marks ask the list, not the gutter: a stray glyph makes no breakpoint.
   c.AddLineGlyph(dgBreakpoint, 1);
-  f.breaks.ShowPausedMarks(0, 1);
+  f.host.ShowPausedLine(0, 1);
   EXPECT_TRUE(c.LineHasGlyph(dgPausedLine, 1));
   EXPECT_FALSE(c.LineHasGlyph(dgBreakOnPaused, 1));
-  f.breaks.ClearPausedMarks(0, 1);
-  f.breaks.ShowPausedMarks(0, 4);
+  f.host.ClearPausedLine(0, 1);
+  f.host.ShowPausedLine(0, 4);
   EXPECT_TRUE(c.LineHasGlyph(dgBreakOnPaused, 4));
-  f.breaks.ClearPausedMarks(0, 4);
+  f.host.ClearPausedLine(0, 4);
 
   // The whole text deleted: no breakpoint is left in any tab.
   replace(0, c.GetTextLen(), "");

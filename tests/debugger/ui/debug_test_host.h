@@ -12,6 +12,7 @@
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
 #include "debugger/ui/form_break.h"
+#include "debugger/ui/paused_marks.h"
 #include "debugger/ui/run_test_host.h"
 #include "ide/ui/documents/vizodi_script_editor.h"
 #include "ide/ui/main_window/part_owners.h"
@@ -60,11 +61,11 @@ class TDebugTestHost : public TDebugTestEditors, public TTestRunHost, public IDe
   TIdeState& State() override { return state; }
   void ShowPausedLine(int tab, int line) override {
     TTestRunHost::ShowPausedLine(tab, line);
-    if (breaks) breaks->ShowPausedMarks(tab, line);
+    if (TVizodiViduWidget* e = Editor(tab)) ShowPausedMarks(e->Control(), BreakpointOwnerOf(state).breakpoints(tab), line);
   }
   void ClearPausedLine(int tab, int line) override {
     TTestRunHost::ClearPausedLine(tab, line);
-    if (breaks) breaks->ClearPausedMarks(tab, line);
+    if (TVizodiViduWidget* e = Editor(tab)) ClearPausedMarks(e->Control(), line);
   }
   void ShowMessage(const std::string& text) override { TTestRunHost::ShowMessage(text); }
   bool RefreshWatches() override { return eval ? eval->RefreshWatches() : false; }

@@ -171,3 +171,42 @@ TEST_F(RunPanes, F9RunsWithTheDebugBoxAndTheInputModeClicked) {
   // The I/O window shows the output: the page the user was on stays.
   EXPECT_EQ(Pages()->currentIndex(), 0);
 }
+
+// A stop shows its line once, in its own tab: the tab comes forward from another script tab,
+// the caret goes to the line, the line alone carries the paused marks (14 on a breakpoint), and
+// each step moves them; while an output page shows the page stays and the marks still move.
+TEST_F(RunPanes, AStopShowsItsLineOnceInItsTab) {
+  Script("my $x = 1;\n$x++;\nprint \"x $x\\n\";\nprint \"y\\n\";\nprint \"z\\n\";\n");
+  BreakAt(2);
+  Click("FileNew");
+  ASSERT_NE(Pages()->currentIndex(), 0);
+  auto pausedRows = [&] {
+    std::vector<int> rows;
+    for (int row = 1; row <= 5; ++row)
+      if (Editor().LineHasGlyph(dgPausedLine, row)) rows.push_back(row);
+    return rows;
+  };
+  Keys(Qt::Key_F9);
+  ASSERT_TRUE(PausedAt(2)) << form->StatusPanel(2) << ::testing::PrintToString(dialogs);
+  EXPECT_EQ(Pages()->currentIndex(), 0);
+  EXPECT_EQ(Editor().Caret().GetVisibleRow(), 2);
+  EXPECT_TRUE(Editor().LineHasGlyph(dgBreakOnPaused, 2));
+  EXPECT_EQ(pausedRows(), std::vector<int>{2});
+
+  Click("RunStepOver");
+  ASSERT_TRUE(PausedAt(3)) << form->StatusPanel(2);
+  EXPECT_EQ(pausedRows(), std::vector<int>{3});
+  EXPECT_EQ(Editor().Caret().GetVisibleRow(), 3);
+  EXPECT_FALSE(Editor().LineHasGlyph(dgBreakOnPaused, 2));
+  EXPECT_TRUE(Editor().LineHasGlyph(dgBreakpoint, 2));
+
+  ClickTab(Page("OutputPage"));
+  Click("RunStepOver");
+  ASSERT_TRUE(PausedAt(4)) << form->StatusPanel(2);
+  EXPECT_EQ(Pages()->currentWidget(), Page("OutputPage"));
+  EXPECT_EQ(pausedRows(), std::vector<int>{4});
+
+  Click("RunContinue");
+  ASSERT_TRUE(Finished()) << ::testing::PrintToString(dialogs);
+  EXPECT_TRUE(pausedRows().empty());
+}

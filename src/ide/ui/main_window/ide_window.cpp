@@ -26,6 +26,7 @@
 #include "debugger/ui/error_rows.h"
 #include "debugger/ui/evaluation.h"
 #include "debugger/ui/form_io.h"
+#include "debugger/ui/mail_pane.h"
 #include "debugger/ui/run_controller.h"
 #include "debugger/ui/run_window.h"
 #include "ide/documents/document_commands.h"
@@ -43,11 +44,6 @@
 #include "platform/ui/qt_keys.h"
 
 namespace {
-const char* const kScriptSheetNames[] = {"ScriptSheet1", "ScriptSheet2", "ScriptSheet3", "ScriptSheet4", "ScriptSheet5",
-                                         "ScriptSheet6",   "ScriptSheet7", "ScriptSheet8", "ScriptSheet9", "ScriptSheet10"};
-const char* const kEditorNames[] = {"ScriptEditor1", "ScriptEditor2", "ScriptEditor3", "ScriptEditor4", "ScriptEditor5",
-                                    "ScriptEditor6", "ScriptEditor7", "ScriptEditor8", "ScriptEditor9", "ScriptEditor10"};
-constexpr int kErrorListHeight = 80;
 constexpr const char* kRowProperty = "qmRow";  // the action's row of the command table
 constexpr const char* kShortCutProperty = "qmShortCut";
 constexpr const char* kEnabledProperty = "qmEnabled";
@@ -57,23 +53,6 @@ void SetEnabled(QAction* action, bool enabled) {
   action->setEnabled(enabled);
 }
 
-QTextEdit* NewRichEdit(const char* name, QWidget* parent) {
-  auto* edit = new QTextEdit(parent);
-  edit->setObjectName(name);
-  edit->setAcceptRichText(false);
-  edit->setLineWrapMode(QTextEdit::NoWrap);
-  return edit;
-}
-
-QWidget* NewOutputPage(const char* name, QWidget* control) {
-  auto* page = new QWidget;
-  page->setObjectName(name);
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  control->setParent(page);
-  layout->addWidget(control);
-  return page;
-}
 }  // namespace
 
 TIdeWindow::TIdeWindow(TIdeWindowServices services, TSplashForm* splash, QWidget* parent)
@@ -87,7 +66,7 @@ TIdeWindow::TIdeWindow(TIdeWindowServices services, TSplashForm* splash, QWidget
   glyphs_ = MakeEdGlyphs();
   BuildPages();
   std::array<ITabSheet*, kMaxDocuments> sheets{};
-  for (int i = 0; i < kMaxDocuments; ++i) sheets[i] = sheets_[i];
+  for (int i = 0; i < kMaxDocuments; ++i) sheets[i] = pages_->ScriptSheet(i);
   state_ = std::make_unique<TIdeState>(sheets);
   BuildStatusBar();
   BuildCommands();
@@ -116,77 +95,23 @@ TIdeWindow::~TIdeWindow() {
   activation_.reset();
   documents_.reset();
   // The editors go while the highlighters and the state they call are still there.
-  Pages->disconnect(this);
-  for (TScriptEditorWidget* e : editors_) {
+  pages_->Pages()->disconnect(this);
+  for (TScriptEditorWidget* e : pages_->ScriptEditors()) {
     e->Control().OnChange = nullptr;
     e->Control().OnTextChange = nullptr;
   }
   delete takeCentralWidget();
 }
 
-// ---- Pages ------------------------------------------------------------------------------
+// ---- The client area ------------------------------------------------------------------------------
 
 void TIdeWindow::BuildPages() {
   auto* client = new QWidget(this);
   client->setObjectName("ClientArea");
   setCentralWidget(client);
-  Pages = new QTabWidget(client);
-  Pages->setObjectName("Pages");
-  Pages->setDocumentMode(false);
-  Pages->setUsesScrollButtons(true);
-  for (int i = 0; i < kMaxDocuments; ++i) {
-    editors_[i] = new TScriptEditorWidget;
-    editors_[i]->setObjectName(kEditorNames[i]);
-    sheets_[i] = new TScriptTabSheet(Pages, editors_[i]);
-    sheets_[i]->setObjectName(kScriptSheetNames[i]);
-    Pages->addTab(sheets_[i], QString());
-    sheets_[i]->SetCaption(i == 0 ? "Main Script" : kScriptSheetNames[i]);
-  }
-  RichEditInputData = NewRichEdit("RichEditInputData", nullptr);
-  RichEditOutput = new TVizodiViduWidget;
-  RichEditOutput->setObjectName("RichEditOutput");
-  MailPane = NewRichEdit("MailPane", nullptr);
-  MailPane->setReadOnly(true);
-  SecondMailPane = NewRichEdit("SecondMailPane", nullptr);
-  SecondMailPane->setReadOnly(true);
-  InputValuesPage = NewOutputPage("InputValuesPage", RichEditInputData);
-  OutputPage = NewOutputPage("OutputPage", RichEditOutput);
-  MailPage = NewOutputPage("MailPage", MailPane);
-  SecondMailPage = NewOutputPage("SecondMailPage", SecondMailPane);
-  Pages->addTab(InputValuesPage, "Input Values");
-  Pages->addTab(OutputPage, "Output: HTML/Text");
-  Pages->addTab(MailPage, "Output: MAIL");
-  Pages->addTab(SecondMailPage, "Output: MAIL 2");
-  for (int i = 1; i < kMaxDocuments; ++i) Pages->setTabVisible(i, false);
-  // Ctrl+Tab belongs to the window's Next Tab, never to the tab bar.
-  Pages->tabBar()->setFocusPolicy(Qt::NoFocus);
-
-  ListBoxErrors = new QListWidget(client);
-  ListBoxErrors->setObjectName("ListBoxErrors");
-  SetUpErrorList(*ListBoxErrors);
-  ListBoxErrors->hide();
-  ButtonCloseErrors = new QPushButton("X", client);
-  ButtonCloseErrors->setObjectName("ButtonCloseErrors");
-  ButtonCloseErrors->setFixedSize(18, 18);
-  ButtonCloseErrors->setToolTip("Close the error list");
-  ButtonCloseErrors->hide();
-  // The tabs fill the client area, less the error list with its close button when they show
-  // (kept in step with the list's visibility by the layout, whoever shows or hides it).
-  ListBoxErrors->setFixedHeight(kErrorListHeight);
-  // The window may be made as small as before the layout: the tabs and the list take what
-  // is left, however little.
-  Pages->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  ListBoxErrors->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  auto* clientLayout = new QVBoxLayout(client);
-  clientLayout->setContentsMargins(0, 0, 0, 2);
-  clientLayout->setSpacing(0);
-  clientLayout->addWidget(Pages, 1);
-  auto* errorRow = new QHBoxLayout;
-  errorRow->setContentsMargins(2, 0, 2, 0);
-  errorRow->setSpacing(2);
-  errorRow->addWidget(ButtonCloseErrors, 0, Qt::AlignTop);
-  errorRow->addWidget(ListBoxErrors, 1);
-  clientLayout->addLayout(errorRow);
+  const size_t outputCeiling = services_.outputCeiling;
+  pages_ = new TIdePages(*client, outputCeiling, outputCeiling ? std::min(kMailCeiling, outputCeiling) : kMailCeiling,
+                         [](int image) { return TabIcon(image); });
   ButtonClosePane = new QPushButton("X", client);
   ButtonClosePane->setObjectName("ButtonClosePane");
   ButtonClosePane->setFixedSize(18, 18);
@@ -204,34 +129,9 @@ void TIdeWindow::BuildPages() {
   PerlHighlighter.Name = "PerlHighlighter";
   HtmlHighlighter.Name = "HtmlHighlighter";
   // The scroll area hands its viewport's context-menu event to itself.
-  for (TScriptEditorWidget* e : editors_) e->setContextMenuPolicy(Qt::CustomContextMenu);
+  for (TScriptEditorWidget* e : pages_->ScriptEditors()) e->setContextMenuPolicy(Qt::CustomContextMenu);
   setAcceptDrops(true);
   BuildInputPage();
-}
-
-TScriptEditorWidget* TIdeWindow::ActiveScriptEditor() const {
-  return dynamic_cast<TScriptEditorWidget*>(state_->documents.ActiveEditor);
-}
-
-bool TIdeWindow::IsOutputPage(QWidget* page) const {
-  return page == InputValuesPage || page == OutputPage || page == MailPage || page == SecondMailPage;
-}
-
-bool TIdeWindow::OutputPageShown() const { return IsOutputPage(Pages->currentWidget()); }
-
-int TIdeWindow::ScriptIndexOfEditor(const TScriptEditorWidget* editor) const {
-  for (int i = 1; i <= state_->documents.DocumentCount(); ++i) {
-    const editor_rec* rec = state_->documents.Record(i - 1);
-    if (rec && rec->editor == editor) return i - 1;
-  }
-  return -1;
-}
-
-void TIdeWindow::SetTabImage(QWidget* page, int image) {
-  const int index = Pages->indexOf(page);
-  if (index < 0) return;
-  Pages->setTabIcon(index, image < 0 ? QIcon() : TabIcon(image));
-  Pages->tabBar()->setTabData(index, image);
 }
 
 // The close-pane button sits 5 pixels inside the tabs' right edge (the tabs span the client

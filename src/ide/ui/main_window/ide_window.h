@@ -3,10 +3,12 @@
 // main menu, the editors' pop-up menu and the tool bar built from the command table, the
 // error list, the status bar, start-up, the editing routes and shutdown.
 //
-// The window is also the one host of its parts. It owns them and is built in one order: the
-// pages and the state, the commands, the settings with the install folder (FormCreate), then
-// every part, each given the narrow interface it needs of the window (IDocumentHooks,
-// IDebugHost, TEditHost, TToolsHost, TOptionsHost, ICgiHost, ICgiWizardHost), then the
+// The pages, their editors, the output panes and the error list are owned by TIdePages
+// (pages/ide_pages.h), which answers every question about them, is the debugger's host and
+// shows what a run shows. The window owns the parts and is built in one order: the pages and
+// the state, the commands, the settings with the install folder (FormCreate), then every
+// part, each given the narrow interface it needs (IDocumentHooks, TEditHost, TToolsHost,
+// TOptionsHost, ICgiHost, ICgiWizardHost of the window, IDebugHost of the pages), then the
 // connections between them. A part reaches another only through the window's side of these
 // interfaces, which is resolved when it is called, or through a signal connected where the
 // parts are put together (ide_window_parts.cpp). A run is the exception to the window's side:
@@ -29,9 +31,7 @@
 #include "cgi/form/form_field_table.h"
 #include "cgi/mail/email_rec.h"
 #include "cgi/ui/cgi_wizard_host.h"
-#include "debugger/ui/debug_host.h"
 #include "debugger/run/run_start.h"
-#include "debugger/ui/mail_pane.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "ide/documents/document_hooks.h"
 #include "ide/documents/project_file.h"
@@ -41,7 +41,7 @@
 #include "ide/state/settings_file.h"
 #include "ide/ui/edit_host.h"
 #include "ide/ui/main_window/cgi_host.h"
-#include "ide/ui/main_window/script_sheet.h"
+#include "ide/ui/main_window/pages/ide_pages.h"
 #include "ide/ui/options/options_host.h"
 #include "ide/ui/tools/tools_host.h"
 
@@ -58,6 +58,7 @@ class QToolBar;
 class TActivationBinder;
 class TBreakpointCommands;
 class TDocumentCommands;
+class TDocumentSignals;
 class TEditComponents;
 class TEvaluation;
 class TCgiWizardForm;
@@ -90,8 +91,6 @@ struct TIdeWindowServices {
 };
 
 class TIdeWindow : public QMainWindow,
-                  public IDocumentHooks,
-                  public IDebugHost,
                   public TEditHost,
                   public TToolsHost,
                   public TOptionsHost,
@@ -134,13 +133,14 @@ class TIdeWindow : public QMainWindow,
   std::string StatusPanel(int i) const;
   // Messages of start-up and shutdown shown so far (one per problem).
   const std::vector<std::string>& StartMessages() const { return startMessages_; }
-  // How the debugger's dialogs are shown; tests answer them here.
+  // How the debugger's and the window's dialogs are shown; tests answer them here.
   std::function<int(QDialog&)> onModal;
-  int ShowModal(QDialog& dialog) override { return onModal ? onModal(dialog) : dialog.exec(); }
+  int ShowModal(QDialog& dialog) { return onModal ? onModal(dialog) : dialog.exec(); }
 
   // ---- The editors of the script tabs, and the parts, for tests and the program
-  TScriptEditorWidget* ScriptEditor(int i) const { return editors_[i]; }  // ScriptEditor1, ScriptEditor2 ... ScriptEditor10
-  TScriptTabSheet* ScriptSheet(int i) const { return sheets_[i]; }
+  TScriptEditorWidget* ScriptEditor(int i) const { return pages_->ScriptEditor(i); }  // ScriptEditor1 ... ScriptEditor10
+  TScriptTabSheet* ScriptSheet(int i) const { return pages_->ScriptSheet(i); }
+  TIdePages& IdePages() { return *pages_; }
   TDocumentCommands& Documents() { return *documents_; }
   TProject& Project() override { return state_->project; }
   TFormFieldTable& Fields() override { return fields_; }
@@ -195,7 +195,7 @@ class TIdeWindow : public QMainWindow,
   void ApplyKeyMapping(int style);
 
   // ---- The window's own handlers
-  void SetCurrentFile(const std::string& path) override;
+  void SetCurrentFile(const std::string& path);  // the caption
   void FileMenuClick();
   void EditMenuClick();
   void EditorPopupMenuPopup();
@@ -239,19 +239,11 @@ class TIdeWindow : public QMainWindow,
   void FormClose();
   void FormShow();
 
-  // ---- Pages, panes and the status bar
-  TScriptEditorWidget* ActiveScriptEditor() const;  // the active document's editor
-  bool IsOutputPage(QWidget* page) const;
-  bool OutputPageShown() const;  // InputValuesPage to SecondMailPage active
-  // The tab images (0 main script, 1 input, 2 output, 3 mail; -1 none), kept as the tab's data.
-  void SetTabImage(QWidget* page, int image);
+  // ---- The status bar and the window's settings
   void SetStatusPanel(int i, const std::string& text);
   void ShowProblem(const std::string& text);
   void ApplyWindowSettings();
   bool ClipboardHasText() const;
-  void SelectVisiblePage(int step);
-  int ScriptIndexOfEditor(const TScriptEditorWidget* editor) const;
-  QWidget* FocusedPageControl() const;
   // Asks for the printer and prints EDITOR: its selection's rows with SELECTION, else all.
   bool PrintEditor(TCustomVizodiVidu& editor, bool selection = false);
   void SaveTemplatesAndAutoReplace();
@@ -278,25 +270,14 @@ class TIdeWindow : public QMainWindow,
   // window's list changes, and shown in it whenever a project is loaded.
   void WatchesLoaded();
 
-  // ---- IDocumentHooks (ide_window_documents.cpp)
+  // ---- What the document commands tell the window (ide_window_documents.cpp); their other
+  // signals go straight to the parts (ConnectDocuments, ide_window_parts.cpp)
+  // Stop/Reset of the run commands, the browser test's hand-off with it (IStopResetHost).
   void StopReset() override;
-  void ClearTimers() override;
-  void DebuggerReady() override;
-  void ClearWatches() override;
-  void ProjectLoaded() override;
-  void RebuildFormSimulation() override;
-  void ClearReturnHistory() override;
-  void OpenListAdd(const std::string& path, bool checked) override;
-  void OpenListRemove(const std::string& path) override;
-  void ShowPage(int tab) override;
-  void SetTabImage(int tab, int image) override;
-  bool OutputPageActive() const override { return OutputPageShown(); }
-  void ClearStatusPanel1() override;
-  void ShowEditorStatus() override;
-  void BeginBusy() override;
-  void EndBusy() override;
-  void RecentFilesChanged(const std::vector<std::string>& paths) override;
-  void OpenFilesChanged() override;
+  void ClearStatusPanel1();
+  // Recent1 ... Recent6 show PATHS (newest first); the rest are hidden.
+  void RecentFilesChanged(const std::vector<std::string>& paths);
+  void ConnectDocuments();
 
   // ---- A run's side of the window (ide_window_run.cpp): what the run controller is handed
   // where the parts are made, and the panes its signals reach, connected once.
@@ -308,21 +289,14 @@ class TIdeWindow : public QMainWindow,
   // A message box with caption "Quillmate" and OK.
   void ShowMessage(const std::string& text);
 
-  // ---- IDebugHost (ide_window_debug.cpp)
-  TVizodiViduWidget* Editor(int tab) override;
-  QWidget* MainWindow() override { return this; }
-  bool ScriptTabShowing() override;
-  TBracketMatch MatchBracket(int index) override;
-  void SetBracketJump(int target) override;
-
   // ---- TEditHost (ide_window_editing.cpp)
-  TVizodiViduWidget* ActiveEditor() override;
-  TPage ActivePage() override;
+  TVizodiViduWidget* ActiveEditor() override { return pages_->ActiveEditor(); }
+  TPage ActivePage() override { return pages_->ActivePage(); }
   int DocumentCount() override;
-  TVizodiViduWidget* DocumentEditor(int index) override;
+  TVizodiViduWidget* DocumentEditor(int index) override { return pages_->Editor(index); }
   int ActiveDocument() override;
-  void ActivateDocument(int index) override;
-  std::string DocumentCaption() override;
+  void ActivateDocument(int index) override { pages_->ActivateDocument(index); }
+  std::string DocumentCaption() override { return pages_->DocumentCaption(); }
   int* HighlightAll() override;
   int TabBlockIndent() override;
   int AutoIndent() override;
@@ -337,10 +311,10 @@ class TIdeWindow : public QMainWindow,
   void HideHintPanel() override;
 
   // ---- TToolsHost (ide_window_tools.cpp)
-  bool ScriptPageActive() override { return !OutputPageShown(); }
+  bool ScriptPageActive() override { return !pages_->OutputPageShown(); }
   std::string CheckedPerlPath() override;
   void FindNext(const std::string& text, bool matchCase) override;
-  void ShowReport(const std::string& text) override;
+  void ShowReport(const std::string& text) override { pages_->ShowReport(text); }
   void ShowOptionsOnLocations() override;
   void OpenModule(const std::string& path) override;
   std::vector<std::string> CommandShortcuts() override;
@@ -351,26 +325,25 @@ class TIdeWindow : public QMainWindow,
   void ResetRunAndDropRunCopies() override;
   void ShowExtEditButton(bool shown) override;
   void SetMenuShortCut(const std::string& itemName, TShortCut key) override;
-  TVizodiViduWidget* ActiveTabEditor() override;
+  TVizodiViduWidget* ActiveTabEditor() override { return pages_->ActiveScriptEditor(); }
   void ShowHelp(int context) override;
 
   // ---- ICgiHost (ide_window_cgi_host.cpp)
-  std::string OutputText() override;
-  void OutputPaneOptions() override;
-  bool ErrorsVisible() override;
-  void ShowInputPage() override;
+  std::string OutputText() override { return pages_->OutputText(); }
+  void OutputPaneOptions() override { pages_->OutputPaneOptions(); }
+  bool ErrorsVisible() override { return pages_->ErrorsVisible(); }
+  void ShowInputPage() override { pages_->ShowInputPage(); }
   void ChooseHtmlForm() override;
-  void ShowMainScriptPage() override;
+  void ShowMainScriptPage() override { pages_->ShowMainScriptPage(); }
   bool RunStopped() override;
   void OpenScript(const std::string& path) override;
   void SelectMainScript(int tab) override;
   bool LeaveBrowserTest(const std::string& script, std::string& error) override;
 
   // ---- ICgiWizardHost (ide_window_cgi_host.cpp)
-  std::string MainScriptText() override;
-  void ReplaceMainScriptText(const std::string& text) override;
+  std::string MainScriptText() override { return pages_->MainScriptText(); }
+  void ReplaceMainScriptText(const std::string& text) override { pages_->ReplaceMainScriptText(text); }
   void ScriptGenerated() override;
-  TScriptEditorWidget* MainScriptEditor() const;
 
   // ---- Services and settings
   TIdeWindowServices services_;
@@ -388,19 +361,8 @@ class TIdeWindow : public QMainWindow,
   TVizodiViduParser HtmlHighlighter;  // HTML: the output pane
   QList<QImage> glyphs_;                 // ImageListEdGlyphs, the user glyphs of every script editor
   QTimer* StartTimer = nullptr;
-  QTabWidget* Pages = nullptr;
-  std::array<TScriptEditorWidget*, kMaxDocuments> editors_{};
-  std::array<TScriptTabSheet*, kMaxDocuments> sheets_{};
-  QWidget* InputValuesPage = nullptr;  // "Input Values"
-  QWidget* OutputPage = nullptr;  // "Output: HTML/Text"
-  QWidget* MailPage = nullptr;  // mail output
-  QWidget* SecondMailPage = nullptr;
-  QTextEdit* RichEditInputData = nullptr;
-  TVizodiViduWidget* RichEditOutput = nullptr;  // the output pane: an editor control on the HTML highlighter
-  QTextEdit* MailPane = nullptr;
-  QTextEdit* SecondMailPane = nullptr;
-  QListWidget* ListBoxErrors = nullptr;
-  QPushButton* ButtonCloseErrors = nullptr;
+  // The tabs, their editors, the output pages and the error list.
+  TIdePages* pages_ = nullptr;
   QPushButton* ButtonClosePane = nullptr;
   // The Input Values page: the mode row, then PanelStdInput; the CGI side's controls
   // between them.
@@ -414,8 +376,6 @@ class TIdeWindow : public QMainWindow,
   QPushButton* ButtonClear = nullptr;
   TFormIO* FormIO = nullptr;
   bool inputHandedOver_ = false;  // the I/O window had the keys for the script's present wait
-  TOutputPane* output_ = nullptr;  // RichEditOutput as runs fill it
-  size_t mailCeiling_ = kMailCeiling;  // characters each mail page keeps
   QToolBar* SpeedBar_ = nullptr;
   QMenu* EditorPopupMenu_ = nullptr;
   std::array<QLabel*, 3> panels_{};
@@ -434,6 +394,7 @@ class TIdeWindow : public QMainWindow,
   std::vector<std::string> startMessages_;
 
   // ---- The parts (BuildParts); they go before the widgets they call
+  TDocumentSignals* documentSignals_ = nullptr;  // what the document commands tell
   std::unique_ptr<TDocumentCommands> documents_;
   // The form's values; their saved ones are the project record's (inputStore_).
   std::unique_ptr<TProjectInputStore> inputStore_;

@@ -14,30 +14,6 @@
 
 // ---- ICgiWizardHost ------------------------------------------------------------------------
 
-TScriptEditorWidget* TIdeWindow::MainScriptEditor() const {
-  const TDocumentTable& d = state_->documents;
-  const editor_rec* rec = d.Record(d.mainScriptDocument);
-  return rec ? dynamic_cast<TScriptEditorWidget*>(rec->editor) : nullptr;
-}
-
-std::string TIdeWindow::MainScriptText() {
-  TScriptEditorWidget* e = MainScriptEditor();
-  return e ? e->Text() : std::string();
-}
-
-void TIdeWindow::ReplaceMainScriptText(const std::string& text) {
-  TScriptEditorWidget* e = MainScriptEditor();
-  if (!e) return;
-  // One replacement of the whole text: one step that Undo takes back. The selection handler
-  // leaves the panels alone meanwhile.
-  TVizodiVidu& c = e->Control();
-  state_->scriptGenerationRunning = true;
-  c.SelectAll();
-  c.SetSelText(text);
-  c.Select({0, 0});
-  state_->scriptGenerationRunning = false;
-}
-
 void TIdeWindow::ScriptGenerated() {
   breaks_->ClearBreakpointsClick();
   cgi_->BuildFormSimulationPanel();
@@ -45,44 +21,26 @@ void TIdeWindow::ScriptGenerated() {
 
 // The wizard, modal, on the main script; only a beep while an input or output page shows.
 void TIdeWindow::ButtonWizardClick() {
-  if (OutputPageShown()) {
+  if (pages_->OutputPageShown()) {
     QApplication::beep();
     return;
   }
   const int main = state_->documents.mainScriptDocument;
   auto showMain = [this, main] {
     if (!state_->documents.Record(main)) return;
-    Pages->setCurrentWidget(sheets_[static_cast<size_t>(main)]);
+    pages_->ShowPage(main);
     documents_->TabShown(main);
   };
   showMain();
   cgiWizard_->Refresh();
   ShowModal(*cgiWizard_);
   showMain();
-  if (TScriptEditorWidget* e = ActiveScriptEditor(); e && e->isVisible() && e->isEnabled()) e->setFocus();
+  if (TScriptEditorWidget* e = pages_->ActiveScriptEditor(); e && e->isVisible() && e->isEnabled()) e->setFocus();
 }
 
 // ---- ICgiHost ------------------------------------------------------------------------------
 
-std::string TIdeWindow::OutputText() {
-  output_->Flush();
-  return RichEditOutput->Control().Text();
-}
-
-void TIdeWindow::OutputPaneOptions() {
-  RichEditOutput->Control().ModifyProperties();
-  RichEditOutput->viewport()->update();
-}
-
-bool TIdeWindow::ErrorsVisible() { return !ListBoxErrors->isHidden(); }
-
-void TIdeWindow::ShowInputPage() { Pages->setCurrentWidget(InputValuesPage); }
-
 void TIdeWindow::ChooseHtmlForm() { cgiWizard_->ButtonSelectFormClick(); }
-
-void TIdeWindow::ShowMainScriptPage() {
-  Pages->setCurrentWidget(sheets_[static_cast<size_t>(std::max(0, state_->documents.mainScriptDocument))]);
-}
 
 bool TIdeWindow::RunStopped() {
   const TRunPhase phase = run_->Session().Phase();

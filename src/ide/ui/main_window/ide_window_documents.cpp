@@ -1,6 +1,6 @@
-// The window's side of the document commands (IDocumentHooks): what New, Open, Close, Save
-// and the project ask of the window and of its other parts; the recent-files menu; the Select
-// Active Script dialog.
+// What the document commands tell the window itself (their signals, TDocumentSignals): Stop/Reset,
+// the MODIFIED panel, the recent-files menu; the Select Active Script dialog. Their other
+// signals are connected to the parts that act on them (ConnectDocuments).
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -26,58 +26,16 @@ void TIdeWindow::StopReset() {
   cgi_->HandOff().StopReset();
 }
 
-void TIdeWindow::ClearTimers() { breaks_->ClearTimersClick(); }
-
-void TIdeWindow::DebuggerReady() {
-  SetStatusPanel(2, "Debugger Status: READY");
-}
-
-void TIdeWindow::ClearWatches() { eval_->ClearWatches(); }
-
-// The project's watches show in the Watch List window, its input mode on the Input Values
-// page, then its form simulation.
-void TIdeWindow::ProjectLoaded() {
-  WatchesLoaded();
-  UpdateInputPage();
-  cgi_->ProjectLoaded();
-}
-
 void TIdeWindow::WatchesLoaded() {
   eval_->FormWatch().SetWatches(state_->project.watches);
   // Shown, it comes back like one the user opened when a script tab shows again.
   if (eval_->Watches().Count() > 0) eval_->State().watchShown = 1;
 }
 
-void TIdeWindow::RebuildFormSimulation() { cgi_->BuildFormSimulationPanel(); }
-
-void TIdeWindow::ClearReturnHistory() { editing_->ClearReturnHistory(); }
-
-void TIdeWindow::OpenListAdd(const std::string& path, bool checked) {
-  tools_->modList->AddModule(path);
-  tools_->modList->AddOpenFile(path, checked);
-}
-
-void TIdeWindow::OpenListRemove(const std::string& path) { tools_->modList->RemoveOpenFile(path); }
-
-void TIdeWindow::ShowPage(int tab) { Pages->setCurrentWidget(sheets_[tab]); }
-
-void TIdeWindow::SetTabImage(int tab, int image) { SetTabImage(sheets_[tab], image); }
-
 void TIdeWindow::ClearStatusPanel1() {
   SetStatusPanel(1, "");
   state_->modifiedShown = false;
 }
-
-void TIdeWindow::ShowEditorStatus() { ScriptEditorSelectionChange(); }
-
-// The watch for changes made outside follows the files the tabs hold.
-void TIdeWindow::OpenFilesChanged() {
-  if (activation_) activation_->WatchOpenFiles();
-}
-
-void TIdeWindow::BeginBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-
-void TIdeWindow::EndBusy() { QApplication::restoreOverrideCursor(); }
 
 // Recent1 ... Recent6 show PATHS (newest first); the rest are hidden.
 void TIdeWindow::RecentFilesChanged(const std::vector<std::string>& paths) {

@@ -27,11 +27,11 @@ constexpr long long kMaxInputFile = 16ll << 20;
 }  // namespace
 
 void TIdeWindow::BuildInputPage() {
-  auto* sheet = static_cast<QVBoxLayout*>(InputValuesPage->layout());
-  sheet->removeWidget(RichEditInputData);
+  auto* sheet = static_cast<QVBoxLayout*>(pages_->InputValuesPage()->layout());
+  sheet->removeWidget(pages_->RichEditInputData());
   // A window smaller than the page's controls need scrolls the page rather than squeezing
   // the controls over each other.
-  auto* scroller = new QScrollArea(InputValuesPage);
+  auto* scroller = new QScrollArea(pages_->InputValuesPage());
   scroller->setObjectName("InputPageScroller");
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setWidgetResizable(true);
@@ -78,8 +78,8 @@ void TIdeWindow::BuildInputPage() {
   fileRow->addWidget(EditInputFile, 1);
   fileRow->addWidget(ButtonClear);
   panel->addLayout(fileRow);
-  RichEditInputData->setParent(PanelStdInput);
-  panel->addWidget(RichEditInputData, 1);
+  pages_->RichEditInputData()->setParent(PanelStdInput);
+  panel->addWidget(pages_->RichEditInputData(), 1);
   PanelStdInput->hide();
   connect(ButtonSelectInputFile, &QPushButton::clicked, this, &TIdeWindow::ButtonSelectInputFileClick);
   connect(ButtonClear, &QPushButton::clicked, this, &TIdeWindow::ButtonClearClick);
@@ -90,12 +90,7 @@ void TIdeWindow::BuildInputPage() {
 
   FormIO = new TFormIO(this);
   FormIO->SetParser(&HtmlHighlighter);
-  output_ = new TOutputPane(RichEditOutput->Control(), this);
-  if (services_.outputCeiling) {
-    output_->SetCeiling(services_.outputCeiling);
-    FormIO->Output().SetCeiling(services_.outputCeiling);
-    mailCeiling_ = std::min(mailCeiling_, services_.outputCeiling);
-  }
+  if (services_.outputCeiling) FormIO->Output().SetCeiling(services_.outputCeiling);
 }
 
 int TIdeWindow::InputMode() { return RunInputMode(state_->project); }
@@ -121,7 +116,7 @@ void TIdeWindow::UpdateInputPage() {
   if (mode == imBatch) {
     // The batch pane writes in the script editors' font.
     const QFont font = TextPaneFont(ScriptEditor(0)->Control().GetFont());
-    if (RichEditInputData->font() != font) RichEditInputData->setFont(font);
+    if (pages_->RichEditInputData()->font() != font) pages_->RichEditInputData()->setFont(font);
   }
   // A project read at the start or opened later does not put the window over the editor: a
   // run shows it when its script waits for input.
@@ -153,12 +148,12 @@ void TIdeWindow::ButtonSelectInputFileClick() {
   }
   const QByteArray bytes = file.readAll();
   EditInputFile->setText(file.fileName());
-  RichEditInputData->setPlainText(DecodeText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+  pages_->RichEditInputData()->setPlainText(DecodeText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
 }
 
 void TIdeWindow::ButtonClearClick() {
   EditInputFile->clear();
-  RichEditInputData->clear();
+  pages_->RichEditInputData()->clear();
 }
 
 void TIdeWindow::ShowIOWindowClick() { FormIO->ShowCentred(); }

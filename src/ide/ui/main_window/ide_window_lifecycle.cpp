@@ -117,7 +117,7 @@ void TIdeWindow::FormCreate() {
   } catch (const Exception& e) {
     ShowProblem(e.Message());
   }
-  for (TScriptEditorWidget* e : editors_) {
+  for (TScriptEditorWidget* e : pages_->ScriptEditors()) {
     e->Control().InstallNewParser(1, &PerlHighlighter);
     // Files dropped on a script editor open; their names are not also typed into the editor
     // that received them, which is no longer the page shown.
@@ -128,15 +128,15 @@ void TIdeWindow::FormCreate() {
       documents_->FilesDropped(files);
     };
   }
-  RichEditOutput->Control().InstallNewParser(1, &HtmlHighlighter);
+  pages_->RichEditOutput()->Control().InstallNewParser(1, &HtmlHighlighter);
 
   s.CurrentFileName.clear();
-  s.documents.ActiveEditor = editors_[0];
+  s.documents.ActiveEditor = pages_->ScriptEditor(0);
   s.SetCommandLine(services_.commandLine);
   s.project.executionFolder.clear();
   QApplication::setApplicationName("Quillmate");
   SetCurrentFile("Untitled");
-  Pages->setCurrentWidget(sheets_[0]);
+  pages_->ShowPage(0);
   SetStatusPanel(2, "Debugger Status: READY");
   s.project.mainScriptPath.clear();
   s.project.scriptArguments.clear();
@@ -156,7 +156,7 @@ void TIdeWindow::FormCreate() {
 
   // Templates and auto-replace list beside the program; one that cannot be read is reported
   // and never written over at exit.
-  TVizodiVidu& active = editors_[0]->Control();
+  TVizodiVidu& active = pages_->ScriptEditor(0)->Control();
   const std::string templates = s.installFolder + "templates.txt";
   if (FileExists(templates)) {
     try {
@@ -181,7 +181,7 @@ void TIdeWindow::FormCreate() {
       ShowProblem("Cannot load the auto-replace list from " + autoReplace + ": " + e.what());
     }
   }
-  TVizodiVidu& output = RichEditOutput->Control();
+  TVizodiVidu& output = pages_->RichEditOutput()->Control();
   output.SetVisiblePropEdPages(output.GetVisiblePropEdPages() & ~((1 << ppAUTOCORRECT) | (1 << ppTEMPLATES)));
 
   ForceDirectories(DebugFolder(s.installFolder));
@@ -191,14 +191,14 @@ void TIdeWindow::FormCreate() {
   s.timerMarks.Clear();
 
   active.SetModified(false);
-  Pages->setTabVisible(Pages->indexOf(MailPage), false);
-  Pages->setTabVisible(Pages->indexOf(SecondMailPage), false);
+  pages_->Pages()->setTabVisible(pages_->Pages()->indexOf(pages_->MailPage()), false);
+  pages_->Pages()->setTabVisible(pages_->Pages()->indexOf(pages_->SecondMailPage()), false);
 
-  for (QTextEdit* pane : {RichEditInputData, MailPane, SecondMailPane}) pane->setFont(TextPaneFont(active.GetFont()));
+  for (QTextEdit* pane : {pages_->RichEditInputData(), pages_->MailPane(), pages_->SecondMailPane()}) pane->setFont(TextPaneFont(active.GetFont()));
   TFontAttributes font = active.GetFont();
   font.Name = "Courier New";
   font.Size = 10;
-  for (TScriptEditorWidget* e : editors_) {
+  for (TScriptEditorWidget* e : pages_->ScriptEditors()) {
     e->Control().SetFont(font);
     e->Control().SetIndentStep(4);
   }
@@ -255,11 +255,11 @@ void TIdeWindow::FormShow() {
   TIdeState& s = *state_;
   delete splash_.data();
   if (QAction* updates = MenuItem(TCommandId::CheckForUpdatesClick)) updates->setVisible(false);
-  SetTabImage(sheets_[0], 0);
-  SetTabImage(InputValuesPage, 1);
-  SetTabImage(OutputPage, 2);
-  SetTabImage(MailPage, 3);
-  for (TScriptEditorWidget* e : editors_) e->SetUserGlyphs(glyphs_);
+  pages_->SetTabImage(pages_->ScriptSheet(0), 0);
+  pages_->SetTabImage(pages_->InputValuesPage(), 1);
+  pages_->SetTabImage(pages_->OutputPage(), 2);
+  pages_->SetTabImage(pages_->MailPage(), 3);
+  for (TScriptEditorWidget* e : pages_->ScriptEditors()) e->SetUserGlyphs(glyphs_);
   if (s.settings.tutor == 0) {
     // The tutorial stands beside the window, which keeps the focus, so that its steps can be
     // followed there.
@@ -290,7 +290,7 @@ void TIdeWindow::FormShow() {
   // before anything is opened.
   OfferKeptCopies(*services_.prompter, kAppTitle);
 
-  if (TScriptEditorWidget* e = ActiveScriptEditor(); e && e->isVisible()) e->setFocus();
+  if (TScriptEditorWidget* e = pages_->ActiveScriptEditor(); e && e->isVisible()) e->setFocus();
   // The started program's window takes the keys, even where no window manager hands them on.
   activateWindow();
   if (documents_->StartTimerWanted()) StartTimer->start();
@@ -298,7 +298,7 @@ void TIdeWindow::FormShow() {
 
 void TIdeWindow::StartTimerTimer() {
   StartTimer->stop();
-  editors_[0]->repaint();
+  pages_->ScriptEditor(0)->repaint();
   documents_->StartTimer();
 }
 
@@ -309,7 +309,7 @@ void TIdeWindow::FileExitClick() { close(); }
 bool TIdeWindow::FormCloseQuery() {
   TIdeState& s = *state_;
   const int count = s.documents.DocumentCount();
-  Pages->setCurrentWidget(sheets_[count - 1]);
+  pages_->ShowPage(count - 1);
   s.documents.activeDocument = count - 1;
   for (int i = 0; i < count; ++i) {
     if (editor_rec* rec = s.documents.ActiveRecord()) s.documents.ActiveEditor = rec->editor;
@@ -331,7 +331,7 @@ bool TIdeWindow::FormCloseQuery() {
 void TIdeWindow::SaveTemplatesAndAutoReplace() {
   // The folder as the setting names it now; an unset one is the per-user folder.
   const std::string folder = InstallFolderFor(settingsFile_.ReadText(TSetting::mainDir));
-  TVizodiVidu& active = ActiveScriptEditor() ? ActiveScriptEditor()->Control() : editors_[0]->Control();
+  TVizodiVidu& active = pages_->ActiveScriptEditor() ? pages_->ActiveScriptEditor()->Control() : pages_->ScriptEditor(0)->Control();
   const std::string templates = folder + "templates.txt";
   if (!templatesUnreadable_ && templatesAsRead_ != templates + '\n' + active.Templates().FileText()) {
     try {

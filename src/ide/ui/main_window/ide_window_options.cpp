@@ -24,14 +24,12 @@ void TIdeWindow::SetMenuShortCut(const std::string& itemName, TShortCut key) {
   if (a) SetItemShortCut(a, key);
 }
 
-TVizodiViduWidget* TIdeWindow::ActiveTabEditor() { return ActiveScriptEditor(); }
-
 void TIdeWindow::ShowHelp(int context) { Help().ShowContext(context); }
 
 void TIdeWindow::OptionsClick() {
   options_->Run(false);
-  if (OutputPageShown()) return;
-  if (TScriptEditorWidget* e = ActiveScriptEditor(); e && e->isVisible()) e->setFocus();
+  if (pages_->OutputPageShown()) return;
+  if (TScriptEditorWidget* e = pages_->ActiveScriptEditor(); e && e->isVisible()) e->setFocus();
 }
 
 void TIdeWindow::ApplyKeyMapping(int style) { TFormOptions::ApplyKeyMapping(style, *this); }

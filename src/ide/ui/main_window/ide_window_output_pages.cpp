@@ -16,10 +16,10 @@
 #include "platform/ui/text_codec.h"
 
 void TIdeWindow::SelectAllClick() {
-  QWidget* page = Pages->currentWidget();
-  if (page == MailPage) return SendEditMessage(MailPane, TEditMessage::SelectAll);
+  QWidget* page = pages_->Pages()->currentWidget();
+  if (page == pages_->MailPage()) return SendEditMessage(pages_->MailPane(), TEditMessage::SelectAll);
   // The batch input, the form fields and the second mail: the control the user is in.
-  if (page == InputValuesPage || page == SecondMailPage) return SendEditMessage(FocusedPageControl(), TEditMessage::SelectAll);
+  if (page == pages_->InputValuesPage() || page == pages_->SecondMailPage()) return SendEditMessage(pages_->FocusedPageControl(), TEditMessage::SelectAll);
   // The active script editor, or on its page the output pane.
   editing_->SelectAllClick();
 }
@@ -33,8 +33,8 @@ void TIdeWindow::FileSaveAsClick() {
 }
 
 bool TIdeWindow::SaveOutputPane(bool saveAs) {
-  QWidget* page = Pages->currentWidget();
-  if (page != OutputPage && page != MailPage) return false;
+  QWidget* page = pages_->Pages()->currentWidget();
+  if (page != pages_->OutputPage() && page != pages_->MailPage()) return false;
   const TIdeState& s = *state_;
   TFileDialogRequest request;  // the save dialog, its file name empty every time
   request.InitialDir = saveAs && s.settings.defdir.empty() ? s.installFolder : s.settings.defdir;
@@ -45,9 +45,9 @@ bool TIdeWindow::SaveOutputPane(bool saveAs) {
   if (!path || path->empty()) return true;
   // The pane's lines are saved as a list of lines is: each one, the last too, ended by CR LF;
   // output still waiting for its turn goes in first.
-  if (page == OutputPage) output_->Flush();
-  const std::string lines = LinesText(page == OutputPage ? RichEditOutput->Control().Lines().GetTextStr()
-                                                        : EncodeText(MailPane->toPlainText()));
+  if (page == pages_->OutputPage()) pages_->Output().Flush();
+  const std::string lines = LinesText(page == pages_->OutputPage() ? pages_->RichEditOutput()->Control().Lines().GetTextStr()
+                                                        : EncodeText(pages_->MailPane()->toPlainText()));
   try {
     ReplaceFileFrom(*path, [&lines](TStream& stream) { stream.WriteBuffer(lines); });
   } catch (const Exception& e) {

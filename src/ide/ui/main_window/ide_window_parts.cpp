@@ -2,6 +2,7 @@
 // settings and install folder exist, each given this window as the host it needs; then the
 // events between the window and the parts are connected. No part is called while they are
 // made, so none depends on another having been made first.
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "ide/documents/document_commands.h"
 #include "ide/state/script_editor.h"
 #include "ide/ui/documents/activation_binder.h"
+#include "ide/ui/documents/document_signals.h"
 #include "ide/ui/edit_components.h"
 #include "ide/ui/main_window/ide_window.h"
 #include "ide/ui/main_window/ide_window_cgi.h"
@@ -53,8 +55,18 @@ class THintKeyFilter : public QObject {
 }  // namespace
 
 void TIdeWindow::BuildParts() {
-  documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), fields_, mails_,
-                                                   static_cast<IDocumentHooks&>(*this));
+  // The pages first: the parts ask them about tabs and editors from the start.
+  TIdePages::TBindings pages;
+  pages.state = state_.get();
+  pages.breakpoints = [owner = BreakpointOwnerOf(*state_)](int tab) -> const TBreakpointList* {
+    return owner.breakpoints(tab);
+  };
+  pages.editing = [this] { return editing_.get(); };
+  pages.showModal = [this](QDialog& dialog) { return ShowModal(dialog); };
+  pages.io = FormIO;
+  pages_->Bind(std::move(pages));
+  documentSignals_ = new TDocumentSignals([pages = pages_] { return pages->OutputPageShown(); }, this);
+  documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), fields_, mails_, *documentSignals_);
   // The form simulation first: a run's query comes from its panel and the form's values.
   inputStore_ = std::make_unique<TProjectInputStore>(state_->project, [&docs = *documents_] { docs.SaveProject(true); });
   inputs_ = std::make_unique<TFormInputs>(*inputStore_);
@@ -77,10 +89,9 @@ void TIdeWindow::BuildParts() {
   run_ = std::make_unique<TRunController>(*runWindow_, RunOwner(), services_.settingsPath, this);
   activation_ = std::make_unique<TActivationBinder>(
       *documents_, [this] { run_->ParkWaitingCode(); }, [this] { run_->RestoreParkedCode(); }, this);
-  breaks_ = std::make_unique<TBreakpointCommands>(static_cast<IDebugHost&>(*this), BreakpointOwnerOf(*state_), *run_,
-                                                  Prompter(), Help());
-  eval_ = std::make_unique<TEvaluation>(static_cast<IDebugHost&>(*this), EvaluationOwnerOf(*state_), *run_, Prompter(),
-                                        Help());
+  // The debugger's host is the pages: its questions are about the tabs and their editors.
+  breaks_ = std::make_unique<TBreakpointCommands>(*pages_, BreakpointOwnerOf(*state_), *run_, Prompter(), Help());
+  eval_ = std::make_unique<TEvaluation>(*pages_, EvaluationOwnerOf(*state_), *run_, Prompter(), Help());
   editing_ = std::make_unique<TEditComponents>(static_cast<TEditHost&>(*this));
   tools_ = std::make_unique<TIdeWindowTools>(
       TToolsContext{*state_, settingsFile_, Prompter(), Help(), Launcher(), static_cast<TToolsHost&>(*this)}, this);
@@ -101,13 +112,14 @@ void TIdeWindow::BuildParts() {
 // The window's own events that reach the parts start here too: the editors' selection and
 // text changes, their pop-up menu, the page change.
 void TIdeWindow::ConnectParts() {
+  ConnectDocuments();
   // Both highlighters open the editor options dialog; each editor reports through the prompter.
   InstallOptionsDialog(PerlHighlighter, Prompter());
   InstallOptionsDialog(HtmlHighlighter, Prompter());
-  RichEditOutput->Control().Prompter = &Prompter();
-  RichEditOutput->Control().OnPrintSelectionRequest = [this](TObject*) { PrintSelectionClick(); };
+  pages_->RichEditOutput()->Control().Prompter = &Prompter();
+  pages_->RichEditOutput()->Control().OnPrintSelectionRequest = [this](TObject*) { PrintSelectionClick(); };
   for (int i = 0; i < kMaxDocuments; ++i) {
-    TScriptEditorWidget* e = editors_[i];
+    TScriptEditorWidget* e = pages_->ScriptEditor(i);
     connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& at) {
       EditorPopupMenuPopup();
       EditorPopupMenu_->exec(e->MenuPlace(at, EditorPopupMenu_->sizeHint()));
@@ -145,12 +157,12 @@ void TIdeWindow::ConnectParts() {
   // The CGI side's controls on the Input Values page (below the mode row, above the batch
   // input; shown in form simulation only) and its bar above the output pane.
   if (auto* page = qobject_cast<QBoxLayout*>(InputPage->layout())) page->insertWidget(1, cgi_->InputArea(), 1);
-  if (auto* page = qobject_cast<QBoxLayout*>(OutputPage->layout())) page->insertWidget(0, cgi_->OutputBar());
+  if (auto* page = qobject_cast<QBoxLayout*>(pages_->OutputPage()->layout())) page->insertWidget(0, cgi_->OutputBar());
   // The output pane keeps no Tab: Tab and Shift+Tab go round the page, from the bar's buttons
   // (top to bottom, left to right) to the pane and back, and no tab reaches the output.
-  RichEditOutput->Control().SetWantTab(false);
+  pages_->RichEditOutput()->Control().SetWantTab(false);
   SetTabOrder({cgi_->ButtonViewBrowse, cgi_->ButtonOutputOptions, cgi_->ButtonChain, cgi_->EditChain, cgi_->ButtonChainGo,
-               RichEditOutput});
+               pages_->RichEditOutput()});
   cgi_->InputArea()->setVisible(InputMode() == imFormSimulation);
   connect(this, &TIdeWindow::InputModeChanged, cgi_, [this](int mode) {
     cgi_->InputArea()->setVisible(mode == imFormSimulation);
@@ -159,7 +171,7 @@ void TIdeWindow::ConnectParts() {
   if (std::string problem = MakeBrowserTestFolder(Debug2Folder(state_->installFolder)); !problem.empty())
     ShowProblem(problem);
 
-  connect(Pages, &QTabWidget::currentChanged, this, [this](int index) {
+  connect(pages_->Pages(), &QTabWidget::currentChanged, this, [this](int index) {
     PagesChange();
     if (index >= 0 && index < kMaxDocuments) ScriptTabShow(index);
   });
@@ -167,4 +179,36 @@ void TIdeWindow::ConnectParts() {
   documents_->LoadRecentFiles();
   cgi_->ProjectLoaded();
   cgi_->BuildFormSimulationPanel();
+}
+
+// What the document commands tell goes to the part that acts on it, each once.
+void TIdeWindow::ConnectDocuments() {
+  TDocumentSignals* d = documentSignals_;
+  connect(d, &TDocumentSignals::StopResetWanted, this, &TIdeWindow::StopReset);
+  connect(d, &TDocumentSignals::TimersClearWanted, breaks_.get(), &TBreakpointCommands::ClearTimersClick);
+  connect(d, &TDocumentSignals::DebuggerReadyShown, this, [this] { SetStatusPanel(2, "Debugger Status: READY"); });
+  connect(d, &TDocumentSignals::WatchesClearWanted, eval_.get(), &TEvaluation::ClearWatches);
+  // A loaded project's watches show in the Watch List window, its input mode on the Input
+  // Values page, then its form simulation.
+  connect(d, &TDocumentSignals::ProjectWasLoaded, this, &TIdeWindow::WatchesLoaded);
+  connect(d, &TDocumentSignals::ProjectWasLoaded, this, &TIdeWindow::UpdateInputPage);
+  connect(d, &TDocumentSignals::ProjectWasLoaded, cgi_, &TIdeWindowCgi::ProjectLoaded);
+  connect(d, &TDocumentSignals::FormSimulationWanted, cgi_, &TIdeWindowCgi::BuildFormSimulationPanel);
+  connect(d, &TDocumentSignals::ReturnHistoryClearWanted, editing_.get(), &TEditComponents::ClearReturnHistory);
+  TFormModList* modules = tools_->modList;
+  connect(d, &TDocumentSignals::OpenListAdded, modules, [modules](const std::string& path, bool checked) {
+    modules->AddModule(path);
+    modules->AddOpenFile(path, checked);
+  });
+  connect(d, &TDocumentSignals::OpenListRemoved, modules, &TFormModList::RemoveOpenFile);
+  connect(d, &TDocumentSignals::CurrentFileSet, this, &TIdeWindow::SetCurrentFile);
+  connect(d, &TDocumentSignals::PageWanted, pages_, &TIdePages::ShowPage);
+  connect(d, &TDocumentSignals::TabImageSet, pages_, qOverload<int, int>(&TIdePages::SetTabImage));
+  connect(d, &TDocumentSignals::ModifiedPanelCleared, this, &TIdeWindow::ClearStatusPanel1);
+  connect(d, &TDocumentSignals::EditorStatusWanted, this, &TIdeWindow::ScriptEditorSelectionChange);
+  connect(d, &TDocumentSignals::BusyBegun, this, [] { QApplication::setOverrideCursor(Qt::WaitCursor); });
+  connect(d, &TDocumentSignals::BusyEnded, this, [] { QApplication::restoreOverrideCursor(); });
+  // The watch for changes made outside follows the files the tabs hold.
+  connect(d, &TDocumentSignals::OpenFilesHaveChanged, activation_.get(), &TActivationBinder::WatchOpenFiles);
+  connect(d, &TDocumentSignals::RecentFilesHaveChanged, this, &TIdeWindow::RecentFilesChanged);
 }

@@ -46,11 +46,11 @@ void TIdeWindow::FileMenuClick() {
   const bool several = state_->documents.DocumentCount() > 1;
   SetItemEnabled(H::SaveAllClick, several);
   SetItemEnabled(H::CloseAllClick, several);
-  SetItemEnabled(H::FilePrintClick, Pages->currentWidget() != InputValuesPage);
+  SetItemEnabled(H::FilePrintClick, pages_->Pages()->currentWidget() != pages_->InputValuesPage());
 }
 
 void TIdeWindow::EditMenuClick() {
-  if (OutputPageShown()) {
+  if (pages_->OutputPageShown()) {
     for (H id : {H::EditCopyClick, H::EditCutClick, H::EditDeleteClick, H::EditUndoClick}) SetItemEnabled(id, true);
     // The page's own edit boxes take a paste as the script editors do.
     SetItemEnabled(H::EditPasteClick, ClipboardHasText());
@@ -67,7 +67,7 @@ void TIdeWindow::EditMenuClick() {
     h->setCheckable(true);
     h->setChecked(rec && rec->highlightAll != 0);
   }
-  TScriptEditorWidget* editor = ActiveScriptEditor();
+  TScriptEditorWidget* editor = pages_->ActiveScriptEditor();
   for (int i = 0; i < 10; ++i) {
     int32_t line = 0, column = 0;
     const bool set = editor && editor->Control().IsBookmarkSet(i, line, column);
@@ -86,7 +86,7 @@ void TIdeWindow::EditorPopupMenuPopup() {
   HideHintPanel();
   editing_->HidePrompt();
   SetPopupEnabled(H::EditPasteClick, ClipboardHasText());
-  TScriptEditorWidget* editor = ActiveScriptEditor();
+  TScriptEditorWidget* editor = pages_->ActiveScriptEditor();
   const bool selection = editor && editor->Control().GetSelLength() != 0;
   SetPopupEnabled(H::EditCopyClick, selection);
   SetPopupEnabled(H::EditCutClick, selection);
@@ -103,45 +103,37 @@ void TIdeWindow::EditorPopupMenuPopup() {
 
 // ---- Clipboard and undo -----------------------------------------------------------------
 
-// The control of the page shown that has the focus: none while the focus is elsewhere (a
-// script editor of a hidden tab never takes a request of an output page).
-QWidget* TIdeWindow::FocusedPageControl() const {
-  QWidget* focus = QApplication::focusWidget();
-  QWidget* page = Pages->currentWidget();
-  return focus && page && page->isAncestorOf(focus) ? focus : nullptr;
-}
-
 void TIdeWindow::EditUndoClick() {
-  if (OutputPageShown()) return SendEditMessage(FocusedPageControl(), TEditMessage::Undo);
-  if (TScriptEditorWidget* e = ActiveScriptEditor()) e->Control().Undo();
+  if (pages_->OutputPageShown()) return SendEditMessage(pages_->FocusedPageControl(), TEditMessage::Undo);
+  if (TScriptEditorWidget* e = pages_->ActiveScriptEditor()) e->Control().Undo();
 }
 
 void TIdeWindow::EditCutClick() {
-  if (OutputPageShown()) return SendEditMessage(FocusedPageControl(), TEditMessage::Cut);
+  if (pages_->OutputPageShown()) return SendEditMessage(pages_->FocusedPageControl(), TEditMessage::Cut);
   SetButtonEnabled(H::EditPasteClick, true);
-  if (TScriptEditorWidget* e = ActiveScriptEditor()) {
+  if (TScriptEditorWidget* e = pages_->ActiveScriptEditor()) {
     e->Control().CutToClipboard();
     e->setFocus();
   }
 }
 
 void TIdeWindow::EditCopyClick() {
-  QWidget* page = Pages->currentWidget();
-  if (page == OutputPage) return RichEditOutput->Control().CopyToClipboard();
+  QWidget* page = pages_->Pages()->currentWidget();
+  if (page == pages_->OutputPage()) return pages_->RichEditOutput()->Control().CopyToClipboard();
   // The mail pane's selection is copied as it is: Qt's text edit keeps no end mark that
   // would have to be left out.
-  if (page == MailPage) return MailPane->copy();
-  if (page == InputValuesPage || page == SecondMailPage) return SendEditMessage(FocusedPageControl(), TEditMessage::Copy);
+  if (page == pages_->MailPage()) return pages_->MailPane()->copy();
+  if (page == pages_->InputValuesPage() || page == pages_->SecondMailPage()) return SendEditMessage(pages_->FocusedPageControl(), TEditMessage::Copy);
   SetButtonEnabled(H::EditPasteClick, true);
-  if (TScriptEditorWidget* e = ActiveScriptEditor()) {
+  if (TScriptEditorWidget* e = pages_->ActiveScriptEditor()) {
     e->Control().CopyToClipboard();
     e->setFocus();
   }
 }
 
 void TIdeWindow::EditPasteClick() {
-  if (OutputPageShown()) return SendEditMessage(FocusedPageControl(), TEditMessage::Paste);
-  if (TScriptEditorWidget* e = ActiveScriptEditor()) {
+  if (pages_->OutputPageShown()) return SendEditMessage(pages_->FocusedPageControl(), TEditMessage::Paste);
+  if (TScriptEditorWidget* e = pages_->ActiveScriptEditor()) {
     e->Control().PasteFromClipboard();
     e->setFocus();
   }
@@ -169,21 +161,21 @@ bool TIdeWindow::PrintEditor(TCustomVizodiVidu& editor, bool selection) {
 }
 
 void TIdeWindow::FilePrintClick() {
-  if (Pages->currentWidget() == MailPage) {
+  if (pages_->Pages()->currentWidget() == pages_->MailPage()) {
     // The mail pane is plain text: it is printed through an editor control of its own.
     TVizodiVidu mail;
-    mail.LoadText(EncodeText(MailPane->toPlainText()));
+    mail.LoadText(EncodeText(pages_->MailPane()->toPlainText()));
     mail.SetFileName("Output: MAIL");
     PrintEditor(mail);
     return;
   }
-  if (TScriptEditorWidget* e = ActiveScriptEditor()) PrintEditor(e->Control());
+  if (TScriptEditorWidget* e = pages_->ActiveScriptEditor()) PrintEditor(e->Control());
 }
 
 // The selection of the active editor: the script's, or the output pane's on its page.
 void TIdeWindow::PrintSelectionClick() {
-  QWidget* page = Pages->currentWidget();
-  if (page == InputValuesPage || page == MailPage || page == SecondMailPage) return QApplication::beep();
+  QWidget* page = pages_->Pages()->currentWidget();
+  if (page == pages_->InputValuesPage() || page == pages_->MailPage() || page == pages_->SecondMailPage()) return QApplication::beep();
   if (TVizodiViduWidget* e = ActiveEditor()) PrintEditor(e->Control(), true);
 }
 
@@ -198,33 +190,21 @@ void TIdeWindow::HelpAboutClick() {
 
 // ---- Tabs -------------------------------------------------------------------------------
 
-void TIdeWindow::SelectVisiblePage(int step) {
-  const int n = Pages->count();
-  int i = Pages->currentIndex();
-  for (int k = 0; k < n; ++k) {
-    i = (i + step + n) % n;
-    if (Pages->isTabVisible(i)) {
-      Pages->setCurrentIndex(i);
-      return;
-    }
-  }
-}
-
-void TIdeWindow::NextTabClick() { SelectVisiblePage(1); }
-void TIdeWindow::PrevTabClick() { SelectVisiblePage(-1); }
+void TIdeWindow::NextTabClick() { pages_->SelectVisiblePage(1); }
+void TIdeWindow::PrevTabClick() { pages_->SelectVisiblePage(-1); }
 
 void TIdeWindow::PagesChange() {
   HideHintPanel();
   editing_->HidePrompt();
-  ButtonClosePane->setVisible(!OutputPageShown());
+  ButtonClosePane->setVisible(!pages_->OutputPageShown());
   // The input page hides the watch windows for good, the output pages until a script tab
   // shows again (ScriptTabShow brings them back).
-  QWidget* page = Pages->currentWidget();
-  if (page == InputValuesPage) {
+  QWidget* page = pages_->Pages()->currentWidget();
+  if (page == pages_->InputValuesPage()) {
     eval_->HideWatchWindows(true);
     // The input format may have changed since the form simulation was built.
     cgi_->InputPageShown();
-  } else if (IsOutputPage(page)) {
+  } else if (pages_->IsOutputPage(page)) {
     eval_->HideWatchWindows(false);
   }
 }
@@ -239,12 +219,12 @@ void TIdeWindow::ScriptTabShow(int i) {
 void TIdeWindow::FormActivate() {
   editor_rec* rec = state_->documents.ActiveRecord();
   if (rec) state_->documents.ActiveEditor = rec->editor;
-  if (OutputPageShown()) {
+  if (pages_->OutputPageShown()) {
     for (H id : {H::EditCopyClick, H::EditCutClick, H::EditDeleteClick, H::EditUndoClick}) SetItemEnabled(id, true);
     return;
   }
   SetButtonEnabled(H::EditPasteClick, ClipboardHasText());
-  if (TScriptEditorWidget* e = ActiveScriptEditor(); e && e->isVisible() && e->isEnabled()) e->setFocus();
+  if (TScriptEditorWidget* e = pages_->ActiveScriptEditor(); e && e->isVisible() && e->isEnabled()) e->setFocus();
 }
 
 // ---- Editor handlers --------------------------------------------------------------------
@@ -252,12 +232,12 @@ void TIdeWindow::FormActivate() {
 void TIdeWindow::ScriptEditorSelectionChange() {
   TIdeState& s = *state_;
   bool& doubleClicked = editing_->DoubleClickFlag();
-  if (s.scriptGenerationRunning || s.editorEventsSuppressed || OutputPageShown()) {
+  if (s.scriptGenerationRunning || s.editorEventsSuppressed || pages_->OutputPageShown()) {
     doubleClicked = false;
     return;
   }
   // An empty editor shows its panels too: a new tab must not keep the last tab's position.
-  TScriptEditorWidget* e = ActiveScriptEditor();
+  TScriptEditorWidget* e = pages_->ActiveScriptEditor();
   if (!e) return;
   TVizodiVidu& c = e->Control();
   if (c.GetSelLength() == 0) {
@@ -294,14 +274,14 @@ void TIdeWindow::ScriptEditorChange(TScriptEditorWidget* editor, int32_t start, 
   if (s.editorEventsSuppressed) return;
   // The record of the editor that changed, which need not be the active one (a tab
   // reloaded in the background).
-  const int tab = ScriptIndexOfEditor(editor);
+  const int tab = pages_->ScriptIndexOfEditor(editor);
   editor_rec* rec = state_->documents.Record(tab);
   if (!rec) return;
   TVizodiVidu& c = editor->Control();
   // An edit of a script while it runs or waits ends the run. (The tab's copy is made again
   // at the next run: the run session keeps a copy only for the text it was made from.)
   if (run_->Session().RunActive() && c.GetModified()) StopReset();
-  if (!s.modifiedShown && c.GetModified() && editor == ActiveScriptEditor()) {
+  if (!s.modifiedShown && c.GetModified() && editor == pages_->ActiveScriptEditor()) {
     SetStatusPanel(1, "MODIFIED");
     s.modifiedShown = true;
   }

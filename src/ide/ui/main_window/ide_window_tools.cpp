@@ -48,12 +48,6 @@ void TIdeWindow::FindNext(const std::string& text, bool matchCase) {
   find.MatchCaseBox().setChecked(wasMatchCase);
 }
 
-void TIdeWindow::ShowReport(const std::string& text) {
-  output_->Clear();
-  RichEditOutput->Control().Lines().SetTextStr(text);
-  Pages->setCurrentWidget(OutputPage);
-}
-
 void TIdeWindow::ShowOptionsOnLocations() { options_->Run(true); }
 
 void TIdeWindow::OpenModule(const std::string& path) {

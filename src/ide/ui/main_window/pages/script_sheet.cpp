@@ -1,4 +1,4 @@
-#include "ide/ui/main_window/script_sheet.h"
+#include "ide/ui/main_window/pages/script_sheet.h"
 
 #include "platform/ui/text_codec.h"
 

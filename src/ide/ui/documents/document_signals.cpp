@@ -1,0 +1,4 @@
+#include "ide/ui/documents/document_signals.h"
+
+TDocumentSignals::TDocumentSignals(std::function<bool()> outputPageActive, QObject* parent)
+    : QObject(parent), outputPageActive_(std::move(outputPageActive)) {}
