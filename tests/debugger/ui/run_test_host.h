@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "debugger/ui/run_controller.h"
+#include "ide/state/build_run_start.h"
 #include "ide/state/ide_state.h"
+#include "ide/state/settings_file.h"
 #include "platform/paths.h"
 #include "support/fake_tab_sheet.h"
 #include "support/memory_script_editor.h"
@@ -43,7 +45,8 @@ struct TTestSheets {
 
 class TTestRunHost : public IRunHost {
  public:
-  explicit TTestRunHost(const std::string& installFolder) : state(sheets.pointers) {
+  explicit TTestRunHost(const std::string& installFolder)
+      : state(sheets.pointers), settingsFile(installFolder + "quillmate2.ini") {
     env.Set("QUILLMATE_INI", installFolder + "quillmate2.ini");
     std::filesystem::create_directories(installFolder);
     state.SetInstallFolder(installFolder);
@@ -106,6 +109,7 @@ class TTestRunHost : public IRunHost {
       return lists;
     };
     owner.timerMarks = [this] { return TimerMarks(); };
+    SetBlockTimeSettings(owner, settingsFile);
     return owner;
   }
   std::string TabCaption(int tab) { return state.documents.Sheet(tab)->Caption(); }
@@ -159,6 +163,7 @@ class TTestRunHost : public IRunHost {
 
   TTestSheets sheets;
   TIdeState state;
+  TSettingsFile settingsFile;  // the timing program's settings, as the IDE keeps them
   ScopedEnv env;
   bool firstTabUsed = false;
   std::vector<std::string> texts;
@@ -183,7 +188,7 @@ class TTestRunHost : public IRunHost {
 
 // A fresh installation folder with a host and a controller on it.
 struct TRunFixture {
-  TRunFixture() : folder(dir.file("inst") + "/"), host(folder), run(host, host.Owner(), folder + "quillmate2.ini") {
+  TRunFixture() : folder(dir.file("inst") + "/"), host(folder), run(host, host.Owner()) {
     host.Attach(run);
     QObject::connect(&run, &TRunController::RunFinished, [this] { ++finished; });
   }

@@ -137,7 +137,6 @@ void TIdeWindow::FormCreate() {
   QApplication::setApplicationName("Quillmate");
   SetCurrentFile("Untitled");
   Pages->setCurrentWidget(sheets_[0]);
-  SetStatusPanel(2, "Debugger Status: READY");
   s.project.mainScriptPath.clear();
   s.project.scriptArguments.clear();
 

@@ -48,6 +48,7 @@ TRunOwner TIdeWindow::RunOwner() {
   };
   from.batchInput = [batch = RichEditInputData] { return EncodeText(batch->toPlainText()); };
   from.installFolder = ide.installFolder;
+  from.settingsFile = &settingsFile_;
   return MakeRunOwner(std::move(from));
 }
 
