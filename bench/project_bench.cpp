@@ -29,7 +29,7 @@ int main() {
   TIdeState state(sheets);
   state.project.filePath = (dir / "big.qmp").string();
 
-  TFormFieldTable fields;
+  TFormFieldTable& fields = state.sections.fields;
   for (int i = 0; i < kMaxProjectFields; ++i) {
     auto r = std::make_unique<validate_rec>("$field_" + std::to_string(i));
     r->type = ftText;
@@ -41,18 +41,17 @@ int main() {
     r->options = "one!#!two!#!three!#!";
     fields.Append(std::move(r));
   }
-  TMailTable mails;
   TProject& project = state.project;
 
   const int reps = 5;
-  const double save = Best(reps, [&] { project.Save(fields, mails); });
+  const double save = Best(reps, [&] { project.Save(state.sections); });
   const std::string bytes = [&] {
     std::ifstream in(state.project.filePath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }();
-  TFormFieldTable loaded;
-  TMailTable loadedMails;
-  const double load = Best(reps, [&] { project.Load(loaded, loadedMails); });
+  TProjectSections loadedSections;
+  const TFormFieldTable& loaded = loadedSections.fields;
+  const double load = Best(reps, [&] { project.Load(loadedSections); });
   if (loaded.Count() != kMaxProjectFields) {
     std::fprintf(stderr, "loaded %d fields, expected %d\n", loaded.Count(), kMaxProjectFields);
     return 1;

@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
   TBenchHost host(sheets);
   host.state.SetInstallFolder(inst);
   host.state.documents.Sheet(0)->SetCaption("Main Script");
-  auto controller = std::make_unique<TRunController>(host, host.Owner(), inst + "quillmate2.ini");
+  auto controller = std::make_unique<TRunController>(host, host.Owner());
   TRunController& run = *controller;
   host.Attach(run);
   const std::string debug = DebugFolder(inst);

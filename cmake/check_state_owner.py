@@ -11,7 +11,12 @@ through it alone. So, in src/ outside src/ide/:
 - no file asks a host for the IDE state: State() on a host that derives IStateHost, or
   State() followed by a member of TIdeState (other classes have a State() of their own: the
   evaluation's, the highlighters' and the lexers' are not the IDE's);
-- each part in OWNERS reads only the members its owner struct declares.
+- each part in OWNERS reads only the members its owner struct declares;
+- no file is handed a whole record or file of the IDE (the project record TProject, the
+  settings TSettings, the settings file TSettingsFile) by pointer or reference, includes the
+  headers that declare them or the project file's, or reads and writes the settings file
+  itself by its keys (TSetting::..., kSettingsSection): the IDE hands out the values and the
+  owners of what a part reads. The programs in OWN_SETTINGS own a settings file of their own.
 The run controller's owner has rules of its own (check_run_owner.py).
 Usage: check_state_owner.py REPO_ROOT
 """
@@ -23,6 +28,15 @@ import source_scan
 IDE = "src/ide/"
 STATE = "src/ide/state/ide_state.h"
 NAMES = re.compile(r"\b(TIdeState|IStateHost|TDocumentTable|editor_rec|ide_state\.h|state_host\.h|document_table\.h)\b")
+# The IDE's whole records and files, the headers that declare them, and the ways of reading
+# the settings file by its keys.
+WHOLE = re.compile(r"\b(TProject|TSettingsFile|TSettings)\s*(?:const\s*)?[*&]")
+WHOLE_HEADERS = re.compile(r'#\s*include\s+"(ide/state/project\.h|ide/state/settings_file\.h|ide/state/settings_keys\.h|'
+                           r'ide/documents/project_file\.h)"')
+SETTING_KEYS = re.compile(r"\b(TSetting::\w+|kSettingsSection)\b")
+# Programs of their own that own the settings file they read: quilledit's window and the
+# small tools each make theirs.
+OWN_SETTINGS = ("src/editwin/", "src/tools/")
 # part: (its files, the header of its owner struct, the struct, how the part reads a member)
 OWNERS = {
     "the breakpoint commands": (("src/debugger/ui/breakpoint_commands.",), "src/debugger/ui/breakpoint_owner.h",
@@ -85,6 +99,14 @@ def main():
                 found.append(f"{rel}:{number}: asks the IDE state host for State(), the IDE's state whole")
             elif through and (m := through.search(line)):
                 found.append(f"{rel}:{number}: reads through {m.group(1)}, a member holding the IDE's state")
+    for rel in source_scan.sources(root, skip=(IDE,) + OWN_SETTINGS):
+        for number, line in source_scan.lines(root, rel):
+            for m in WHOLE.finditer(line):
+                found.append(f"{rel}:{number}: is handed {m.group(1)} whole, the IDE's record or file")
+            if m := WHOLE_HEADERS.search(line):
+                found.append(f"{rel}:{number}: includes {m.group(1)}, the IDE's whole record or file")
+            for m in SETTING_KEYS.finditer(line):
+                found.append(f"{rel}:{number}: reads or writes the settings file itself ({m.group(1)})")
     for part, (files, header, struct, reads) in OWNERS.items():
         members = source_scan.struct_members(root, header, struct)
         if members is None:

@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "ide/help/open_in_browser.h"
+#include "platform/open_in_browser.h"
 #include "ide/help/browser_sandbox.h"
 #include "ide/state/settings_file.h"
 #include "platform/paths.h"

@@ -4,9 +4,7 @@
 
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
-#include "ide/help/open_in_browser.h"
-#include "ide/state/project.h"
-#include "ide/state/settings_keys.h"
+#include "platform/open_in_browser.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -20,7 +18,8 @@ void TCgiWizardForm::ShowMessage(const std::string& text) {
 }
 
 std::string TCgiWizardForm::ScriptFolder() const {
-  if (!s_.project->mainScriptPath.empty()) return ExtractFilePath(s_.project->mainScriptPath);
+  const std::string mainScript = s_.owner.mainScriptPath();
+  if (!mainScript.empty()) return ExtractFilePath(mainScript);
   const std::string defdir = s_.owner.settings().defdir;
   return !defdir.empty() ? defdir : s_.owner.installFolder;
 }
@@ -67,7 +66,7 @@ void TCgiWizardForm::EditFile(const QLineEdit* edit) {
   const std::string editor = s_.owner.settings().editor;
   std::string program;
   std::vector<std::string> args;
-  if (EditorIsTheEditWindow(editor)) {
+  if (editor.empty()) {
     program = FindHelperProgram("quilledit", s_.owner.installFolder);
     if (program.empty()) {
       ShowMessage("Cannot find the edit window program quilledit.");

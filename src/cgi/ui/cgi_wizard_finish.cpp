@@ -12,7 +12,6 @@
 #include "cgi/form/form_field_table.h"
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
-#include "ide/state/settings_file.h"
 #include "platform/exceptions.h"
 #include "platform/prompter.h"
 #include "platform/ui/text_codec.h"
@@ -35,7 +34,7 @@ void TCgiWizardForm::ButtonFinishClick() {
   o.headerLine = settings.headerLine;
   o.mailProg = settings.mailProg;
   o.intvars = settings.intvars;
-  o.emailCommandLine = s_.settingsFile->ReadInt(TSetting::emailCommandline) != 0;
+  o.emailCommandLine = settings.emailCommandLine;
   o.mainDir = s_.owner.installFolder;
   o.parseMethod = ParseMethod();
   o.charset = FormCharsetOfFile(PathOf(FormEdit));

@@ -1,7 +1,7 @@
 #pragma once
-// What the CGI wizard needs from the program around it: what it reads of the IDE's state, the
-// tables, the settings file and services, and the main script's editor, which the main window
-// owns.
+// What the CGI wizard needs from the program around it: what it reads of the IDE's state (the
+// wizard's values of the project, the main script's path, the settings it uses), the tables,
+// the services, and the main script's editor, which the main window owns.
 #include <functional>
 #include <string>
 
@@ -9,9 +9,8 @@ class TFormFieldTable;
 class TLauncher;
 class TMailTable;
 class TPrompter;
-class TProject;
 class THelpService;
-class TSettingsFile;
+struct TWizardSettings;
 
 // The main script's editor as the wizard's Finish uses it.
 class ICgiWizardHost {
@@ -31,7 +30,8 @@ struct TCgiWizardSettings {
   std::string mailProg;    // `mail prog`
   bool intvars = true;     // `intvars`: the checks go through intermediate variables
   std::string defdir;      // `defdir`
-  std::string editor;      // `editor`
+  std::string editor;      // `editor`; empty when it names the edit window (quilledit)
+  bool emailCommandLine = false;  // `email commandline`: the recipient goes on the mail program's command line
 };
 
 // What the IDE hands the wizard of its state, once, where the parts are put together; the
@@ -40,12 +40,12 @@ struct TCgiWizardOwner {
   std::string installFolder;                     // the helpers' folder; known before the parts are made
   std::function<TCgiWizardSettings()> settings;  // read when a file button or Finish needs them
   std::function<void()> intvarsOn;               // Write Log turns `intvars` on for the session
+  std::function<std::string()> mainScriptPath;   // empty while the main script is untitled
+  std::function<TWizardSettings&()> wizard;      // the project's section `Wizard`, which the pages show and set
 };
 
 struct TCgiWizardServices {
   TCgiWizardOwner owner;
-  TSettingsFile* settingsFile = nullptr;
-  TProject* project = nullptr;
   TFormFieldTable* fields = nullptr;
   TMailTable* mails = nullptr;
   TPrompter* prompter = nullptr;

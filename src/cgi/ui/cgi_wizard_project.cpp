@@ -6,9 +6,9 @@
 #include <QRadioButton>
 
 #include "cgi/form/form_field_table.h"
+#include "cgi/generator/wizard_settings.h"
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
-#include "ide/documents/project_file.h"
 #include "platform/ui/text_codec.h"
 
 int TCgiWizardForm::ParseMethod() const { return std::max(0, parseGroup_->checkedId()); }
@@ -20,7 +20,7 @@ void TCgiWizardForm::SetParseMethod(int index) {
 }
 
 void TCgiWizardForm::LoadProject() {
-  const TWizardSettings& w = s_.project->wizard;
+  const TWizardSettings& w = s_.owner.wizard();
   SetPath(FormEdit, w.form);
   SetPath(ErrorHTMLEdit, w.errout);
   SetPath(EditHTMLOutput, w.dout);
@@ -41,7 +41,7 @@ void TCgiWizardForm::LoadProject() {
 }
 
 void TCgiWizardForm::SaveProject() {
-  TWizardSettings& w = s_.project->wizard;
+  TWizardSettings& w = s_.owner.wizard();
   w.form = PathOf(FormEdit);
   w.errout = PathOf(ErrorHTMLEdit);
   w.dout = PathOf(EditHTMLOutput);

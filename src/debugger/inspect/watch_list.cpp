@@ -27,7 +27,6 @@ int TWatchList::AddWatch(const std::string& expr, const std::string& value) {
     }
   items_.push_back({expr, ""});
   SetWatchValue(Count() - 1, value);
-  if (onExpressionsChanged) onExpressionsChanged();
   return Count() - 1;
 }
 
@@ -50,7 +49,6 @@ bool TWatchList::GetWatch(int index, std::string& expr, std::string& name) const
 void TWatchList::Delete(int index) {
   if (index < 0 || index >= Count()) return;
   items_.erase(items_.begin() + index);
-  if (onExpressionsChanged) onExpressionsChanged();
 }
 
 void TWatchList::SetExpressions(const std::vector<std::string>& exprs) {
@@ -60,7 +58,6 @@ void TWatchList::SetExpressions(const std::vector<std::string>& exprs) {
   std::unordered_set<std::string_view> seen;
   for (const std::string& e : exprs)
     if (seen.insert(e).second) items_.push_back({e, ""});
-  if (onExpressionsChanged) onExpressionsChanged();
 }
 
 std::vector<std::string> TWatchList::Expressions() const {

@@ -3,7 +3,6 @@
 // it, so an expression holding "=" (`$x == 1`) stays what it is over any number of refreshes.
 // One model serves the watch list ("$hgqm_swN" answers) and the standard variables
 // ("$hgqm_wN", values kept on one line).
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +40,6 @@ class TWatchList {
   std::vector<std::string> RequestItems(bool plain) const;
   // Every item whose record is in ANSWER takes its value; answers whether one did.
   bool Refresh(std::string_view answer);
-
-  // Called after an item was added or deleted or the list replaced (not for new values):
-  // whoever keeps the expressions elsewhere follows.
-  std::function<void()> onExpressionsChanged;
 
  private:
   std::string prefix_;

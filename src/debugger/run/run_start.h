@@ -51,4 +51,9 @@ struct TRunOwner {
   std::function<TRunPlace()> place;     // for a command given at a paused line
   std::function<std::vector<TBreakpointList>()> breakpoints;  // every tab's, for the breakpoint file
   std::function<std::vector<TTimerMark>()> timerMarks;        // Execute and Time asks for two first
+  // The timing program's settings (`lsttick`, `telapse`), which the IDE's settings file keeps
+  // and its owner writes: both set to 0 as a run starts; the milliseconds the last timed block
+  // took, 0 when none.
+  std::function<void()> resetBlockTime;
+  std::function<int()> blockTime;
 };

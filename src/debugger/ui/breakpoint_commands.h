@@ -16,7 +16,7 @@
 #include "debugger/ui/breakpoint_owner.h"
 #include "debugger/perl/instrumenter.h"
 #include "debugger/ui/debug_host.h"
-#include "ide/editing/mark_tracks.h"
+#include "debugger/ui/mark_tracks.h"
 
 class TFormBreak;
 class THelpService;

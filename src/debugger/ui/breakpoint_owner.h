@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "debugger/inspect/breakpoint_list.h"
-#include "ide/state/timer_marks.h"
+#include "debugger/inspect/timer_marks.h"
 
 struct TBreakpointOwner {
   std::function<int()> activeTab;                        // the tab the user works in

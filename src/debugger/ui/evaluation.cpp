@@ -33,7 +33,7 @@ std::string ValueOf(const std::string& found) {
 
 TEvaluation::TEvaluation(IDebugHost& host, TEvaluationOwner owner, TRunController& run, TPrompter& prompter,
                          THelpService& help)
-    : host_(host), owner_(std::move(owner)), run_(run), prompter_(prompter), help_(help) {
+    : host_(host), owner_(std::move(owner)), run_(run), prompter_(prompter), help_(help), watches_(owner_.watches()) {
   standard_.SetExpressions(StandardVariables());
   formEval_ = std::make_unique<TFormEval>(*this, help_, host_.MainWindow());
   formWatch_ = std::make_unique<TFormWatch>(watches_, host_.MainWindow());

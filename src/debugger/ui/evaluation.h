@@ -138,7 +138,7 @@ class TEvaluation : public QObject {
   THelpService& help_;
   TEvalState state_;
   TEvalWindowContents window_;
-  TWatchList watches_{"hgqm_sw", false};
+  TWatchList& watches_;  // its owner's (TEvaluationOwner::watches)
   TWatchList standard_{"hgqm_w", true};
   std::unique_ptr<TFormEval> formEval_;
   std::unique_ptr<TFormWatch> formWatch_;

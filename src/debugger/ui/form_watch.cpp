@@ -142,9 +142,8 @@ void TFormWatch::AddWatch(const std::string& expr, const std::string& value) {
   if (onFocusEditor) onFocusEditor();
 }
 
-void TFormWatch::SetWatches(std::vector<std::string> exprs) {
-  // As many Add Watch as expressions, in one step: the list is built once.
-  model_.SetExpressions(exprs);
+void TFormWatch::WatchesLoaded() {
+  // As many Add Watch as expressions, in one step: the list is shown once.
   WatchList->setCurrentRow(-1);
   Reload();
   if (onWatchesChanged) onWatchesChanged();

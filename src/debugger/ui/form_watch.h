@@ -56,9 +56,9 @@ class TFormWatch : public TFormWatchBase {
   // Adds EXPR (or gives the item with that very expression VALUE); selects it; shows the
   // window.
   void AddWatch(const std::string& expr, const std::string& value);
-  // The watches of a loaded project: the list emptied, then each expression added with an
-  // empty value as Add Watch does (so the window shows when there is any).
-  void SetWatches(std::vector<std::string> exprs);
+  // The watches of a loaded project, which the load put into the list with empty values:
+  // shown as Add Watch shows them (the window shows when there is any).
+  void WatchesLoaded();
 
   QToolButton* ButtonDelete;  // Delete Watch
   QToolButton* ButtonAdd;  // Add Watch

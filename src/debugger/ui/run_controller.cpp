@@ -19,11 +19,9 @@
 #include "debugger/run/request_code.h"
 #include "debugger/run/run_copy.h"
 #include "debugger/ui/run_process.h"
-#include "ide/state/settings_keys.h"
 #include "platform/folder_lock.h"
 #include "platform/input_wait.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -55,8 +53,8 @@ bool IsExecutableFile(const std::string& path) {
 
 }  // namespace
 
-TRunController::TRunController(IRunHost& host, TRunOwner owner, std::string settingsPath, QObject* parent)
-    : QObject(parent), host_(host), owner_(std::move(owner)), settingsPath_(std::move(settingsPath)) {
+TRunController::TRunController(IRunHost& host, TRunOwner owner, QObject* parent)
+    : QObject(parent), host_(host), owner_(std::move(owner)) {
   timer_.setInterval(kPollMs);
   catchUp_.setSingleShot(true);
   catchUp_.setInterval(0);
@@ -301,14 +299,9 @@ void TRunController::StartRun(const TRunStart& run) {
   PollEvery(kPollMs);
 }
 
-// Steps 1 to 3: the timing program's settings, the counters, the error list, the breakpoint
-// file and the module.
+// The counters, the error list, the breakpoint file and the module (Start has reset the timing
+// program's settings).
 void TRunController::ResetRunFiles(const TRunStart& run) {
-  {
-    TProfileFile settings(settingsPath_);
-    settings.WriteString(kSettingsSection, "lsttick", "0");
-    settings.WriteString(kSettingsSection, "telapse", "0");
-  }
   output_.Follow(files_->Output());
   errors_.Follow(files_->Errors());
   errorsShown_ = false;
@@ -613,8 +606,7 @@ void TRunController::FinishRun() {
   ResetRun(false);
   ShowRunErrors();  // what waited for the reset: messages without a path
   if (outputShown_ && !errorsShown_) emit OutputPageWanted();
-  TProfileFile settings(settingsPath_);
-  int elapsed = settings.ReadInt(kSettingsSection, "telapse", 0);
+  const int elapsed = owner_.blockTime ? owner_.blockTime() : 0;
   if (elapsed != 0) host_.SetStatus("Execution time of specified code block: " + std::to_string(elapsed) + " ms");
   emit RunFinished();
   // A request held back while the run wound up is given at the next tick.
@@ -686,6 +678,8 @@ void TRunController::Start(const TRunRequest& request) {
     return;
   }
   run_ = run;
+  // The timing program's settings start from 0 with every run; the IDE's settings file keeps them.
+  if (owner_.resetBlockTime) owner_.resetBlockTime();
   StartRun(*run_);
   PollEvery(kPollMs);
   // Run to Cursor leaves the tick count alone: it is never held back, nor holds others.

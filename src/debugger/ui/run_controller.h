@@ -31,9 +31,8 @@ class TRunProcess;
 class TRunController : public QObject {
   Q_OBJECT
  public:
-  // OWNER: what the IDE hands out to runs. SETTINGSPATH: the settings file the window was
-  // given (`lsttick`, `telapse`).
-  TRunController(IRunHost& host, TRunOwner owner, std::string settingsPath, QObject* parent = nullptr);
+  // OWNER: what the IDE hands out to runs, the timing program's settings among them.
+  TRunController(IRunHost& host, TRunOwner owner, QObject* parent = nullptr);
   ~TRunController() override;
 
   // The run's state, to read; only the controller's requests change it.
@@ -210,7 +209,6 @@ class TRunController : public QObject {
   const TRunOwner owner_;
   // The value the current (or last) run started from.
   std::shared_ptr<const TRunStart> run_;
-  const std::string settingsPath_;
   TRunSession session_;
   QTimer timer_;
   QTimer catchUp_;  // reads on after a read cut at its bound, once the events are in

@@ -47,15 +47,13 @@ std::string CommandLinePath(const std::string& commandLine) {
 }
 
 TDocumentCommands::TDocumentCommands(TIdeState& state, TSettingsFile& settingsFile, TPrompter& prompter,
-                                     TFormFieldTable& fields, TMailTable& mails,
                                      IDocumentHooks& hooks)
     : st_(state),
       docs_(state.documents),
       settingsFile_(settingsFile),
       prompter_(prompter),
       project_(state.project),
-      fields_(fields),
-      mails_(mails),
+      sections_(state.sections),
       hooks_(hooks) {}
 
 // ---- Helpers -------------------------------------------------------------------------------
@@ -177,9 +175,9 @@ std::optional<std::string> TDocumentCommands::TakeOpenPath(const TFileDialogRequ
 }
 
 void TDocumentCommands::LoadProject() {
-  std::string problem = project_.Load(fields_, mails_);
+  std::string problem = project_.Load(sections_);
   // A project file that exists holds what was read; a missing one is written at the first save.
-  projectImage_ = FileExists(st_.project.filePath) ? project_.Image(fields_, mails_) : std::string();
+  projectImage_ = FileExists(st_.project.filePath) ? project_.Image(sections_) : std::string();
   hooks_.ProjectLoaded();
   if (ProjectCannotExist()) return;
   if (!problem.empty()) ShowError(problem);
@@ -219,10 +217,10 @@ bool TDocumentCommands::SaveProject(bool quietly) {
     if (!quietly) ProjectCannotExist();
     return true;
   }
-  std::string image = project_.Image(fields_, mails_);
+  std::string image = project_.Image(sections_);
   if (image == projectImage_) return true;
   std::string error;
-  const bool saved = project_.Save(fields_, mails_, &error);
+  const bool saved = project_.Save(sections_, &error);
   if (saved || !quietly) projectImage_ = std::move(image);
   if (!saved && !quietly) ShowError(error);
   return saved;
@@ -240,11 +238,10 @@ bool TDocumentCommands::LeaveBrowserTest(const std::string& script, std::string&
   TProject other;
   other.mainScriptPath = script;
   other.filePath = path;
-  TFormFieldTable fields;
-  TMailTable mails;
-  other.Load(fields, mails);
+  TProjectSections sections;
+  other.Load(sections);
   other.brwstest = 0;
-  if (other.Save(fields, mails)) return true;
+  if (other.Save(sections)) return true;
   error = "Cannot write " + path + ".";
   return false;
 }

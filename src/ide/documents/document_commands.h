@@ -14,9 +14,8 @@
 #include "ide/documents/project_file.h"
 #include "platform/prompter.h"
 
-class TFormFieldTable;
-class TMailTable;
 class TPrompter;
+struct TProjectSections;
 class TSettingsFile;
 
 inline constexpr const char* kAppTitle = "Quillmate";
@@ -47,8 +46,7 @@ std::string CommandLinePath(const std::string& commandLine);
 
 class TDocumentCommands {
  public:
-  TDocumentCommands(TIdeState& state, TSettingsFile& settingsFile, TPrompter& prompter,
-                    TFormFieldTable& fields, TMailTable& mails, IDocumentHooks& hooks);
+  TDocumentCommands(TIdeState& state, TSettingsFile& settingsFile, TPrompter& prompter, IDocumentHooks& hooks);
 
   // ---- Opening and switching
   void FileNew();
@@ -179,8 +177,7 @@ class TDocumentCommands {
   TSettingsFile& settingsFile_;
   TPrompter& prompter_;
   TProject& project_;  // the state's project
-  TFormFieldTable& fields_;
-  TMailTable& mails_;
+  TProjectSections& sections_;  // the project's fields, mails and watches, loaded and saved with it
   IDocumentHooks& hooks_;
   std::vector<std::string> recent_;
   std::string moduleDialogFile_;  // the module dialog's file name, kept between uses

@@ -275,7 +275,9 @@ void LoadMails(const TProfileFile& file, const std::string& projectPath, TMailTa
 }
 }  // namespace
 
-std::string TProject::Load(TFormFieldTable& fields, TMailTable& mails) {
+std::string TProject::Load(TProjectSections& sections) {
+  TFormFieldTable& fields = sections.fields;
+  TMailTable& mails = sections.mails;
   TProject loaded;
   loaded.mainScriptPath = std::move(mainScriptPath);
   loaded.filePath = std::move(filePath);
@@ -284,6 +286,7 @@ std::string TProject::Load(TFormFieldTable& fields, TMailTable& mails) {
   if (path.empty()) {
     fields.Clear();
     mails.Clear();
+    sections.watches.SetExpressions({});
     return {};
   }
   TProfileFile file(path);
@@ -297,7 +300,7 @@ std::string TProject::Load(TFormFieldTable& fields, TMailTable& mails) {
   ReadKeys(file, kProjectSettingsSection, kProjectKeys, *this);
   if (!mainScript.empty()) mainScriptPath = mainScript;
   modules = ReadList(file, kModules, std::numeric_limits<size_t>::max());
-  watches = ReadList(file, kWatches, std::numeric_limits<size_t>::max());
+  sections.watches.SetExpressions(ReadList(file, kWatches, std::numeric_limits<size_t>::max()));
   LoadFields(file, fields);
   ReadKeys(file, kWizardSection, WizardSettingsKeys(), wizard);
   LoadMails(file, path, mails);
@@ -346,11 +349,13 @@ bool WriteMailBody(const std::string& path, const std::optional<std::string>& bo
 }
 }  // namespace
 
-void TProject::WriteTo(TProfileFile& file, const TFormFieldTable& fields, const TMailTable& mails) const {
+void TProject::WriteTo(TProfileFile& file, const TProjectSections& sections) const {
+  const TFormFieldTable& fields = sections.fields;
+  const TMailTable& mails = sections.mails;
   WriteKeys(file, kProjectSettingsSection, kProjectKeys, *this);
   WriteList(file, kModules, modules);
   // Every save writes the watches: a save that left them out would lose them.
-  WriteList(file, kWatches, watches);
+  WriteList(file, kWatches, sections.watches.Expressions());
 
   file.DeleteSection(kFields.name);
   size_t written = 0;
@@ -366,22 +371,24 @@ void TProject::WriteTo(TProfileFile& file, const TFormFieldTable& fields, const 
   for (const auto& [name, value] : inputs) WriteProjectValue(file, kInputsSection, EncodeProjectKey(name), value);
 }
 
-std::string TProject::Image(const TFormFieldTable& fields, const TMailTable& mails) const {
+std::string TProject::Image(const TProjectSections& sections) const {
+  const TMailTable& mails = sections.mails;
   TProfileFile empty("");
   empty.BeginBatch();
-  WriteTo(empty, fields, mails);
+  WriteTo(empty, sections);
   std::string image = filePath + '\0' + empty.DropBatch();
   for (int n = 0; n < mails.Count(); ++n) image += '\0' + mails.At(n).body.value_or("");
   return image;
 }
 
-bool TProject::Save(const TFormFieldTable& fields, const TMailTable& mails, std::string* error) const {
+bool TProject::Save(const TProjectSections& sections, std::string* error) const {
+  const TMailTable& mails = sections.mails;
   const std::string& path = filePath;
   if (!ContainsText(path, kProjectExt)) return true;
   const unsigned access = ProjectAccess(mainScriptPath);
   TProfileFile file(path, access);
   file.BeginBatch();
-  WriteTo(file, fields, mails);
+  WriteTo(file, sections);
   if (!file.EndBatch()) {
     if (error) {
       *error = Format("Cannot write the project file \"%s\".", path);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ide/state/project.h"
+#include "ide/state/project_sections.h"
 
 class TProfileFile;
 

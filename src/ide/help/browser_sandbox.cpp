@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "ide/help/open_in_browser.h"
+#include "platform/open_in_browser.h"
 
 namespace {
 std::string_view Trimmed(std::string_view s) {

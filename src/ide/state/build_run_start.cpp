@@ -4,7 +4,7 @@
 
 #include "ide/state/document_table.h"
 #include "ide/state/project.h"
-#include "ide/state/settings_keys.h"
+#include "ide/state/settings_file.h"
 
 int RunInputMode(const TProject& project) {
   const int mode = project.itype;
@@ -53,6 +53,7 @@ TRunOwner MakeRunOwner(TRunStartSources from) {
   owner.installFolder = from.installFolder;
   const TDocumentTable* documents = from.documents;
   const TTimerMarks* marks = from.timerMarks;
+  TSettingsFile* settings = from.settingsFile;
   owner.runStart = [from = std::move(from)] { return BuildRunStart(from); };
   owner.place = [documents] { return RunPlace(*documents); };
   owner.breakpoints = [documents] {
@@ -61,5 +62,14 @@ TRunOwner MakeRunOwner(TRunStartSources from) {
     return lists;
   };
   owner.timerMarks = [marks] { return RunTimerMarks(*marks); };
+  if (settings) SetBlockTimeSettings(owner, *settings);
   return owner;
+}
+
+void SetBlockTimeSettings(TRunOwner& owner, TSettingsFile& settingsFile) {
+  owner.resetBlockTime = [&settingsFile] {
+    settingsFile.WriteText(TSetting::lsttick, "0");
+    settingsFile.WriteInt(TSetting::telapse, 0);
+  };
+  owner.blockTime = [&settingsFile] { return settingsFile.ReadInt(TSetting::telapse); };
 }

@@ -10,10 +10,11 @@
 
 #include "debugger/run/run_start.h"
 #include "ide/state/run_choices.h"
-#include "ide/state/timer_marks.h"
+#include "debugger/inspect/timer_marks.h"
 
 class TDocumentTable;
 class TProject;
+class TSettingsFile;
 struct TSettings;
 
 struct TRunStartSources {
@@ -27,6 +28,8 @@ struct TRunStartSources {
   // The input page's batch text, asked once per run start (the pane holds it; no copy is kept).
   std::function<std::string()> batchInput;
   std::string installFolder;
+  // The user's settings file, where the timing program's `lsttick` and `telapse` are kept.
+  TSettingsFile* settingsFile = nullptr;
 };
 
 // The input mode of a project's `itype`: an unknown value is form simulation.
@@ -37,6 +40,9 @@ TRunPlace RunPlace(const TDocumentTable& documents);
 std::vector<TTimerMark> RunTimerMarks(const TTimerMarks& marks);
 
 TRunStart BuildRunStart(const TRunStartSources& from);
-// What the IDE hands the run controller: the run start above, and the place, breakpoints and
-// timer marks a command given during a run asks for.
+// What the IDE hands the run controller: the run start above, the place, breakpoints and
+// timer marks a command given during a run asks for, and the timing program's settings.
 TRunOwner MakeRunOwner(TRunStartSources from);
+// The timing program's settings of OWNER, kept in SETTINGSFILE: `lsttick` and `telapse` set
+// to 0 as a run starts, `telapse` read when it ends.
+void SetBlockTimeSettings(TRunOwner& owner, TSettingsFile& settingsFile);

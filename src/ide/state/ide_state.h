@@ -15,8 +15,9 @@
 
 #include "ide/state/document_table.h"
 #include "ide/state/project.h"
+#include "ide/state/project_sections.h"
 #include "ide/state/run_choices.h"
-#include "ide/state/timer_marks.h"
+#include "debugger/inspect/timer_marks.h"
 #include "ide/state/settings_keys.h"
 
 inline constexpr size_t kCommandLineMax = 299;
@@ -35,8 +36,9 @@ struct TIdeState {
   TSettings settings;
 
   // The main script's project: its path, its project file's path and every value that file
-  // holds.
+  // holds; its form fields, mails and watch expressions beside it.
   TProject project;
+  TProjectSections sections;
 
   std::string installFolder;    // ends in "/"; set at start, never changed (SetInstallFolder)
   std::string debugUseLibLine;  // "use lib '<install folder>debug' ; "

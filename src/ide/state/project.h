@@ -11,15 +11,15 @@
 
 #include "cgi/generator/wizard_settings.h"
 
-class TFormFieldTable;
-class TMailTable;
 class TProfileFile;
+struct TProjectSections;
 
 inline constexpr const char* kChainNotSpecified = "<not specified>";
 inline constexpr const char* kBrowserTestPathDefault = "*.htm";
 
-// The project record. The field and mail tables, which the wizard and the mail dialogs edit
-// in place, are its sections too: a load fills them and a save writes them with the rest.
+// The project record. The sections that are lists of their own (the form fields, the mails, the
+// watch expressions) have their owner beside it (TProjectSections): a load fills them and a
+// save writes them with the rest; the record keeps no copy.
 class TProject {
  public:
   // Where the record lives: the main script (empty when untitled; key `script`, read only
@@ -36,7 +36,6 @@ class TProject {
   int brwstest = 0;     // test in the browser
   std::string brwtstPath = kBrowserTestPathDefault;
   std::vector<std::string> modules;  // the module list, in order
-  std::vector<std::string> watches;  // the watch expressions, in order
   TWizardSettings wizard;
   // Section `INPUTS`: the value a run last gave each form field, by field name, in file order
   // (the simulation panel starts from these).
@@ -54,20 +53,20 @@ class TProject {
   bool ChainGoEnabled() const { return !chainTo.empty() && chainTo != kChainNotSpecified; }
 
   // Reads the project file at filePath into this record (the main script path only when it
-  // is empty), FIELDS and MAILS. A missing file, or an empty path, gives every default. A
+  // is empty) and SECTIONS (fields, mails, watch expressions). A missing file, or an empty path, gives every default. A
   // file that cannot be read or is not text also gives the defaults; the answer is then the
   // message to show (it names the file), else empty.
-  std::string Load(TFormFieldTable& fields, TMailTable& mails);
+  std::string Load(TProjectSections& sections);
 
   // Writes the whole record back, in one write of the file, when filePath contains ".qmp"
   // (any case); otherwise nothing. False with ERROR set when the file or a mail's side file
   // could not be written (what was written by then stays; nothing else changes).
-  bool Save(const TFormFieldTable& fields, const TMailTable& mails, std::string* error = nullptr) const;
+  bool Save(const TProjectSections& sections, std::string* error = nullptr) const;
 
   // Everything Save would write (the file's path, its text as written into an empty file,
   // the mail bodies): two equal images make the same project file.
-  std::string Image(const TFormFieldTable& fields, const TMailTable& mails) const;
+  std::string Image(const TProjectSections& sections) const;
 
  private:
-  void WriteTo(TProfileFile& file, const TFormFieldTable& fields, const TMailTable& mails) const;
+  void WriteTo(TProfileFile& file, const TProjectSections& sections) const;
 };

@@ -43,11 +43,9 @@ class CgiWizardFixture : public DocumentFixture {
   // The wizard's services: this fixture's tables, files and fakes.
   TCgiWizardServices Services() {
     TCgiWizardServices s;
-    s.owner = CgiWizardOwnerOf(*state);
-    s.settingsFile = settingsFile.get();
-    s.project = &project();
-    s.fields = &fields;
-    s.mails = &mails;
+    s.owner = CgiWizardOwnerOf(*state, *settingsFile);
+    s.fields = &Fields();
+    s.mails = &Mails();
     s.prompter = &prompter;
     s.launcher = &launcher;
     s.help = &help;
@@ -68,15 +66,15 @@ class CgiWizardFixture : public DocumentFixture {
     wizard->ComboFieldChange();
   }
   validate_rec& Field(const std::string& perlName) {
-    int i = fields.FindFormField(perlName);
+    int i = Fields().FindFormField(perlName);
     if (i < 0) throw std::runtime_error("no field " + perlName);
-    return fields.At(i);
+    return Fields().At(i);
   }
   std::string Text(const QLineEdit* e) const { return e->text().toStdString(); }
   // Loads project file PATH as opening its script does.
   void LoadProject(const std::string& path) {
     state->project.filePath = path;
-    project().Load(fields, mails);
+    project().Load(state->sections);
   }
 
   TRecordingLauncher launcher;

@@ -161,7 +161,7 @@ TEST_F(CgiWizard, ComposingMessageThreeEnablesMessageFour) {
     return d.result();
   };
   for (int n = 1; n <= 3; ++n) w.ButtonMail[n - 1]->click();
-  EXPECT_EQ(mails.Count(), 3);
+  EXPECT_EQ(Mails().Count(), 3);
   EXPECT_EQ(w.LabelMail[2]->text().toStdString(), "To: to3@x.example    From: me@x.example");
   EXPECT_TRUE(w.CheckBoxMail[2]->isChecked());
   EXPECT_TRUE(w.ButtonMail[3]->isEnabled());
@@ -171,13 +171,13 @@ TEST_F(CgiWizard, ComposingMessageThreeEnablesMessageFour) {
   // Cancelling a new message leaves a record that is not sent but counts.
   cancel = true;
   w.CheckBoxMail[3]->click();
-  EXPECT_EQ(mails.Count(), 4);
-  EXPECT_EQ(mails.At(3).enabled, 0);
+  EXPECT_EQ(Mails().Count(), 4);
+  EXPECT_EQ(Mails().At(3).enabled, 0);
   EXPECT_FALSE(w.CheckBoxMail[3]->isChecked());
   EXPECT_FALSE(w.ButtonMail[4]->isEnabled());
   // Clearing a box stops that mail.
   w.CheckBoxMail[1]->click();
-  EXPECT_EQ(mails.At(1).enabled, 0);
+  EXPECT_EQ(Mails().At(1).enabled, 0);
   EXPECT_EQ(shown, 4);
 }
 
@@ -221,7 +221,7 @@ TEST_F(CgiWizard, AParseOrLoadForgetsTheSelectedAndTheCommentField) {
     // The parse kept the comment typed for the same record; the load's record has its own.
     EXPECT_EQ(Field("$a").comment, c.load ? "saved" : "typed");
     EXPECT_EQ(w.ComboField->itemText(w.ComboField->findText("$a")).toStdString(), "$a");
-    fields.Clear();
+    Fields().Clear();
   }
 }
 
@@ -383,7 +383,7 @@ TEST_F(CgiWizard, AFormThatCannotBeReadIsNamedAndTheTableStays) {
   wizard->ParseHtmlForm(missing);
   ASSERT_EQ(prompter.Messages().size(), 1u);
   EXPECT_TRUE(Contains(prompter.Messages()[0].Text, missing)) << prompter.Messages()[0].Text;
-  EXPECT_EQ(fields.Count(), 2);
+  EXPECT_EQ(Fields().Count(), 2);
   EXPECT_EQ(wizard->ListBoxInputs->count(), 2);
   EXPECT_EQ(wizard->ComboField->count(), 2);
 }

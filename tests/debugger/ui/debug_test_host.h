@@ -129,7 +129,7 @@ struct TDebugFixture {
   TDebugFixture()
       : folder(dir.file("inst") + "/"),
         host(folder),
-        run(host, host.Owner(), folder + "quillmate2.ini"),
+        run(host, host.Owner()),
         breaks(host, BreakpointOwnerOf(host.state), run, prompter, help),
         eval(host, EvaluationOwnerOf(host.state), run, prompter, help) {
     host.breaks = &breaks;

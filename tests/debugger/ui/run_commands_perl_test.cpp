@@ -277,7 +277,7 @@ TEST(RunCommands, ASecondIdeOnTheSameFolderTouchesNothing) {
   TTestRunHost other(f.folder);
   other.AddTab("Main Script", "print 2;\n");
   {
-    TRunController second(other, other.Owner(), f.folder + "quillmate2.ini");
+    TRunController second(other, other.Owner());
     second.RunButtonClick();
     ASSERT_EQ(other.messages.size(), 1u);
     EXPECT_NE(other.messages[0].find("Another Quillmate"), std::string::npos);

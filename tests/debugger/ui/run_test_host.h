@@ -24,6 +24,7 @@
 #include "debugger/ui/run_controller.h"
 #include "ide/state/build_run_start.h"
 #include "ide/state/ide_state.h"
+#include "ide/state/settings_file.h"
 #include "platform/paths.h"
 #include "support/fake_tab_sheet.h"
 #include "support/memory_script_editor.h"
@@ -48,7 +49,7 @@ class TTestRunHost : public IRunHost {
  public:
   // EDITORS: the tabs' editors, when the test brings its own (else they keep their texts in memory).
   explicit TTestRunHost(const std::string& installFolder, const std::array<IScriptEditor*, kMaxDocuments>& editors = {})
-      : sheets(editors), state(sheets.pointers) {
+      : sheets(editors), state(sheets.pointers), settingsFile(installFolder + "quillmate2.ini") {
     env.Set("QUILLMATE_INI", installFolder + "quillmate2.ini");
     std::filesystem::create_directories(installFolder);
     state.SetInstallFolder(installFolder);
@@ -99,6 +100,7 @@ class TTestRunHost : public IRunHost {
     from.query = [this] { return query; };
     from.batchInput = [this] { return batch; };
     from.installFolder = state.installFolder;
+    from.settingsFile = &settingsFile;
     TRunOwner owner = MakeRunOwner(std::move(from));
     owner.runStart = [this, build = owner.runStart] {
       ++runInputCalls;
@@ -155,6 +157,7 @@ class TTestRunHost : public IRunHost {
 
   TTestSheets sheets;
   TIdeState state;
+  TSettingsFile settingsFile;  // the timing program's settings, as the IDE keeps them
   ScopedEnv env;
   bool firstTabUsed = false;
   TRunQuery query;    // the form simulation's query
@@ -175,7 +178,7 @@ class TTestRunHost : public IRunHost {
 
 // A fresh installation folder with a host and a controller on it.
 struct TRunFixture {
-  TRunFixture() : folder(dir.file("inst") + "/"), host(folder), run(host, host.Owner(), folder + "quillmate2.ini") {
+  TRunFixture() : folder(dir.file("inst") + "/"), host(folder), run(host, host.Owner()) {
     host.Attach(run);
     QObject::connect(&run, &TRunController::RunFinished, [this] { ++finished; });
   }

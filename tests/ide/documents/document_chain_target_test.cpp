@@ -55,7 +55,7 @@ TEST_F(ChainTargetTest, TheMainScriptChangesItsRecordWhichIsSavedWhole) {
   OpenPath(main);
   ASSERT_EQ(project().brwstest, 1);
   ASSERT_EQ(project().SavedInput("NAME"), "Joe");
-  project().watches.push_back("$added");
+  state->sections.watches.AddWatch("$added", "");
   std::string error;
   ASSERT_TRUE(commands->LeaveBrowserTest(main, error)) << error;
   EXPECT_EQ(project().brwstest, 0);

@@ -176,7 +176,7 @@ TEST_F(CloseTest, SelectActiveScriptTakesTheFirstOfTwoEqualCaptions) {
   EXPECT_EQ(commands->ScriptCaptions(&selected), (std::vector<std::string>{"main.pl", "tool.pl", "tool.pl"}));
   EXPECT_EQ(selected, 0);
 
-  project().watches = {"$count", "@rows"};
+  state->sections.watches.SetExpressions({"$count", "@rows"});
   commands->SelectActiveScript(std::string("tool.pl"));
   EXPECT_EQ(docs().mainScriptDocument, 1);
   EXPECT_EQ(docs().activeDocument, 1);
@@ -185,7 +185,7 @@ TEST_F(CloseTest, SelectActiveScriptTakesTheFirstOfTwoEqualCaptions) {
   EXPECT_EQ(hooks.currentFile, dir.file("a/tool.pl"));
   // The watches went into the old main script's project, and come back from it.
   commands->SelectActiveScript(std::string("main.pl"));
-  EXPECT_EQ(project().watches, (std::vector<std::string>{"$count", "@rows"}));
+  EXPECT_EQ(state->sections.watches.Expressions(), (std::vector<std::string>{"$count", "@rows"}));
 
   commands->SelectActiveScript(std::nullopt);
   commands->SelectActiveScript(std::string("M.pm"));  // a module is never the main script

@@ -24,19 +24,20 @@ class DocumentCommandsRig : public ::testing::Test {
     state->SetInstallFolder(dir.file("inst"));
     state->settings = DefaultSettings(state->installFolder);
     settingsFile = std::make_unique<TSettingsFile>(dir.file("quillmate2.ini"));
-    commands = std::make_unique<TDocumentCommands>(*state, *settingsFile, prompter, fields, mails, hooks);
+    commands = std::make_unique<TDocumentCommands>(*state, *settingsFile, prompter, hooks);
   }
   // Opens PATH as a recent item or a dropped file does: Open without its dialog.
   void OpenPath(const std::string& path) { commands->FileOpen(path); }
   TProject& project() { return state->project; }
+  // The project's fields and mails, which the state keeps beside it.
+  TFormFieldTable& Fields() { return state->sections.fields; }
+  TMailTable& Mails() { return state->sections.mails; }
 
   TempDir dir;
   std::array<ITabSheet*, kMaxDocuments> sheets{};
   std::unique_ptr<TIdeState> state;
   std::unique_ptr<TSettingsFile> settingsFile;
   TScriptedPrompter prompter;
-  TFormFieldTable fields;
-  TMailTable mails;
   RecordingDocumentHooks hooks;
   std::unique_ptr<TDocumentCommands> commands;
 };

@@ -41,7 +41,7 @@ void FillRichProject(ProjectData& d) {
   p.brwstest = 1;
   p.brwtstPath = "/w/form.htm";
   p.modules = {"/w/lib/A.pm", "/w/lib/B.pm"};
-  p.watches = {"$x", "@list"};
+  d.watches.SetExpressions({"$x", "@list"});
   p.wizard = TWizardSettings{"/w/f.htm", "/w/e.htm", "/w/d.htm", "http://x/", 1, 1, 1, 0, "my.log",
                              "[$name]\\t[$mail]", "|", 1};
 
@@ -127,6 +127,24 @@ TEST(ProjectGolden, AnOlderFileIsRewrittenAsBefore) {
   EXPECT_EQ(dir.read("older.qmp"), ReadFileBytes(kGolden / "older_saved.qmp"));
 }
 
+// A project read and saved again, over itself or as a new file, is the same bytes: the fields,
+// the mails with their side files and the watches come back from their owner as they were read.
+TEST(ProjectGolden, AFileLoadedAndSavedAgainKeepsItsBytes) {
+  for (const char* target : {"rich", "again"}) {
+    TempDir dir;
+    for (const char* name : {"rich.qmp", "rich.m0", "rich.m2"})
+      std::filesystem::copy_file(kGolden / name, dir.file(name));
+    ProjectData d;
+    ASSERT_EQ(d.Load(dir.file("rich.qmp")), "");
+    ASSERT_EQ(d.watches.Count(), 2);
+    ASSERT_TRUE(d.Save(dir.file(std::string(target) + ".qmp")));
+    EXPECT_EQ(dir.read(std::string(target) + ".qmp"), ReadFileBytes(kGolden / "rich.qmp")) << target;
+    for (const char* side : {".m0", ".m2"})
+      EXPECT_EQ(dir.read(target + std::string(side)), ReadFileBytes(kGolden / ("rich" + std::string(side)))) << side;
+    EXPECT_FALSE(std::filesystem::exists(dir.file(std::string(target) + ".m1"))) << target;
+  }
+}
+
 TEST(ProjectGolden, AFileWrittenBeforeLoadsToTheSameValues) {
   TempDir dir;
   for (const char* name : {"rich.qmp", "rich.m0", "rich.m2"})
@@ -142,8 +160,9 @@ TEST(ProjectGolden, AFileWrittenBeforeLoadsToTheSameValues) {
   EXPECT_EQ(loaded.state->project.pathInfo, expected.state->project.pathInfo);
   const TProject& p = loaded.project;
   const TProject& e = expected.project;
-  EXPECT_EQ(std::tie(p.chainTo, p.itype, p.brwstest, p.brwtstPath, p.modules, p.watches),
-            std::tie(e.chainTo, e.itype, e.brwstest, e.brwtstPath, e.modules, e.watches));
+  EXPECT_EQ(std::tie(p.chainTo, p.itype, p.brwstest, p.brwtstPath, p.modules),
+            std::tie(e.chainTo, e.itype, e.brwstest, e.brwtstPath, e.modules));
+  EXPECT_EQ(loaded.watches.Expressions(), expected.watches.Expressions());
   EXPECT_EQ(p.wizard, e.wizard);
   // The gone field is not written, so it does not come back.
   ASSERT_EQ(loaded.fields.Count(), expected.fields.Count() - 1);

@@ -58,7 +58,7 @@ TEST_F(ProjectFixture, EverySectionRoundTripsKeyForKey) {
   EXPECT_EQ(Load(in), "");
   EXPECT_EQ(state->project.mainScriptPath, "/w/main.pl");
   EXPECT_EQ(project.modules, (std::vector<std::string>{"/w/lib/A.pm", "/w/lib/B.pm"}));
-  EXPECT_EQ(project.watches, (std::vector<std::string>{"$x", "@list"}));
+  EXPECT_EQ(watches.Expressions(), (std::vector<std::string>{"$x", "@list"}));
   ASSERT_EQ(fields.Count(), 2);
   EXPECT_EQ(fields.At(1).type, ftHidden);
   ASSERT_EQ(mails.Count(), 2);
@@ -69,7 +69,7 @@ TEST_F(ProjectFixture, EverySectionRoundTripsKeyForKey) {
                                 {"name", "Joe"}, {"mail", ""}, {"note", "two\r\nlines"}}));
 
   state->project.filePath = dir.file("out.qmp");
-  ASSERT_TRUE(project.Save(fields, mails));
+  ASSERT_TRUE(project.Save(state->sections));
   EXPECT_EQ(DumpProject(dir.file("out.qmp")), DumpProject(in));
   EXPECT_EQ(dir.read("out.m0"), "Dear $name,\r\nthanks.");
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.m1")));
@@ -85,7 +85,7 @@ TEST_F(ProjectFixture, TheFormsSavedValuesAreKeptByName) {
   project.SetInputs({{"name", "Ann"}, {"new", std::string(600, 'v')}});
   EXPECT_EQ(project.inputs, (std::vector<std::pair<std::string, std::string>>{
                                 {"Name", "Ann"}, {"old", "kept"}, {"empty", ""}, {"new", std::string(499, 'v')}}));
-  ASSERT_TRUE(project.Save(fields, mails));
+  ASSERT_TRUE(project.Save(state->sections));
   Load(dir.file("i.qmp"));
   EXPECT_EQ(project.SavedInput("name"), "Ann");
   EXPECT_EQ(project.SavedInput("old"), "kept");
@@ -128,30 +128,30 @@ TEST_F(ProjectFixture, FieldRulesOfTheSection) {
 TEST_F(ProjectFixture, EveryLoadAndSaveKeepsTheWatches) {
   std::string p = dir.write("w.qmp", "[Watches]\n1=$x\n");
   Load(p);
-  EXPECT_EQ(project.watches, (std::vector<std::string>{"$x"}));
-  ASSERT_TRUE(project.Save(fields, mails));
+  EXPECT_EQ(watches.Expressions(), (std::vector<std::string>{"$x"}));
+  ASSERT_TRUE(project.Save(state->sections));
   EXPECT_EQ(TProfileFile(p).ReadString("Watches", "1", "", 300), "$x");
 
-  project.watches = {"$y", "%h"};
-  ASSERT_TRUE(project.Save(fields, mails));
-  project.watches.clear();
+  watches.SetExpressions({"$y", "%h"});
+  ASSERT_TRUE(project.Save(state->sections));
+  watches.SetExpressions({});
   Load(p);
-  EXPECT_EQ(project.watches, (std::vector<std::string>{"$y", "%h"}));
+  EXPECT_EQ(watches.Expressions(), (std::vector<std::string>{"$y", "%h"}));
 
-  project.watches.clear();
-  ASSERT_TRUE(project.Save(fields, mails));
+  watches.SetExpressions({});
+  ASSERT_TRUE(project.Save(state->sections));
   Load(p);
-  EXPECT_TRUE(project.watches.empty());
+  EXPECT_EQ(watches.Count(), 0);
 }
 
 TEST_F(ProjectFixture, SaveWithoutAProjectPathWritesNothing) {
   state->project.filePath = "";
-  EXPECT_TRUE(project.Save(fields, mails));
+  EXPECT_TRUE(project.Save(state->sections));
   state->project.filePath = dir.file("script.txt");
-  EXPECT_TRUE(project.Save(fields, mails));
+  EXPECT_TRUE(project.Save(state->sections));
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   state->project.filePath = dir.file("UPPER.QMP");
-  EXPECT_TRUE(project.Save(fields, mails));
+  EXPECT_TRUE(project.Save(state->sections));
   EXPECT_TRUE(std::filesystem::exists(dir.file("UPPER.QMP")));
 }
 
@@ -166,7 +166,7 @@ TEST_F(ProjectFixture, FourThousandFieldsAndAHiddenOneComeBack) {
   fields.Append(std::move(gone));  // the table is full: refused anyway
   fields.At(5).type = ftGone;
   state->project.filePath = dir.file("big.qmp");
-  ASSERT_TRUE(project.Save(fields, mails));
+  ASSERT_TRUE(project.Save(state->sections));
   Load(dir.file("big.qmp"));
   ASSERT_EQ(fields.Count(), kMaxProjectFields - 1);
   EXPECT_EQ(fields.At(5).perlName, "$f6");
@@ -181,10 +181,10 @@ TEST_F(ProjectFixture, AnEmptiedMailBodyDoesNotComeBack) {
   m->to = "a@b";
   m->body = "Hello";
   mails.Append(std::move(m));
-  ASSERT_TRUE(project.Save(fields, mails));
+  ASSERT_TRUE(project.Save(state->sections));
   EXPECT_EQ(dir.read("m.m0"), "Hello");
   mails.At(0).body = "";
-  ASSERT_TRUE(project.Save(fields, mails));
+  ASSERT_TRUE(project.Save(state->sections));
   EXPECT_FALSE(std::filesystem::exists(dir.file("m.m0")));
   Load(dir.file("m.qmp"));
   ASSERT_EQ(mails.Count(), 1);
@@ -239,7 +239,7 @@ TEST_F(ProjectFixture, ValuesWithLineBreaksRoundTripWithoutARawBreak) {
   r->options = "a\r\nb!#!c\\n!#!";
   fields.Append(std::move(r));
   state->project.scriptArguments = "\\qm\\ starts like the marker";
-  ASSERT_TRUE(project.Save(fields, mails));
+  ASSERT_TRUE(project.Save(state->sections));
   {
     TProfileFile f(state->project.filePath);
     ASSERT_TRUE(WriteProjectValue(f, kInputsSection, "text", "typed\r\ntwo lines\r\n"));
@@ -273,8 +273,8 @@ TEST_F(ProjectFixture, ValuesAndNamesComeBackExactlyAndTheFileStaysTheSame) {
   const std::vector<std::pair<std::string, std::string>> inputs = {
       {"a\r\nb", "typed"}, {"c=d", " v "}, {"", "empty name"}, {"[x", "y"}, {" e", "\\qm\\"}};
   project.SetInputs(inputs);
-  ASSERT_TRUE(project.Save(fields, mails));
-  ASSERT_TRUE(project.Save(fields, mails));  // section Fields, written anew, goes last
+  ASSERT_TRUE(project.Save(state->sections));
+  ASSERT_TRUE(project.Save(state->sections));  // section Fields, written anew, goes last
   const std::string first = dir.read("x.qmp");
   for (int round = 0; round < 5; ++round) {
     Load(state->project.filePath);
@@ -285,7 +285,7 @@ TEST_F(ProjectFixture, ValuesAndNamesComeBackExactlyAndTheFileStaysTheSame) {
     EXPECT_EQ(fields.At(0).comment, "\tindented");
     EXPECT_EQ(fields.At(0).bound1, std::string(19, 'b'));
     EXPECT_EQ(project.inputs, inputs);
-    ASSERT_TRUE(project.Save(fields, mails));
+    ASSERT_TRUE(project.Save(state->sections));
     EXPECT_EQ(dir.read("x.qmp"), first) << round;
   }
   // What earlier versions wrote reads as it did.
@@ -313,7 +313,7 @@ TEST_F(ProjectFixture, OddValuesReadAndWriteAsBefore) {
   EXPECT_EQ(fields.At(0).fieldName, "first-name");
   EXPECT_EQ(fields.At(0).maxLength, 4);
 
-  ASSERT_TRUE(project.Save(fields, mails));
+  ASSERT_TRUE(project.Save(state->sections));
   TProfileFile f(p);
   EXPECT_EQ(f.ReadString("Settings", "itype", "", 10), "0");
   EXPECT_EQ(f.ReadString("Settings", "brwstest", "", 10), "1");
@@ -334,7 +334,7 @@ TEST_F(ProjectFixture, ABinaryProjectGivesDefaultsAndIsKeptAsideBeforeTheFirstWr
   std::string message = Load(p);
   EXPECT_NE(message.find(p), std::string::npos);
   EXPECT_EQ(state->project.scriptArguments, "");
-  ASSERT_TRUE(project.Save(fields, mails));
+  ASSERT_TRUE(project.Save(state->sections));
   EXPECT_EQ(dir.read("b.qmp.bad"), bin);
   EXPECT_EQ(Load(p), "");
 }
@@ -347,7 +347,7 @@ TEST_F(ProjectFixture, AnUnreadableProjectGivesDefaultsAndOneMessageNamingIt) {
   EXPECT_NE(message.find(p), std::string::npos);
   EXPECT_EQ(state->project.scriptArguments, "");
   EXPECT_EQ(project.chainTo, "<not specified>");
-  EXPECT_FALSE(project.Save(fields, mails));
+  EXPECT_FALSE(project.Save(state->sections));
 }
 
 TEST(ProjectFilePath, DerivedFromTheScript) {

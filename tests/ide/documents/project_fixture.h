@@ -14,9 +14,11 @@ struct ProjectData {
   std::array<TFakeTabSheet, kMaxDocuments> sheetStore;  // tabs that hold no editors
   std::array<ITabSheet*, kMaxDocuments> sheets = HiddenSheets(sheetStore);
   std::unique_ptr<TIdeState> state = std::make_unique<TIdeState>(sheets);
-  TFormFieldTable fields;
-  TMailTable mails;
   TProject& project = state->project;
+  // The sections beside the record, which the state owns.
+  TFormFieldTable& fields = state->sections.fields;
+  TMailTable& mails = state->sections.mails;
+  TWatchList& watches = state->sections.watches;
 
   ProjectData() = default;
   ProjectData(const ProjectData&) = delete;
@@ -24,11 +26,11 @@ struct ProjectData {
 
   std::string Load(const std::string& path) {
     project.filePath = path;
-    return project.Load(fields, mails);
+    return project.Load(state->sections);
   }
   bool Save(const std::string& path) {
     project.filePath = path;
-    return project.Save(fields, mails);
+    return project.Save(state->sections);
   }
 
  private:

@@ -6,7 +6,7 @@
 
 #include "ide/state/execution_folder.h"
 #include "ide/tools/module_list.h"
-#include "ide/help/open_in_browser.h"
+#include "platform/open_in_browser.h"
 #include "ide/help/perl_documentation.h"
 #include "platform/recording_launcher.h"
 #include "support/temp_dir.h"

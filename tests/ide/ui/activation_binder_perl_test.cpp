@@ -96,7 +96,7 @@ TEST_F(ActivationBinderTest, LeavingAutosavesAndParksComingBackRestoresAndReload
 TEST_F(ActivationBinderTest, AnotherWindowsWaitingScriptIsNotParked) {
   PauseAtFirstLine();
   TTestRunHost otherHost(run.folder);
-  TRunController other(otherHost, otherHost.Owner(), run.folder + "quillmate2.ini");
+  TRunController other(otherHost, otherHost.Owner());
   Bind(other);
   state->settings.autosave = 1;
   OpenPath(Script("a.pl", "old\n"));

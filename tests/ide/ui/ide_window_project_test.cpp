@@ -284,7 +284,7 @@ TEST_F(IdeWindowProject, ThousandsOfWatchesAreShownInOneStep) {
   EXPECT_EQ(watches->item(0)->text(), "$w1=\"\"");
   EXPECT_EQ(watches->item(count - 1)->text(), "$w3000=\"\"");
   EXPECT_LE(insertions, 1);
-  EXPECT_EQ(form->Project().watches.size(), static_cast<size_t>(count));
+  EXPECT_EQ(form->State().sections.watches.Count(), count);
   // Saved back whole.
   Key(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(TProfileFile(dir.file("work/many.qmp")).ReadString("Watches", "3000", "", 300), "$w3000");

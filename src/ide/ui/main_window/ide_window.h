@@ -143,7 +143,7 @@ class TIdeWindow : public QMainWindow,
   TIdePages& IdePages() { return *pages_; }
   TDocumentCommands& Documents() { return *documents_; }
   TProject& Project() override { return state_->project; }
-  TFormFieldTable& Fields() override { return fields_; }
+  TFormFieldTable& Fields() override { return state_->sections.fields; }
   TRunController& RunController() { return *run_; }
   IRunHost& RunWindow();  // a run's messages, status and raise
   TBreakpointCommands& Breakpoints() { return *breaks_; }
@@ -351,10 +351,6 @@ class TIdeWindow : public QMainWindow,
   std::unique_ptr<TRegistryStore> registry_;
   TSettingsFile settingsFile_;
   std::unique_ptr<TIdeState> state_;
-  // The main script's form fields and mails, which its project file holds (the project
-  // itself is the state's): the documents, the CGI side and the wizard share them.
-  TFormFieldTable fields_;
-  TMailTable mails_;
 
   // ---- Widgets
   TVizodiViduParser PerlHighlighter;  // Perl: the script tabs

@@ -11,6 +11,7 @@
 #include "debugger/ui/evaluation.h"
 #include "debugger/ui/form_watch.h"
 #include "debugger/ui/run_controller.h"
+#include "debugger/ui/run_window.h"
 #include "ide/documents/document_commands.h"
 #include "ide/ui/documents/activation_binder.h"
 #include "ide/ui/documents/select_script_form.h"
@@ -27,7 +28,7 @@ void TIdeWindow::StopReset() {
 }
 
 void TIdeWindow::WatchesLoaded() {
-  eval_->FormWatch().SetWatches(state_->project.watches);
+  eval_->FormWatch().WatchesLoaded();
   // Shown, it comes back like one the user opened when a script tab shows again.
   if (eval_->Watches().Count() > 0) eval_->State().watchShown = 1;
 }

@@ -137,7 +137,6 @@ void TIdeWindow::FormCreate() {
   QApplication::setApplicationName("Quillmate");
   SetCurrentFile("Untitled");
   pages_->ShowPage(0);
-  SetStatusPanel(2, "Debugger Status: READY");
   s.project.mainScriptPath.clear();
   s.project.scriptArguments.clear();
 

@@ -66,7 +66,7 @@ void TIdeWindow::BuildParts() {
   pages.io = FormIO;
   pages_->Bind(std::move(pages));
   documentSignals_ = new TDocumentSignals([pages = pages_] { return pages->OutputPageShown(); }, this);
-  documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), fields_, mails_, *documentSignals_);
+  documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), *documentSignals_);
   // The form simulation first: a run's query comes from its panel and the form's values.
   inputStore_ = std::make_unique<TProjectInputStore>(state_->project, [&docs = *documents_] { docs.SaveProject(true); });
   inputs_ = std::make_unique<TFormInputs>(*inputStore_);
@@ -86,7 +86,8 @@ void TIdeWindow::BuildParts() {
   cgi_ = new TIdeWindowCgi(static_cast<ICgiHost&>(*this), *inputs_, std::move(handOff), this);
   runWindow_ = std::make_unique<TRunWindow>(
       *this, *panels_[2], [this](QDialog& dialog) { return ShowModal(dialog); }, [this] { return ShowPerlNotFound(); });
-  run_ = std::make_unique<TRunController>(*runWindow_, RunOwner(), services_.settingsPath, this);
+  runWindow_->SetStatus("Debugger Status: READY");
+  run_ = std::make_unique<TRunController>(*runWindow_, RunOwner(), this);
   activation_ = std::make_unique<TActivationBinder>(
       *documents_, [this] { run_->ParkWaitingCode(); }, [this] { run_->RestoreParkedCode(); }, this);
   // The debugger's host is the pages: its questions are about the tabs and their editors.
@@ -97,11 +98,9 @@ void TIdeWindow::BuildParts() {
       TToolsContext{*state_, settingsFile_, Prompter(), Help(), Launcher(), static_cast<TToolsHost&>(*this)}, this);
   options_ = new TFormOptions(*state_, settingsFile_, Prompter(), static_cast<TOptionsHost&>(*this), this);
   TCgiWizardServices wizard;
-  wizard.owner = CgiWizardOwnerOf(*state_);
-  wizard.settingsFile = &settingsFile_;
-  wizard.project = &state_->project;
-  wizard.fields = &fields_;
-  wizard.mails = &mails_;
+  wizard.owner = CgiWizardOwnerOf(*state_, settingsFile_);
+  wizard.fields = &state_->sections.fields;
+  wizard.mails = &state_->sections.mails;
   wizard.prompter = services_.prompter;
   wizard.launcher = services_.launcher;
   wizard.help = services_.help;
@@ -142,11 +141,6 @@ void TIdeWindow::ConnectParts() {
   // The array view shows values as Perl text, with the script tabs' highlighter.
   eval_->FormEval().RichEditArray->Control().InstallNewParser(1, &PerlHighlighter);
 
-  // The project's watch expressions follow the Watch List window's.
-  TWatchList& watches = eval_->Watches();
-  watches.onExpressionsChanged = [this, &watches] { state_->project.watches = watches.Expressions(); };
-  state_->project.watches = watches.Expressions();
-
   ConnectRun();
   // What a run left behind in memory goes back to the system when it ends or is reset.
   connect(run_.get(), &TRunController::RunReset, this, [] { ReturnFreeMemory(); });
@@ -186,7 +180,8 @@ void TIdeWindow::ConnectDocuments() {
   TDocumentSignals* d = documentSignals_;
   connect(d, &TDocumentSignals::StopResetWanted, this, &TIdeWindow::StopReset);
   connect(d, &TDocumentSignals::TimersClearWanted, breaks_.get(), &TBreakpointCommands::ClearTimersClick);
-  connect(d, &TDocumentSignals::DebuggerReadyShown, this, [this] { SetStatusPanel(2, "Debugger Status: READY"); });
+  // The debugger's status panel has one writer, the run's window.
+  connect(d, &TDocumentSignals::DebuggerReadyShown, this, [this] { runWindow_->SetStatus("Debugger Status: READY"); });
   connect(d, &TDocumentSignals::WatchesClearWanted, eval_.get(), &TEvaluation::ClearWatches);
   // A loaded project's watches show in the Watch List window, its input mode on the Input
   // Values page, then its form simulation.

@@ -33,6 +33,7 @@ TRunOwner TIdeWindow::RunOwner() {
   };
   from.batchInput = [batch = pages_->RichEditInputData()] { return EncodeText(batch->toPlainText()); };
   from.installFolder = ide.installFolder;
+  from.settingsFile = &settingsFile_;
   return MakeRunOwner(std::move(from));
 }
 

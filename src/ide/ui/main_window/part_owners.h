@@ -7,10 +7,13 @@
 #include "debugger/ui/evaluation_owner.h"
 
 struct TIdeState;
+class TSettingsFile;
 
 // The tabs' breakpoint lists, the active tab, the timer marks and `marginstyle`.
 TBreakpointOwner BreakpointOwnerOf(TIdeState& state);
 // The active tab and `movbracks`.
 TEvaluationOwner EvaluationOwnerOf(TIdeState& state);
-// The install folder and the settings the generated script and the file buttons use.
-TCgiWizardOwner CgiWizardOwnerOf(TIdeState& state);
+// The install folder, the settings the generated script and the file buttons use (`email
+// commandline` read from SETTINGSFILE as it stands), the main script's path and the project's
+// wizard values.
+TCgiWizardOwner CgiWizardOwnerOf(TIdeState& state, const TSettingsFile& settingsFile);

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QProcess>
 
-#include "ide/help/open_in_browser.h"
+#include "platform/open_in_browser.h"
 #include "ide/help/perl_documentation.h"
 #include "ide/ui/tools/tool_files.h"
 #include "platform/ui/text_codec.h"

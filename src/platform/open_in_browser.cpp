@@ -1,4 +1,4 @@
-#include "ide/help/open_in_browser.h"
+#include "platform/open_in_browser.h"
 
 #include <string>
 

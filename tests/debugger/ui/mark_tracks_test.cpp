@@ -7,7 +7,7 @@
 
 #include "editor/control/script_lines.h"
 #include "editor/editor_fixture.h"
-#include "ide/editing/mark_tracks.h"
+#include "debugger/ui/mark_tracks.h"
 
 namespace {
 class MarkTracksTest : public EditorTest {

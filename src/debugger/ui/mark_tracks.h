@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "debugger/inspect/breakpoint_list.h"
-#include "ide/state/timer_marks.h"
+#include "debugger/inspect/timer_marks.h"
 
 class TCustomVizodiVidu;
 

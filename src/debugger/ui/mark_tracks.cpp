@@ -1,4 +1,4 @@
-#include "ide/editing/mark_tracks.h"
+#include "debugger/ui/mark_tracks.h"
 
 #include <algorithm>
 #include <map>
