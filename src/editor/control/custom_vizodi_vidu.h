@@ -29,6 +29,7 @@
 #include "editor/input/drag_drop.h"
 #include "editor/input/key_state.h"
 #include "editor/input/mouse_state.h"
+#include "editor/margin/margin_view.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/transfer/clipboard.h"
 #include "editor/transfer/print_state.h"
@@ -853,4 +854,5 @@ class TCustomVizodiVidu : public TObject,
 
   std::unique_ptr<TSM_CaretControl> FCaret;        // the caret service
   std::unique_ptr<TVizodiViduStrings> FLines;      // the lines adapter (Lines)
+  TMarginView FMarginView;                         // the gutter and the margin strip
 };

@@ -114,7 +114,7 @@ void TCustomVizodiVidu::SetTabDefault(int32_t value) {
 }
 
 int32_t TCustomVizodiVidu::LeftRefPoint() const {
-  return FSettings->MarginWidth + (HasOption(smoShowGutter) ? FSettings->GutterWidth : 0);
+  return TMarginView::TextLeft(*FSettings);
 }
 
 void TCustomVizodiVidu::SetRightMargin(int32_t value) {

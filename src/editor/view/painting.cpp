@@ -1,6 +1,6 @@
 // Painting of the editor control on screen: the rows that changed are drawn into the window's
-// back buffer, each with its gutter cell, margin strip, text runs in their display formats,
-// selection, line-end glyph, custom marks and the margin lines.
+// back buffer, each with its gutter cell and margin strip (the margin view draws them), text
+// runs in their display formats, selection, line-end glyph, custom marks and the margin lines.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -10,26 +10,18 @@
 #include "editor/document/breakpoints.h"
 #include "editor/document/custom_mark_list.h"
 #include "editor/document/text_chars.h"
+#include "editor/margin/margin_view.h"
 
 namespace {
-constexpr int32_t kUserGlyphX = 17;
-constexpr int32_t kInternalGlyphX = 1;
-constexpr int32_t kWrapGlyph = 12;
 constexpr TColor kSilver = 0xC0C0C0;
-constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kRed = 0x0000FF;
-
-int32_t HighestBit(uint32_t bits) {
-  int32_t n = -1;
-  for (; bits; bits >>= 1) ++n;
-  return n;
-}
 
 // The state of one DoPaint call.
 class TPainter {
  public:
-  TPainter(TCustomVizodiVidu& c, TCustomVizodiVidu::TRenderData& data)
-      : c_(c), s_(*data.Surface), settings_(c.Settings()), right_(data.Rect.Right), bottom_(data.Rect.Bottom) {}
+  TPainter(TCustomVizodiVidu& c, TMarginView& margin, TCustomVizodiVidu::TRenderData& data)
+      : c_(c), margin_(margin), s_(*data.Surface), settings_(c.Settings()), right_(data.Rect.Right),
+        bottom_(data.Rect.Bottom) {}
 
   void Run();
 
@@ -47,7 +39,6 @@ class TPainter {
   TColor Rgb(TColor color) const { return ColorToRGB(color, *sysColors_); }
   void Setup();
   void PaintRow(TRowState& row, int32_t lineNumber);
-  void PaintGutter(const TRowState& row, int32_t lineNumber);
   void PaintText(TRowState& row);
   // Draws cells FIRST .. END (exclusive) from the current x; FillRest fills the row's rest.
   void DrawCells(int32_t first, int32_t end, bool selected);
@@ -56,12 +47,12 @@ class TPainter {
   void ShowAllChars(int32_t first, int32_t count, const TRect& rect, TColor back);
   void RunColors(const TFormatEntry& f, bool selected, TColor& text, TColor& back) const;
   void MarginLines(int32_t y);
-  void DrawGlyphCentred(TGlyphSet set, int32_t index, int32_t x, int32_t y);
   void SelectFont(uint8_t style);
   // The width of TEXT, the bytes of CELLS cells, in the run's font.
   int32_t Width(std::string_view text, int32_t cells) const;
 
   TCustomVizodiVidu& c_;
+  TMarginView& margin_;
   TRenderSurface& s_;
   const TSysColorTable* sysColors_ = &DefaultSysColors();
   TSM_Settings& settings_;
@@ -72,12 +63,8 @@ class TPainter {
   bool highlight_ = false;
   bool selectionVisible_ = false;
   bool wrapPen_ = false;
-  bool showGutter_ = false;
   bool enabled_ = true;
   TChRange selection_;
-  TColor gutterColor_ = 0;
-  int32_t numberTop_ = 0;  // the line number's offset in its row
-  TColor marginColor_ = 0;
   TFormatEntry format0_;
   int fontStyle_ = -1;
   TFontAttributes font_;
@@ -93,28 +80,14 @@ void TPainter::Setup() {
   lineHeight_ = std::max(c_.GetLineHeight(), 1);
   highlight_ = settings_.Has(smoSyntaxHighlight);
   textLeft_ = c_.LeftRefPoint();
-  showGutter_ = settings_.GutterWidth > 0 && settings_.Has(smoShowGutter);
   wrapPen_ = settings_.Has(smoWordWrap) && settings_.Has(smoShowWrapColumn) && settings_.WordWrapColumn >= 1;
   enabled_ = !c_.Window() || c_.Window()->Enabled();
   selection_ = Normalise(TControlParts::Selection(c_));
   selectionVisible_ = selection_.Start != selection_.End &&
                       ((c_.Window() && c_.Window()->Focused()) || !c_.GetHideSelection());
   format0_ = settings_.GetFormatEntry(0);
-  // A zero margin still shows the gutter in its colour.
-  gutterColor_ = Rgb(settings_.GutterUseDefault ? SysColor(COLOR_SCROLLBAR) : settings_.GutterColor);
-  // The line number stands on its row's baseline whatever the two fonts' sizes; without
-  // measured fonts, an 8-pixel number is centred in the row.
-  numberTop_ = lineHeight_ < 9 ? 0 : (lineHeight_ - 8) / 2;
-  if (showGutter_ && settings_.Has(smoLineNumbers) && c_.Window()) {
-    TFontMetrics& metrics = c_.Window()->FontMetrics();
-    const int32_t text = metrics.Metrics(c_.GetFont()).Ascent;
-    const int32_t number = metrics.Metrics(settings_.GutterFont).Ascent;
-    if (text > 0 && number > 0) numberTop_ = std::max(text - number, 0);
-  }
-  if (settings_.MarginUseDefault)
-    marginColor_ = Rgb(format0_.UseDefaultBack ? SysColor(COLOR_WINDOW) : format0_.BackColor);
-  else
-    marginColor_ = Rgb(settings_.MarginColor);
+  margin_.BeginPaint(settings_, *sysColors_, lineHeight_, c_.Window() ? &c_.Window()->FontMetrics() : nullptr,
+                     c_.GetFont());
 }
 
 void TPainter::SelectFont(uint8_t style) {
@@ -191,9 +164,8 @@ void TPainter::PaintRow(TRowState& row, int32_t lineNumber) {
       row.BreakText = textColor;
     }
   }
-  if (showGutter_) PaintGutter(row, lineNumber);
-  if (settings_.MarginWidth > 0)
-    s_.FillRect({textLeft_ - settings_.MarginWidth, row.Y, textLeft_, row.Y + lineHeight_}, marginColor_);
+  if (margin_.PaintRow(s_, *TControlParts::Store(c_), row.Line, row.Y, lineNumber, row.Breakpoint ? row.BreakGlyph : 0))
+    fontStyle_ = -1;
   x_ = textLeft_;
   if (!row.Line) {
     cells_ = nullptr;
@@ -202,45 +174,6 @@ void TPainter::PaintRow(TRowState& row, int32_t lineNumber) {
     return;
   }
   PaintText(row);
-}
-
-void TPainter::DrawGlyphCentred(TGlyphSet set, int32_t index, int32_t x, int32_t y) {
-  const TSize size = s_.GlyphSize(set, index);
-  const int32_t top = lineHeight_ > size.Height ? (lineHeight_ - size.Height) / 2 : 0;
-  s_.DrawGlyph(set, index, x, y + top);
-}
-
-void TPainter::PaintGutter(const TRowState& row, int32_t lineNumber) {
-  const int32_t gutter = settings_.GutterWidth;
-  const int32_t y = row.Y;
-  s_.FillRect({0, y, gutter, y + lineHeight_}, gutterColor_);
-  if (gutter > 9) s_.Line(gutter - 2, y, gutter - 2, y + lineHeight_ - 1, kWhite, TPenStyle::psSolid);
-  const TLine* line = row.Line;
-  int32_t x = kInternalGlyphX;
-  const TTextStore& store = *TControlParts::Store(c_);
-  const uint16_t markBits = line ? store.MarkBits(line) : 0;
-  const uint16_t glyphBits = line ? store.GlyphBits(line) : 0;
-  if (markBits) {
-    uint32_t bits = markBits;
-    if (!settings_.Has(smoShowWrapGlyph)) bits &= ~uint32_t{mbContinuation};
-    if (bits) {
-      const int32_t n = HighestBit(bits);
-      DrawGlyphCentred(n == kWrapGlyph ? TGlyphSet::gsWrapped : TGlyphSet::gsGutter, n, x, y);
-      x += 4;
-    }
-  }
-  if (row.Breakpoint && row.BreakGlyph > 0) {
-    const int32_t n = row.BreakGlyph - 1;
-    DrawGlyphCentred(n == kWrapGlyph ? TGlyphSet::gsWrapped : TGlyphSet::gsGutter, n, x, y);
-  }
-  if (glyphBits) DrawGlyphCentred(TGlyphSet::gsUser, HighestBit(glyphBits), kUserGlyphX, y);
-  if (line && settings_.Has(smoLineNumbers) && !glyphBits && !markBits) {
-    std::string number = std::to_string(lineNumber).substr(0, 7);
-    s_.SetFont(settings_.GutterFont);
-    s_.TextOut({2, y, gutter, y + lineHeight_}, 2, y + numberTop_, number, Rgb(settings_.GutterFont.Color), 0, false,
-               nullptr);
-    fontStyle_ = -1;
-  }
 }
 
 void TPainter::PaintText(TRowState& row) {
@@ -451,7 +384,7 @@ void TCustomVizodiVidu::DoPaint(TRenderData& data) {
     HighlightRows(FStore->LineAtRow(std::clamp(FTopRow, 0, FStore->NumLines - 1), start),
                   FClientHeight / std::max(FLineHeight, 1) + 1);
   }
-  TPainter(*this, data).Run();
+  TPainter(*this, FMarginView, data).Run();
   FPaintedView.TopRow = FTopRow;
 }
 
