@@ -91,9 +91,9 @@ void LeftEdgeMoved(TCustomVizodiVidu& c) {
 }  // namespace
 
 void TCustomVizodiVidu::SetGutter(int32_t value) {
-  if (!TMarginView::GutterFits(value, FClientWidth) || value == FSettings->GutterWidth) return;
+  if (!TMarginView::GutterFits(value, FView.ClientWidth()) || value == FSettings->GutterWidth) return;
   FSettings->GutterWidth = value;
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   LeftEdgeMoved(*this);
   ShowChangesInUI(false, false);
 }
@@ -101,13 +101,13 @@ void TCustomVizodiVidu::SetGutter(int32_t value) {
 void TCustomVizodiVidu::SetGutterColor(TColor value) {
   if (value == FSettings->GutterColor) return;
   FSettings->GutterColor = value;
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   ShowChangesInUI(false, false);
 }
 
 void TCustomVizodiVidu::SetMargin(int32_t value) {
   // A negative margin would put text over the gutter.
-  if (value == FSettings->MarginWidth || !TMarginView::MarginFits(value, FMeasurer->CharWidth())) return;
+  if (value == FSettings->MarginWidth || !TMarginView::MarginFits(value, FView.Measurer().CharWidth())) return;
   FSettings->MarginWidth = value;
   LeftEdgeMoved(*this);
   ShowChangesInUI(false, false);

@@ -19,8 +19,8 @@ constexpr TColor kRed = 0x0000FF;
 // The state of one DoPaint call.
 class TPainter {
  public:
-  TPainter(TCustomVizodiVidu& c, TMarginView& margin, TCustomVizodiVidu::TRenderData& data)
-      : c_(c), margin_(margin), s_(*data.Surface), settings_(c.Settings()), right_(data.Rect.Right),
+  TPainter(TCustomVizodiVidu& c, TEditView& view, TMarginView& margin, TCustomVizodiVidu::TRenderData& data)
+      : c_(c), view_(view), margin_(margin), s_(*data.Surface), settings_(c.Settings()), right_(data.Rect.Right),
         bottom_(data.Rect.Bottom) {}
 
   void Run();
@@ -52,6 +52,7 @@ class TPainter {
   int32_t Width(std::string_view text, int32_t cells) const;
 
   TCustomVizodiVidu& c_;
+  TEditView& view_;
   TMarginView& margin_;
   TRenderSurface& s_;
   const TSysColorTable* sysColors_ = &DefaultSysColors();
@@ -106,41 +107,24 @@ int32_t TPainter::Width(std::string_view text, int32_t cells) const {
 void TPainter::Run() {
   Setup();
   TTextStore& store = *TControlParts::Store(c_);
-  TViewState& view = TControlParts::View(c_);
-  // The top segment through the position index: another view of a shared document may have
-  // moved the document's cached top.
-  view.FTopRow = store.NumLines ? std::clamp(view.FTopRow, 0, store.NumLines - 1) : 0;
   int32_t start = 0;
-  TLine* line = store.NumLines ? store.LineAtRow(view.FTopRow, start) : nullptr;
-  store.TopLine = line;
-  view.FTopIndex = start;
+  TLine* line = view_.LocateTopForPaint(store, start);
   // The script line of the top row: rows differ from lines with word wrap on and below a
   // line long enough to be cut into several segments without it.
-  int32_t lineNumber = line ? 1 + store.BreaksBefore(line) : view.FTopRow + 1;
-
-  // Rows whose screen place shows something else than at the last paint are drawn too: edits
-  // that add or remove rows move every row below them.
-  auto& painted = view.FPaintedRows;
+  int32_t lineNumber = line ? 1 + store.BreaksBefore(line) : view_.TopRow() + 1;
   const size_t rows = static_cast<size_t>((bottom_ + lineHeight_ - 1) / lineHeight_);
-  if (painted.size() != rows) {
-    painted.assign(rows, {});
-    view.FScreenInvalid = true;
-  }
-  const bool all = view.FScreenInvalid;
-  view.FScreenInvalid = false;
+  const bool all = view_.BeginRows(rows);
   SelectFont(0);
   TRowState row;
   for (size_t r = 0; r < rows; ++r) {
     row.Line = line;
     row.Start = start;
     row.Y = static_cast<int32_t>(r) * lineHeight_;
-    auto& last = painted[r];
-    const bool moved = last.Line != line || last.LineNumber != lineNumber;
-    const bool draw = all || moved || (line && (line->Flags & lfRepaint)) || (line && store.NumLines == 1);
+    const bool draw = all || view_.RowMoved(r, line, lineNumber) || (line && (line->Flags & lfRepaint)) ||
+                      (line && store.NumLines == 1);
     if (draw) {
       PaintRow(row, lineNumber);
-      last = {line, lineNumber};
-      ++view.FRowsPainted;
+      view_.RowDrawn(r, line, lineNumber);
     }
     if (!line) continue;
     start += line->Len;
@@ -185,7 +169,7 @@ void TPainter::PaintText(TRowState& row) {
   const char lastByte = cells.Length > 0 ? cells.ByteAt(cells.Length - 1) : '\0';
   const bool blankEnd = lastByte == '\r' || lastByte == ' ';
   const int32_t cellCount = blankEnd ? cells.Length : cells.Length + 1;
-  const int32_t last = cellCount - 1;  // cells [FLeftColumn, last) are drawn
+  const int32_t last = cellCount - 1;  // cells [the left column, last) are drawn
   const int32_t left = c_.LeftColumn();
 
   bool handled = false;
@@ -313,7 +297,7 @@ void TPainter::DrawRun(uint8_t format, int32_t first, int32_t count, bool select
   int32_t width, lead = 0;
   if (c_.FixedPitch()) {
     width = c_.RunAdvances(*cells_, first, count, lead);
-    advances = TControlParts::Metrics(c_).FCellWidths.data();
+    advances = view_.CellWidths().data();
   } else {
     width = Width(cells_->CellText(first, first + count), count);
   }
@@ -365,33 +349,31 @@ void TCustomVizodiVidu::Invalidate() {
 }
 
 void TCustomVizodiVidu::DoPaint(TRenderData& data) {
-  if (FFontChangePending || FLineHeight <= 0) {
-    FFontChangePending = false;
-    FScreenInvalid = true;
+  if (FView.FontChangePending() || FView.LineHeight() <= 0) {
+    FView.SetFontChangePending(false);
+    FView.InvalidateScreen();
     FontChanged();
   }
   if (data.Printing) {
     DoPrintPaint(data);
     return;
   }
-  if (FPaintedView != TPaintedView{FTopRow, FLeftColumn, FClientWidth, FClientHeight, FLineHeight}) {
-    FPaintedView = {FTopRow, FLeftColumn, FClientWidth, FClientHeight, FLineHeight};
-    FScreenInvalid = true;
-  }
+  FView.BeginPaint({FView.TopRow(), FView.LeftColumn(), FView.ClientWidth(), FView.ClientHeight(), FView.LineHeight()});
   if (FStore->NumLines > 0) {
     // The rows on screen with their highlight bytes (most rows of a long text have none).
     int32_t start = 0;
-    HighlightRows(FStore->LineAtRow(std::clamp(FTopRow, 0, FStore->NumLines - 1), start),
-                  FClientHeight / std::max(FLineHeight, 1) + 1);
+    HighlightRows(FStore->LineAtRow(std::clamp(FView.TopRow(), 0, FStore->NumLines - 1), start),
+                  FView.ClientHeight() / std::max(FView.LineHeight(), 1) + 1);
   }
-  TPainter(*this, FMarginView, data).Run();
-  FPaintedView.TopRow = FTopRow;
+  TPainter(*this, FView, FMarginView, data).Run();
+  FView.EndPaint();
 }
 
 void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
-  if (!FWindow || FUpdateLock || !FRedraw || FPrinting || !FWindow->Visible() || Loading() || FDestroying) return;
+  if (!FWindow || FView.UpdateLock() || !FView.Redraw() || FPrinting || !FWindow->Visible() || Loading() || FDestroying)
+    return;
   TRenderData data;
-  data.Rect = {0, 0, FClientWidth, FClientHeight};
+  data.Rect = {0, 0, FView.ClientWidth(), FView.ClientHeight()};
   data.Surface = &surface;
   DoPaint(data);
   if (FShowFocusLine) DrawFocusLine(surface);
@@ -401,17 +383,19 @@ void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
   const bool dropping = FOleDragging && FDropIndex >= 0;
   if (FWindow->Focused() || dropping) {
     TPoint at = PosFromIndex(dropping ? FDropIndex : FSelection.End);
-    if (!dropping && FBeyondEOL && CanProcessCaretAfterEOL()) at.X = LeftRefPoint() + (FCaretColumn - FLeftColumn) * FCharWidth;
-    if (at.Y >= 0 && at.Y <= FClientHeight && at.X >= LeftRefPoint() && at.X <= FClientWidth) {
+    if (!dropping && FBeyondEOL && CanProcessCaretAfterEOL())
+      at.X = LeftRefPoint() + (FCaretColumn - FView.LeftColumn()) * FView.CharWidth();
+    if (at.Y >= 0 && at.Y <= FView.ClientHeight() && at.X >= LeftRefPoint() && at.X <= FView.ClientWidth()) {
       int32_t width = 2;
       if (!FInsertMode && FSettings->Has(smoBlockOverwriteCursor)) {
         // As wide as the character under the caret.
         const int32_t caret = FSelection.End;
         const std::string ch = caret < FStore->NumChars ? TextRange(caret, NextCharIndex(caret)) : std::string();
-        width = !ch.empty() && ch[0] != '\r' ? FMeasurer->TextWidth(0, ch, CharCells(ch.data(), static_cast<int32_t>(ch.size())))
-                                              : FCharWidth;
+        width = !ch.empty() && ch[0] != '\r'
+                    ? FView.Measurer().TextWidth(0, ch, CharCells(ch.data(), static_cast<int32_t>(ch.size())))
+                                              : FView.CharWidth();
       }
-      caret = {at.X, at.Y, at.X + width, at.Y + FLineHeight};
+      caret = {at.X, at.Y, at.X + width, at.Y + FView.LineHeight()};
     }
   }
   FWindow->SetCaret(caret);
@@ -421,7 +405,7 @@ void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
 void TCustomVizodiVidu::PaintCustomMarks(TRenderSurface& surface, const TLine* line, int32_t start,
                                          const TExpandedRow& cells, int32_t y) {
   const TObjectList* marks = FStore->ObjectList.get();
-  if (!marks || marks->Count() == 0 || FLeftColumn >= cells.Length) return;
+  if (!marks || marks->Count() == 0 || FView.LeftColumn() >= cells.Length) return;
   const int32_t end = start + line->Len;
   const int32_t textEnd = line->TextLen();
   auto x = [&](int32_t offset) { return ColumnToXCoord(cells.CharToCell[offset], line); };
@@ -430,9 +414,10 @@ void TCustomVizodiVidu::PaintCustomMarks(TRenderSurface& surface, const TLine* l
     if (mark->Start >= end) break;  // the list is ordered by start
     if (mark->End <= start) continue;
     const int32_t last = std::min(mark->End, end) - start;
-    if (cells.CharToCell[std::min(last, textEnd)] <= FLeftColumn) continue;
-    TRect rect{LeftRefPoint(), y, FClientWidth, y + FLineHeight - 1};
-    if (mark->Start > start && cells.CharToCell[mark->Start - start] > FLeftColumn) rect.Left = x(mark->Start - start);
+    if (cells.CharToCell[std::min(last, textEnd)] <= FView.LeftColumn()) continue;
+    TRect rect{LeftRefPoint(), y, FView.ClientWidth(), y + FView.LineHeight() - 1};
+    if (mark->Start > start && cells.CharToCell[mark->Start - start] > FView.LeftColumn())
+      rect.Left = x(mark->Start - start);
     rect.Right = mark->End < end ? x(std::min(mark->End - start, textEnd)) : x(textEnd);
     if (OnDrawMark)
       OnDrawMark(this, &surface, &rect, id);
@@ -445,16 +430,17 @@ void TCustomVizodiVidu::PaintCustomMarks(TRenderSurface& surface, const TLine* l
 
 void TCustomVizodiVidu::DrawFocusLine(TRenderSurface& surface) {
   const int32_t y = PosFromIndex(FSelection.End).Y;
-  if (y < 0 || y >= FClientHeight) return;
+  if (y < 0 || y >= FView.ClientHeight()) return;
   const TFormatEntry f = FSettings->GetFormatEntry(0);
   const TColor color = ResolveColor(f.UseDefaultBack ? SysColor(COLOR_WINDOW) : f.BackColor) ^ 0xFFFFFF;
-  surface.Line(LeftRefPoint(), y, FClientWidth - 1, y, color, TPenStyle::psSolid);
-  surface.Line(LeftRefPoint(), y + FLineHeight - 1, FClientWidth - 1, y + FLineHeight - 1, color, TPenStyle::psSolid);
+  surface.Line(LeftRefPoint(), y, FView.ClientWidth() - 1, y, color, TPenStyle::psSolid);
+  const int32_t bottom = y + FView.LineHeight() - 1;
+  surface.Line(LeftRefPoint(), bottom, FView.ClientWidth() - 1, bottom, color, TPenStyle::psSolid);
 }
 
 void TCustomVizodiVidu::DoSpellHighlight(TRenderSurface& surface, const TRect& rect) {
-  if (rect.Left < 0 || rect.Left > FClientWidth) return;
-  const int32_t right = std::min(rect.Right, FClientWidth);
+  if (rect.Left < 0 || rect.Left > FView.ClientWidth()) return;
+  const int32_t right = std::min(rect.Right, FView.ClientWidth());
   int32_t x = rect.Left, y = rect.Bottom;
   bool up = true;
   for (int32_t next = x + 3; next < right; next += 3, up = !up) {
