@@ -7,8 +7,8 @@
 
 void TCustomVizodiVidu::SetWindow(TEditorWindow* window) {
   FWindow = window;
-  FFontChangePending = true;
-  FScreenInvalid = true;
+  FView.SetFontChangePending(true);
+  FView.InvalidateScreen();
   if (FWindow) FontChanged();
 }
 
@@ -37,14 +37,14 @@ bool Store(T& field, T value) {
 
 void TCustomVizodiVidu::SetReadOnly(bool value) {
   if (Store(FReadOnly, value) && FReadOnlyClrChange) {
-    FScreenInvalid = true;
+    FView.InvalidateScreen();
     Invalidate();
   }
 }
 
 void TCustomVizodiVidu::SetHideSelection(bool value) {
   if (Store(FHideSelection, value)) {
-    FScreenInvalid = true;
+    FView.InvalidateScreen();
     Invalidate();
   }
 }
@@ -58,14 +58,14 @@ void TCustomVizodiVidu::SetShowFocusLine(bool value) {
 #define QM_DISABLED_SETTER(Name, Field, Type)                                           \
   void TCustomVizodiVidu::Name(Type value) {                                           \
     if (Store(Field, value) && FWindow && !FWindow->Enabled()) {                       \
-      FScreenInvalid = true;                                                           \
+      FView.InvalidateScreen();                                                        \
       Invalidate();                                                                    \
     }                                                                                  \
   }
 #define QM_READONLY_SETTER(Name, Field, Type)                                           \
   void TCustomVizodiVidu::Name(Type value) {                                           \
     if (Store(Field, value) && FReadOnly) {                                            \
-      FScreenInvalid = true;                                                           \
+      FView.InvalidateScreen();                                                        \
       Invalidate();                                                                    \
     }                                                                                  \
   }

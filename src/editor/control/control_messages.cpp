@@ -39,12 +39,12 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
       return 0;
     case WM_SETFOCUS:
       SetUI();
-      FScreenInvalid = true;
+      FView.InvalidateScreen();
       Invalidate();
       return 0;
     case WM_KILLFOCUS:
       if (FWindow) FWindow->SetCaret({});
-      FScreenInvalid = true;
+      FView.InvalidateScreen();
       Invalidate();
       return 0;
     case WM_SETTEXT: {
@@ -56,13 +56,13 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
       if (!lParam || wParam == 0) return 0;
       return CopyText(reinterpret_cast<char*>(lParam), static_cast<int32_t>(std::min<uintptr_t>(wParam, INT32_MAX)));
     case WM_PAINT:
-      FScreenInvalid = true;
+      FView.InvalidateScreen();
       FChangeReasons |= smrcUPDATE;
       Invalidate();
       return 0;
     case WM_ERASEBKGND:
       if (!FWindow || !FWindow->Visible()) return 0;
-      FScreenInvalid = true;
+      FView.InvalidateScreen();
       return 1;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS | (FWantTab ? intptr_t{DLGC_WANTTAB} : 0);
@@ -72,11 +72,11 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
                     HighWord(wParam));
       return 0;
     case EM_LINESCROLL:
-      NewScrollPos(FLeftColumn + static_cast<int32_t>(static_cast<intptr_t>(wParam)),
-                   FTopRow + static_cast<int32_t>(lParam), false, true);
+      NewScrollPos(FView.LeftColumn() + static_cast<int32_t>(static_cast<intptr_t>(wParam)),
+                   FView.TopRow() + static_cast<int32_t>(lParam), false, true);
       return 0;
     case CM_ENABLEDCHANGED:
-      FScreenInvalid = true;
+      FView.InvalidateScreen();
       FChangeReasons |= smrcUPDATE;
       Invalidate();
       return 0;
@@ -103,22 +103,16 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
 
 void TCustomVizodiVidu::Resize(int32_t width, int32_t height) {
   if (FWindow && !FDestroying) {
-    if (FCharWidth > 0 && FLineHeight > 0) {
-      FVisibleColumns = std::max((width - LeftRefPoint()) / FCharWidth, 0);
-      FVisibleRows = height / FLineHeight;
-      if (FSettings->Has(smoWordWrap) && FSettings->WordWrapColumn == 0 && width != FClientWidth) {
-        FClientWidth = width;
-        UpdateFormat(nullptr, nullptr);
-      }
-    } else {
-      FVisibleColumns = 80;
-      FVisibleRows = 40;
+    FView.FitClient(width, height, LeftRefPoint());
+    if (FView.CharWidth() > 0 && FView.LineHeight() > 0 && FSettings->Has(smoWordWrap) &&
+        FSettings->WordWrapColumn == 0 && width != FView.ClientWidth()) {
+      FView.SetClientWidth(width);
+      UpdateFormat(nullptr, nullptr);
     }
-    FScreenInvalid = true;
+    FView.InvalidateScreen();
     FChangeReasons |= smrcUPDATE;
   }
-  FClientWidth = width;
-  FClientHeight = height;
+  FView.SetClientSize(width, height);
 }
 
 int32_t TCustomVizodiVidu::CopyText(char* buffer, int32_t size) {
@@ -156,17 +150,17 @@ void TCustomVizodiVidu::FormatsMessage(bool set, uintptr_t rows, uint8_t* bytes)
 }
 
 void TCustomVizodiVidu::FontChangedMessage() {
-  if (FFontChanging) return;
-  FFontChanging = true;
+  if (FView.FontChanging()) return;
+  FView.SetFontChanging(true);
   struct TDone {
-    bool& flag;
-    ~TDone() { flag = false; }
-  } done{FFontChanging};
+    TEditView& view;
+    ~TDone() { view.SetFontChanging(false); }
+  } done{FView};
   FSettings->FontName = FFont.Name;
   FSettings->FontSize = FFont.Size;
   FSettings->FontCharSet = FFont.CharSet;
   FontChanged();
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   FSettings->RefreshResources();
   ShowChangesInUI(true, false);
   if (FSettings->Has(smoWordWrap)) UpdateFormat(nullptr, nullptr);
@@ -182,14 +176,14 @@ void TCustomVizodiVidu::ApplySettings() {
   const bool reHighlight = FReHighlight && FStore->FirstLine();
   if (reHighlight) FPendingParseLine = nullptr;
   const TFontAttributes& f = FFont;
-  if (!FFontChanging &&
+  if (!FView.FontChanging() &&
       (f.Name != FSettings->FontName || f.Size != FSettings->FontSize || f.CharSet != FSettings->FontCharSet)) {
     FFont.Name = FSettings->FontName;
     FFont.Size = FSettings->FontSize;
     FFont.CharSet = FSettings->FontCharSet;
     FontChangedMessage();
   }
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   FSettings->RefreshResources();
   if (reHighlight && FStore->FirstLine()) HighlightAfresh();
   if (FWrapChanged) {

@@ -30,10 +30,14 @@ class TControlParts {
   template <class C> static Like<C, TSettingsState>& Slots(C& c) { return c; }
   // The display settings of the frame (editor/control/frame_state.h).
   template <class C> static Like<C, TFrameState>& Frame(C& c) { return c; }
-  // The view, scrolling and what the last paint drew (editor/view/view_state.h).
-  template <class C> static Like<C, TViewState>& View(C& c) { return c; }
-  // The display metrics and measurers (editor/view/metrics_state.h).
-  template <class C> static Like<C, TMetricsState>& Metrics(C& c) { return c; }
+  // The control's view, the object (editor/view/edit_view.h).
+  static TEditView& EditView(TCustomVizodiVidu& c) { return c.FView; }
+  static const TEditView& EditView(const TCustomVizodiVidu& c) { return c.FView; }
+  // The view's state, scrolling and what the last paint drew (editor/view/view_state.h), kept
+  // by the control's view (editor/view/edit_view.h).
+  template <class C> static Like<C, TViewState>& View(C& c) { return c.FView; }
+  // The view's display metrics and measurers (editor/view/metrics_state.h).
+  template <class C> static Like<C, TMetricsState>& Metrics(C& c) { return c.FView; }
   // Printing (editor/transfer/print_state.h).
   template <class C> static Like<C, TPrintState>& Print(C& c) { return c; }
   // Loading, saving and the clipboard (editor/transfer/transfer_state.h).

@@ -23,14 +23,14 @@ T* As(intptr_t lParam) {
 
 TCustomVizodiVidu::TCustomVizodiVidu()
     : FCaret(std::make_unique<TSM_CaretControl>(this)) {
-  FUpdateLock = true;
+  FView.SetUpdateLock(true);
   FOwnSettings.AddRef(this);
   FSavedOptions = FSettings->Options;
   FSavedWrapColumn = FSettings->WordWrapColumn;
   AttachTextBuffer(new TTextStore);
   FEdStream = std::make_unique<TEdStream>(FStore);
   FLines = std::make_unique<TVizodiViduStrings>(this);
-  FUpdateLock = false;
+  FView.SetUpdateLock(false);
   DoUndoNotify(uoRecordOn);
   DoUndoNotify(uoEmpty);
   MakeMoveSet();
@@ -48,7 +48,7 @@ TCustomVizodiVidu::~TCustomVizodiVidu() {
 }
 
 void TCustomVizodiVidu::SetMeasurer(TTextMeasurer* measurer) {
-  FMeasurer = measurer ? measurer : &FDefaultMeasurer;
+  FView.SetMeasurer(measurer);
   FStore->TopLine = nullptr;
   if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);  // rows are cut by width
 }
@@ -85,7 +85,7 @@ void TCustomVizodiVidu::DoImport(TStream& stream) {
 
 void TCustomVizodiVidu::ReplaceSelMessage(std::string_view text, bool quiet) {
   DoReplaceSel(text);
-  if (quiet || !FRedraw) return;
+  if (quiet || !FView.Redraw()) return;
   FChangeReasons |= smrcTEXT | smrcSELECTION;
   CaretInView();
   DoChange();
@@ -128,7 +128,7 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       ReplaceSelMessage(lParam ? *As<std::string_view>(lParam) : std::string_view(), false);
       return 0;
     case SM_UPDATELOCK:
-      if (!set) return FUpdateLock;
+      if (!set) return FView.UpdateLock();
       SetUpdateLock(lParam != 0, quiet);
       return 0;
     case SM_IMPORT:
@@ -146,12 +146,12 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       SetModified(lParam != 0);
       return 0;
     case SM_TOPROW:
-      if (!set) return FTopRow;
-      NewScrollPos(FLeftColumn, static_cast<int32_t>(lParam), false, !quiet);
+      if (!set) return FView.TopRow();
+      NewScrollPos(FView.LeftColumn(), static_cast<int32_t>(lParam), false, !quiet);
       return 0;
     case SM_LEFTCOLUMN:
-      if (!set) return FLeftColumn;
-      NewScrollPos(static_cast<int32_t>(lParam), FTopRow, false, !quiet);
+      if (!set) return FView.LeftColumn();
+      NewScrollPos(static_cast<int32_t>(lParam), FView.TopRow(), false, !quiet);
       return 0;
     case SM_FINDTEXT:
       return DoFindText(wParam, As<const char>(lParam));
@@ -201,8 +201,8 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
 }
 
 void TCustomVizodiVidu::SetUpdateLock(bool locked, bool quiet) {
-  FUpdateLock = locked;
-  if (FUpdateLock || quiet) return;
+  FView.SetUpdateLock(locked);
+  if (FView.UpdateLock() || quiet) return;
   MarkVisibleForRepaint();
   CaretInView();
   FChangeReasons |= smrcUPDATE;
@@ -211,10 +211,10 @@ void TCustomVizodiVidu::SetUpdateLock(bool locked, bool quiet) {
 }
 
 void TCustomVizodiVidu::SetRedraw(bool redraw) {
-  const bool was = FRedraw;
-  FRedraw = redraw;
-  if (!FRedraw || was) return;
-  FScreenInvalid = true;
+  const bool was = FView.Redraw();
+  FView.SetRedraw(redraw);
+  if (!FView.Redraw() || was) return;
+  FView.InvalidateScreen();
   FChangeReasons |= smrcUPDATE;
   DoChange();
   Invalidate();
@@ -259,7 +259,7 @@ intptr_t TCustomVizodiVidu::PerformLineMessage(uint32_t msg, uintptr_t wParam, i
     case EM_LINEFROMCHAR:
       return InfoFromIndex(wInt == -1 ? FSelection.End : wInt).Row;
     case EM_GETFIRSTVISIBLELINE:
-      return FTopRow;
+      return FView.TopRow();
     case EM_POSFROMCHAR: {
       TPoint point = PosFromIndex(static_cast<int32_t>(lParam));
       if (wParam) *reinterpret_cast<TPoint*>(wParam) = point;
@@ -267,7 +267,8 @@ intptr_t TCustomVizodiVidu::PerformLineMessage(uint32_t msg, uintptr_t wParam, i
     }
     case EM_CHARFROMPOS: {
       auto* point = As<TPoint>(lParam);
-      if (!point || point->X > FClientWidth || point->X < LeftRefPoint() || point->Y > FClientHeight) return -1;
+      if (!point || point->X > FView.ClientWidth() || point->X < LeftRefPoint() || point->Y > FView.ClientHeight())
+        return -1;
       return IndexFromPos(*point);
     }
     default:

@@ -29,18 +29,18 @@
 #include "editor/input/drag_drop.h"
 #include "editor/input/key_state.h"
 #include "editor/input/mouse_state.h"
+#include "editor/margin/margin_view.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/transfer/clipboard.h"
 #include "editor/transfer/print_state.h"
 #include "editor/transfer/printer.h"
 #include "editor/transfer/transfer_state.h"
 #include "editor/view/font_metrics.h"
-#include "editor/view/metrics_state.h"
+#include "editor/view/edit_view.h"
 #include "editor/view/point.h"
 #include "editor/view/render_surface.h"
 #include "editor/view/tab_expansion.h"
 #include "editor/view/text_measurer.h"
-#include "editor/view/view_state.h"
 
 class TPrompter;
 class TStream;
@@ -82,8 +82,6 @@ class TCustomVizodiVidu : public TObject,
                           private TEditState,
                           private THighlightState,
                           private TFrameState,
-                          private TViewState,
-                          private TMetricsState,
                           private TPrintState,
                           private TTransferState,
                           private TKeyState,
@@ -661,16 +659,16 @@ class TCustomVizodiVidu : public TObject,
   // Segments whose codes the last re-highlighting run rewrote.
   int32_t LinesRewritten() const { return FLinesRewritten; }
   // The view: its first row and column, the rows and columns it shows, a character cell's width.
-  int32_t TopRow() const { return FTopRow; }
-  int32_t LeftColumn() const { return FLeftColumn; }
-  int32_t VisibleRows() const { return FVisibleRows; }
-  int32_t VisibleColumns() const { return FVisibleColumns; }
-  int32_t GetCharWidth() const { return FCharWidth; }
+  int32_t TopRow() const { return FView.TopRow(); }
+  int32_t LeftColumn() const { return FView.LeftColumn(); }
+  int32_t VisibleRows() const { return FView.VisibleRows(); }
+  int32_t VisibleColumns() const { return FView.VisibleColumns(); }
+  int32_t GetCharWidth() const { return FView.CharWidth(); }
 
   // Uses MEASURER (not owned; null: the built-in fixed-pitch one).
   void SetMeasurer(TTextMeasurer* measurer);
   // The measurer in use.
-  TTextMeasurer& Measurer() const { return *FMeasurer; }
+  TTextMeasurer& Measurer() const { return FView.Measurer(); }
 
   // ==== The control on screen: frame, messages, metrics, scrolling and painting.
   // The record DoPaint works from; for the screen only Rect and Surface are set.
@@ -715,7 +713,7 @@ class TCustomVizodiVidu : public TObject,
   bool GetReadOnlyBgApply() const { return FReadOnlyBgApply; }
   bool GetReadOnlyFgApply() const { return FReadOnlyFgApply; }
   // Whether the font is drawn as a grid of equal cells.
-  bool FixedPitch() const { return FFixedPitch; }
+  bool FixedPitch() const { return FView.FixedPitch(); }
   void SetShowFocusLine(bool value);
   bool GetMonoPrint() const { return FMonoPrint; }
   void SetMonoPrint(bool value) { FMonoPrint = value; }
@@ -746,18 +744,24 @@ class TCustomVizodiVidu : public TObject,
 
   // display_metrics.cpp
   void FontChanged();
-  int32_t GetLineHeight() const { return FLineHeight; }
-  int32_t GetLHExtra() const { return FLHExtra; }
+  int32_t GetLineHeight() const { return FView.LineHeight(); }
+  int32_t GetLHExtra() const { return FView.LHExtra(); }
   void SetLHExtra(int32_t value);
   // Fills the per-character advances of a run of COUNT characters of a fixed-pitch font;
   // answers the run's width.
-  int32_t AdjustCells(int32_t count);
-  // The per-character advances (in FCellWidths) and the width of cells FIRST .. FIRST + COUNT
+  int32_t AdjustCells(int32_t count) { return FView.AdjustCells(count); }
+  // The per-character advances (in the view's cell widths) and the width of cells FIRST .. FIRST + COUNT
   // of CELLS in a fixed-pitch font; LEAD receives the width of the cells at the start that show
   // no character of their own (the second half of a wide character).
-  int32_t RunAdvances(const TExpandedRow& cells, int32_t first, int32_t count, int32_t& lead);
-  const TExpandedRow& ExpandTabs(const TLine* line, TChRange selection, int32_t start);
-  const TExpandedRow& ExpandTabs(const TRowText* row, TChRange selection, int32_t start);
+  int32_t RunAdvances(const TExpandedRow& cells, int32_t first, int32_t count, int32_t& lead) {
+    return FView.RunAdvances(cells, first, count, lead);
+  }
+  const TExpandedRow& ExpandTabs(const TLine* line, TChRange selection, int32_t start) {
+    return FView.ExpandTabs(line, selection, start, FSettings->GetTabStops(), FSettings->TabDefault);
+  }
+  const TExpandedRow& ExpandTabs(const TRowText* row, TChRange selection, int32_t start) {
+    return FView.ExpandTabs(row, selection, start, FSettings->GetTabStops(), FSettings->TabDefault);
+  }
   // Marks the segment at the top of the view and the following ones for repainting.
   void ScreenInvalid();
   int32_t GetNumChars() const { return FStore ? FStore->NumChars : 0; }
@@ -774,8 +778,8 @@ class TCustomVizodiVidu : public TObject,
   void CaretInView(int32_t index);
   void NewScrollPos(int32_t left, int32_t top, bool autoscroll, bool repaint);
   int32_t GetLongestLineLength() const;
-  int32_t Get_ClientWidth() const { return FClientWidth; }
-  int32_t Get_ClientHeight() const { return FClientHeight; }
+  int32_t Get_ClientWidth() const { return FView.ClientWidth(); }
+  int32_t Get_ClientHeight() const { return FView.ClientHeight(); }
   virtual void SetScrollBars(TScrollStyle style);
   TScrollStyle GetScrollBars() const { return FScrollBars; }
   bool GetFlatScrollBars() const { return FFlatScrollBars; }
@@ -875,4 +879,6 @@ class TCustomVizodiVidu : public TObject,
 
   std::unique_ptr<TSM_CaretControl> FCaret;        // the caret service
   std::unique_ptr<TVizodiViduStrings> FLines;      // the lines adapter (Lines)
+  TMarginView FMarginView;                         // the gutter and the margin strip
+  TEditView FView;                                 // scroll position, client area, metrics
 };

@@ -55,7 +55,7 @@ bool TCustomVizodiVidu::IsCaretWithinLine(int32_t column, int32_t line) {
 
 void TCustomVizodiVidu::SetGutterFont(const TFontAttributes& font) {
   FSettings->SetGutterFont(font);
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   Invalidate();
 }
 

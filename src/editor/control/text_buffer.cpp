@@ -40,8 +40,8 @@ void TCustomVizodiVidu::LeaveTextBuffer() {
 
 void TCustomVizodiVidu::SetTextBuffer(TTextStore* document) {
   if (!document || document == FStore) return;
-  const bool redraw = FRedraw;
-  FRedraw = false;
+  const bool redraw = FView.Redraw();
+  FView.SetRedraw(false);
   LeaveTextBuffer();
   AttachTextBuffer(document);
   FPendingParseLine = nullptr;
@@ -49,13 +49,13 @@ void TCustomVizodiVidu::SetTextBuffer(TTextStore* document) {
   FSearchStream.reset();
   FEdStream = std::make_unique<TEdStream>(FStore);
   FSelection = {0, 0};
-  FTopRow = 0;
-  FTopIndex = 0;
-  FLeftColumn = 0;
+  FView.SetTopRow(0);
+  FView.SetTopIndex(0);
+  FView.SetLeftColumn(0);
   FBeyondEOL = false;
   FStore->TopLine = nullptr;
-  FRedraw = redraw;
-  FScreenInvalid = true;
+  FView.SetRedraw(redraw);
+  FView.InvalidateScreen();
   Invalidate();
 }
 

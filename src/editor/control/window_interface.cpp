@@ -31,7 +31,7 @@ void TCustomVizodiVidu::AppendWithoutUndo(std::string_view text) {
 
 void TCustomVizodiVidu::EmptyUndo() { DoUndoNotify(uoEmpty); }
 
-void TCustomVizodiVidu::ScrollToRow(int32_t row) { NewScrollPos(FLeftColumn, row, false, true); }
+void TCustomVizodiVidu::ScrollToRow(int32_t row) { NewScrollPos(FView.LeftColumn(), row, false, true); }
 
 uint32_t TCustomVizodiVidu::OptionBits() const { return FSettings->Options; }
 

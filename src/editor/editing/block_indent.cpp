@@ -47,7 +47,7 @@ class TBlockShift {
     int32_t row, start;
     first_ = TControlParts::Store(c_)->BreaksBefore(TControlParts::Store(c_)->LineAtChar(range_.Start, row, start));
     last_ = TControlParts::Store(c_)->BreaksBefore(TControlParts::Store(c_)->LineAtChar(range_.End - 1, row, start));
-    redraw_ = TControlParts::View(c_).FRedraw;
+    redraw_ = TControlParts::EditView(c_).Redraw();
     c_.Perform(WM_SETREDRAW, 0, 0);
     return true;
   }

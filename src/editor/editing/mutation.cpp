@@ -41,7 +41,7 @@ void MoveTrack(TTextStore& store, TLineTrackManager& ids, TLine* from, TLine* to
 }  // namespace
 
 void TCustomVizodiVidu::DropRefPointIfBefore(int32_t index) {
-  if (index < FTopIndex) FStore->TopLine = nullptr;
+  if (index < FView.TopIndex()) FStore->TopLine = nullptr;
 }
 
 // LINE is about to be freed: nothing may keep pointing at it.
@@ -59,7 +59,7 @@ void TCustomVizodiVidu::DroppingLine(TLine* line) {
 // clears the flags. Then these flags are what lets the next run start.
 void TCustomVizodiVidu::FlagForReparse(TLine* from) {
   // The re-highlighter looks this far ahead of a change.
-  for (int32_t i = 0; from && i < FVisibleRows + 2; ++i, from = from->Next()) from->Flags |= lfReparse;
+  for (int32_t i = 0; from && i < FView.VisibleRows() + 2; ++i, from = from->Next()) from->Flags |= lfReparse;
 }
 
 std::string TCustomVizodiVidu::FormPadding(int32_t fromColumn, int32_t toColumn, bool keep) {
@@ -226,8 +226,8 @@ void TCustomVizodiVidu::DeleteEverything() {
   FStore->EraseAll();
   FPendingParseLine = nullptr;
   FSelection = {0, 0};
-  FTopRow = 0;
-  FTopIndex = 0;
+  FView.SetTopRow(0);
+  FView.SetTopIndex(0);
   FStore->NumChars = 0;
   FStore->NumLines = 0;
   FStore->MaxLength = 0;

@@ -43,9 +43,9 @@ int32_t TCustomVizodiVidu::OffsetIntoLine(int32_t index) {
 
 void TCustomVizodiVidu::FixRefPoint() {
   if (FStore->TopLine) return;
-  FTopRow = FStore->NumLines == 0 ? 0 : std::clamp(FTopRow, 0, FStore->NumLines - 1);
-  FStore->TopLine = FStore->LineAtRow(FTopRow, FTopIndex);
-  if (!FStore->TopLine) FTopIndex = 0;
+  FView.SetTopRow(FStore->NumLines == 0 ? 0 : std::clamp(FView.TopRow(), 0, FStore->NumLines - 1));
+  FStore->TopLine = FView.LocateTop(*FStore);
+  if (!FStore->TopLine) FView.SetTopIndex(0);
 }
 
 int32_t TCustomVizodiVidu::ColumnOfIndex(int32_t index) {
@@ -114,7 +114,7 @@ void TCustomVizodiVidu::SetTabDefault(int32_t value) {
 }
 
 int32_t TCustomVizodiVidu::LeftRefPoint() const {
-  return FSettings->MarginWidth + (HasOption(smoShowGutter) ? FSettings->GutterWidth : 0);
+  return TMarginView::TextLeft(*FSettings);
 }
 
 void TCustomVizodiVidu::SetRightMargin(int32_t value) {
@@ -126,50 +126,50 @@ void TCustomVizodiVidu::SetRightMargin(int32_t value) {
 }
 
 bool TCustomVizodiVidu::CanProcessCaretAfterEOL() const {
-  return HasOption(smoCaretAfterEOL) && FMeasurer->FixedPitch();
+  return HasOption(smoCaretAfterEOL) && FView.Measurer().FixedPitch();
 }
 
 int32_t TCustomVizodiVidu::XCoordToColumn(int32_t x, const TLine* line) const {
   if (!line) return 0;
   const TExpandedRow& cells =
-      FMeasureCells.ExpandTabs(line, {-1, -1}, 0, FSettings->GetTabStops(), FSettings->TabDefault);
+      FView.MeasureCells().ExpandTabs(line, {-1, -1}, 0, FSettings->GetTabStops(), FSettings->TabDefault);
   // The CR is no cell to stand in.
   const int32_t n = cells.Length > 0 && cells.ByteAt(cells.Length - 1) == '\r' ? cells.Length - 1 : cells.Length;
   int32_t at = LeftRefPoint();
-  for (int32_t column = FLeftColumn; column < n; ++column) {
+  for (int32_t column = FView.LeftColumn(); column < n; ++column) {
     const uint8_t format = cells.Formats ? cells.Formats[column] : 0;
-    int32_t w = FMeasurer->TextWidth(format, cells.CellText(column, column + 1), 1);
+    int32_t w = FView.Measurer().TextWidth(format, cells.CellText(column, column + 1), 1);
     if (x < at + (w + 1) / 2) return column;  // nearer the left edge of this cell
     at += w;
   }
-  return std::max(n, FLeftColumn);
+  return std::max(n, FView.LeftColumn());
 }
 
 int32_t TCustomVizodiVidu::ColumnToXCoord(int32_t column, const TLine* line) const {
   if (!line) return LeftRefPoint();
-  if (column < FLeftColumn) return -1;
+  if (column < FView.LeftColumn()) return -1;
   const TExpandedRow& cells =
-      FMeasureCells.ExpandTabs(line, {-1, -1}, 0, FSettings->GetTabStops(), FSettings->TabDefault);
+      FView.MeasureCells().ExpandTabs(line, {-1, -1}, 0, FSettings->GetTabStops(), FSettings->TabDefault);
   int32_t x = LeftRefPoint();
   const int32_t n = cells.Length > 0 && cells.ByteAt(cells.Length - 1) == '\r' ? cells.Length - 1 : cells.Length;
   auto format = [&](int32_t cell) { return cells.Formats ? cells.Formats[cell] : uint8_t{0}; };
   // Runs of equal highlight byte are measured in one call; cells past the end are blanks.
-  int32_t c = FLeftColumn;
+  int32_t c = FView.LeftColumn();
   while (c < column && c < n) {
     int32_t runEnd = c;
     while (runEnd < column && runEnd < n && format(runEnd) == format(c)) ++runEnd;
-    x += FMeasurer->TextWidth(format(c), cells.CellText(c, runEnd), runEnd - c);
+    x += FView.Measurer().TextWidth(format(c), cells.CellText(c, runEnd), runEnd - c);
     c = runEnd;
   }
-  if (c < column) x += (column - c) * FMeasurer->TextWidth(0, " ");
+  if (c < column) x += (column - c) * FView.Measurer().TextWidth(0, " ");
   return x;
 }
 
 int32_t TCustomVizodiVidu::IndexFromPos(TPoint point) {
   FixRefPoint();
   if (FStore->NumLines == 0) return 0;
-  int32_t lineHeight = std::max(FMeasurer->LineHeight(), 1);
-  int32_t row = FTopRow + std::max(point.Y, 0) / lineHeight;
+  int32_t lineHeight = std::max(FView.Measurer().LineHeight(), 1);
+  int32_t row = FView.TopRow() + std::max(point.Y, 0) / lineHeight;
   if (row >= FStore->NumLines) return FStore->NumChars;
   int32_t start = 0;
   TLine* line = FStore->LineAtRow(row, start);
@@ -188,13 +188,13 @@ int32_t TCustomVizodiVidu::CharIndexAtPos(TPoint point) {
 
 TPoint TCustomVizodiVidu::PosFromIndex(int32_t index) {
   FixRefPoint();
-  if (index < FTopIndex) return {-1, -1};
+  if (index < FView.TopIndex()) return {-1, -1};
   TLineInfo info = InfoFromIndex(index);
-  int32_t lineHeight = FMeasurer->LineHeight();
+  int32_t lineHeight = FView.Measurer().LineHeight();
   if (!info.Line) return {LeftRefPoint(), 0};
   int32_t column = info.Row > FStore->LineRow(info.Line) ? 0 : ColumnOfIndex(index);
   return {ColumnToXCoord(column, info.Row > FStore->LineRow(info.Line) ? nullptr : info.Line),
-          (info.Row - FTopRow) * lineHeight};
+          (info.Row - FView.TopRow()) * lineHeight};
 }
 
 TPoint TCustomVizodiVidu::CurrentViewToUnwrapped(TPoint rowColumn) {

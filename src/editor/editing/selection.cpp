@@ -9,7 +9,7 @@
 #include "editor/document/undo_stack.h"
 
 void TCustomVizodiVidu::DoChange() {
-  if (FLoading || FDestroying || FUpdateLock || !FRedraw) return;
+  if (FLoading || FDestroying || FView.UpdateLock() || !FView.Redraw()) return;
   ParseText();
   if (OnChange && FChangeReasons != 0) OnChange(this);
   FChangeReasons = 0;
@@ -19,10 +19,10 @@ void TCustomVizodiVidu::DoChange() {
 void TCustomVizodiVidu::MarkVisibleForRepaint() {
   // Rows outside the view are drawn afresh when they scroll in, so marking them would
   // only cost time in long documents.
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   FixRefPoint();
   TLine* line = FStore->TopLine;
-  for (int32_t i = 0; line && i <= FVisibleRows; ++i, line = line->Next()) line->Flags |= lfRepaint;
+  for (int32_t i = 0; line && i <= FView.VisibleRows(); ++i, line = line->Next()) line->Flags |= lfRepaint;
 }
 
 namespace {
@@ -59,7 +59,7 @@ void TCustomVizodiVidu::SetSelectionRange(TChRange range, bool quiet) {
   MarkRangeForRepaint(*this, old);
   MarkRangeForRepaint(*this, Normalise(range));
   FSelection = range;
-  if (quiet || !FRedraw) return;
+  if (quiet || !FView.Redraw()) return;
   if (Normalise(range) == old) {
     ParseText();
   } else {
@@ -127,7 +127,7 @@ int32_t TCustomVizodiVidu::GetTextLen() const {
 }
 
 void TCustomVizodiVidu::Clear() {
-  bool redraw = FRedraw;
+  bool redraw = FView.Redraw();
   Perform(WM_SETREDRAW, 0, 0);
   TChRange all{0, FStore->NumChars};
   SetSelectionRange(all, true);

@@ -158,8 +158,8 @@ void TCustomVizodiVidu::DoReDo() { UndoStep(true); }
 void TCustomVizodiVidu::UndoStep(bool forward) {
   TUndoStack* log = FStore->UndoStack;
   if (!log || (forward ? !CanRedo() : !CanUndo())) return;
-  bool locked = FRedraw && !FUpdateLock;
-  if (locked) FUpdateLock = true;
+  bool locked = FView.Redraw() && !FView.UpdateLock();
+  if (locked) FView.SetUpdateLock(true);
   auto take = [&](int32_t type) {
     auto* item = static_cast<TUndoItem*>(forward ? log->LiftLeave() : log->PopLeave());
     if (item->Type != type) throw EVizodiVidu(SBadUndoState);
@@ -240,7 +240,7 @@ void TCustomVizodiVidu::UndoStep(bool forward) {
   if (!forward) ParseText();
   CaretInView();
   if (locked) {
-    FUpdateLock = false;
+    FView.SetUpdateLock(false);
     MarkVisibleForRepaint();
   }
   FChangeReasons |= smrcTEXT | smrcSELECTION;

@@ -140,8 +140,8 @@ class TWrapCutter {
 
 int32_t TCustomVizodiVidu::WrapWidth() const {
   int64_t width = FSettings->WordWrapColumn != 0
-                      ? int64_t{FSettings->WordWrapColumn} * std::max(FMeasurer->CharWidth(), 1)
-                      : int64_t{FClientWidth} - LeftRefPoint();
+                      ? int64_t{FSettings->WordWrapColumn} * std::max(FView.Measurer().CharWidth(), 1)
+                      : int64_t{FView.ClientWidth()} - LeftRefPoint();
   if (width < 1) return 8;
   return static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX));
 }
@@ -207,7 +207,7 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
   }
 
   // The view's reference point is rebuilt when the rows at or above it change.
-  if (FStore->TopLine && FStore->LineStart(first) <= FTopIndex) FStore->TopLine = nullptr;
+  if (FStore->TopLine && FStore->LineStart(first) <= FView.TopIndex()) FStore->TopLine = nullptr;
   if (oldCount != newCount) rowsChanged = true;
   std::basic_string<uint8_t>& jFormats = FWrapFormats;
   jFormats.clear();
@@ -321,7 +321,7 @@ void TCustomVizodiVidu::SetOptionBits(uint32_t options, bool quiet) {
   FSettings->Options = options;
   const uint32_t changed = old ^ options;
   if (changed & smoWordWrap) {
-    FLeftColumn = 0;
+    FView.SetLeftColumn(0);
     FStore->MaxLength = 0;
     UpdateFormat(nullptr, nullptr);
   } else if ((changed & smoWrapOverride) && HasOption(smoWordWrap)) {
@@ -330,10 +330,10 @@ void TCustomVizodiVidu::SetOptionBits(uint32_t options, bool quiet) {
   // A later change of the highlighter's settings compares with these.
   FSavedOptions = FSettings->Options;
   FSavedWrapColumn = FSettings->WordWrapColumn;
-  if (quiet || !FRedraw) return;
+  if (quiet || !FView.Redraw()) return;
   CaretInView();
   FChangeReasons |= smrcOPTIONS;
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   ShowChangesInUI(false, false);
   DoChange();
 }

@@ -101,7 +101,7 @@ int32_t TCustomVizodiVidu::OleDrop(const TDropData& data, bool ctrl, TPoint poin
 }
 
 void TCustomVizodiVidu::BeginDropUpdate() {
-  FDropUpdate = FRedraw;
+  FDropUpdate = FView.Redraw();
   if (FDropUpdate) Perform(WM_SETREDRAW, 0, 0);
   UndoTransBegin(utDrop);
 }

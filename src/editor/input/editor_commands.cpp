@@ -306,8 +306,8 @@ void TCustomVizodiVidu::ExecuteCommand(int32_t code, int32_t, bool extend) {
     case caLINEEND: CommandLineEnd(*this, extend); break;
     case caUP: CommandUp(*this, extend); break;
     case caDOWN: CommandDown(*this, extend); break;
-    case caPAGEUP: CommandPage(*this, -std::max(FVisibleRows, 1), extend); break;
-    case caPAGEDOWN: CommandPage(*this, std::max(FVisibleRows, 1), extend); break;
+    case caPAGEUP: CommandPage(*this, -std::max(FView.VisibleRows(), 1), extend); break;
+    case caPAGEDOWN: CommandPage(*this, std::max(FView.VisibleRows(), 1), extend); break;
     case caWORDLEFT: CommandWord(*this, true, extend); break;
     case caWORDRIGHT: CommandWord(*this, false, extend); break;
     case caDOCSTART:

@@ -113,7 +113,7 @@ void TCustomVizodiVidu::MouseDown(TMouseButton button, TShiftState shift, int32_
   if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
   if (!AcceptsInput(true)) return;
   SetUI();
-  if (button != mbLeft || x < 0 || x > FClientWidth) return;
+  if (button != mbLeft || x < 0 || x > FView.ClientWidth()) return;
   // The click sequence: 1 -> 2 -> 3 while the presses come quickly, 3 -> 4 -> 1.
   const bool quick = time - FLastClickTime <= FDoubleClickTime;
   switch (FClickCount) {
@@ -148,7 +148,7 @@ void TCustomVizodiVidu::MouseDown(TMouseButton button, TShiftState shift, int32_
   if (FOverMarginLine) {
     FMarginDrag = true;
     FMarginDragColumn = CellColumn(*this, x);
-    FMarginDragX = left + (FMarginDragColumn - FLeftColumn) * CharWidth(*this);
+    FMarginDragX = left + (FMarginDragColumn - FView.LeftColumn()) * CharWidth(*this);
     FMarginDragIsRightMargin = HasOption(smoShowRMargin) && GetRightMargin() == FMarginDragColumn;
     Invalidate();
     return;
@@ -160,7 +160,7 @@ void TCustomVizodiVidu::MouseDown(TMouseButton button, TShiftState shift, int32_
   if (CanProcessCaretAfterEOL()) {
     FCaretColumn = column;
     FBeyondEOL = OnOwnRow(info, index) && column > CharOffsetToColumn(info.Line->TextLen(), info.Line);
-  } else if (FMeasurer->FixedPitch()) {
+  } else if (FView.Measurer().FixedPitch()) {
     FCaretColumn = column;
   }
   FTrackColumn = ColumnOfIndex(index);
@@ -217,23 +217,23 @@ void TCustomVizodiVidu::MouseMove(TShiftState shift, int32_t x, int32_t y) {
     StartOleDrag();
   } else if (FMouseSelecting || FOleDragging || FMarginDrag) {
     // Beyond the edges (near them during a drag) the view follows the pointer.
-    int32_t top = FTopRow;
-    int32_t h = FLeftColumn;
+    int32_t top = FView.TopRow();
+    int32_t h = FView.LeftColumn();
     const int32_t edgeRows = FOleDragging ? 2 * lh : 0;
-    if (y < edgeRows && FTopRow > 0)
+    if (y < edgeRows && FView.TopRow() > 0)
       --top;
-    else if (y > FClientHeight - edgeRows)
+    else if (y > FView.ClientHeight() - edgeRows)
       ++top;
     const int32_t edgeColumns = FOleDragging || FMarginDrag ? 2 * cw : 0;
     const int32_t rightEdge = FOleDragging || (FMarginDrag && FMarginDragIsRightMargin) ? 2 * cw : 0;
     if (x < left - FSettings->MarginWidth + edgeColumns && h > 0)
       --h;
-    else if (x > FClientWidth - rightEdge)
+    else if (x > FView.ClientWidth() - rightEdge)
       ++h;
     top = std::clamp(top, 0, std::max(FStore->NumLines - 1, 0));
     h = std::max(h, 0);
-    if (h != FLeftColumn && FMarginDrag) FMarginDragX = -1;
-    if (h != FLeftColumn || top != FTopRow) NewScrollPos(h, top, true, true);
+    if (h != FView.LeftColumn() && FMarginDrag) FMarginDragX = -1;
+    if (h != FView.LeftColumn() || top != FView.TopRow()) NewScrollPos(h, top, true, true);
 
     // The caret goes to the row and column under the pointer, also beyond the view; the
     // selection setter brings it into view.
@@ -248,8 +248,9 @@ void TCustomVizodiVidu::MouseMove(TShiftState shift, int32_t x, int32_t y) {
       Invalidate();
     } else if (FMarginDrag) {
       FMarginDragColumn = CellColumn(*this, x);
-      const bool shown = x >= left && FMarginDragColumn >= 0 && FMarginDragColumn < FLeftColumn + FVisibleColumns;
-      FMarginDragX = shown ? left + (FMarginDragColumn - FLeftColumn) * cw : -1;
+      const bool shown =
+          x >= left && FMarginDragColumn >= 0 && FMarginDragColumn < FView.LeftColumn() + FView.VisibleColumns();
+      FMarginDragX = shown ? left + (FMarginDragColumn - FView.LeftColumn()) * cw : -1;
       Invalidate();
     } else {
       SetSelectionRange({FSelection.Start, index}, false);

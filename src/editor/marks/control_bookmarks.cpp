@@ -89,7 +89,7 @@ void TCustomVizodiVidu::JumpToBookmark(int32_t index) {
   int32_t caret = start + std::min(column, RowPositions(l)) - 1;
   TChRange range{caret, caret};
   SetSelectionRange(range, true);
-  Perform(SM_TOPROW, smSet, std::max(row - FVisibleRows / 2, 0));
+  Perform(SM_TOPROW, smSet, std::max(row - FView.VisibleRows() / 2, 0));
 }
 
 void TCustomVizodiVidu::ClearBookmark(int32_t index) {

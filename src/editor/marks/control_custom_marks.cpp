@@ -31,14 +31,14 @@ int32_t TCustomVizodiVidu::AddMark(int32_t start, int32_t length, int32_t userDa
     BindMarkReports();
   }
   int32_t mark = FStore->ObjectList->Add(start, RangeEnd(start, length), userData);
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   Invalidate();
   return mark;
 }
 
 void TCustomVizodiVidu::RemoveMark(int32_t mark) {
   if (!FStore->ObjectList || !FStore->ObjectList->Remove(mark)) return;
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   Invalidate();
 }
 
@@ -84,7 +84,7 @@ void TCustomVizodiVidu::SetMarkStartPos(int32_t mark, int32_t index) {
   TMarkNode* m = Live(*FStore, mark);
   if (!m) return;
   FStore->ObjectList->Move(m, index, m->End);
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   Invalidate();
 }
 
@@ -92,7 +92,7 @@ void TCustomVizodiVidu::SetMarkEndPos(int32_t mark, int32_t index) {
   TMarkNode* m = Live(*FStore, mark);
   if (!m) return;
   FStore->ObjectList->Move(m, m->Start, index);
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   Invalidate();
 }
 
@@ -118,7 +118,7 @@ void TCustomVizodiVidu::SetMarkExtents(int32_t mark, int32_t startRow, int32_t s
     return start + ColumnToCharOffset(column - 1, line);
   };
   FStore->ObjectList->Move(m, index(startRow, startColumn), index(endRow, endColumn));
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   Invalidate();
 }
 
@@ -136,7 +136,7 @@ void TCustomVizodiVidu::ClearCustomMarks() {
   std::unique_ptr<TObjectList> list = std::move(FStore->ObjectList);
   if (list) list->Clear();
   Perform(WM_SETREDRAW, 1, 0);
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   Invalidate();
 }
 

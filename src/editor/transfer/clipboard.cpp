@@ -88,7 +88,7 @@ void TCustomVizodiVidu::DoPasteSelection() {
   } catch (const std::bad_alloc&) {
     throw Exception(SCannotAllocBuffer);
   }
-  const bool redraw = FRedraw;
+  const bool redraw = FView.Redraw();
   if (redraw) Perform(WM_SETREDRAW, 0, 0);
   FVerticalMove = false;
   UndoTransBegin(utPaste);

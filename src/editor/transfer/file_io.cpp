@@ -53,7 +53,7 @@ void SaveSelectingAll(TCustomVizodiVidu& c, Save save) {
 
 void TCustomVizodiVidu::LoadText(std::string_view bytes) {
   if (static_cast<int64_t>(bytes.size()) > kMaxText) throw EVizodiVidu(SNotEnoughMemory);
-  const bool redraw = FRedraw;
+  const bool redraw = FView.Redraw();
   if (redraw) Perform(WM_SETREDRAW, 0, 0);
   TChRange all{0, FStore->NumChars};
   SetSelectionRange(all, true);

@@ -62,7 +62,7 @@ TVizodiViduWidget::~TVizodiViduWidget() {
 void TVizodiViduWidget::SetUserGlyphs(const QList<QImage>& list) {
   glyphs_.User.clear();
   for (const QImage& image : list) glyphs_.User << TransparentGlyph(image);
-  TControlParts::View(*control_).FScreenInvalid = true;
+  TControlParts::EditView(*control_).InvalidateScreen();
   Invalidate();
 }
 
@@ -71,7 +71,7 @@ void TVizodiViduWidget::PaintBackBuffer() {
   if (backBuffer_.size() != size) {
     backBuffer_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     backBuffer_.fill(Qt::white);
-    TControlParts::View(*control_).FScreenInvalid = true;
+    TControlParts::EditView(*control_).InvalidateScreen();
   }
   QPainter painter(&backBuffer_);
   TQtRenderSurface surface(painter, fonts_, glyphs_);
@@ -114,7 +114,7 @@ void TVizodiViduWidget::changeEvent(QEvent* event) {
   if (event->type() == QEvent::EnabledChange) control_->Perform(CM_ENABLEDCHANGED, 0, 0);
   if (event->type() == QEvent::PaletteChange) {
     sysColors_ = SysColorsFromPalette(palette());
-    TControlParts::View(*control_).FScreenInvalid = true;
+    TControlParts::EditView(*control_).InvalidateScreen();
     Invalidate();
   }
 }

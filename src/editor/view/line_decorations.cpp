@@ -1,19 +1,13 @@
 // Decorations of TCustomVizodiVidu that leave the text alone: user glyphs and colours per
 // row, and the gutter, margin and colour properties of the settings in use.
 #include <algorithm>
-#include <cmath>
 
 #include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
-#include "editor/settings/setting_bounds.h"
+#include "editor/margin/margin_view.h"
 
 namespace {
-// Gutters from 1 to this many pixels are too narrow to show a glyph and are refused.
-constexpr int32_t kNarrowestGutter = 34;
-// The gutter may take at most this share of the window, in per cent.
-constexpr double kWidestGutterPercent = 20;
-
-uint16_t GlyphBit(uint16_t glyph) { return glyph >= 1 && glyph <= 16 ? static_cast<uint16_t>(1u << (glyph - 1)) : 0; }
+uint16_t GlyphBit(uint16_t glyph) { return TMarginView::GlyphBit(glyph); }
 
 // The segment of 1-based ROW (0 and below: the first; past the end: the last); null for an
 // empty document.
@@ -30,9 +24,7 @@ void Touched(TCustomVizodiVidu& c, TLine* line) {
 // Gives LINE the glyphs GLYPHS; only a change is repainted (the IDE clears glyphs on every
 // row that lines come to, a whole file's rows when one is loaded).
 void SetGlyphs(TCustomVizodiVidu& c, TLine* line, uint16_t glyphs) {
-  if (TControlParts::Store(c)->GlyphBits(line) == glyphs) return;
-  TControlParts::Store(c)->SetGlyphBits(line, glyphs);
-  Touched(c, line);
+  if (TMarginView::SetGlyphs(*TControlParts::Store(c), line, glyphs)) Touched(c, line);
 }
 }  // namespace
 
@@ -99,12 +91,9 @@ void LeftEdgeMoved(TCustomVizodiVidu& c) {
 }  // namespace
 
 void TCustomVizodiVidu::SetGutter(int32_t value) {
-  if (FClientWidth == 0 || value < 0 || (value >= 1 && value < kNarrowestGutter) || value > kMaxGutterWidth) return;
-  // Rounded as the class library rounds: halves to the even neighbour.
-  if (std::nearbyint(value * 100.0 / FClientWidth) > kWidestGutterPercent) return;
-  if (value == FSettings->GutterWidth) return;
+  if (!TMarginView::GutterFits(value, FView.ClientWidth()) || value == FSettings->GutterWidth) return;
   FSettings->GutterWidth = value;
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   LeftEdgeMoved(*this);
   ShowChangesInUI(false, false);
 }
@@ -112,13 +101,13 @@ void TCustomVizodiVidu::SetGutter(int32_t value) {
 void TCustomVizodiVidu::SetGutterColor(TColor value) {
   if (value == FSettings->GutterColor) return;
   FSettings->GutterColor = value;
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   ShowChangesInUI(false, false);
 }
 
 void TCustomVizodiVidu::SetMargin(int32_t value) {
-  // At most one average character wide; a negative margin would put text over the gutter.
-  if (value == FSettings->MarginWidth || value < 0 || value > FMeasurer->CharWidth()) return;
+  // A negative margin would put text over the gutter.
+  if (value == FSettings->MarginWidth || !TMarginView::MarginFits(value, FView.Measurer().CharWidth())) return;
   FSettings->MarginWidth = value;
   LeftEdgeMoved(*this);
   ShowChangesInUI(false, false);

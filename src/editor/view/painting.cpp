@@ -1,6 +1,6 @@
 // Painting of the editor control on screen: the rows that changed are drawn into the window's
-// back buffer, each with its gutter cell, margin strip, text runs in their display formats,
-// selection, line-end glyph, custom marks and the margin lines.
+// back buffer, each with its gutter cell and margin strip (the margin view draws them), text
+// runs in their display formats, selection, line-end glyph, custom marks and the margin lines.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -10,26 +10,18 @@
 #include "editor/document/breakpoints.h"
 #include "editor/document/custom_mark_list.h"
 #include "editor/document/text_chars.h"
+#include "editor/margin/margin_view.h"
 
 namespace {
-constexpr int32_t kUserGlyphX = 17;
-constexpr int32_t kInternalGlyphX = 1;
-constexpr int32_t kWrapGlyph = 12;
 constexpr TColor kSilver = 0xC0C0C0;
-constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kRed = 0x0000FF;
-
-int32_t HighestBit(uint32_t bits) {
-  int32_t n = -1;
-  for (; bits; bits >>= 1) ++n;
-  return n;
-}
 
 // The state of one DoPaint call.
 class TPainter {
  public:
-  TPainter(TCustomVizodiVidu& c, TCustomVizodiVidu::TRenderData& data)
-      : c_(c), s_(*data.Surface), settings_(c.Settings()), right_(data.Rect.Right), bottom_(data.Rect.Bottom) {}
+  TPainter(TCustomVizodiVidu& c, TEditView& view, TMarginView& margin, TCustomVizodiVidu::TRenderData& data)
+      : c_(c), view_(view), margin_(margin), s_(*data.Surface), settings_(c.Settings()), right_(data.Rect.Right),
+        bottom_(data.Rect.Bottom) {}
 
   void Run();
 
@@ -47,7 +39,6 @@ class TPainter {
   TColor Rgb(TColor color) const { return ColorToRGB(color, *sysColors_); }
   void Setup();
   void PaintRow(TRowState& row, int32_t lineNumber);
-  void PaintGutter(const TRowState& row, int32_t lineNumber);
   void PaintText(TRowState& row);
   // Draws cells FIRST .. END (exclusive) from the current x; FillRest fills the row's rest.
   void DrawCells(int32_t first, int32_t end, bool selected);
@@ -56,12 +47,13 @@ class TPainter {
   void ShowAllChars(int32_t first, int32_t count, const TRect& rect, TColor back);
   void RunColors(const TFormatEntry& f, bool selected, TColor& text, TColor& back) const;
   void MarginLines(int32_t y);
-  void DrawGlyphCentred(TGlyphSet set, int32_t index, int32_t x, int32_t y);
   void SelectFont(uint8_t style);
   // The width of TEXT, the bytes of CELLS cells, in the run's font.
   int32_t Width(std::string_view text, int32_t cells) const;
 
   TCustomVizodiVidu& c_;
+  TEditView& view_;
+  TMarginView& margin_;
   TRenderSurface& s_;
   const TSysColorTable* sysColors_ = &DefaultSysColors();
   TSM_Settings& settings_;
@@ -72,12 +64,8 @@ class TPainter {
   bool highlight_ = false;
   bool selectionVisible_ = false;
   bool wrapPen_ = false;
-  bool showGutter_ = false;
   bool enabled_ = true;
   TChRange selection_;
-  TColor gutterColor_ = 0;
-  int32_t numberTop_ = 0;  // the line number's offset in its row
-  TColor marginColor_ = 0;
   TFormatEntry format0_;
   int fontStyle_ = -1;
   TFontAttributes font_;
@@ -93,28 +81,14 @@ void TPainter::Setup() {
   lineHeight_ = std::max(c_.GetLineHeight(), 1);
   highlight_ = settings_.Has(smoSyntaxHighlight);
   textLeft_ = c_.LeftRefPoint();
-  showGutter_ = settings_.GutterWidth > 0 && settings_.Has(smoShowGutter);
   wrapPen_ = settings_.Has(smoWordWrap) && settings_.Has(smoShowWrapColumn) && settings_.WordWrapColumn >= 1;
   enabled_ = !c_.Window() || c_.Window()->Enabled();
   selection_ = Normalise(TControlParts::Selection(c_));
   selectionVisible_ = selection_.Start != selection_.End &&
                       ((c_.Window() && c_.Window()->Focused()) || !c_.GetHideSelection());
   format0_ = settings_.GetFormatEntry(0);
-  // A zero margin still shows the gutter in its colour.
-  gutterColor_ = Rgb(settings_.GutterUseDefault ? SysColor(COLOR_SCROLLBAR) : settings_.GutterColor);
-  // The line number stands on its row's baseline whatever the two fonts' sizes; without
-  // measured fonts, an 8-pixel number is centred in the row.
-  numberTop_ = lineHeight_ < 9 ? 0 : (lineHeight_ - 8) / 2;
-  if (showGutter_ && settings_.Has(smoLineNumbers) && c_.Window()) {
-    TFontMetrics& metrics = c_.Window()->FontMetrics();
-    const int32_t text = metrics.Metrics(c_.GetFont()).Ascent;
-    const int32_t number = metrics.Metrics(settings_.GutterFont).Ascent;
-    if (text > 0 && number > 0) numberTop_ = std::max(text - number, 0);
-  }
-  if (settings_.MarginUseDefault)
-    marginColor_ = Rgb(format0_.UseDefaultBack ? SysColor(COLOR_WINDOW) : format0_.BackColor);
-  else
-    marginColor_ = Rgb(settings_.MarginColor);
+  margin_.BeginPaint(settings_, *sysColors_, lineHeight_, c_.Window() ? &c_.Window()->FontMetrics() : nullptr,
+                     c_.GetFont());
 }
 
 void TPainter::SelectFont(uint8_t style) {
@@ -133,41 +107,24 @@ int32_t TPainter::Width(std::string_view text, int32_t cells) const {
 void TPainter::Run() {
   Setup();
   TTextStore& store = *TControlParts::Store(c_);
-  TViewState& view = TControlParts::View(c_);
-  // The top segment through the position index: another view of a shared document may have
-  // moved the document's cached top.
-  view.FTopRow = store.NumLines ? std::clamp(view.FTopRow, 0, store.NumLines - 1) : 0;
   int32_t start = 0;
-  TLine* line = store.NumLines ? store.LineAtRow(view.FTopRow, start) : nullptr;
-  store.TopLine = line;
-  view.FTopIndex = start;
+  TLine* line = view_.LocateTopForPaint(store, start);
   // The script line of the top row: rows differ from lines with word wrap on and below a
   // line long enough to be cut into several segments without it.
-  int32_t lineNumber = line ? 1 + store.BreaksBefore(line) : view.FTopRow + 1;
-
-  // Rows whose screen place shows something else than at the last paint are drawn too: edits
-  // that add or remove rows move every row below them.
-  auto& painted = view.FPaintedRows;
+  int32_t lineNumber = line ? 1 + store.BreaksBefore(line) : view_.TopRow() + 1;
   const size_t rows = static_cast<size_t>((bottom_ + lineHeight_ - 1) / lineHeight_);
-  if (painted.size() != rows) {
-    painted.assign(rows, {});
-    view.FScreenInvalid = true;
-  }
-  const bool all = view.FScreenInvalid;
-  view.FScreenInvalid = false;
+  const bool all = view_.BeginRows(rows);
   SelectFont(0);
   TRowState row;
   for (size_t r = 0; r < rows; ++r) {
     row.Line = line;
     row.Start = start;
     row.Y = static_cast<int32_t>(r) * lineHeight_;
-    auto& last = painted[r];
-    const bool moved = last.Line != line || last.LineNumber != lineNumber;
-    const bool draw = all || moved || (line && (line->Flags & lfRepaint)) || (line && store.NumLines == 1);
+    const bool draw = all || view_.RowMoved(r, line, lineNumber) || (line && (line->Flags & lfRepaint)) ||
+                      (line && store.NumLines == 1);
     if (draw) {
       PaintRow(row, lineNumber);
-      last = {line, lineNumber};
-      ++view.FRowsPainted;
+      view_.RowDrawn(r, line, lineNumber);
     }
     if (!line) continue;
     start += line->Len;
@@ -191,9 +148,8 @@ void TPainter::PaintRow(TRowState& row, int32_t lineNumber) {
       row.BreakText = textColor;
     }
   }
-  if (showGutter_) PaintGutter(row, lineNumber);
-  if (settings_.MarginWidth > 0)
-    s_.FillRect({textLeft_ - settings_.MarginWidth, row.Y, textLeft_, row.Y + lineHeight_}, marginColor_);
+  if (margin_.PaintRow(s_, *TControlParts::Store(c_), row.Line, row.Y, lineNumber, row.Breakpoint ? row.BreakGlyph : 0))
+    fontStyle_ = -1;
   x_ = textLeft_;
   if (!row.Line) {
     cells_ = nullptr;
@@ -202,45 +158,6 @@ void TPainter::PaintRow(TRowState& row, int32_t lineNumber) {
     return;
   }
   PaintText(row);
-}
-
-void TPainter::DrawGlyphCentred(TGlyphSet set, int32_t index, int32_t x, int32_t y) {
-  const TSize size = s_.GlyphSize(set, index);
-  const int32_t top = lineHeight_ > size.Height ? (lineHeight_ - size.Height) / 2 : 0;
-  s_.DrawGlyph(set, index, x, y + top);
-}
-
-void TPainter::PaintGutter(const TRowState& row, int32_t lineNumber) {
-  const int32_t gutter = settings_.GutterWidth;
-  const int32_t y = row.Y;
-  s_.FillRect({0, y, gutter, y + lineHeight_}, gutterColor_);
-  if (gutter > 9) s_.Line(gutter - 2, y, gutter - 2, y + lineHeight_ - 1, kWhite, TPenStyle::psSolid);
-  const TLine* line = row.Line;
-  int32_t x = kInternalGlyphX;
-  const TTextStore& store = *TControlParts::Store(c_);
-  const uint16_t markBits = line ? store.MarkBits(line) : 0;
-  const uint16_t glyphBits = line ? store.GlyphBits(line) : 0;
-  if (markBits) {
-    uint32_t bits = markBits;
-    if (!settings_.Has(smoShowWrapGlyph)) bits &= ~uint32_t{mbContinuation};
-    if (bits) {
-      const int32_t n = HighestBit(bits);
-      DrawGlyphCentred(n == kWrapGlyph ? TGlyphSet::gsWrapped : TGlyphSet::gsGutter, n, x, y);
-      x += 4;
-    }
-  }
-  if (row.Breakpoint && row.BreakGlyph > 0) {
-    const int32_t n = row.BreakGlyph - 1;
-    DrawGlyphCentred(n == kWrapGlyph ? TGlyphSet::gsWrapped : TGlyphSet::gsGutter, n, x, y);
-  }
-  if (glyphBits) DrawGlyphCentred(TGlyphSet::gsUser, HighestBit(glyphBits), kUserGlyphX, y);
-  if (line && settings_.Has(smoLineNumbers) && !glyphBits && !markBits) {
-    std::string number = std::to_string(lineNumber).substr(0, 7);
-    s_.SetFont(settings_.GutterFont);
-    s_.TextOut({2, y, gutter, y + lineHeight_}, 2, y + numberTop_, number, Rgb(settings_.GutterFont.Color), 0, false,
-               nullptr);
-    fontStyle_ = -1;
-  }
 }
 
 void TPainter::PaintText(TRowState& row) {
@@ -252,7 +169,7 @@ void TPainter::PaintText(TRowState& row) {
   const char lastByte = cells.Length > 0 ? cells.ByteAt(cells.Length - 1) : '\0';
   const bool blankEnd = lastByte == '\r' || lastByte == ' ';
   const int32_t cellCount = blankEnd ? cells.Length : cells.Length + 1;
-  const int32_t last = cellCount - 1;  // cells [FLeftColumn, last) are drawn
+  const int32_t last = cellCount - 1;  // cells [the left column, last) are drawn
   const int32_t left = c_.LeftColumn();
 
   bool handled = false;
@@ -380,7 +297,7 @@ void TPainter::DrawRun(uint8_t format, int32_t first, int32_t count, bool select
   int32_t width, lead = 0;
   if (c_.FixedPitch()) {
     width = c_.RunAdvances(*cells_, first, count, lead);
-    advances = TControlParts::Metrics(c_).FCellWidths.data();
+    advances = view_.CellWidths().data();
   } else {
     width = Width(cells_->CellText(first, first + count), count);
   }
@@ -432,33 +349,31 @@ void TCustomVizodiVidu::Invalidate() {
 }
 
 void TCustomVizodiVidu::DoPaint(TRenderData& data) {
-  if (FFontChangePending || FLineHeight <= 0) {
-    FFontChangePending = false;
-    FScreenInvalid = true;
+  if (FView.FontChangePending() || FView.LineHeight() <= 0) {
+    FView.SetFontChangePending(false);
+    FView.InvalidateScreen();
     FontChanged();
   }
   if (data.Printing) {
     DoPrintPaint(data);
     return;
   }
-  if (FPaintedView != TPaintedView{FTopRow, FLeftColumn, FClientWidth, FClientHeight, FLineHeight}) {
-    FPaintedView = {FTopRow, FLeftColumn, FClientWidth, FClientHeight, FLineHeight};
-    FScreenInvalid = true;
-  }
+  FView.BeginPaint({FView.TopRow(), FView.LeftColumn(), FView.ClientWidth(), FView.ClientHeight(), FView.LineHeight()});
   if (FStore->NumLines > 0) {
     // The rows on screen with their highlight bytes (most rows of a long text have none).
     int32_t start = 0;
-    HighlightRows(FStore->LineAtRow(std::clamp(FTopRow, 0, FStore->NumLines - 1), start),
-                  FClientHeight / std::max(FLineHeight, 1) + 1);
+    HighlightRows(FStore->LineAtRow(std::clamp(FView.TopRow(), 0, FStore->NumLines - 1), start),
+                  FView.ClientHeight() / std::max(FView.LineHeight(), 1) + 1);
   }
-  TPainter(*this, data).Run();
-  FPaintedView.TopRow = FTopRow;
+  TPainter(*this, FView, FMarginView, data).Run();
+  FView.EndPaint();
 }
 
 void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
-  if (!FWindow || FUpdateLock || !FRedraw || FPrinting || !FWindow->Visible() || Loading() || FDestroying) return;
+  if (!FWindow || FView.UpdateLock() || !FView.Redraw() || FPrinting || !FWindow->Visible() || Loading() || FDestroying)
+    return;
   TRenderData data;
-  data.Rect = {0, 0, FClientWidth, FClientHeight};
+  data.Rect = {0, 0, FView.ClientWidth(), FView.ClientHeight()};
   data.Surface = &surface;
   DoPaint(data);
   if (FShowFocusLine) DrawFocusLine(surface);
@@ -468,17 +383,19 @@ void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
   const bool dropping = FOleDragging && FDropIndex >= 0;
   if (FWindow->Focused() || dropping) {
     TPoint at = PosFromIndex(dropping ? FDropIndex : FSelection.End);
-    if (!dropping && FBeyondEOL && CanProcessCaretAfterEOL()) at.X = LeftRefPoint() + (FCaretColumn - FLeftColumn) * FCharWidth;
-    if (at.Y >= 0 && at.Y <= FClientHeight && at.X >= LeftRefPoint() && at.X <= FClientWidth) {
+    if (!dropping && FBeyondEOL && CanProcessCaretAfterEOL())
+      at.X = LeftRefPoint() + (FCaretColumn - FView.LeftColumn()) * FView.CharWidth();
+    if (at.Y >= 0 && at.Y <= FView.ClientHeight() && at.X >= LeftRefPoint() && at.X <= FView.ClientWidth()) {
       int32_t width = 2;
       if (!FInsertMode && FSettings->Has(smoBlockOverwriteCursor)) {
         // As wide as the character under the caret.
         const int32_t caret = FSelection.End;
         const std::string ch = caret < FStore->NumChars ? TextRange(caret, NextCharIndex(caret)) : std::string();
-        width = !ch.empty() && ch[0] != '\r' ? FMeasurer->TextWidth(0, ch, CharCells(ch.data(), static_cast<int32_t>(ch.size())))
-                                              : FCharWidth;
+        width = !ch.empty() && ch[0] != '\r'
+                    ? FView.Measurer().TextWidth(0, ch, CharCells(ch.data(), static_cast<int32_t>(ch.size())))
+                                              : FView.CharWidth();
       }
-      caret = {at.X, at.Y, at.X + width, at.Y + FLineHeight};
+      caret = {at.X, at.Y, at.X + width, at.Y + FView.LineHeight()};
     }
   }
   FWindow->SetCaret(caret);
@@ -488,7 +405,7 @@ void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
 void TCustomVizodiVidu::PaintCustomMarks(TRenderSurface& surface, const TLine* line, int32_t start,
                                          const TExpandedRow& cells, int32_t y) {
   const TObjectList* marks = FStore->ObjectList.get();
-  if (!marks || marks->Count() == 0 || FLeftColumn >= cells.Length) return;
+  if (!marks || marks->Count() == 0 || FView.LeftColumn() >= cells.Length) return;
   const int32_t end = start + line->Len;
   const int32_t textEnd = line->TextLen();
   auto x = [&](int32_t offset) { return ColumnToXCoord(cells.CharToCell[offset], line); };
@@ -497,9 +414,10 @@ void TCustomVizodiVidu::PaintCustomMarks(TRenderSurface& surface, const TLine* l
     if (mark->Start >= end) break;  // the list is ordered by start
     if (mark->End <= start) continue;
     const int32_t last = std::min(mark->End, end) - start;
-    if (cells.CharToCell[std::min(last, textEnd)] <= FLeftColumn) continue;
-    TRect rect{LeftRefPoint(), y, FClientWidth, y + FLineHeight - 1};
-    if (mark->Start > start && cells.CharToCell[mark->Start - start] > FLeftColumn) rect.Left = x(mark->Start - start);
+    if (cells.CharToCell[std::min(last, textEnd)] <= FView.LeftColumn()) continue;
+    TRect rect{LeftRefPoint(), y, FView.ClientWidth(), y + FView.LineHeight() - 1};
+    if (mark->Start > start && cells.CharToCell[mark->Start - start] > FView.LeftColumn())
+      rect.Left = x(mark->Start - start);
     rect.Right = mark->End < end ? x(std::min(mark->End - start, textEnd)) : x(textEnd);
     if (OnDrawMark)
       OnDrawMark(this, &surface, &rect, id);
@@ -512,16 +430,17 @@ void TCustomVizodiVidu::PaintCustomMarks(TRenderSurface& surface, const TLine* l
 
 void TCustomVizodiVidu::DrawFocusLine(TRenderSurface& surface) {
   const int32_t y = PosFromIndex(FSelection.End).Y;
-  if (y < 0 || y >= FClientHeight) return;
+  if (y < 0 || y >= FView.ClientHeight()) return;
   const TFormatEntry f = FSettings->GetFormatEntry(0);
   const TColor color = ResolveColor(f.UseDefaultBack ? SysColor(COLOR_WINDOW) : f.BackColor) ^ 0xFFFFFF;
-  surface.Line(LeftRefPoint(), y, FClientWidth - 1, y, color, TPenStyle::psSolid);
-  surface.Line(LeftRefPoint(), y + FLineHeight - 1, FClientWidth - 1, y + FLineHeight - 1, color, TPenStyle::psSolid);
+  surface.Line(LeftRefPoint(), y, FView.ClientWidth() - 1, y, color, TPenStyle::psSolid);
+  const int32_t bottom = y + FView.LineHeight() - 1;
+  surface.Line(LeftRefPoint(), bottom, FView.ClientWidth() - 1, bottom, color, TPenStyle::psSolid);
 }
 
 void TCustomVizodiVidu::DoSpellHighlight(TRenderSurface& surface, const TRect& rect) {
-  if (rect.Left < 0 || rect.Left > FClientWidth) return;
-  const int32_t right = std::min(rect.Right, FClientWidth);
+  if (rect.Left < 0 || rect.Left > FView.ClientWidth()) return;
+  const int32_t right = std::min(rect.Right, FView.ClientWidth());
   int32_t x = rect.Left, y = rect.Bottom;
   bool up = true;
   for (int32_t next = x + 3; next < right; next += 3, up = !up) {

@@ -13,22 +13,23 @@ bool BarShown(const TEditorWindow* w, TScrollBarKind bar) { return w && w->Scrol
 }  // namespace
 
 void TCustomVizodiVidu::UpdateScrollBars() {
-  if (FUpdateLock || !FRedraw || !FWindow || FPrinting || !FWindow->Visible() || FDestroying || Loading()) return;
+  if (FView.UpdateLock() || !FView.Redraw() || !FWindow || FPrinting || !FWindow->Visible() || FDestroying || Loading())
+    return;
   TScrollInfo h;
-  h.Page = FVisibleColumns;
+  h.Page = FView.VisibleColumns();
   h.Max = FSettings->Has(smoWordWrap) || FScrollBars == ssNone || FScrollBars == ssVertical ? 0 : FStore->MaxLength;
-  h.Pos = FLeftColumn;
+  h.Pos = FView.LeftColumn();
   FWindow->SetScrollInfo(TScrollBarKind::sbHorizontal, h);
 
   TScrollInfo v;
-  v.Page = FVisibleRows;
+  v.Page = FView.VisibleRows();
   v.Max = FStore->NumLines;
-  v.Pos = FTopRow;
-  if (FTopRow > 0 && FStore->NumLines < FVisibleRows) v.Page = FStore->NumLines - FTopRow;
-  FVScrollFactor = FStore->NumLines / kThumbLimit + 1;
-  v.Max /= FVScrollFactor;
-  v.Pos /= FVScrollFactor;
-  v.Page /= FVScrollFactor;
+  v.Pos = FView.TopRow();
+  if (FView.TopRow() > 0 && FStore->NumLines < FView.VisibleRows()) v.Page = FStore->NumLines - FView.TopRow();
+  FView.SetVScrollFactor(FStore->NumLines / kThumbLimit + 1);
+  v.Max /= FView.VScrollFactor();
+  v.Pos /= FView.VScrollFactor();
+  v.Page /= FView.VScrollFactor();
   if (FScrollBars == ssVertical || FScrollBars == ssBoth) FWindow->SetScrollInfo(TScrollBarKind::sbVertical, v);
 }
 
@@ -36,15 +37,15 @@ void TCustomVizodiVidu::UpdateScrollBars() {
 void TCustomVizodiVidu::NewScrollPos(int32_t left, int32_t top, bool /*autoscroll*/, bool repaint) {
   left = std::max(std::min(left, FStore->MaxLength - 1), 0);
   top = std::max(std::min(top, FStore->NumLines - 1), 0);
-  FLeftColumn = left;
-  if (top != FTopRow || !FStore->TopLine) {
-    FTopRow = top;
-    FStore->TopLine = FStore->LineAtRow(top, FTopIndex);
-    if (!FStore->TopLine) FTopIndex = 0;
+  FView.SetLeftColumn(left);
+  if (top != FView.TopRow() || !FStore->TopLine) {
+    FView.SetTopRow(top);
+    FStore->TopLine = FView.LocateTop(*FStore);
+    if (!FStore->TopLine) FView.SetTopIndex(0);
     FChangeReasons |= smrcSCROLL;
   }
   if (!repaint) return;
-  FScreenInvalid = true;
+  FView.InvalidateScreen();
   FChangeReasons |= smrcSCROLL;
   DoChange();
   UpdateScrollBars();
@@ -54,65 +55,68 @@ void TCustomVizodiVidu::NewScrollPos(int32_t left, int32_t top, bool /*autoscrol
 int32_t TCustomVizodiVidu::GetLongestLineLength() const { return FStore->LongestLine(); }
 
 void TCustomVizodiVidu::CaretInView(int32_t index) {
-  if (LeftRefPoint() >= FClientWidth || FClientHeight == 0) return;
-  const int32_t oldTop = FTopRow;
-  const int32_t oldLeft = FLeftColumn;
-  if (!FStore->TopLine || FTopIndex > FStore->NumChars) {
+  if (LeftRefPoint() >= FView.ClientWidth() || FView.ClientHeight() == 0) return;
+  const int32_t oldTop = FView.TopRow();
+  const int32_t oldLeft = FView.LeftColumn();
+  if (!FStore->TopLine || FView.TopIndex() > FStore->NumChars) {
     FStore->TopLine = nullptr;
     FixRefPoint();
   }
-  const int32_t lineHeight = std::max(FMeasurer->LineHeight(), 1);
-  const int32_t charWidth = std::max(FMeasurer->CharWidth(), 1);
+  const int32_t lineHeight = std::max(FView.Measurer().LineHeight(), 1);
+  const int32_t charWidth = std::max(FView.Measurer().CharWidth(), 1);
   const TLineInfo info = InfoFromIndex(index);
 
   // Vertically: the caret's row becomes the top row when it is above the view, the last
   // whole row when it is below.
-  int32_t top = FTopRow;
-  if (info.Row < FTopRow)
+  int32_t top = FView.TopRow();
+  if (info.Row < FView.TopRow())
     top = info.Row;
-  else if (lineHeight < FClientHeight && (info.Row - FTopRow + 1) * lineHeight > FClientHeight)
-    top = info.Row - FClientHeight / lineHeight + 1;
+  else if (lineHeight < FView.ClientHeight() && (info.Row - FView.TopRow() + 1) * lineHeight > FView.ClientHeight())
+    top = info.Row - FView.ClientHeight() / lineHeight + 1;
   top = std::max(std::min(top, FStore->NumLines - 1), 0);
-  if (top != FTopRow) {
-    FTopRow = top;
-    FStore->TopLine = FStore->LineAtRow(top, FTopIndex);
+  if (top != FView.TopRow()) {
+    FView.SetTopRow(top);
+    FStore->TopLine = FView.LocateTop(*FStore);
     FChangeReasons |= smrcSCROLL;
-    FScreenInvalid = true;
+    FView.InvalidateScreen();
   }
   // The caret's segment: none on the row after a final line break.
-  FCaretLine = info.Line && info.Row == FStore->LineRow(info.Line) ? info.Line : nullptr;
+  FView.SetCaretLine(info.Line && info.Row == FStore->LineRow(info.Line) ? info.Line : nullptr);
   const int32_t column = FBeyondEOL ? FCaretColumn : ColumnOfIndex(index);
 
   // Horizontally, by pixels first (a proportional font) ...
   auto caretX = [&] {
-    if (FBeyondEOL) return LeftRefPoint() + (FCaretColumn - FLeftColumn) * charWidth;
-    return column == 0 ? LeftRefPoint() : ColumnToXCoord(column, FCaretLine);
+    if (FBeyondEOL) return LeftRefPoint() + (FCaretColumn - FView.LeftColumn()) * charWidth;
+    return column == 0 ? LeftRefPoint() : ColumnToXCoord(column, FView.CaretLine());
   };
   int32_t x = caretX();
-  while (FClientWidth >= 1 && x >= FClientWidth && FCaretLine && FLeftColumn < FCaretLine->Len) {
-    FLeftColumn += kHorizontalStep;
+  while (FView.ClientWidth() >= 1 && x >= FView.ClientWidth() && FView.CaretLine() &&
+         FView.LeftColumn() < FView.CaretLine()->Len) {
+    FView.SetLeftColumn(FView.LeftColumn() + kHorizontalStep);
     FChangeReasons |= smrcSCROLL;
-    FScreenInvalid = true;
+    FView.InvalidateScreen();
     x = caretX();
   }
   // ... then by columns.
-  if (column < FLeftColumn || x < 0) {
-    while (column < FLeftColumn && FLeftColumn >= 1) FLeftColumn -= kHorizontalStep;
-    FLeftColumn = std::max(FLeftColumn, 0);
+  if (column < FView.LeftColumn() || x < 0) {
+    while (column < FView.LeftColumn() && FView.LeftColumn() >= 1)
+      FView.SetLeftColumn(FView.LeftColumn() - kHorizontalStep);
+    FView.SetLeftColumn(std::max(FView.LeftColumn(), 0));
     FChangeReasons |= smrcSCROLL;
-    FScreenInvalid = true;
-  } else if (FVisibleColumns > 0 && column >= FLeftColumn + FVisibleColumns) {
-    while (column >= FLeftColumn + FVisibleColumns) FLeftColumn += kHorizontalStep;
+    FView.InvalidateScreen();
+  } else if (FView.VisibleColumns() > 0 && column >= FView.LeftColumn() + FView.VisibleColumns()) {
+    while (column >= FView.LeftColumn() + FView.VisibleColumns())
+      FView.SetLeftColumn(FView.LeftColumn() + kHorizontalStep);
     FChangeReasons |= smrcSCROLL;
   }
   if (FSettings->Has(smoWordWrap)) {
-    while (column < FVisibleColumns && FLeftColumn > 0) {
-      FLeftColumn = std::max(FLeftColumn - kHorizontalStep, 0);
-      FScreenInvalid = true;
+    while (column < FView.VisibleColumns() && FView.LeftColumn() > 0) {
+      FView.SetLeftColumn(std::max(FView.LeftColumn() - kHorizontalStep, 0));
+      FView.InvalidateScreen();
     }
   }
-  if (FTopRow != oldTop || FLeftColumn != oldLeft) {
-    FScreenInvalid = true;
+  if (FView.TopRow() != oldTop || FView.LeftColumn() != oldLeft) {
+    FView.InvalidateScreen();
     UpdateScrollBars();
   }
 }
@@ -132,15 +136,15 @@ void TCustomVizodiVidu::SetFlatScrollBarStyle(TFlatScrollStyle value) { FFlatScr
 void TCustomVizodiVidu::ScrollRequest(TScrollBarKind bar, int32_t code, int32_t thumb) {
   enum { SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN, SB_THUMBPOSITION, SB_THUMBTRACK, SB_TOP, SB_BOTTOM };
   const bool shown = BarShown(FWindow, bar);
-  int32_t left = FLeftColumn;
-  int32_t top = FTopRow;
+  int32_t left = FView.LeftColumn();
+  int32_t top = FView.TopRow();
   const int32_t step = code == SB_LINEUP || code == SB_PAGEUP ? -1 : 1;
   if (bar == TScrollBarKind::sbHorizontal) {
     switch (code) {
       case SB_LINEUP:
       case SB_LINEDOWN: left += step; break;
       case SB_PAGEUP:
-      case SB_PAGEDOWN: left += step * (FClientWidth / std::max(FMeasurer->CharWidth(), 1)); break;
+      case SB_PAGEDOWN: left += step * (FView.ClientWidth() / std::max(FView.Measurer().CharWidth(), 1)); break;
       case SB_THUMBTRACK: left = thumb; break;
       default: return;
     }
@@ -149,8 +153,8 @@ void TCustomVizodiVidu::ScrollRequest(TScrollBarKind bar, int32_t code, int32_t 
       case SB_LINEUP:
       case SB_LINEDOWN: top += step; break;
       case SB_PAGEUP:
-      case SB_PAGEDOWN: top += step * (FClientHeight / std::max(FMeasurer->LineHeight(), 1)); break;
-      case SB_THUMBTRACK: top = thumb * FVScrollFactor; break;
+      case SB_PAGEDOWN: top += step * (FView.ClientHeight() / std::max(FView.Measurer().LineHeight(), 1)); break;
+      case SB_THUMBTRACK: top = thumb * FView.VScrollFactor(); break;
       case SB_TOP: top = 0; break;
       case SB_BOTTOM: top = FStore->NumLines - 1; break;
       default: return;
