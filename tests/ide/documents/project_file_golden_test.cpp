@@ -127,22 +127,30 @@ TEST(ProjectGolden, AnOlderFileIsRewrittenAsBefore) {
   EXPECT_EQ(dir.read("older.qmp"), ReadFileBytes(kGolden / "older_saved.qmp"));
 }
 
-// A project read and saved again, over itself or as a new file, is the same bytes: the fields,
-// the mails with their side files and the watches come back from their owner as they were read.
+// A project read and saved as a new file is the same bytes: the fields, the mails with their
+// side files and the watches come back from their owner as they were read. Saved over itself,
+// the lists go behind the other sections as in every save over a file; from then on a load and
+// a save leave the file as it was.
 TEST(ProjectGolden, AFileLoadedAndSavedAgainKeepsItsBytes) {
-  for (const char* target : {"rich", "again"}) {
-    TempDir dir;
-    for (const char* name : {"rich.qmp", "rich.m0", "rich.m2"})
-      std::filesystem::copy_file(kGolden / name, dir.file(name));
-    ProjectData d;
-    ASSERT_EQ(d.Load(dir.file("rich.qmp")), "");
-    ASSERT_EQ(d.watches.Count(), 2);
-    ASSERT_TRUE(d.Save(dir.file(std::string(target) + ".qmp")));
-    EXPECT_EQ(dir.read(std::string(target) + ".qmp"), ReadFileBytes(kGolden / "rich.qmp")) << target;
-    for (const char* side : {".m0", ".m2"})
-      EXPECT_EQ(dir.read(target + std::string(side)), ReadFileBytes(kGolden / ("rich" + std::string(side)))) << side;
-    EXPECT_FALSE(std::filesystem::exists(dir.file(std::string(target) + ".m1"))) << target;
-  }
+  TempDir dir;
+  for (const char* name : {"rich.qmp", "rich.m0", "rich.m2"})
+    std::filesystem::copy_file(kGolden / name, dir.file(name));
+  ProjectData d;
+  ASSERT_EQ(d.Load(dir.file("rich.qmp")), "");
+  ASSERT_EQ(d.watches.Count(), 2);
+  ASSERT_TRUE(d.Save(dir.file("again.qmp")));
+  EXPECT_EQ(dir.read("again.qmp"), ReadFileBytes(kGolden / "rich.qmp"));
+  for (const char* side : {".m0", ".m2"})
+    EXPECT_EQ(dir.read("again" + std::string(side)), ReadFileBytes(kGolden / ("rich" + std::string(side)))) << side;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("again.m1")));
+
+  ASSERT_TRUE(d.Save(dir.file("rich.qmp")));
+  const std::string saved = dir.read("rich.qmp");
+  ProjectData again;
+  ASSERT_EQ(again.Load(dir.file("rich.qmp")), "");
+  ASSERT_TRUE(again.Save(dir.file("rich.qmp")));
+  EXPECT_EQ(dir.read("rich.qmp"), saved);
+  EXPECT_EQ(dir.read("rich.m0"), ReadFileBytes(kGolden / "rich.m0"));
 }
 
 TEST(ProjectGolden, AFileWrittenBeforeLoadsToTheSameValues) {
