@@ -8,7 +8,7 @@
 #include <string>
 
 #include "editor/control/custom_vizodi_vidu.h"
-#include "editor/control/editor_window.h"
+#include "editor/view/editor_window.h"
 #include "editor/view/font_metrics.h"
 
 class TFakeFontMetrics : public TFontMetrics {

@@ -14,7 +14,7 @@
 
 #include "editor/control/control_events.h"
 #include "editor/control/custom_vizodi_vidu_parser.h"
-#include "editor/control/editor_window.h"
+#include "editor/view/editor_window.h"
 #include "editor/control/frame_state.h"
 #include "editor/control/parser_client.h"
 #include "editor/control/settings_state.h"
@@ -29,7 +29,7 @@
 #include "editor/input/drag_drop.h"
 #include "editor/input/key_state.h"
 #include "editor/input/mouse_state.h"
-#include "editor/margin/margin_view.h"
+#include "editor/view/margin_view.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/transfer/clipboard.h"
 #include "editor/transfer/print_state.h"

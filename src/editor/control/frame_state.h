@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/control/editor_window.h"
+#include "editor/view/editor_window.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/view/render_surface.h"
 #include "platform/color.h"

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "editor/control/editor_window.h"
+#include "editor/view/editor_window.h"
 #include "editor/control/vizodi_vidu.h"
 #include "editor/ui/qt_fonts.h"
 #include "editor/ui/qt_render_surface.h"

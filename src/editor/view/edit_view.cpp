@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "editor/control/editor_window.h"
+#include "editor/view/editor_window.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/view/font_metrics.h"
 

@@ -4,7 +4,7 @@
 
 #include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
-#include "editor/margin/margin_view.h"
+#include "editor/view/margin_view.h"
 
 namespace {
 uint16_t GlyphBit(uint16_t glyph) { return TMarginView::GlyphBit(glyph); }

@@ -10,7 +10,7 @@
 #include "editor/document/breakpoints.h"
 #include "editor/document/custom_mark_list.h"
 #include "editor/document/text_chars.h"
-#include "editor/margin/margin_view.h"
+#include "editor/view/margin_view.h"
 
 namespace {
 constexpr TColor kSilver = 0xC0C0C0;

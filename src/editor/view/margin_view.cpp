@@ -1,5 +1,5 @@
 // The gutter's and the margin strip's drawing, and the rules of their widths and glyphs.
-#include "editor/margin/margin_view.h"
+#include "editor/view/margin_view.h"
 
 #include <algorithm>
 #include <cmath>
