@@ -31,9 +31,9 @@
 #include "editor/input/mouse_state.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/transfer/clipboard.h"
-#include "editor/transfer/print_state.h"
+#include "editor/transfer/print_service.h"
 #include "editor/transfer/printer.h"
-#include "editor/transfer/transfer_state.h"
+#include "editor/transfer/transfer_services.h"
 #include "editor/view/font_metrics.h"
 #include "editor/view/metrics_state.h"
 #include "editor/view/point.h"
@@ -83,8 +83,6 @@ class TCustomVizodiVidu : public TObject,
                           private TFrameState,
                           private TViewState,
                           private TMetricsState,
-                          private TPrintState,
-                          private TTransferState,
                           private TKeyState,
                           private TMouseState {
  public:
@@ -223,8 +221,10 @@ class TCustomVizodiVidu : public TObject,
   // display stay as they are.
   int32_t DoFindText(uintptr_t flags, const char* text);
 
-  // The messages of loading, export and the clipboard (clipboard.cpp).
-  intptr_t PerformTransferMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+  // The messages of loading, export and the clipboard (the transfer services).
+  intptr_t PerformTransferMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    return FTransferServices.Perform(msg, wParam, lParam);
+  }
 
   // ---- Commands and keyboard input (editor_commands.cpp, keyboard_input.cpp)
   // Runs command CODE (a TCommandAction; codes above 47 do nothing). EXTEND keeps the anchor
@@ -410,76 +410,79 @@ class TCustomVizodiVidu : public TObject,
   // Export flags: the first of 2, 4, 8 present wins; otherwise plain text, with CR LF line
   // ends when 1 is set (bare CR without it).
   enum : int32_t { efCRLF = 1, efRTF = 2, efHTML = 4, efUNIX = 8 };
+  // The transfer services (editor/transfer/transfer_services.h) do the work.
   // Writes the (ordered) selection to STREAM in the format FLAGS select.
-  void DoExport(TStream& stream, int32_t flags);
+  void DoExport(TStream& stream, int32_t flags) { FTransferServices.ExportTo(stream, flags, Normalise(Selection())); }
   // Writes characters RANGE (ordered) to STREAM in the format FLAGS select.
-  void ExportTo(TStream& stream, int32_t flags, TChRange range);
-  void DoExportRTF(TStream& stream);
-  void DoExportHTML(TStream& stream);
-  void DoExportUNIX(TStream& stream);
+  void ExportTo(TStream& stream, int32_t flags, TChRange range) { FTransferServices.ExportTo(stream, flags, range); }
+  void DoExportRTF(TStream& stream) { DoExport(stream, efRTF); }
+  void DoExportHTML(TStream& stream) { DoExport(stream, efHTML); }
+  void DoExportUNIX(TStream& stream) { DoExport(stream, efUNIX); }
   // The selection exported as FLAGS say, as bytes.
-  std::string ExportSelection(int32_t flags);
+  std::string ExportSelection(int32_t flags) { return FTransferServices.ExportSelection(flags); }
   // Replaces the whole text with the stream's, from its position: nothing recorded for undo,
   // the undo log emptied, caret and view at the start. A stream that cannot be read leaves
   // the control as it was; a failure while the text is being replaced leaves it empty.
-  virtual void LoadFromStream(TStream& stream);
+  virtual void LoadFromStream(TStream& stream) { FTransferServices.LoadFromStream(stream); }
   // The same with BYTES.
-  void LoadText(std::string_view bytes);
+  void LoadText(std::string_view bytes) { FTransferServices.LoadText(bytes); }
   // The same with the bytes of a file; EFOpenError when it cannot be read.
-  void LoadFromFile(const std::string& fileName);
+  void LoadFromFile(const std::string& fileName) { FTransferServices.LoadFromFile(fileName); }
   // Writes the whole text in SaveFormat; once the write succeeded the text counts as saved
   // (MarkSaved).
-  virtual void SaveToStream(TStream* stream);
+  virtual void SaveToStream(TStream* stream) { FTransferServices.SaveToStream(stream); }
   // Writes a temporary file beside FILENAME and renames it over it: a failed save raises,
   // leaves the file as it was and Modified as it was.
-  void SaveToFile(const std::string& fileName);
+  void SaveToFile(const std::string& fileName) { FTransferServices.SaveToFile(fileName); }
   // Writes the whole text to STREAM in SaveFormat; EFileSaveError when the stream fails.
   // WRITTEN, when given, receives the bytes of a plain save that kept line ends of the file.
-  void WriteSaveFormat(TStream& stream, std::string* written = nullptr);
+  void WriteSaveFormat(TStream& stream, std::string* written = nullptr) { FTransferServices.WriteSaveFormat(stream, written); }
   // The whole text as a save writes it, plain with line ends as FLAGS say (efUNIX: LF; efCRLF:
   // CR LF), the lone CRs and LF CR pairs of the text last loaded or saved kept on the lines not
   // edited since. TextSaved(bytes) tells the control that BYTES are now the file's.
-  std::string FileText(int32_t flags);
-  void TextSaved(std::string_view bytes);
+  std::string FileText(int32_t flags) { return FTransferServices.FileText(flags); }
+  void TextSaved(std::string_view bytes) { FTransferServices.TextSaved(bytes); }
   // The display formats' fonts made again; nothing to release.
   void RegisterFormats() { FSettings->RefreshResources(); }
   void ReleaseFormats() {}
-  TSaveFormat GetSaveFormat() const { return FSaveFormat; }
-  void SetSaveFormat(TSaveFormat format) { FSaveFormat = format; }
+  TSaveFormat GetSaveFormat() const { return FTransferServices.SaveFormat(); }
+  void SetSaveFormat(TSaveFormat format) { FTransferServices.SetSaveFormat(format); }
   // The print title (and the file last loaded or saved with smoTitleAsFilename).
-  const std::string& GetFileName() const { return FFileName; }
-  void SetFileName(std::string name) { FFileName = std::move(name); }
+  const std::string& GetFileName() const { return FTransferServices.FileName(); }
+  void SetFileName(std::string name) { FTransferServices.SetFileName(std::move(name)); }
 
-  // ---- Printing (printing.cpp)
+  // ---- Printing (the print service, editor/transfer/print_service.h)
   // The printer Print and its kin print on (not owned; null: printing does nothing).
-  void SetPrinter(TPrinter* printer) { FPrinter = printer; }
-  void SetPrintRect(const TRect& rect);
-  void FetchPrintRect();
+  void SetPrinter(TPrinter* printer) { FPrintService.SetPrinter(printer); }
+  void SetPrintRect(const TRect& rect) { FPrintService.SetPrintRect(rect); }
+  void FetchPrintRect() { FPrintService.FetchPrintRect(); }
   // The whole text, or the rows of the selection, as a job of their own.
-  void Print();
-  virtual void PrintSelection();
+  void Print() { FPrintService.Print(false); }
+  virtual void PrintSelection() { FPrintService.Print(true); }
   // The same into the job the caller has begun, from height Y of its page (negative: on a new
   // page); Y comes back as the height below the last printed row.
-  void PrintInline(int32_t& y);
-  void PrintSelectionInLine(int32_t& y);
+  void PrintInline(int32_t& y) { FPrintService.PrintInline(y, false); }
+  void PrintSelectionInLine(int32_t& y) { FPrintService.PrintInline(y, true); }
   // Draws page PAGENO (from 1) into RECT of CANVAS; answers whether the text is not empty and
   // more pages follow.
-  bool RenderPage(TRenderSurface& canvas, const TRect& rect, int32_t pageNo);
+  bool RenderPage(TRenderSurface& canvas, const TRect& rect, int32_t pageNo) {
+    return FPrintService.RenderPage(canvas, rect, pageNo);
+  }
 
-  // ---- Clipboard and drag and drop (clipboard.cpp, drag_drop.cpp)
+  // ---- Clipboard (the transfer services) and drag and drop (drag_drop.cpp)
   // WM_CUT, WM_COPY and WM_PASTE.
   void CutToClipboard();
   void CopyToClipboard();
   void PasteFromClipboard();
-  void DoCopySelection();
-  void DoCutSelection();
-  void DoPasteSelection();
+  void DoCopySelection() { FTransferServices.CopySelection(); }
+  void DoCutSelection() { FTransferServices.CutSelection(); }
+  void DoPasteSelection() { FTransferServices.PasteSelection(); }
   // The clipboard this control copies to and pastes from (null: the process's own).
-  void SetClipboard(TClipboard* clipboard) { FClipboard = clipboard; }
-  TClipboard& GetClipboard() const { return FClipboard ? *FClipboard : ProcessClipboard(); }
+  void SetClipboard(TClipboard* clipboard) { FTransferServices.SetClipboard(clipboard); }
+  TClipboard& GetClipboard() const { return FTransferServices.Clipboard(); }
   // What a copy puts on the clipboard: smTEXT, smRTF or both.
-  uint8_t GetClipCopyFormats() const { return FClipCopyFormats; }
-  void SetClipCopyFormats(uint8_t formats) { FClipCopyFormats = formats; }
+  uint8_t GetClipCopyFormats() const { return FTransferServices.ClipCopyFormats(); }
+  void SetClipCopyFormats(uint8_t formats) { FTransferServices.SetClipCopyFormats(formats); }
   // The drop target: a drag carrying DATA enters, moves over, leaves or drops at POINT
   // (client coordinates); CTRL is the Ctrl key's state. Each answers the drop effect.
   int32_t OleDragEnter(const TDropData& data, bool ctrl, TPoint point);
@@ -708,8 +711,8 @@ class TCustomVizodiVidu : public TObject,
   // Whether the font is drawn as a grid of equal cells.
   bool FixedPitch() const { return FFixedPitch; }
   void SetShowFocusLine(bool value);
-  bool GetMonoPrint() const { return FMonoPrint; }
-  void SetMonoPrint(bool value) { FMonoPrint = value; }
+  bool GetMonoPrint() const { return FPrintService.MonoPrint(); }
+  void SetMonoPrint(bool value) { FPrintService.SetMonoPrint(value); }
   // The window's border (the widget draws none of its own).
   TBorderStyle GetBorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle value) { FBorderStyle = value; }
@@ -780,12 +783,8 @@ class TCustomVizodiVidu : public TObject,
   // Draws the rows that changed onto SURFACE (the WM_PAINT handling).
   void Paint(TRenderSurface& surface);
   void DoPaint(TRenderData& data);
-  // DoPaint in print mode (printing.cpp).
+  // DoPaint in print mode (the print service's painter, printing.cpp).
   void DoPrintPaint(TRenderData& data);
-  // Prints DATA's rows on FPrinter (in a job of its own with OWNJOB) and restores the screen.
-  void PrintRun(TRenderData& data, bool ownJob);
-  // PrintInline (the whole text) and PrintSelectionInLine (the selection's rows).
-  void PrintInlineRows(int32_t& y, bool selection);
   void DrawFocusLine(TRenderSurface& surface);
   void DoSpellHighlight(TRenderSurface& surface, const TRect& rect);
   // The RGB value of a colour on this control's desktop.
@@ -850,6 +849,29 @@ class TCustomVizodiVidu : public TObject,
   TLine* ReformatLine(TLine* first, const TWrapCutter& cutter, bool& rowsChanged);
   // marks/control_bookmarks.cpp: the segment carrying numbered bookmark INDEX, its row and start.
   TLine* BookmarkLine(int32_t index, int32_t& row, int32_t& start) const;
+
+  // ---- What the transfer services ask of the model and the view beyond the published face.
+  friend class TTransferServices;
+  friend class TPrintService;
+  friend class TPrintPainter;
+  friend struct TPrinting;
+  // Adds smrc* bits to the changes the next DoChange reports.
+  void AddChangeReasons(uint32_t reasons) { FChangeReasons |= reasons; }
+  // Whether drawing is allowed (WM_SETREDRAW).
+  bool Redraw() const { return FRedraw; }
+  // The next vertical move takes its column afresh.
+  void ForgetVerticalMove() { FVerticalMove = false; }
+  // The per-character advances RunAdvances filled.
+  const int32_t* CellAdvances() const { return FCellWidths.data(); }
+  // Every row is drawn again at the next paint.
+  void RepaintEveryRow();
+  // The model's side of a load (loaded_text.cpp): BYTES replace the whole text quietly,
+  // without undo, the caret and the view at the start.
+  void TakeLoadedText(std::string_view bytes);
+
+  // The transfer services and printing, with their state.
+  TTransferServices FTransferServices{*this};
+  TPrintService FPrintService{*this};
 
   std::unique_ptr<TSM_CaretControl> FCaret;        // the caret service
   std::unique_ptr<TVizodiViduStrings> FLines;      // the lines adapter (Lines)

@@ -456,7 +456,7 @@ void TCustomVizodiVidu::DoPaint(TRenderData& data) {
 }
 
 void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
-  if (!FWindow || FUpdateLock || !FRedraw || FPrinting || !FWindow->Visible() || Loading() || FDestroying) return;
+  if (!FWindow || FUpdateLock || !FRedraw || FPrintService.Printing() || !FWindow->Visible() || Loading() || FDestroying) return;
   TRenderData data;
   data.Rect = {0, 0, FClientWidth, FClientHeight};
   data.Surface = &surface;

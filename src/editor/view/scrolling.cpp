@@ -13,7 +13,7 @@ bool BarShown(const TEditorWindow* w, TScrollBarKind bar) { return w && w->Scrol
 }  // namespace
 
 void TCustomVizodiVidu::UpdateScrollBars() {
-  if (FUpdateLock || !FRedraw || !FWindow || FPrinting || !FWindow->Visible() || FDestroying || Loading()) return;
+  if (FUpdateLock || !FRedraw || !FWindow || FPrintService.Printing() || !FWindow->Visible() || FDestroying || Loading()) return;
   TScrollInfo h;
   h.Page = FVisibleColumns;
   h.Max = FSettings->Has(smoWordWrap) || FScrollBars == ssNone || FScrollBars == ssVertical ? 0 : FStore->MaxLength;
