@@ -40,6 +40,8 @@ class TControlParts {
   template <class C> static Like<C, TTransferState>& Transfer(C& c) { return c.FTransferServices.s_; }
   // The keyboard (editor/input/key_state.h).
   template <class C> static Like<C, TKeyState>& Keys(C& c) { return c; }
-  // The mouse's and the drags' state (editor/input/mouse_state.h).
-  template <class C> static Like<C, TMouseState>& Mouse(C& c) { return c; }
+  // The mouse input's state (editor/input/mouse_state.h).
+  template <class C> static Like<C, TMouseState>& Mouse(C& c) { return c.FMouseInput.s_; }
+  // Drag and drop's state (editor/input/drag_state.h).
+  template <class C> static Like<C, TDragState>& Drag(C& c) { return c.FDragDrop.s_; }
 };

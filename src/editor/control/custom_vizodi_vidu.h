@@ -27,8 +27,9 @@
 #include "editor/editing/text_search.h"
 #include "editor/input/cursors.h"
 #include "editor/input/drag_drop.h"
+#include "editor/input/drag_drop_handler.h"
 #include "editor/input/key_state.h"
-#include "editor/input/mouse_state.h"
+#include "editor/input/mouse_input.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/transfer/clipboard.h"
 #include "editor/transfer/print_service.h"
@@ -83,8 +84,7 @@ class TCustomVizodiVidu : public TObject,
                           private TFrameState,
                           private TViewState,
                           private TMetricsState,
-                          private TKeyState,
-                          private TMouseState {
+                          private TKeyState {
  public:
   // The enumerations of the frame and of the transfer, declared with their state, are the
   // control's names as well (TCustomVizodiVidu::ssBoth, TCustomVizodiVidu::sfHTML).
@@ -271,37 +271,42 @@ class TCustomVizodiVidu : public TObject,
   // owner adds while it handles one): its characters are typed.
   void BeginUnmappedKey() { FKeyHandled = false; }
 
-  // ---- Mouse input (mouse_input.cpp); coordinates in client pixels
+  // ---- Mouse input (the mouse input object, editor/input/mouse_input.h); coordinates in
+  // client pixels
   // A button goes down at (X, Y) at TIME (milliseconds, the event's time stamp): a click in
   // the gutter, the margin strip, on the margin line or in the text.
-  virtual void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y, uint32_t time);
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y, uint32_t time) {
+    FMouseInput.MouseDown(button, shift, x, y, time);
+  }
   // The pointer moves: selecting, scrolling at the edges, dragging, the cursor and hovering.
-  virtual void MouseMove(TShiftState shift, int32_t x, int32_t y);
-  virtual void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+  virtual void MouseMove(TShiftState shift, int32_t x, int32_t y) { FMouseInput.MouseMove(shift, x, y); }
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+    FMouseInput.MouseUp(button, shift, x, y);
+  }
   // The double click that follows a second quick press at (X, Y): selects the word there.
-  void DoubleClick(int32_t x, int32_t y);
+  void DoubleClick(int32_t x, int32_t y) { FMouseInput.DoubleClick(x, y); }
   // Collapses the selection to INDEX (under the point X, Y), following a hyperlink there.
-  void SelectAtPos(int32_t x, int32_t y, int32_t index);
+  void SelectAtPos(int32_t x, int32_t y, int32_t index) { FMouseInput.SelectAtPos(x, y, index); }
   // Selects the word at the caret.
-  void DoSelectWord();
+  void DoSelectWord() { FMouseInput.DoSelectWord(); }
   // Sets Cursor to CURSOR unless the owner chose a cursor of its own.
-  void SetToCursor(TCursor cursor);
+  void SetToCursor(TCursor cursor) { FMouseInput.SetToCursor(cursor); }
   // The highlight byte under the pointer; 255 where there is none.
-  uint8_t GetTokenAtCursorPos();
+  uint8_t GetTokenAtCursorPos() { return FMouseInput.GetTokenAtCursorPos(); }
   // The highlight byte at INDEX; 0 where there is none.
-  uint8_t GetTokenAtCharPos(int32_t index);
+  uint8_t GetTokenAtCharPos(int32_t index) { return FMouseInput.GetTokenAtCharPos(index); }
   // The text of the token under the pointer.
-  std::string GetTokenTextAtCursorPos();
+  std::string GetTokenTextAtCursorPos() { return FMouseInput.GetTokenTextAtCursorPos(); }
   // The token at INDEX: its start and at most 4096 of its characters.
-  void TokenTextAtPos(int32_t index, int32_t& start, std::string& text);
-  TCursor GetCursor() const { return FCursor; }
+  void TokenTextAtPos(int32_t index, int32_t& start, std::string& text) { FMouseInput.TokenTextAtPos(index, start, text); }
+  TCursor GetCursor() const { return FMouseInput.Cursor(); }
   // The owner's cursor choice.
-  void SetCursor(TCursor cursor) { FCursor = cursor; }
+  void SetCursor(TCursor cursor) { FMouseInput.SetCursor(cursor); }
   // The cursor over a hyperlink.
-  TCursor GetHyperCursor() const { return FHyperCursor; }
-  void SetHyperCursor(TCursor cursor) { FHyperCursor = cursor; }
+  TCursor GetHyperCursor() const { return FMouseInput.HyperCursor(); }
+  void SetHyperCursor(TCursor cursor) { FMouseInput.SetHyperCursor(cursor); }
   // The desktop's double-click interval, in milliseconds.
-  void SetDoubleClickTime(uint32_t ms) { FDoubleClickTime = ms; }
+  void SetDoubleClickTime(uint32_t ms) { FMouseInput.SetDoubleClickTime(ms); }
 
   // ---- Mutation core (mutation.cpp)
   // Replaces the selection with TEXT (appends while loading); one undo transaction.
@@ -483,24 +488,29 @@ class TCustomVizodiVidu : public TObject,
   // What a copy puts on the clipboard: smTEXT, smRTF or both.
   uint8_t GetClipCopyFormats() const { return FTransferServices.ClipCopyFormats(); }
   void SetClipCopyFormats(uint8_t formats) { FTransferServices.SetClipCopyFormats(formats); }
-  // The drop target: a drag carrying DATA enters, moves over, leaves or drops at POINT
-  // (client coordinates); CTRL is the Ctrl key's state. Each answers the drop effect.
-  int32_t OleDragEnter(const TDropData& data, bool ctrl, TPoint point);
-  int32_t OleDragOver(bool ctrl, TPoint point);
-  void OleDragLeave();
-  int32_t OleDrop(const TDropData& data, bool ctrl, TPoint point);
+  // The drop target (the drag and drop object, editor/input/drag_drop_handler.h): a drag
+  // carrying DATA enters, moves over, leaves or drops at POINT (client coordinates); CTRL is the
+  // Ctrl key's state. Each answers the drop effect.
+  int32_t OleDragEnter(const TDropData& data, bool ctrl, TPoint point) { return FDragDrop.OleDragEnter(data, ctrl, point); }
+  int32_t OleDragOver(bool ctrl, TPoint point) { return FDragDrop.OleDragOver(ctrl, point); }
+  void OleDragLeave() { FDragDrop.OleDragLeave(); }
+  int32_t OleDrop(const TDropData& data, bool ctrl, TPoint point) { return FDragDrop.OleDrop(data, ctrl, point); }
   // Inserts dropped TEXT of the source TYPES; EFFECT is the drop's, RESULT the answer.
-  void OnTextDropped(std::string text, int32_t effect, uint16_t types, int32_t& result);
+  void OnTextDropped(std::string text, int32_t effect, uint16_t types, int32_t& result) {
+    FDragDrop.OnTextDropped(std::move(text), effect, types, result);
+  }
   // Moves the drop caret to the character under the client point (x, y); (-1, -1) hides it.
-  void OLE_SHOWPOS(int32_t x, int32_t y);
+  void OLE_SHOWPOS(int32_t x, int32_t y) { FDragDrop.OLE_SHOWPOS(x, y); }
   // Drags the selection out of the control (the mouse starts it when a drag is pending).
-  virtual void StartOleDrag();
+  virtual void StartOleDrag() { FDragDrop.StartOleDrag(); }
   // Runs the drag of TEXT with the ALLOWED effects until it ends; answers the effect of the
   // drop, DROPEFFECT_NONE when there was none. The window runs it.
-  virtual int32_t ExecuteOleDrag(const std::string& text, int32_t allowed);
+  virtual int32_t ExecuteOleDrag(const std::string& text, int32_t allowed) {
+    return FWindow ? FWindow->DoDragDrop(text, allowed) : DROPEFFECT_NONE;
+  }
   // A drop's undo transaction, with redraw off while it runs.
-  void BeginDropUpdate();
-  void EndDropUpdate();
+  void BeginDropUpdate() { FDragDrop.BeginDropUpdate(); }
+  void EndDropUpdate() { FDragDrop.EndDropUpdate(); }
 
   // ---- Custom marks (marks/control_custom_marks.cpp). A mark is an identifier (never 0); an identifier
   // that is not a live mark of the document is ignored.
@@ -850,8 +860,11 @@ class TCustomVizodiVidu : public TObject,
   // marks/control_bookmarks.cpp: the segment carrying numbered bookmark INDEX, its row and start.
   TLine* BookmarkLine(int32_t index, int32_t& row, int32_t& start) const;
 
-  // ---- What the transfer services ask of the model and the view beyond the published face.
+  // ---- What the transfer services and the input handlers ask of the model and the view
+  // beyond the published face.
   friend class TTransferServices;
+  friend class TMouseInput;
+  friend class TDragDrop;
   friend class TPrintService;
   friend class TPrintPainter;
   friend struct TPrinting;
@@ -861,6 +874,13 @@ class TCustomVizodiVidu : public TObject,
   bool Redraw() const { return FRedraw; }
   // The next vertical move takes its column afresh.
   void ForgetVerticalMove() { FVerticalMove = false; }
+  // The caret's column (the wanted one for vertical moves), whether the caret stands beyond
+  // the end of its row, and the column tracked for the caret.
+  void SetCaretColumn(int32_t column) { FCaretColumn = column; }
+  void SetBeyondEOL(bool beyond) { FBeyondEOL = beyond; }
+  void SetTrackColumn(int32_t column) { FTrackColumn = column; }
+  // Whether an edit waits to be re-highlighted.
+  bool ParsePending() const { return FPendingParseLine != nullptr; }
   // The per-character advances RunAdvances filled.
   const int32_t* CellAdvances() const { return FCellWidths.data(); }
   // Every row is drawn again at the next paint.
@@ -872,6 +892,9 @@ class TCustomVizodiVidu : public TObject,
   // The transfer services and printing, with their state.
   TTransferServices FTransferServices{*this};
   TPrintService FPrintService{*this};
+  // The mouse and drag and drop, with their state.
+  TDragDrop FDragDrop{*this};
+  TMouseInput FMouseInput{*this, FDragDrop};
 
   std::unique_ptr<TSM_CaretControl> FCaret;        // the caret service
   std::unique_ptr<TVizodiViduStrings> FLines;      // the lines adapter (Lines)

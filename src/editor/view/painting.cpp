@@ -465,9 +465,10 @@ void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
   // The caret: two pixels wide, or a block over the character in overwrite mode.
   TRect caret;
   // During a drag over the control the caret shows where a drop would go.
-  const bool dropping = FOleDragging && FDropIndex >= 0;
+  const int32_t dropIndex = FDragDrop.DropCaret();
+  const bool dropping = dropIndex >= 0;
   if (FWindow->Focused() || dropping) {
-    TPoint at = PosFromIndex(dropping ? FDropIndex : FSelection.End);
+    TPoint at = PosFromIndex(dropping ? dropIndex : FSelection.End);
     if (!dropping && FBeyondEOL && CanProcessCaretAfterEOL()) at.X = LeftRefPoint() + (FCaretColumn - FLeftColumn) * FCharWidth;
     if (at.Y >= 0 && at.Y <= FClientHeight && at.X >= LeftRefPoint() && at.X <= FClientWidth) {
       int32_t width = 2;
