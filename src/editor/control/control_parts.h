@@ -38,12 +38,14 @@ class TControlParts {
   template <class C> static Like<C, TViewState>& View(C& c) { return c.FView; }
   // The view's display metrics and measurers (editor/view/metrics_state.h).
   template <class C> static Like<C, TMetricsState>& Metrics(C& c) { return c.FView; }
-  // Printing (editor/transfer/print_state.h).
-  template <class C> static Like<C, TPrintState>& Print(C& c) { return c; }
-  // Loading, saving and the clipboard (editor/transfer/transfer_state.h).
-  template <class C> static Like<C, TTransferState>& Transfer(C& c) { return c; }
+  // Printing: the print service's state (editor/transfer/print_state.h).
+  template <class C> static Like<C, TPrintState>& Print(C& c) { return c.FPrintService.s_; }
+  // Loading, saving and the clipboard: the transfer services' state (editor/transfer/transfer_state.h).
+  template <class C> static Like<C, TTransferState>& Transfer(C& c) { return c.FTransferServices.s_; }
   // The keyboard (editor/input/key_state.h).
   template <class C> static Like<C, TKeyState>& Keys(C& c) { return c; }
-  // The mouse's and the drags' state (editor/input/mouse_state.h).
-  template <class C> static Like<C, TMouseState>& Mouse(C& c) { return c; }
+  // The mouse input's state (editor/input/mouse_state.h).
+  template <class C> static Like<C, TMouseState>& Mouse(C& c) { return c.FMouseInput.s_; }
+  // Drag and drop's state (editor/input/drag_state.h).
+  template <class C> static Like<C, TDragState>& Drag(C& c) { return c.FDragDrop.s_; }
 };

@@ -27,14 +27,15 @@
 #include "editor/editing/text_search.h"
 #include "editor/input/cursors.h"
 #include "editor/input/drag_drop.h"
+#include "editor/input/drag_drop_handler.h"
 #include "editor/input/key_state.h"
-#include "editor/input/mouse_state.h"
+#include "editor/input/mouse_input.h"
 #include "editor/view/margin_view.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/transfer/clipboard.h"
-#include "editor/transfer/print_state.h"
+#include "editor/transfer/print_service.h"
 #include "editor/transfer/printer.h"
-#include "editor/transfer/transfer_state.h"
+#include "editor/transfer/transfer_services.h"
 #include "editor/view/font_metrics.h"
 #include "editor/view/edit_view.h"
 #include "editor/view/point.h"
@@ -82,10 +83,7 @@ class TCustomVizodiVidu : public TObject,
                           private TEditState,
                           private THighlightState,
                           private TFrameState,
-                          private TPrintState,
-                          private TTransferState,
-                          private TKeyState,
-                          private TMouseState {
+                          private TKeyState {
  public:
   // The enumerations of the frame and of the transfer, declared with their state, are the
   // control's names as well (TCustomVizodiVidu::ssBoth, TCustomVizodiVidu::sfHTML).
@@ -230,8 +228,10 @@ class TCustomVizodiVidu : public TObject,
   // display stay as they are.
   int32_t DoFindText(uintptr_t flags, const char* text);
 
-  // The messages of loading, export and the clipboard (clipboard.cpp).
-  intptr_t PerformTransferMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+  // The messages of loading, export and the clipboard (the transfer services).
+  intptr_t PerformTransferMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    return FTransferServices.Perform(msg, wParam, lParam);
+  }
 
   // ---- Commands and keyboard input (editor_commands.cpp, keyboard_input.cpp)
   // Runs command CODE (a TCommandAction; codes above 47 do nothing). EXTEND keeps the anchor
@@ -278,37 +278,42 @@ class TCustomVizodiVidu : public TObject,
   // owner adds while it handles one): its characters are typed.
   void BeginUnmappedKey() { FKeyHandled = false; }
 
-  // ---- Mouse input (mouse_input.cpp); coordinates in client pixels
+  // ---- Mouse input (the mouse input object, editor/input/mouse_input.h); coordinates in
+  // client pixels
   // A button goes down at (X, Y) at TIME (milliseconds, the event's time stamp): a click in
   // the gutter, the margin strip, on the margin line or in the text.
-  virtual void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y, uint32_t time);
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y, uint32_t time) {
+    FMouseInput.MouseDown(button, shift, x, y, time);
+  }
   // The pointer moves: selecting, scrolling at the edges, dragging, the cursor and hovering.
-  virtual void MouseMove(TShiftState shift, int32_t x, int32_t y);
-  virtual void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+  virtual void MouseMove(TShiftState shift, int32_t x, int32_t y) { FMouseInput.MouseMove(shift, x, y); }
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+    FMouseInput.MouseUp(button, shift, x, y);
+  }
   // The double click that follows a second quick press at (X, Y): selects the word there.
-  void DoubleClick(int32_t x, int32_t y);
+  void DoubleClick(int32_t x, int32_t y) { FMouseInput.DoubleClick(x, y); }
   // Collapses the selection to INDEX (under the point X, Y), following a hyperlink there.
-  void SelectAtPos(int32_t x, int32_t y, int32_t index);
+  void SelectAtPos(int32_t x, int32_t y, int32_t index) { FMouseInput.SelectAtPos(x, y, index); }
   // Selects the word at the caret.
-  void DoSelectWord();
+  void DoSelectWord() { FMouseInput.DoSelectWord(); }
   // Sets Cursor to CURSOR unless the owner chose a cursor of its own.
-  void SetToCursor(TCursor cursor);
+  void SetToCursor(TCursor cursor) { FMouseInput.SetToCursor(cursor); }
   // The highlight byte under the pointer; 255 where there is none.
-  uint8_t GetTokenAtCursorPos();
+  uint8_t GetTokenAtCursorPos() { return FMouseInput.GetTokenAtCursorPos(); }
   // The highlight byte at INDEX; 0 where there is none.
-  uint8_t GetTokenAtCharPos(int32_t index);
+  uint8_t GetTokenAtCharPos(int32_t index) { return FMouseInput.GetTokenAtCharPos(index); }
   // The text of the token under the pointer.
-  std::string GetTokenTextAtCursorPos();
+  std::string GetTokenTextAtCursorPos() { return FMouseInput.GetTokenTextAtCursorPos(); }
   // The token at INDEX: its start and at most 4096 of its characters.
-  void TokenTextAtPos(int32_t index, int32_t& start, std::string& text);
-  TCursor GetCursor() const { return FCursor; }
+  void TokenTextAtPos(int32_t index, int32_t& start, std::string& text) { FMouseInput.TokenTextAtPos(index, start, text); }
+  TCursor GetCursor() const { return FMouseInput.Cursor(); }
   // The owner's cursor choice.
-  void SetCursor(TCursor cursor) { FCursor = cursor; }
+  void SetCursor(TCursor cursor) { FMouseInput.SetCursor(cursor); }
   // The cursor over a hyperlink.
-  TCursor GetHyperCursor() const { return FHyperCursor; }
-  void SetHyperCursor(TCursor cursor) { FHyperCursor = cursor; }
+  TCursor GetHyperCursor() const { return FMouseInput.HyperCursor(); }
+  void SetHyperCursor(TCursor cursor) { FMouseInput.SetHyperCursor(cursor); }
   // The desktop's double-click interval, in milliseconds.
-  void SetDoubleClickTime(uint32_t ms) { FDoubleClickTime = ms; }
+  void SetDoubleClickTime(uint32_t ms) { FMouseInput.SetDoubleClickTime(ms); }
 
   // ---- Mutation core (mutation.cpp)
   // Replaces the selection with TEXT (appends while loading); one undo transaction.
@@ -417,94 +422,102 @@ class TCustomVizodiVidu : public TObject,
   // Export flags: the first of 2, 4, 8 present wins; otherwise plain text, with CR LF line
   // ends when 1 is set (bare CR without it).
   enum : int32_t { efCRLF = 1, efRTF = 2, efHTML = 4, efUNIX = 8 };
+  // The transfer services (editor/transfer/transfer_services.h) do the work.
   // Writes the (ordered) selection to STREAM in the format FLAGS select.
-  void DoExport(TStream& stream, int32_t flags);
+  void DoExport(TStream& stream, int32_t flags) { FTransferServices.ExportTo(stream, flags, Normalise(Selection())); }
   // Writes characters RANGE (ordered) to STREAM in the format FLAGS select.
-  void ExportTo(TStream& stream, int32_t flags, TChRange range);
-  void DoExportRTF(TStream& stream);
-  void DoExportHTML(TStream& stream);
-  void DoExportUNIX(TStream& stream);
+  void ExportTo(TStream& stream, int32_t flags, TChRange range) { FTransferServices.ExportTo(stream, flags, range); }
+  void DoExportRTF(TStream& stream) { DoExport(stream, efRTF); }
+  void DoExportHTML(TStream& stream) { DoExport(stream, efHTML); }
+  void DoExportUNIX(TStream& stream) { DoExport(stream, efUNIX); }
   // The selection exported as FLAGS say, as bytes.
-  std::string ExportSelection(int32_t flags);
+  std::string ExportSelection(int32_t flags) { return FTransferServices.ExportSelection(flags); }
   // Replaces the whole text with the stream's, from its position: nothing recorded for undo,
   // the undo log emptied, caret and view at the start. A stream that cannot be read leaves
   // the control as it was; a failure while the text is being replaced leaves it empty.
-  virtual void LoadFromStream(TStream& stream);
+  virtual void LoadFromStream(TStream& stream) { FTransferServices.LoadFromStream(stream); }
   // The same with BYTES.
-  void LoadText(std::string_view bytes);
+  void LoadText(std::string_view bytes) { FTransferServices.LoadText(bytes); }
   // The same with the bytes of a file; EFOpenError when it cannot be read.
-  void LoadFromFile(const std::string& fileName);
+  void LoadFromFile(const std::string& fileName) { FTransferServices.LoadFromFile(fileName); }
   // Writes the whole text in SaveFormat; once the write succeeded the text counts as saved
   // (MarkSaved).
-  virtual void SaveToStream(TStream* stream);
+  virtual void SaveToStream(TStream* stream) { FTransferServices.SaveToStream(stream); }
   // Writes a temporary file beside FILENAME and renames it over it: a failed save raises,
   // leaves the file as it was and Modified as it was.
-  void SaveToFile(const std::string& fileName);
+  void SaveToFile(const std::string& fileName) { FTransferServices.SaveToFile(fileName); }
   // Writes the whole text to STREAM in SaveFormat; EFileSaveError when the stream fails.
   // WRITTEN, when given, receives the bytes of a plain save that kept line ends of the file.
-  void WriteSaveFormat(TStream& stream, std::string* written = nullptr);
+  void WriteSaveFormat(TStream& stream, std::string* written = nullptr) { FTransferServices.WriteSaveFormat(stream, written); }
   // The whole text as a save writes it, plain with line ends as FLAGS say (efUNIX: LF; efCRLF:
   // CR LF), the lone CRs and LF CR pairs of the text last loaded or saved kept on the lines not
   // edited since. TextSaved(bytes) tells the control that BYTES are now the file's.
-  std::string FileText(int32_t flags);
-  void TextSaved(std::string_view bytes);
+  std::string FileText(int32_t flags) { return FTransferServices.FileText(flags); }
+  void TextSaved(std::string_view bytes) { FTransferServices.TextSaved(bytes); }
   // The display formats' fonts made again; nothing to release.
   void RegisterFormats() { FSettings->RefreshResources(); }
   void ReleaseFormats() {}
-  TSaveFormat GetSaveFormat() const { return FSaveFormat; }
-  void SetSaveFormat(TSaveFormat format) { FSaveFormat = format; }
+  TSaveFormat GetSaveFormat() const { return FTransferServices.SaveFormat(); }
+  void SetSaveFormat(TSaveFormat format) { FTransferServices.SetSaveFormat(format); }
   // The print title (and the file last loaded or saved with smoTitleAsFilename).
-  const std::string& GetFileName() const { return FFileName; }
-  void SetFileName(std::string name) { FFileName = std::move(name); }
+  const std::string& GetFileName() const { return FTransferServices.FileName(); }
+  void SetFileName(std::string name) { FTransferServices.SetFileName(std::move(name)); }
 
-  // ---- Printing (printing.cpp)
+  // ---- Printing (the print service, editor/transfer/print_service.h)
   // The printer Print and its kin print on (not owned; null: printing does nothing).
-  void SetPrinter(TPrinter* printer) { FPrinter = printer; }
-  void SetPrintRect(const TRect& rect);
-  void FetchPrintRect();
+  void SetPrinter(TPrinter* printer) { FPrintService.SetPrinter(printer); }
+  void SetPrintRect(const TRect& rect) { FPrintService.SetPrintRect(rect); }
+  void FetchPrintRect() { FPrintService.FetchPrintRect(); }
   // The whole text, or the rows of the selection, as a job of their own.
-  void Print();
-  virtual void PrintSelection();
+  void Print() { FPrintService.Print(false); }
+  virtual void PrintSelection() { FPrintService.Print(true); }
   // The same into the job the caller has begun, from height Y of its page (negative: on a new
   // page); Y comes back as the height below the last printed row.
-  void PrintInline(int32_t& y);
-  void PrintSelectionInLine(int32_t& y);
+  void PrintInline(int32_t& y) { FPrintService.PrintInline(y, false); }
+  void PrintSelectionInLine(int32_t& y) { FPrintService.PrintInline(y, true); }
   // Draws page PAGENO (from 1) into RECT of CANVAS; answers whether the text is not empty and
   // more pages follow.
-  bool RenderPage(TRenderSurface& canvas, const TRect& rect, int32_t pageNo);
+  bool RenderPage(TRenderSurface& canvas, const TRect& rect, int32_t pageNo) {
+    return FPrintService.RenderPage(canvas, rect, pageNo);
+  }
 
-  // ---- Clipboard and drag and drop (clipboard.cpp, drag_drop.cpp)
+  // ---- Clipboard (the transfer services) and drag and drop (drag_drop.cpp)
   // WM_CUT, WM_COPY and WM_PASTE.
   void CutToClipboard();
   void CopyToClipboard();
   void PasteFromClipboard();
-  void DoCopySelection();
-  void DoCutSelection();
-  void DoPasteSelection();
+  void DoCopySelection() { FTransferServices.CopySelection(); }
+  void DoCutSelection() { FTransferServices.CutSelection(); }
+  void DoPasteSelection() { FTransferServices.PasteSelection(); }
   // The clipboard this control copies to and pastes from (null: the process's own).
-  void SetClipboard(TClipboard* clipboard) { FClipboard = clipboard; }
-  TClipboard& GetClipboard() const { return FClipboard ? *FClipboard : ProcessClipboard(); }
+  void SetClipboard(TClipboard* clipboard) { FTransferServices.SetClipboard(clipboard); }
+  TClipboard& GetClipboard() const { return FTransferServices.Clipboard(); }
   // What a copy puts on the clipboard: smTEXT, smRTF or both.
-  uint8_t GetClipCopyFormats() const { return FClipCopyFormats; }
-  void SetClipCopyFormats(uint8_t formats) { FClipCopyFormats = formats; }
-  // The drop target: a drag carrying DATA enters, moves over, leaves or drops at POINT
-  // (client coordinates); CTRL is the Ctrl key's state. Each answers the drop effect.
-  int32_t OleDragEnter(const TDropData& data, bool ctrl, TPoint point);
-  int32_t OleDragOver(bool ctrl, TPoint point);
-  void OleDragLeave();
-  int32_t OleDrop(const TDropData& data, bool ctrl, TPoint point);
+  uint8_t GetClipCopyFormats() const { return FTransferServices.ClipCopyFormats(); }
+  void SetClipCopyFormats(uint8_t formats) { FTransferServices.SetClipCopyFormats(formats); }
+  // The drop target (the drag and drop object, editor/input/drag_drop_handler.h): a drag
+  // carrying DATA enters, moves over, leaves or drops at POINT (client coordinates); CTRL is the
+  // Ctrl key's state. Each answers the drop effect.
+  int32_t OleDragEnter(const TDropData& data, bool ctrl, TPoint point) { return FDragDrop.OleDragEnter(data, ctrl, point); }
+  int32_t OleDragOver(bool ctrl, TPoint point) { return FDragDrop.OleDragOver(ctrl, point); }
+  void OleDragLeave() { FDragDrop.OleDragLeave(); }
+  int32_t OleDrop(const TDropData& data, bool ctrl, TPoint point) { return FDragDrop.OleDrop(data, ctrl, point); }
   // Inserts dropped TEXT of the source TYPES; EFFECT is the drop's, RESULT the answer.
-  void OnTextDropped(std::string text, int32_t effect, uint16_t types, int32_t& result);
+  void OnTextDropped(std::string text, int32_t effect, uint16_t types, int32_t& result) {
+    FDragDrop.OnTextDropped(std::move(text), effect, types, result);
+  }
   // Moves the drop caret to the character under the client point (x, y); (-1, -1) hides it.
-  void OLE_SHOWPOS(int32_t x, int32_t y);
+  void OLE_SHOWPOS(int32_t x, int32_t y) { FDragDrop.OLE_SHOWPOS(x, y); }
   // Drags the selection out of the control (the mouse starts it when a drag is pending).
-  virtual void StartOleDrag();
+  virtual void StartOleDrag() { FDragDrop.StartOleDrag(); }
   // Runs the drag of TEXT with the ALLOWED effects until it ends; answers the effect of the
   // drop, DROPEFFECT_NONE when there was none. The window runs it.
-  virtual int32_t ExecuteOleDrag(const std::string& text, int32_t allowed);
+  virtual int32_t ExecuteOleDrag(const std::string& text, int32_t allowed) {
+    return FWindow ? FWindow->DoDragDrop(text, allowed) : DROPEFFECT_NONE;
+  }
   // A drop's undo transaction, with redraw off while it runs.
-  void BeginDropUpdate();
-  void EndDropUpdate();
+  void BeginDropUpdate() { FDragDrop.BeginDropUpdate(); }
+  void EndDropUpdate() { FDragDrop.EndDropUpdate(); }
 
   // ---- Custom marks (marks/control_custom_marks.cpp). A mark is an identifier (never 0); an identifier
   // that is not a live mark of the document is ignored.
@@ -715,8 +728,8 @@ class TCustomVizodiVidu : public TObject,
   // Whether the font is drawn as a grid of equal cells.
   bool FixedPitch() const { return FView.FixedPitch(); }
   void SetShowFocusLine(bool value);
-  bool GetMonoPrint() const { return FMonoPrint; }
-  void SetMonoPrint(bool value) { FMonoPrint = value; }
+  bool GetMonoPrint() const { return FPrintService.MonoPrint(); }
+  void SetMonoPrint(bool value) { FPrintService.SetMonoPrint(value); }
   // The window's border (the widget draws none of its own).
   TBorderStyle GetBorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle value) { FBorderStyle = value; }
@@ -793,12 +806,8 @@ class TCustomVizodiVidu : public TObject,
   // Draws the rows that changed onto SURFACE (the WM_PAINT handling).
   void Paint(TRenderSurface& surface);
   void DoPaint(TRenderData& data);
-  // DoPaint in print mode (printing.cpp).
+  // DoPaint in print mode (the print service's painter, printing.cpp).
   void DoPrintPaint(TRenderData& data);
-  // Prints DATA's rows on FPrinter (in a job of its own with OWNJOB) and restores the screen.
-  void PrintRun(TRenderData& data, bool ownJob);
-  // PrintInline (the whole text) and PrintSelectionInLine (the selection's rows).
-  void PrintInlineRows(int32_t& y, bool selection);
   void DrawFocusLine(TRenderSurface& surface);
   void DoSpellHighlight(TRenderSurface& surface, const TRect& rect);
   // The RGB value of a colour on this control's desktop.
@@ -876,6 +885,42 @@ class TCustomVizodiVidu : public TObject,
   TLine* ReformatLine(TLine* first, const TWrapCutter& cutter, bool& rowsChanged);
   // marks/control_bookmarks.cpp: the segment carrying numbered bookmark INDEX, its row and start.
   TLine* BookmarkLine(int32_t index, int32_t& row, int32_t& start) const;
+
+  // ---- What the transfer services and the input handlers ask of the model and the view
+  // beyond the published face.
+  friend class TTransferServices;
+  friend class TMouseInput;
+  friend class TDragDrop;
+  friend class TPrintService;
+  friend class TPrintPainter;
+  friend struct TPrinting;
+  // Adds smrc* bits to the changes the next DoChange reports.
+  void AddChangeReasons(uint32_t reasons) { FChangeReasons |= reasons; }
+  // Whether drawing is allowed (WM_SETREDRAW).
+  bool Redraw() const { return FView.Redraw(); }
+  // The next vertical move takes its column afresh.
+  void ForgetVerticalMove() { FVerticalMove = false; }
+  // The caret's column (the wanted one for vertical moves), whether the caret stands beyond
+  // the end of its row, and the column tracked for the caret.
+  void SetCaretColumn(int32_t column) { FCaretColumn = column; }
+  void SetBeyondEOL(bool beyond) { FBeyondEOL = beyond; }
+  void SetTrackColumn(int32_t column) { FTrackColumn = column; }
+  // Whether an edit waits to be re-highlighted.
+  bool ParsePending() const { return FPendingParseLine != nullptr; }
+  // The per-character advances RunAdvances filled.
+  const int32_t* CellAdvances() const { return FView.CellWidths().data(); }
+  // Every row is drawn again at the next paint.
+  void RepaintEveryRow();
+  // The model's side of a load (loaded_text.cpp): BYTES replace the whole text quietly,
+  // without undo, the caret and the view at the start.
+  void TakeLoadedText(std::string_view bytes);
+
+  // The transfer services and printing, with their state.
+  TTransferServices FTransferServices{*this};
+  TPrintService FPrintService{*this};
+  // The mouse and drag and drop, with their state.
+  TDragDrop FDragDrop{*this};
+  TMouseInput FMouseInput{*this, FDragDrop};
 
   std::unique_ptr<TSM_CaretControl> FCaret;        // the caret service
   std::unique_ptr<TVizodiViduStrings> FLines;      // the lines adapter (Lines)

@@ -138,7 +138,7 @@ void TCustomVizodiVidu::Clear() {
   if (redraw) Perform(WM_SETREDRAW, 1, 0);
   DoUndoNotify(uoEmpty);
   // A text typed after this is no longer the file's: none of its line ends is kept.
-  std::string().swap(FOwnLineEnds);
+  FTransferServices.ForgetOwnLineEnds();
 }
 
 namespace {

@@ -1,11 +1,10 @@
-// Drag and drop of TCustomVizodiVidu: the control as a drop target for text, HTML and file
+// The editor control's drag and drop: the control as a drop target for text, HTML and file
 // names, and as the source of a drag of its own selection. A drop is one undo step; a move
 // of the control's own selection is one step together with the removal of the original.
-#include "editor/input/drag_drop.h"
+#include "editor/input/drag_drop_handler.h"
 
 #include <algorithm>
 
-#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
@@ -35,49 +34,49 @@ uint16_t OfferedTypes(const TDropData& data, bool files) {
 }
 }  // namespace
 
-void TCustomVizodiVidu::OLE_SHOWPOS(int32_t x, int32_t y) {
+void TDragDrop::OLE_SHOWPOS(int32_t x, int32_t y) {
   if (x < 0 && y < 0) {
-    FDropIndex = -1;
+    s_.FDropIndex = -1;
   } else {
-    FDropIndex = IndexFromPos({std::max(x, LeftRefPoint()), y});
+    s_.FDropIndex = c_.IndexFromPos({std::max(x, c_.LeftRefPoint()), y});
   }
-  FDropPoint = {x, y};
+  s_.FDropPoint = {x, y};
   // Near the edges the view follows the drag, as it follows a selecting mouse.
-  if (FOleDragging && (x >= 0 || y >= 0)) MouseMove(TShiftState{}, x, y);
-  Invalidate();
+  if (s_.FOleDragging && (x >= 0 || y >= 0)) c_.MouseMove(TShiftState{}, x, y);
+  c_.Invalidate();
 }
 
-int32_t TCustomVizodiVidu::OleDragEnter(const TDropData& data, bool ctrl, TPoint point) {
-  FDropTypes = OfferedTypes(data, HasOption(smoProcessDroppedFiles));
-  FDropAccepted = FDropTypes != 0;
-  if (!FDropAccepted) return DROPEFFECT_NONE;
-  FDragData = data;
-  FOleDragging = true;
+int32_t TDragDrop::OleDragEnter(const TDropData& data, bool ctrl, TPoint point) {
+  s_.FDropTypes = OfferedTypes(data, c_.HasOption(smoProcessDroppedFiles));
+  s_.FDropAccepted = s_.FDropTypes != 0;
+  if (!s_.FDropAccepted) return DROPEFFECT_NONE;
+  s_.FDragData = data;
+  s_.FOleDragging = true;
   OLE_SHOWPOS(point.X, point.Y);
   return GetDropEffect(ctrl);
 }
 
-int32_t TCustomVizodiVidu::OleDragOver(bool ctrl, TPoint point) {
+int32_t TDragDrop::OleDragOver(bool ctrl, TPoint point) {
   OLE_SHOWPOS(point.X, point.Y);
-  int32_t effect = FDropAccepted ? GetDropEffect(ctrl) : DROPEFFECT_NONE;
-  if (OnOLEDragOver) OnOLEDragOver(this, &FDragData, effect, point);
+  int32_t effect = s_.FDropAccepted ? GetDropEffect(ctrl) : DROPEFFECT_NONE;
+  if (c_.OnOLEDragOver) c_.OnOLEDragOver(&c_, &s_.FDragData, effect, point);
   return effect;
 }
 
-void TCustomVizodiVidu::OleDragLeave() {
-  FOleDragging = false;
-  FDropAccepted = false;
-  FDragData = {};
+void TDragDrop::OleDragLeave() {
+  s_.FOleDragging = false;
+  s_.FDropAccepted = false;
+  s_.FDragData = {};
   OLE_SHOWPOS(-1, -1);
 }
 
-int32_t TCustomVizodiVidu::OleDrop(const TDropData& data, bool ctrl, TPoint point) {
+int32_t TDragDrop::OleDrop(const TDropData& data, bool ctrl, TPoint point) {
   OLE_SHOWPOS(point.X, point.Y);
-  FDragData = {};
+  s_.FDragData = {};
   const int32_t effect = GetDropEffect(ctrl);
-  const uint16_t offered = OfferedTypes(data, HasOption(smoProcessDroppedFiles));
+  const uint16_t offered = OfferedTypes(data, c_.HasOption(smoProcessDroppedFiles));
   uint16_t types = offered | stAsText | stFileDropEvent;
-  if (OnDataDrop) OnDataDrop(this, types);
+  if (c_.OnDataDrop) c_.OnDataDrop(&c_, types);
   const uint16_t available = types & offered;
   const uint16_t options = types & kSourceOptionBits;
   int32_t result = DROPEFFECT_NONE;
@@ -95,105 +94,101 @@ int32_t TCustomVizodiVidu::OleDrop(const TDropData& data, bool ctrl, TPoint poin
       OnTextDropped(std::move(names), DROPEFFECT_COPY, stFileNames | options, result);
     }
   }
-  FOleDragging = false;
-  FDropAccepted = false;
+  s_.FOleDragging = false;
+  s_.FDropAccepted = false;
   return result;
 }
 
-void TCustomVizodiVidu::BeginDropUpdate() {
-  FDropUpdate = FView.Redraw();
-  if (FDropUpdate) Perform(WM_SETREDRAW, 0, 0);
-  UndoTransBegin(utDrop);
+void TDragDrop::BeginDropUpdate() {
+  s_.FDropUpdate = c_.Redraw();
+  if (s_.FDropUpdate) c_.Perform(WM_SETREDRAW, 0, 0);
+  c_.UndoTransBegin(utDrop);
 }
 
-void TCustomVizodiVidu::EndDropUpdate() {
-  UndoTransEnd(utDrop);
-  if (FDropUpdate) Perform(WM_SETREDRAW, 1, 0);
-  FDropUpdate = false;
+void TDragDrop::EndDropUpdate() {
+  c_.UndoTransEnd(utDrop);
+  if (s_.FDropUpdate) c_.Perform(WM_SETREDRAW, 1, 0);
+  s_.FDropUpdate = false;
 }
 
-void TCustomVizodiVidu::OnTextDropped(std::string text, int32_t effect, uint16_t types, int32_t& result) {
+void TDragDrop::OnTextDropped(std::string text, int32_t effect, uint16_t types, int32_t& result) {
   result = effect;
   ProcessTextFormat(text, types);
-  if ((types & stFileNames) && (types & stFileDropEvent) && HasOption(smoProcessDroppedFiles) && OnFilesDropped) {
+  if ((types & stFileNames) && (types & stFileDropEvent) && c_.HasOption(smoProcessDroppedFiles) && c_.OnFilesDropped) {
     std::vector<std::string> files = SplitLines(text);
-    OnFilesDropped(this, files, FDropPoint);
+    c_.OnFilesDropped(&c_, files, s_.FDropPoint);
     if (!(types & stAsText)) {
-      FOleDragging = false;
+      s_.FOleDragging = false;
       return;
     }
     text.clear();
     for (const std::string& name : files) text += name + "\r\n";
   }
-  const TChRange selection = Normalise(FSelection);
-  if (FOwnDrag && selection.Start != selection.End && FDropIndex >= selection.Start && FDropIndex <= selection.End) {
+  const TChRange selection = Normalise(c_.Selection());
+  if (s_.FOwnDrag && selection.Start != selection.End && s_.FDropIndex >= selection.Start && s_.FDropIndex <= selection.End) {
     // The selection dropped inside itself: nothing changes.
-    FOleDragging = false;
+    s_.FOleDragging = false;
     result = DRAGDROP_S_CANCEL;
     return;
   }
-  FOleDragging = false;
-  if (FReadOnly) {
+  s_.FOleDragging = false;
+  if (c_.GetReadOnly()) {
     // Nothing went in, so the source must not remove what it offered.
     result = DROPEFFECT_NONE;
     return;
   }
-  if (FDropIndex < 0) FDropIndex = FSelection.End;
+  if (s_.FDropIndex < 0) s_.FDropIndex = c_.Selection().End;
   if (effect == DROPEFFECT_MOVE) {
     BeginDropUpdate();
-    if (FOwnDrag) {
-      if (FDropIndex > selection.End) FDropIndex -= selection.End - selection.Start;
-      ReplaceSelMessage({}, true);
-      ParseText();
+    if (s_.FOwnDrag) {
+      if (s_.FDropIndex > selection.End) s_.FDropIndex -= selection.End - selection.Start;
+      c_.ReplaceSelMessage({}, true);
+      c_.ParseText();
     }
-    Perform(EM_SETSEL, FDropIndex, FDropIndex);
+    c_.Perform(EM_SETSEL, s_.FDropIndex, s_.FDropIndex);
     std::string_view view = text;
-    ReplaceSelMessage(view, true);
+    c_.ReplaceSelMessage(view, true);
   } else {
     BeginDropUpdate();
-    Perform(EM_SETSEL, FDropIndex, FDropIndex);
-    SetSelText(text);
+    c_.Perform(EM_SETSEL, s_.FDropIndex, s_.FDropIndex);
+    c_.SetSelText(text);
   }
   // The drag's source closes its own drop when its drag ends.
-  if (!FOwnDrag) {
-    ParseText();
+  if (!s_.FOwnDrag) {
+    c_.ParseText();
     EndDropUpdate();
   }
 }
 
-int32_t TCustomVizodiVidu::ExecuteOleDrag(const std::string& text, int32_t allowed) {
-  return FWindow ? FWindow->DoDragDrop(text, allowed) : DROPEFFECT_NONE;
-}
-
-void TCustomVizodiVidu::StartOleDrag() {
-  if (!HasOption(smoOLEDragSource)) return;
-  FOleDragging = true;
-  FOwnDrag = true;
-  FDropIndex = -1;
+void TDragDrop::StartOleDrag() {
+  if (!c_.HasOption(smoOLEDragSource)) return;
+  s_.FOleDragging = true;
+  s_.FOwnDrag = true;
+  s_.FDropIndex = -1;
   int32_t effect = DROPEFFECT_NONE;
   {
     struct TDone {
-      TCustomVizodiVidu* c;
+      TDragState& s;
       ~TDone() {
-        TControlParts::Mouse(*c).FOleDragging = false;
-        TControlParts::Mouse(*c).FOwnDrag = false;
+        s.FOleDragging = false;
+        s.FOwnDrag = false;
       }
-    } done{this};
-    effect = ExecuteOleDrag(GetSelText(), FReadOnly ? DROPEFFECT_COPY : DROPEFFECT_MOVE | DROPEFFECT_COPY);
+    } done{s_};
+    effect = c_.ExecuteOleDrag(c_.GetSelText(), c_.GetReadOnly() ? DROPEFFECT_COPY : DROPEFFECT_MOVE | DROPEFFECT_COPY);
   }
   if (effect == DROPEFFECT_MOVE) {
-    const TChRange selection = Normalise(FSelection);
+    const TChRange selection = Normalise(c_.Selection());
     if (selection.Start == selection.End)
-      Perform(EM_SETSEL, FDropIndex, FSelection.End);  // moved within this control
+      c_.Perform(EM_SETSEL, s_.FDropIndex, c_.Selection().End);  // moved within this control
     else
-      ReplaceSelMessage({}, false);  // moved elsewhere: the original goes
-    FChangeReasons |= smrcUSEREDIT | smrcTEXT | smrcSELECTION;
-  } else if (effect == DROPEFFECT_COPY && FDropIndex >= 0) {
-    Perform(EM_SETSEL, FDropIndex, FSelection.End);
+      c_.ReplaceSelMessage({}, false);  // moved elsewhere: the original goes
+    c_.AddChangeReasons(smrcUSEREDIT | smrcTEXT | smrcSELECTION);
+  } else if (effect == DROPEFFECT_COPY && s_.FDropIndex >= 0) {
+    c_.Perform(EM_SETSEL, s_.FDropIndex, c_.Selection().End);
   }
   if (effect != DROPEFFECT_NONE) {
     EndDropUpdate();
-    DoChange();
+    c_.DoChange();
   }
-  FDropIndex = -1;
+  s_.FDropIndex = -1;
 }

@@ -348,7 +348,7 @@ void TCustomVizodiVidu::ExecuteCommand(int32_t code, int32_t, bool extend) {
     case caREDO: Perform(SM_REDO, 0, 0); break;
     case caDELPREVWORD: CommandDeleteWord(*this, true); break;
     case caPRINTSEL:
-      if (!FPrinter && OnPrintSelectionRequest) OnPrintSelectionRequest(this);
+      if (!FPrintService.Printer() && OnPrintSelectionRequest) OnPrintSelectionRequest(this);
       else PrintSelection();
       break;
     case caDELNEXTWORD: CommandDeleteWord(*this, false); break;

@@ -1,10 +1,11 @@
-// Mouse input of the editor control: clicks (single, double for a word, triple for a row,
+// The editor control's mouse input: clicks (single, double for a word, triple for a row,
 // Shift to extend), the gutter and the margin strip, dragging the margin lines, selecting
 // with automatic scrolling at the edges, hyperlinks, the cursor, and the token lookups under
 // the pointer.
 #include <algorithm>
 
-#include "editor/control/control_parts.h"
+#include "editor/input/mouse_input.h"
+
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/control/script_lines.h"
@@ -30,66 +31,12 @@ TLine* RowUnder(TCustomVizodiVidu& c, int32_t y, int32_t& start) {
   c.FixRefPoint();
   start = 0;
   const int32_t row = c.TopRow() + std::max(y, 0) / LineHeight(c);
-  if (row >= TControlParts::Store(c)->NumLines) return nullptr;
-  return TControlParts::Store(c)->LineAtRow(row, start);
+  if (row >= c.Document().NumLines) return nullptr;
+  return c.Document().LineAtRow(row, start);
 }
 
 // Rows given their highlight bytes at once when a run of equal bytes goes on below.
 constexpr int32_t kRowsHighlighted = 256;
-
-// The codes of an edit not re-highlighted yet (a key handler asks before the change is
-// reported) are brought up to date before a token is read.
-void CodesUpToDate(TCustomVizodiVidu& c) {
-  if (TControlParts::PendingParseLine(c)) c.ParseText();
-}
-
-// The highlight byte of character INDEX, or -1 when its segment has none or it lies past it.
-int32_t FormatAt(TCustomVizodiVidu& c, int32_t index) {
-  if (index < 0 || index >= TControlParts::Store(c)->NumChars) return -1;
-  CodesUpToDate(c);
-  int32_t row = 0, start = 0;
-  TLine* line = TControlParts::Store(c)->LineAtChar(index, row, start);
-  if (line) c.HighlightRows(line, 1);
-  if (!line || !line->Formats() || index - start >= line->Len) return -1;
-  return line->Formats()[index - start];
-}
-
-// The run of characters around INDEX whose highlight bytes equal the byte at INDEX, crossing
-// into neighbouring segments while they have highlight bytes (given them as it goes): its
-// start and at most LIMIT of its characters.
-int32_t TokenRun(TCustomVizodiVidu& c, int32_t index, size_t limit, std::string& text) {
-  text.clear();
-  if (index < 0 || index >= TControlParts::Store(c)->NumChars) return index;
-  CodesUpToDate(c);
-  int32_t row = 0, start = 0;
-  TLine* line = TControlParts::Store(c)->LineAtChar(index, row, start);
-  int32_t offset = index - start;
-  // The run that gives the row its codes gives them to the rows of a token that began above.
-  if (line) c.HighlightRows(line, 1);
-  if (!line || !line->Formats() || offset >= line->Len) return index;
-  const uint8_t t = line->Formats()[offset];
-  for (;;) {
-    if (offset > 0) {
-      if (line->Formats()[offset - 1] != t) break;
-      --offset;
-      --index;
-      continue;
-    }
-    TLine* prev = line->Prev();
-    if (prev && !prev->Formats()) c.HighlightRows(prev, 1);
-    if (!prev || !prev->Formats() || prev->Len == 0 || prev->Formats()[prev->Len - 1] != t) break;
-    line = prev;
-    offset = prev->Len - 1;
-    --index;
-  }
-  for (TLine* l = line; l && text.size() < limit; l = l->Next(), offset = 0) {
-    if (!l->Formats()) c.HighlightRows(l, kRowsHighlighted);
-    if (!l->Formats()) break;
-    while (offset < l->Len && l->Formats()[offset] == t && text.size() < limit) text.push_back(l->Data()[offset++]);
-    if (offset < l->Len) break;
-  }
-  return index;
-}
 
 // The character of the row under (X, Y) inside its text: its index, or -1.
 int32_t CharUnder(TCustomVizodiVidu& c, int32_t x, int32_t y) {
@@ -102,158 +49,213 @@ int32_t CharUnder(TCustomVizodiVidu& c, int32_t x, int32_t y) {
 }
 }  // namespace
 
-void TCustomVizodiVidu::SetToCursor(TCursor cursor) {
-  // A cursor the owner chose (the hourglass, say) stays until the owner takes it back.
-  const bool own = FCursor == crHSplit || FCursor == crVSplit || FCursor == crIBeam || FCursor == crDefault ||
-                   (FCursor >= 22 && FCursor <= 30) || FCursor == FHyperCursor;
-  if (own) FCursor = cursor;
+// The codes of an edit not re-highlighted yet (a key handler asks before the change is
+// reported) are brought up to date before a token is read.
+void TMouseInput::CodesUpToDate() {
+  if (c_.ParsePending()) c_.ParseText();
 }
 
-void TCustomVizodiVidu::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y, uint32_t time) {
-  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
-  if (!AcceptsInput(true)) return;
-  SetUI();
-  if (button != mbLeft || x < 0 || x > FView.ClientWidth()) return;
-  // The click sequence: 1 -> 2 -> 3 while the presses come quickly, 3 -> 4 -> 1.
-  const bool quick = time - FLastClickTime <= FDoubleClickTime;
-  switch (FClickCount) {
-    case 1: FClickCount = quick ? 2 : 1; break;
-    case 2: FClickCount = quick ? 3 : 1; break;
-    case 3: FClickCount = 4; break;
-    default: FClickCount = 1; break;
-  }
-  FLastClickTime = time;
-  const int32_t left = LeftRefPoint();
+// The highlight byte of character INDEX, or -1 when its segment has none or it lies past it.
+int32_t TMouseInput::FormatAt(int32_t index) {
+  if (index < 0 || index >= c_.GetNumChars()) return -1;
+  CodesUpToDate();
+  int32_t row = 0, start = 0;
+  TLine* line = c_.Document().LineAtChar(index, row, start);
+  if (line) c_.HighlightRows(line, 1);
+  if (!line || !line->Formats() || index - start >= line->Len) return -1;
+  return line->Formats()[index - start];
+}
 
-  if (left > 0 && x < left - FSettings->MarginWidth) {
+// The run of characters around INDEX whose highlight bytes equal the byte at INDEX, crossing
+// into neighbouring segments while they have highlight bytes (given them as it goes): its
+// start and at most LIMIT of its characters.
+int32_t TMouseInput::TokenRun(int32_t index, size_t limit, std::string& text) {
+  text.clear();
+  if (index < 0 || index >= c_.GetNumChars()) return index;
+  CodesUpToDate();
+  int32_t row = 0, start = 0;
+  TLine* line = c_.Document().LineAtChar(index, row, start);
+  int32_t offset = index - start;
+  // The run that gives the row its codes gives them to the rows of a token that began above.
+  if (line) c_.HighlightRows(line, 1);
+  if (!line || !line->Formats() || offset >= line->Len) return index;
+  const uint8_t t = line->Formats()[offset];
+  for (;;) {
+    if (offset > 0) {
+      if (line->Formats()[offset - 1] != t) break;
+      --offset;
+      --index;
+      continue;
+    }
+    TLine* prev = line->Prev();
+    if (prev && !prev->Formats()) c_.HighlightRows(prev, 1);
+    if (!prev || !prev->Formats() || prev->Len == 0 || prev->Formats()[prev->Len - 1] != t) break;
+    line = prev;
+    offset = prev->Len - 1;
+    --index;
+  }
+  for (TLine* l = line; l && text.size() < limit; l = l->Next(), offset = 0) {
+    if (!l->Formats()) c_.HighlightRows(l, kRowsHighlighted);
+    if (!l->Formats()) break;
+    while (offset < l->Len && l->Formats()[offset] == t && text.size() < limit) text.push_back(l->Data()[offset++]);
+    if (offset < l->Len) break;
+  }
+  return index;
+}
+
+
+void TMouseInput::SetToCursor(TCursor cursor) {
+  // A cursor the owner chose (the hourglass, say) stays until the owner takes it back.
+  const bool own = s_.FCursor == crHSplit || s_.FCursor == crVSplit || s_.FCursor == crIBeam || s_.FCursor == crDefault ||
+                   (s_.FCursor >= 22 && s_.FCursor <= 30) || s_.FCursor == s_.FHyperCursor;
+  if (own) s_.FCursor = cursor;
+}
+
+void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_t y, uint32_t time) {
+  if (c_.OnMouseDown) c_.OnMouseDown(&c_, static_cast<TControlEvents::TMouseButton>(button), shift, x, y);
+  if (!c_.AcceptsInput(true)) return;
+  c_.SetUI();
+  if (button != TControlEvents::mbLeft || x < 0 || x > c_.Get_ClientWidth()) return;
+  // The click sequence: 1 -> 2 -> 3 while the presses come quickly, 3 -> 4 -> 1.
+  const bool quick = time - s_.FLastClickTime <= s_.FDoubleClickTime;
+  switch (s_.FClickCount) {
+    case 1: s_.FClickCount = quick ? 2 : 1; break;
+    case 2: s_.FClickCount = quick ? 3 : 1; break;
+    case 3: s_.FClickCount = 4; break;
+    default: s_.FClickCount = 1; break;
+  }
+  s_.FLastClickTime = time;
+  const int32_t left = c_.LeftRefPoint();
+
+  if (left > 0 && x < left - c_.Settings().MarginWidth) {
     // The gutter reports the row clicked, the first row of a wrapped line with word wrap.
-    const int32_t index = IndexFromPos({left, y});
-    const TLineInfo info = InfoFromIndex(index);
+    const int32_t index = c_.IndexFromPos({left, y});
+    const TLineInfo info = c_.InfoFromIndex(index);
     int32_t row = info.Row;
-    if (OnOwnRow(info, index) && HasOption(smoWordWrap) && OnGutterClick)
+    if (OnOwnRow(info, index) && c_.HasOption(smoWordWrap) && c_.OnGutterClick)
       for (const TLine* l = info.Line; l->IsContinuation() && l->Prev(); l = l->Prev()) --row;
-    if (OnGutterClick) OnGutterClick(this, row + 1);
+    if (c_.OnGutterClick) c_.OnGutterClick(&c_, row + 1);
     return;
   }
   if (x < left) {
     // The margin strip selects the whole line, every row word wrap made of it.
-    const int32_t index = IndexFromPos({left + 1, y});
-    const TLineInfo info = InfoFromIndex(index);
+    const int32_t index = c_.IndexFromPos({left + 1, y});
+    const TLineInfo info = c_.InfoFromIndex(index);
     TChRange range{index, index};
-    if (OnOwnRow(info, index)) range = ScriptLineRange(*this, index);
-    SetSelectionRange(range, false);
-    FMouseSelecting = true;
+    if (OnOwnRow(info, index)) range = ScriptLineRange(c_, index);
+    c_.SetSelectionRange(range, false);
+    s_.FMouseSelecting = true;
     return;
   }
-  if (FOverMarginLine) {
-    FMarginDrag = true;
-    FMarginDragColumn = CellColumn(*this, x);
-    FMarginDragX = left + (FMarginDragColumn - FView.LeftColumn()) * CharWidth(*this);
-    FMarginDragIsRightMargin = HasOption(smoShowRMargin) && GetRightMargin() == FMarginDragColumn;
-    Invalidate();
+  if (s_.FOverMarginLine) {
+    s_.FMarginDrag = true;
+    s_.FMarginDragColumn = CellColumn(c_, x);
+    s_.FMarginDragX = left + (s_.FMarginDragColumn - c_.LeftColumn()) * CharWidth(c_);
+    s_.FMarginDragIsRightMargin = c_.HasOption(smoShowRMargin) && c_.GetRightMargin() == s_.FMarginDragColumn;
+    c_.Invalidate();
     return;
   }
 
-  const int32_t index = IndexFromPos({x, y});
-  const TLineInfo info = InfoFromIndex(index);
-  const int32_t column = CellColumn(*this, x);
-  if (CanProcessCaretAfterEOL()) {
-    FCaretColumn = column;
-    FBeyondEOL = OnOwnRow(info, index) && column > CharOffsetToColumn(info.Line->TextLen(), info.Line);
-  } else if (FView.Measurer().FixedPitch()) {
-    FCaretColumn = column;
+  const int32_t index = c_.IndexFromPos({x, y});
+  const TLineInfo info = c_.InfoFromIndex(index);
+  const int32_t column = CellColumn(c_, x);
+  if (c_.CanProcessCaretAfterEOL()) {
+    c_.SetCaretColumn(column);
+    c_.SetBeyondEOL(OnOwnRow(info, index) && column > c_.CharOffsetToColumn(info.Line->TextLen(), info.Line));
+  } else if (c_.Measurer().FixedPitch()) {
+    c_.SetCaretColumn(column);
   }
-  FTrackColumn = ColumnOfIndex(index);
+  c_.SetTrackColumn(c_.ColumnOfIndex(index));
 
   if (shift & ssShift) {
     // Shift extends the selection to the click, on the side where it lies.
-    TChRange range = Normalise(FSelection);
+    TChRange range = Normalise(c_.Selection());
     if (index >= range.Start)
       range.End = index;
     else
       range.Start = index;
-    SetSelectionRange(range, false);
-    FMouseSelecting = true;
+    c_.SetSelectionRange(range, false);
+    s_.FMouseSelecting = true;
     return;
   }
-  if (FClickCount == 2) {
+  if (s_.FClickCount == 2) {
     // The word follows with the double click.
-    FLastClickRow = info.Row;
-    SetSelectionRange({index, index}, false);
+    s_.FLastClickRow = info.Row;
+    c_.SetSelectionRange({index, index}, false);
     return;
   }
-  if (FClickCount == 3 && info.Row == FLastClickRow) {
-    FDragPending = false;
-    if (OnTripleClick)
-      OnTripleClick(this, {x, y}, index);
+  if (s_.FClickCount == 3 && info.Row == s_.FLastClickRow) {
+    s_.FDragPending = false;
+    if (c_.OnTripleClick)
+      c_.OnTripleClick(&c_, {x, y}, index);
     else if (OnOwnRow(info, index))
-      SetSelectionRange(ScriptLineRange(*this, index), false);  // the whole line, as the margin strip
+      c_.SetSelectionRange(ScriptLineRange(c_, index), false);  // the whole line, as the margin strip
     return;
   }
   // A single click; inside the selection it may start a drag instead.
-  FLastClickRow = info.Row;
-  const TChRange range = Normalise(FSelection);
-  FDragPending = range.Start != range.End && index >= range.Start && index <= range.End;
-  if (!FDragPending) SelectAtPos(x, y, index);
+  s_.FLastClickRow = info.Row;
+  const TChRange range = Normalise(c_.Selection());
+  s_.FDragPending = range.Start != range.End && index >= range.Start && index <= range.End;
+  if (!s_.FDragPending) SelectAtPos(x, y, index);
 }
 
-void TCustomVizodiVidu::DoubleClick(int32_t x, int32_t) {
-  if (!AcceptsInput(true) || x < LeftRefPoint() || !HasOption(smoWordSelect)) return;
-  if (FClickCount != 3 && FClickCount != 4) DoSelectWord();
-  FDragPending = false;
-  FMouseSelecting = true;
-  FOleDragging = false;
+void TMouseInput::DoubleClick(int32_t x, int32_t) {
+  if (!c_.AcceptsInput(true) || x < c_.LeftRefPoint() || !c_.HasOption(smoWordSelect)) return;
+  if (s_.FClickCount != 3 && s_.FClickCount != 4) DoSelectWord();
+  s_.FDragPending = false;
+  s_.FMouseSelecting = true;
+  drag_.StopDragging();
 }
 
-void TCustomVizodiVidu::MouseMove(TShiftState shift, int32_t x, int32_t y) {
-  FMousePos = {x, y};
-  if (OnMouseMove) OnMouseMove(this, shift, x, y);
-  if (!AcceptsInput(true)) return;
-  const int32_t left = LeftRefPoint();
-  const int32_t cw = CharWidth(*this);
-  const int32_t lh = LineHeight(*this);
-  if (FDragPending && !FOleDragging) {
-    FDragPending = false;
-    StartOleDrag();
-  } else if (FMouseSelecting || FOleDragging || FMarginDrag) {
+void TMouseInput::MouseMove(TShiftState shift, int32_t x, int32_t y) {
+  s_.FMousePos = {x, y};
+  if (c_.OnMouseMove) c_.OnMouseMove(&c_, shift, x, y);
+  if (!c_.AcceptsInput(true)) return;
+  const int32_t left = c_.LeftRefPoint();
+  const int32_t cw = CharWidth(c_);
+  const int32_t lh = LineHeight(c_);
+  if (s_.FDragPending && !drag_.Dragging()) {
+    s_.FDragPending = false;
+    c_.StartOleDrag();
+  } else if (s_.FMouseSelecting || drag_.Dragging() || s_.FMarginDrag) {
     // Beyond the edges (near them during a drag) the view follows the pointer.
-    int32_t top = FView.TopRow();
-    int32_t h = FView.LeftColumn();
-    const int32_t edgeRows = FOleDragging ? 2 * lh : 0;
-    if (y < edgeRows && FView.TopRow() > 0)
+    int32_t top = c_.TopRow();
+    int32_t h = c_.LeftColumn();
+    const int32_t edgeRows = drag_.Dragging() ? 2 * lh : 0;
+    if (y < edgeRows && c_.TopRow() > 0)
       --top;
-    else if (y > FView.ClientHeight() - edgeRows)
+    else if (y > c_.Get_ClientHeight() - edgeRows)
       ++top;
-    const int32_t edgeColumns = FOleDragging || FMarginDrag ? 2 * cw : 0;
-    const int32_t rightEdge = FOleDragging || (FMarginDrag && FMarginDragIsRightMargin) ? 2 * cw : 0;
-    if (x < left - FSettings->MarginWidth + edgeColumns && h > 0)
+    const int32_t edgeColumns = drag_.Dragging() || s_.FMarginDrag ? 2 * cw : 0;
+    const int32_t rightEdge = drag_.Dragging() || (s_.FMarginDrag && s_.FMarginDragIsRightMargin) ? 2 * cw : 0;
+    if (x < left - c_.Settings().MarginWidth + edgeColumns && h > 0)
       --h;
-    else if (x > FView.ClientWidth() - rightEdge)
+    else if (x > c_.Get_ClientWidth() - rightEdge)
       ++h;
-    top = std::clamp(top, 0, std::max(FStore->NumLines - 1, 0));
+    top = std::clamp(top, 0, std::max(c_.Document().NumLines - 1, 0));
     h = std::max(h, 0);
-    if (h != FView.LeftColumn() && FMarginDrag) FMarginDragX = -1;
-    if (h != FView.LeftColumn() || top != FView.TopRow()) NewScrollPos(h, top, true, true);
+    if (h != c_.LeftColumn() && s_.FMarginDrag) s_.FMarginDragX = -1;
+    if (h != c_.LeftColumn() || top != c_.TopRow()) c_.NewScrollPos(h, top, true, true);
 
     // The caret goes to the row and column under the pointer, also beyond the view; the
     // selection setter brings it into view.
     const int32_t px = std::max(x, left);
-    const int32_t index = IndexFromPos({px, y});
-    if (CanProcessCaretAfterEOL()) {
-      const TLineInfo info = InfoFromIndex(index);
-      FCaretColumn = CellColumn(*this, px);
-      FBeyondEOL = OnOwnRow(info, index) && FCaretColumn > CharOffsetToColumn(info.Line->TextLen(), info.Line);
+    const int32_t index = c_.IndexFromPos({px, y});
+    if (c_.CanProcessCaretAfterEOL()) {
+      const TLineInfo info = c_.InfoFromIndex(index);
+      const int32_t caretColumn = CellColumn(c_, px);
+      c_.SetCaretColumn(caretColumn);
+      c_.SetBeyondEOL(OnOwnRow(info, index) && caretColumn > c_.CharOffsetToColumn(info.Line->TextLen(), info.Line));
     }
-    if (FOleDragging) {
-      Invalidate();
-    } else if (FMarginDrag) {
-      FMarginDragColumn = CellColumn(*this, x);
-      const bool shown =
-          x >= left && FMarginDragColumn >= 0 && FMarginDragColumn < FView.LeftColumn() + FView.VisibleColumns();
-      FMarginDragX = shown ? left + (FMarginDragColumn - FView.LeftColumn()) * cw : -1;
-      Invalidate();
+    if (drag_.Dragging()) {
+      c_.Invalidate();
+    } else if (s_.FMarginDrag) {
+      s_.FMarginDragColumn = CellColumn(c_, x);
+      const bool shown = x >= left && s_.FMarginDragColumn >= 0 && s_.FMarginDragColumn < c_.LeftColumn() + c_.VisibleColumns();
+      s_.FMarginDragX = shown ? left + (s_.FMarginDragColumn - c_.LeftColumn()) * cw : -1;
+      c_.Invalidate();
     } else {
-      SetSelectionRange({FSelection.Start, index}, false);
+      c_.SetSelectionRange({c_.Selection().Start, index}, false);
     }
   }
 
@@ -262,80 +264,80 @@ void TCustomVizodiVidu::MouseMove(TShiftState shift, int32_t x, int32_t y) {
     return;
   }
   // The margin lines can be grabbed beyond the end of a row's text.
-  const int32_t column = CellColumn(*this, x);
-  FOverMarginLine = (HasOption(smoShowRMargin) && column == GetRightMargin()) ||
-                    (HasOption(smoWordWrap) && HasOption(smoShowWrapColumn) && column == GetWrapColumn());
-  if (FOverMarginLine) {
+  const int32_t column = CellColumn(c_, x);
+  s_.FOverMarginLine = (c_.HasOption(smoShowRMargin) && column == c_.GetRightMargin()) ||
+                    (c_.HasOption(smoWordWrap) && c_.HasOption(smoShowWrapColumn) && column == c_.GetWrapColumn());
+  if (s_.FOverMarginLine) {
     int32_t start = 0;
-    const TLine* line = RowUnder(*this, y, start);
-    FOverMarginLine = line && column > CharOffsetToColumn(line->TextLen(), line);
+    const TLine* line = RowUnder(c_, y, start);
+    s_.FOverMarginLine = line && column > c_.CharOffsetToColumn(line->TextLen(), line);
   }
-  if (FSettings->GetHasActiveSites()) {
-    const int32_t index = CharUnder(*this, x, y);
-    const int32_t format = index >= 0 ? FormatAt(*this, index) : -1;
-    if (format >= 0 && FSettings->GetFormatEntry(FSettings->GetMapEntry(static_cast<uint8_t>(format))).Hotspot) {
-      FOverHyperlink = true;
-      SetToCursor(FHyperCursor);
-      if (OnHyperlinkHover) OnHyperlinkHover(this);
+  if (c_.Settings().GetHasActiveSites()) {
+    const int32_t index = CharUnder(c_, x, y);
+    const int32_t format = index >= 0 ? FormatAt(index) : -1;
+    if (format >= 0 && c_.Settings().GetFormatEntry(c_.Settings().GetMapEntry(static_cast<uint8_t>(format))).Hotspot) {
+      s_.FOverHyperlink = true;
+      SetToCursor(s_.FHyperCursor);
+      if (c_.OnHyperlinkHover) c_.OnHyperlinkHover(&c_);
       return;
     }
   }
-  FOverHyperlink = false;
-  if (FOverMarginLine) {
+  s_.FOverHyperlink = false;
+  if (s_.FOverMarginLine) {
     SetToCursor(crHSplit);
     return;
   }
-  const TChRange range = Normalise(FSelection);
+  const TChRange range = Normalise(c_.Selection());
   bool overSelection = false;
-  if (range.Start != range.End && HasOption(smoOLEDragSource)) {
-    const int32_t index = IndexFromPos({x, y});
+  if (range.Start != range.End && c_.HasOption(smoOLEDragSource)) {
+    const int32_t index = c_.IndexFromPos({x, y});
     overSelection = index >= range.Start && index < range.End;
   }
   SetToCursor(overSelection ? crDefault : crIBeam);
 }
 
-void TCustomVizodiVidu::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
-  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
-  if (!AcceptsInput(true) || button != mbLeft) return;
-  if (FDragPending) {
+void TMouseInput::MouseUp(uint8_t button, TShiftState shift, int32_t x, int32_t y) {
+  if (c_.OnMouseUp) c_.OnMouseUp(&c_, static_cast<TControlEvents::TMouseButton>(button), shift, x, y);
+  if (!c_.AcceptsInput(true) || button != TControlEvents::mbLeft) return;
+  if (s_.FDragPending) {
     // No drag followed: the click collapses the selection after all.
-    FDragPending = false;
-    SelectAtPos(x, y, IndexFromPos({x, y}));
+    s_.FDragPending = false;
+    SelectAtPos(x, y, c_.IndexFromPos({x, y}));
   }
-  FMouseSelecting = false;
-  FOleDragging = false;
-  if (FMarginDrag) {
-    FMarginDrag = false;
-    FMarginDragX = -1;
+  s_.FMouseSelecting = false;
+  drag_.StopDragging();
+  if (s_.FMarginDrag) {
+    s_.FMarginDrag = false;
+    s_.FMarginDragX = -1;
     // A line dragged off to the left of the text sets nothing: a negative column would wrap
     // at the far end of the 16-bit property's range.
-    if (FMarginDragColumn >= 0) {
-      if (FMarginDragIsRightMargin) SetRightMargin(FMarginDragColumn);
-      else SetWrapColumn(FMarginDragColumn);
+    if (s_.FMarginDragColumn >= 0) {
+      if (s_.FMarginDragIsRightMargin) c_.SetRightMargin(s_.FMarginDragColumn);
+      else c_.SetWrapColumn(s_.FMarginDragColumn);
     }
-    Invalidate();
+    c_.Invalidate();
   }
 }
 
-void TCustomVizodiVidu::SelectAtPos(int32_t x, int32_t y, int32_t index) {
-  FMouseSelecting = true;
-  SetSelectionRange({index, index}, false);
-  if (!FSettings->GetHasActiveSites() || !FOverHyperlink || CharUnder(*this, x, y) < 0 || !OnHyperlinkClick) return;
+void TMouseInput::SelectAtPos(int32_t x, int32_t y, int32_t index) {
+  s_.FMouseSelecting = true;
+  c_.SetSelectionRange({index, index}, false);
+  if (!c_.Settings().GetHasActiveSites() || !s_.FOverHyperlink || CharUnder(c_, x, y) < 0 || !c_.OnHyperlinkClick) return;
   std::string text;
-  TokenRun(*this, index, std::string::npos, text);
-  const int32_t type = FormatAt(*this, index);
-  SetSelectionRange({index, index}, false);
-  OnHyperlinkClick(this, text, type);
+  TokenRun(index, std::string::npos, text);
+  const int32_t type = FormatAt(index);
+  c_.SetSelectionRange({index, index}, false);
+  c_.OnHyperlinkClick(&c_, text, type);
 }
 
-void TCustomVizodiVidu::DoSelectWord() {
-  const int32_t caret = FSelection.End;
-  const TLineInfo info = InfoFromIndex(caret);
+void TMouseInput::DoSelectWord() {
+  const int32_t caret = c_.Selection().End;
+  const TLineInfo info = c_.InfoFromIndex(caret);
   if (!OnOwnRow(info, caret)) return;
   const TLine* line = info.Line;
   const int32_t end = line->TextLen();
   auto word = [&](int32_t p) {
-    return p < end && (IsWordChar(line->Data()[p]) || IsWordStart(line->Data()[p]));
+    return p < end && (c_.IsWordChar(line->Data()[p]) || c_.IsWordStart(line->Data()[p]));
   };
   auto forward = [&](int32_t p) {
     while (word(p)) ++p;
@@ -360,32 +362,32 @@ void TCustomVizodiVidu::DoSelectWord() {
     }
   }
   const_cast<TLine*>(line)->Flags |= lfReparse;
-  FCaretColumn = CharOffsetToColumn(to, line);
-  FBeyondEOL = false;
-  SetSelectionRange({info.Start + from, info.Start + to}, false);
+  c_.SetCaretColumn(c_.CharOffsetToColumn(to, line));
+  c_.SetBeyondEOL(false);
+  c_.SetSelectionRange({info.Start + from, info.Start + to}, false);
 }
 
-uint8_t TCustomVizodiVidu::GetTokenAtCursorPos() {
-  const int32_t index = CharUnder(*this, FMousePos.X, FMousePos.Y);
-  const int32_t format = index >= 0 ? FormatAt(*this, index) : -1;
+uint8_t TMouseInput::GetTokenAtCursorPos() {
+  const int32_t index = CharUnder(c_, s_.FMousePos.X, s_.FMousePos.Y);
+  const int32_t format = index >= 0 ? FormatAt(index) : -1;
   return format < 0 ? 255 : static_cast<uint8_t>(format);
 }
 
-uint8_t TCustomVizodiVidu::GetTokenAtCharPos(int32_t index) {
-  const int32_t format = FormatAt(*this, index);
+uint8_t TMouseInput::GetTokenAtCharPos(int32_t index) {
+  const int32_t format = FormatAt(index);
   return format < 0 ? 0 : static_cast<uint8_t>(format);
 }
 
-std::string TCustomVizodiVidu::GetTokenTextAtCursorPos() {
+std::string TMouseInput::GetTokenTextAtCursorPos() {
   std::string text;
-  const int32_t index = CharUnder(*this, FMousePos.X, FMousePos.Y);
-  if (index >= 0) TokenRun(*this, index, std::string::npos, text);
+  const int32_t index = CharUnder(c_, s_.FMousePos.X, s_.FMousePos.Y);
+  if (index >= 0) TokenRun(index, std::string::npos, text);
   return text;
 }
 
-void TCustomVizodiVidu::TokenTextAtPos(int32_t index, int32_t& start, std::string& text) {
+void TMouseInput::TokenTextAtPos(int32_t index, int32_t& start, std::string& text) {
   start = index;
   text.clear();
-  if (index < 0 || index >= FStore->NumChars) return;
-  start = TokenRun(*this, index, kMaxTokenText, text);
+  if (index < 0 || index >= c_.GetNumChars()) return;
+  start = TokenRun(index, kMaxTokenText, text);
 }

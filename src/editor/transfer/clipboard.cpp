@@ -1,4 +1,4 @@
-// The clipboard of TCustomVizodiVidu: copy puts the selection on it as plain text and RTF;
+// The clipboard, one of the editor control's transfer services: copy puts the selection on it as plain text and RTF;
 // paste takes plain text or, when there is none, HTML. Cut and paste are one undo step each.
 #include "editor/transfer/clipboard.h"
 
@@ -10,6 +10,7 @@
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
+#include "editor/transfer/transfer_services.h"
 
 const char* const SCannotAllocBuffer = "Cannot alloc memory for buffer!!";
 
@@ -43,33 +44,33 @@ void ProcessTextFormat(std::string& text, uint16_t types) {
   if (end >= from + 1) text = text.substr(from, end - from);
 }
 
-void TCustomVizodiVidu::DoCopySelection() {
+void TTransferServices::CopySelection() {
   std::vector<std::pair<TClipFormat, std::string>> formats;
-  if (FClipCopyFormats & smTEXT) formats.emplace_back(TClipFormat::cfText, ExportSelection(efCRLF));
-  if (FClipCopyFormats & smRTF) formats.emplace_back(TClipFormat::cfRichText, ExportSelection(efRTF));
-  GetClipboard().SetContents(formats);
+  if (s_.FClipCopyFormats & smTEXT) formats.emplace_back(TClipFormat::cfText, ExportSelection(TCustomVizodiVidu::efCRLF));
+  if (s_.FClipCopyFormats & smRTF) formats.emplace_back(TClipFormat::cfRichText, ExportSelection(TCustomVizodiVidu::efRTF));
+  Clipboard().SetContents(formats);
 }
 
-void TCustomVizodiVidu::DoCutSelection() {
-  if (FReadOnly) return;
-  UndoTransBegin(utCut);
+void TTransferServices::CutSelection() {
+  if (c_.GetReadOnly()) return;
+  c_.UndoTransBegin(utCut);
   struct TCloser {
     TCustomVizodiVidu* c;
     ~TCloser() { c->UndoTransEnd(utCut); }
-  } closer{this};
-  DoCopySelection();
-  ReplaceSelMessage({}, false);
+  } closer{&c_};
+  CopySelection();
+  c_.ReplaceSelMessage({}, false);
 }
 
-void TCustomVizodiVidu::DoPasteSelection() {
-  if (FReadOnly) return;
-  TClipboard& clipboard = GetClipboard();
+void TTransferServices::PasteSelection() {
+  if (c_.GetReadOnly()) return;
+  TClipboard& clipboard = Clipboard();
   uint16_t types = 0;
   if (clipboard.HasFormat(TClipFormat::cfHTML)) types |= stHTML;
   if (clipboard.HasFormat(TClipFormat::cfText)) types |= stText;
   if (!types) return;
   types |= stPaste;
-  if (OnDataDrop) OnDataDrop(this, types);
+  if (c_.OnDataDrop) c_.OnDataDrop(&c_, types);
   TClipFormat format;
   if (types & stText)
     format = TClipFormat::cfText;
@@ -77,7 +78,7 @@ void TCustomVizodiVidu::DoPasteSelection() {
     format = TClipFormat::cfHTML;
   else
     return;
-  FChangeReasons |= smrcTEXT | smrcSELECTION;
+  c_.AddChangeReasons(smrcTEXT | smrcSELECTION);
   std::string text;
   try {
     std::optional<std::string> data = clipboard.GetFormat(format);
@@ -88,10 +89,10 @@ void TCustomVizodiVidu::DoPasteSelection() {
   } catch (const std::bad_alloc&) {
     throw Exception(SCannotAllocBuffer);
   }
-  const bool redraw = FView.Redraw();
-  if (redraw) Perform(WM_SETREDRAW, 0, 0);
-  FVerticalMove = false;
-  UndoTransBegin(utPaste);
+  const bool redraw = c_.Redraw();
+  if (redraw) c_.Perform(WM_SETREDRAW, 0, 0);
+  c_.ForgetVerticalMove();
+  c_.UndoTransBegin(utPaste);
   struct TCloser {
     TCustomVizodiVidu* c;
     bool redraw;
@@ -100,23 +101,17 @@ void TCustomVizodiVidu::DoPasteSelection() {
       c->CaretInView();
       if (redraw) c->Perform(WM_SETREDRAW, 1, 0);
     }
-  } closer{this, redraw};
+  } closer{&c_, redraw};
   ProcessTextFormat(text, types);
   TFastMemoryStream stream(text);
-  ImportMessage(stream, false);
+  c_.ImportMessage(stream, false);
 }
 
-void TCustomVizodiVidu::CutToClipboard() { Perform(WM_CUT, 0, 0); }
-
-void TCustomVizodiVidu::CopyToClipboard() { Perform(WM_COPY, 0, 0); }
-
-void TCustomVizodiVidu::PasteFromClipboard() { Perform(WM_PASTE, 0, 0); }
-
-intptr_t TCustomVizodiVidu::PerformTransferMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+intptr_t TTransferServices::Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   const auto flags = static_cast<int32_t>(wParam);
   switch (msg) {
     case SM_EXPORT:
-      if (lParam) DoExport(*reinterpret_cast<TStream*>(lParam), flags);
+      if (lParam) ExportTo(*reinterpret_cast<TStream*>(lParam), flags, Normalise(c_.Selection()));
       return 0;
     case SM_EXPORTBUFFER: {
       std::string text = ExportSelection(flags);
@@ -128,26 +123,26 @@ intptr_t TCustomVizodiVidu::PerformTransferMessage(uint32_t msg, uintptr_t wPara
       return static_cast<intptr_t>(text.size());
     }
     case WM_CUT:
-      DoCutSelection();
-      CaretInView();
-      FChangeReasons |= smrcTEXT | smrcUSEREDIT;
-      DoChange();
-      UpdateScrollBars();
-      Invalidate();
+      CutSelection();
+      c_.CaretInView();
+      c_.AddChangeReasons(smrcTEXT | smrcUSEREDIT);
+      c_.DoChange();
+      c_.UpdateScrollBars();
+      c_.Invalidate();
       return 0;
     case WM_COPY:
-      DoCopySelection();
-      DoChange();
+      CopySelection();
+      c_.DoChange();
       return 0;
     case WM_PASTE:
-      DoPasteSelection();
-      CaretInView();
-      FChangeReasons |= smrcTEXT | smrcUSEREDIT;
-      DoChange();
-      Invalidate();
+      PasteSelection();
+      c_.CaretInView();
+      c_.AddChangeReasons(smrcTEXT | smrcUSEREDIT);
+      c_.DoChange();
+      c_.Invalidate();
       return 0;
     case EM_CANPASTE:
-      return (wParam == 0 || wParam == 1) && GetClipboard().HasFormat(TClipFormat::cfText);
+      return (wParam == 0 || wParam == 1) && Clipboard().HasFormat(TClipFormat::cfText);
     default:
       return 0;
   }

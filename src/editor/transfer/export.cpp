@@ -1,4 +1,4 @@
-// Export of TCustomVizodiVidu: the selection leaves the control as plain text (CR LF, bare CR
+// Export, one of the editor control's transfer services: the selection leaves the control as plain text (CR LF, bare CR
 // or LF line ends), as RTF with the highlighter's display formats, or as an HTML page.
 #include <algorithm>
 #include <array>
@@ -8,6 +8,7 @@
 
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/transfer/rtf_escape.h"
+#include "editor/transfer/transfer_services.h"
 #include "platform/color.h"
 #include "platform/stream.h"
 #include "platform/text_encoding.h"
@@ -303,38 +304,32 @@ class THtmlExporter {
 };
 }  // namespace
 
-void TCustomVizodiVidu::DoExport(TStream& stream, int32_t flags) { ExportTo(stream, flags, Normalise(FSelection)); }
-
-void TCustomVizodiVidu::ExportTo(TStream& stream, int32_t flags, TChRange range) {
+void TTransferServices::ExportTo(TStream& stream, int32_t flags, TChRange range) {
+  using C = TCustomVizodiVidu;
+  const TTextStore& store = c_.Document();
   TExportWriter out(stream);
-  if (flags & (efRTF | efHTML)) {
+  if (flags & (C::efRTF | C::efHTML)) {
     // The highlight bytes of the rows exported, pending rows' first.
-    ParseText();
+    c_.ParseText();
     if (range.End > range.Start) {
       int32_t firstRow = 0, lastRow = 0, start = 0;
-      TLine* first = FStore->LineAtChar(range.Start, firstRow, start);
-      FStore->LineAtChar(range.End - 1, lastRow, start);
-      HighlightRows(first, lastRow - firstRow + 1);
+      TLine* first = store.LineAtChar(range.Start, firstRow, start);
+      store.LineAtChar(range.End - 1, lastRow, start);
+      c_.HighlightRows(first, lastRow - firstRow + 1);
     }
   }
-  if (flags & efRTF) {
-    TRtfExporter(*FSettings, out).Run(*FStore, range);
-  } else if (flags & efHTML) {
-    THtmlExporter(*FSettings, out).Run(*FStore, range);
+  if (flags & C::efRTF) {
+    TRtfExporter(c_.Settings(), out).Run(store, range);
+  } else if (flags & C::efHTML) {
+    THtmlExporter(c_.Settings(), out).Run(store, range);
   } else {
-    ExportPlain(*FStore, range, out, flags);
+    ExportPlain(store, range, out, flags);
   }
   out.Flush();
 }
 
-void TCustomVizodiVidu::DoExportRTF(TStream& stream) { DoExport(stream, efRTF); }
-
-void TCustomVizodiVidu::DoExportHTML(TStream& stream) { DoExport(stream, efHTML); }
-
-void TCustomVizodiVidu::DoExportUNIX(TStream& stream) { DoExport(stream, efUNIX); }
-
-std::string TCustomVizodiVidu::ExportSelection(int32_t flags) {
+std::string TTransferServices::ExportSelection(int32_t flags) {
   TMemoryStream stream;
-  DoExport(stream, flags);
+  ExportTo(stream, flags, Normalise(c_.Selection()));
   return stream.TakeBytes();
 }

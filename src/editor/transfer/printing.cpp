@@ -1,14 +1,14 @@
-// Printing of TCustomVizodiVidu: the rows cut into pieces that fit the page width, a header
+// Printing, the editor control's print service: the rows cut into pieces that fit the page width, a header
 // with the file name and the date, "- n -" page numbers, line numbers, page breaks; print jobs
 // of the whole text or the selection, prints into a caller's job, and one page on any canvas.
 #include <algorithm>
 #include <ctime>
 #include <vector>
 
-#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/text_chars.h"
+#include "editor/transfer/print_service.h"
 
 namespace {
 constexpr TColor kBlack = 0x000000;
@@ -68,10 +68,11 @@ std::string PrintDateText() {
   return std::string(date) + " - " + time;
 }
 
-// One print or page rendering: DoPaint in print mode.
 // Rows given their highlight bytes at once while printing.
 constexpr int32_t kRowsHighlighted = 256;
+}  // namespace
 
+// One print or page rendering: DoPaint in print mode.
 class TPrintPainter {
  public:
   TPrintPainter(TCustomVizodiVidu& c, TCustomVizodiVidu::TRenderData& data)
@@ -178,9 +179,9 @@ void TPrintPainter::RunColors(const TFormatEntry& f, const TLine* line, TColor& 
   if (!settings_.Has(smoSyntaxHighlight)) {
     text = f0.TextColor;
     back = f0.BackColor;
-  } else if (TControlParts::Store(c_)->LineColor(line) != -1) {
-    back = TControlParts::Store(c_)->LineColor(line);
-    const int32_t lineText = TControlParts::Store(c_)->LineTextColor(line);
+  } else if (c_.Document().LineColor(line) != -1) {
+    back = c_.Document().LineColor(line);
+    const int32_t lineText = c_.Document().LineTextColor(line);
     text = lineText == -1 ? clBlack : lineText;
   } else {
     text = f.UseDefaultText ? (f0.UseDefaultText ? clWindowText : f0.TextColor) : f.TextColor;
@@ -214,7 +215,7 @@ void TPrintPainter::DrawPiece(const TLine* line, const TPiece& piece) {
     int32_t width, lead = 0;
     if (c_.FixedPitch()) {
       width = c_.RunAdvances(cells, run, next - run, lead);
-      advances = TControlParts::Metrics(c_).FCellWidths.data();
+      advances = c_.CellAdvances();
     } else {
       width = c_.Measurer().TextWidth(code, chars, next - run);
     }
@@ -228,7 +229,7 @@ void TPrintPainter::DrawPiece(const TLine* line, const TPiece& piece) {
 }
 
 void TPrintPainter::Run() {
-  TTextStore& store = *TControlParts::Store(c_);
+  const TTextStore& store = c_.Document();
   lineHeight_ = std::max(c_.GetLineHeight(), 1);
   d_.Page = 1;
   int32_t lineNumber = 1;
@@ -292,25 +293,24 @@ void TPrintPainter::Run() {
     pieces.clear();
   }
 }
-}  // namespace
 
 void TCustomVizodiVidu::DoPrintPaint(TRenderData& data) { TPrintPainter(*this, data).Run(); }
 
-void TCustomVizodiVidu::SetPrintRect(const TRect& rect) {
-  FPrintRect = rect;
-  FPrintRectIsDefault = false;
+void TPrintService::SetPrintRect(const TRect& rect) {
+  s_.FPrintRect = rect;
+  s_.FPrintRectIsDefault = false;
 }
 
-void TCustomVizodiVidu::FetchPrintRect() {
-  if (!FPrintRectIsDefault || !FPrinter) return;
-  const TSize page = FPrinter->PageSize();
-  FPrintRect = {0, 0, page.Width, page.Height};
+void TPrintService::FetchPrintRect() {
+  if (!s_.FPrintRectIsDefault || !s_.FPrinter) return;
+  const TSize page = s_.FPrinter->PageSize();
+  s_.FPrintRect = {0, 0, page.Width, page.Height};
 }
 
 namespace {
 // The rows (1-based, both included) of the selection, as a selection print takes them.
 void SelectionRows(TCustomVizodiVidu& c, int32_t& first, int32_t& last) {
-  const TChRange range = Normalise(TControlParts::Selection(c));
+  const TChRange range = Normalise(c.Selection());
   first = static_cast<int32_t>(c.Perform(EM_LINEFROMCHAR, static_cast<uintptr_t>(range.Start), 0)) + 1;
   const auto endRow = static_cast<int32_t>(c.Perform(EM_LINEFROMCHAR, static_cast<uintptr_t>(range.End), 0));
   const auto endRowStart = static_cast<int32_t>(c.Perform(EM_LINEINDEX, static_cast<uintptr_t>(endRow), 0));
@@ -318,14 +318,13 @@ void SelectionRows(TCustomVizodiVidu& c, int32_t& first, int32_t& last) {
 }
 }  // namespace
 
-namespace {
 // While it lives the control prints; when it goes (also on an error) the job ends and the
 // control measures and paints for the screen again.
 struct TPrinting {
   TCustomVizodiVidu& c;
   TPrintState& print;
   bool ownJob;
-  TPrinting(TCustomVizodiVidu& control, bool job) : c(control), print(TControlParts::Print(control)), ownJob(job) {
+  TPrinting(TCustomVizodiVidu& control, TPrintState& state, bool job) : c(control), print(state), ownJob(job) {
     print.FPrinting = true;
     c.Settings().Printing = 1;
   }
@@ -334,75 +333,65 @@ struct TPrinting {
     if (ownJob && print.FPrinter) print.FPrinter->EndDoc();
     print.FPrinting = false;
     c.FontChanged();
-    for (TLine* line = TControlParts::Store(c)->FirstLine(); line; line = line->Next()) line->Flags |= lfRepaint;
-    TControlParts::View(c).FScreenInvalid = true;
+    c.RepaintEveryRow();
     c.DoChange();
     c.Invalidate();
   }
   TPrinting(const TPrinting&) = delete;
   TPrinting& operator=(const TPrinting&) = delete;
 };
-}  // namespace
 
-void TCustomVizodiVidu::PrintRun(TRenderData& data, bool ownJob) {
-  TPrinting printing(*this, ownJob);
-  if (ownJob) FPrinter->BeginDoc(FFileName);
-  FontChanged();
+template <class TData>
+void TPrintService::Run(TData& data, bool ownJob) {
+  TPrinting printing(c_, s_, ownJob);
+  if (ownJob) s_.FPrinter->BeginDoc(c_.GetFileName());
+  c_.FontChanged();
   FetchPrintRect();
-  data.Rect = FPrintRect;
-  data.Surface = &FPrinter->Canvas();
-  data.Printer = FPrinter;
+  data.Rect = s_.FPrintRect;
+  data.Surface = &s_.FPrinter->Canvas();
+  data.Printer = s_.FPrinter;
   data.Printing = true;
-  DoPaint(data);
+  c_.DoPaint(data);
 }
 
-void TCustomVizodiVidu::Print() {
-  if (!FPrinter) return;
-  TRenderData data;
-  PrintRun(data, true);
+void TPrintService::Print(bool selection) {
+  if (!s_.FPrinter) return;
+  TCustomVizodiVidu::TRenderData data;
+  if (selection) {
+    data.LineRange = true;
+    SelectionRows(c_, data.First, data.Last);
+  }
+  Run(data, true);
 }
 
-void TCustomVizodiVidu::PrintSelection() {
-  if (!FPrinter) return;
-  TRenderData data;
-  data.LineRange = true;
-  SelectionRows(*this, data.First, data.Last);
-  PrintRun(data, true);
-}
-
-void TCustomVizodiVidu::PrintInlineRows(int32_t& y, bool selection) {
-  if (!FPrinter) return;
+void TPrintService::PrintInline(int32_t& y, bool selection) {
+  if (!s_.FPrinter) return;
+  if (selection && c_.Selection().Start == c_.Selection().End) return;
   if (y < 0) {
-    FPrinter->NewPage();
+    s_.FPrinter->NewPage();
     y = 0;
   }
-  TRenderData data;
+  TCustomVizodiVidu::TRenderData data;
   data.Inline = true;
   data.Y = y;
   if (selection) {
     data.LineRange = true;
-    SelectionRows(*this, data.First, data.Last);
+    SelectionRows(c_, data.First, data.Last);
   }
-  PrintRun(data, false);
+  Run(data, false);
   y = data.Y;
 }
 
-void TCustomVizodiVidu::PrintInline(int32_t& y) { PrintInlineRows(y, false); }
-
-void TCustomVizodiVidu::PrintSelectionInLine(int32_t& y) {
-  if (FSelection.Start != FSelection.End) PrintInlineRows(y, true);
-}
-
-bool TCustomVizodiVidu::RenderPage(TRenderSurface& canvas, const TRect& rect, int32_t pageNo) {
-  TPrinting printing(*this, false);
-  FontChanged();
+bool TPrintService::RenderPage(TRenderSurface& canvas, const TRect& rect, int32_t pageNo) {
+  TPrinting printing(c_, s_, false);
+  c_.FontChanged();
   canvas.FillRect({0, 0, rect.Width(), rect.Height()}, kWhite);
-  TRenderData data;
+  TCustomVizodiVidu::TRenderData data;
   data.Rect = rect;
   data.Surface = &canvas;
   data.OnePage = true;
   data.Printing = true;
   data.First = data.Last = pageNo;
-  DoPaint(data);
-  return FStore->NumChars > 0 && data.Page > 0;
+  c_.DoPaint(data);
+  return c_.GetNumChars() > 0 && data.Page > 0;
 }

@@ -170,7 +170,7 @@ void TVizodiViduWidget::FollowPointer() {
   const QSize area = viewport()->size();
   const bool outside = mousePos_.y() < 0 || mousePos_.y() > area.height() ||
                        mousePos_.x() < c.LeftRefPoint() - c.GetMargin() || mousePos_.x() > area.width();
-  const bool following = (TControlParts::Mouse(c).FMouseSelecting || TControlParts::Mouse(c).FMarginDrag || TControlParts::Mouse(c).FOleDragging) && (mouseButtons_ & Qt::LeftButton);
+  const bool following = (TControlParts::Mouse(c).FMouseSelecting || TControlParts::Mouse(c).FMarginDrag || TControlParts::Drag(c).FOleDragging) && (mouseButtons_ & Qt::LeftButton);
   if (!outside || !following) {
     autoScroll_.stop();
     return;

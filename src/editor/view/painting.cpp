@@ -370,7 +370,8 @@ void TCustomVizodiVidu::DoPaint(TRenderData& data) {
 }
 
 void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
-  if (!FWindow || FView.UpdateLock() || !FView.Redraw() || FPrinting || !FWindow->Visible() || Loading() || FDestroying)
+  if (!FWindow || FView.UpdateLock() || !FView.Redraw() || FPrintService.Printing() || !FWindow->Visible() || Loading() ||
+      FDestroying)
     return;
   TRenderData data;
   data.Rect = {0, 0, FView.ClientWidth(), FView.ClientHeight()};
@@ -380,9 +381,10 @@ void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
   // The caret: two pixels wide, or a block over the character in overwrite mode.
   TRect caret;
   // During a drag over the control the caret shows where a drop would go.
-  const bool dropping = FOleDragging && FDropIndex >= 0;
+  const int32_t dropIndex = FDragDrop.DropCaret();
+  const bool dropping = dropIndex >= 0;
   if (FWindow->Focused() || dropping) {
-    TPoint at = PosFromIndex(dropping ? FDropIndex : FSelection.End);
+    TPoint at = PosFromIndex(dropping ? dropIndex : FSelection.End);
     if (!dropping && FBeyondEOL && CanProcessCaretAfterEOL())
       at.X = LeftRefPoint() + (FCaretColumn - FView.LeftColumn()) * FView.CharWidth();
     if (at.Y >= 0 && at.Y <= FView.ClientHeight() && at.X >= LeftRefPoint() && at.X <= FView.ClientWidth()) {

@@ -13,7 +13,8 @@ bool BarShown(const TEditorWindow* w, TScrollBarKind bar) { return w && w->Scrol
 }  // namespace
 
 void TCustomVizodiVidu::UpdateScrollBars() {
-  if (FView.UpdateLock() || !FView.Redraw() || !FWindow || FPrinting || !FWindow->Visible() || FDestroying || Loading())
+  if (FView.UpdateLock() || !FView.Redraw() || !FWindow || FPrintService.Printing() || !FWindow->Visible() || FDestroying ||
+      Loading())
     return;
   TScrollInfo h;
   h.Page = FView.VisibleColumns();

@@ -185,7 +185,7 @@ TEST_F(DropTest, ASelectionDroppedInsideItselfChangesNothing) {
   EXPECT_EQ(a.Text(), "hello world");
   EXPECT_EQ(TControlParts::Selection(a), (TChRange{0, 5}));
   EXPECT_FALSE(a.GetModified());
-  EXPECT_FALSE(TControlParts::Mouse(a).FOleDragging);
+  EXPECT_FALSE(TControlParts::Drag(a).FOleDragging);
 }
 
 TEST_F(DropTest, ADragMoveWithinTheControlIsOneUndoStepAndSelectsTheMovedText) {
@@ -291,15 +291,15 @@ TEST_F(DropTest, DragOverReportsTheEffectAndLeavingHidesTheDropCaret) {
   TPoint p = a.PosFromIndex(5);
   p.Y += 2;
   EXPECT_EQ(a.OleDragEnter(TextData("t"), false, p), DROPEFFECT_MOVE);
-  EXPECT_TRUE(TControlParts::Mouse(a).FOleDragging);
+  EXPECT_TRUE(TControlParts::Drag(a).FOleDragging);
   EXPECT_EQ(a.OleDragOver(true, p), DROPEFFECT_COPY);
   EXPECT_EQ(seen, DROPEFFECT_COPY);
-  EXPECT_EQ(TControlParts::Mouse(a).FDropIndex, 5);
+  EXPECT_EQ(TControlParts::Drag(a).FDropIndex, 5);
   a.OleDragLeave();
-  EXPECT_FALSE(TControlParts::Mouse(a).FOleDragging);
-  EXPECT_EQ(TControlParts::Mouse(a).FDropIndex, -1);
+  EXPECT_FALSE(TControlParts::Drag(a).FOleDragging);
+  EXPECT_EQ(TControlParts::Drag(a).FDropIndex, -1);
   EXPECT_EQ(a.OleDragEnter(TDropData{}, false, p), DROPEFFECT_NONE);
-  EXPECT_FALSE(TControlParts::Mouse(a).FOleDragging);
+  EXPECT_FALSE(TControlParts::Drag(a).FOleDragging);
 }
 
 TEST_F(DropTest, WithoutTheDragSourceOptionNoDragStarts) {

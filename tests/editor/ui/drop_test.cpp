@@ -46,7 +46,7 @@ TEST_F(DropWidgetTest, TextMovesWithoutCtrlAndIsCopiedWithIt) {
   // Each drop is one step.
   c.Perform(EM_UNDO, 0, 0);
   EXPECT_EQ(c.Text(), "one NEW two\rthree");
-  EXPECT_FALSE(TControlParts::Mouse(c).FOleDragging);
+  EXPECT_FALSE(TControlParts::Drag(c).FOleDragging);
 }
 
 TEST_F(DropWidgetTest, ADroppedFileUrlReachesOnFilesDropped) {
@@ -69,6 +69,6 @@ TEST_F(DropWidgetTest, ARefusedDragShowsNoDropCaret) {
   QMimeData nothing;
   nothing.setData("application/octet-stream", "x");
   EXPECT_EQ(Drop(nothing, 2), Qt::IgnoreAction);
-  EXPECT_FALSE(TControlParts::Mouse(c).FOleDragging);
+  EXPECT_FALSE(TControlParts::Drag(c).FOleDragging);
   EXPECT_EQ(c.Text(), "one two\rthree");
 }
