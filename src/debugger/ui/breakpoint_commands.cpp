@@ -2,30 +2,13 @@
 
 #include "debugger/inspect/break_placement.h"
 #include "debugger/ui/form_break.h"
+#include "debugger/ui/keep_modified.h"
 #include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
 #include "editor/control/script_lines.h"
 #include "editor/settings/command_action.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/prompter.h"
-
-namespace {
-
-// Keeps the editor's modified state around a breakpoint command, whatever way it ends: marks
-// are no change of the text.
-class TKeepModified {
- public:
-  explicit TKeepModified(TVizodiVidu& c) : c_(c), modified_(c.GetModified()) {}
-  ~TKeepModified() {
-    if (c_.GetModified() != modified_) c_.SetModified(modified_);
-  }
-
- private:
-  TVizodiVidu& c_;
-  bool modified_;
-};
-
-}  // namespace
 
 TBreakpointCommands::TBreakpointCommands(IDebugHost& host, TBreakpointOwner owner, TRunController& run, TPrompter& prompter,
                                          THelpService& help)

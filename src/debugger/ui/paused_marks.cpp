@@ -2,23 +2,12 @@
 
 #include "debugger/inspect/breakpoint_list.h"
 #include "debugger/inspect/debug_glyphs.h"
+#include "debugger/ui/keep_modified.h"
 #include "editor/control/script_lines.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 
 namespace {
 constexpr int32_t kPausedColor = 0x00FFFF;  // clYellow
-
-class TKeepModified {
- public:
-  explicit TKeepModified(TVizodiVidu& c) : c_(c), modified_(c.GetModified()) {}
-  ~TKeepModified() {
-    if (c_.GetModified() != modified_) c_.SetModified(modified_);
-  }
-
- private:
-  TVizodiVidu& c_;
-  bool modified_;
-};
 }  // namespace
 
 void ShowPausedMarks(TVizodiVidu& c, const TBreakpointList* breakpoints, int line) {

@@ -1,14 +1,15 @@
 #pragma once
-// The main window of quillmate: ten script tabs and four output pages in Pages, the
-// main menu, the editors' pop-up menu and the tool bar built from the command table, the
-// error list, the status bar, start-up, the editing routes and shutdown.
+// The main window of quillmate: the main menu, the editors' pop-up menu and the tool bar
+// built from the command table, the status bar, the Input Values page's mode row, start-up,
+// the editing routes and shutdown.
 //
 // The pages, their editors, the output panes and the error list are owned by TIdePages
 // (pages/ide_pages.h), which answers every question about them, is the debugger's host and
 // shows what a run shows. The window owns the parts and is built in one order: the pages and
 // the state, the commands, the settings with the install folder (FormCreate), then every
-// part, each given the narrow interface it needs (IDocumentHooks, TEditHost, TToolsHost,
-// TOptionsHost, ICgiHost, ICgiWizardHost of the window, IDebugHost of the pages), then the
+// part, each given the narrow interface it needs (TEditHost, TToolsHost, TOptionsHost,
+// ICgiHost, ICgiWizardHost of the window, IDebugHost of the pages, IDocumentHooks of the
+// document signals), then the
 // connections between them. A part reaches another only through the window's side of these
 // interfaces, which is resolved when it is called, or through a signal connected where the
 // parts are put together (ide_window_parts.cpp). A run is the exception to the window's side:
