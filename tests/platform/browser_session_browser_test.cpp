@@ -10,9 +10,12 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -127,6 +130,89 @@ TEST(BrowserSession, NoTcpSocketListensInTheBrowsersProcesses) {
   }
   // The session's end is the browser's, children and all.
   EXPECT_TRUE(RunUntil([&] { return std::none_of(tree.begin(), tree.end(), ProcessRuns); }, std::chrono::milliseconds(10000)));
+}
+
+// A page the IDE opens in a tab is that tab's address from then on: a poll answered while the
+// page is still on its way (its server has not answered yet) does not report the page the tab
+// showed before, which the IDE would take for the user's return to it.
+TEST(BrowserSession, APageOnItsWayHidesTheOneBeforeIt) {
+  App();
+  if (!HaveChromium()) GTEST_SKIP() << "no chromium installed";
+  TempDir dir;
+  QTcpServer slow;  // takes the request and answers only when the test ends
+  ASSERT_TRUE(slow.listen(QHostAddress::LocalHost, 0));
+  std::vector<QTcpSocket*> held;
+  QObject::connect(&slow, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* s = slow.nextPendingConnection()) held.push_back(s);
+  });
+  TBrowserSession::TOptions o = Options(dir);
+  o.pollMs = 50;
+  TBrowserSession session(o);
+  QStringList addresses;
+  QObject::connect(&session, &TBrowserSession::addressPolled, [&](const QString& u) { addresses << u; });
+  const QString first = QUrl::fromLocalFile(QString::fromStdString(dir.write("first.htm", "<p>1</p>"))).toString();
+  const QString before = QUrl::fromLocalFile(QString::fromStdString(dir.write("before.htm", "<p>2</p>"))).toString();
+  ASSERT_TRUE(session.Open(first));
+  ASSERT_TRUE(RunUntil([&] { return addresses.count(first) > 1; }, std::chrono::milliseconds(20000)));
+  ASSERT_TRUE(session.Open(before));
+  ASSERT_TRUE(RunUntil([&] { return addresses.count(before) > 1; }, std::chrono::milliseconds(10000)));
+
+  const QString onItsWay = QString("http://127.0.0.1:%1/answer.htm").arg(slow.serverPort());
+  ASSERT_TRUE(session.Open(onItsWay));
+  const qsizetype from = addresses.lastIndexOf(onItsWay);
+  ASSERT_GE(from, 0);
+  // The request has reached the server, and several polls have been answered since.
+  ASSERT_TRUE(RunUntil([&] { return !held.empty() && addresses.size() > from + 6; }, std::chrono::milliseconds(10000)))
+      << addresses.join(' ').toStdString();
+  EXPECT_FALSE(addresses.mid(from).contains(before)) << addresses.mid(from).join(' ').toStdString();
+}
+
+// A browser that answers a poll late: the poll was asked before the IDE opened a page in the
+// tab, its answer comes after. The tab's address is the page opened, not the one the late
+// answer names (the IDE would take that for the user's return to the page before, and a form
+// sent from there for a new submission).
+TEST(BrowserSession, APollAskedBeforeAnOpenDoesNotReportThePageBefore) {
+  App();
+  TempDir dir;
+  // Speaks the pipe as a browser does, with one tab; while the file "hold" exists, its next
+  // poll is answered only after the next request, with the address the tab had when asked.
+  const std::string hold = dir.file("hold");
+  TBrowserSession::TOptions o = Options(dir);
+  o.browserCommand = "perl " + dir.write("fake-browser.pl", R"(use strict; use warnings; use JSON::PP;
+my $hold = shift;
+open(my $in, '<&=', 3) or die; open(my $out, '>&=', 4) or die; $out->autoflush(1);
+my $url = 'about:blank'; my @held; local $/ = "\0";
+sub answer { print $out encode_json($_[0]) . "\0" }
+while (my $m = <$in>) {
+  chomp $m; my $r = decode_json($m); my ($id, $method) = ($r->{id}, $r->{method});
+  if ($method eq 'Target.getTargets') {
+    my $a = {id => $id, result => {targetInfos => [{type => 'page', targetId => 'T1', url => $url}]}};
+    if (-e $hold && !@held) { unlink $hold; push @held, $a; next }
+    answer($a); next;
+  }
+  answer($_) for splice @held;
+  if ($method eq 'Target.attachToTarget') { answer({id => $id, result => {sessionId => 'S1'}}) }
+  elsif ($method eq 'Page.navigate') { $url = $r->{params}{url}; answer({id => $id, result => {frameId => 'F'}}) }
+  else { answer({id => $id, result => {}}) }
+}
+)");
+  o.browserCommand += " " + hold;
+  o.pollMs = 20;
+  TBrowserSession session(o);
+  QStringList addresses;
+  QObject::connect(&session, &TBrowserSession::addressPolled, [&](const QString& u) { addresses << u; });
+  const QString before = "file:///before.htm", opened = "file:///opened.htm";
+  ASSERT_TRUE(session.Open(before));
+  ASSERT_TRUE(RunUntil([&] { return addresses.count(before) > 1; }, std::chrono::milliseconds(10000)))
+      << addresses.join(' ').toStdString();
+  dir.write("hold", "");
+  ASSERT_TRUE(RunUntil([&] { return !std::filesystem::exists(hold); }, std::chrono::milliseconds(10000)));
+  ASSERT_TRUE(session.Open(opened));
+  const qsizetype from = addresses.lastIndexOf(opened);
+  ASSERT_GE(from, 0);
+  ASSERT_TRUE(RunUntil([&] { return addresses.count(opened) > 3; }, std::chrono::milliseconds(10000)))
+      << addresses.join(' ').toStdString();
+  EXPECT_FALSE(addresses.mid(from).contains(before)) << addresses.mid(from).join(' ').toStdString();
 }
 
 // Stand-ins for a browser: one that holds its pipe ends and never answers, one that ends

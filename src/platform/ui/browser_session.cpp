@@ -163,6 +163,7 @@ void TBrowserSession::StartBrowser(const QString& url) {
 
 void TBrowserSession::Ask(int timeoutMs) {
   if (askId_ != 0 || !pipe_.IsOpen()) return;
+  askedAtOpen_ = opens_;
   askId_ = pipe_.Send("Target.getTargets", {}, [this](bool ok, const QJsonObject& result) { OnTargets(ok, result); });
   answerTimer_.start(timeoutMs);
 }
@@ -193,6 +194,8 @@ void TBrowserSession::OnTargets(bool ok, const QJsonObject& result) {
       const QString url = o.value("url").toString();
       const QStringList& seen = eventUrls_[tab];
       if (seen.contains(url) && seen.last() != url) continue;
+      // Asked before the IDE opened a page there: the answer names the page before it.
+      if (openedAt_.value(tab) > askedAtOpen_) continue;
       emit addressPolled(url, tab, o.value("openerId").toString());
     }
   }
@@ -225,6 +228,7 @@ void TBrowserSession::OpenInRunning(const QString& url, const QString& tab) {
     return;
   }
   ownTarget_ = target;
+  openedAt_[target] = ++opens_;
   // The page opened is the tab's previous address, even if it is left at once.
   emit addressPolled(url, target, {});
   Navigate(target, url);
@@ -297,6 +301,7 @@ void TBrowserSession::EndBrowser() {
   tabs_.clear();
   sessions_.clear();
   eventUrls_.clear();
+  openedAt_.clear();
   pipe_.Close();
   // The whole group: the browser's helpers end with it. Never a group below 2.
   if (group_ >= 2) ::kill(static_cast<pid_t>(-group_), SIGKILL);

@@ -14,6 +14,7 @@
 // No blocking: every command is answered through the event loop, one poll at a time, each
 // with a time-out. The browser runs in a process group of its own, which ends with the
 // session (the browser would quit anyway once its pipes close).
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
@@ -102,4 +103,9 @@ class TBrowserSession : public QObject {
   QStringList tabs_;     // the page targets of the last poll
   std::map<QString, QString> sessions_;  // the protocol session attached to each tab
   std::map<QString, QStringList> eventUrls_;  // the last pages each tab reported as events
+  // The pages opened, counted, and the count when the poll under way was asked: a poll asked
+  // before a tab's last page was opened there is not that tab's address.
+  quint64 opens_ = 0;
+  quint64 askedAtOpen_ = 0;
+  QHash<QString, quint64> openedAt_;
 };
