@@ -39,6 +39,7 @@ TBrowserSession::TOptions Options(const TempDir& dir) {
   TBrowserSession::TOptions o;
   o.profileFolder = dir.file("browser-profile");
   o.headless = true;
+  o.startWaitMs = kBrowserStartPatienceMs;
   return o;
 }
 }  // namespace

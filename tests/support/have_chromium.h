@@ -7,3 +7,7 @@ inline bool HaveChromium() {
     if (!FindOnPath(n).empty()) return true;
   return false;
 }
+
+// How long a test waits for chromium's first answer: a machine busy with other tests may take
+// several times a user's ten seconds to start it.
+inline constexpr int kBrowserStartPatienceMs = 60000;

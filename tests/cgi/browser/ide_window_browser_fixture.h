@@ -95,6 +95,8 @@ class IdeWindowBrowser : public ::testing::Test, public IdeWindowFixture {
     Start();
     RecordDialogs();
     Cgi().browserOptions.headless = true;
+    // A machine busy with other tests may take longer than a user's to start chromium.
+    Cgi().browserOptions.startWaitMs = kBrowserStartPatienceMs;
     ticker.setInterval(50);
     QObject::connect(&ticker, &QTimer::timeout, [this] { ++ticks; });
     ticker.start();

@@ -335,6 +335,7 @@ TEST_F(CgiScriptServer, ChromiumSubmitsTheFormAndShowsTheAnswerAsTyped) {
   TBrowserSession::TOptions options;
   options.profileFolder = dir.file("browser-profile");
   options.headless = true;
+  options.startWaitMs = kBrowserStartPatienceMs;
   TBrowserSession browser(options);
   QString failure;
   QObject::connect(&browser, &TBrowserSession::failed, [&](const QString& m) { failure = m; });
