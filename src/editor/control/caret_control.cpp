@@ -10,19 +10,19 @@
 int32_t TSM_CaretControl::GetOffsetColumn() { return control_->OffsetIntoLine(TControlParts::Selection(*control_).End) + 1; }
 
 int32_t TSM_CaretControl::GetVisibleColumn() {
-  const TEditState& edit = TControlParts::Edit(*control_);
-  if (edit.FBeyondEOL) return edit.FCaretColumn + 1;
+  const TEditModel& edit = TControlParts::Model(*control_);
+  if (edit.BeyondEOL()) return edit.CaretColumn() + 1;
   return control_->ColumnOfIndex(TControlParts::Selection(*control_).End) + 1;
 }
 
 int32_t TSM_CaretControl::GetCharacterColumn() {
-  const TEditState& edit = TControlParts::Edit(*control_);
+  const TEditModel& edit = TControlParts::Model(*control_);
   const int32_t caret = TControlParts::Selection(*control_).End;
-  if (!edit.FBeyondEOL) return ScriptColumnOfIndex(*control_, caret, true) + 1;
+  if (!edit.BeyondEOL()) return ScriptColumnOfIndex(*control_, caret, true) + 1;
   // In virtual space the columns past the row's end are blanks.
   const TLineInfo info = control_->InfoFromIndex(caret);
-  if (!info.Line) return edit.FCaretColumn + 1;
-  const int32_t past = edit.FCaretColumn - control_->CharOffsetToColumn(info.Line->TextLen(), info.Line);
+  if (!info.Line) return edit.CaretColumn() + 1;
+  const int32_t past = edit.CaretColumn() - control_->CharOffsetToColumn(info.Line->TextLen(), info.Line);
   return ScriptColumnOfIndex(*control_, info.Start + info.Line->TextLen(), true) + past + 1;
 }
 

@@ -57,7 +57,7 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
       return CopyText(reinterpret_cast<char*>(lParam), static_cast<int32_t>(std::min<uintptr_t>(wParam, INT32_MAX)));
     case WM_PAINT:
       FView.InvalidateScreen();
-      FChangeReasons |= smrcUPDATE;
+      FModel.AddChangeReasons(smrcUPDATE);
       Invalidate();
       return 0;
     case WM_ERASEBKGND:
@@ -77,7 +77,7 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
       return 0;
     case CM_ENABLEDCHANGED:
       FView.InvalidateScreen();
-      FChangeReasons |= smrcUPDATE;
+      FModel.AddChangeReasons(smrcUPDATE);
       Invalidate();
       return 0;
     case CM_FONTCHANGED:
@@ -92,7 +92,7 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
       return 0;
     case SM_TEXTBUFFER:
       if (wParam == 0 && lParam)
-        *reinterpret_cast<TTextStore**>(lParam) = FStore;
+        *reinterpret_cast<TTextStore**>(lParam) = FModel.Store();
       else if (wParam == 1)
         SetTextBuffer(reinterpret_cast<TTextStore*>(lParam));
       return 0;
@@ -102,7 +102,7 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
 }
 
 void TCustomVizodiVidu::Resize(int32_t width, int32_t height) {
-  if (FWindow && !FDestroying) {
+  if (FWindow && !FModel.Destroying()) {
     FView.FitClient(width, height, LeftRefPoint());
     if (FView.CharWidth() > 0 && FView.LineHeight() > 0 && FSettings->Has(smoWordWrap) &&
         FSettings->WordWrapColumn == 0 && width != FView.ClientWidth()) {
@@ -110,7 +110,7 @@ void TCustomVizodiVidu::Resize(int32_t width, int32_t height) {
       UpdateFormat(nullptr, nullptr);
     }
     FView.InvalidateScreen();
-    FChangeReasons |= smrcUPDATE;
+    FModel.AddChangeReasons(smrcUPDATE);
   }
   FView.SetClientSize(width, height);
 }
@@ -118,7 +118,7 @@ void TCustomVizodiVidu::Resize(int32_t width, int32_t height) {
 int32_t TCustomVizodiVidu::CopyText(char* buffer, int32_t size) {
   // The first SIZE - 1 characters leave as a copy would (CR LF line ends with lsCRLF); the
   // selection is not touched.
-  std::string text = ExportRange(0, std::min(size, FStore->NumChars));
+  std::string text = ExportRange(0, std::min(size, FModel.Store()->NumChars));
   const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
@@ -126,8 +126,8 @@ int32_t TCustomVizodiVidu::CopyText(char* buffer, int32_t size) {
 }
 
 void TCustomVizodiVidu::FormatsMessage(bool set, uintptr_t rows, uint8_t* bytes) {
-  const TRowSpan span = SpanOf(*FStore, rows);
-  if (!set) HighlightRows(span.First, span.Count < 0 ? FStore->NumLines : span.Count);
+  const TRowSpan span = SpanOf(*FModel.Store(), rows);
+  if (!set) HighlightRows(span.First, span.Count < 0 ? FModel.Store()->NumLines : span.Count);
   int32_t left = span.Count;
   for (TLine* line = span.First; line && left != 0; line = line->Next(), --left) {
     if (!set) {
@@ -136,7 +136,7 @@ void TCustomVizodiVidu::FormatsMessage(bool set, uintptr_t rows, uint8_t* bytes)
       else
         std::memset(bytes, 0, line->Len);
     } else {
-      std::memcpy(FStore->AllocFormats(line), bytes, line->Len);
+      std::memcpy(FModel.Store()->AllocFormats(line), bytes, line->Len);
       line->EndContext = 0;  // codes from outside say nothing of the lexer's context
       line->Storage &= static_cast<uint8_t>(~TLine::lsLexed);
       line->Flags |= lfRepaint | lfReparse;
@@ -165,7 +165,7 @@ void TCustomVizodiVidu::FontChangedMessage() {
   ShowChangesInUI(true, false);
   if (FSettings->Has(smoWordWrap)) UpdateFormat(nullptr, nullptr);
   CaretInView();
-  FChangeReasons |= smrcUPDATE;
+  FModel.AddChangeReasons(smrcUPDATE);
   DoChange();
 }
 
@@ -173,7 +173,7 @@ void TCustomVizodiVidu::ApplySettings() {
   MakeMoveSet();
   // The whole text is highlighted afresh below, so a run that the font change would start
   // on the way (through its change notification) would only be thrown away.
-  const bool reHighlight = FReHighlight && FStore->FirstLine();
+  const bool reHighlight = FReHighlight && FModel.Store()->FirstLine();
   if (reHighlight) FPendingParseLine = nullptr;
   const TFontAttributes& f = FFont;
   if (!FView.FontChanging() &&
@@ -185,14 +185,14 @@ void TCustomVizodiVidu::ApplySettings() {
   }
   FView.InvalidateScreen();
   FSettings->RefreshResources();
-  if (reHighlight && FStore->FirstLine()) HighlightAfresh();
+  if (reHighlight && FModel.Store()->FirstLine()) HighlightAfresh();
   if (FWrapChanged) {
     UpdateFormat(nullptr, nullptr);
     FWrapChanged = false;
     // The rows above the caret are now more or fewer: it may lie outside the view.
     CaretInView();
   }
-  FChangeReasons |= smrcEFFECT;
+  FModel.AddChangeReasons(smrcEFFECT);
   DoChange();
   UpdateScrollBars();
   Invalidate();

@@ -13,17 +13,18 @@ class TControlParts {
   using Like = std::conditional_t<std::is_const_v<C>, const S, S>;
 
  public:
-  static TTextStore*& Store(TCustomVizodiVidu& c) { return c.FStore; }
-  static TTextStore* Store(const TCustomVizodiVidu& c) { return c.FStore; }
-  static TChRange& Selection(TCustomVizodiVidu& c) { return c.FSelection; }
-  static const TChRange& Selection(const TCustomVizodiVidu& c) { return c.FSelection; }
+  static TTextStore* Store(const TCustomVizodiVidu& c) { return c.FModel.Store(); }
+  static const TChRange& Selection(const TCustomVizodiVidu& c) { return c.FModel.Selection(); }
   static TLine*& PendingParseLine(TCustomVizodiVidu& c) { return c.FPendingParseLine; }
   static TLine* PendingParseLine(const TCustomVizodiVidu& c) { return c.FPendingParseLine; }
 
   // The state structs, as const as the control they are asked of.
-  // The document and the selection, the caret's column, undo and the editing buffers
-  // (editor/editing/edit_state.h).
-  template <class C> static Like<C, TEditState>& Edit(C& c) { return c; }
+  // The control's model, the object (editor/editing/edit_model.h).
+  static TEditModel& Model(TCustomVizodiVidu& c) { return c.FModel; }
+  static const TEditModel& Model(const TCustomVizodiVidu& c) { return c.FModel; }
+  // The model's state: the document and the selection, the caret's column, undo and the
+  // editing buffers (editor/editing/edit_state.h), kept by the control's model.
+  template <class C> static Like<C, TEditState>& Edit(C& c) { return c.FModel; }
   // Re-highlighting (editor/editing/highlight_state.h).
   template <class C> static Like<C, THighlightState>& Highlight(C& c) { return c; }
   // The settings in use and the highlighter slots (editor/control/settings_state.h).

@@ -28,7 +28,7 @@ TCustomVizodiVidu::TCustomVizodiVidu()
   FSavedOptions = FSettings->Options;
   FSavedWrapColumn = FSettings->WordWrapColumn;
   AttachTextBuffer(new TTextStore);
-  FEdStream = std::make_unique<TEdStream>(FStore);
+  FEdStream = std::make_unique<TEdStream>(FModel.Store());
   FLines = std::make_unique<TVizodiViduStrings>(this);
   FView.SetUpdateLock(false);
   DoUndoNotify(uoRecordOn);
@@ -37,11 +37,11 @@ TCustomVizodiVidu::TCustomVizodiVidu()
 }
 
 TCustomVizodiVidu::~TCustomVizodiVidu() {
-  FDestroying = true;
+  FModel.SetDestroying(true);
   // The highlighters forget this editor.
   for (TCustomVizodiViduParser* parser : FParsers)
     if (parser) parser->Notification(this, opRemove);
-  if (FStore->EditorCount() == 1) DoUndoNotify(uoEmpty);
+  if (FModel.Store()->EditorCount() == 1) DoUndoNotify(uoEmpty);
   LeaveTextBuffer();
   if (FSettings != &FOwnSettings) FSettings->Release(this);
   FOwnSettings.Release(this);
@@ -49,7 +49,7 @@ TCustomVizodiVidu::~TCustomVizodiVidu() {
 
 void TCustomVizodiVidu::SetMeasurer(TTextMeasurer* measurer) {
   FView.SetMeasurer(measurer);
-  FStore->TopLine = nullptr;
+  FModel.Store()->TopLine = nullptr;
   if (HasOption(smoWordWrap)) UpdateFormat(nullptr, nullptr);  // rows are cut by width
 }
 
@@ -77,8 +77,8 @@ void TCustomVizodiVidu::DoImport(TStream& stream) {
   // One replacement: the mutation core cuts the text into chunks without splitting a
   // line break, and NUL bytes are kept (they become ".") because the length is explicit.
   DoReplaceSel(text);
-  FSelection.Start = FSelection.End;
-  FChangeReasons |= smrcSELECTION;
+  FModel.CollapseToCaret();
+  FModel.AddChangeReasons(smrcSELECTION);
   DoChange();
   UpdateScrollBars();
 }
@@ -86,7 +86,7 @@ void TCustomVizodiVidu::DoImport(TStream& stream) {
 void TCustomVizodiVidu::ReplaceSelMessage(std::string_view text, bool quiet) {
   DoReplaceSel(text);
   if (quiet || !FView.Redraw()) return;
-  FChangeReasons |= smrcTEXT | smrcSELECTION;
+  FModel.AddChangeReasons(smrcTEXT | smrcSELECTION);
   CaretInView();
   DoChange();
   UpdateScrollBars();
@@ -96,9 +96,9 @@ void TCustomVizodiVidu::ReplaceSelMessage(std::string_view text, bool quiet) {
 void TCustomVizodiVidu::ImportMessage(TStream& stream, bool quiet) {
   DoImport(stream);
   if (quiet) return;
-  FChangeReasons |= smrcTEXT | smrcSELECTION;
+  FModel.AddChangeReasons(smrcTEXT | smrcSELECTION);
   DoChange();
-  TChRange again = FSelection;
+  TChRange again = FModel.Selection();
   SetSelectionRange(again, false);
   CaretInView();
   Invalidate();
@@ -114,7 +114,7 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
         if (set)
           SetSelectionRange(*range, quiet);
         else
-          *range = FSelection;
+          *range = FModel.Selection();
       }
       return 0;
     case SM_OPTIONS:
@@ -168,8 +168,8 @@ intptr_t TCustomVizodiVidu::Perform(uint32_t msg, uintptr_t wParam, intptr_t lPa
       DoUndent(wInt, static_cast<int32_t>(lParam));
       return 0;
     case SM_UNDOSTACK:
-      if (!set) return reinterpret_cast<intptr_t>(FStore->UndoStack);
-      FStore->SetUndoStack(As<TUndoStack>(lParam));
+      if (!set) return reinterpret_cast<intptr_t>(FModel.Store()->UndoStack);
+      FModel.Store()->SetUndoStack(As<TUndoStack>(lParam));
       DoChange();
       return 0;
     case SM_PARSELINE:
@@ -205,7 +205,7 @@ void TCustomVizodiVidu::SetUpdateLock(bool locked, bool quiet) {
   if (FView.UpdateLock() || quiet) return;
   MarkVisibleForRepaint();
   CaretInView();
-  FChangeReasons |= smrcUPDATE;
+  FModel.AddChangeReasons(smrcUPDATE);
   DoChange();
   Invalidate();
 }
@@ -215,7 +215,7 @@ void TCustomVizodiVidu::SetRedraw(bool redraw) {
   FView.SetRedraw(redraw);
   if (!FView.Redraw() || was) return;
   FView.InvalidateScreen();
-  FChangeReasons |= smrcUPDATE;
+  FModel.AddChangeReasons(smrcUPDATE);
   DoChange();
   Invalidate();
   UpdateScrollBars();
@@ -225,8 +225,8 @@ intptr_t TCustomVizodiVidu::PerformLineMessage(uint32_t msg, uintptr_t wParam, i
   const int32_t wInt = static_cast<int32_t>(static_cast<intptr_t>(wParam));
   switch (msg) {
     case EM_GETSEL:
-      if (wParam) *reinterpret_cast<int32_t*>(wParam) = FSelection.Start;
-      if (lParam) *As<int32_t>(lParam) = FSelection.End;
+      if (wParam) *reinterpret_cast<int32_t*>(wParam) = FModel.Selection().Start;
+      if (lParam) *As<int32_t>(lParam) = FModel.Selection().End;
       return 0;
     case EM_SETSEL: {
       TChRange range{wInt, static_cast<int32_t>(lParam)};
@@ -235,17 +235,17 @@ intptr_t TCustomVizodiVidu::PerformLineMessage(uint32_t msg, uintptr_t wParam, i
       return 0;
     }
     case EM_SCROLLCARET: {
-      TChRange range = FSelection;
+      TChRange range = FModel.Selection();
       SetSelectionRange(range, false);
       return 0;
     }
     case EM_GETLINECOUNT:
-      return std::max(FStore->NumLines, 1);
+      return std::max(FModel.Store()->NumLines, 1);
     case EM_LINEINDEX: {
-      if (wInt == -1) return InfoFromIndex(FSelection.End).Start;
-      if (wInt >= FStore->NumLines) return FStore->NumChars;
+      if (wInt == -1) return InfoFromIndex(FModel.Selection().End).Start;
+      if (wInt >= FModel.Store()->NumLines) return FModel.Store()->NumChars;
       int32_t start = 0;
-      FStore->LineAtRow(wInt, start);
+      FModel.Store()->LineAtRow(wInt, start);
       return start;
     }
     case EM_LINELENGTH: {
@@ -257,7 +257,7 @@ intptr_t TCustomVizodiVidu::PerformLineMessage(uint32_t msg, uintptr_t wParam, i
     case EM_GETLINE:
       return lParam ? CopyRow(wInt, As<char>(lParam)) : 0;
     case EM_LINEFROMCHAR:
-      return InfoFromIndex(wInt == -1 ? FSelection.End : wInt).Row;
+      return InfoFromIndex(wInt == -1 ? FModel.Selection().End : wInt).Row;
     case EM_GETFIRSTVISIBLELINE:
       return FView.TopRow();
     case EM_POSFROMCHAR: {
@@ -278,11 +278,11 @@ intptr_t TCustomVizodiVidu::PerformLineMessage(uint32_t msg, uintptr_t wParam, i
 
 int32_t TCustomVizodiVidu::CopyRow(int32_t row, char* buffer) {
   // The caller's buffer holds its size in its first 16-bit word; the copy never goes past it.
-  if (row < 0 || row >= FStore->NumLines) return 0;
+  if (row < 0 || row >= FModel.Store()->NumLines) return 0;
   uint16_t max;
   std::memcpy(&max, buffer, sizeof max);
   int32_t start;
-  TLine* line = FStore->LineAtRow(row, start);
+  TLine* line = FModel.Store()->LineAtRow(row, start);
   int32_t count = std::min<int32_t>(max, line->TextLen());
   if (count < 1) {
     buffer[0] = '\0';

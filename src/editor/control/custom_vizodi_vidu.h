@@ -22,7 +22,7 @@
 #include "editor/document/line.h"
 #include "editor/document/line_tracks.h"
 #include "editor/document/text_store.h"
-#include "editor/editing/edit_state.h"
+#include "editor/editing/edit_model.h"
 #include "editor/editing/highlight_state.h"
 #include "editor/editing/text_search.h"
 #include "editor/input/cursors.h"
@@ -50,7 +50,7 @@ class TSM_CaretControl;
 class TVizodiViduStrings;
 class TWrapCutter;
 
-// TChangeReason bits of FChangeReasons.
+// TChangeReason bits of the model's change reasons (TEditModel::ChangeReasons).
 enum : uint32_t {
   smrcSELECTION = 0x01,
   smrcTEXT = 0x02,
@@ -71,8 +71,9 @@ struct TLineInfo {
 };
 
 // The control's state is kept in private bases, one for each concern, each declared beside
-// the part that owns it (editor/*/*_state.h): the control's member functions name their
-// fields; the editor's own helpers, its widget and its tests reach them through TControlParts
+// the part that owns it (editor/*/*_state.h), and in the objects it owns (the model FModel,
+// the view FView, ...), read and changed through their methods: the control's member
+// functions name the bases' fields; the editor's own helpers, its widget and its tests reach them through TControlParts
 // (control_parts.h); everything else uses the methods, the events and the messages. The
 // published events are a public base (control_events.h).
 class TCustomVizodiVidu : public TObject,
@@ -80,7 +81,6 @@ class TCustomVizodiVidu : public TObject,
                           public TTextStoreListener,
                           public TControlEvents,
                           private TSettingsState,
-                          private TEditState,
                           private THighlightState,
                           private TFrameState,
                           private TKeyState {
@@ -204,7 +204,7 @@ class TCustomVizodiVidu : public TObject,
   // Characters START .. END as stored (bare CR line ends).
   std::string TextRange(int32_t start, int32_t end) const;
   // The whole text as stored.
-  std::string Text() const { return TextRange(0, FStore->NumChars); }
+  std::string Text() const { return TextRange(0, FModel.Store()->NumChars); }
   // Characters START .. END with line ends as SelLineStyle says (CR LF or CR).
   std::string ExportRange(int32_t start, int32_t end) const;
   // The text of ROW without its CR; empty for a row without segment.
@@ -322,33 +322,35 @@ class TCustomVizodiVidu : public TObject,
   int32_t InsertSel(std::string_view text);
   // Loading mode: every insertion is appended after the last segment and nothing is
   // recorded in the undo log.
-  void BeginLoading() { FLoading = true; }
-  void EndLoading() { FLoading = false; }
-  bool Loading() const { return FLoading; }
+  void BeginLoading() { FModel.SetLoading(true); }
+  void EndLoading() { FModel.SetLoading(false); }
+  bool Loading() const { return FModel.Loading(); }
   // Blanks (and tabs with smoUseTAB and smoSmartFill) filling columns FROM .. TO; with
   // KEEP false they are inserted at the selection at once.
   std::string FormPadding(int32_t fromColumn, int32_t toColumn, bool keep);
 
   // ---- Undo and redo (undo.cpp)
-  void PushDoUndoOp(int32_t type, int32_t data, int32_t data2, std::optional<std::string> text = std::nullopt);
+  void PushDoUndoOp(int32_t type, int32_t data, int32_t data2, std::optional<std::string> text = std::nullopt) {
+    FModel.PushDoUndoOp(type, data, data2, std::move(text));
+  }
   // OPERATION as the undo log knows it: 1 replacement and 4 stream import (PHASE 1
   // before the change, with the TEXT or STREAM to insert; 2 after it), 2 and 3 transaction
   // begin and end (PHASE: the tag), 6 and 7 recording on and off, 8 empty the log, 9 COUNT
   // characters about to be removed at PHASE, 10 TEXT inserted at PHASE.
   void DoUndoNotify(int32_t operation, int32_t phase = 0, int32_t count = 0,
                     std::optional<std::string> text = std::nullopt, TStream* stream = nullptr);
-  void UndoTransBegin(int32_t tag);
-  void UndoTransEnd(int32_t tag);
+  void UndoTransBegin(int32_t tag) { FModel.UndoTransBegin(tag); }
+  void UndoTransEnd(int32_t tag) { FModel.UndoTransEnd(tag); }
   void DoUndo();
   void DoReDo();
-  bool GetModified() const;
+  bool GetModified() const { return FModel.GetModified(); }
   // False empties the undo log (a fresh start, as after a load); true does nothing.
-  void SetModified(bool value);
+  void SetModified(bool value) { FModel.SetModified(value); }
   // The text as it stands is the file's now: not modified, and the undo log is kept, so Undo
   // goes back past the save and the text reads modified again until it is back here.
-  void MarkSaved();
-  bool CanUndo() const;
-  bool CanRedo() const;
+  void MarkSaved() { FModel.MarkSaved(); }
+  bool CanUndo() const { return FModel.CanUndo(); }
+  bool CanRedo() const { return FModel.CanRedo(); }
 
   // ---- Line tracks (marks/control_line_tracks.cpp); rows 1-based
   int32_t AddLineTrack(int32_t row, int32_t value);
@@ -642,7 +644,7 @@ class TCustomVizodiVidu : public TObject,
   virtual void MarksAdding(int32_t count, int32_t position);
   virtual void MarksRemoving(int32_t count, int32_t position);
   // Scrolls the caret into view (scrolling.cpp).
-  virtual void CaretInView() { CaretInView(FSelection.End); }
+  virtual void CaretInView() { CaretInView(FModel.Selection().End); }
   // Asks the window for a paint (painting.cpp); updates the scroll bars (scrolling.cpp).
   virtual void Invalidate();
   // Every row in view is drawn again at the next paint, which is asked for: what the owner's
@@ -660,8 +662,8 @@ class TCustomVizodiVidu : public TObject,
   // ---- The state, to read (it is kept in the private bases)
   // The selection (anchor, caret) and the document, to read. They change only through the
   // control's methods and messages, which repaint and notify.
-  const TChRange& Selection() const { return FSelection; }
-  const TTextStore& Document() const { return *FStore; }
+  const TChRange& Selection() const { return FModel.Selection(); }
+  const TTextStore& Document() const { return *FModel.Store(); }
   // The settings in use (a highlighter's, or the control's own) and the control's own.
   TSM_Settings& Settings() const { return *FSettings; }
   TSM_Settings& OwnSettings() { return FOwnSettings; }
@@ -777,8 +779,8 @@ class TCustomVizodiVidu : public TObject,
   }
   // Marks the segment at the top of the view and the following ones for repainting.
   void ScreenInvalid();
-  int32_t GetNumChars() const { return FStore ? FStore->NumChars : 0; }
-  TUndoStack* GetUndoStack() const { return FStore->UndoStack; }
+  int32_t GetNumChars() const { return FModel.Store() ? FModel.Store()->NumChars : 0; }
+  TUndoStack* GetUndoStack() const { return FModel.Store()->UndoStack; }
   // Shows DOCUMENT, which every control showing it owns together; the last one to leave
   // frees it.
   void SetTextBuffer(TTextStore* document);
@@ -840,8 +842,8 @@ class TCustomVizodiVidu : public TObject,
   TCodeTemplates& Templates() { return FSettings->Templates(); }
   const TFontAttributes& GetGutterFont() const { return FSettings->GutterFont; }
   void SetGutterFont(const TFontAttributes& font);
-  TSelLineStyle GetSelLineStyle() const { return FStore->SelLineStyle; }
-  void SetSelLineStyle(TSelLineStyle style) { FStore->SetSelLineStyle(style); }
+  TSelLineStyle GetSelLineStyle() const { return FModel.Store()->SelLineStyle; }
+  void SetSelLineStyle(TSelLineStyle style) { FModel.Store()->SetSelLineStyle(style); }
   // Options: a set of TVizodiViduOption ordinals (bit n for ordinal n), and the option bits
   // they stand for.
   uint32_t GetOptions() const;
@@ -879,7 +881,7 @@ class TCustomVizodiVidu : public TObject,
   void DroppingLine(TLine* line);
   // undo.cpp
   void UndoStep(bool forward);
-  void EmptyUndoLog();
+  void EmptyUndoLog() { FModel.EmptyUndoLog(); }
   // word_wrap.cpp: re-formats the logical line that starts with FIRST; answers the
   // segment after it.
   TLine* ReformatLine(TLine* first, const TWrapCutter& cutter, bool& rowsChanged);
@@ -895,16 +897,11 @@ class TCustomVizodiVidu : public TObject,
   friend class TPrintPainter;
   friend struct TPrinting;
   // Adds smrc* bits to the changes the next DoChange reports.
-  void AddChangeReasons(uint32_t reasons) { FChangeReasons |= reasons; }
+  void AddChangeReasons(uint32_t reasons) { FModel.AddChangeReasons(reasons); }
   // Whether drawing is allowed (WM_SETREDRAW).
   bool Redraw() const { return FView.Redraw(); }
   // The next vertical move takes its column afresh.
-  void ForgetVerticalMove() { FVerticalMove = false; }
-  // The caret's column (the wanted one for vertical moves), whether the caret stands beyond
-  // the end of its row, and the column tracked for the caret.
-  void SetCaretColumn(int32_t column) { FCaretColumn = column; }
-  void SetBeyondEOL(bool beyond) { FBeyondEOL = beyond; }
-  void SetTrackColumn(int32_t column) { FTrackColumn = column; }
+  void ForgetVerticalMove() { FModel.SetVerticalMove(false); }
   // Whether an edit waits to be re-highlighted.
   bool ParsePending() const { return FPendingParseLine != nullptr; }
   // The per-character advances RunAdvances filled.
@@ -915,12 +912,14 @@ class TCustomVizodiVidu : public TObject,
   // without undo, the caret and the view at the start.
   void TakeLoadedText(std::string_view bytes);
 
+  // The document binding, selection and caret, undo records and transactions, change reasons.
+  TEditModel FModel;
   // The transfer services and printing, with their state.
   TTransferServices FTransferServices{*this};
   TPrintService FPrintService{*this};
   // The mouse and drag and drop, with their state.
-  TDragDrop FDragDrop{*this};
-  TMouseInput FMouseInput{*this, FDragDrop};
+  TDragDrop FDragDrop{*this, FModel};
+  TMouseInput FMouseInput{*this, FModel, FDragDrop};
 
   std::unique_ptr<TSM_CaretControl> FCaret;        // the caret service
   std::unique_ptr<TVizodiViduStrings> FLines;      // the lines adapter (Lines)

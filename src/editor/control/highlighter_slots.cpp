@@ -31,12 +31,12 @@ void TCustomVizodiVidu::TakeUpSettings(TCustomVizodiViduParser* parser) {
   TSM_Settings* next = SettingsOf(parser);
   if (!next) next = &FOwnSettings;
   // Taking up the same settings again keeps the registration (and their fonts) as it is.
-  if (next != FSettings || FDestroying) {
-    if (!FDestroying) next->AddRef(this);
+  if (next != FSettings || FModel.Destroying()) {
+    if (!FModel.Destroying()) next->AddRef(this);
     FSettings->Release(this);
     FSettings = next;
   }
-  if (FDestroying) return;
+  if (FModel.Destroying()) return;
   if (FWindow && FWindow->Focused()) SetUI();
   FWrapChanged = ((FSavedOptions ^ FSettings->Options) & smoWordWrap) != 0 ||
                  FSavedWrapColumn != FSettings->WordWrapColumn;

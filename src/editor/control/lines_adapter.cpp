@@ -96,7 +96,7 @@ void TVizodiViduStrings::SetTextStr(std::string_view text) {
   }
   if (static_cast<int32_t>(crlf.size()) == control_->GetTextLen() && crlf == GetTextStr()) return;
   Send(control_, WM_SETTEXT, 0, reinterpret_cast<intptr_t>(crlf.c_str()));
-  TControlParts::Edit(*control_).FChangeReasons |= smrcTEXT;
+  TControlParts::Model(*control_).AddChangeReasons(smrcTEXT);
   control_->DoChange();
 }
 

@@ -10,7 +10,7 @@
 void TCustomVizodiVidu::TakeLoadedText(std::string_view bytes) {
   const bool redraw = FView.Redraw();
   if (redraw) Perform(WM_SETREDRAW, 0, 0);
-  TChRange all{0, FStore->NumChars};
+  TChRange all{0, FModel.Store()->NumChars};
   SetSelectionRange(all, true);
   TFastMemoryStream stream(bytes);
   // The highlighter stays out of the load; it sees the whole text afterwards.
@@ -23,30 +23,30 @@ void TCustomVizodiVidu::TakeLoadedText(std::string_view bytes) {
     FActiveParser = activeParser;
     // What was read so far must not pass for the file: the control is left empty.
     try {
-      all = {0, FStore->NumChars};
+      all = {0, FModel.Store()->NumChars};
       SetSelectionRange(all, true);
       DoReplaceSel({});
     } catch (...) {
     }
     EndLoading();
     DoUndoNotify(uoEmpty);
-    FCaretColumn = 0;
-    FBeyondEOL = false;
+    FModel.SetCaretColumn(0);
+    FModel.SetBeyondEOL(false);
     if (redraw) Perform(WM_SETREDRAW, 1, 0);
     throw;
   }
   EndLoading();
   // Every row is new (the load replaced the whole text): none has codes or an end context, and
   // each is flagged for highlighting, so nothing needs invalidating.
-  FChangeReasons |= smrcTEXT;
-  FPendingParseLine = FStore->FirstLine();
+  FModel.AddChangeReasons(smrcTEXT);
+  FPendingParseLine = FModel.Store()->FirstLine();
   FActiveParser = activeParser;
   if (GetCurrentParser()) Perform(SM_APPLYSETTINGS, 0, 0);
   TChRange start{0, 0};
   SetSelectionRange(start, true);
-  FBeyondEOL = false;
-  FCaretColumn = 0;
-  FTrackColumn = 0;
+  FModel.SetBeyondEOL(false);
+  FModel.SetCaretColumn(0);
+  FModel.SetTrackColumn(0);
   NewScrollPos(0, 0, false, false);
   if (redraw) Perform(WM_SETREDRAW, 1, 0);
   DoUndoNotify(uoEmpty);

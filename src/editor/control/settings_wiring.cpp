@@ -9,7 +9,7 @@
 #include "editor/control/messages.h"
 
 void TCustomVizodiVidu::SetUI() {
-  if (FDestroying) return;
+  if (FModel.Destroying()) return;
   // The settings outlive editors that share them: a binding whose editor is gone does nothing.
   if (!FBindToken) FBindToken = std::make_shared<TCustomVizodiVidu*>(this);
   std::weak_ptr<TCustomVizodiVidu*> token = FBindToken;
@@ -46,9 +46,9 @@ void TCustomVizodiVidu::ShowChangesInUI(bool refreshResources, bool reHighlight)
 }
 
 bool TCustomVizodiVidu::IsCaretWithinLine(int32_t column, int32_t line) {
-  if (line < 0 || line >= FStore->NumLines) return false;
+  if (line < 0 || line >= FModel.Store()->NumLines) return false;
   int32_t start = 0;
-  TLine* segment = FStore->LineAtRow(line, start);
+  TLine* segment = FModel.Store()->LineAtRow(line, start);
   const int32_t last = segment->EndsWithCR() ? segment->Len - 1 : segment->Len;
   return last > 0 && CharOffsetToColumn(last - 1, segment) >= column;
 }

@@ -9,23 +9,23 @@
 #include "editor/document/undo_stack.h"
 
 void TCustomVizodiVidu::AttachTextBuffer(TTextStore* document) {
-  FStore = document;
-  FStore->AttachEditor(this);
-  FStore->ReportTo(this);
+  FModel.SetStore(document);
+  FModel.Store()->AttachEditor(this);
+  FModel.Store()->ReportTo(this);
 }
 
 void TCustomVizodiVidu::LeaveTextBuffer() {
-  TTextStore* old = FStore;
+  TTextStore* old = FModel.Store();
   old->DetachEditor(this);
   // The line tracks this control registered leave with it.
   std::vector<int32_t> ids;
-  FTrackManager.ForEach([&ids](int32_t id, TTrackItem*) { ids.push_back(id); });
+  FModel.TrackManager().ForEach([&ids](int32_t id, TTrackItem*) { ids.push_back(id); });
   if (old->EditorCount() > 0) {
     // Silently: the items are this control's, and their numbers mean nothing to the others.
     old->HandTracksTo(nullptr);
     for (int32_t id : ids) {
-      TTrackItem* item = FTrackManager.Item(id);
-      FTrackManager.RemoveTrackID(id);
+      TTrackItem* item = FModel.TrackManager().Item(id);
+      FModel.TrackManager().RemoveTrackID(id);
       item->Owner->RemoveTrack(id);
     }
     TTextStoreListener* heir = old->FirstEditor();
@@ -34,26 +34,26 @@ void TCustomVizodiVidu::LeaveTextBuffer() {
     if (FPendingParseLine) FPendingParseLine = nullptr;
     return;
   }
-  if (!FDestroying) DoUndoNotify(uoEmpty);
+  if (!FModel.Destroying()) DoUndoNotify(uoEmpty);
   delete old;  // frees the segments, whose tracks unregister here
 }
 
 void TCustomVizodiVidu::SetTextBuffer(TTextStore* document) {
-  if (!document || document == FStore) return;
+  if (!document || document == FModel.Store()) return;
   const bool redraw = FView.Redraw();
   FView.SetRedraw(false);
   LeaveTextBuffer();
   AttachTextBuffer(document);
   FPendingParseLine = nullptr;
   // The streams over the text may hold segments of the old document.
-  FSearchStream.reset();
-  FEdStream = std::make_unique<TEdStream>(FStore);
-  FSelection = {0, 0};
+  FModel.SearchStream().reset();
+  FEdStream = std::make_unique<TEdStream>(FModel.Store());
+  FModel.SetSelection({0, 0});
   FView.SetTopRow(0);
   FView.SetTopIndex(0);
   FView.SetLeftColumn(0);
-  FBeyondEOL = false;
-  FStore->TopLine = nullptr;
+  FModel.SetBeyondEOL(false);
+  FModel.Store()->TopLine = nullptr;
   FView.SetRedraw(redraw);
   FView.InvalidateScreen();
   Invalidate();

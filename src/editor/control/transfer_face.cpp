@@ -10,6 +10,6 @@ void TCustomVizodiVidu::CopyToClipboard() { Perform(WM_COPY, 0, 0); }
 void TCustomVizodiVidu::PasteFromClipboard() { Perform(WM_PASTE, 0, 0); }
 
 void TCustomVizodiVidu::RepaintEveryRow() {
-  for (TLine* line = FStore->FirstLine(); line; line = line->Next()) line->Flags |= lfRepaint;
+  for (TLine* line = FModel.Store()->FirstLine(); line; line = line->Next()) line->Flags |= lfRepaint;
   FView.InvalidateScreen();
 }

@@ -10,10 +10,10 @@ void TCustomVizodiVidu::Select(TChRange range) { SetSelectionRange(range, false)
 int32_t TCustomVizodiVidu::FindFrom(int32_t from, const std::string& text, uintptr_t flags) {
   // The search starts at the selection's start; nothing is repainted or reported, so the
   // selection is put back as it was.
-  const TChRange saved = FSelection;
-  FSelection = {from, from};
+  const TChRange saved = FModel.Selection();
+  FModel.SetSelection({from, from});
   const int32_t hit = DoFindText(flags, text.c_str());
-  FSelection = saved;
+  FModel.SetSelection(saved);
   return hit;
 }
 
@@ -40,12 +40,12 @@ void TCustomVizodiVidu::Undo() {
   Invalidate();
 }
 
-int32_t TCustomVizodiVidu::RowCount() const { return std::max(FStore->NumLines, 1); }
+int32_t TCustomVizodiVidu::RowCount() const { return std::max(FModel.Store()->NumLines, 1); }
 
 int32_t TCustomVizodiVidu::RowStart(int32_t row) {
-  if (row == -1) return InfoFromIndex(FSelection.End).Start;
-  if (row >= FStore->NumLines) return FStore->NumChars;
+  if (row == -1) return InfoFromIndex(FModel.Selection().End).Start;
+  if (row >= FModel.Store()->NumLines) return FModel.Store()->NumChars;
   int32_t start = 0;
-  FStore->LineAtRow(row, start);
+  FModel.Store()->LineAtRow(row, start);
   return start;
 }

@@ -97,7 +97,7 @@ void TCustomVizodiVidu::DoIndent(int32_t count, int32_t flags) {
                                        : std::string(static_cast<size_t>(count), (flags & 1) && HasOption(smoUseTAB) ? '\t' : ' ');
   count = static_cast<int32_t>(indent.size());
   UndoTransBegin(utIndent);
-  FChangeReasons |= smrcTEXT | smrcSELECTION;
+  FModel.AddChangeReasons(smrcTEXT | smrcSELECTION);
   for (int32_t k = shift.FirstLine(); k <= shift.LastLine(); ++k) {
     int32_t start;
     shift.Line(k, start);
@@ -106,7 +106,7 @@ void TCustomVizodiVidu::DoIndent(int32_t count, int32_t flags) {
     FixRefPoint();
     shift.Shifted(start, count);
     if (OnTextChange) OnTextChange(this, start, count);
-    FStore->TextChanged(start, count);
+    FModel.Store()->TextChanged(start, count);
   }
   shift.End(utIndent, true);
 }
@@ -146,7 +146,7 @@ void TCustomVizodiVidu::DoUndent(int32_t count, int32_t flags) {
     if (n == 0) continue;
     if (!opened) {
       UndoTransBegin(utUndent);
-      FChangeReasons |= smrcTEXT | smrcSELECTION;
+      FModel.AddChangeReasons(smrcTEXT | smrcSELECTION);
       opened = true;
     }
     DoUndoNotify(uoRemoved, start, n);

@@ -1,8 +1,8 @@
 #pragma once
-// The document and the selection as the editing parts (mutation.cpp, selection.cpp,
-// undo.cpp, word_wrap.cpp, text_search.cpp, editor_commands.cpp) keep them: the document
-// shown, anchor and caret with the caret's column, the change reasons DoChange reports, the
-// open undo record and the scratch buffers of the mutation core and of word wrap.
+// The document and the selection as the model (edit_model.h) keeps them in its private
+// base: the document shown, anchor and caret with the caret's column, the change reasons
+// DoChange reports, the open undo record and the scratch buffers of the mutation core and
+// of word wrap.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -41,13 +41,13 @@ void MoveTrack(TTextStore& store, TLineTrackManager& ids, TLine* from, TLine* to
 }  // namespace
 
 void TCustomVizodiVidu::DropRefPointIfBefore(int32_t index) {
-  if (index < FView.TopIndex()) FStore->TopLine = nullptr;
+  if (index < FView.TopIndex()) FModel.Store()->TopLine = nullptr;
 }
 
 // LINE is about to be freed: nothing may keep pointing at it.
 void TCustomVizodiVidu::DroppingLine(TLine* line) {
   if (FPendingParseLine == line) FPendingParseLine = nullptr;
-  if (FStore->TopLine == line) FStore->TopLine = nullptr;
+  if (FModel.Store()->TopLine == line) FModel.Store()->TopLine = nullptr;
 }
 
 // Of these flags only one is read where it counts: ParseText starts a run only when the
@@ -75,7 +75,7 @@ std::string TCustomVizodiVidu::FormPadding(int32_t fromColumn, int32_t toColumn,
   if (!keep) {
     std::string_view text = padding;
     ReplaceSelMessage(text, false);
-    FChangeReasons |= smrcUSEREDIT;
+    FModel.AddChangeReasons(smrcUSEREDIT);
     padding.clear();
   }
   return padding;
@@ -88,51 +88,51 @@ void TCustomVizodiVidu::DoReplaceSel(std::string_view text) {
     TCustomVizodiVidu* c;
     ~TCloser() { c->UndoTransEnd(utReplaceSel); }
   } closer{this};
-  TChRange range = Normalise(FSelection);
+  TChRange range = Normalise(FModel.Selection());
   std::string padded;
-  if (!FLoading && FBeyondEOL && range.Start == range.End) {
+  if (!FModel.Loading() && FModel.BeyondEOL() && range.Start == range.End) {
     // Typing in virtual space: fill the gap between the line end and the caret first.
     TLineInfo info = InfoFromIndex(range.End);
     int32_t lineEnd = info.Line ? info.Line->TextLen() : 0;
-    padded = FormPadding(CharOffsetToColumn(lineEnd, info.Line), FCaretColumn, true);
+    padded = FormPadding(CharOffsetToColumn(lineEnd, info.Line), FModel.CaretColumn(), true);
     padded += text;
     text = padded;
-    FBeyondEOL = false;
+    FModel.SetBeyondEOL(false);
   }
-  bool recording = !FLoading && !FUndoRunning && !FUndoRecord;
+  bool recording = !FModel.Loading() && !FModel.UndoRunning() && !FModel.UndoRecord();
   if (recording) DoUndoNotify(uoReplace, 1, 0, text.empty() ? std::nullopt : std::optional<std::string>(text));
   if (range.End > range.Start) DeleteRange(range.Start, range.End);
   FixRefPoint();
-  FSelection = {range.Start, range.Start};
+  FModel.SetSelection({range.Start, range.Start});
   InsertSel(text);
-  FSelection.Start = FSelection.End;
-  if (!FLoading) FTrackColumn = ColumnOfIndex(FSelection.End);
-  if (FUndoRecord && FUndoRecord->Operation == uoReplace) DoUndoNotify(uoReplace, 2);
+  FModel.CollapseToCaret();
+  if (!FModel.Loading()) FModel.SetTrackColumn(ColumnOfIndex(FModel.Selection().End));
+  if (FModel.UndoRecord() && FModel.UndoRecord()->Operation == uoReplace) DoUndoNotify(uoReplace, 2);
   ParseText();
-  FCaretColumn = FTrackColumn;
-  FBeyondEOL = false;
+  FModel.SetCaretColumn(FModel.TrackColumn());
+  FModel.SetBeyondEOL(false);
 }
 
 int32_t TCustomVizodiVidu::InsertSel(std::string_view text) {
   if (text.empty()) return 0;
-  if (!FInsertBuffer) FInsertBuffer.reset(new char[kChunk + 1]);
+  if (!FModel.InsertBuffer()) FModel.InsertBuffer().reset(new char[kChunk + 1]);
   int32_t total = 0;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t take = std::min(kChunk, text.size() - pos);
     size_t consumed = 0;
-    size_t n = NormaliseChunk(text.substr(pos, take), pos + take < text.size(), FInsertBuffer.get(), consumed);
+    size_t n = NormaliseChunk(text.substr(pos, take), pos + take < text.size(), FModel.InsertBuffer().get(), consumed);
     pos += consumed;
-    int32_t at = FLoading ? FStore->NumChars : FSelection.End;
-    InsertChunk(at, std::string_view(FInsertBuffer.get(), n));
+    int32_t at = FModel.Loading() ? FModel.Store()->NumChars : FModel.Selection().End;
+    InsertChunk(at, std::string_view(FModel.InsertBuffer().get(), n));
     FixRefPoint();
     int32_t count = static_cast<int32_t>(n);
     if (OnTextChange) OnTextChange(this, at, count);
-    FStore->TextChanged(at, count);
-    FSelection = {at + count, at + count};
+    FModel.Store()->TextChanged(at, count);
+    FModel.SetSelection({at + count, at + count});
     total += count;
   }
-  FStore->RecomputeMaxLength();
+  FModel.Store()->RecomputeMaxLength();
   return total;
 }
 
@@ -140,14 +140,14 @@ int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk)
   const int32_t n = static_cast<int32_t>(chunk.size());
   TLine* line = nullptr;
   int32_t row = 0, start = 0;
-  if (FLoading) {
-    line = FStore->LastLine();
-    position = FStore->NumChars;
+  if (FModel.Loading()) {
+    line = FModel.Store()->LastLine();
+    position = FModel.Store()->NumChars;
     if (line) start = position - line->Len;
   } else {
-    line = FStore->LineAtChar(position, row, start);
+    line = FModel.Store()->LineAtChar(position, row, start);
   }
-  FStore->NumChars += n;
+  FModel.Store()->NumChars += n;
   BookmarksAdding(n, position);
   MarksAdding(n, position);
   DropRefPointIfBefore(position);
@@ -156,7 +156,7 @@ int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk)
   int32_t offset = line ? position - start : 0;
   if (n == 1 && chunk[0] != '\r' && line && offset < line->Len && line->Len < kMaxSegmentLen) {
     // A typed character inside a line: only that segment changes.
-    FStore->InsertCharAt(line, offset, chunk[0]);
+    FModel.Store()->InsertCharAt(line, offset, chunk[0]);
     if (!FPendingParseLine) FPendingParseLine = line;
     if (wrap) UpdateFormat(line, line);
     return n;
@@ -164,7 +164,7 @@ int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk)
 
   // Head of the segment + chunk + tail, cut again by the segment limit. The first piece
   // reuses the segment (keeping its bookmarks, glyphs, colours and track).
-  std::string& built = FBuildBuffer;  // kept between calls: no allocation per chunk
+  std::string& built = FModel.BuildBuffer();  // kept between calls: no allocation per chunk
   built.clear();
   if (line) built.append(line->Data(), offset);
   built.append(chunk);
@@ -174,21 +174,21 @@ int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk)
   size_t len = NextPieceLen(rest);
   TLine* first = line;
   if (first) {
-    FStore->ReplaceText(first, rest.substr(0, len));
+    FModel.Store()->ReplaceText(first, rest.substr(0, len));
   } else {
-    first = FStore->NewSegment(rest.substr(0, len));
-    FStore->LinkAfter(nullptr, first);
+    first = FModel.Store()->NewSegment(rest.substr(0, len));
+    FModel.Store()->LinkAfter(nullptr, first);
   }
   rest.remove_prefix(len);
   TLine* last = first;
   // The pieces are linked together, so that the index counts them once per leaf.
-  std::vector<TLine*>& pieces = FNewPieces;
+  std::vector<TLine*>& pieces = FModel.NewPieces();
   pieces.clear();
-  auto link = [&] { FStore->LinkRunAfter(first, pieces.data(), static_cast<int>(pieces.size())); };
+  auto link = [&] { FModel.Store()->LinkRunAfter(first, pieces.data(), static_cast<int>(pieces.size())); };
   try {
     while (!rest.empty()) {
       len = NextPieceLen(rest);
-      TLine* piece = FStore->NewSegment(rest.substr(0, len));
+      TLine* piece = FModel.Store()->NewSegment(rest.substr(0, len));
       piece->SetContinuation(!last->EndsWithCR());
       pieces.push_back(piece);
       last = piece;
@@ -201,14 +201,14 @@ int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk)
   link();
   // Lines inserted before a line's text push that text down, and its track goes with it:
   // the segment that now starts right after the last inserted line end takes it.
-  if (FStore->Track(first) && !first->IsContinuation() && OnlyBlanks(std::string_view(built).substr(0, offset))) {
+  if (FModel.Store()->Track(first) && !first->IsContinuation() && OnlyBlanks(std::string_view(built).substr(0, offset))) {
     const size_t lastCR = chunk.rfind('\r');
     if (lastCR != std::string_view::npos) {
       const size_t textStart = static_cast<size_t>(offset) + lastCR + 1;
       size_t at = first->Len;
       for (TLine* piece : pieces) {
         if (at == textStart) {
-          MoveTrack(*FStore, FTrackManager, first, piece);
+          MoveTrack(*FModel.Store(), FModel.TrackManager(), first, piece);
           break;
         }
         at += piece->Len;
@@ -222,41 +222,41 @@ int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk)
 }
 
 void TCustomVizodiVidu::DeleteEverything() {
-  int32_t removed = FStore->NumChars;
-  FStore->EraseAll();
+  int32_t removed = FModel.Store()->NumChars;
+  FModel.Store()->EraseAll();
   FPendingParseLine = nullptr;
-  FSelection = {0, 0};
+  FModel.SetSelection({0, 0});
   FView.SetTopRow(0);
   FView.SetTopIndex(0);
-  FStore->NumChars = 0;
-  FStore->NumLines = 0;
-  FStore->MaxLength = 0;
+  FModel.Store()->NumChars = 0;
+  FModel.Store()->NumLines = 0;
+  FModel.Store()->MaxLength = 0;
   if (OnTextChange) OnTextChange(this, 0, 0);
   // Every marked row went with the text.
-  FStore->TextChanged(0, -removed, TDeletedRows{true, -1, 0});
+  FModel.Store()->TextChanged(0, -removed, TDeletedRows{true, -1, 0});
   TChRange empty{0, 0};
   SetSelectionRange(empty, false);
   BookmarksClearAll();
 }
 
 void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
-  if (end <= start || FStore->NumChars == 0) return;
+  if (end <= start || FModel.Store()->NumChars == 0) return;
   const int32_t count = end - start;
   BookmarksRemoving(count, start);
   MarksRemoving(count, start);
-  if (start == 0 && end >= FStore->NumChars) {
+  if (start == 0 && end >= FModel.Store()->NumChars) {
     DeleteEverything();
     return;
   }
   int32_t row, lineStart;
-  TLine* line = FStore->LineAtChar(start, row, lineStart);
+  TLine* line = FModel.Store()->LineAtChar(start, row, lineStart);
   TLine* tailLine = nullptr;
   int32_t tailStart = 0, tailRow = 0;
-  if (end < FStore->NumChars) tailLine = FStore->LineAtChar(end, tailRow, tailStart);
-  FStore->NumChars -= count;
+  if (end < FModel.Store()->NumChars) tailLine = FModel.Store()->LineAtChar(end, tailRow, tailStart);
+  FModel.Store()->NumChars -= count;
   DropRefPointIfBefore(start);
 
-  std::string& joined = FBuildBuffer;
+  std::string& joined = FModel.BuildBuffer();
   joined.assign(line->Data(), start - lineStart);
   bool keepTrack = !joined.empty() || line == tailLine;
   // With only blanks before it on its line, the deletion takes that line's text: the line it
@@ -265,11 +265,11 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
   if (tailLine && tailLine != line && !line->IsContinuation() && OnlyBlanks(joined)) {
     heir = tailLine;
     while (heir != line && heir->IsContinuation() && heir->Prev()) heir = heir->Prev();
-    if (heir == line || !FStore->Track(heir)) heir = nullptr;
+    if (heir == line || !FModel.Store()->Track(heir)) heir = nullptr;
   }
   if (heir) {
     keepTrack = true;
-    MoveTrack(*FStore, FTrackManager, heir, line);
+    MoveTrack(*FModel.Store(), FModel.TrackManager(), heir, line);
   }
   if (tailLine) joined.append(tailLine->Data() + (end - tailStart), tailLine->Len - (end - tailStart));
   TDeletedRows rows{true, tailLine && tailStart >= start ? tailStart : -1, lineStart};
@@ -279,40 +279,40 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
   for (TLine* l = line->Next(); l != stop;) {
     TLine* next = l->Next();
     DroppingLine(l);
-    FStore->Unlink(l);
-    FStore->DisposeSegment(l);
+    FModel.Store()->Unlink(l);
+    FModel.Store()->DisposeSegment(l);
     l = next;
   }
-  if (!keepTrack) FStore->SetTrack(line, nullptr);
+  if (!keepTrack) FModel.Store()->SetTrack(line, nullptr);
   TLine* first = nullptr;
   TLine* last = nullptr;
   // With nothing joined the text now ends in the logical line before the deletion.
   TLine* before = line->Prev();
   if (joined.empty()) {
     DroppingLine(line);
-    FStore->Unlink(line);
-    FStore->DisposeSegment(line);
+    FModel.Store()->Unlink(line);
+    FModel.Store()->DisposeSegment(line);
   } else {
     std::string_view rest = joined;
     size_t len = NextPieceLen(rest);
-    FStore->ReplaceText(line, rest.substr(0, len));
+    FModel.Store()->ReplaceText(line, rest.substr(0, len));
     first = last = line;
     rest.remove_prefix(len);
     while (!rest.empty()) {
       len = NextPieceLen(rest);
-      TLine* piece = FStore->NewSegment(rest.substr(0, len));
+      TLine* piece = FModel.Store()->NewSegment(rest.substr(0, len));
       piece->SetContinuation(!last->EndsWithCR());
-      FStore->LinkAfter(last, piece);
+      FModel.Store()->LinkAfter(last, piece);
       last = piece;
       rest.remove_prefix(len);
     }
     if (!FPendingParseLine) FPendingParseLine = first;
   }
-  FStore->RecomputeMaxLength();
+  FModel.Store()->RecomputeMaxLength();
   FixRefPoint();
   if (HasOption(smoWordWrap)) UpdateFormat(first ? first : before, last ? last : before);
   if (line != tailLine || !first) MarkVisibleForRepaint();
   if (OnTextChange) OnTextChange(this, start, -count);
-  FStore->TextChanged(start, -count, rows);
+  FModel.Store()->TextChanged(start, -count, rows);
 }
 

@@ -11,9 +11,9 @@
 #include "platform/string_table.h"
 
 TLineInfo TCustomVizodiVidu::InfoFromIndex(int32_t index) {
-  if (!FStore->TopLine) FixRefPoint();
+  if (!FModel.Store()->TopLine) FixRefPoint();
   TLineInfo info;
-  info.Line = FStore->LineAtChar(index, info.Row, info.Start);
+  info.Line = FModel.Store()->LineAtChar(index, info.Row, info.Start);
   // The index just after a final CR lies on a row of its own.
   if (info.Line && index >= info.Start + info.Line->Len && info.Line->EndsWithCR()) ++info.Row;
   return info;
@@ -28,9 +28,9 @@ TLine* TCustomVizodiVidu::LineFromIndex(int32_t index, int32_t& start) {
 TLine* TCustomVizodiVidu::LineFromLineIndex(int32_t row, int32_t& start, int32_t& reached) {
   start = 0;
   reached = 0;
-  if (FStore->NumLines == 0) return nullptr;
-  reached = std::clamp(row, 0, FStore->NumLines - 1);
-  return FStore->LineAtRow(reached, start);
+  if (FModel.Store()->NumLines == 0) return nullptr;
+  reached = std::clamp(row, 0, FModel.Store()->NumLines - 1);
+  return FModel.Store()->LineAtRow(reached, start);
 }
 
 int32_t TCustomVizodiVidu::OffsetIntoLine(int32_t index) {
@@ -42,10 +42,10 @@ int32_t TCustomVizodiVidu::OffsetIntoLine(int32_t index) {
 }
 
 void TCustomVizodiVidu::FixRefPoint() {
-  if (FStore->TopLine) return;
-  FView.SetTopRow(FStore->NumLines == 0 ? 0 : std::clamp(FView.TopRow(), 0, FStore->NumLines - 1));
-  FStore->TopLine = FView.LocateTop(*FStore);
-  if (!FStore->TopLine) FView.SetTopIndex(0);
+  if (FModel.Store()->TopLine) return;
+  FView.SetTopRow(FModel.Store()->NumLines == 0 ? 0 : std::clamp(FView.TopRow(), 0, FModel.Store()->NumLines - 1));
+  FModel.Store()->TopLine = FView.LocateTop(*FModel.Store());
+  if (!FModel.Store()->TopLine) FView.SetTopIndex(0);
 }
 
 int32_t TCustomVizodiVidu::ColumnOfIndex(int32_t index) {
@@ -167,12 +167,12 @@ int32_t TCustomVizodiVidu::ColumnToXCoord(int32_t column, const TLine* line) con
 
 int32_t TCustomVizodiVidu::IndexFromPos(TPoint point) {
   FixRefPoint();
-  if (FStore->NumLines == 0) return 0;
+  if (FModel.Store()->NumLines == 0) return 0;
   int32_t lineHeight = std::max(FView.Measurer().LineHeight(), 1);
   int32_t row = FView.TopRow() + std::max(point.Y, 0) / lineHeight;
-  if (row >= FStore->NumLines) return FStore->NumChars;
+  if (row >= FModel.Store()->NumLines) return FModel.Store()->NumChars;
   int32_t start = 0;
-  TLine* line = FStore->LineAtRow(row, start);
+  TLine* line = FModel.Store()->LineAtRow(row, start);
   return start + ColumnToCharOffset(XCoordToColumn(point.X, line), line);
 }
 
@@ -192,8 +192,8 @@ TPoint TCustomVizodiVidu::PosFromIndex(int32_t index) {
   TLineInfo info = InfoFromIndex(index);
   int32_t lineHeight = FView.Measurer().LineHeight();
   if (!info.Line) return {LeftRefPoint(), 0};
-  int32_t column = info.Row > FStore->LineRow(info.Line) ? 0 : ColumnOfIndex(index);
-  return {ColumnToXCoord(column, info.Row > FStore->LineRow(info.Line) ? nullptr : info.Line),
+  int32_t column = info.Row > FModel.Store()->LineRow(info.Line) ? 0 : ColumnOfIndex(index);
+  return {ColumnToXCoord(column, info.Row > FModel.Store()->LineRow(info.Line) ? nullptr : info.Line),
           (info.Row - FView.TopRow()) * lineHeight};
 }
 
@@ -201,7 +201,7 @@ TPoint TCustomVizodiVidu::CurrentViewToUnwrapped(TPoint rowColumn) {
   int32_t start = 0, reached = 0;
   TLine* line = LineFromLineIndex(rowColumn.X - 1, start, reached);
   if (!line) return {1, 1};
-  int32_t logical = FStore->BreaksBefore(line);
+  int32_t logical = FModel.Store()->BreaksBefore(line);
   int32_t position = 0;
   for (TLine* l = line; l->IsContinuation() && l->Prev(); l = l->Prev()) position += l->Prev()->Len;
   position += ColumnToCharOffset(rowColumn.Y - 1, line);
@@ -209,14 +209,14 @@ TPoint TCustomVizodiVidu::CurrentViewToUnwrapped(TPoint rowColumn) {
 }
 
 TPoint TCustomVizodiVidu::UnwrappedToCurrentView(TPoint linePosition) {
-  TLine* line = FStore->LogicalLineStart(std::max(linePosition.X - 1, 0));
+  TLine* line = FModel.Store()->LogicalLineStart(std::max(linePosition.X - 1, 0));
   if (!line) return {1, 1};
   int32_t position = std::max(linePosition.Y - 1, 0);
   while (line->Next() && line->Next()->IsContinuation() && position >= line->Len) {
     position -= line->Len;
     line = line->Next();
   }
-  return {FStore->LineRow(line) + 1, CharOffsetToColumn(position, line) + 1};
+  return {FModel.Store()->LineRow(line) + 1, CharOffsetToColumn(position, line) + 1};
 }
 
 int32_t TCustomVizodiVidu::CurrentViewColumnToCharOffset(int32_t column, int32_t row) {

@@ -292,12 +292,12 @@ void TCustomVizodiVidu::HighlightAfresh() {
   // Without a run that lexes, the old codes go: the text shows plain.
   if (!parser || parser->CustomProceduresMissing() || FParsing || parser->InRun) {
     InvalidateFormats();
-    FStore->FirstLine()->Flags |= lfParseRequested;
+    FModel.Store()->FirstLine()->Flags |= lfParseRequested;
     ParseText();
     return;
   }
-  FPendingParseLine = FStore->FirstLine();
-  FStore->FirstLine()->Flags |= lfParseRequested;
+  FPendingParseLine = FModel.Store()->FirstLine();
+  FModel.Store()->FirstLine()->Flags |= lfParseRequested;
   FRewriteAll = true;
   try {
     ParseText();
@@ -350,4 +350,4 @@ void TCustomVizodiVidu::ParseRequired(TLine* segment) {
   ParseText();
 }
 
-void TCustomVizodiVidu::ParseAllRequired() { ParseRequired(FStore->FirstLine()); }
+void TCustomVizodiVidu::ParseAllRequired() { ParseRequired(FModel.Store()->FirstLine()); }

@@ -9,10 +9,10 @@
 #include "editor/document/undo_stack.h"
 
 void TCustomVizodiVidu::DoChange() {
-  if (FLoading || FDestroying || FView.UpdateLock() || !FView.Redraw()) return;
+  if (FModel.Loading() || FModel.Destroying() || FView.UpdateLock() || !FView.Redraw()) return;
   ParseText();
-  if (OnChange && FChangeReasons != 0) OnChange(this);
-  FChangeReasons = 0;
+  if (OnChange && FModel.ChangeReasons() != 0) OnChange(this);
+  FModel.ClearChangeReasons();
   FPendingParseLine = nullptr;
 }
 
@@ -21,7 +21,7 @@ void TCustomVizodiVidu::MarkVisibleForRepaint() {
   // only cost time in long documents.
   FView.InvalidateScreen();
   FixRefPoint();
-  TLine* line = FStore->TopLine;
+  TLine* line = FModel.Store()->TopLine;
   for (int32_t i = 0; line && i <= FView.VisibleRows(); ++i, line = line->Next()) line->Flags |= lfRepaint;
 }
 
@@ -38,39 +38,39 @@ void MarkRangeForRepaint(TCustomVizodiVidu& c, TChRange range) {
 }  // namespace
 
 void TCustomVizodiVidu::SetSelectionRange(TChRange range, bool quiet) {
-  TChRange old = Normalise(FSelection);
-  if (range.Start == -1) range = {0, FStore->NumChars};
-  range.Start = std::clamp(range.Start, 0, FStore->NumChars);
-  range.End = std::clamp(range.End, 0, FStore->NumChars);
+  TChRange old = Normalise(FModel.Selection());
+  if (range.Start == -1) range = {0, FModel.Store()->NumChars};
+  range.Start = std::clamp(range.Start, 0, FModel.Store()->NumChars);
+  range.End = std::clamp(range.End, 0, FModel.Store()->NumChars);
   FixRefPoint();
   if (!HasOption(smoCaretAfterEOL)) {
     int32_t later = std::max(range.Start, range.End);
-    if (FVerticalMove && HasOption(smoColumnTrack)) {
+    if (FModel.VerticalMove() && HasOption(smoColumnTrack)) {
       TLineInfo info = InfoFromIndex(range.End);
       if (info.Line && range.End < info.Start + info.Line->Len) {
-        range.End = info.Start + ColumnToCharOffset(FTrackColumn, info.Line);
+        range.End = info.Start + ColumnToCharOffset(FModel.TrackColumn(), info.Line);
         range.Start = range.End;
       }
     } else {
-      FTrackColumn = ColumnOfIndex(later);
+      FModel.SetTrackColumn(ColumnOfIndex(later));
     }
   }
-  FVerticalMove = false;
+  FModel.SetVerticalMove(false);
   MarkRangeForRepaint(*this, old);
   MarkRangeForRepaint(*this, Normalise(range));
-  FSelection = range;
+  FModel.SetSelection(range);
   if (quiet || !FView.Redraw()) return;
   if (Normalise(range) == old) {
     ParseText();
   } else {
-    FChangeReasons |= smrcSELECTION;
+    FModel.AddChangeReasons(smrcSELECTION);
   }
-  if (!FBeyondEOL) CaretInView();
+  if (!FModel.BeyondEOL()) CaretInView();
   DoChange();
   Invalidate();
 }
 
-int32_t TCustomVizodiVidu::GetSelStart() { return std::min(FSelection.Start, FSelection.End); }
+int32_t TCustomVizodiVidu::GetSelStart() { return FModel.SelStart(); }
 
 void TCustomVizodiVidu::SetSelStart(int32_t index) {
   TChRange range{index, index};
@@ -78,25 +78,25 @@ void TCustomVizodiVidu::SetSelStart(int32_t index) {
 }
 
 int32_t TCustomVizodiVidu::GetSelLength() {
-  TChRange range = Normalise(FSelection);
+  TChRange range = Normalise(FModel.Selection());
   int32_t length = range.End - range.Start;
-  if (FStore->SelLineStyle != lsCRLF || length == 0) return length;
+  if (FModel.Store()->SelLineStyle != lsCRLF || length == 0) return length;
   // Every CR inside the selection leaves the control as CR LF.
   int32_t row, start;
-  TLine* line = FStore->LineAtChar(range.Start, row, start);
+  TLine* line = FModel.Store()->LineAtChar(range.Start, row, start);
   for (; line && start < range.End; start += line->Len, line = line->Next())
     if (line->EndsWithCR() && start + line->Len <= range.End) ++length;
   return length;
 }
 
 void TCustomVizodiVidu::SetSelLength(int32_t length) {
-  TChRange range = Normalise(FSelection);
+  TChRange range = Normalise(FModel.Selection());
   range.End = range.Start + length;
   SetSelectionRange(range, false);
 }
 
 std::string TCustomVizodiVidu::GetSelText() {
-  TChRange range = Normalise(FSelection);
+  TChRange range = Normalise(FModel.Selection());
   return ExportRange(range.Start, range.End);
 }
 
@@ -118,18 +118,18 @@ void TCustomVizodiVidu::SetSelTextBuf(std::string_view text) {
 }
 
 void TCustomVizodiVidu::SelectAll() {
-  TChRange range{0, FStore->NumChars};
+  TChRange range{0, FModel.Store()->NumChars};
   SetSelectionRange(range, false);
 }
 
 int32_t TCustomVizodiVidu::GetTextLen() const {
-  return FStore->NumChars + (FStore->SelLineStyle == lsCRLF ? FStore->NumBreaks() : 0);
+  return FModel.Store()->NumChars + (FModel.Store()->SelLineStyle == lsCRLF ? FModel.Store()->NumBreaks() : 0);
 }
 
 void TCustomVizodiVidu::Clear() {
   bool redraw = FView.Redraw();
   Perform(WM_SETREDRAW, 0, 0);
-  TChRange all{0, FStore->NumChars};
+  TChRange all{0, FModel.Store()->NumChars};
   SetSelectionRange(all, true);
   ReplaceSelMessage({}, true);
   // The quiet replace kept the view where it stood, maybe columns past the end of what is
@@ -160,14 +160,14 @@ void WalkRange(const TTextStore& store, int32_t start, int32_t end, Emit emit) {
 std::string TCustomVizodiVidu::TextRange(int32_t start, int32_t end) const {
   std::string text;
   text.reserve(std::max(end - start, 0));
-  WalkRange(*FStore, start, end, [&](std::string_view part) { text += part; });
+  WalkRange(*FModel.Store(), start, end, [&](std::string_view part) { text += part; });
   return text;
 }
 
 std::string TCustomVizodiVidu::ExportRange(int32_t start, int32_t end) const {
   std::string text;
-  bool crlf = FStore->SelLineStyle == lsCRLF;
-  WalkRange(*FStore, start, end, [&](std::string_view part) {
+  bool crlf = FModel.Store()->SelLineStyle == lsCRLF;
+  WalkRange(*FModel.Store(), start, end, [&](std::string_view part) {
     text += part;
     if (crlf && !part.empty() && part.back() == '\r') text += '\n';
   });
@@ -175,33 +175,33 @@ std::string TCustomVizodiVidu::ExportRange(int32_t start, int32_t end) const {
 }
 
 std::string TCustomVizodiVidu::GetLineText(int32_t row) {
-  if (row < 0 || row >= FStore->NumLines) return {};
+  if (row < 0 || row >= FModel.Store()->NumLines) return {};
   int32_t start;
-  TLine* line = FStore->LineAtRow(row, start);
+  TLine* line = FModel.Store()->LineAtRow(row, start);
   return std::string(line->Data(), line->TextLen());
 }
 
 char TCustomVizodiVidu::CharAt(int32_t index) const {
-  if (index < 0 || index >= FStore->NumChars) return '\0';
+  if (index < 0 || index >= FModel.Store()->NumChars) return '\0';
   int32_t row, start;
-  TLine* line = FStore->LineAtChar(index, row, start);
+  TLine* line = FModel.Store()->LineAtChar(index, row, start);
   return line->Data()[index - start];
 }
 
 int32_t TCustomVizodiVidu::NextCharIndex(int32_t index) const {
-  if (index >= FStore->NumChars) return FStore->NumChars;
+  if (index >= FModel.Store()->NumChars) return FModel.Store()->NumChars;
   if (index < 0) return 0;
   int32_t row, start;
-  const TLine* line = FStore->LineAtChar(index, row, start);
+  const TLine* line = FModel.Store()->LineAtChar(index, row, start);
   const int32_t offset = index - start;
   return index + CharLenAt(line->Data() + offset, line->Len - offset);
 }
 
 int32_t TCustomVizodiVidu::PrevCharIndex(int32_t index) const {
   if (index <= 0) return 0;
-  index = std::min(index, FStore->NumChars);
+  index = std::min(index, FModel.Store()->NumChars);
   int32_t row, start;
-  const TLine* line = FStore->LineAtChar(index - 1, row, start);
+  const TLine* line = FModel.Store()->LineAtChar(index - 1, row, start);
   return start + CharStartBefore(line->Data(), index - start);
 }
 
@@ -220,8 +220,8 @@ bool TCustomVizodiVidu::IsWordChar(char c) const {
 }
 
 int32_t TCustomVizodiVidu::WordBefore() {
-  int32_t caret = FSelection.End;
-  if (caret == 0 || FStore->NumChars == 0) return caret;
+  int32_t caret = FModel.Selection().End;
+  if (caret == 0 || FModel.Store()->NumChars == 0) return caret;
   auto wordish = [&](int32_t i) { return IsWordChar(CharAt(i)) || IsWordStart(CharAt(i)); };
   // Steps back over word characters from POS and answers where the word starts.
   auto wordStart = [&](int32_t pos) {
@@ -240,8 +240,8 @@ int32_t TCustomVizodiVidu::WordBefore() {
 }
 
 int32_t TCustomVizodiVidu::WordAfter() {
-  int32_t pos = FSelection.End;
-  int32_t end = FStore->NumChars;
+  int32_t pos = FModel.Selection().End;
+  int32_t end = FModel.Store()->NumChars;
   if (pos < end && IsWordStart(CharAt(pos))) ++pos;
   while (pos < end && IsWordChar(CharAt(pos))) ++pos;
   while (pos < end && !IsWordChar(CharAt(pos))) ++pos;

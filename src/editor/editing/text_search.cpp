@@ -307,19 +307,19 @@ int32_t TCustomVizodiVidu::DoFindText(uintptr_t flags, const char* text) {
   // The control has no find dialog of its own to fall back on, and an empty text has no
   // place to be found at.
   if ((flags & smfSearchText) == 0 || !text || !*text) return -1;
-  const int32_t count = FStore->NumChars;
+  const int32_t count = FModel.Store()->NumChars;
   // Searched from the selection's start even when its end reaches the end of the text:
   // a hit inside the selection is still a hit at or after its start.
-  const int32_t start = Normalise(FSelection).Start;
+  const int32_t start = Normalise(FModel.Selection()).Start;
   if (start >= count) return -1;
   // The stream is kept for the control's later searches. It is placed on the segment of
   // the start through the position index, so that moving it there walks nothing.
-  if (!FSearchStream) FSearchStream = std::make_unique<TEdStream>(FStore);
+  if (!FModel.SearchStream()) FModel.SearchStream() = std::make_unique<TEdStream>(FModel.Store());
   int32_t row = 0, segmentStart = 0;
-  TLine* segment = FStore->LineAtChar(start, row, segmentStart);
-  FSearchStream->UseBuffer(segment, start - segmentStart, segmentStart);
-  const int32_t r = BMSearchStream(*FSearchStream, count - 1, std::string_view(text, std::strlen(text)), start,
-                                   (flags & smfMatchCase) != 0, (flags & smfWholeWord) != 0, FSkipTable,
+  TLine* segment = FModel.Store()->LineAtChar(start, row, segmentStart);
+  FModel.SearchStream()->UseBuffer(segment, start - segmentStart, segmentStart);
+  const int32_t r = BMSearchStream(*FModel.SearchStream(), count - 1, std::string_view(text, std::strlen(text)), start,
+                                   (flags & smfMatchCase) != 0, (flags & smfWholeWord) != 0, FModel.SkipTable(),
                                    [this](char c) { return IsWordChar(c) || IsWordStart(c); });
   return r >= count ? -1 : r;
 }

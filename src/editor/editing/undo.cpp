@@ -10,40 +10,16 @@
 const char* const SBadTransaction = "Bad transaction log entry";
 const char* const SBadUndoState = "Bad do/undo stack state";
 
-void TCustomVizodiVidu::PushDoUndoOp(int32_t type, int32_t data, int32_t data2, std::optional<std::string> text) {
-  TUndoStack* log = FStore->UndoStack;
-  if (!log) return;
-  auto* item = new TUndoItem;
-  item->Type = type;
-  item->Data = data;
-  if (type == uiMarker)
-    item->Extra = data2;
-  else
-    item->Data2 = data2;
-  item->SetText(text);
-  log->Push(item);
-}
-
-void TCustomVizodiVidu::EmptyUndoLog() {
-  TUndoStack* log = FStore->UndoStack;
-  if (!log) return;
-  log->Clear();
-  log->SavedCount = 0;
-  // An emptied log has no open bracket: a later end marker would stand without its begin.
-  log->TransactionOpen = false;
-  log->TransactionTag = 0;
-}
-
 void TCustomVizodiVidu::DoUndoNotify(int32_t operation, int32_t phase, int32_t count, std::optional<std::string> text,
                                      TStream* stream) {
   if (operation == uoRecordOn) {
-    FUndoRecording = true;
+    FModel.SetUndoRecording(true);
     return;
   }
-  TUndoStack* log = FStore->UndoStack;
-  if (!FUndoRecording || !log) return;
+  TUndoStack* log = FModel.Store()->UndoStack;
+  if (!FModel.UndoRecording() || !log) return;
   auto fault = [&] {
-    FUndoRecord.reset();
+    FModel.UndoRecord().reset();
     EmptyUndoLog();
     MessageBeep();
     throw EVizodiVidu(SBadTransaction);
@@ -66,7 +42,7 @@ void TCustomVizodiVidu::DoUndoNotify(int32_t operation, int32_t phase, int32_t c
     PushDoUndoOp(uiMarker, op, umOperation);
   };
   auto selectedText = [&]() -> std::optional<std::string> {
-    TChRange range = Normalise(FSelection);
+    TChRange range = Normalise(FModel.Selection());
     if (range.Start == range.End) return std::nullopt;
     return TextRange(range.Start, range.End);
   };
@@ -75,35 +51,33 @@ void TCustomVizodiVidu::DoUndoNotify(int32_t operation, int32_t phase, int32_t c
     case uoReplace:
     case uoImport:
       if (phase == 1) {
-        if (FUndoRecord) fault();
-        FUndoRecord = std::make_unique<TUndoRecord>();
-        FUndoRecord->Operation = operation;
-        FUndoRecord->Before = FSelection;
-        FUndoRecord->Removed = selectedText();
+        if (FModel.UndoRecord()) fault();
+        FModel.UndoRecord() = std::make_unique<TEditModel::TUndoRecord>();
+        FModel.UndoRecord()->Operation = operation;
+        FModel.UndoRecord()->Before = FModel.Selection();
+        FModel.UndoRecord()->Removed = selectedText();
         if (operation == uoReplace) {
-          FUndoRecord->Inserted = std::move(text);
+          FModel.UndoRecord()->Inserted = std::move(text);
         } else if (stream) {
           int64_t pos = stream->Position();
           auto copy = std::make_unique<TMemoryStream>();
           copy->CopyFrom(*stream, stream->Size() - pos);
           stream->SetPosition(pos);
-          FUndoRecord->Stream = std::move(copy);
+          FModel.UndoRecord()->Stream = std::move(copy);
         }
       } else {
-        if (!FUndoRecord || FUndoRecord->Operation != operation) fault();
-        std::unique_ptr<TUndoRecord> record = std::move(FUndoRecord);
+        if (!FModel.UndoRecord() || FModel.UndoRecord()->Operation != operation) fault();
+        std::unique_ptr<TEditModel::TUndoRecord> record = std::move(FModel.UndoRecord());
         pushReplacement(operation, record->Before, std::move(record->Removed), std::move(record->Inserted),
-                        std::move(record->Stream), FSelection);
+                        std::move(record->Stream), FModel.Selection());
       }
       break;
     case uoTransBegin:
     case uoTransEnd:
-      PushDoUndoOp(uiMarker, phase, operation == uoTransBegin ? umTransBegin : umTransEnd);
-      PushDoUndoOp(uiRange, FSelection.Start, FSelection.End);
-      PushDoUndoOp(uiMarker, phase, operation == uoTransBegin ? umTransBegin : umTransEnd);
+      FModel.PushTransactionMarks(operation, phase);
       break;
     case uoRecordOff:
-      FUndoRecording = false;
+      FModel.SetUndoRecording(false);
       break;
     case uoEmpty:
       EmptyUndoLog();
@@ -121,42 +95,12 @@ void TCustomVizodiVidu::DoUndoNotify(int32_t operation, int32_t phase, int32_t c
   }
 }
 
-void TCustomVizodiVidu::UndoTransBegin(int32_t tag) {
-  TUndoStack* log = FStore->UndoStack;
-  if (!log || log->TransactionOpen || FUndoRunning || FLoading || !FUndoRecording) return;
-  log->TransactionOpen = true;
-  log->TransactionTag = tag;
-  DoUndoNotify(uoTransBegin, tag);
-}
-
-void TCustomVizodiVidu::UndoTransEnd(int32_t tag) {
-  TUndoStack* log = FStore->UndoStack;
-  if (!log || !log->TransactionOpen || log->TransactionTag != tag) return;
-  DoUndoNotify(uoTransEnd, tag);
-  log->TransactionOpen = false;
-  log->TransactionTag = 0;
-}
-
-bool TCustomVizodiVidu::GetModified() const { return FStore->UndoStack && FStore->UndoStack->GetModified(); }
-
-void TCustomVizodiVidu::SetModified(bool value) {
-  if (!value) EmptyUndoLog();
-}
-
-void TCustomVizodiVidu::MarkSaved() {
-  if (FStore->UndoStack) FStore->UndoStack->MarkSaved();
-}
-
-bool TCustomVizodiVidu::CanUndo() const { return FStore->UndoStack && FStore->UndoStack->Count() > 0; }
-
-bool TCustomVizodiVidu::CanRedo() const { return FStore->UndoStack && !FStore->UndoStack->InsAtTop(); }
-
 void TCustomVizodiVidu::DoUndo() { UndoStep(false); }
 
 void TCustomVizodiVidu::DoReDo() { UndoStep(true); }
 
 void TCustomVizodiVidu::UndoStep(bool forward) {
-  TUndoStack* log = FStore->UndoStack;
+  TUndoStack* log = FModel.Store()->UndoStack;
   if (!log || (forward ? !CanRedo() : !CanUndo())) return;
   bool locked = FView.Redraw() && !FView.UpdateLock();
   if (locked) FView.SetUpdateLock(true);
@@ -193,8 +137,8 @@ void TCustomVizodiVidu::UndoStep(bool forward) {
           before = take(uiRange);
         }
         takePair(marker);
-        FUndoRecording = false;
-        FUndoRunning = true;
+        FModel.SetUndoRecording(false);
+        FModel.SetUndoRunning(true);
         TChRange b = range(before), a = range(after);
         if (!forward) {
           if (op == uoReplace)
@@ -235,15 +179,15 @@ void TCustomVizodiVidu::UndoStep(bool forward) {
     EmptyUndoLog();
     MessageBeep();
   }
-  FUndoRunning = false;
-  FUndoRecording = true;
+  FModel.SetUndoRunning(false);
+  FModel.SetUndoRecording(true);
   if (!forward) ParseText();
   CaretInView();
   if (locked) {
     FView.SetUpdateLock(false);
     MarkVisibleForRepaint();
   }
-  FChangeReasons |= smrcTEXT | smrcSELECTION;
+  FModel.AddChangeReasons(smrcTEXT | smrcSELECTION);
   DoChange();
   // Unlocking shows the step, whoever asked for it: a menu, a key or a message.
   if (locked) Invalidate();

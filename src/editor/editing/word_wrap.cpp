@@ -174,14 +174,14 @@ int32_t TCustomVizodiVidu::DoWordBreakTest(const char* text, int32_t position, i
 
 TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, bool& rowsChanged) {
   // The rows of the logical line and its text J.
-  std::vector<TLine*>& rows = FWrapRows;
+  std::vector<TLine*>& rows = FModel.WrapRows();
   rows.clear();
   for (TLine* l = first;; l = l->Next()) {
     rows.push_back(l);
     if (l->EndsWithCR() || !l->Next()) break;
   }
   TLine* after = rows.back()->Next();
-  std::string& j = FWrapBuffer;
+  std::string& j = FModel.WrapBuffer();
   j.clear();
   bool formats = true, reparse = false;
   for (TLine* l : rows) {
@@ -189,7 +189,7 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
     formats = formats && l->Formats();
     reparse = reparse || (l->Flags & lfReparse);
   }
-  std::vector<int32_t>& ends = FWrapEnds;
+  std::vector<int32_t>& ends = FModel.WrapEnds();
   cutter.Cut(j, ends);
 
   // Rows that keep their place at the front and at the back are left alone.
@@ -207,9 +207,9 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
   }
 
   // The view's reference point is rebuilt when the rows at or above it change.
-  if (FStore->TopLine && FStore->LineStart(first) <= FView.TopIndex()) FStore->TopLine = nullptr;
+  if (FModel.Store()->TopLine && FModel.Store()->LineStart(first) <= FView.TopIndex()) FModel.Store()->TopLine = nullptr;
   if (oldCount != newCount) rowsChanged = true;
-  std::basic_string<uint8_t>& jFormats = FWrapFormats;
+  std::basic_string<uint8_t>& jFormats = FModel.WrapFormats();
   jFormats.clear();
   if (formats) {
     for (TLine* l : rows) jFormats.append(l->Formats(), l->Len);
@@ -218,22 +218,22 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
   // when the first row has none.
   uint16_t strayBookmarks = 0;
   for (size_t i = std::max<size_t>(front, 1); i < oldCount - back; ++i)
-    if (!strayBookmarks) strayBookmarks = FStore->MarkBits(rows[i]) & mbBookmarks;
-  if (strayBookmarks && !(FStore->MarkBits(first) & mbBookmarks))
-    FStore->SetMarkBits(first, FStore->MarkBits(first) | strayBookmarks);
+    if (!strayBookmarks) strayBookmarks = FModel.Store()->MarkBits(rows[i]) & mbBookmarks;
+  if (strayBookmarks && !(FModel.Store()->MarkBits(first) & mbBookmarks))
+    FModel.Store()->SetMarkBits(first, FModel.Store()->MarkBits(first) | strayBookmarks);
 
   auto shape = [&](TLine* row, size_t piece) {
     int32_t from = piece == 0 ? 0 : ends[piece - 1];
     if (formats) {
-      std::memcpy(FStore->AllocFormats(row), jFormats.data() + from, row->Len);
+      std::memcpy(FModel.Store()->AllocFormats(row), jFormats.data() + from, row->Len);
       if (!reparse) row->Flags &= static_cast<uint8_t>(~lfReparse);
     }
     if (piece == 0) return;
-    FStore->SetMarkBits(row, mbContinuation);
-    FStore->SetGlyphBits(row, FStore->GlyphBits(first));
-    FStore->SetLineColor(row, FStore->LineColor(first));
-    FStore->SetLineTextColor(row, FStore->LineTextColor(first));
-    FStore->SetTrack(row, nullptr);  // only the first row carries the line's track
+    FModel.Store()->SetMarkBits(row, mbContinuation);
+    FModel.Store()->SetGlyphBits(row, FModel.Store()->GlyphBits(first));
+    FModel.Store()->SetLineColor(row, FModel.Store()->LineColor(first));
+    FModel.Store()->SetLineTextColor(row, FModel.Store()->LineTextColor(first));
+    FModel.Store()->SetTrack(row, nullptr);  // only the first row carries the line's track
   };
   TLine* firstRebuilt = nullptr;
   TLine* prev = front > 0 ? rows[front - 1] : nullptr;
@@ -245,10 +245,10 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
     TLine* row;
     if (i < oldEnd) {
       row = rows[i++];
-      FStore->ReplaceText(row, text);
+      FModel.Store()->ReplaceText(row, text);
     } else {
-      row = FStore->NewSegment(text);
-      FStore->LinkAfter(prev, row);
+      row = FModel.Store()->NewSegment(text);
+      FModel.Store()->LinkAfter(prev, row);
     }
     shape(row, piece);
     if (!firstRebuilt) firstRebuilt = row;
@@ -259,16 +259,16 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
   for (size_t i = std::min(oldEnd, newEnd); i < oldEnd; ++i) {
     pendingLost = pendingLost || FPendingParseLine == rows[i];
     DroppingLine(rows[i]);
-    FStore->Unlink(rows[i]);
-    FStore->DisposeSegment(rows[i]);
+    FModel.Store()->Unlink(rows[i]);
+    FModel.Store()->DisposeSegment(rows[i]);
   }
   if ((!FPendingParseLine || pendingLost) && firstRebuilt && !firstRebuilt->Formats()) FPendingParseLine = firstRebuilt;
   return after;
 }
 
 void TCustomVizodiVidu::UpdateFormat(TLine* first, TLine* last) {
-  if (!FStore->FirstLine()) return;
-  TLine* line = first ? first : FStore->FirstLine();
+  if (!FModel.Store()->FirstLine()) return;
+  TLine* line = first ? first : FModel.Store()->FirstLine();
   while (line->IsContinuation() && line->Prev()) line = line->Prev();
   TLine* stop = nullptr;
   if (last) {
@@ -280,7 +280,7 @@ void TCustomVizodiVidu::UpdateFormat(TLine* first, TLine* last) {
   while (line && line != stop) line = ReformatLine(line, cutter, rowsChanged);
   if (rowsChanged) MarkVisibleForRepaint();
   FixRefPoint();
-  FStore->SetMaxLength(FStore->LongestLine());
+  FModel.Store()->SetMaxLength(FModel.Store()->LongestLine());
 }
 
 void TCustomVizodiVidu::SetWrapColumn(int32_t value) {
@@ -293,7 +293,7 @@ void TCustomVizodiVidu::SetWrapColumn(int32_t value) {
   // Its line crosses every row, also those the new width leaves as they were.
   MarkVisibleForRepaint();
   CaretInView();
-  FChangeReasons |= smrcOPTIONS;
+  FModel.AddChangeReasons(smrcOPTIONS);
   DoChange();
   Invalidate();
 }
@@ -303,17 +303,17 @@ void TCustomVizodiVidu::SetWROverrideMarks(std::string_view marks) {
   FSettings->WrapOverride = std::string(marks);
   if (!HasOption(smoWordWrap)) return;
   UpdateFormat(nullptr, nullptr);
-  FChangeReasons |= smrcOPTIONS;
+  FModel.AddChangeReasons(smrcOPTIONS);
   DoChange();
   Invalidate();
 }
 
 void TCustomVizodiVidu::InvalidateFormats() {
-  for (TLine* l = FStore->FirstLine(); l; l = l->Next()) {
+  for (TLine* l = FModel.Store()->FirstLine(); l; l = l->Next()) {
     FreeFormats(l);
     l->Flags |= lfReparse;
   }
-  FPendingParseLine = FStore->FirstLine();
+  FPendingParseLine = FModel.Store()->FirstLine();
 }
 
 void TCustomVizodiVidu::SetOptionBits(uint32_t options, bool quiet) {
@@ -322,7 +322,7 @@ void TCustomVizodiVidu::SetOptionBits(uint32_t options, bool quiet) {
   const uint32_t changed = old ^ options;
   if (changed & smoWordWrap) {
     FView.SetLeftColumn(0);
-    FStore->MaxLength = 0;
+    FModel.Store()->MaxLength = 0;
     UpdateFormat(nullptr, nullptr);
   } else if ((changed & smoWrapOverride) && HasOption(smoWordWrap)) {
     UpdateFormat(nullptr, nullptr);
@@ -332,7 +332,7 @@ void TCustomVizodiVidu::SetOptionBits(uint32_t options, bool quiet) {
   FSavedWrapColumn = FSettings->WordWrapColumn;
   if (quiet || !FView.Redraw()) return;
   CaretInView();
-  FChangeReasons |= smrcOPTIONS;
+  FModel.AddChangeReasons(smrcOPTIONS);
   FView.InvalidateScreen();
   ShowChangesInUI(false, false);
   DoChange();

@@ -8,6 +8,7 @@
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
+#include "editor/editing/edit_model.h"
 
 namespace {
 int32_t GetDropEffect(bool ctrl) { return ctrl ? DROPEFFECT_COPY : DROPEFFECT_MOVE; }
@@ -102,11 +103,11 @@ int32_t TDragDrop::OleDrop(const TDropData& data, bool ctrl, TPoint point) {
 void TDragDrop::BeginDropUpdate() {
   s_.FDropUpdate = c_.Redraw();
   if (s_.FDropUpdate) c_.Perform(WM_SETREDRAW, 0, 0);
-  c_.UndoTransBegin(utDrop);
+  m_.UndoTransBegin(utDrop);
 }
 
 void TDragDrop::EndDropUpdate() {
-  c_.UndoTransEnd(utDrop);
+  m_.UndoTransEnd(utDrop);
   if (s_.FDropUpdate) c_.Perform(WM_SETREDRAW, 1, 0);
   s_.FDropUpdate = false;
 }
@@ -124,7 +125,7 @@ void TDragDrop::OnTextDropped(std::string text, int32_t effect, uint16_t types, 
     text.clear();
     for (const std::string& name : files) text += name + "\r\n";
   }
-  const TChRange selection = Normalise(c_.Selection());
+  const TChRange selection = Normalise(m_.Selection());
   if (s_.FOwnDrag && selection.Start != selection.End && s_.FDropIndex >= selection.Start && s_.FDropIndex <= selection.End) {
     // The selection dropped inside itself: nothing changes.
     s_.FOleDragging = false;
@@ -137,7 +138,7 @@ void TDragDrop::OnTextDropped(std::string text, int32_t effect, uint16_t types, 
     result = DROPEFFECT_NONE;
     return;
   }
-  if (s_.FDropIndex < 0) s_.FDropIndex = c_.Selection().End;
+  if (s_.FDropIndex < 0) s_.FDropIndex = m_.Selection().End;
   if (effect == DROPEFFECT_MOVE) {
     BeginDropUpdate();
     if (s_.FOwnDrag) {
@@ -177,14 +178,14 @@ void TDragDrop::StartOleDrag() {
     effect = c_.ExecuteOleDrag(c_.GetSelText(), c_.GetReadOnly() ? DROPEFFECT_COPY : DROPEFFECT_MOVE | DROPEFFECT_COPY);
   }
   if (effect == DROPEFFECT_MOVE) {
-    const TChRange selection = Normalise(c_.Selection());
+    const TChRange selection = Normalise(m_.Selection());
     if (selection.Start == selection.End)
-      c_.Perform(EM_SETSEL, s_.FDropIndex, c_.Selection().End);  // moved within this control
+      c_.Perform(EM_SETSEL, s_.FDropIndex, m_.Selection().End);  // moved within this control
     else
       c_.ReplaceSelMessage({}, false);  // moved elsewhere: the original goes
-    c_.AddChangeReasons(smrcUSEREDIT | smrcTEXT | smrcSELECTION);
+    m_.AddChangeReasons(smrcUSEREDIT | smrcTEXT | smrcSELECTION);
   } else if (effect == DROPEFFECT_COPY && s_.FDropIndex >= 0) {
-    c_.Perform(EM_SETSEL, s_.FDropIndex, c_.Selection().End);
+    c_.Perform(EM_SETSEL, s_.FDropIndex, m_.Selection().End);
   }
   if (effect != DROPEFFECT_NONE) {
     EndDropUpdate();

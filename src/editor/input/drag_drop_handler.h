@@ -9,10 +9,11 @@
 #include "editor/input/drag_state.h"
 
 class TCustomVizodiVidu;
+class TEditModel;
 
 class TDragDrop {
  public:
-  explicit TDragDrop(TCustomVizodiVidu& control) : c_(control) {}
+  TDragDrop(TCustomVizodiVidu& control, TEditModel& model) : c_(control), m_(model) {}
   TDragDrop(const TDragDrop&) = delete;
   TDragDrop& operator=(const TDragDrop&) = delete;
 
@@ -39,5 +40,6 @@ class TDragDrop {
   friend class TControlParts;
 
   TCustomVizodiVidu& c_;
+  TEditModel& m_;  // the selection, change reasons and the drop's undo transaction
   TDragState s_;
 };

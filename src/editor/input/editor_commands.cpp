@@ -30,20 +30,20 @@ TCaretPlace PlaceOf(TCustomVizodiVidu& c, int32_t index) {
 
 // The common end of the moves: the anchor follows the caret unless the selection is extended.
 void MoveCaret(TCustomVizodiVidu& c, int32_t caret, bool extend) {
-  TControlParts::Edit(c).FChangeReasons |= smrcSELECTION;
+  TControlParts::Model(c).AddChangeReasons(smrcSELECTION);
   c.SetSelectionRange({extend ? TControlParts::Selection(c).Start : caret, caret}, false);
   c.CaretInView();
 }
 
 // Moves the caret from PLACE to TARGET, the row above or below, keeping its column.
 void MoveVertically(TCustomVizodiVidu& c, const TCaretPlace& place, TLine* target, int32_t targetStart, bool extend) {
-  TEditState& edit = TControlParts::Edit(c);
+  TEditModel& edit = TControlParts::Model(c);
   const int32_t caret = TControlParts::Selection(c).End;
   if (c.CanProcessCaretAfterEOL()) {
-    // The wanted column is FCaretColumn; a shorter row puts the caret into virtual space.
+    // The wanted column is the caret's column; a shorter row puts the caret into virtual space.
     const int32_t endOffset = target->TextLen();
-    edit.FBeyondEOL = edit.FCaretColumn > c.CharOffsetToColumn(endOffset, target);
-    const int32_t offset = edit.FBeyondEOL ? endOffset : c.ColumnToCharOffset(edit.FCaretColumn, target);
+    edit.SetBeyondEOL(edit.CaretColumn() > c.CharOffsetToColumn(endOffset, target));
+    const int32_t offset = edit.BeyondEOL() ? endOffset : c.ColumnToCharOffset(edit.CaretColumn(), target);
     MoveCaret(c, targetStart + offset, extend);
     return;
   }
@@ -53,21 +53,22 @@ void MoveVertically(TCustomVizodiVidu& c, const TCaretPlace& place, TLine* targe
     const int32_t x = c.ColumnToXCoord(column, place.Line);
     if (x >= 0) column = c.XCoordToColumn(x, target);
   }
-  if (!extend) edit.FVerticalMove = true;
+  if (!extend) edit.SetVerticalMove(true);
   MoveCaret(c, targetStart + c.ColumnToCharOffset(column, target), extend);
-  edit.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
+  edit.SetCaretColumn(c.ColumnOfIndex(TControlParts::Selection(c).End));
 }
 
 void CommandLeft(TCustomVizodiVidu& c, bool extend) {
-  TEditState& edit = TControlParts::Edit(c);
+  TEditModel& edit = TControlParts::Model(c);
   int32_t caret = TControlParts::Selection(c).End;
   if (c.CanProcessCaretAfterEOL()) {
     const TCaretPlace place = PlaceOf(c, caret);
-    if (edit.FBeyondEOL && place.Line && !place.AfterFinalBreak) {
+    if (edit.BeyondEOL() && place.Line && !place.AfterFinalBreak) {
       const int32_t endColumn = c.CharOffsetToColumn(place.Line->TextLen(), place.Line);
-      if (--edit.FCaretColumn <= endColumn) {
-        edit.FBeyondEOL = false;
-        edit.FCaretColumn = endColumn;
+      edit.SetCaretColumn(edit.CaretColumn() - 1);
+      if (edit.CaretColumn() <= endColumn) {
+        edit.SetBeyondEOL(false);
+        edit.SetCaretColumn(endColumn);
       }
       MoveCaret(c, place.Start + place.Line->TextLen(), extend);
       return;
@@ -76,65 +77,65 @@ void CommandLeft(TCustomVizodiVidu& c, bool extend) {
     if (!place.Line || place.AfterFinalBreak || caret == place.Start) return;
   }
   caret = c.PrevCharIndex(caret);
-  edit.FBeyondEOL = false;
-  edit.FCaretColumn = c.ColumnOfIndex(caret);
+  edit.SetBeyondEOL(false);
+  edit.SetCaretColumn(c.ColumnOfIndex(caret));
   MoveCaret(c, caret, extend);
 }
 
 void CommandRight(TCustomVizodiVidu& c, bool extend) {
-  TEditState& edit = TControlParts::Edit(c);
+  TEditModel& edit = TControlParts::Model(c);
   int32_t caret = TControlParts::Selection(c).End;
   if (c.CanProcessCaretAfterEOL()) {
     const TCaretPlace place = PlaceOf(c, caret);
-    if (edit.FBeyondEOL) {
-      if (edit.FCaretColumn < kMaxSegmentLen) ++edit.FCaretColumn;
+    if (edit.BeyondEOL()) {
+      if (edit.CaretColumn() < kMaxSegmentLen) edit.SetCaretColumn(edit.CaretColumn() + 1);
       MoveCaret(c, caret, extend);
       return;
     }
     if (place.Line && !place.AfterFinalBreak && caret - place.Start == place.Line->TextLen()) {
       // At the line end the caret steps into virtual space; its index stays.
-      edit.FBeyondEOL = true;
-      edit.FCaretColumn = c.CharOffsetToColumn(place.Line->TextLen(), place.Line) + 1;
+      edit.SetBeyondEOL(true);
+      edit.SetCaretColumn(c.CharOffsetToColumn(place.Line->TextLen(), place.Line) + 1);
       MoveCaret(c, caret, extend);
       return;
     }
   }
   caret = c.NextCharIndex(caret);
-  edit.FCaretColumn = c.ColumnOfIndex(caret);
+  edit.SetCaretColumn(c.ColumnOfIndex(caret));
   MoveCaret(c, caret, extend);
 }
 
 void CommandLineHome(TCustomVizodiVidu& c, bool extend) {
-  TEditState& edit = TControlParts::Edit(c);
+  TEditModel& edit = TControlParts::Model(c);
   const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   if (!place.Line || place.AfterFinalBreak) return;
-  edit.FBeyondEOL = false;
-  edit.FCaretColumn = 0;
+  edit.SetBeyondEOL(false);
+  edit.SetCaretColumn(0);
   MoveCaret(c, place.Start, extend);
 }
 
 void CommandLineEnd(TCustomVizodiVidu& c, bool extend) {
-  TEditState& edit = TControlParts::Edit(c);
+  TEditModel& edit = TControlParts::Model(c);
   const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   if (!place.Line || place.AfterFinalBreak) return;
-  edit.FBeyondEOL = false;
+  edit.SetBeyondEOL(false);
   // Trailing blanks and tabs are passed over: the caret stops after the last other character.
   int32_t offset = place.Line->TextLen();
   while (offset > 0 && IsBlankOrTab(place.Line->Data()[offset - 1])) --offset;
-  edit.FCaretColumn = c.CharOffsetToColumn(offset, place.Line);
-  edit.FVerticalMove = false;
+  edit.SetCaretColumn(c.CharOffsetToColumn(offset, place.Line));
+  edit.SetVerticalMove(false);
   MoveCaret(c, place.Start + offset, extend);
 }
 
 void CommandUp(TCustomVizodiVidu& c, bool extend) {
-  TEditState& edit = TControlParts::Edit(c);
+  TEditModel& edit = TControlParts::Model(c);
   const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   if (!place.Line) return;
   if (place.AfterFinalBreak) {
-    edit.FBeyondEOL = false;
-    edit.FCaretColumn = 0;
+    edit.SetBeyondEOL(false);
+    edit.SetCaretColumn(0);
     MoveCaret(c, place.Start, extend);
-    edit.FTrackColumn = 0;
+    edit.SetTrackColumn(0);
     return;
   }
   TLine* target = place.Line->Prev();
@@ -143,7 +144,7 @@ void CommandUp(TCustomVizodiVidu& c, bool extend) {
 }
 
 void CommandDown(TCustomVizodiVidu& c, bool extend) {
-  TEditState& edit = TControlParts::Edit(c);
+  TEditModel& edit = TControlParts::Model(c);
   const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   if (!place.Line || place.AfterFinalBreak) return;
   TLine* target = place.Line->Next();
@@ -151,52 +152,52 @@ void CommandDown(TCustomVizodiVidu& c, bool extend) {
     MoveVertically(c, place, target, place.Start + place.Line->Len, extend);
   } else if (place.Line->EndsWithCR()) {
     // To the empty row after the final line break; the tracked column is kept for the way back.
-    edit.FBeyondEOL = false;
-    if (!extend) edit.FVerticalMove = true;
+    edit.SetBeyondEOL(false);
+    if (!extend) edit.SetVerticalMove(true);
     MoveCaret(c, TControlParts::Store(c)->NumChars, extend);
-    edit.FCaretColumn = 0;
+    edit.SetCaretColumn(0);
   }
 }
 
 // Page up (ROWS < 0) and page down: the caret and the view's top row move by a page.
 void CommandPage(TCustomVizodiVidu& c, int32_t rows, bool extend) {
-  TEditState& edit = TControlParts::Edit(c);
+  TEditModel& edit = TControlParts::Model(c);
   const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   if (!place.Line) return;
   const int32_t targetRow = place.Row + rows;
   int32_t caret = TControlParts::Store(c)->NumChars;
   if (targetRow < TControlParts::Store(c)->NumLines) TControlParts::Store(c)->LineAtRow(std::max(targetRow, 0), caret);
   c.Perform(SM_TOPROW, smSet, std::max(c.TopRow() + rows, 0));
-  edit.FBeyondEOL = false;
-  if (!extend) edit.FVerticalMove = true;
+  edit.SetBeyondEOL(false);
+  if (!extend) edit.SetVerticalMove(true);
   MoveCaret(c, caret, extend);
-  edit.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
+  edit.SetCaretColumn(c.ColumnOfIndex(TControlParts::Selection(c).End));
   TControlParts::View(c).FScreenInvalid = true;
   c.Invalidate();
 }
 
 void CommandWord(TCustomVizodiVidu& c, bool left, bool extend) {
-  TEditState& edit = TControlParts::Edit(c);
+  TEditModel& edit = TControlParts::Model(c);
   int32_t caret = left ? c.WordBefore() : c.WordAfter();
   if (caret < 0) caret = left ? 0 : TControlParts::Selection(c).End;
-  edit.FBeyondEOL = false;
-  edit.FCaretColumn = c.ColumnOfIndex(caret);
+  edit.SetBeyondEOL(false);
+  edit.SetCaretColumn(c.ColumnOfIndex(caret));
   MoveCaret(c, caret, extend);
 }
 
 void CommandDocEnd(TCustomVizodiVidu& c, bool extend) {
-  TEditState& edit = TControlParts::Edit(c);
+  TEditModel& edit = TControlParts::Model(c);
   const int32_t end = TControlParts::Store(c)->NumChars;
   if (TControlParts::Selection(c).End == end) return;
-  edit.FBeyondEOL = false;
-  edit.FCaretColumn = c.ColumnOfIndex(end);
+  edit.SetBeyondEOL(false);
+  edit.SetCaretColumn(c.ColumnOfIndex(end));
   MoveCaret(c, end, extend);
 }
 
 void CommandDelete(TCustomVizodiVidu& c) {
-  TEditState& edit = TControlParts::Edit(c);
+  TEditModel& edit = TControlParts::Model(c);
   TChRange range = Normalise(TControlParts::Selection(c));
-  const bool pad = edit.FBeyondEOL && range.Start == range.End;
+  const bool pad = edit.BeyondEOL() && range.Start == range.End;
   // Nothing to do records nothing: an empty step would make the text look modified.
   if (!pad && range.Start == range.End && range.End >= TControlParts::Store(c)->NumChars) return;
   c.UndoTransBegin(utDelete);
@@ -204,8 +205,8 @@ void CommandDelete(TCustomVizodiVidu& c) {
     // Deleting in virtual space joins the next line to the caret: the gap is filled first.
     const TCaretPlace place = PlaceOf(c, range.End);
     const int32_t from = place.Line ? c.CharOffsetToColumn(place.Line->TextLen(), place.Line) : 0;
-    const std::string padding = c.FormPadding(from, edit.FCaretColumn, true);
-    edit.FBeyondEOL = false;
+    const std::string padding = c.FormPadding(from, edit.CaretColumn(), true);
+    edit.SetBeyondEOL(false);
     c.ReplaceSelMessage(padding, false);
     range = Normalise(TControlParts::Selection(c));
   }
@@ -217,8 +218,8 @@ void CommandDelete(TCustomVizodiVidu& c) {
 }
 
 void CommandBackspace(TCustomVizodiVidu& c, bool extend) {
-  TEditState& edit = TControlParts::Edit(c);
-  if (edit.FBeyondEOL) {
+  TEditModel& edit = TControlParts::Model(c);
+  if (edit.BeyondEOL()) {
     CommandLeft(c, extend);
     return;
   }
@@ -227,21 +228,21 @@ void CommandBackspace(TCustomVizodiVidu& c, bool extend) {
   c.UndoTransBegin(utDelete);
   if (range.Start == range.End) c.SetSelectionRange({c.PrevCharIndex(range.End), range.End}, false);
   c.ReplaceSelMessage({}, false);
-  edit.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
+  edit.SetCaretColumn(c.ColumnOfIndex(TControlParts::Selection(c).End));
   c.UndoTransEnd(utDelete);
 }
 
 void CommandDeleteLine(TCustomVizodiVidu& c) {
-  TEditState& edit = TControlParts::Edit(c);
+  TEditModel& edit = TControlParts::Model(c);
   if (TControlParts::Selection(c).Start != TControlParts::Selection(c).End) return;
   const TCaretPlace place = PlaceOf(c, TControlParts::Selection(c).End);
   // The empty row after a final line break has no line of its own to delete.
   if (!place.Line || place.AfterFinalBreak) return;
-  edit.FBeyondEOL = false;
+  edit.SetBeyondEOL(false);
   // The whole line, every row word wrap made of it: a row alone would leave half a statement.
   c.SetSelectionRange(ScriptLineRange(c, place.Start), false);
   c.ReplaceSelMessage({}, false);
-  edit.FCaretColumn = c.ColumnOfIndex(TControlParts::Selection(c).End);
+  edit.SetCaretColumn(c.ColumnOfIndex(TControlParts::Selection(c).End));
 }
 
 // Delete previous word (LEFT) and delete next word: the word move extends, then a delete.
@@ -311,21 +312,21 @@ void TCustomVizodiVidu::ExecuteCommand(int32_t code, int32_t, bool extend) {
     case caWORDLEFT: CommandWord(*this, true, extend); break;
     case caWORDRIGHT: CommandWord(*this, false, extend); break;
     case caDOCSTART:
-      FBeyondEOL = false;
-      FCaretColumn = 0;
+      FModel.SetBeyondEOL(false);
+      FModel.SetCaretColumn(0);
       MoveCaret(*this, 0, extend);
       break;
     case caDOCEND: CommandDocEnd(*this, extend); break;
     case caCUT:
-      FChangeReasons |= smrcUSEREDIT | smrcTEXT | smrcSELECTION;
-      FBeyondEOL = false;
-      FCaretColumn = ColumnOfIndex(GetSelStart());
+      FModel.AddChangeReasons(smrcUSEREDIT | smrcTEXT | smrcSELECTION);
+      FModel.SetBeyondEOL(false);
+      FModel.SetCaretColumn(ColumnOfIndex(GetSelStart()));
       Perform(WM_CUT, 0, 0);
       break;
     case caCOPY: Perform(WM_COPY, 0, 0); break;
     case caPASTE:
       Perform(WM_PASTE, 0, 0);
-      FCaretColumn = ColumnOfIndex(FSelection.End);
+      FModel.SetCaretColumn(ColumnOfIndex(FModel.Selection().End));
       break;
     case caDELETE: CommandDelete(*this); break;
     case caBACKSPACE: CommandBackspace(*this, extend); break;
@@ -334,12 +335,12 @@ void TCustomVizodiVidu::ExecuteCommand(int32_t code, int32_t, bool extend) {
       // One indent step, as "Use tab character" says: in tabs or blanks as the editor's own
       // indents, and out by one step's columns whatever fills them.
       Perform(code == caBLOCKIND ? SM_INDENT : SM_UNDENT, 0, code == caBLOCKIND ? 2 : 1);
-      FCaretColumn = ColumnOfIndex(GetSelStart());
-      FBeyondEOL = false;
+      FModel.SetCaretColumn(ColumnOfIndex(GetSelStart()));
+      FModel.SetBeyondEOL(false);
       break;
     case caINSTOGGLE:
-      FInsertMode = !FInsertMode;
-      FChangeReasons |= smrcINSMODE;
+      FModel.SetInsertMode(!FModel.InsertMode());
+      FModel.AddChangeReasons(smrcINSMODE);
       DoChange();
       Invalidate();
       break;

@@ -87,7 +87,7 @@ void TCustomVizodiVidu::KeyDown(uint16_t& key, TShiftState shift) {
   // The keys are this control's even when no focus event made it the settings' editor (a tab
   // made active while its window was not): the shared objects report to it from now on.
   if (!OwnsUI()) SetUI();
-  FChangeReasons |= smrcUSEREDIT;
+  FModel.AddChangeReasons(smrcUSEREDIT);
   bool handled = false;
   if (FSettings->Templates().KeyPressed(*this, key, shift, handled)) {
     if (handled) {
@@ -113,7 +113,7 @@ void TCustomVizodiVidu::KeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TCustomVizodiVidu::KeyRecognised(TObject&, int32_t& code) {
-  FChangeReasons |= smrcUSEREDIT;
+  FModel.AddChangeReasons(smrcUSEREDIT);
   if (OnCommandRecognised) OnCommandRecognised(*this, code);
   ExecuteCommand(code, 0, FShiftHeld);
   FKeyHandled = true;
@@ -142,7 +142,7 @@ void TCustomVizodiVidu::PressCharacter(char& key, std::string_view character) {
     key = 0;
     FKeyHandled = false;
   } else {
-    FChangeReasons |= smrcUSEREDIT;
+    FModel.AddChangeReasons(smrcUSEREDIT);
     const auto ch = static_cast<uint8_t>(key);
     // What typing leaves to be done (scrolling, the change report, the repaint) is done once
     // below, for the whole key.
@@ -176,14 +176,14 @@ void TCustomVizodiVidu::TypeChar(char c, bool held) { TypeCharacter(std::string_
 void TCustomVizodiVidu::TypeCharacter(std::string_view character, bool held) {
   if (FReadOnly || character.empty()) return;
   UndoTransBegin(utTyping);
-  FChangeReasons |= smrcSELECTION | smrcUSEREDIT | smrcTEXT;
+  FModel.AddChangeReasons(smrcSELECTION | smrcUSEREDIT | smrcTEXT);
   const bool enter = character == "\r";
   // Auto-indent: the new line starts with the blanks and tabs that begin this one (not
   // more than lie before the caret), or, after an empty line, with the indent of the
   // nearest line above that holds something.
   bool indent = false;
   int32_t indentColumn = 0;
-  const int32_t at = Normalise(FSelection).Start;
+  const int32_t at = Normalise(FModel.Selection()).Start;
   if (enter && HasOption(smoAutoIndent)) {
     const TLineInfo info = InfoFromIndex(at);
     if (!info.Line) {
@@ -198,37 +198,37 @@ void TCustomVizodiVidu::TypeCharacter(std::string_view character, bool held) {
       // The caret's line, not its row: a later row of a wrapped line starts with no blanks.
       const TLine* first = info.Line;
       while (first->IsContinuation() && first->Prev()) first = first->Prev();
-      const int32_t lineStart = FStore->LineStart(first);
+      const int32_t lineStart = FModel.Store()->LineStart(first);
       if (std::min(LineLeadingBlanks(first), at - lineStart) > 0) {
         indent = true;
         indentColumn = LineIndent(*this, first, at - lineStart);
       }
     }
   }
-  if (!FInsertMode && !enter && FSelection.Start == FSelection.End && !FBeyondEOL) {
+  if (!FModel.InsertMode() && !enter && FModel.Selection().Start == FModel.Selection().End && !FModel.BeyondEOL()) {
     // Overwrite: the character at the caret is replaced, but a line end never.
-    const int32_t caret = FSelection.End;
-    if (caret < FStore->NumChars && CharAt(caret) != '\r') SetSelectionRange({caret, NextCharIndex(caret)}, true);
+    const int32_t caret = FModel.Selection().End;
+    if (caret < FModel.Store()->NumChars && CharAt(caret) != '\r') SetSelectionRange({caret, NextCharIndex(caret)}, true);
   }
   const bool hold = enter && indent && !HasOption(smoWordWrap);
   ReplaceSelMessage(character, hold || held);
   // Reported once the caret has its place: a listener of the text change may have reported
   // (and so used up) the reasons above while the text was still being replaced.
-  FChangeReasons |= smrcSELECTION | smrcUSEREDIT | smrcTEXT;
+  FModel.AddChangeReasons(smrcSELECTION | smrcUSEREDIT | smrcTEXT);
   if (indent) {
     if (indentColumn > 0)
       FormPadding(0, indentColumn, false);
     else if (hold && !held)
-      SetSelectionRange(FSelection, false);  // the notification held back
+      SetSelectionRange(FModel.Selection(), false);  // the notification held back
   }
   UndoTransEnd(utTyping);
 }
 
 void TCustomVizodiVidu::TabToColumn() {
   if (FReadOnly) return;
-  const int32_t caret = FSelection.End;
+  const int32_t caret = FModel.Selection().End;
   const TLineInfo info = InfoFromIndex(caret);
-  int32_t column = FBeyondEOL ? FCaretColumn : ColumnOfIndex(caret);
+  int32_t column = FModel.BeyondEOL() ? FModel.CaretColumn() : ColumnOfIndex(caret);
   const TLine* above = nullptr;
   if (info.Line && info.Line->EndsWithCR() && caret >= info.Start + info.Line->Len) {
     above = info.Line;  // the empty row after a final line break

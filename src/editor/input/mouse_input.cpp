@@ -9,6 +9,7 @@
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/control/script_lines.h"
+#include "editor/editing/edit_model.h"
 
 namespace {
 constexpr int32_t kMaxTokenText = 4096;
@@ -160,16 +161,16 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
   const TLineInfo info = c_.InfoFromIndex(index);
   const int32_t column = CellColumn(c_, x);
   if (c_.CanProcessCaretAfterEOL()) {
-    c_.SetCaretColumn(column);
-    c_.SetBeyondEOL(OnOwnRow(info, index) && column > c_.CharOffsetToColumn(info.Line->TextLen(), info.Line));
+    m_.SetCaretColumn(column);
+    m_.SetBeyondEOL(OnOwnRow(info, index) && column > c_.CharOffsetToColumn(info.Line->TextLen(), info.Line));
   } else if (c_.Measurer().FixedPitch()) {
-    c_.SetCaretColumn(column);
+    m_.SetCaretColumn(column);
   }
-  c_.SetTrackColumn(c_.ColumnOfIndex(index));
+  m_.SetTrackColumn(c_.ColumnOfIndex(index));
 
   if (shift & ssShift) {
     // Shift extends the selection to the click, on the side where it lies.
-    TChRange range = Normalise(c_.Selection());
+    TChRange range = Normalise(m_.Selection());
     if (index >= range.Start)
       range.End = index;
     else
@@ -194,7 +195,7 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
   }
   // A single click; inside the selection it may start a drag instead.
   s_.FLastClickRow = info.Row;
-  const TChRange range = Normalise(c_.Selection());
+  const TChRange range = Normalise(m_.Selection());
   s_.FDragPending = range.Start != range.End && index >= range.Start && index <= range.End;
   if (!s_.FDragPending) SelectAtPos(x, y, index);
 }
@@ -244,8 +245,8 @@ void TMouseInput::MouseMove(TShiftState shift, int32_t x, int32_t y) {
     if (c_.CanProcessCaretAfterEOL()) {
       const TLineInfo info = c_.InfoFromIndex(index);
       const int32_t caretColumn = CellColumn(c_, px);
-      c_.SetCaretColumn(caretColumn);
-      c_.SetBeyondEOL(OnOwnRow(info, index) && caretColumn > c_.CharOffsetToColumn(info.Line->TextLen(), info.Line));
+      m_.SetCaretColumn(caretColumn);
+      m_.SetBeyondEOL(OnOwnRow(info, index) && caretColumn > c_.CharOffsetToColumn(info.Line->TextLen(), info.Line));
     }
     if (drag_.Dragging()) {
       c_.Invalidate();
@@ -255,7 +256,7 @@ void TMouseInput::MouseMove(TShiftState shift, int32_t x, int32_t y) {
       s_.FMarginDragX = shown ? left + (s_.FMarginDragColumn - c_.LeftColumn()) * cw : -1;
       c_.Invalidate();
     } else {
-      c_.SetSelectionRange({c_.Selection().Start, index}, false);
+      c_.SetSelectionRange({m_.Selection().Start, index}, false);
     }
   }
 
@@ -287,7 +288,7 @@ void TMouseInput::MouseMove(TShiftState shift, int32_t x, int32_t y) {
     SetToCursor(crHSplit);
     return;
   }
-  const TChRange range = Normalise(c_.Selection());
+  const TChRange range = Normalise(m_.Selection());
   bool overSelection = false;
   if (range.Start != range.End && c_.HasOption(smoOLEDragSource)) {
     const int32_t index = c_.IndexFromPos({x, y});
@@ -331,7 +332,7 @@ void TMouseInput::SelectAtPos(int32_t x, int32_t y, int32_t index) {
 }
 
 void TMouseInput::DoSelectWord() {
-  const int32_t caret = c_.Selection().End;
+  const int32_t caret = m_.Selection().End;
   const TLineInfo info = c_.InfoFromIndex(caret);
   if (!OnOwnRow(info, caret)) return;
   const TLine* line = info.Line;
@@ -362,8 +363,8 @@ void TMouseInput::DoSelectWord() {
     }
   }
   const_cast<TLine*>(line)->Flags |= lfReparse;
-  c_.SetCaretColumn(c_.CharOffsetToColumn(to, line));
-  c_.SetBeyondEOL(false);
+  m_.SetCaretColumn(c_.CharOffsetToColumn(to, line));
+  m_.SetBeyondEOL(false);
   c_.SetSelectionRange({info.Start + from, info.Start + to}, false);
 }
 

@@ -12,10 +12,12 @@
 
 class TCustomVizodiVidu;
 class TDragDrop;
+class TEditModel;
 
 class TMouseInput {
  public:
-  TMouseInput(TCustomVizodiVidu& control, TDragDrop& drag) : c_(control), drag_(drag) {}
+  TMouseInput(TCustomVizodiVidu& control, TEditModel& model, TDragDrop& drag)
+      : c_(control), m_(model), drag_(drag) {}
   TMouseInput(const TMouseInput&) = delete;
   TMouseInput& operator=(const TMouseInput&) = delete;
 
@@ -53,6 +55,7 @@ class TMouseInput {
   friend class TControlParts;
 
   TCustomVizodiVidu& c_;
+  TEditModel& m_;  // the caret, its columns and the selection
   TDragDrop& drag_;
   TMouseState s_;
 };

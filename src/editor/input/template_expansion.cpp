@@ -135,13 +135,13 @@ void TCustomVizodiVidu::OpenTemplatePopup(TMacroKeywords& templates) {
 void TCustomVizodiVidu::TemplateFire(TObject& sender, const std::string& name, std::string& replacement) {
   const auto* macros = dynamic_cast<const TMacroKeywords*>(&sender);
   if (!macros) return;
-  TChRange selection = Normalise(FSelection);
+  TChRange selection = Normalise(FModel.Selection());
   const int32_t length = static_cast<int32_t>(name.size());
   if (&sender == &FSettings->Templates()) {
     if (OnTemplateEvent) OnTemplateEvent(*this, name, replacement);
   } else if (&sender == &FSettings->AutoReplace()) {
     const int32_t nameStart = selection.Start - length;
-    TEdStream stream(FStore);
+    TEdStream stream(FModel.Store());
     PlaceStream(*this, stream, std::max(nameStart, 0));
     const TWordCharTests tests{[this](char c) { return IsWordChar(c); }, [this](char c) { return IsWordStart(c); }};
     bool allowed = nameStart >= 0 && AutoReplaceAllowed(stream, nameStart, name, replacement, tests);
@@ -176,7 +176,7 @@ void TCustomVizodiVidu::TemplateFire(TObject& sender, const std::string& name, s
     ReplaceSelMessage(inserted, false);
   } else {
     ReplaceSelMessage(inserted, true);
-    FChangeReasons |= smrcTEXT | smrcUSEREDIT;
+    FModel.AddChangeReasons(smrcTEXT | smrcUSEREDIT);
     const int32_t caret = selection.Start + static_cast<int32_t>(marker);
     SetSelectionRange({caret, caret}, false);
   }

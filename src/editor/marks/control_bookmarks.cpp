@@ -22,25 +22,25 @@ int32_t RowPositions(const TLine* row) { return row->EndsWithCR() || row->Next()
 TLine* TCustomVizodiVidu::BookmarkLine(int32_t index, int32_t& row, int32_t& start) const {
   row = 0;
   start = 0;
-  TLine* line = FStore->RowWithMarkBits(Bit(index));
-  if (line) FStore->LineRowAndStart(line, row, start);
+  TLine* line = FModel.Store()->RowWithMarkBits(Bit(index));
+  if (line) FModel.Store()->LineRowAndStart(line, row, start);
   return line;
 }
 
 void TCustomVizodiVidu::SetBookmark(int32_t index, int32_t line, int32_t column) {
   CheckIndex(index);
   int32_t row, start;
-  TLine* old = FStore->BookmarkCol[index] ? BookmarkLine(index, row, start) : nullptr;
+  TLine* old = FModel.Store()->BookmarkCol[index] ? BookmarkLine(index, row, start) : nullptr;
   if (old) {
-    FStore->SetMarkBits(old, FStore->MarkBits(old) & ~mbBookmarks);
+    FModel.Store()->SetMarkBits(old, FModel.Store()->MarkBits(old) & ~mbBookmarks);
     old->Flags |= lfRepaint;
   }
   TLine* target;
   if (line == -1) {
-    TLineInfo caret = InfoFromIndex(FSelection.End);
+    TLineInfo caret = InfoFromIndex(FModel.Selection().End);
     // The row after a final line break has no segment.
-    target = caret.Line && caret.Row == FStore->LineRow(caret.Line) ? caret.Line : nullptr;
-    column = FSelection.End - caret.Start + 1;
+    target = caret.Line && caret.Row == FModel.Store()->LineRow(caret.Line) ? caret.Line : nullptr;
+    column = FModel.Selection().End - caret.Start + 1;
   } else {
     int32_t reached;
     target = LineFromLineIndex(std::max(line, 1) - 1, start, reached);
@@ -55,10 +55,10 @@ void TCustomVizodiVidu::SetBookmark(int32_t index, int32_t line, int32_t column)
     while (target->IsContinuation() && target->Prev()) target = target->Prev();
   bool set = target && target != old;
   if (set) {
-    FStore->SetMarkBits(target, static_cast<uint16_t>((FStore->MarkBits(target) & ~mbBookmarks) | Bit(index)));
+    FModel.Store()->SetMarkBits(target, static_cast<uint16_t>((FModel.Store()->MarkBits(target) & ~mbBookmarks) | Bit(index)));
     target->Flags |= lfRepaint;
   }
-  FStore->SetBookmarkCol(static_cast<uint8_t>(index), static_cast<int16_t>(set ? std::min(column, 0xFFFF) : 0));
+  FModel.Store()->SetBookmarkCol(static_cast<uint8_t>(index), static_cast<int16_t>(set ? std::min(column, 0xFFFF) : 0));
   // Toggling from a later row of the bookmarked line takes the bookmark away too: that is
   // reported as a clear, not as a set.
   if (set) {
@@ -71,12 +71,12 @@ void TCustomVizodiVidu::SetBookmark(int32_t index, int32_t line, int32_t column)
 
 bool TCustomVizodiVidu::IsBookmarkSet(int32_t index, int32_t& line, int32_t& column) {
   CheckIndex(index);
-  if (!FStore->BookmarkCol[index]) return false;
+  if (!FModel.Store()->BookmarkCol[index]) return false;
   int32_t row, start;
   TLine* l = BookmarkLine(index, row, start);
   if (!l) return false;
   line = row + 1;
-  column = std::min<int32_t>(FStore->BookmarkCol[index], RowPositions(l));
+  column = std::min<int32_t>(FModel.Store()->BookmarkCol[index], RowPositions(l));
   return true;
 }
 
@@ -85,7 +85,7 @@ void TCustomVizodiVidu::JumpToBookmark(int32_t index) {
   int32_t row, start;
   TLine* l = BookmarkLine(index, row, start);
   if (!l) return;
-  int32_t column = std::max<int32_t>(FStore->BookmarkCol[index], 1);
+  int32_t column = std::max<int32_t>(FModel.Store()->BookmarkCol[index], 1);
   int32_t caret = start + std::min(column, RowPositions(l)) - 1;
   TChRange range{caret, caret};
   SetSelectionRange(range, true);
@@ -95,10 +95,10 @@ void TCustomVizodiVidu::JumpToBookmark(int32_t index) {
 void TCustomVizodiVidu::ClearBookmark(int32_t index) {
   CheckIndex(index);
   int32_t row, start;
-  TLine* l = FStore->BookmarkCol[index] ? BookmarkLine(index, row, start) : nullptr;
-  FStore->SetBookmarkCol(static_cast<uint8_t>(index), 0);
+  TLine* l = FModel.Store()->BookmarkCol[index] ? BookmarkLine(index, row, start) : nullptr;
+  FModel.Store()->SetBookmarkCol(static_cast<uint8_t>(index), 0);
   if (l) {
-    FStore->SetMarkBits(l, FStore->MarkBits(l) & ~mbBookmarks);
+    FModel.Store()->SetMarkBits(l, FModel.Store()->MarkBits(l) & ~mbBookmarks);
     l->Flags |= lfRepaint;
     if (OnBookmarkClear) OnBookmarkClear(this, index);
   }
@@ -108,13 +108,13 @@ void TCustomVizodiVidu::ClearBookmark(int32_t index) {
 // ---- Named bookmarks
 
 void TCustomVizodiVidu::AddCustomBookmark(std::string_view name, int32_t index) {
-  FStore->CustomBookmarks->AddBookmark(name, index);
+  FModel.Store()->CustomBookmarks->AddBookmark(name, index);
 }
 
-void TCustomVizodiVidu::RemoveCustomBookmark(std::string_view name) { FStore->CustomBookmarks->DeleteBookmark(name); }
+void TCustomVizodiVidu::RemoveCustomBookmark(std::string_view name) { FModel.Store()->CustomBookmarks->DeleteBookmark(name); }
 
 int32_t TCustomVizodiVidu::HasCustomBookmark(std::string_view name) const {
-  return FStore->CustomBookmarks->SeekBookmarkByName(name);
+  return FModel.Store()->CustomBookmarks->SeekBookmarkByName(name);
 }
 
 void TCustomVizodiVidu::GotoCustomBookmark(std::string_view name) {
@@ -123,24 +123,24 @@ void TCustomVizodiVidu::GotoCustomBookmark(std::string_view name) {
 }
 
 const std::vector<TBookmarkName>& TCustomVizodiVidu::GetCustBMList() {
-  FStore->BookmarkNames = FStore->CustomBookmarks->RetrieveBookmarks();
-  return FStore->BookmarkNames;
+  FModel.Store()->BookmarkNames = FModel.Store()->CustomBookmarks->RetrieveBookmarks();
+  return FModel.Store()->BookmarkNames;
 }
 
-void TCustomVizodiVidu::CustomBookmarksToStream(TStream& stream) const { FStore->CustomBookmarks->SaveToStream(stream); }
+void TCustomVizodiVidu::CustomBookmarksToStream(TStream& stream) const { FModel.Store()->CustomBookmarks->SaveToStream(stream); }
 
-void TCustomVizodiVidu::CustomBookmarksFromStream(TStream& stream) { FStore->CustomBookmarks->LoadFromStream(stream); }
+void TCustomVizodiVidu::CustomBookmarksFromStream(TStream& stream) { FModel.Store()->CustomBookmarks->LoadFromStream(stream); }
 
 void TCustomVizodiVidu::DoBookmarkFree(TObject*, const std::string& name) {
   if (OnCustomBookmarkFree) OnCustomBookmarkFree(this, name);
 }
 
 void TCustomVizodiVidu::BookmarksAdding(int32_t count, int32_t position) {
-  FStore->CustomBookmarks->Adding(count, position);
+  FModel.Store()->CustomBookmarks->Adding(count, position);
 }
 
 void TCustomVizodiVidu::BookmarksRemoving(int32_t count, int32_t position) {
-  FStore->CustomBookmarks->Removing(count, position);
+  FModel.Store()->CustomBookmarks->Removing(count, position);
 }
 
-void TCustomVizodiVidu::BookmarksClearAll() { FStore->CustomBookmarks->ClearAll(); }
+void TCustomVizodiVidu::BookmarksClearAll() { FModel.Store()->CustomBookmarks->ClearAll(); }

@@ -18,87 +18,87 @@ int32_t RangeEnd(int32_t start, int32_t length) {
 }  // namespace
 
 void TCustomVizodiVidu::BindMarkReports() {
-  if (!FStore->ObjectList) return;
-  FStore->ObjectList->OnFree = [this](int32_t mark) { NewMarkFree(mark); };
-  FStore->ObjectList->OnChange = [this](int32_t mark) { NewMarkChange(mark); };
+  if (!FModel.Store()->ObjectList) return;
+  FModel.Store()->ObjectList->OnFree = [this](int32_t mark) { NewMarkFree(mark); };
+  FModel.Store()->ObjectList->OnChange = [this](int32_t mark) { NewMarkChange(mark); };
 }
 
 int32_t TCustomVizodiVidu::AddMark(int32_t start, int32_t length, int32_t userData) {
-  if (!FStore->ObjectList) {
+  if (!FModel.Store()->ObjectList) {
     // The list reports to the control that made it, and passes on with the document's
     // other reports when that control leaves it.
-    FStore->ObjectList = std::make_unique<TObjectList>();
+    FModel.Store()->ObjectList = std::make_unique<TObjectList>();
     BindMarkReports();
   }
-  int32_t mark = FStore->ObjectList->Add(start, RangeEnd(start, length), userData);
+  int32_t mark = FModel.Store()->ObjectList->Add(start, RangeEnd(start, length), userData);
   FView.InvalidateScreen();
   Invalidate();
   return mark;
 }
 
 void TCustomVizodiVidu::RemoveMark(int32_t mark) {
-  if (!FStore->ObjectList || !FStore->ObjectList->Remove(mark)) return;
+  if (!FModel.Store()->ObjectList || !FModel.Store()->ObjectList->Remove(mark)) return;
   FView.InvalidateScreen();
   Invalidate();
 }
 
-bool TCustomVizodiVidu::IsMarkIDValid(int32_t mark) const { return Live(*FStore, mark) != nullptr; }
+bool TCustomVizodiVidu::IsMarkIDValid(int32_t mark) const { return Live(*FModel.Store(), mark) != nullptr; }
 
 bool TCustomVizodiVidu::IsMarkPresent(int32_t start, int32_t length, int32_t& mark) {
-  if (!FStore->ObjectList) return false;
+  if (!FModel.Store()->ObjectList) return false;
   int32_t end = RangeEnd(start, length);
   if (end < start) std::swap(start, end);
-  mark = FStore->ObjectList->FirstTouching(start, end);
-  const TMarkNode* m = Live(*FStore, mark);
+  mark = FModel.Store()->ObjectList->FirstTouching(start, end);
+  const TMarkNode* m = Live(*FModel.Store(), mark);
   if (!m) return false;
   return (start >= m->Start && start <= m->End) || (m->Start >= start && m->Start <= end);
 }
 
 bool TCustomVizodiVidu::NextMark(int32_t& mark) const {
-  if (!FStore->ObjectList || mark == 0) return false;
-  mark = FStore->ObjectList->Next(mark);
+  if (!FModel.Store()->ObjectList || mark == 0) return false;
+  mark = FModel.Store()->ObjectList->Next(mark);
   return mark != 0;
 }
 
 bool TCustomVizodiVidu::PrevMark(int32_t& mark) const {
-  if (!FStore->ObjectList || mark == 0) return false;
-  mark = FStore->ObjectList->Prev(mark);
+  if (!FModel.Store()->ObjectList || mark == 0) return false;
+  mark = FModel.Store()->ObjectList->Prev(mark);
   return mark != 0;
 }
 
-int32_t TCustomVizodiVidu::GetFirstMark() const { return FStore->ObjectList ? FStore->ObjectList->First() : 0; }
+int32_t TCustomVizodiVidu::GetFirstMark() const { return FModel.Store()->ObjectList ? FModel.Store()->ObjectList->First() : 0; }
 
-int32_t TCustomVizodiVidu::GetLastMark() const { return FStore->ObjectList ? FStore->ObjectList->Last() : 0; }
+int32_t TCustomVizodiVidu::GetLastMark() const { return FModel.Store()->ObjectList ? FModel.Store()->ObjectList->Last() : 0; }
 
 int32_t TCustomVizodiVidu::GetMarkStartPos(int32_t mark) {
-  const TMarkNode* m = Live(*FStore, mark);
+  const TMarkNode* m = Live(*FModel.Store(), mark);
   return m ? m->Start : -1;
 }
 
 int32_t TCustomVizodiVidu::GetMarkEndPos(int32_t mark) {
-  const TMarkNode* m = Live(*FStore, mark);
+  const TMarkNode* m = Live(*FModel.Store(), mark);
   return m ? m->End : -1;
 }
 
 void TCustomVizodiVidu::SetMarkStartPos(int32_t mark, int32_t index) {
-  TMarkNode* m = Live(*FStore, mark);
+  TMarkNode* m = Live(*FModel.Store(), mark);
   if (!m) return;
-  FStore->ObjectList->Move(m, index, m->End);
+  FModel.Store()->ObjectList->Move(m, index, m->End);
   FView.InvalidateScreen();
   Invalidate();
 }
 
 void TCustomVizodiVidu::SetMarkEndPos(int32_t mark, int32_t index) {
-  TMarkNode* m = Live(*FStore, mark);
+  TMarkNode* m = Live(*FModel.Store(), mark);
   if (!m) return;
-  FStore->ObjectList->Move(m, m->Start, index);
+  FModel.Store()->ObjectList->Move(m, m->Start, index);
   FView.InvalidateScreen();
   Invalidate();
 }
 
 bool TCustomVizodiVidu::GetMarkExtents(int32_t mark, int32_t& startRow, int32_t& startColumn, int32_t& endRow,
                                        int32_t& endColumn) {
-  const TMarkNode* m = Live(*FStore, mark);
+  const TMarkNode* m = Live(*FModel.Store(), mark);
   if (!m) return false;
   const int32_t start = m->Start, end = m->End;
   startRow = InfoFromIndex(start).Row + 1;
@@ -110,30 +110,30 @@ bool TCustomVizodiVidu::GetMarkExtents(int32_t mark, int32_t& startRow, int32_t&
 
 void TCustomVizodiVidu::SetMarkExtents(int32_t mark, int32_t startRow, int32_t startColumn, int32_t endRow,
                                        int32_t endColumn) {
-  TMarkNode* m = Live(*FStore, mark);
+  TMarkNode* m = Live(*FModel.Store(), mark);
   if (!m) return;
   auto index = [&](int32_t row, int32_t column) {
     int32_t start = 0, reached = 0;
     TLine* line = LineFromLineIndex(row - 1, start, reached);
     return start + ColumnToCharOffset(column - 1, line);
   };
-  FStore->ObjectList->Move(m, index(startRow, startColumn), index(endRow, endColumn));
+  FModel.Store()->ObjectList->Move(m, index(startRow, startColumn), index(endRow, endColumn));
   FView.InvalidateScreen();
   Invalidate();
 }
 
 int32_t TCustomVizodiVidu::GetMarkUserData(int32_t mark) const {
-  const TMarkNode* m = Live(*FStore, mark);
+  const TMarkNode* m = Live(*FModel.Store(), mark);
   return m ? m->UserData : 0;
 }
 
 void TCustomVizodiVidu::SetMarkUserData(int32_t mark, int32_t value) {
-  if (TMarkNode* m = Live(*FStore, mark)) m->UserData = value;
+  if (TMarkNode* m = Live(*FModel.Store(), mark)) m->UserData = value;
 }
 
 void TCustomVizodiVidu::ClearCustomMarks() {
   // The document has no list from here on, also for a handler that adds a mark meanwhile.
-  std::unique_ptr<TObjectList> list = std::move(FStore->ObjectList);
+  std::unique_ptr<TObjectList> list = std::move(FModel.Store()->ObjectList);
   if (list) list->Clear();
   Perform(WM_SETREDRAW, 1, 0);
   FView.InvalidateScreen();
@@ -149,9 +149,9 @@ void TCustomVizodiVidu::NewMarkChange(int32_t mark) {
 }
 
 void TCustomVizodiVidu::MarksAdding(int32_t count, int32_t position) {
-  if (FStore->ObjectList) FStore->ObjectList->Adding(count, position);
+  if (FModel.Store()->ObjectList) FModel.Store()->ObjectList->Adding(count, position);
 }
 
 void TCustomVizodiVidu::MarksRemoving(int32_t count, int32_t position) {
-  if (FStore->ObjectList) FStore->ObjectList->Removing(count, position);
+  if (FModel.Store()->ObjectList) FModel.Store()->ObjectList->Removing(count, position);
 }

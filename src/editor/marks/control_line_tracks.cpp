@@ -15,17 +15,17 @@ TLine* TrackLine(const TCustomVizodiVidu& c, TLine* line) {
 }  // namespace
 
 int32_t TCustomVizodiVidu::AddLineTrack(int32_t row, int32_t value) {
-  if (row <= 0 || row > FStore->NumLines) return -1;
+  if (row <= 0 || row > FModel.Store()->NumLines) return -1;
   int32_t start;
-  TLine* line = TrackLine(*this, FStore->LineAtRow(row - 1, start));
-  TLineTrack* track = FStore->Track(line);
+  TLine* line = TrackLine(*this, FModel.Store()->LineAtRow(row - 1, start));
+  TLineTrack* track = FModel.Store()->Track(line);
   if (!track) {
     track = new TLineTrack(line, [this](TLineTrack* sender, int32_t id) { DoTrackRemove(sender, id); });
-    FStore->SetTrack(line, track);
+    FModel.Store()->SetTrack(line, track);
   }
-  int32_t id = FTrackManager.NewID();
+  int32_t id = FModel.TrackManager().NewID();
   TTrackItem* item = track->AddTrack(value, id);
-  FTrackManager.AddTrackID(id, item);
+  FModel.TrackManager().AddTrackID(id, item);
   DoTrackAdd(track, id);
   return id;
 }
@@ -36,19 +36,19 @@ void TCustomVizodiVidu::DoTrackAdd(TObject*, int32_t id) {
 
 void TCustomVizodiVidu::DoTrackRemove(TObject*, int32_t id) {
   if (OnTrackFree) OnTrackFree(this, id);
-  if (FTrackManager.HasTrackID(id)) FTrackManager.RemoveTrackID(id);
+  if (FModel.TrackManager().HasTrackID(id)) FModel.TrackManager().RemoveTrackID(id);
 }
 
 void TCustomVizodiVidu::RemoveLineTrack(int32_t id) {
-  TTrackItem* item = FTrackManager.Item(id);
+  TTrackItem* item = FModel.TrackManager().Item(id);
   item->Owner->RemoveTrack(id);
 }
 
-bool TCustomVizodiVidu::IsLineTrackIDValid(int32_t id) const { return FTrackManager.HasTrackID(id); }
+bool TCustomVizodiVidu::IsLineTrackIDValid(int32_t id) const { return FModel.TrackManager().HasTrackID(id); }
 
-int32_t TCustomVizodiVidu::GetLineTrackData(int32_t id) const { return FTrackManager.Item(id)->Value; }
+int32_t TCustomVizodiVidu::GetLineTrackData(int32_t id) const { return FModel.TrackManager().Item(id)->Value; }
 
-void TCustomVizodiVidu::SetLineTrackData(int32_t id, int32_t value) { FTrackManager.Item(id)->Value = value; }
+void TCustomVizodiVidu::SetLineTrackData(int32_t id, int32_t value) { FModel.TrackManager().Item(id)->Value = value; }
 
 namespace {
 // The track object with the lowest row above AFTER_ROW among the live tracks.
@@ -68,7 +68,7 @@ TLineTrack* FirstTrackBelow(const TTextStore& store, const std::vector<TLineTrac
 
 std::vector<TLineTrack*> TCustomVizodiVidu::LiveTracks() const {
   std::vector<TLineTrack*> tracks;
-  FTrackManager.ForEach([&](int32_t, TTrackItem* item) {
+  FModel.TrackManager().ForEach([&](int32_t, TTrackItem* item) {
     if (item->Owner->First && std::find(tracks.begin(), tracks.end(), item->Owner) == tracks.end())
       tracks.push_back(item->Owner);
   });
@@ -76,29 +76,29 @@ std::vector<TLineTrack*> TCustomVizodiVidu::LiveTracks() const {
 }
 
 int32_t TCustomVizodiVidu::GetFirstLineTrackID() const {
-  TLineTrack* track = FirstTrackBelow(*FStore, LiveTracks(), -1);
+  TLineTrack* track = FirstTrackBelow(*FModel.Store(), LiveTracks(), -1);
   return track ? track->First->ID : -1;
 }
 
 int32_t TCustomVizodiVidu::NextLineTrackID(int32_t id) const {
-  TTrackItem* item = FTrackManager.Item(id);
+  TTrackItem* item = FModel.TrackManager().Item(id);
   if (item->Next) return item->Next->ID;
-  TLineTrack* track = FirstTrackBelow(*FStore, LiveTracks(), FStore->LineRow(item->Owner->Line));
+  TLineTrack* track = FirstTrackBelow(*FModel.Store(), LiveTracks(), FModel.Store()->LineRow(item->Owner->Line));
   return track ? track->First->ID : -1;
 }
 
 int32_t TCustomVizodiVidu::GetFirstTrackIDOnLine(int32_t row) {
-  if (row <= 0 || row > FStore->NumLines) return -1;
+  if (row <= 0 || row > FModel.Store()->NumLines) return -1;
   int32_t start;
-  TLine* line = TrackLine(*this, FStore->LineAtRow(row - 1, start));
-  const TLineTrack* track = FStore->Track(line);
+  TLine* line = TrackLine(*this, FModel.Store()->LineAtRow(row - 1, start));
+  const TLineTrack* track = FModel.Store()->Track(line);
   return track && track->First ? track->First->ID : -1;
 }
 
 int32_t TCustomVizodiVidu::LineTrackIDToLineNo(int32_t id) const {
-  return FStore->LineRow(FTrackManager.Item(id)->Owner->Line) + 1;
+  return FModel.Store()->LineRow(FModel.TrackManager().Item(id)->Owner->Line) + 1;
 }
 
 void TCustomVizodiVidu::ClearLineTracks() {
-  for (TLineTrack* track : LiveTracks()) FStore->SetTrack(track->Line, nullptr);
+  for (TLineTrack* track : LiveTracks()) FModel.Store()->SetTrack(track->Line, nullptr);
 }

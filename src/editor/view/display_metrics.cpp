@@ -31,7 +31,7 @@ class TWindowMeasurer : public TTextMeasurer {
 void TCustomVizodiVidu::FontChanged() {
   if (FWindow && !FView.HasFontMeasurer()) FView.SetFontMeasurer(std::make_unique<TWindowMeasurer>(*this));
   FView.FontChanged(FWindow, FFont, LeftRefPoint());
-  FStore->TopLine = nullptr;
+  FModel.Store()->TopLine = nullptr;
 }
 
 void TCustomVizodiVidu::SetLHExtra(int32_t value) {
@@ -40,7 +40,7 @@ void TCustomVizodiVidu::SetLHExtra(int32_t value) {
 
 void TCustomVizodiVidu::ScreenInvalid() {
   FixRefPoint();
-  TLine* line = FStore->TopLine;
+  TLine* line = FModel.Store()->TopLine;
   for (int32_t i = 0; line && i < FView.VisibleRows() + 3; ++i, line = line->Next()) line->Flags |= lfRepaint;
 }
 

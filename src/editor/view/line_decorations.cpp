@@ -31,23 +31,23 @@ void SetGlyphs(TCustomVizodiVidu& c, TLine* line, uint16_t glyphs) {
 void TCustomVizodiVidu::AddLineGlyph(uint16_t glyph, int32_t row) {
   TLine* line = glyph ? DecoratedRow(*this, row) : nullptr;
   if (!line) return;
-  SetGlyphs(*this, line, FStore->GlyphBits(line) | GlyphBit(glyph));
+  SetGlyphs(*this, line, FModel.Store()->GlyphBits(line) | GlyphBit(glyph));
 }
 
 void TCustomVizodiVidu::RemoveLineGlyph(uint16_t glyph, int32_t row) {
   TLine* line = glyph ? DecoratedRow(*this, row) : nullptr;
   if (!line) return;
-  SetGlyphs(*this, line, FStore->GlyphBits(line) & static_cast<uint16_t>(~GlyphBit(glyph)));
+  SetGlyphs(*this, line, FModel.Store()->GlyphBits(line) & static_cast<uint16_t>(~GlyphBit(glyph)));
 }
 
 bool TCustomVizodiVidu::LineHasGlyph(uint16_t glyph, int32_t row) {
   TLine* line = glyph ? DecoratedRow(*this, row) : nullptr;
-  return line && (FStore->GlyphBits(line) & GlyphBit(glyph)) != 0;
+  return line && (FModel.Store()->GlyphBits(line) & GlyphBit(glyph)) != 0;
 }
 
 uint16_t TCustomVizodiVidu::GetLineGlyph(int32_t row) {
   TLine* line = DecoratedRow(*this, row);
-  return line ? FStore->GlyphBits(line) : 0;
+  return line ? FModel.Store()->GlyphBits(line) : 0;
 }
 
 void TCustomVizodiVidu::SetLineGlyph(int32_t row, uint16_t glyphs) {
@@ -58,24 +58,24 @@ void TCustomVizodiVidu::SetLineGlyph(int32_t row, uint16_t glyphs) {
 
 int32_t TCustomVizodiVidu::GetLineColor(int32_t row) {
   TLine* line = DecoratedRow(*this, row);
-  return line ? FStore->LineColor(line) : -1;
+  return line ? FModel.Store()->LineColor(line) : -1;
 }
 
 void TCustomVizodiVidu::SetLineColor(int32_t row, int32_t color) {
   if (TLine* line = DecoratedRow(*this, row)) {
-    FStore->SetLineColor(line, color);
+    FModel.Store()->SetLineColor(line, color);
     Touched(*this, line);
   }
 }
 
 int32_t TCustomVizodiVidu::GetLineTextColor(int32_t row) {
   TLine* line = DecoratedRow(*this, row);
-  return line ? FStore->LineTextColor(line) : -1;
+  return line ? FModel.Store()->LineTextColor(line) : -1;
 }
 
 void TCustomVizodiVidu::SetLineTextColor(int32_t row, int32_t color) {
   if (TLine* line = DecoratedRow(*this, row)) {
-    FStore->SetLineTextColor(line, color);
+    FModel.Store()->SetLineTextColor(line, color);
     Touched(*this, line);
   }
 }
@@ -136,7 +136,7 @@ void TCustomVizodiVidu::Setdef_TextColor(TColor value) {
   if (value == format.TextColor) return;
   format.TextColor = value;
   FSettings->SetFormatEntry(0, format);
-  FChangeReasons |= smrcEFFECT;
+  FModel.AddChangeReasons(smrcEFFECT);
   ShowChangesInUI(false, false);
 }
 

@@ -359,10 +359,10 @@ void TCustomVizodiVidu::DoPaint(TRenderData& data) {
     return;
   }
   FView.BeginPaint({FView.TopRow(), FView.LeftColumn(), FView.ClientWidth(), FView.ClientHeight(), FView.LineHeight()});
-  if (FStore->NumLines > 0) {
+  if (FModel.Store()->NumLines > 0) {
     // The rows on screen with their highlight bytes (most rows of a long text have none).
     int32_t start = 0;
-    HighlightRows(FStore->LineAtRow(std::clamp(FView.TopRow(), 0, FStore->NumLines - 1), start),
+    HighlightRows(FModel.Store()->LineAtRow(std::clamp(FView.TopRow(), 0, FModel.Store()->NumLines - 1), start),
                   FView.ClientHeight() / std::max(FView.LineHeight(), 1) + 1);
   }
   TPainter(*this, FView, FMarginView, data).Run();
@@ -371,7 +371,7 @@ void TCustomVizodiVidu::DoPaint(TRenderData& data) {
 
 void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
   if (!FWindow || FView.UpdateLock() || !FView.Redraw() || FPrintService.Printing() || !FWindow->Visible() || Loading() ||
-      FDestroying)
+      FModel.Destroying())
     return;
   TRenderData data;
   data.Rect = {0, 0, FView.ClientWidth(), FView.ClientHeight()};
@@ -384,15 +384,15 @@ void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
   const int32_t dropIndex = FDragDrop.DropCaret();
   const bool dropping = dropIndex >= 0;
   if (FWindow->Focused() || dropping) {
-    TPoint at = PosFromIndex(dropping ? dropIndex : FSelection.End);
-    if (!dropping && FBeyondEOL && CanProcessCaretAfterEOL())
-      at.X = LeftRefPoint() + (FCaretColumn - FView.LeftColumn()) * FView.CharWidth();
+    TPoint at = PosFromIndex(dropping ? dropIndex : FModel.Selection().End);
+    if (!dropping && FModel.BeyondEOL() && CanProcessCaretAfterEOL())
+      at.X = LeftRefPoint() + (FModel.CaretColumn() - FView.LeftColumn()) * FView.CharWidth();
     if (at.Y >= 0 && at.Y <= FView.ClientHeight() && at.X >= LeftRefPoint() && at.X <= FView.ClientWidth()) {
       int32_t width = 2;
-      if (!FInsertMode && FSettings->Has(smoBlockOverwriteCursor)) {
+      if (!FModel.InsertMode() && FSettings->Has(smoBlockOverwriteCursor)) {
         // As wide as the character under the caret.
-        const int32_t caret = FSelection.End;
-        const std::string ch = caret < FStore->NumChars ? TextRange(caret, NextCharIndex(caret)) : std::string();
+        const int32_t caret = FModel.Selection().End;
+        const std::string ch = caret < FModel.Store()->NumChars ? TextRange(caret, NextCharIndex(caret)) : std::string();
         width = !ch.empty() && ch[0] != '\r'
                     ? FView.Measurer().TextWidth(0, ch, CharCells(ch.data(), static_cast<int32_t>(ch.size())))
                                               : FView.CharWidth();
@@ -406,7 +406,7 @@ void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
 
 void TCustomVizodiVidu::PaintCustomMarks(TRenderSurface& surface, const TLine* line, int32_t start,
                                          const TExpandedRow& cells, int32_t y) {
-  const TObjectList* marks = FStore->ObjectList.get();
+  const TObjectList* marks = FModel.Store()->ObjectList.get();
   if (!marks || marks->Count() == 0 || FView.LeftColumn() >= cells.Length) return;
   const int32_t end = start + line->Len;
   const int32_t textEnd = line->TextLen();
@@ -431,7 +431,7 @@ void TCustomVizodiVidu::PaintCustomMarks(TRenderSurface& surface, const TLine* l
 }
 
 void TCustomVizodiVidu::DrawFocusLine(TRenderSurface& surface) {
-  const int32_t y = PosFromIndex(FSelection.End).Y;
+  const int32_t y = PosFromIndex(FModel.Selection().End).Y;
   if (y < 0 || y >= FView.ClientHeight()) return;
   const TFormatEntry f = FSettings->GetFormatEntry(0);
   const TColor color = ResolveColor(f.UseDefaultBack ? SysColor(COLOR_WINDOW) : f.BackColor) ^ 0xFFFFFF;

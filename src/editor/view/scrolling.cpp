@@ -13,21 +13,21 @@ bool BarShown(const TEditorWindow* w, TScrollBarKind bar) { return w && w->Scrol
 }  // namespace
 
 void TCustomVizodiVidu::UpdateScrollBars() {
-  if (FView.UpdateLock() || !FView.Redraw() || !FWindow || FPrintService.Printing() || !FWindow->Visible() || FDestroying ||
+  if (FView.UpdateLock() || !FView.Redraw() || !FWindow || FPrintService.Printing() || !FWindow->Visible() || FModel.Destroying() ||
       Loading())
     return;
   TScrollInfo h;
   h.Page = FView.VisibleColumns();
-  h.Max = FSettings->Has(smoWordWrap) || FScrollBars == ssNone || FScrollBars == ssVertical ? 0 : FStore->MaxLength;
+  h.Max = FSettings->Has(smoWordWrap) || FScrollBars == ssNone || FScrollBars == ssVertical ? 0 : FModel.Store()->MaxLength;
   h.Pos = FView.LeftColumn();
   FWindow->SetScrollInfo(TScrollBarKind::sbHorizontal, h);
 
   TScrollInfo v;
   v.Page = FView.VisibleRows();
-  v.Max = FStore->NumLines;
+  v.Max = FModel.Store()->NumLines;
   v.Pos = FView.TopRow();
-  if (FView.TopRow() > 0 && FStore->NumLines < FView.VisibleRows()) v.Page = FStore->NumLines - FView.TopRow();
-  FView.SetVScrollFactor(FStore->NumLines / kThumbLimit + 1);
+  if (FView.TopRow() > 0 && FModel.Store()->NumLines < FView.VisibleRows()) v.Page = FModel.Store()->NumLines - FView.TopRow();
+  FView.SetVScrollFactor(FModel.Store()->NumLines / kThumbLimit + 1);
   v.Max /= FView.VScrollFactor();
   v.Pos /= FView.VScrollFactor();
   v.Page /= FView.VScrollFactor();
@@ -36,31 +36,31 @@ void TCustomVizodiVidu::UpdateScrollBars() {
 
 // Following the mouse beyond the edges (AUTOSCROLL) belongs to the window's mouse handling.
 void TCustomVizodiVidu::NewScrollPos(int32_t left, int32_t top, bool /*autoscroll*/, bool repaint) {
-  left = std::max(std::min(left, FStore->MaxLength - 1), 0);
-  top = std::max(std::min(top, FStore->NumLines - 1), 0);
+  left = std::max(std::min(left, FModel.Store()->MaxLength - 1), 0);
+  top = std::max(std::min(top, FModel.Store()->NumLines - 1), 0);
   FView.SetLeftColumn(left);
-  if (top != FView.TopRow() || !FStore->TopLine) {
+  if (top != FView.TopRow() || !FModel.Store()->TopLine) {
     FView.SetTopRow(top);
-    FStore->TopLine = FView.LocateTop(*FStore);
-    if (!FStore->TopLine) FView.SetTopIndex(0);
-    FChangeReasons |= smrcSCROLL;
+    FModel.Store()->TopLine = FView.LocateTop(*FModel.Store());
+    if (!FModel.Store()->TopLine) FView.SetTopIndex(0);
+    FModel.AddChangeReasons(smrcSCROLL);
   }
   if (!repaint) return;
   FView.InvalidateScreen();
-  FChangeReasons |= smrcSCROLL;
+  FModel.AddChangeReasons(smrcSCROLL);
   DoChange();
   UpdateScrollBars();
   Invalidate();
 }
 
-int32_t TCustomVizodiVidu::GetLongestLineLength() const { return FStore->LongestLine(); }
+int32_t TCustomVizodiVidu::GetLongestLineLength() const { return FModel.Store()->LongestLine(); }
 
 void TCustomVizodiVidu::CaretInView(int32_t index) {
   if (LeftRefPoint() >= FView.ClientWidth() || FView.ClientHeight() == 0) return;
   const int32_t oldTop = FView.TopRow();
   const int32_t oldLeft = FView.LeftColumn();
-  if (!FStore->TopLine || FView.TopIndex() > FStore->NumChars) {
-    FStore->TopLine = nullptr;
+  if (!FModel.Store()->TopLine || FView.TopIndex() > FModel.Store()->NumChars) {
+    FModel.Store()->TopLine = nullptr;
     FixRefPoint();
   }
   const int32_t lineHeight = std::max(FView.Measurer().LineHeight(), 1);
@@ -74,27 +74,27 @@ void TCustomVizodiVidu::CaretInView(int32_t index) {
     top = info.Row;
   else if (lineHeight < FView.ClientHeight() && (info.Row - FView.TopRow() + 1) * lineHeight > FView.ClientHeight())
     top = info.Row - FView.ClientHeight() / lineHeight + 1;
-  top = std::max(std::min(top, FStore->NumLines - 1), 0);
+  top = std::max(std::min(top, FModel.Store()->NumLines - 1), 0);
   if (top != FView.TopRow()) {
     FView.SetTopRow(top);
-    FStore->TopLine = FView.LocateTop(*FStore);
-    FChangeReasons |= smrcSCROLL;
+    FModel.Store()->TopLine = FView.LocateTop(*FModel.Store());
+    FModel.AddChangeReasons(smrcSCROLL);
     FView.InvalidateScreen();
   }
   // The caret's segment: none on the row after a final line break.
-  FView.SetCaretLine(info.Line && info.Row == FStore->LineRow(info.Line) ? info.Line : nullptr);
-  const int32_t column = FBeyondEOL ? FCaretColumn : ColumnOfIndex(index);
+  FView.SetCaretLine(info.Line && info.Row == FModel.Store()->LineRow(info.Line) ? info.Line : nullptr);
+  const int32_t column = FModel.BeyondEOL() ? FModel.CaretColumn() : ColumnOfIndex(index);
 
   // Horizontally, by pixels first (a proportional font) ...
   auto caretX = [&] {
-    if (FBeyondEOL) return LeftRefPoint() + (FCaretColumn - FView.LeftColumn()) * charWidth;
+    if (FModel.BeyondEOL()) return LeftRefPoint() + (FModel.CaretColumn() - FView.LeftColumn()) * charWidth;
     return column == 0 ? LeftRefPoint() : ColumnToXCoord(column, FView.CaretLine());
   };
   int32_t x = caretX();
   while (FView.ClientWidth() >= 1 && x >= FView.ClientWidth() && FView.CaretLine() &&
          FView.LeftColumn() < FView.CaretLine()->Len) {
     FView.SetLeftColumn(FView.LeftColumn() + kHorizontalStep);
-    FChangeReasons |= smrcSCROLL;
+    FModel.AddChangeReasons(smrcSCROLL);
     FView.InvalidateScreen();
     x = caretX();
   }
@@ -103,12 +103,12 @@ void TCustomVizodiVidu::CaretInView(int32_t index) {
     while (column < FView.LeftColumn() && FView.LeftColumn() >= 1)
       FView.SetLeftColumn(FView.LeftColumn() - kHorizontalStep);
     FView.SetLeftColumn(std::max(FView.LeftColumn(), 0));
-    FChangeReasons |= smrcSCROLL;
+    FModel.AddChangeReasons(smrcSCROLL);
     FView.InvalidateScreen();
   } else if (FView.VisibleColumns() > 0 && column >= FView.LeftColumn() + FView.VisibleColumns()) {
     while (column >= FView.LeftColumn() + FView.VisibleColumns())
       FView.SetLeftColumn(FView.LeftColumn() + kHorizontalStep);
-    FChangeReasons |= smrcSCROLL;
+    FModel.AddChangeReasons(smrcSCROLL);
   }
   if (FSettings->Has(smoWordWrap)) {
     while (column < FView.VisibleColumns() && FView.LeftColumn() > 0) {
@@ -157,7 +157,7 @@ void TCustomVizodiVidu::ScrollRequest(TScrollBarKind bar, int32_t code, int32_t 
       case SB_PAGEDOWN: top += step * (FView.ClientHeight() / std::max(FView.Measurer().LineHeight(), 1)); break;
       case SB_THUMBTRACK: top = thumb * FView.VScrollFactor(); break;
       case SB_TOP: top = 0; break;
-      case SB_BOTTOM: top = FStore->NumLines - 1; break;
+      case SB_BOTTOM: top = FModel.Store()->NumLines - 1; break;
       default: return;
     }
   }

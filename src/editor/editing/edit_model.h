@@ -1,0 +1,111 @@
+#pragma once
+// The model of an editor control: the document it shows, anchor and caret with the caret's
+// column, the change reasons DoChange reports, the undo log's records and transactions, the
+// modified state, and the scratch buffers of the mutation core, word wrap and search. The
+// control owns one and reads and changes it through these methods; its state is kept in the
+// private base declared beside it (edit_state.h), which the editor's own tests reach through
+// TControlParts.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/document/text_store.h"
+#include "editor/editing/edit_state.h"
+
+class TEditModel : private TEditState {
+ public:
+  using TUndoRecord = TEditState::TUndoRecord;
+
+  // ---- The document shown
+  TTextStore* Store() const { return FStore; }
+  void SetStore(TTextStore* store) { FStore = store; }
+
+  // ---- Selection and caret
+  // Anchor (Start) and caret (End), as set.
+  const TChRange& Selection() const { return FSelection; }
+  void SetSelection(TChRange range) { FSelection = range; }
+  // The anchor moves to the caret.
+  void CollapseToCaret() { FSelection.Start = FSelection.End; }
+  // The selection's lower end.
+  int32_t SelStart() const { return std::min(FSelection.Start, FSelection.End); }
+  // The caret stands in virtual space beyond the end of its row.
+  bool BeyondEOL() const { return FBeyondEOL; }
+  void SetBeyondEOL(bool beyond) { FBeyondEOL = beyond; }
+  // The caret's column, the one a vertical move keeps to.
+  int32_t CaretColumn() const { return FCaretColumn; }
+  void SetCaretColumn(int32_t column) { FCaretColumn = column; }
+  // The column tracked for the caret (smoColumnTrack).
+  int32_t TrackColumn() const { return FTrackColumn; }
+  void SetTrackColumn(int32_t column) { FTrackColumn = column; }
+  // The next selection change is a vertical move.
+  bool VerticalMove() const { return FVerticalMove; }
+  void SetVerticalMove(bool vertical) { FVerticalMove = vertical; }
+  // Insert (true) or overwrite.
+  bool InsertMode() const { return FInsertMode; }
+  void SetInsertMode(bool insert) { FInsertMode = insert; }
+
+  // ---- Change reasons: the smrc* bits the next DoChange reports
+  uint32_t ChangeReasons() const { return FChangeReasons; }
+  void AddChangeReasons(uint32_t reasons) { FChangeReasons |= reasons; }
+  void ClearChangeReasons() { FChangeReasons = 0; }
+
+  // ---- The control's life and loading
+  bool Destroying() const { return FDestroying; }
+  void SetDestroying(bool destroying) { FDestroying = destroying; }
+  // Every insertion is appended and nothing is recorded for undo.
+  bool Loading() const { return FLoading; }
+  void SetLoading(bool loading) { FLoading = loading; }
+
+  // ---- Undo records, transactions and the modified state (edit_model.cpp)
+  // Recording into the document's undo log is on; an undo step is being replayed.
+  bool UndoRecording() const { return FUndoRecording; }
+  void SetUndoRecording(bool recording) { FUndoRecording = recording; }
+  bool UndoRunning() const { return FUndoRunning; }
+  void SetUndoRunning(bool running) { FUndoRunning = running; }
+  // The open replacement record (null: none).
+  std::unique_ptr<TUndoRecord>& UndoRecord() { return FUndoRecord; }
+  // Pushes one item onto the document's undo log (none: nothing).
+  void PushDoUndoOp(int32_t type, int32_t data, int32_t data2, std::optional<std::string> text = std::nullopt);
+  // Empties the undo log and closes its transaction.
+  void EmptyUndoLog();
+  // Pushes the begin or end marks (OPERATION uoTransBegin or uoTransEnd) of transaction TAG
+  // with the selection, while recording.
+  void PushTransactionMarks(int32_t operation, int32_t tag);
+  // Opens transaction TAG unless one is open, an undo step runs, the text is loading or
+  // recording is off; closes it when TAG is the open one's.
+  void UndoTransBegin(int32_t tag);
+  void UndoTransEnd(int32_t tag);
+  bool GetModified() const;
+  // False empties the undo log (a fresh start, as after a load); true does nothing.
+  void SetModified(bool value);
+  // The text as it stands is the file's now; the undo log is kept.
+  void MarkSaved();
+  bool CanUndo() const;
+  bool CanRedo() const;
+
+  // ---- Scratch buffers, kept between calls so that they only grow
+  // The mutation core: normalised chunks, a segment's text being rebuilt, the segments cut
+  // from it before they are linked.
+  std::unique_ptr<char[]>& InsertBuffer() { return FInsertBuffer; }
+  std::string& BuildBuffer() { return FBuildBuffer; }
+  std::vector<TLine*>& NewPieces() { return FNewPieces; }
+  // Word wrap: a logical line being re-formatted, its highlight bytes, its new row ends and
+  // its old rows.
+  std::string& WrapBuffer() { return FWrapBuffer; }
+  std::basic_string<uint8_t>& WrapFormats() { return FWrapFormats; }
+  std::vector<int32_t>& WrapEnds() { return FWrapEnds; }
+  std::vector<TLine*>& WrapRows() { return FWrapRows; }
+  // The line tracks' IDs.
+  TLineTrackManager& TrackManager() { return FTrackManager; }
+  const TLineTrackManager& TrackManager() const { return FTrackManager; }
+  // Search: the stream made by the first search, and the last search's skip tables.
+  std::unique_ptr<TEdStream>& SearchStream() { return FSearchStream; }
+  TSkipTable& SkipTable() { return FSkipTable; }
+
+ private:
+  // The editor's own tests reach the state through the door.
+  friend class TControlParts;
+};
