@@ -47,17 +47,17 @@ STATE_EXCEPTIONS = {
     "src/editor/editing/block_indent.cpp": ("TSettingsState",),
     "src/editor/editing/positions.cpp": ("TSettingsState",),
     "src/editor/editing/word_wrap.cpp": ("TSettingsState",),
-    "src/editor/input/editor_commands.cpp": ("TEditState", "TFrameState", "TViewState"),
-    "src/editor/input/keyboard_input.cpp": ("TEditState", "TFrameState", "TSettingsState"),
-    "src/editor/input/template_expansion.cpp": ("TEditState", "TFrameState", "TSettingsState"),
+    "src/editor/input/editor_commands.cpp": ("TEditState", "TViewState"),
+    "src/editor/input/keyboard_input.cpp": ("TEditState",),
+    "src/editor/input/template_expansion.cpp": ("TEditState", "TSettingsState"),
     "src/editor/marks/control_bookmarks.cpp": ("TEditState",),
     "src/editor/marks/control_custom_marks.cpp": ("TEditState",),
     "src/editor/marks/control_line_tracks.cpp": ("TEditState",),
     "src/editor/ui/widget_input.cpp": ("TDragState", "TMouseState"),
-    "src/editor/view/display_metrics.cpp": ("TEditState", "TFrameState"),
+    "src/editor/view/display_metrics.cpp": ("TEditState",),
     "src/editor/view/line_decorations.cpp": ("TEditState", "TSettingsState"),
-    "src/editor/view/painting.cpp": ("TEditState", "TFrameState", "TSettingsState"),
-    "src/editor/view/scrolling.cpp": ("TEditState", "TFrameState", "TSettingsState"),
+    "src/editor/view/painting.cpp": ("TEditState", "TSettingsState"),
+    "src/editor/view/scrolling.cpp": ("TEditState", "TSettingsState"),
 }
 
 
