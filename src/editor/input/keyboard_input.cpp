@@ -1,6 +1,7 @@
-// Keyboard input of the editor control: a key goes down and is offered to the templates,
-// the auto-replace list and the key map; the character of a key that none of them took is
-// typed (overwrite mode, auto-indent, tab to column).
+// Keyboard input of the editor control (TKeyboardInput): a key goes down and is offered to
+// the templates, the auto-replace list and the key map; the character of a key that none of
+// them took is typed by the control's typing below (overwrite mode, auto-indent, tab to
+// column).
 #include <algorithm>
 #include <cstdint>
 
