@@ -47,14 +47,12 @@ STATE_EXCEPTIONS = {
     "src/editor/editing/block_indent.cpp": ("TSettingsState",),
     "src/editor/editing/positions.cpp": ("TSettingsState",),
     "src/editor/editing/word_wrap.cpp": ("TSettingsState",),
-    "src/editor/input/editor_commands.cpp": ("TFrameState", "TViewState"),
-    "src/editor/input/keyboard_input.cpp": ("TFrameState", "TSettingsState"),
-    "src/editor/input/template_expansion.cpp": ("TFrameState", "TSettingsState"),
+    "src/editor/input/editor_commands.cpp": ("TViewState",),
+    "src/editor/input/template_expansion.cpp": ("TSettingsState",),
     "src/editor/ui/widget_input.cpp": ("TDragState", "TMouseState"),
-    "src/editor/view/display_metrics.cpp": ("TFrameState",),
     "src/editor/view/line_decorations.cpp": ("TSettingsState",),
-    "src/editor/view/painting.cpp": ("TFrameState", "TSettingsState"),
-    "src/editor/view/scrolling.cpp": ("TFrameState", "TSettingsState"),
+    "src/editor/view/painting.cpp": ("TSettingsState",),
+    "src/editor/view/scrolling.cpp": ("TSettingsState",),
 }
 
 

@@ -1,4 +1,5 @@
-// The frame of the editor control on screen: its window, font and colour properties.
+// The frame properties of the editor control on screen that repaint it: its window, font,
+// read-only and colour properties (the values are the frame object's, control_frame.h).
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/control/messages.h"
@@ -6,78 +7,64 @@
 #include "platform/stream.h"
 
 void TCustomVizodiVidu::SetWindow(TEditorWindow* window) {
-  FWindow = window;
+  FFrame.SetWindow(window);
   FView.SetFontChangePending(true);
   FView.InvalidateScreen();
-  if (FWindow) FontChanged();
+  if (window) FontChanged();
 }
 
-void TCustomVizodiVidu::MessageBeep() {
-  ++FBeeps;
-  if (FWindow) FWindow->MessageBeep();
-}
+void TCustomVizodiVidu::MessageBeep() { FFrame.MessageBeep(); }
 
 void TCustomVizodiVidu::SetLines(const std::vector<std::string>& lines) { FLines->Assign(lines); }
 
 void TCustomVizodiVidu::SetFont(const TFontAttributes& font) {
-  if (font == FFont) return;
-  FFont = font;
+  if (!FFrame.SetFont(font)) return;
   Perform(CM_FONTCHANGED, 0, 0);
 }
 
-namespace {
-// Stores VALUE in FIELD when it differs; answers whether it did.
-template <typename T>
-bool Store(T& field, T value) {
-  if (field == value) return false;
-  field = value;
-  return true;
-}
-}  // namespace
-
 void TCustomVizodiVidu::SetReadOnly(bool value) {
-  if (Store(FReadOnly, value) && FReadOnlyClrChange) {
+  if (FFrame.SetReadOnly(value) && FFrame.ReadOnlyClrChange()) {
     FView.InvalidateScreen();
     Invalidate();
   }
 }
 
 void TCustomVizodiVidu::SetHideSelection(bool value) {
-  if (Store(FHideSelection, value)) {
+  if (FFrame.SetHideSelection(value)) {
     FView.InvalidateScreen();
     Invalidate();
   }
 }
 
 void TCustomVizodiVidu::SetShowFocusLine(bool value) {
-  if (Store(FShowFocusLine, value)) Invalidate();
+  if (FFrame.SetShowFocusLine(value)) Invalidate();
 }
 
 // The disabled colours repaint only a disabled control, the read-only ones only a read-only
 // control: elsewhere they do not show.
-#define QM_DISABLED_SETTER(Name, Field, Type)                                           \
+#define QM_DISABLED_SETTER(Name, Type)                                                  \
   void TCustomVizodiVidu::Name(Type value) {                                           \
-    if (Store(Field, value) && FWindow && !FWindow->Enabled()) {                       \
+    if (FFrame.Name(value) && Window() && !Window()->Enabled()) {                      \
       FView.InvalidateScreen();                                                        \
       Invalidate();                                                                    \
     }                                                                                  \
   }
-#define QM_READONLY_SETTER(Name, Field, Type)                                           \
+#define QM_READONLY_SETTER(Name, Type)                                                  \
   void TCustomVizodiVidu::Name(Type value) {                                           \
-    if (Store(Field, value) && FReadOnly) {                                            \
+    if (FFrame.Name(value) && FFrame.ReadOnly()) {                                     \
       FView.InvalidateScreen();                                                        \
       Invalidate();                                                                    \
     }                                                                                  \
   }
-QM_DISABLED_SETTER(SetDisabledFgColor, FDisabledFgColor, TColor)
-QM_DISABLED_SETTER(SetDisabledBgColor, FDisabledBgColor, TColor)
-QM_DISABLED_SETTER(SetDisabledClrChange, FDisabledClrChange, bool)
-QM_DISABLED_SETTER(SetDisabledBgApply, FDisabledBgApply, bool)
-QM_DISABLED_SETTER(SetDisabledFgApply, FDisabledFgApply, bool)
-QM_READONLY_SETTER(SetReadOnlyFgColor, FReadOnlyFgColor, TColor)
-QM_READONLY_SETTER(SetReadOnlyBgColor, FReadOnlyBgColor, TColor)
-QM_READONLY_SETTER(SetReadOnlyClrChange, FReadOnlyClrChange, bool)
-QM_READONLY_SETTER(SetReadOnlyBgApply, FReadOnlyBgApply, bool)
-QM_READONLY_SETTER(SetReadOnlyFgApply, FReadOnlyFgApply, bool)
+QM_DISABLED_SETTER(SetDisabledFgColor, TColor)
+QM_DISABLED_SETTER(SetDisabledBgColor, TColor)
+QM_DISABLED_SETTER(SetDisabledClrChange, bool)
+QM_DISABLED_SETTER(SetDisabledBgApply, bool)
+QM_DISABLED_SETTER(SetDisabledFgApply, bool)
+QM_READONLY_SETTER(SetReadOnlyFgColor, TColor)
+QM_READONLY_SETTER(SetReadOnlyBgColor, TColor)
+QM_READONLY_SETTER(SetReadOnlyClrChange, bool)
+QM_READONLY_SETTER(SetReadOnlyBgApply, bool)
+QM_READONLY_SETTER(SetReadOnlyFgApply, bool)
 #undef QM_DISABLED_SETTER
 #undef QM_READONLY_SETTER

@@ -43,7 +43,7 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
       Invalidate();
       return 0;
     case WM_KILLFOCUS:
-      if (FWindow) FWindow->SetCaret({});
+      if (Window()) Window()->SetCaret({});
       FView.InvalidateScreen();
       Invalidate();
       return 0;
@@ -61,11 +61,11 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
       Invalidate();
       return 0;
     case WM_ERASEBKGND:
-      if (!FWindow || !FWindow->Visible()) return 0;
+      if (!Window() || !Window()->Visible()) return 0;
       FView.InvalidateScreen();
       return 1;
     case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS | (FWantTab ? intptr_t{DLGC_WANTTAB} : 0);
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (GetWantTab() ? intptr_t{DLGC_WANTTAB} : 0);
     case WM_HSCROLL:
     case WM_VSCROLL:
       ScrollRequest(msg == WM_HSCROLL ? TScrollBarKind::sbHorizontal : TScrollBarKind::sbVertical, LowWord(wParam),
@@ -102,7 +102,7 @@ intptr_t TCustomVizodiVidu::PerformDisplayMessage(uint32_t msg, uintptr_t wParam
 }
 
 void TCustomVizodiVidu::Resize(int32_t width, int32_t height) {
-  if (FWindow && !FModel.Destroying()) {
+  if (Window() && !FModel.Destroying()) {
     FView.FitClient(width, height, LeftRefPoint());
     if (FView.CharWidth() > 0 && FView.LineHeight() > 0 && FSettings->Has(smoWordWrap) &&
         FSettings->WordWrapColumn == 0 && width != FView.ClientWidth()) {
@@ -156,9 +156,10 @@ void TCustomVizodiVidu::FontChangedMessage() {
     TEditView& view;
     ~TDone() { view.SetFontChanging(false); }
   } done{FView};
-  FSettings->FontName = FFont.Name;
-  FSettings->FontSize = FFont.Size;
-  FSettings->FontCharSet = FFont.CharSet;
+  const TFontAttributes& font = FFrame.Font();
+  FSettings->FontName = font.Name;
+  FSettings->FontSize = font.Size;
+  FSettings->FontCharSet = font.CharSet;
   FontChanged();
   FView.InvalidateScreen();
   FSettings->RefreshResources();
@@ -175,12 +176,10 @@ void TCustomVizodiVidu::ApplySettings() {
   // on the way (through its change notification) would only be thrown away.
   const bool reHighlight = FReHighlight && FModel.Store()->FirstLine();
   if (reHighlight) FPendingParseLine = nullptr;
-  const TFontAttributes& f = FFont;
+  const TFontAttributes& f = FFrame.Font();
   if (!FView.FontChanging() &&
       (f.Name != FSettings->FontName || f.Size != FSettings->FontSize || f.CharSet != FSettings->FontCharSet)) {
-    FFont.Name = FSettings->FontName;
-    FFont.Size = FSettings->FontSize;
-    FFont.CharSet = FSettings->FontCharSet;
+    FFrame.TakeFontFace(FSettings->FontName, FSettings->FontSize, FSettings->FontCharSet);
     FontChangedMessage();
   }
   FView.InvalidateScreen();

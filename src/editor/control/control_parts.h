@@ -30,7 +30,7 @@ class TControlParts {
   // The settings in use and the highlighter slots (editor/control/settings_state.h).
   template <class C> static Like<C, TSettingsState>& Slots(C& c) { return c; }
   // The display settings of the frame (editor/control/frame_state.h).
-  template <class C> static Like<C, TFrameState>& Frame(C& c) { return c; }
+  template <class C> static Like<C, TFrameState>& Frame(C& c) { return c.FFrame.s_; }
   // The control's view, the object (editor/view/edit_view.h).
   static TEditView& EditView(TCustomVizodiVidu& c) { return c.FView; }
   static const TEditView& EditView(const TCustomVizodiVidu& c) { return c.FView; }
@@ -43,8 +43,8 @@ class TControlParts {
   template <class C> static Like<C, TPrintState>& Print(C& c) { return c.FPrintService.s_; }
   // Loading, saving and the clipboard: the transfer services' state (editor/transfer/transfer_state.h).
   template <class C> static Like<C, TTransferState>& Transfer(C& c) { return c.FTransferServices.s_; }
-  // The keyboard (editor/input/key_state.h).
-  template <class C> static Like<C, TKeyState>& Keys(C& c) { return c; }
+  // The keyboard input's state (editor/input/key_state.h).
+  template <class C> static Like<C, TKeyState>& Keys(C& c) { return c.FKeyboardInput.s_; }
   // The mouse input's state (editor/input/mouse_state.h).
   template <class C> static Like<C, TMouseState>& Mouse(C& c) { return c.FMouseInput.s_; }
   // Drag and drop's state (editor/input/drag_state.h).

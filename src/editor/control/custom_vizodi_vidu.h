@@ -15,7 +15,7 @@
 #include "editor/control/control_events.h"
 #include "editor/control/custom_vizodi_vidu_parser.h"
 #include "editor/view/editor_window.h"
-#include "editor/control/frame_state.h"
+#include "editor/control/control_frame.h"
 #include "editor/control/parser_client.h"
 #include "editor/control/settings_state.h"
 #include "editor/document/ed_stream.h"
@@ -28,7 +28,7 @@
 #include "editor/input/cursors.h"
 #include "editor/input/drag_drop.h"
 #include "editor/input/drag_drop_handler.h"
-#include "editor/input/key_state.h"
+#include "editor/input/keyboard_input.h"
 #include "editor/input/mouse_input.h"
 #include "editor/view/margin_view.h"
 #include "editor/settings/editor_settings.h"
@@ -81,9 +81,7 @@ class TCustomVizodiVidu : public TObject,
                           public TTextStoreListener,
                           public TControlEvents,
                           private TSettingsState,
-                          private THighlightState,
-                          private TFrameState,
-                          private TKeyState {
+                          private THighlightState {
  public:
   // The enumerations of the frame and of the transfer, declared with their state, are the
   // control's names as well (TCustomVizodiVidu::ssBoth, TCustomVizodiVidu::sfHTML).
@@ -233,29 +231,31 @@ class TCustomVizodiVidu : public TObject,
     return FTransferServices.Perform(msg, wParam, lParam);
   }
 
-  // ---- Commands and keyboard input (editor_commands.cpp, keyboard_input.cpp)
+  // ---- Commands (editor_commands.cpp) and keyboard input (the keyboard input object,
+  // editor/input/keyboard_input.h; typing in keyboard_input.cpp)
   // Runs command CODE (a TCommandAction; codes above 47 do nothing). EXTEND keeps the anchor
   // where it is, so a move extends the selection. DATA is unused.
   virtual void ExecuteCommand(int32_t code, int32_t data, bool extend);
   // A key went down (virtual-key code and shift state): offered to the templates, the
   // auto-replace list and the key map. KEY becomes 0 when one of them consumed it.
-  virtual void KeyDown(uint16_t& key, TShiftState shift);
+  virtual void KeyDown(uint16_t& key, TShiftState shift) { FKeyboardInput.KeyDown(key, shift); }
   // The key map recognised a key pair: runs its command.
-  virtual void KeyRecognised(TObject& sender, int32_t& code);
+  virtual void KeyRecognised(TObject&, int32_t& code) { FKeyboardInput.KeyRecognised(code); }
   // The character of the key that went down: typed unless the key was consumed.
-  virtual void KeyPress(char& key);
+  virtual void KeyPress(char& key) { FKeyboardInput.PressCharacter(key, {}); }
   // A character of the key that went down, as its bytes: one byte goes to KeyPress; a
   // character of several bytes (UTF-8) is offered to OnKeyPress as its first byte and typed
   // whole.
   void KeyPressCharacter(std::string_view character);
   // Collects the first keys of the movement commands' key pairs from the key map.
-  void MakeMoveSet();
+  void MakeMoveSet() { FKeyboardInput.MakeMoveSet(); }
   // KeyPress of KEY, or of CHARACTER (several bytes, of which KEY is the first) when given.
-  void PressCharacter(char& key, std::string_view character);
+  void PressCharacter(char& key, std::string_view character) { FKeyboardInput.PressCharacter(key, character); }
   // Whether the control takes keys (enabled and a tab stop) and, when SHOWN is asked, the
   // mouse (visible as well).
   bool AcceptsInput(bool shown = false) const {
-    return FTabStop && (!FWindow || (FWindow->Enabled() && (!shown || FWindow->Visible())));
+    TEditorWindow* window = FFrame.Window();
+    return FKeyboardInput.TabStop() && (!window || (window->Enabled() && (!shown || window->Visible())));
   }
   // Types C at the caret as a key press does: overwrite mode, auto-indent; one undo step.
   // HELD leaves scrolling, the change report and the repaint to the caller (the key press,
@@ -276,7 +276,7 @@ class TCustomVizodiVidu : public TObject,
 
   // Begins a key that the key map did not see (input that arrives as text, or a key the
   // owner adds while it handles one): its characters are typed.
-  void BeginUnmappedKey() { FKeyHandled = false; }
+  void BeginUnmappedKey() { FKeyboardInput.BeginUnmappedKey(); }
 
   // ---- Mouse input (the mouse input object, editor/input/mouse_input.h); coordinates in
   // client pixels
@@ -515,7 +515,7 @@ class TCustomVizodiVidu : public TObject,
   // Runs the drag of TEXT with the ALLOWED effects until it ends; answers the effect of the
   // drop, DROPEFFECT_NONE when there was none. The window runs it.
   virtual int32_t ExecuteOleDrag(const std::string& text, int32_t allowed) {
-    return FWindow ? FWindow->DoDragDrop(text, allowed) : DROPEFFECT_NONE;
+    return Window() ? Window()->DoDragDrop(text, allowed) : DROPEFFECT_NONE;
   }
   // A drop's undo transaction, with redraw off while it runs.
   void BeginDropUpdate() { FDragDrop.BeginDropUpdate(); }
@@ -705,44 +705,44 @@ class TCustomVizodiVidu : public TObject,
   // Puts the control into WINDOW (null: none; not owned). Fonts are measured afresh at the
   // next paint.
   void SetWindow(TEditorWindow* window);
-  TEditorWindow* Window() const { return FWindow; }
+  TEditorWindow* Window() const { return FFrame.Window(); }
   TVizodiViduStrings& Lines() { return *FLines; }
   void SetLines(const std::vector<std::string>& lines);
-  const std::string& GetVersion() const { return FVersion; }
+  const std::string& GetVersion() const { return FFrame.Version(); }
   void SetVersion(const std::string&) {}
-  const std::string& GetAbout() const { return FAbout; }
-  void SetAbout(const std::string& text) { FAbout = text; }
+  const std::string& GetAbout() const { return FFrame.About(); }
+  void SetAbout(const std::string& text) { FFrame.SetAbout(text); }
   void SetReadOnly(bool value);
-  bool GetReadOnly() const { return FReadOnly; }
+  bool GetReadOnly() const { return FFrame.ReadOnly(); }
   void SetHideSelection(bool value);
-  bool GetHideSelection() const { return FHideSelection; }
-  bool GetShowFocusLine() const { return FShowFocusLine; }
-  TColor GetDisabledFgColor() const { return FDisabledFgColor; }
-  TColor GetDisabledBgColor() const { return FDisabledBgColor; }
-  bool GetDisabledClrChange() const { return FDisabledClrChange; }
-  bool GetDisabledBgApply() const { return FDisabledBgApply; }
-  bool GetDisabledFgApply() const { return FDisabledFgApply; }
-  TColor GetReadOnlyFgColor() const { return FReadOnlyFgColor; }
-  TColor GetReadOnlyBgColor() const { return FReadOnlyBgColor; }
-  bool GetReadOnlyClrChange() const { return FReadOnlyClrChange; }
-  bool GetReadOnlyBgApply() const { return FReadOnlyBgApply; }
-  bool GetReadOnlyFgApply() const { return FReadOnlyFgApply; }
+  bool GetHideSelection() const { return FFrame.HideSelection(); }
+  bool GetShowFocusLine() const { return FFrame.ShowFocusLine(); }
+  TColor GetDisabledFgColor() const { return FFrame.DisabledFgColor(); }
+  TColor GetDisabledBgColor() const { return FFrame.DisabledBgColor(); }
+  bool GetDisabledClrChange() const { return FFrame.DisabledClrChange(); }
+  bool GetDisabledBgApply() const { return FFrame.DisabledBgApply(); }
+  bool GetDisabledFgApply() const { return FFrame.DisabledFgApply(); }
+  TColor GetReadOnlyFgColor() const { return FFrame.ReadOnlyFgColor(); }
+  TColor GetReadOnlyBgColor() const { return FFrame.ReadOnlyBgColor(); }
+  bool GetReadOnlyClrChange() const { return FFrame.ReadOnlyClrChange(); }
+  bool GetReadOnlyBgApply() const { return FFrame.ReadOnlyBgApply(); }
+  bool GetReadOnlyFgApply() const { return FFrame.ReadOnlyFgApply(); }
   // Whether the font is drawn as a grid of equal cells.
   bool FixedPitch() const { return FView.FixedPitch(); }
   void SetShowFocusLine(bool value);
   bool GetMonoPrint() const { return FPrintService.MonoPrint(); }
   void SetMonoPrint(bool value) { FPrintService.SetMonoPrint(value); }
   // The window's border (the widget draws none of its own).
-  TBorderStyle GetBorderStyle() const { return FBorderStyle; }
-  void SetBorderStyle(TBorderStyle value) { FBorderStyle = value; }
+  TBorderStyle GetBorderStyle() const { return FFrame.BorderStyle(); }
+  void SetBorderStyle(TBorderStyle value) { FFrame.SetBorderStyle(value); }
   // Whether Tab and Return reach the control as characters (WM_GETDLGCODE, KeyPress).
-  bool GetWantTab() const { return FWantTab; }
-  void SetWantTab(bool value) { FWantTab = value; }
-  bool GetWantReturns() const { return FWantReturns; }
-  void SetWantReturns(bool value) { FWantReturns = value; }
+  bool GetWantTab() const { return FFrame.WantTab(); }
+  void SetWantTab(bool value) { FFrame.SetWantTab(value); }
+  bool GetWantReturns() const { return FFrame.WantReturns(); }
+  void SetWantReturns(bool value) { FFrame.SetWantReturns(value); }
   // TabStop: whether the control takes keys (AcceptsInput).
-  bool GetTabStop() const { return FTabStop; }
-  void SetTabStop(bool value) { FTabStop = value; }
+  bool GetTabStop() const { return FKeyboardInput.TabStop(); }
+  void SetTabStop(bool value) { FKeyboardInput.SetTabStop(value); }
   void SetDisabledFgColor(TColor value);
   void SetDisabledBgColor(TColor value);
   void SetDisabledClrChange(bool value);
@@ -754,7 +754,7 @@ class TCustomVizodiVidu : public TObject,
   void SetReadOnlyBgApply(bool value);
   void SetReadOnlyFgApply(bool value);
   // The control's font (Font); a change travels as CM_FONTCHANGED.
-  const TFontAttributes& GetFont() const { return FFont; }
+  const TFontAttributes& GetFont() const { return FFrame.Font(); }
   void SetFont(const TFontAttributes& font);
 
   // display_metrics.cpp
@@ -796,11 +796,13 @@ class TCustomVizodiVidu : public TObject,
   int32_t Get_ClientWidth() const { return FView.ClientWidth(); }
   int32_t Get_ClientHeight() const { return FView.ClientHeight(); }
   virtual void SetScrollBars(TScrollStyle style);
-  TScrollStyle GetScrollBars() const { return FScrollBars; }
-  bool GetFlatScrollBars() const { return FFlatScrollBars; }
-  void SetFlatScrollBars(bool value);
-  TFlatScrollStyle GetFlatScrollBarStyle() const { return FFlatScrollBarStyle; }
-  void SetFlatScrollBarStyle(TFlatScrollStyle value);
+  TScrollStyle GetScrollBars() const { return FFrame.ScrollBars(); }
+  // The flat scroll bars of the desktop library do not exist here: the properties keep their
+  // values and the plain bars serve.
+  bool GetFlatScrollBars() const { return FFrame.FlatScrollBars(); }
+  void SetFlatScrollBars(bool value) { FFrame.SetFlatScrollBars(value); }
+  TFlatScrollStyle GetFlatScrollBarStyle() const { return FFrame.FlatScrollBarStyle(); }
+  void SetFlatScrollBarStyle(TFlatScrollStyle value) { FFrame.SetFlatScrollBarStyle(value); }
   // A scroll request of the window's bar BAR (WM_HSCROLL, WM_VSCROLL).
   void ScrollRequest(TScrollBarKind bar, int32_t code, int32_t thumb);
 
@@ -892,6 +894,7 @@ class TCustomVizodiVidu : public TObject,
   // beyond the published face.
   friend class TTransferServices;
   friend class TMouseInput;
+  friend class TKeyboardInput;
   friend class TDragDrop;
   friend class TPrintService;
   friend class TPrintPainter;
@@ -920,6 +923,10 @@ class TCustomVizodiVidu : public TObject,
   // The mouse and drag and drop, with their state.
   TDragDrop FDragDrop{*this, FModel};
   TMouseInput FMouseInput{*this, FModel, FDragDrop};
+  // The keyboard, with what it keeps between keys.
+  TKeyboardInput FKeyboardInput{*this};
+  // The frame's display settings (window, font, scroll bars, colours).
+  TControlFrame FFrame;
 
   std::unique_ptr<TSM_CaretControl> FCaret;        // the caret service
   std::unique_ptr<TVizodiViduStrings> FLines;      // the lines adapter (Lines)

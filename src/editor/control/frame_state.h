@@ -1,7 +1,7 @@
 #pragma once
-// The display settings the control's frame (control_frame.cpp) keeps: its window, font,
-// border and scroll bars, how the selection and the caret row show, and the colours of a
-// disabled and of a read-only control.
+// The display settings the control's frame (TControlFrame, control_frame.h) keeps: its
+// window, font, border and scroll bars, how the selection and the caret row show, and the
+// colours of a disabled and of a read-only control.
 #include <cstdint>
 #include <string>
 

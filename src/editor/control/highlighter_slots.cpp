@@ -37,7 +37,7 @@ void TCustomVizodiVidu::TakeUpSettings(TCustomVizodiViduParser* parser) {
     FSettings = next;
   }
   if (FModel.Destroying()) return;
-  if (FWindow && FWindow->Focused()) SetUI();
+  if (Window() && Window()->Focused()) SetUI();
   FWrapChanged = ((FSavedOptions ^ FSettings->Options) & smoWordWrap) != 0 ||
                  FSavedWrapColumn != FSettings->WordWrapColumn;
   FSavedOptions = FSettings->Options;

@@ -291,7 +291,7 @@ bool IsEditingCommand(int32_t code) {
 
 void TCustomVizodiVidu::ExecuteCommand(int32_t code, int32_t, bool extend) {
   if (code < 0 || code >= CommandActionCount) return;
-  if (FReadOnly && IsEditingCommand(code)) return;
+  if (GetReadOnly() && IsEditingCommand(code)) return;
   if (code >= caSETBOOKMARK0 && code < caSETBOOKMARK0 + 10) {
     SetBookmark(code - caSETBOOKMARK0, -1, 0);
     return;

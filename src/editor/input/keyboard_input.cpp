@@ -1,8 +1,11 @@
-// Keyboard input of the editor control: a key goes down and is offered to the templates,
-// the auto-replace list and the key map; the character of a key that none of them took is
-// typed (overwrite mode, auto-indent, tab to column).
+// Keyboard input of the editor control (TKeyboardInput): a key goes down and is offered to
+// the templates, the auto-replace list and the key map; the character of a key that none of
+// them took is typed by the control's typing below (overwrite mode, auto-indent, tab to
+// column).
 #include <algorithm>
 #include <cstdint>
+
+#include "editor/input/keyboard_input.h"
 
 #include "base/char_class.h"
 #include "editor/control/custom_vizodi_vidu.h"
@@ -64,62 +67,60 @@ int32_t NextWordColumn(const TCustomVizodiVidu& c, const TLine* line, int32_t co
 }
 }  // namespace
 
-void TCustomVizodiVidu::MakeMoveSet() {
-  FMoveKeys.reset();
+void TKeyboardInput::MakeMoveSet() {
+  s_.FMoveKeys.reset();
   std::bitset<48> moves;
   for (int32_t code : {caLEFT, caRIGHT, caUP, caDOWN, caLINEHOME, caLINEEND, caPAGEUP, caPAGEDOWN, caWORDLEFT,
                        caWORDRIGHT, caDOCSTART, caDOCEND, caBACKSPACE})
     moves.set(static_cast<size_t>(code));
   // One walk over the pairs, however many the map holds.
-  const TKeyStore& store = FSettings->KeyMap().Store;
+  const TKeyStore& store = c_.Settings().KeyMap().Store;
   TKeyWalk at;
   for (TKeyPair p; store.NextPair(at, p);)
     if (p.Code >= 0 && p.Code < static_cast<int32_t>(moves.size()) && moves.test(static_cast<size_t>(p.Code)))
-      FMoveKeys.set(p.First & 0xFF);
+      s_.FMoveKeys.set(p.First & 0xFF);
 }
 
-void TCustomVizodiVidu::KeyDown(uint16_t& key, TShiftState shift) {
-  if (OnKeyDown) OnKeyDown(this, key, shift);
+void TKeyboardInput::KeyDown(uint16_t& key, TShiftState shift) {
+  if (c_.OnKeyDown) c_.OnKeyDown(&c_, key, shift);
   // Keys without a character leave no character message to clear the flag: each key starts
   // afresh.
-  FKeyHandled = false;
+  s_.FKeyHandled = false;
   if (key == 0) return;
   // The keys are this control's even when no focus event made it the settings' editor (a tab
   // made active while its window was not): the shared objects report to it from now on.
-  if (!OwnsUI()) SetUI();
-  FModel.AddChangeReasons(smrcUSEREDIT);
+  if (!c_.OwnsUI()) c_.SetUI();
+  c_.AddChangeReasons(smrcUSEREDIT);
   bool handled = false;
-  if (FSettings->Templates().KeyPressed(*this, key, shift, handled)) {
+  if (c_.Templates().KeyPressed(c_, key, shift, handled)) {
     if (handled) {
-      FKeyHandled = true;
+      s_.FKeyHandled = true;
       key = 0;
     }
     return;
   }
-  FSettings->AutoReplace().KeyPressed(*this, key, shift, handled);
+  c_.AutoReplace().KeyPressed(c_, key, shift, handled);
   if (handled) {
-    FKeyHandled = true;
+    s_.FKeyHandled = true;
     key = 0;
     return;
   }
-  FShiftHeld = (shift & ssShift) != 0;
+  s_.FShiftHeld = (shift & ssShift) != 0;
   // Shift with a movement key matches the plain binding and extends the selection.
   TShiftState matching = shift;
-  if (key < FMoveKeys.size() && FMoveKeys.test(key)) matching &= ~ssShift;
-  FSettings->KeyMap().KeyPressed(key, matching, handled);
+  if (key < s_.FMoveKeys.size() && s_.FMoveKeys.test(key)) matching &= ~ssShift;
+  c_.Settings().KeyMap().KeyPressed(key, matching, handled);
   // A key that starts a key pair types nothing either.
-  if (handled) FKeyHandled = true;
-  if (FKeyHandled) key = 0;
+  if (handled) s_.FKeyHandled = true;
+  if (s_.FKeyHandled) key = 0;
 }
 
-void TCustomVizodiVidu::KeyRecognised(TObject&, int32_t& code) {
-  FModel.AddChangeReasons(smrcUSEREDIT);
-  if (OnCommandRecognised) OnCommandRecognised(*this, code);
-  ExecuteCommand(code, 0, FShiftHeld);
-  FKeyHandled = true;
+void TKeyboardInput::KeyRecognised(int32_t& code) {
+  c_.AddChangeReasons(smrcUSEREDIT);
+  if (c_.OnCommandRecognised) c_.OnCommandRecognised(c_, code);
+  c_.ExecuteCommand(code, 0, s_.FShiftHeld);
+  s_.FKeyHandled = true;
 }
-
-void TCustomVizodiVidu::KeyPress(char& key) { PressCharacter(key, {}); }
 
 void TCustomVizodiVidu::KeyPressCharacter(std::string_view character) {
   if (character.empty()) return;
@@ -130,51 +131,51 @@ void TCustomVizodiVidu::KeyPressCharacter(std::string_view character) {
     PressCharacter(key, character);
 }
 
-void TCustomVizodiVidu::PressCharacter(char& key, std::string_view character) {
-  if (OnKeyPress) OnKeyPress(this, key);
+void TKeyboardInput::PressCharacter(char& key, std::string_view character) {
+  if (c_.OnKeyPress) c_.OnKeyPress(&c_, key);
   // A handler that changed the first byte of a longer character typed that byte instead.
   if (!character.empty() && key != character[0]) character = {};
-  if (!AcceptsInput()) {
-    FKeyHandled = false;
+  if (!c_.AcceptsInput()) {
+    s_.FKeyHandled = false;
     return;
   }
-  if (FKeyHandled) {
+  if (s_.FKeyHandled) {
     key = 0;
-    FKeyHandled = false;
+    s_.FKeyHandled = false;
   } else {
-    FModel.AddChangeReasons(smrcUSEREDIT);
+    c_.AddChangeReasons(smrcUSEREDIT);
     const auto ch = static_cast<uint8_t>(key);
     // What typing leaves to be done (scrolling, the change report, the repaint) is done once
     // below, for the whole key.
     if (ch == '\r') {
-      if (FWantReturns) {
-        TypeChar('\r', true);
+      if (c_.GetWantReturns()) {
+        c_.TypeChar('\r', true);
         key = 0;
       }
     } else if (ch == '\n') {
       // Ctrl+Enter types a line break where Enter belongs to the dialog.
-      if (!FWantReturns) TypeChar('\r', true);
+      if (!c_.GetWantReturns()) c_.TypeChar('\r', true);
     } else if (ch == '\t') {
-      if (HasOption(smoUseTAB) && (!HasOption(smoTabToColumn) || HasOption(smoWordWrap)))
-        TypeChar('\t', true);
+      if (c_.HasOption(smoUseTAB) && (!c_.HasOption(smoTabToColumn) || c_.HasOption(smoWordWrap)))
+        c_.TypeChar('\t', true);
       else
-        TabToColumn();
+        c_.TabToColumn();
     } else if (!character.empty()) {
-      TypeCharacter(character, true);
+      c_.TypeCharacter(character, true);
     } else if ((ch >= 32 && ch <= 126) || ch >= 128) {
-      TypeChar(key, true);
+      c_.TypeChar(key, true);
     }
   }
-  CaretInView();
-  UpdateScrollBars();
-  DoChange();
-  Invalidate();
+  c_.CaretInView();
+  c_.UpdateScrollBars();
+  c_.DoChange();
+  c_.Invalidate();
 }
 
 void TCustomVizodiVidu::TypeChar(char c, bool held) { TypeCharacter(std::string_view(&c, 1), held); }
 
 void TCustomVizodiVidu::TypeCharacter(std::string_view character, bool held) {
-  if (FReadOnly || character.empty()) return;
+  if (GetReadOnly() || character.empty()) return;
   UndoTransBegin(utTyping);
   FModel.AddChangeReasons(smrcSELECTION | smrcUSEREDIT | smrcTEXT);
   const bool enter = character == "\r";
@@ -225,7 +226,7 @@ void TCustomVizodiVidu::TypeCharacter(std::string_view character, bool held) {
 }
 
 void TCustomVizodiVidu::TabToColumn() {
-  if (FReadOnly) return;
+  if (GetReadOnly()) return;
   const int32_t caret = FModel.Selection().End;
   const TLineInfo info = InfoFromIndex(caret);
   int32_t column = FModel.BeyondEOL() ? FModel.CaretColumn() : ColumnOfIndex(caret);

@@ -129,7 +129,7 @@ void TMacroKeywords::SetPopupList(TTemplatePopupList* list) {
 }
 
 void TCustomVizodiVidu::OpenTemplatePopup(TMacroKeywords& templates) {
-  if (FWindow) FWindow->OpenTemplatePopup(templates);
+  if (Window()) Window()->OpenTemplatePopup(templates);
 }
 
 void TCustomVizodiVidu::TemplateFire(TObject& sender, const std::string& name, std::string& replacement) {

@@ -29,8 +29,8 @@ class TWindowMeasurer : public TTextMeasurer {
 }  // namespace
 
 void TCustomVizodiVidu::FontChanged() {
-  if (FWindow && !FView.HasFontMeasurer()) FView.SetFontMeasurer(std::make_unique<TWindowMeasurer>(*this));
-  FView.FontChanged(FWindow, FFont, LeftRefPoint());
+  if (Window() && !FView.HasFontMeasurer()) FView.SetFontMeasurer(std::make_unique<TWindowMeasurer>(*this));
+  FView.FontChanged(Window(), GetFont(), LeftRefPoint());
   FModel.Store()->TopLine = nullptr;
 }
 

@@ -341,11 +341,11 @@ void TPainter::ShowAllChars(int32_t first, int32_t count, const TRect& rect, TCo
 }  // namespace
 
 TColor TCustomVizodiVidu::ResolveColor(TColor color) const {
-  return ColorToRGB(color, FWindow ? FWindow->SysColors() : DefaultSysColors());
+  return ColorToRGB(color, Window() ? Window()->SysColors() : DefaultSysColors());
 }
 
 void TCustomVizodiVidu::Invalidate() {
-  if (FWindow) FWindow->Invalidate();
+  if (TEditorWindow* window = Window()) window->Invalidate();
 }
 
 void TCustomVizodiVidu::DoPaint(TRenderData& data) {
@@ -370,20 +370,20 @@ void TCustomVizodiVidu::DoPaint(TRenderData& data) {
 }
 
 void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
-  if (!FWindow || FView.UpdateLock() || !FView.Redraw() || FPrintService.Printing() || !FWindow->Visible() || Loading() ||
+  if (!Window() || FView.UpdateLock() || !FView.Redraw() || FPrintService.Printing() || !Window()->Visible() || Loading() ||
       FModel.Destroying())
     return;
   TRenderData data;
   data.Rect = {0, 0, FView.ClientWidth(), FView.ClientHeight()};
   data.Surface = &surface;
   DoPaint(data);
-  if (FShowFocusLine) DrawFocusLine(surface);
+  if (GetShowFocusLine()) DrawFocusLine(surface);
   // The caret: two pixels wide, or a block over the character in overwrite mode.
   TRect caret;
   // During a drag over the control the caret shows where a drop would go.
   const int32_t dropIndex = FDragDrop.DropCaret();
   const bool dropping = dropIndex >= 0;
-  if (FWindow->Focused() || dropping) {
+  if (Window()->Focused() || dropping) {
     TPoint at = PosFromIndex(dropping ? dropIndex : FModel.Selection().End);
     if (!dropping && FModel.BeyondEOL() && CanProcessCaretAfterEOL())
       at.X = LeftRefPoint() + (FModel.CaretColumn() - FView.LeftColumn()) * FView.CharWidth();
@@ -400,7 +400,7 @@ void TCustomVizodiVidu::Paint(TRenderSurface& surface) {
       caret = {at.X, at.Y, at.X + width, at.Y + FView.LineHeight()};
     }
   }
-  FWindow->SetCaret(caret);
+  Window()->SetCaret(caret);
   UpdateScrollBars();
 }
 
@@ -423,8 +423,8 @@ void TCustomVizodiVidu::PaintCustomMarks(TRenderSurface& surface, const TLine* l
     rect.Right = mark->End < end ? x(std::min(mark->End - start, textEnd)) : x(textEnd);
     if (OnDrawMark)
       OnDrawMark(this, &surface, &rect, id);
-    else if (FMarkDrawHook)
-      FMarkDrawHook(&surface, &rect, id);
+    else if (const TMarkDrawHook hook = FFrame.MarkDrawHook())
+      hook(&surface, &rect, id);
     else
       DoSpellHighlight(surface, rect);
   }

@@ -13,14 +13,16 @@ bool BarShown(const TEditorWindow* w, TScrollBarKind bar) { return w && w->Scrol
 }  // namespace
 
 void TCustomVizodiVidu::UpdateScrollBars() {
-  if (FView.UpdateLock() || !FView.Redraw() || !FWindow || FPrintService.Printing() || !FWindow->Visible() || FModel.Destroying() ||
+  TEditorWindow* const window = Window();
+  if (FView.UpdateLock() || !FView.Redraw() || !window || FPrintService.Printing() || !window->Visible() || FModel.Destroying() ||
       Loading())
     return;
+  const TScrollStyle bars = GetScrollBars();
   TScrollInfo h;
   h.Page = FView.VisibleColumns();
-  h.Max = FSettings->Has(smoWordWrap) || FScrollBars == ssNone || FScrollBars == ssVertical ? 0 : FModel.Store()->MaxLength;
+  h.Max = FSettings->Has(smoWordWrap) || bars == ssNone || bars == ssVertical ? 0 : FModel.Store()->MaxLength;
   h.Pos = FView.LeftColumn();
-  FWindow->SetScrollInfo(TScrollBarKind::sbHorizontal, h);
+  window->SetScrollInfo(TScrollBarKind::sbHorizontal, h);
 
   TScrollInfo v;
   v.Page = FView.VisibleRows();
@@ -31,7 +33,7 @@ void TCustomVizodiVidu::UpdateScrollBars() {
   v.Max /= FView.VScrollFactor();
   v.Pos /= FView.VScrollFactor();
   v.Page /= FView.VScrollFactor();
-  if (FScrollBars == ssVertical || FScrollBars == ssBoth) FWindow->SetScrollInfo(TScrollBarKind::sbVertical, v);
+  if (bars == ssVertical || bars == ssBoth) window->SetScrollInfo(TScrollBarKind::sbVertical, v);
 }
 
 // Following the mouse beyond the edges (AUTOSCROLL) belongs to the window's mouse handling.
@@ -123,20 +125,15 @@ void TCustomVizodiVidu::CaretInView(int32_t index) {
 }
 
 void TCustomVizodiVidu::SetScrollBars(TScrollStyle style) {
-  if (style == FScrollBars) return;
-  FScrollBars = style;
-  if (FWindow) FWindow->ScrollStyleChanged();
+  if (!FFrame.SetScrollBars(style)) return;
+  if (Window()) Window()->ScrollStyleChanged();
   UpdateScrollBars();
 }
 
-// The flat scroll bars of the desktop library do not exist here: the properties keep their
-// values and the plain bars serve.
-void TCustomVizodiVidu::SetFlatScrollBars(bool value) { FFlatScrollBars = value; }
-void TCustomVizodiVidu::SetFlatScrollBarStyle(TFlatScrollStyle value) { FFlatScrollBarStyle = value; }
 
 void TCustomVizodiVidu::ScrollRequest(TScrollBarKind bar, int32_t code, int32_t thumb) {
   enum { SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN, SB_THUMBPOSITION, SB_THUMBTRACK, SB_TOP, SB_BOTTOM };
-  const bool shown = BarShown(FWindow, bar);
+  const bool shown = BarShown(Window(), bar);
   int32_t left = FView.LeftColumn();
   int32_t top = FView.TopRow();
   const int32_t step = code == SB_LINEUP || code == SB_PAGEUP ? -1 : 1;
@@ -162,5 +159,5 @@ void TCustomVizodiVidu::ScrollRequest(TScrollBarKind bar, int32_t code, int32_t 
     }
   }
   NewScrollPos(left, top, false, true);
-  if (shown == BarShown(FWindow, bar)) Invalidate();
+  if (shown == BarShown(Window(), bar)) Invalidate();
 }
