@@ -99,7 +99,6 @@ class TEditWindow : public QMainWindow, public TEditHost {
   THelpService& Help() override { return *services_.help; }
   void Beep() override;
   QWidget* PanelParent() override { return this; }
-  void HideHintPanel() override;
   // Shift+Delete, Ctrl+Insert and Shift+Insert go the way of the menu's Cut, Copy and Paste.
   void Cut() override { EditCutClick(); }
   void Copy() override { EditCopyClick(); }

@@ -191,7 +191,7 @@ void TEditComponents::KeyDown(TVizodiViduWidget& editor, uint16_t& key, TShiftSt
   if (ctrl && (key == KeyOf('[') || key == KeyOf(']'))) {
     if (bracketJumpTarget_ > 0) {
       SelectRange(c, bracketJumpTarget_ - 1, bracketJumpTarget_);
-      host_.HideHintPanel();
+      emit HintPanelHideWanted();
       bracketJumpTarget_ = 0;
     }
     MatchBracket(0);
@@ -201,7 +201,7 @@ void TEditComponents::KeyDown(TVizodiViduWidget& editor, uint16_t& key, TShiftSt
 
 void TEditComponents::KeyPress(TVizodiViduWidget& editor, char& key) {
   if (injecting_) return;
-  host_.HideHintPanel();
+  emit HintPanelHideWanted();
   if (key == '(' || key == ' ') DoPromptClick(editor);
   if (key == ')' || key == ';' || key == '}') {
     HidePrompt();

@@ -34,6 +34,9 @@ class TEditComponents : public QObject {
   void FindClick();
   // The one search step of every find command.
   void FindDialogFind();
+  // Find Next for TEXT from the selection on, as the find dialog would with TEXT in it; with
+  // MATCHCASE its Match Case is on for this search and put back afterwards.
+  void FindNext(const std::string& text, bool matchCase);
   void FindAgainClick();
   void HighlightAllFoundClick();
   void FindNextWordClick();
@@ -123,6 +126,8 @@ class TEditComponents : public QObject {
  signals:
   // "Return to Subroutine Call" becomes enabled or disabled.
   void ReturnToCallEnabled(bool enabled);
+  // A key moved on from where the program's hover hint stands: the hint goes, when there is one.
+  void HintPanelHideWanted();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

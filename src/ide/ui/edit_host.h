@@ -77,6 +77,4 @@ class TEditHost : public virtual IActiveEditorHost {
   virtual void Cut();
   virtual void Copy();
   virtual void Paste();
-  // Hides the bracket hint panel (the hover hint of the program), when it has one.
-  virtual void HideHintPanel() {}
 };

@@ -1,6 +1,7 @@
 // Find, Find Again, Highlight All Found, the word-at-caret search, Replace and Replace All,
 // and Go to Line. The control does the searching (its find message); these commands prepare
 // the selection, ask, and act on the answer.
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include "editor/control/caret_control.h"
@@ -91,6 +92,15 @@ void TEditComponents::FindDialogFind() {
     ShowHitWhileOpen(*e);
     findDialog_->activateWindow();
   }
+}
+
+void TEditComponents::FindNext(const std::string& text, bool matchCase) {
+  TFindDialog& find = *findDialog_;
+  const bool wasMatchCase = find.MatchCase();
+  find.SetFindText(text);
+  if (matchCase) find.MatchCaseBox().setChecked(true);
+  FindDialogFind();
+  find.MatchCaseBox().setChecked(wasMatchCase);
 }
 
 void TEditComponents::FindAgainClick() {

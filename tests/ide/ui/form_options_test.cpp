@@ -30,7 +30,6 @@ struct RecordingHost : TOptionsHost {
   bool extEditShown = true;
   std::map<std::string, TShortCut> keys;
   std::vector<int> help;
-  void ResetRunAndDropRunCopies() override { ++resets; }
   void ShowExtEditButton(bool shown) override { extEditShown = shown; }
   void SetMenuShortCut(const std::string& item, TShortCut key) override { keys[item] = key; }
   TVizodiViduWidget* ActiveTabEditor() override { return nullptr; }
@@ -47,7 +46,10 @@ struct FormOptionsTest : ::testing::Test {
   RecordingHost host;
   TFormOptions form{state, file, prompter, host};
 
-  FormOptionsTest() { state.settings = file.ReadAll("/opt/qm/"); }
+  FormOptionsTest() {
+    state.settings = file.ReadAll("/opt/qm/");
+    QObject::connect(&form, &TFormOptions::DebuggingSwitched, [this] { ++host.resets; });
+  }
 
   std::array<ITabSheet*, kMaxDocuments> Sheets() {
     std::array<ITabSheet*, kMaxDocuments> s{};

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "ide/state/state_host.h"
-#include "ide/state/stop_reset_host.h"
 
 class TFormFieldTable;
 class THelpService;
@@ -13,8 +12,8 @@ class TProject;
 class TPrompter;
 class TSettingsFile;
 
-// With State() (IStateHost) and StopReset() (IStopResetHost).
-class ICgiHost : public virtual IStateHost, public virtual IStopResetHost {
+// With State() (IStateHost).
+class ICgiHost : public virtual IStateHost {
  public:
   virtual TSettingsFile& SettingsFile() = 0;
   virtual TPrompter& Prompter() = 0;
@@ -32,20 +31,12 @@ class ICgiHost : public virtual IStateHost, public virtual IStopResetHost {
   virtual void OutputPaneOptions() = 0;
   virtual bool ErrorsVisible() = 0;
   virtual void ShowInputPage() = 0;
-  // The wizard's form chooser: an HTML file read into the field table.
-  virtual void ChooseHtmlForm() = 0;
 
   // Shows the main script's tab.
   virtual void ShowMainScriptPage() = 0;
   // No run is going: the debugger is reset or idle and no perl runs.
   virtual bool RunStopped() = 0;
-  // Opens PATH as Open does, without its dialog.
-  virtual void OpenScript(const std::string& path) = 0;
-  // Makes tab TAB the main script, as Select Active Script does.
-  virtual void SelectMainScript(int tab) = 0;
   // The project of SCRIPT leaves its browser test, written through the project record; false
   // with ERROR, the message to show, when it could not be written.
   virtual bool LeaveBrowserTest(const std::string& script, std::string& error) = 0;
-  // Shows TARGET (an address or a file) in the browser; a browser that fails is reported.
-  virtual void OpenInBrowser(const std::string& target) = 0;
 };

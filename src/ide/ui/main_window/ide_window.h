@@ -129,8 +129,6 @@ class TIdeWindow : public QMainWindow,
   TPrompter& Prompter() override { return *services_.prompter; }
   THelpService& Help() override { return *services_.help; }
   TLauncher& Launcher() override { return *services_.launcher; }
-  // Shows TARGET in the browser; a browser that fails is reported (ide_window_tools.cpp).
-  void OpenInBrowser(const std::string& target) override;
   std::string StatusPanel(int i) const;
   // Messages of start-up and shutdown shown so far (one per problem).
   const std::vector<std::string>& StartMessages() const { return startMessages_; }
@@ -177,6 +175,7 @@ class TIdeWindow : public QMainWindow,
   void FormCreate();
   void BuildParts();
   void ConnectParts();
+  void ConnectRequests();  // ide_window_parts.cpp
   void BuildInputPage();  // ide_window_input.cpp
 
   // ---- Commands (ide_window.cpp, ide_window_dispatch.cpp)
@@ -273,8 +272,6 @@ class TIdeWindow : public QMainWindow,
 
   // ---- What the document commands tell the window (ide_window_documents.cpp); their other
   // signals go straight to the parts (ConnectDocuments, ide_window_parts.cpp)
-  // Stop/Reset of the run commands, the browser test's hand-off with it (IStopResetHost).
-  void StopReset() override;
   void ClearStatusPanel1();
   // Recent1 ... Recent6 show PATHS (newest first); the rest are hidden.
   void RecentFilesChanged(const std::vector<std::string>& paths);
@@ -309,21 +306,16 @@ class TIdeWindow : public QMainWindow,
   void Cut() override { EditCutClick(); }
   void Copy() override { EditCopyClick(); }
   void Paste() override { EditPasteClick(); }
-  void HideHintPanel() override;
 
   // ---- TToolsHost (ide_window_tools.cpp)
   bool ScriptPageActive() override { return !pages_->OutputPageShown(); }
   std::string CheckedPerlPath() override;
-  void FindNext(const std::string& text, bool matchCase) override;
   void ShowReport(const std::string& text) override { pages_->ShowReport(text); }
-  void ShowOptionsOnLocations() override;
-  void OpenModule(const std::string& path) override;
   std::vector<std::string> CommandShortcuts() override;
   void SetScriptMenu(const std::vector<TEdScriptMenuItem>& items) override;
   void AttachPerlHighlighter(TVizodiViduWidget& editor) override;
 
   // ---- TOptionsHost (ide_window_options.cpp)
-  void ResetRunAndDropRunCopies() override;
   void ShowExtEditButton(bool shown) override;
   void SetMenuShortCut(const std::string& itemName, TShortCut key) override;
   TVizodiViduWidget* ActiveTabEditor() override { return pages_->ActiveScriptEditor(); }
@@ -334,17 +326,13 @@ class TIdeWindow : public QMainWindow,
   void OutputPaneOptions() override { pages_->OutputPaneOptions(); }
   bool ErrorsVisible() override { return pages_->ErrorsVisible(); }
   void ShowInputPage() override { pages_->ShowInputPage(); }
-  void ChooseHtmlForm() override;
   void ShowMainScriptPage() override { pages_->ShowMainScriptPage(); }
   bool RunStopped() override;
-  void OpenScript(const std::string& path) override;
-  void SelectMainScript(int tab) override;
   bool LeaveBrowserTest(const std::string& script, std::string& error) override;
 
   // ---- ICgiWizardHost (ide_window_cgi_host.cpp)
   std::string MainScriptText() override { return pages_->MainScriptText(); }
   void ReplaceMainScriptText(const std::string& text) override { pages_->ReplaceMainScriptText(text); }
-  void ScriptGenerated() override;
 
   // ---- Services and settings
   TIdeWindowServices services_;

@@ -55,7 +55,7 @@ QLabel* WrappedLabel(const char* text, QWidget* parent) {
 }  // namespace
 
 TIdeWindowCgi::TIdeWindowCgi(ICgiHost& host, TFormInputs& inputs, TRunHandOffParts handOff, QObject* parent)
-    : QObject(parent), host_(host), inputs_(inputs), handOff_(*this, std::move(handOff), inputs) {
+    : QObject(parent), host_(host), inputs_(inputs), stopRun_(handOff.stopRun), handOff_(*this, std::move(handOff), inputs) {
   const TSettings& s = host_.State().settings;
   browserOptions.browserCommand = s.browser;
   browserOptions.profileFolder = Debug2() + "browser-profile";
@@ -278,7 +278,7 @@ void TIdeWindowCgi::BuildFormSimulationPanel() {
 
 void TIdeWindowCgi::ButtonReadFormClick() {
   // The wizard's form chooser (open dialog, parse); the panel is rebuilt even after a Cancel.
-  host_.ChooseHtmlForm();
+  emit HtmlFormWanted();
   BuildFormSimulationPanel();
 }
 
@@ -320,7 +320,7 @@ void TIdeWindowCgi::ButtonDisplayClick() {
     if (r.focusFormPath) EditBrowserTestPath->setFocus();
     return;
   }
-  host_.StopReset();
+  StopReset();
   OpenInBrowser(r.path, {});
   TimerBrowser.start();
 }
@@ -363,6 +363,11 @@ void TIdeWindowCgi::TimerBrowserTimer() {
   handOff_.Tick(Options());
 }
 
+void TIdeWindowCgi::StopReset() {
+  stopRun_();
+  handOff_.StopReset();
+}
+
 void TIdeWindowCgi::RunFinished() {
   handOff_.RunEnded(OutputText(), host_.ErrorsVisible(), Options());
 }
@@ -376,7 +381,7 @@ void TIdeWindowCgi::ButtonViewBrowseClick() {
     ShowMessage(e.Message());
     return;
   }
-  host_.OpenInBrowser(path);
+  emit BrowserPageWanted(path);
 }
 
 // ---- Chaining ------------------------------------------------------------------------------
@@ -413,7 +418,7 @@ void TIdeWindowCgi::ButtonChainGoClick() {
     ShowMessage(error);
     return;
   }
-  host_.OpenScript(target);
+  emit ScriptOpenWanted(target);
   // The target's own tab (another open script of its name is not it); not opened (the
   // message was shown): the chain stops here.
   const int tab = host_.State().documents.FindOpenTab(target);
@@ -464,7 +469,7 @@ int TIdeWindowCgi::MainTab() const { return host_.State().documents.mainScriptDo
 
 void TIdeWindowCgi::BecomeMainScript(int tab) {
   const bool testInBrowser = TestInBrowser();
-  host_.SelectMainScript(tab);
+  emit MainScriptWanted(tab);
   SetTestInBrowser(testInBrowser);
 }
 

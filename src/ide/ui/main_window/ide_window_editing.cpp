@@ -1,5 +1,5 @@
 // The window's side of the shared editing components (TEditHost): the editor every command
-// works on, the open documents, the settings they read and the hint panel.
+// works on, the open documents and the settings they read.
 #include <QApplication>
 #include <QTabBar>
 
@@ -22,6 +22,3 @@ int TIdeWindow::AutoIndent() { return state_->settings.autoindent; }
 int TIdeWindow::FunctionPrompting() { return state_->settings.dofpromt; }
 std::string TIdeWindow::InstallFolder() { return state_->installFolder; }
 void TIdeWindow::Beep() { QApplication::beep(); }
-
-// The value hint and the bracket hint of the debugger share one panel.
-void TIdeWindow::HideHintPanel() { eval_->HintPanel().hide(); }

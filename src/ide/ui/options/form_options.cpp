@@ -264,7 +264,7 @@ void TFormOptions::ButtonOKClick() {
     written = file_.Write(id, s) && written;
   // 4: leaving or entering debugging ends the run and its run copies.
   if (CheckBoxDebug->isChecked() != state_.runChoices.integratedDebugging) {
-    host_.ResetRunAndDropRunCopies();
+    emit DebuggingSwitched();
     state_.runChoices.integratedDebugging = CheckBoxDebug->isChecked();
   }
   // 5-6: `header` keeps the header line as it was before this dialog.

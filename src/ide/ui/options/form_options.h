@@ -48,6 +48,11 @@ class TFormOptions : public QDialog {
   QCheckBox* CheckBoxIntvars;
   QPushButton *ButtonOK, *ButtonCancel, *ButtonHelp;
 
+ signals:
+  // OK turned integrated debugging on or off, before the setting changes: the run ends
+  // (Stop/Reset) and every open tab's cached run copy is dropped, to be made again.
+  void DebuggingSwitched();
+
  private:
   void ButtonOKClick();
   void Browse(QLineEdit* edit, bool documentation);

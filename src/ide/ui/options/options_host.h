@@ -1,6 +1,6 @@
 #pragma once
-// What the Options dialog asks of the main window: its run's reset, its tool-bar button
-// for the external editor, its menu items' shortcuts, its active editor and its help.
+// What the Options dialog asks of the main window: its tool-bar button for the external
+// editor, its menu items' shortcuts, its active editor and its help.
 #include <string>
 
 #include "platform/shortcut.h"
@@ -10,9 +10,6 @@ class TVizodiViduWidget;
 class TOptionsHost {
  public:
   virtual ~TOptionsHost() = default;
-  // Stop/Reset of the run, then every open tab's cached run copy is dropped and marked to be
-  // made again.
-  virtual void ResetRunAndDropRunCopies() = 0;
   // Shows or hides the tool-bar button of the external editor (SpeedButtonExtEdit).
   virtual void ShowExtEditButton(bool shown) = 0;
   // Gives the menu item ITEMNAME the shortcut KEY (the key routing follows it).

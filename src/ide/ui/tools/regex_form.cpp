@@ -143,7 +143,7 @@ void TFormRegEx::Run(TRegexMode mode) {
   TVizodiViduWidget* target = origin.Unchanged();
   if (!target) return;  // the text changed while perl ran: its answer no longer fits
   if (mode == TRegexMode::Find) {
-    ctx_.host.FindNext(result_, CheckBoxCase->isChecked());
+    emit FindNextWanted(result_, CheckBoxCase->isChecked());
     // The keys go to the editor, whose window this one stays open over: the match shows
     // selected there, and typing replaces what the user sees.
     target->window()->activateWindow();
