@@ -11,7 +11,7 @@
 #include "platform/ui/text_codec.h"
 
 void TEditWindow::HostComponents() {
-  components_ = std::make_unique<TEditComponents>(*this);
+  components_ = std::make_unique<TEditComponents>(*this, *this);
   TEditComponents& e = *components_;
   BindEditingHandlers(e, *TextEditor);
   bracketHint_ = std::make_unique<TBracketHint>(e, this, [this] { return settings_.movbracks != 0; });

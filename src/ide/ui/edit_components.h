@@ -20,6 +20,7 @@
 #include "platform/key_codes.h"
 #include "ide/editing/return_history.h"
 
+class TEditDocuments;
 class TEditHost;
 class TVizodiViduWidget;
 
@@ -27,7 +28,8 @@ class TEditComponents : public QObject {
   Q_OBJECT
 
  public:
-  explicit TEditComponents(TEditHost& host, QObject* parent = nullptr);
+  // HOST: the program's side; DOCS: its documents and pages.
+  TEditComponents(TEditHost& host, TEditDocuments& docs, QObject* parent = nullptr);
   ~TEditComponents() override;
 
   // ---- Find, replace and go to line (find_commands.cpp)
@@ -149,6 +151,7 @@ class TEditComponents : public QObject {
   void RestoreHideSelection();
 
   TEditHost& host_;
+  TEditDocuments& docs_;
   // Children of the host's window (so they stay over it); the components delete them first
   // when they go before the window.
   QPointer<TFindDialog> findDialog_;

@@ -113,7 +113,7 @@ void TEditComponents::FindAgainClick() {
 void TEditComponents::HighlightAllFoundClick() {
   if (FindBlocked()) return;
   TVizodiViduWidget* e = Editor();
-  if (!e || !host_.HighlightAll()) return;
+  if (!e || !docs_.HighlightAll()) return;
   TVizodiVidu& c = e->Control();
   if (HighlightAllMode() != 0) {
     SetHighlightAll(0);
@@ -135,7 +135,7 @@ void TEditComponents::HighlightAllFoundClick() {
 }
 
 void TEditComponents::FindNextWordClick() {
-  if (host_.ActivePage() != TEditHost::TPage::Script) return;
+  if (docs_.ActivePage() != TEditDocuments::TPage::Script) return;
   TVizodiViduWidget* e = Editor();
   if (!e) return;
   TVizodiVidu& c = e->Control();
@@ -259,7 +259,7 @@ void TEditComponents::RestoreHideSelection() {
 
 void TEditComponents::FindDialogClose() {
   if (!findDialog_->isVisible() && !replaceDialog_->isVisible()) RestoreHideSelection();
-  if (host_.ActivePage() != TEditHost::TPage::Script) return;
+  if (docs_.ActivePage() != TEditDocuments::TPage::Script) return;
   FocusEditor();
 }
 

@@ -25,7 +25,7 @@
 #include "support/temp_dir.h"
 
 namespace {
-struct RecordingHost : TOptionsHost {
+struct RecordingHost : TOptionsHost, TOptionsPages {
   int resets = 0;
   bool extEditShown = true;
   std::map<std::string, TShortCut> keys;
@@ -44,7 +44,7 @@ struct FormOptionsTest : ::testing::Test {
   TIdeState state{Sheets()};
   TScriptedPrompter prompter;
   RecordingHost host;
-  TFormOptions form{state, file, prompter, host};
+  TFormOptions form{state, file, prompter, host, host};
 
   FormOptionsTest() {
     state.settings = file.ReadAll("/opt/qm/");
@@ -204,7 +204,7 @@ TEST_F(FormOptionsTest, LeavingIntegratedDebuggingResetsOnce) {
 TEST_F(FormOptionsTest, AnUnwritableFileIsReportedOnceAndTheValuesStay) {
   const std::string blocker = dir.write("blocker", "");
   TSettingsFile broken(blocker + "/quillmate2.ini");
-  TFormOptions other(state, broken, prompter, host);
+  TFormOptions other(state, broken, prompter, host, host);
   prompter.AnswerMessage(mrOk);
   QTimer::singleShot(0, [&] {
     other.EditPerl->setText("/x/perl");

@@ -40,7 +40,7 @@ struct FakeSheet : TFakeTabSheet {
   FakeScriptEditor ownEditor;
 };
 
-class FakeToolsHost : public TToolsHost {
+class FakeToolsHost : public TToolsHost, public TToolsPages {
  public:
   TVizodiViduWidget* ActiveEditor() override { return editor; }
   bool ScriptPageActive() override { return scriptPage; }
@@ -100,7 +100,7 @@ class ToolsTest : public ::testing::Test {
     return s;
   }
 
-  TToolsContext Context() { return {state, settings, prompter, help, launcher, host}; }
+  TToolsContext Context() { return {state, settings, prompter, help, launcher, host, host}; }
 
   void SetText(const std::string& text) { editor.Control().LoadText(text); }
   std::string Text() { return editor.Control().Text(); }

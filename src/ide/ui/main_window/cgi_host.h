@@ -1,6 +1,7 @@
 #pragma once
 // What the CGI side of the main window (form simulation, the browser test, chaining, the field
-// palette; TIdeWindowCgi) needs of the window around it. TIdeWindow implements it.
+// palette; TIdeWindowCgi) asks of the window around it. TIdeWindow implements it; the pages
+// answer what it asks of them (ICgiPages, pages/cgi_pages.h).
 #include <string>
 
 #include "ide/state/state_host.h"
@@ -25,15 +26,6 @@ class ICgiHost : public virtual IStateHost {
 
   // The input mode of the Input Values page (TInputMode).
   virtual int InputMode() = 0;
-  // The output pane's text (one CR per line end).
-  virtual std::string OutputText() = 0;
-  // The output pane's editor options dialog; the pane is repainted after it.
-  virtual void OutputPaneOptions() = 0;
-  virtual bool ErrorsVisible() = 0;
-  virtual void ShowInputPage() = 0;
-
-  // Shows the main script's tab.
-  virtual void ShowMainScriptPage() = 0;
   // No run is going: the debugger is reset or idle and no perl runs.
   virtual bool RunStopped() = 0;
   // The project of SCRIPT leaves its browser test, written through the project record; false

@@ -29,6 +29,7 @@
 #include "ide/state/ide_state.h"
 #include "ide/state/settings_file.h"
 #include "ide/ui/main_window/cgi_host.h"
+#include "ide/ui/main_window/pages/cgi_pages.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/help_service.h"
@@ -54,8 +55,9 @@ QLabel* WrappedLabel(const char* text, QWidget* parent) {
 }
 }  // namespace
 
-TIdeWindowCgi::TIdeWindowCgi(ICgiHost& host, TFormInputs& inputs, TRunHandOffParts handOff, QObject* parent)
-    : QObject(parent), host_(host), inputs_(inputs), stopRun_(handOff.stopRun), handOff_(*this, std::move(handOff), inputs) {
+TIdeWindowCgi::TIdeWindowCgi(ICgiHost& host, ICgiPages& pages, TFormInputs& inputs, TRunHandOffParts handOff,
+                             QObject* parent)
+    : QObject(parent), host_(host), pages_(pages), inputs_(inputs), stopRun_(handOff.stopRun), handOff_(*this, std::move(handOff), inputs) {
   const TSettings& s = host_.State().settings;
   browserOptions.browserCommand = s.browser;
   browserOptions.profileFolder = Debug2() + "browser-profile";
@@ -248,7 +250,7 @@ TBrowserTestOptions TIdeWindowCgi::Options() const {
   return o;
 }
 
-std::string TIdeWindowCgi::OutputText() const { return WithLfLineEnds(host_.OutputText()); }
+std::string TIdeWindowCgi::OutputText() const { return WithLfLineEnds(pages_.OutputText()); }
 
 void TIdeWindowCgi::ProjectLoaded() {
   TProject& p = host_.Project();
@@ -369,7 +371,7 @@ void TIdeWindowCgi::StopReset() {
 }
 
 void TIdeWindowCgi::RunFinished() {
-  handOff_.RunEnded(OutputText(), host_.ErrorsVisible(), Options());
+  handOff_.RunEnded(OutputText(), pages_.ErrorsVisible(), Options());
 }
 
 void TIdeWindowCgi::ButtonViewBrowseClick() {
@@ -396,7 +398,7 @@ void TIdeWindowCgi::ButtonChainClick() {
   if (path) EditChain->setText(DecodePath(*path));
 }
 
-void TIdeWindowCgi::ButtonOutputOptionsClick() { host_.OutputPaneOptions(); }
+void TIdeWindowCgi::ButtonOutputOptionsClick() { pages_.OutputPaneOptions(); }
 
 void TIdeWindowCgi::EditChainChange() {
   const std::string text = EncodePath(EditChain->text());
@@ -439,7 +441,7 @@ void TIdeWindowCgi::ButtonChainGoClick() {
   }
   builtForMode_ = host_.InputMode();
   SimulationPanel->Rebuild(ChainedPanelEntries(chained, builtForMode_ == imFormSimulation, TestInBrowser()));
-  host_.ShowInputPage();
+  pages_.ShowInputPage();
 }
 
 // ---- Field palette -------------------------------------------------------------------------
@@ -475,7 +477,7 @@ void TIdeWindowCgi::BecomeMainScript(int tab) {
 
 void TIdeWindowCgi::ShowAsMainScript(int tab) {
   if (tab != MainTab()) BecomeMainScript(tab);
-  if (tab == MainTab()) host_.ShowMainScriptPage();
+  if (tab == MainTab()) pages_.ShowMainScriptPage();
 }
 
 void TIdeWindowCgi::OpenInBrowser(const std::string& path, const std::string& tab) {

@@ -19,17 +19,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class ICgiHost;
+class ICgiPages;
 class TSimulationPanel;
 
 // The window places InputArea() on its Input Values page and OutputBar() above its output
-// pane; what this part asks is ICgiHost's, what it wants of the other parts its signals,
+// pane; what this part asks is ICgiHost's and ICgiPages', what it wants of the other parts its signals,
 // connected once where the parts are put together.
 class TIdeWindowCgi : public QObject, public IRunHandOffHost {
   Q_OBJECT
  public:
   // INPUTS: the form's values (their saved ones held by the project record). HANDOFF: the
   // steps of a browser submission that are not the window's, bound to their owners.
-  TIdeWindowCgi(ICgiHost& host, TFormInputs& inputs, TRunHandOffParts handOff, QObject* parent);
+  TIdeWindowCgi(ICgiHost& host, ICgiPages& pages, TFormInputs& inputs, TRunHandOffParts handOff, QObject* parent);
   ~TIdeWindowCgi() override;
 
   QWidget* InputArea() const { return InputArea_; }
@@ -124,6 +125,7 @@ class TIdeWindowCgi : public QObject, public IRunHandOffHost {
   TBrowserSession& Session();
 
   ICgiHost& host_;
+  ICgiPages& pages_;
   QWidget* InputArea_ = nullptr;  // what this part puts on the Input Values page
   QWidget* OutputBar_ = nullptr;  // and above the output pane
   TFormInputs& inputs_;

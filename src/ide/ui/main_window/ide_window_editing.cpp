@@ -1,5 +1,6 @@
-// The window's side of the shared editing components (TEditHost): the editor every command
-// works on, the open documents and the settings they read.
+// The window's side of the shared editing components (TEditHost): the settings they read, the
+// beep, the clipboard routes. The editor every command works on and the open documents are
+// the pages' (TEditDocuments).
 #include <QApplication>
 #include <QTabBar>
 
@@ -7,15 +8,6 @@
 #include "debugger/ui/hint_panel.h"
 #include "ide/ui/main_window/ide_window.h"
 #include "platform/ui/text_codec.h"
-
-int TIdeWindow::DocumentCount() { return state_->documents.DocumentCount(); }
-
-int TIdeWindow::ActiveDocument() { return state_->documents.activeDocument; }
-
-int* TIdeWindow::HighlightAll() {
-  editor_rec* rec = state_->documents.ActiveRecord();
-  return rec ? &rec->highlightAll : nullptr;
-}
 
 int TIdeWindow::TabBlockIndent() { return state_->settings.tabblki; }
 int TIdeWindow::AutoIndent() { return state_->settings.autoindent; }

@@ -83,7 +83,7 @@ void TIdeWindow::BuildParts() {
   // The controller is asked through its holder, so that the CGI side may be made before it.
   handOff.stopRun = [&run = run_] { run->ButtonResetClick(); };
   handOff.startRun = [&run = run_](bool stepInto) { stepInto ? run->ButtonStepClick() : run->RunButtonClick(); };
-  cgi_ = new TIdeWindowCgi(static_cast<ICgiHost&>(*this), *inputs_, std::move(handOff), this);
+  cgi_ = new TIdeWindowCgi(static_cast<ICgiHost&>(*this), *pages_, *inputs_, std::move(handOff), this);
   runWindow_ = std::make_unique<TRunWindow>(
       *this, *panels_[2], [this](QDialog& dialog) { return ShowModal(dialog); }, [this] { return ShowPerlNotFound(); });
   runWindow_->SetStatus("Debugger Status: READY");
@@ -93,10 +93,11 @@ void TIdeWindow::BuildParts() {
   // The debugger's host is the pages: its questions are about the tabs and their editors.
   breaks_ = std::make_unique<TBreakpointCommands>(*pages_, BreakpointOwnerOf(*state_), *run_, Prompter(), Help());
   eval_ = std::make_unique<TEvaluation>(*pages_, EvaluationOwnerOf(*state_), *run_, Prompter(), Help());
-  editing_ = std::make_unique<TEditComponents>(static_cast<TEditHost&>(*this));
+  editing_ = std::make_unique<TEditComponents>(static_cast<TEditHost&>(*this), *pages_);
   tools_ = std::make_unique<TIdeWindowTools>(
-      TToolsContext{*state_, settingsFile_, Prompter(), Help(), Launcher(), static_cast<TToolsHost&>(*this)}, this);
-  options_ = new TFormOptions(*state_, settingsFile_, Prompter(), static_cast<TOptionsHost&>(*this), this);
+      TToolsContext{*state_, settingsFile_, Prompter(), Help(), Launcher(), static_cast<TToolsHost&>(*this), *pages_},
+      this);
+  options_ = new TFormOptions(*state_, settingsFile_, Prompter(), static_cast<TOptionsHost&>(*this), *pages_, this);
   TCgiWizardServices wizard;
   wizard.owner = CgiWizardOwnerOf(*state_, settingsFile_);
   wizard.fields = &state_->sections.fields;
@@ -104,7 +105,7 @@ void TIdeWindow::BuildParts() {
   wizard.prompter = services_.prompter;
   wizard.launcher = services_.launcher;
   wizard.help = services_.help;
-  wizard.host = this;
+  wizard.host = pages_;
   cgiWizard_ = new TCgiWizardForm(wizard, this);
 }
 

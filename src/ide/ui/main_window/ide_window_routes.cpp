@@ -176,7 +176,7 @@ void TIdeWindow::FilePrintClick() {
 void TIdeWindow::PrintSelectionClick() {
   QWidget* page = pages_->Pages()->currentWidget();
   if (page == pages_->InputValuesPage() || page == pages_->MailPage() || page == pages_->SecondMailPage()) return QApplication::beep();
-  if (TVizodiViduWidget* e = ActiveEditor()) PrintEditor(e->Control(), true);
+  if (TVizodiViduWidget* e = pages_->ActiveEditor()) PrintEditor(e->Control(), true);
 }
 
 // ---- Help -------------------------------------------------------------------------------

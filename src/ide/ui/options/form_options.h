@@ -12,6 +12,7 @@ class QRadioButton;
 class QTabWidget;
 class TCustomVizodiVidu;
 class TOptionsHost;
+class TOptionsPages;
 class TPrompter;
 class TSettingsFile;
 struct TIdeState;
@@ -21,7 +22,7 @@ class TFormOptions : public QDialog {
 
  public:
   TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& prompter, TOptionsHost& host,
-               QWidget* parent = nullptr);
+               TOptionsPages& pages, QWidget* parent = nullptr);
 
   // Gives the debugger commands the shortcuts of keyboard STYLE (0 to 2; others change nothing).
   static void ApplyKeyMapping(int style, TOptionsHost& host);
@@ -63,6 +64,7 @@ class TFormOptions : public QDialog {
   TSettingsFile& file_;
   TPrompter& prompter_;
   TOptionsHost& host_;
+  TOptionsPages& pages_;
   bool loading_ = false;
   QString shownEditWindow_;  // what the editor edit shows when the setting leaves it to the program
 };

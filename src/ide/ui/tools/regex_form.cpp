@@ -69,7 +69,7 @@ TFormRegEx::TFormRegEx(TToolsContext context, QWidget* parent)
 TFormRegEx::~TFormRegEx() { DeleteTempFiles(ctx_.state.installFolder); }
 
 void TFormRegEx::RegularExpressionClick() {
-  if (!ctx_.host.ScriptPageActive()) {
+  if (!ctx_.pages.ScriptPageActive()) {
     QApplication::beep();
     return;
   }
@@ -100,7 +100,7 @@ void TFormRegEx::Run(TRegexMode mode) {
   std::string perl = ctx_.host.CheckedPerlPath();
   if (perl.empty()) return;
   result_.clear();
-  TVizodiViduWidget* editor = ctx_.host.ActiveEditor();
+  TVizodiViduWidget* editor = ctx_.pages.ActiveEditor();
   if (!editor) {
     QApplication::beep();
     return;

@@ -1,6 +1,8 @@
 #pragma once
-// What the tool windows need from the main window. The main window implements it; tests
-// use a small fake that records what was asked.
+// What the tool windows ask of the main window (TToolsHost) and of its pages (TToolsPages);
+// what they want of the other parts are their signals, connected where the parts are put
+// together. The main window and its pages implement them; tests use a small fake that
+// records what was asked.
 #include <string>
 #include <vector>
 
@@ -12,16 +14,21 @@
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 
-// With ActiveEditor() (IActiveEditorHost).
-class TToolsHost : public virtual IActiveEditorHost {
+// With ActiveEditor() (IActiveEditorHost): the editor of the active page.
+class TToolsPages : public virtual IActiveEditorHost {
  public:
   // False while "Input Values", "Output: HTML/Text" or a mail page is the active page.
   virtual bool ScriptPageActive() = 0;
+  // Empties the output pane, gives it TEXT and shows the page "Output: HTML/Text".
+  virtual void ShowReport(const std::string& text) = 0;
+};
+
+class TToolsHost {
+ public:
+  virtual ~TToolsHost() = default;
   // The perl path after the perl check (the perl-not-found window when the setting names no
   // file); empty when there is still no perl.
   virtual std::string CheckedPerlPath() = 0;
-  // Empties the output pane, gives it TEXT and shows the page "Output: HTML/Text".
-  virtual void ShowReport(const std::string& text) = 0;
   // The shortcut texts of the main window's commands ("Ctrl+F", ...), the editor-script
   // items' own left out.
   virtual std::vector<std::string> CommandShortcuts() = 0;
@@ -39,4 +46,5 @@ struct TToolsContext {
   THelpService& help;
   TLauncher& launcher;
   TToolsHost& host;
+  TToolsPages& pages;
 };
