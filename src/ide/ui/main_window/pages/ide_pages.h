@@ -4,9 +4,9 @@
 // and the error list with its close button under them. It answers every question about pages,
 // tabs and their editors: it is the debugger's host (IDebugHost), the documents of the editing
 // components (TEditDocuments) and the pages the tool windows, the Options dialog, the CGI side
-// and the CGI wizard ask about (TToolsPages, TOptionsPages, ICgiPages, ICgiWizardHost). Its slots take what a run
-// shows (the run controller's signals, connected once where the parts are put together), so
-// that a stop is shown in one place (ShowPausedLine). The window asks it and keeps the menus,
+// and the CGI wizard ask about (TToolsPages, TOptionsPages, ICgiPages, ICgiWizardHost). Its
+// slots take what a run shows (the run controller's signals, connected once where the parts
+// are put together), so that a stop is shown in one place (ShowPausedLine). The window asks it and keeps the menus,
 // the commands and its own life.
 #include <QIcon>
 #include <QObject>
