@@ -29,7 +29,7 @@
 #include "platform/stream.h"
 
 namespace {
-class TBenchHost : public TEditHost {
+class TBenchHost : public TEditHost, public TEditDocuments {
  public:
   TVizodiViduWidget* ActiveEditor() override { return editor; }
   std::string DocumentCaption() override { return "bench.pl"; }
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   TVizodiVidu& c = editor->Control();
   c.LoadText("{" + text);
   std::printf("document_chars=%d\n", c.GetNumChars());
-  TEditComponents comp(host);
+  TEditComponents comp(host, host);
   BindEditingHandlers(comp, *editor);
 
   // Highlight All: the key with the hit count nearest 100,000.

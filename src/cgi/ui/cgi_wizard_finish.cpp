@@ -66,7 +66,7 @@ void TCgiWizardForm::ButtonFinishClick() {
     return;
   }
   s_.host->ReplaceMainScriptText(script);
-  s_.host->ScriptGenerated();
+  emit ScriptGenerated();
   QApplication::restoreOverrideCursor();
   accept();
 }

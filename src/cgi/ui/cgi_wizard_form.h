@@ -130,6 +130,10 @@ class TCgiWizardForm : public QDialog {
   // How the mail dialog is shown; tests answer it here.
   std::function<int(QDialog&)> onModal;
 
+ signals:
+  // Finish wrote a new script into the main script's editor.
+  void ScriptGenerated();
+
  protected:
   void done(int result) override;
   // Each time it opens, the wizard stands in the middle of the screen.

@@ -20,8 +20,6 @@ class ICgiWizardHost {
   virtual std::string MainScriptText() = 0;
   // Replaces the main script's text with TEXT as one undo step, caret at the start.
   virtual void ReplaceMainScriptText(const std::string& text) = 0;
-  // A new script was written: every breakpoint goes and the form simulation is rebuilt.
-  virtual void ScriptGenerated() {}
 };
 
 // The settings the wizard's script and its file buttons use, as they stand.

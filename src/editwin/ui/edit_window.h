@@ -41,7 +41,7 @@ struct TEditWindowServices {
   std::function<bool(QPrinter&)> printDialog;
 };
 
-class TEditWindow : public QMainWindow, public TEditHost {
+class TEditWindow : public QMainWindow, public TEditHost, public TEditDocuments {
   Q_OBJECT
 
  public:
@@ -86,7 +86,8 @@ class TEditWindow : public QMainWindow, public TEditHost {
   // ---- The shared editing components this window hosts (edit_window_host.cpp)
   TEditComponents& Components() { return *components_; }
   TBracketHint& BracketHint() { return *bracketHint_; }
-  // TEditHost: one document, no page guards, no Highlight All, no brace indent.
+  // TEditDocuments and TEditHost: one document, no page guards, no Highlight All, no brace
+  // indent.
   TVizodiViduWidget* ActiveEditor() override { return TextEditor; }
   std::string DocumentCaption() override;
   int TabBlockIndent() override { return settings_.tabblki; }
@@ -99,11 +100,10 @@ class TEditWindow : public QMainWindow, public TEditHost {
   THelpService& Help() override { return *services_.help; }
   void Beep() override;
   QWidget* PanelParent() override { return this; }
-  void HideHintPanel() override;
   // Shift+Delete, Ctrl+Insert and Shift+Insert go the way of the menu's Cut, Copy and Paste.
-  void Cut() override { EditCutClick(); }
-  void Copy() override { EditCopyClick(); }
-  void Paste() override { EditPasteClick(); }
+  void Cut(TVizodiViduWidget*) override { EditCutClick(); }
+  void Copy(TVizodiViduWidget*) override { EditCopyClick(); }
+  void Paste(TVizodiViduWidget*) override { EditPasteClick(); }
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -11,17 +11,15 @@
 #include "platform/ui/text_codec.h"
 
 void TEditWindow::HostComponents() {
-  components_ = std::make_unique<TEditComponents>(*this);
+  components_ = std::make_unique<TEditComponents>(*this, *this);
   TEditComponents& e = *components_;
   BindEditingHandlers(e, *TextEditor);
   bracketHint_ = std::make_unique<TBracketHint>(e, this, [this] { return settings_.movbracks != 0; });
   bracketHint_->Attach(*TextEditor);
+  connect(&e, &TEditComponents::HintPanelHideWanted, bracketHint_.get(), [this] { bracketHint_->Hide(); });
 }
 
 std::string TEditWindow::DocumentCaption() { return CaptionBeforeDash(EncodeText(windowTitle())); }
 
 void TEditWindow::Beep() { QApplication::beep(); }
 
-void TEditWindow::HideHintPanel() {
-  if (bracketHint_) bracketHint_->Hide();
-}

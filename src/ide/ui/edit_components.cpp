@@ -42,7 +42,8 @@ class TEditorEventFilter : public QObject {
 };
 }  // namespace
 
-TEditComponents::TEditComponents(TEditHost& host, QObject* parent) : QObject(parent), host_(host) {
+TEditComponents::TEditComponents(TEditHost& host, TEditDocuments& docs, QObject* parent)
+    : QObject(parent), host_(host), docs_(docs) {
   QWidget* owner = host_.PanelParent();
   QWidget* window = owner ? owner->window() : nullptr;
   findDialog_ = new TFindDialog(window);
@@ -56,10 +57,10 @@ TEditComponents::TEditComponents(TEditHost& host, QObject* parent) : QObject(par
   connect(gotoLine_.data(), &QDialog::finished, this, [this](int result) {
     const std::optional<int> line = gotoLine_->LineNumber();
     if (result == QDialog::Accepted && line) {
-      host_.ActivateDocument(host_.ActiveDocument());
+      docs_.ActivateDocument(docs_.ActiveDocument());
       if (TVizodiViduWidget* e = Editor()) PlaceCaretOnScriptLine(e->Control(), *line);
       FocusEditor();
-    } else if (host_.ActivePage() == TEditHost::TPage::Script) {
+    } else if (docs_.ActivePage() == TEditDocuments::TPage::Script) {
       FocusEditor();
     }
   });
@@ -99,16 +100,16 @@ void TEditComponents::CloseWindows() {
   RestoreHideSelection();
 }
 
-TVizodiViduWidget* TEditComponents::Editor() const { return host_.ActiveEditor(); }
+TVizodiViduWidget* TEditComponents::Editor() const { return docs_.ActiveEditor(); }
 
 bool TEditComponents::FindBlocked() {
-  if (host_.ActivePage() != TEditHost::TPage::Form) return false;
+  if (docs_.ActivePage() != TEditDocuments::TPage::Form) return false;
   host_.Beep();
   return true;
 }
 
 bool TEditComponents::ReplaceBlocked() {
-  if (host_.ActivePage() == TEditHost::TPage::Script) return false;
+  if (docs_.ActivePage() == TEditDocuments::TPage::Script) return false;
   host_.Beep();
   return true;
 }
@@ -122,12 +123,12 @@ void TEditComponents::Message(const std::string& text) {
 }
 
 int TEditComponents::HighlightAllMode() {
-  const int* mode = host_.HighlightAll();
+  const int* mode = docs_.HighlightAll();
   return mode ? *mode : 0;
 }
 
 void TEditComponents::SetHighlightAll(int mode) {
-  if (int* value = host_.HighlightAll()) *value = mode;
+  if (int* value = docs_.HighlightAll()) *value = mode;
 }
 
 void TEditComponents::KeyDown(TVizodiViduWidget& editor, uint16_t& key, TShiftState shift) {
@@ -170,17 +171,17 @@ void TEditComponents::KeyDown(TVizodiViduWidget& editor, uint16_t& key, TShiftSt
     editor.viewport()->repaint();
   }
   if (shifted && !ctrl && key == VK_DELETE) {
-    host_.Cut();
+    host_.Cut(docs_.ActiveEditor());
     key = 0;
     return;
   }
   if (shifted && !ctrl && key == VK_INSERT) {
-    host_.Paste();
+    host_.Paste(docs_.ActiveEditor());
     key = 0;
     return;
   }
   if (ctrl && !shifted && key == VK_INSERT) {
-    host_.Copy();
+    host_.Copy(docs_.ActiveEditor());
     key = 0;
     return;
   }
@@ -191,7 +192,7 @@ void TEditComponents::KeyDown(TVizodiViduWidget& editor, uint16_t& key, TShiftSt
   if (ctrl && (key == KeyOf('[') || key == KeyOf(']'))) {
     if (bracketJumpTarget_ > 0) {
       SelectRange(c, bracketJumpTarget_ - 1, bracketJumpTarget_);
-      host_.HideHintPanel();
+      emit HintPanelHideWanted();
       bracketJumpTarget_ = 0;
     }
     MatchBracket(0);
@@ -201,7 +202,7 @@ void TEditComponents::KeyDown(TVizodiViduWidget& editor, uint16_t& key, TShiftSt
 
 void TEditComponents::KeyPress(TVizodiViduWidget& editor, char& key) {
   if (injecting_) return;
-  host_.HideHintPanel();
+  emit HintPanelHideWanted();
   if (key == '(' || key == ' ') DoPromptClick(editor);
   if (key == ')' || key == ';' || key == '}') {
     HidePrompt();
@@ -270,7 +271,7 @@ TFormSubs& TEditComponents::Navigator() {
     QWidget* owner = host_.PanelParent();
     navigator_ = new TFormSubs(host_, owner ? owner->window() : nullptr);
     connect(navigator_.data(), &QDialog::finished, this, [this] {
-      if (host_.ActivePage() == TEditHost::TPage::Script) FocusEditor();
+      if (docs_.ActivePage() == TEditDocuments::TPage::Script) FocusEditor();
     });
   }
   return *navigator_;
@@ -279,7 +280,7 @@ TFormSubs& TEditComponents::Navigator() {
 TFormPOD& TEditComponents::PodViewer() {
   if (!podViewer_) {
     QWidget* owner = host_.PanelParent();
-    podViewer_ = new TFormPOD(host_, owner ? owner->window() : nullptr);
+    podViewer_ = new TFormPOD(host_, docs_, owner ? owner->window() : nullptr);
   }
   return *podViewer_;
 }

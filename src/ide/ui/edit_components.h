@@ -20,6 +20,7 @@
 #include "platform/key_codes.h"
 #include "ide/editing/return_history.h"
 
+class TEditDocuments;
 class TEditHost;
 class TVizodiViduWidget;
 
@@ -27,13 +28,17 @@ class TEditComponents : public QObject {
   Q_OBJECT
 
  public:
-  explicit TEditComponents(TEditHost& host, QObject* parent = nullptr);
+  // HOST: the program's side; DOCS: its documents and pages.
+  TEditComponents(TEditHost& host, TEditDocuments& docs, QObject* parent = nullptr);
   ~TEditComponents() override;
 
   // ---- Find, replace and go to line (find_commands.cpp)
   void FindClick();
   // The one search step of every find command.
   void FindDialogFind();
+  // Find Next for TEXT from the selection on, as the find dialog would with TEXT in it; with
+  // MATCHCASE its Match Case is on for this search and put back afterwards.
+  void FindNext(const std::string& text, bool matchCase);
   void FindAgainClick();
   void HighlightAllFoundClick();
   void FindNextWordClick();
@@ -123,6 +128,8 @@ class TEditComponents : public QObject {
  signals:
   // "Return to Subroutine Call" becomes enabled or disabled.
   void ReturnToCallEnabled(bool enabled);
+  // A key moved on from where the program's hover hint stands: the hint goes, when there is one.
+  void HintPanelHideWanted();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -144,6 +151,7 @@ class TEditComponents : public QObject {
   void RestoreHideSelection();
 
   TEditHost& host_;
+  TEditDocuments& docs_;
   // Children of the host's window (so they stay over it); the components delete them first
   // when they go before the window.
   QPointer<TFindDialog> findDialog_;

@@ -2,14 +2,14 @@
 
 #include "editor/ui/vizodi_vidu_widget.h"
 
-void TEditHost::Cut() {
-  if (TVizodiViduWidget* editor = ActiveEditor()) editor->Control().CutToClipboard();
+void TEditHost::Cut(TVizodiViduWidget* active) {
+  if (active) active->Control().CutToClipboard();
 }
 
-void TEditHost::Copy() {
-  if (TVizodiViduWidget* editor = ActiveEditor()) editor->Control().CopyToClipboard();
+void TEditHost::Copy(TVizodiViduWidget* active) {
+  if (active) active->Control().CopyToClipboard();
 }
 
-void TEditHost::Paste() {
-  if (TVizodiViduWidget* editor = ActiveEditor()) editor->Control().PasteFromClipboard();
+void TEditHost::Paste(TVizodiViduWidget* active) {
+  if (active) active->Control().PasteFromClipboard();
 }

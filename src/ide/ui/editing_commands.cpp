@@ -64,7 +64,7 @@ void TEditComponents::ToggleCommentClick() {
 }
 
 void TEditComponents::EditDeleteClick() {
-  if (host_.ActivePage() != TEditHost::TPage::Script) return;
+  if (docs_.ActivePage() != TEditDocuments::TPage::Script) return;
   TVizodiViduWidget* e = Editor();
   if (!e) return;
   TVizodiVidu& c = e->Control();
@@ -124,7 +124,7 @@ void TEditComponents::EditorOptionsClick() {
   if (!e) return;
   e->Control().ModifyProperties();
   e->viewport()->repaint();
-  if (host_.ActivePage() == TEditHost::TPage::Script) FocusEditor();
+  if (docs_.ActivePage() == TEditDocuments::TPage::Script) FocusEditor();
 }
 
 void TEditComponents::MatchBracket(int mode, char bracket, int32_t position, int32_t) {
@@ -194,7 +194,7 @@ void TEditComponents::FindSubroutineDefinitionClick() {
   TVizodiViduWidget* e = Editor();
   if (!e) return;
   TVizodiVidu& c = e->Control();
-  const int fromTab = host_.ActiveDocument();
+  const int fromTab = docs_.ActiveDocument();
   const int32_t fromPosition = SelFrom(c);
   int32_t tokenStart = 0;
   std::string token;
@@ -208,8 +208,8 @@ void TEditComponents::FindSubroutineDefinitionClick() {
   if (FindFrom(c, 0, pattern, flags) >= 0) {
     found = fromTab;
   } else {
-    for (int i = 0; i < host_.DocumentCount(); ++i) {
-      TVizodiViduWidget* other = host_.DocumentEditor(i);
+    for (int i = 0; i < docs_.DocumentCount(); ++i) {
+      TVizodiViduWidget* other = docs_.DocumentEditor(i);
       if (other && FindFrom(other->Control(), 0, pattern, flags) >= 0) {
         found = i;
         break;
@@ -217,8 +217,8 @@ void TEditComponents::FindSubroutineDefinitionClick() {
     }
   }
   if (found >= 0) {
-    if (found != fromTab) host_.ActivateDocument(found);
-    if (TVizodiViduWidget* target = host_.DocumentEditor(found)) {
+    if (found != fromTab) docs_.ActivateDocument(found);
+    if (TVizodiViduWidget* target = docs_.DocumentEditor(found)) {
       TVizodiVidu& t = target->Control();
       const int32_t hit = FindFrom(t, 0, pattern, flags);
       if (hit >= 0) {
@@ -239,9 +239,9 @@ void TEditComponents::ClearReturnHistory() {
 
 void TEditComponents::ReturnToSubroutineCallClick() {
   const std::optional<TReturnEntry> entry = history_.Newest();
-  if (!entry || entry->Tab >= host_.DocumentCount()) return;
-  host_.ActivateDocument(entry->Tab);
-  if (TVizodiViduWidget* e = host_.DocumentEditor(entry->Tab)) {
+  if (!entry || entry->Tab >= docs_.DocumentCount()) return;
+  docs_.ActivateDocument(entry->Tab);
+  if (TVizodiViduWidget* e = docs_.DocumentEditor(entry->Tab)) {
     TVizodiVidu& c = e->Control();
     const int32_t end = std::min(kFarAway, c.GetNumChars());
     SelectRange(c, end, end);

@@ -1,6 +1,7 @@
 // Find, Find Again, Highlight All Found, the word-at-caret search, Replace and Replace All,
 // and Go to Line. The control does the searching (its find message); these commands prepare
 // the selection, ask, and act on the answer.
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include "editor/control/caret_control.h"
@@ -93,6 +94,15 @@ void TEditComponents::FindDialogFind() {
   }
 }
 
+void TEditComponents::FindNext(const std::string& text, bool matchCase) {
+  TFindDialog& find = *findDialog_;
+  const bool wasMatchCase = find.MatchCase();
+  find.SetFindText(text);
+  if (matchCase) find.MatchCaseBox().setChecked(true);
+  FindDialogFind();
+  find.MatchCaseBox().setChecked(wasMatchCase);
+}
+
 void TEditComponents::FindAgainClick() {
   if (FindBlocked()) return;
   if (findDialog_->FindText().empty()) return;
@@ -103,7 +113,7 @@ void TEditComponents::FindAgainClick() {
 void TEditComponents::HighlightAllFoundClick() {
   if (FindBlocked()) return;
   TVizodiViduWidget* e = Editor();
-  if (!e || !host_.HighlightAll()) return;
+  if (!e || !docs_.HighlightAll()) return;
   TVizodiVidu& c = e->Control();
   if (HighlightAllMode() != 0) {
     SetHighlightAll(0);
@@ -125,7 +135,7 @@ void TEditComponents::HighlightAllFoundClick() {
 }
 
 void TEditComponents::FindNextWordClick() {
-  if (host_.ActivePage() != TEditHost::TPage::Script) return;
+  if (docs_.ActivePage() != TEditDocuments::TPage::Script) return;
   TVizodiViduWidget* e = Editor();
   if (!e) return;
   TVizodiVidu& c = e->Control();
@@ -249,7 +259,7 @@ void TEditComponents::RestoreHideSelection() {
 
 void TEditComponents::FindDialogClose() {
   if (!findDialog_->isVisible() && !replaceDialog_->isVisible()) RestoreHideSelection();
-  if (host_.ActivePage() != TEditHost::TPage::Script) return;
+  if (docs_.ActivePage() != TEditDocuments::TPage::Script) return;
   FocusEditor();
 }
 

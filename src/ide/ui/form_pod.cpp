@@ -35,7 +35,8 @@ QTextCharFormat FormatOf(const TPodRun& run) {
 
 // A tool window of its owner's: kept above it (a window manager keeps it there too) but never
 // above a dialog the user opens meanwhile.
-TFormPOD::TFormPOD(TEditHost& host, QWidget* parent) : QWidget(parent, Qt::Tool), host_(host) {
+TFormPOD::TFormPOD(TEditHost& host, TEditDocuments& docs, QWidget* parent)
+    : QWidget(parent, Qt::Tool), host_(host), docs_(docs) {
   setWindowTitle("POD Viewer");
   CloseOnEscape(*this);
   auto* layout = new QVBoxLayout(this);
@@ -89,7 +90,7 @@ void TFormPOD::Load(TVizodiViduWidget& editor) {
   contents_->setCurrentIndex(0);
   richEdit_->moveCursor(QTextCursor::Start);
   richEdit_->setFocus();
-  setWindowTitle("pod: " + DecodeText(host_.DocumentCaption()));
+  setWindowTitle("pod: " + DecodeText(docs_.DocumentCaption()));
   QApplication::restoreOverrideCursor();
 }
 

@@ -12,6 +12,7 @@ class QComboBox;
 class QPrinter;
 class QTextEdit;
 class QToolButton;
+class TEditDocuments;
 class TEditHost;
 class TVizodiViduWidget;
 
@@ -19,7 +20,7 @@ class TFormPOD : public QWidget {
   Q_OBJECT
 
  public:
-  TFormPOD(TEditHost& host, QWidget* parent = nullptr);
+  TFormPOD(TEditHost& host, TEditDocuments& docs, QWidget* parent = nullptr);
 
   // Renders EDITOR's POD (read now) and captions the window "pod: " + the document caption.
   void Load(TVizodiViduWidget& editor);
@@ -48,6 +49,7 @@ class TFormPOD : public QWidget {
   TPodDocument SelectionRuns() const;
 
   TEditHost& host_;
+  TEditDocuments& docs_;
   QTextEdit* richEdit_;
   QComboBox* contents_;
   QToolButton* save_;

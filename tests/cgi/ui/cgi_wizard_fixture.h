@@ -26,7 +26,6 @@ class MemoryMainScript : public ICgiWizardHost {
     text = t;
     ++replaced;
   }
-  void ScriptGenerated() override { ++generated; }
   std::string text;
   int replaced = 0;
   int generated = 0;
@@ -38,6 +37,7 @@ class CgiWizardFixture : public DocumentFixture {
     std::filesystem::create_directories(dir.path() / "inst");
     dir.write("inst/parse.dat", "sub GetFormInput { }\n");
     wizard = std::make_unique<TCgiWizardForm>(Services());
+    QObject::connect(wizard.get(), &TCgiWizardForm::ScriptGenerated, [this] { ++script.generated; });
   }
 
   // The wizard's services: this fixture's tables, files and fakes.

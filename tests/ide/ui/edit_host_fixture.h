@@ -25,7 +25,7 @@
 #include "platform/ui/keyboard_handback.h"
 #include "support/temp_dir.h"
 
-class TTestHost : public TEditHost {
+class TTestHost : public TEditHost, public TEditDocuments {
  public:
   explicit TTestHost(int documents = 3) : settings(dir.file("quillmate2.ini")) {
     TReadOnlyMemoryStream property(PerlQuillmateParser());
@@ -138,5 +138,5 @@ class EditUiTest : public ::testing::Test {
   }
 
   TTestHost host;
-  TEditComponents comp{host};
+  TEditComponents comp{host, host};
 };

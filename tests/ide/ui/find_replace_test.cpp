@@ -19,7 +19,7 @@
 #include "support/user_input.h"
 
 namespace {
-using TPage = TEditHost::TPage;
+using TPage = TEditDocuments::TPage;
 }
 
 TEST_F(EditUiTest, FindStepsOverASelectedHitInEitherCase) {

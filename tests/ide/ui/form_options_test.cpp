@@ -25,12 +25,11 @@
 #include "support/temp_dir.h"
 
 namespace {
-struct RecordingHost : TOptionsHost {
+struct RecordingHost : TOptionsHost, TOptionsPages {
   int resets = 0;
   bool extEditShown = true;
   std::map<std::string, TShortCut> keys;
   std::vector<int> help;
-  void ResetRunAndDropRunCopies() override { ++resets; }
   void ShowExtEditButton(bool shown) override { extEditShown = shown; }
   void SetMenuShortCut(const std::string& item, TShortCut key) override { keys[item] = key; }
   TVizodiViduWidget* ActiveTabEditor() override { return nullptr; }
@@ -45,9 +44,12 @@ struct FormOptionsTest : ::testing::Test {
   TIdeState state{Sheets()};
   TScriptedPrompter prompter;
   RecordingHost host;
-  TFormOptions form{state, file, prompter, host};
+  TFormOptions form{state, file, prompter, host, host};
 
-  FormOptionsTest() { state.settings = file.ReadAll("/opt/qm/"); }
+  FormOptionsTest() {
+    state.settings = file.ReadAll("/opt/qm/");
+    QObject::connect(&form, &TFormOptions::DebuggingSwitched, [this] { ++host.resets; });
+  }
 
   std::array<ITabSheet*, kMaxDocuments> Sheets() {
     std::array<ITabSheet*, kMaxDocuments> s{};
@@ -202,7 +204,7 @@ TEST_F(FormOptionsTest, LeavingIntegratedDebuggingResetsOnce) {
 TEST_F(FormOptionsTest, AnUnwritableFileIsReportedOnceAndTheValuesStay) {
   const std::string blocker = dir.write("blocker", "");
   TSettingsFile broken(blocker + "/quillmate2.ini");
-  TFormOptions other(state, broken, prompter, host);
+  TFormOptions other(state, broken, prompter, host, host);
   prompter.AnswerMessage(mrOk);
   QTimer::singleShot(0, [&] {
     other.EditPerl->setText("/x/perl");

@@ -17,6 +17,7 @@ class HelpCommandsTest : public ToolsTest {
     qmbrowse = dir.write("install/qmbrowse", "#!/bin/sh\n");
     std::filesystem::permissions(qmbrowse, std::filesystem::perms::owner_all);
     std::filesystem::create_directories(dir.path() / "bin");
+    host.Watch(commands);
   }
   void FakeXdgOpen(int exitCode) {
     std::string path = dir.write("bin/xdg-open", "#!/bin/sh\nexit " + std::to_string(exitCode) + "\n");

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <filesystem>
 
@@ -272,4 +273,32 @@ TEST_F(IdeWindowEditingTools, ASettingsFileCannotMakeATypedLetterRunPerl) {
   QApplication::processEvents();
   EXPECT_EQ(C().Text(), "abc DEF\r");
   EXPECT_FALSE(std::filesystem::exists(ran));
+}
+
+// The module list's Open reaches the document commands: the chosen entry opens in a tab of its
+// own, shown, with the file's text; with no entry chosen, the open dialog asks.
+TEST_F(IdeWindowEditingTools, TheModuleListOpensItsChosenEntryInATab) {
+  const std::string lib = dir.write("Lib.pm", "package Lib;\n1;\n");
+  Click("FileModuleList");
+  TFormModList& list = *form->Tools().modList;
+  ASSERT_TRUE(list.isVisible());
+  list.AddModule(lib);
+  list.ModuleList->setCurrentRow(0);
+  ASSERT_EQ(list.ModuleList->selectedItems().size(), 1);
+  Click(list.ButtonOpen);
+  QApplication::processEvents();
+  ASSERT_EQ(form->State().documents.DocumentCount(), 2);
+  EXPECT_EQ(form->State().documents.activeDocument, 1);
+  EXPECT_EQ(form->IdePages().DocumentCaption(), "Lib.pm");
+  EXPECT_EQ(form->IdePages().CurrentPage(), form->ScriptSheet(1));
+  EXPECT_EQ(form->ScriptEditor(1)->Control().Text(), "package Lib;\r1;\r");
+
+  prompter.AnswerOpen(std::nullopt);
+  Click(list.ButtonOpen);
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Pending(), 0u);
+  ASSERT_FALSE(prompter.Asked().empty());
+  EXPECT_EQ(prompter.Asked().back().Dialog.Title, "Open Module/Library");
+  EXPECT_EQ(form->State().documents.DocumentCount(), 2);
+  list.close();
 }

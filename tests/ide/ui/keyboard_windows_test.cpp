@@ -163,7 +163,7 @@ TEST_F(KeyboardWindows, ToolWindowsOpenOverTheEditorsAndTheViewerTakesTheKeys) {
 // the output holds.
 TEST_F(KeyboardWindows, TheOutputPageServesTheKeyboard) {
   const std::string page = "Content-type: text/html\r\r<p>out</p>\r";
-  static_cast<TToolsHost&>(*form).ShowReport(page);  // as an editor script's report shows it
+  form->IdePages().ShowReport(page);  // as an editor script's report shows it
   Widget<QLineEdit>("EditChain")->setText(QString::fromStdString(dir.file("next.pl")));  // the project's chain target
   OutputPane()->setFocus();
   QApplication::processEvents();

@@ -15,6 +15,7 @@ namespace {
 
 class RegexFormTest : public ToolsTest {
  protected:
+  RegexFormTest() { host.Watch(form); }
   void Press(QPushButton* button, const std::string& find, const std::string& replace = "") {
     form.EditFind->setText(DecodeText(find));
     form.EditReplace->setText(DecodeText(replace));

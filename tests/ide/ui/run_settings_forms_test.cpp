@@ -98,6 +98,7 @@ TEST_F(RunSettingsTest, ArgumentsShowAndKeepThePathInfo) {
 
 TEST_F(RunSettingsTest, ModuleListDebugSwitchRemoveAndOpen) {
   TFormModList form(Context());
+  host.Watch(form);
   std::string mod = dir.write("Lib.pm", "1;\n");
   editor_rec* rec = state.documents.Record(0);
   rec->path = mod;

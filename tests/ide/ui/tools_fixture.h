@@ -20,7 +20,10 @@
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/state/ide_state.h"
 #include "ide/state/settings_file.h"
+#include "ide/ui/tools/help_commands.h"
 #include "ide/ui/tools/perl_run.h"
+#include "ide/ui/tools/regex_form.h"
+#include "ide/ui/tools/run_settings_forms.h"
 #include "ide/ui/tools/tool_files.h"
 #include "ide/ui/tools/tools_host.h"
 #include "platform/help_service.h"
@@ -37,13 +40,13 @@ struct FakeSheet : TFakeTabSheet {
   FakeScriptEditor ownEditor;
 };
 
-class FakeToolsHost : public TToolsHost {
+class FakeToolsHost : public TToolsHost, public TToolsPages {
  public:
   TVizodiViduWidget* ActiveEditor() override { return editor; }
   bool ScriptPageActive() override { return scriptPage; }
   std::string CheckedPerlPath() override { return perl; }
   // Selects the next occurrence of TEXT after the selection, as the main window's Find Next.
-  void FindNext(const std::string& text, bool matchCase) override {
+  void FindNext(const std::string& text, bool matchCase) {
     finds.push_back(text + (matchCase ? " (case)" : ""));
     std::string all = editor->Control().Text(), what = text;
     if (!matchCase) {
@@ -55,9 +58,6 @@ class FakeToolsHost : public TToolsHost {
     if (at != std::string::npos) Select(editor->Control(), static_cast<int>(at), static_cast<int>(at + what.size()));
   }
   void ShowReport(const std::string& text) override { reports.push_back(text); }
-  void StopReset() override { ++stopResets; }
-  void ShowOptionsOnLocations() override { ++optionsShown; }
-  void OpenModule(const std::string& path) override { openedModules.push_back(path); }
   std::vector<std::string> CommandShortcuts() override { return commandShortcuts; }
   void SetScriptMenu(const std::vector<TEdScriptMenuItem>& items) override { menu = items; }
   void AttachPerlHighlighter(TVizodiViduWidget&) override {}
@@ -68,6 +68,21 @@ class FakeToolsHost : public TToolsHost {
   std::vector<std::string> finds, reports, openedModules, commandShortcuts{"Ctrl+F", "F9"};
   int stopResets = 0, optionsShown = 0;
   std::vector<TEdScriptMenuItem> menu;  // what the Editor-scripts menu shows
+
+  // What a tool window wants of the other parts (its signals) is recorded here.
+  void Watch(TFormRegEx& form) {
+    QObject::connect(&form, &TFormRegEx::FindNextWanted, [this](const std::string& text, bool matchCase) {
+      FindNext(text, matchCase);
+    });
+  }
+  void Watch(TFormModList& form) {
+    QObject::connect(&form, &TFormModList::StopResetWanted, [this] { ++stopResets; });
+    QObject::connect(&form, &TFormModList::ModuleOpenWanted,
+                     [this](const std::string& path) { openedModules.push_back(path); });
+  }
+  void Watch(THelpCommands& commands) {
+    QObject::connect(&commands, &THelpCommands::LocationsOptionsWanted, [this] { ++optionsShown; });
+  }
 };
 
 class ToolsTest : public ::testing::Test {
@@ -85,7 +100,7 @@ class ToolsTest : public ::testing::Test {
     return s;
   }
 
-  TToolsContext Context() { return {state, settings, prompter, help, launcher, host}; }
+  TToolsContext Context() { return {state, settings, prompter, help, launcher, host, host}; }
 
   void SetText(const std::string& text) { editor.Control().LoadText(text); }
   std::string Text() { return editor.Control().Text(); }

@@ -46,7 +46,7 @@ class WrappedLineCommands : public ::testing::Test, public IdeWindowFixture {
 
   TVizodiViduWidget& Shown() { return *form->ScriptEditor(0); }
   // The editor of the tab shown.
-  TVizodiVidu& Active() { return static_cast<TEditHost&>(*form).ActiveEditor()->Control(); }
+  TVizodiVidu& Active() { return form->IdePages().ActiveEditor()->Control(); }
   // A point of the caret's row: in the text before character INDEX, or X when given.
   QPoint RowPoint(int32_t index, int x = -1) {
     const TPoint at = Editor().PosFromIndex(index);
@@ -195,7 +195,7 @@ TEST_F(WrappedLineCommands, TheStatusBarShowsTheCaretsLineAndColumn) {
   // Whole-text edits in a new script, and their undo and redo.
   Keys(Qt::Key_N, Qt::ControlModifier);
   ASSERT_TRUE(RunUntil([&] { return Active().GetNumChars() == 0 && QApplication::focusWidget() &&
-                                    QApplication::focusWidget() == static_cast<TEditHost&>(*form).ActiveEditor(); }));
+                                    QApplication::focusWidget() == form->IdePages().ActiveEditor(); }));
   Type("first");
   Keys(Qt::Key_Return, {}, "\r");
   Type("second");

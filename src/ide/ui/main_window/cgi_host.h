@@ -1,10 +1,10 @@
 #pragma once
 // What the CGI side of the main window (form simulation, the browser test, chaining, the field
-// palette; TIdeWindowCgi) needs of the window around it. TIdeWindow implements it.
+// palette; TIdeWindowCgi) asks of the window around it. TIdeWindow implements it; the pages
+// answer what it asks of them (ICgiPages, pages/cgi_pages.h).
 #include <string>
 
 #include "ide/state/state_host.h"
-#include "ide/state/stop_reset_host.h"
 
 class TFormFieldTable;
 class THelpService;
@@ -13,8 +13,8 @@ class TProject;
 class TPrompter;
 class TSettingsFile;
 
-// With State() (IStateHost) and StopReset() (IStopResetHost).
-class ICgiHost : public virtual IStateHost, public virtual IStopResetHost {
+// With State() (IStateHost).
+class ICgiHost : public virtual IStateHost {
  public:
   virtual TSettingsFile& SettingsFile() = 0;
   virtual TPrompter& Prompter() = 0;
@@ -26,26 +26,9 @@ class ICgiHost : public virtual IStateHost, public virtual IStopResetHost {
 
   // The input mode of the Input Values page (TInputMode).
   virtual int InputMode() = 0;
-  // The output pane's text (one CR per line end).
-  virtual std::string OutputText() = 0;
-  // The output pane's editor options dialog; the pane is repainted after it.
-  virtual void OutputPaneOptions() = 0;
-  virtual bool ErrorsVisible() = 0;
-  virtual void ShowInputPage() = 0;
-  // The wizard's form chooser: an HTML file read into the field table.
-  virtual void ChooseHtmlForm() = 0;
-
-  // Shows the main script's tab.
-  virtual void ShowMainScriptPage() = 0;
   // No run is going: the debugger is reset or idle and no perl runs.
   virtual bool RunStopped() = 0;
-  // Opens PATH as Open does, without its dialog.
-  virtual void OpenScript(const std::string& path) = 0;
-  // Makes tab TAB the main script, as Select Active Script does.
-  virtual void SelectMainScript(int tab) = 0;
   // The project of SCRIPT leaves its browser test, written through the project record; false
   // with ERROR, the message to show, when it could not be written.
   virtual bool LeaveBrowserTest(const std::string& script, std::string& error) = 0;
-  // Shows TARGET (an address or a file) in the browser; a browser that fails is reported.
-  virtual void OpenInBrowser(const std::string& target) = 0;
 };

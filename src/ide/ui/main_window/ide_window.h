@@ -4,15 +4,15 @@
 // the editing routes and shutdown.
 //
 // The pages, their editors, the output panes and the error list are owned by TIdePages
-// (pages/ide_pages.h), which answers every question about them, is the debugger's host and
-// shows what a run shows. The window owns the parts and is built in one order: the pages and
-// the state, the commands, the settings with the install folder (FormCreate), then every
-// part, each given the narrow interface it needs (TEditHost, TToolsHost, TOptionsHost,
-// ICgiHost, ICgiWizardHost of the window, IDebugHost of the pages, IDocumentHooks of the
-// document signals), then the
-// connections between them. A part reaches another only through the window's side of these
-// interfaces, which is resolved when it is called, or through a signal connected where the
-// parts are put together (ide_window_parts.cpp). A run is the exception to the window's side:
+// (pages/ide_pages.h), which answers every question about them and shows what a run shows.
+// The window owns the parts and is built in one order: the pages and the state, the
+// commands, the settings with the install folder (FormCreate), then every part, each given
+// the narrow interfaces it needs (TEditHost, TToolsHost, TOptionsHost, ICgiHost of the
+// window; TEditDocuments, TToolsPages, TOptionsPages, ICgiPages, ICgiWizardHost, IDebugHost
+// of the pages; IDocumentHooks of the document signals), then the connections between them.
+// A part asks the window or the pages through these interfaces; what it wants of another part
+// is a signal of its own, connected once where the parts are put together
+// (ide_window_parts.cpp). A run is the exception to the window's side:
 // its start value is built from the IDE's owners (build_run_start.h), its messages and status
 // go to a TRunWindow, and what it shows reaches the panes as the run controller's signals. A
 // command runs through one switch over TCommandId (ide_window_dispatch.cpp).
@@ -31,7 +31,6 @@
 
 #include "cgi/form/form_field_table.h"
 #include "cgi/mail/email_rec.h"
-#include "cgi/ui/cgi_wizard_host.h"
 #include "debugger/run/run_start.h"
 #include "highlighter/vizodi_vidu_parser.h"
 #include "ide/documents/document_hooks.h"
@@ -95,8 +94,7 @@ class TIdeWindow : public QMainWindow,
                   public TEditHost,
                   public TToolsHost,
                   public TOptionsHost,
-                  public ICgiHost,
-                  public ICgiWizardHost {
+                  public ICgiHost {
   Q_OBJECT
 
  public:
@@ -129,8 +127,6 @@ class TIdeWindow : public QMainWindow,
   TPrompter& Prompter() override { return *services_.prompter; }
   THelpService& Help() override { return *services_.help; }
   TLauncher& Launcher() override { return *services_.launcher; }
-  // Shows TARGET in the browser; a browser that fails is reported (ide_window_tools.cpp).
-  void OpenInBrowser(const std::string& target) override;
   std::string StatusPanel(int i) const;
   // Messages of start-up and shutdown shown so far (one per problem).
   const std::vector<std::string>& StartMessages() const { return startMessages_; }
@@ -177,6 +173,7 @@ class TIdeWindow : public QMainWindow,
   void FormCreate();
   void BuildParts();
   void ConnectParts();
+  void ConnectRequests();  // ide_window_parts.cpp
   void BuildInputPage();  // ide_window_input.cpp
 
   // ---- Commands (ide_window.cpp, ide_window_dispatch.cpp)
@@ -273,8 +270,6 @@ class TIdeWindow : public QMainWindow,
 
   // ---- What the document commands tell the window (ide_window_documents.cpp); their other
   // signals go straight to the parts (ConnectDocuments, ide_window_parts.cpp)
-  // Stop/Reset of the run commands, the browser test's hand-off with it (IStopResetHost).
-  void StopReset() override;
   void ClearStatusPanel1();
   // Recent1 ... Recent6 show PATHS (newest first); the rest are hidden.
   void RecentFilesChanged(const std::vector<std::string>& paths);
@@ -290,15 +285,7 @@ class TIdeWindow : public QMainWindow,
   // A message box with caption "Quillmate" and OK.
   void ShowMessage(const std::string& text);
 
-  // ---- TEditHost (ide_window_editing.cpp)
-  TVizodiViduWidget* ActiveEditor() override { return pages_->ActiveEditor(); }
-  TPage ActivePage() override { return pages_->ActivePage(); }
-  int DocumentCount() override;
-  TVizodiViduWidget* DocumentEditor(int index) override { return pages_->Editor(index); }
-  int ActiveDocument() override;
-  void ActivateDocument(int index) override { pages_->ActivateDocument(index); }
-  std::string DocumentCaption() override { return pages_->DocumentCaption(); }
-  int* HighlightAll() override;
+  // ---- TEditHost (ide_window_editing.cpp); the documents are the pages' (TEditDocuments)
   int TabBlockIndent() override;
   int AutoIndent() override;
   int FunctionPrompting() override;
@@ -306,45 +293,24 @@ class TIdeWindow : public QMainWindow,
   std::string InstallFolder() override;
   void Beep() override;
   QWidget* PanelParent() override { return this; }
-  void Cut() override { EditCutClick(); }
-  void Copy() override { EditCopyClick(); }
-  void Paste() override { EditPasteClick(); }
-  void HideHintPanel() override;
+  void Cut(TVizodiViduWidget*) override { EditCutClick(); }
+  void Copy(TVizodiViduWidget*) override { EditCopyClick(); }
+  void Paste(TVizodiViduWidget*) override { EditPasteClick(); }
 
-  // ---- TToolsHost (ide_window_tools.cpp)
-  bool ScriptPageActive() override { return !pages_->OutputPageShown(); }
+  // ---- TToolsHost (ide_window_tools.cpp); the pages are TIdePages' (TToolsPages)
   std::string CheckedPerlPath() override;
-  void FindNext(const std::string& text, bool matchCase) override;
-  void ShowReport(const std::string& text) override { pages_->ShowReport(text); }
-  void ShowOptionsOnLocations() override;
-  void OpenModule(const std::string& path) override;
   std::vector<std::string> CommandShortcuts() override;
   void SetScriptMenu(const std::vector<TEdScriptMenuItem>& items) override;
   void AttachPerlHighlighter(TVizodiViduWidget& editor) override;
 
-  // ---- TOptionsHost (ide_window_options.cpp)
-  void ResetRunAndDropRunCopies() override;
+  // ---- TOptionsHost (ide_window_options.cpp); the active tab's editor is the pages'
   void ShowExtEditButton(bool shown) override;
   void SetMenuShortCut(const std::string& itemName, TShortCut key) override;
-  TVizodiViduWidget* ActiveTabEditor() override { return pages_->ActiveScriptEditor(); }
   void ShowHelp(int context) override;
 
-  // ---- ICgiHost (ide_window_cgi_host.cpp)
-  std::string OutputText() override { return pages_->OutputText(); }
-  void OutputPaneOptions() override { pages_->OutputPaneOptions(); }
-  bool ErrorsVisible() override { return pages_->ErrorsVisible(); }
-  void ShowInputPage() override { pages_->ShowInputPage(); }
-  void ChooseHtmlForm() override;
-  void ShowMainScriptPage() override { pages_->ShowMainScriptPage(); }
+  // ---- ICgiHost (ide_window_cgi_host.cpp); the pages are TIdePages' (ICgiPages)
   bool RunStopped() override;
-  void OpenScript(const std::string& path) override;
-  void SelectMainScript(int tab) override;
   bool LeaveBrowserTest(const std::string& script, std::string& error) override;
-
-  // ---- ICgiWizardHost (ide_window_cgi_host.cpp)
-  std::string MainScriptText() override { return pages_->MainScriptText(); }
-  void ReplaceMainScriptText(const std::string& text) override { pages_->ReplaceMainScriptText(text); }
-  void ScriptGenerated() override;
 
   // ---- Services and settings
   TIdeWindowServices services_;

@@ -29,6 +29,7 @@
 #include "ide/state/ide_state.h"
 #include "ide/state/settings_file.h"
 #include "ide/ui/main_window/cgi_host.h"
+#include "ide/ui/main_window/pages/cgi_pages.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
 #include "platform/help_service.h"
@@ -54,8 +55,9 @@ QLabel* WrappedLabel(const char* text, QWidget* parent) {
 }
 }  // namespace
 
-TIdeWindowCgi::TIdeWindowCgi(ICgiHost& host, TFormInputs& inputs, TRunHandOffParts handOff, QObject* parent)
-    : QObject(parent), host_(host), inputs_(inputs), handOff_(*this, std::move(handOff), inputs) {
+TIdeWindowCgi::TIdeWindowCgi(ICgiHost& host, ICgiPages& pages, TFormInputs& inputs, TRunHandOffParts handOff,
+                             QObject* parent)
+    : QObject(parent), host_(host), pages_(pages), inputs_(inputs), stopRun_(handOff.stopRun), handOff_(*this, std::move(handOff), inputs) {
   const TSettings& s = host_.State().settings;
   browserOptions.browserCommand = s.browser;
   browserOptions.profileFolder = Debug2() + "browser-profile";
@@ -248,7 +250,7 @@ TBrowserTestOptions TIdeWindowCgi::Options() const {
   return o;
 }
 
-std::string TIdeWindowCgi::OutputText() const { return WithLfLineEnds(host_.OutputText()); }
+std::string TIdeWindowCgi::OutputText() const { return WithLfLineEnds(pages_.OutputText()); }
 
 void TIdeWindowCgi::ProjectLoaded() {
   TProject& p = host_.Project();
@@ -278,7 +280,7 @@ void TIdeWindowCgi::BuildFormSimulationPanel() {
 
 void TIdeWindowCgi::ButtonReadFormClick() {
   // The wizard's form chooser (open dialog, parse); the panel is rebuilt even after a Cancel.
-  host_.ChooseHtmlForm();
+  emit HtmlFormWanted();
   BuildFormSimulationPanel();
 }
 
@@ -320,7 +322,7 @@ void TIdeWindowCgi::ButtonDisplayClick() {
     if (r.focusFormPath) EditBrowserTestPath->setFocus();
     return;
   }
-  host_.StopReset();
+  StopReset();
   OpenInBrowser(r.path, {});
   TimerBrowser.start();
 }
@@ -363,8 +365,13 @@ void TIdeWindowCgi::TimerBrowserTimer() {
   handOff_.Tick(Options());
 }
 
+void TIdeWindowCgi::StopReset() {
+  stopRun_();
+  handOff_.StopReset();
+}
+
 void TIdeWindowCgi::RunFinished() {
-  handOff_.RunEnded(OutputText(), host_.ErrorsVisible(), Options());
+  handOff_.RunEnded(OutputText(), pages_.ErrorsVisible(), Options());
 }
 
 void TIdeWindowCgi::ButtonViewBrowseClick() {
@@ -376,7 +383,7 @@ void TIdeWindowCgi::ButtonViewBrowseClick() {
     ShowMessage(e.Message());
     return;
   }
-  host_.OpenInBrowser(path);
+  emit BrowserPageWanted(path);
 }
 
 // ---- Chaining ------------------------------------------------------------------------------
@@ -391,7 +398,7 @@ void TIdeWindowCgi::ButtonChainClick() {
   if (path) EditChain->setText(DecodePath(*path));
 }
 
-void TIdeWindowCgi::ButtonOutputOptionsClick() { host_.OutputPaneOptions(); }
+void TIdeWindowCgi::ButtonOutputOptionsClick() { pages_.OutputPaneOptions(); }
 
 void TIdeWindowCgi::EditChainChange() {
   const std::string text = EncodePath(EditChain->text());
@@ -413,7 +420,7 @@ void TIdeWindowCgi::ButtonChainGoClick() {
     ShowMessage(error);
     return;
   }
-  host_.OpenScript(target);
+  emit ScriptOpenWanted(target);
   // The target's own tab (another open script of its name is not it); not opened (the
   // message was shown): the chain stops here.
   const int tab = host_.State().documents.FindOpenTab(target);
@@ -434,7 +441,7 @@ void TIdeWindowCgi::ButtonChainGoClick() {
   }
   builtForMode_ = host_.InputMode();
   SimulationPanel->Rebuild(ChainedPanelEntries(chained, builtForMode_ == imFormSimulation, TestInBrowser()));
-  host_.ShowInputPage();
+  pages_.ShowInputPage();
 }
 
 // ---- Field palette -------------------------------------------------------------------------
@@ -464,13 +471,13 @@ int TIdeWindowCgi::MainTab() const { return host_.State().documents.mainScriptDo
 
 void TIdeWindowCgi::BecomeMainScript(int tab) {
   const bool testInBrowser = TestInBrowser();
-  host_.SelectMainScript(tab);
+  emit MainScriptWanted(tab);
   SetTestInBrowser(testInBrowser);
 }
 
 void TIdeWindowCgi::ShowAsMainScript(int tab) {
   if (tab != MainTab()) BecomeMainScript(tab);
-  if (tab == MainTab()) host_.ShowMainScriptPage();
+  if (tab == MainTab()) pages_.ShowMainScriptPage();
 }
 
 void TIdeWindowCgi::OpenInBrowser(const std::string& path, const std::string& tab) {

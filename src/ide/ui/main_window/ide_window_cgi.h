@@ -5,6 +5,7 @@
 // and all of these.
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,16 +19,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class ICgiHost;
+class ICgiPages;
 class TSimulationPanel;
 
 // The window places InputArea() on its Input Values page and OutputBar() above its output
-// pane; everything else goes through ICgiHost.
+// pane; what this part asks is ICgiHost's and ICgiPages', what it wants of the other parts its signals,
+// connected once where the parts are put together.
 class TIdeWindowCgi : public QObject, public IRunHandOffHost {
   Q_OBJECT
  public:
   // INPUTS: the form's values (their saved ones held by the project record). HANDOFF: the
   // steps of a browser submission that are not the window's, bound to their owners.
-  TIdeWindowCgi(ICgiHost& host, TFormInputs& inputs, TRunHandOffParts handOff, QObject* parent);
+  TIdeWindowCgi(ICgiHost& host, ICgiPages& pages, TFormInputs& inputs, TRunHandOffParts handOff, QObject* parent);
   ~TIdeWindowCgi() override;
 
   QWidget* InputArea() const { return InputArea_; }
@@ -64,6 +67,8 @@ class TIdeWindowCgi : public QObject, public IRunHandOffHost {
   void FieldPaletteClick();
   // The run has ended (RunFinished of the run controller).
   void RunFinished();
+  // Stop/Reset of the run commands: the run controller's, then the browser test's hand-off.
+  void StopReset();
 
   // "Input Values" (InputValuesPage)
   QCheckBox* CheckBoxTestInBrowser = nullptr;
@@ -95,6 +100,16 @@ class TIdeWindowCgi : public QObject, public IRunHandOffHost {
   void ShowAsMainScript(int tab) override;
   void OpenInBrowser(const std::string& path, const std::string& tab) override;
 
+ signals:
+  // The wizard's form chooser: an HTML file read into the field table ("Read Form").
+  void HtmlFormWanted();
+  // PATH opened as Open does, without its dialog (a chain's target).
+  void ScriptOpenWanted(const std::string& path);
+  // Tab TAB made the main script, as Select Active Script does.
+  void MainScriptWanted(int tab);
+  // TARGET (an address or a file) shown in the browser; a browser that fails is reported.
+  void BrowserPageWanted(const std::string& target);
+
  private:
   void BuildInputPage();
   void BuildOutputBar();
@@ -110,9 +125,11 @@ class TIdeWindowCgi : public QObject, public IRunHandOffHost {
   TBrowserSession& Session();
 
   ICgiHost& host_;
+  ICgiPages& pages_;
   QWidget* InputArea_ = nullptr;  // what this part puts on the Input Values page
   QWidget* OutputBar_ = nullptr;  // and above the output pane
   TFormInputs& inputs_;
+  std::function<void()> stopRun_;  // the run controller's Stop/Reset, as the hand-off has it
   TRunHandOff handOff_;
   std::unique_ptr<TBrowserSession> browser_;
   int builtForMode_ = -1;

@@ -14,11 +14,6 @@
 
 // ---- ICgiWizardHost ------------------------------------------------------------------------
 
-void TIdeWindow::ScriptGenerated() {
-  breaks_->ClearBreakpointsClick();
-  cgi_->BuildFormSimulationPanel();
-}
-
 // The wizard, modal, on the main script; only a beep while an input or output page shows.
 void TIdeWindow::ButtonWizardClick() {
   if (pages_->OutputPageShown()) {
@@ -40,16 +35,10 @@ void TIdeWindow::ButtonWizardClick() {
 
 // ---- ICgiHost ------------------------------------------------------------------------------
 
-void TIdeWindow::ChooseHtmlForm() { cgiWizard_->ButtonSelectFormClick(); }
-
 bool TIdeWindow::RunStopped() {
   const TRunPhase phase = run_->Session().Phase();
   return (phase == TRunPhase::Ready || phase == TRunPhase::Paused) && !run_->PerlRunning();
 }
-
-void TIdeWindow::OpenScript(const std::string& path) { documents_->FileOpen(path); }
-
-void TIdeWindow::SelectMainScript(int tab) { documents_->SelectMainScript(tab); }
 
 bool TIdeWindow::LeaveBrowserTest(const std::string& script, std::string& error) {
   return documents_->LeaveBrowserTest(script, error);

@@ -83,7 +83,7 @@ void TIdeWindow::Execute(const TCommandRow& row) {
     case H::ButtonStepClick: return r.ButtonStepClick();
     case H::StepOverClick: return r.StepOverClick();
     // The parts that keep run state (the browser test's hand-off) reset with the run.
-    case H::ButtonResetClick: return StopReset();
+    case H::ButtonResetClick: return cgi_->StopReset();
     case H::RunToCursorClick: return r.RunToCursorClick();
     case H::CheckSyntaxClick: return r.CheckSyntaxClick();
     case H::RunWithStrictClick: return r.RunWithStrictClick();

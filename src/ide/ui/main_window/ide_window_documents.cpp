@@ -1,5 +1,5 @@
-// What the document commands tell the window itself (their signals, TDocumentSignals): Stop/Reset,
-// the MODIFIED panel, the recent-files menu; the Select Active Script dialog. Their other
+// What the document commands tell the window itself (their signals, TDocumentSignals): the
+// MODIFIED panel, the recent-files menu; the Select Active Script dialog. Their other
 // signals are connected to the parts that act on them (ConnectDocuments).
 #include <QAction>
 #include <QApplication>
@@ -20,12 +20,6 @@
 #include "ide/ui/main_window/ide_window_cgi.h"
 #include "ide/ui/main_window/ide_window_tools.h"
 #include "platform/ui/text_codec.h"
-
-// Stop/Reset of the run commands; the browser test's hand-off resets with the run.
-void TIdeWindow::StopReset() {
-  run_->ButtonResetClick();
-  cgi_->HandOff().StopReset();
-}
 
 void TIdeWindow::WatchesLoaded() {
   eval_->FormWatch().WatchesLoaded();

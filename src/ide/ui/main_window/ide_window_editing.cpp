@@ -1,5 +1,6 @@
-// The window's side of the shared editing components (TEditHost): the editor every command
-// works on, the open documents, the settings they read and the hint panel.
+// The window's side of the shared editing components (TEditHost): the settings they read, the
+// beep, the clipboard routes. The editor every command works on and the open documents are
+// the pages' (TEditDocuments).
 #include <QApplication>
 #include <QTabBar>
 
@@ -8,20 +9,8 @@
 #include "ide/ui/main_window/ide_window.h"
 #include "platform/ui/text_codec.h"
 
-int TIdeWindow::DocumentCount() { return state_->documents.DocumentCount(); }
-
-int TIdeWindow::ActiveDocument() { return state_->documents.activeDocument; }
-
-int* TIdeWindow::HighlightAll() {
-  editor_rec* rec = state_->documents.ActiveRecord();
-  return rec ? &rec->highlightAll : nullptr;
-}
-
 int TIdeWindow::TabBlockIndent() { return state_->settings.tabblki; }
 int TIdeWindow::AutoIndent() { return state_->settings.autoindent; }
 int TIdeWindow::FunctionPrompting() { return state_->settings.dofpromt; }
 std::string TIdeWindow::InstallFolder() { return state_->installFolder; }
 void TIdeWindow::Beep() { QApplication::beep(); }
-
-// The value hint and the bracket hint of the debugger share one panel.
-void TIdeWindow::HideHintPanel() { eval_->HintPanel().hide(); }

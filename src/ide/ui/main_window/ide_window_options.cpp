@@ -7,11 +7,6 @@
 #include "ide/ui/options/form_options.h"
 #include "platform/help_service.h"
 
-void TIdeWindow::ResetRunAndDropRunCopies() {
-  StopReset();
-  run_->DropRunCopies();
-}
-
 void TIdeWindow::ShowExtEditButton(bool shown) {
   if (QAction* button = Button(TCommandId::SpeedButtonExtEditClick)) button->setVisible(shown);
 }

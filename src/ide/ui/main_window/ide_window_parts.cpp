@@ -83,7 +83,7 @@ void TIdeWindow::BuildParts() {
   // The controller is asked through its holder, so that the CGI side may be made before it.
   handOff.stopRun = [&run = run_] { run->ButtonResetClick(); };
   handOff.startRun = [&run = run_](bool stepInto) { stepInto ? run->ButtonStepClick() : run->RunButtonClick(); };
-  cgi_ = new TIdeWindowCgi(static_cast<ICgiHost&>(*this), *inputs_, std::move(handOff), this);
+  cgi_ = new TIdeWindowCgi(static_cast<ICgiHost&>(*this), *pages_, *inputs_, std::move(handOff), this);
   runWindow_ = std::make_unique<TRunWindow>(
       *this, *panels_[2], [this](QDialog& dialog) { return ShowModal(dialog); }, [this] { return ShowPerlNotFound(); });
   runWindow_->SetStatus("Debugger Status: READY");
@@ -93,10 +93,11 @@ void TIdeWindow::BuildParts() {
   // The debugger's host is the pages: its questions are about the tabs and their editors.
   breaks_ = std::make_unique<TBreakpointCommands>(*pages_, BreakpointOwnerOf(*state_), *run_, Prompter(), Help());
   eval_ = std::make_unique<TEvaluation>(*pages_, EvaluationOwnerOf(*state_), *run_, Prompter(), Help());
-  editing_ = std::make_unique<TEditComponents>(static_cast<TEditHost&>(*this));
+  editing_ = std::make_unique<TEditComponents>(static_cast<TEditHost&>(*this), *pages_);
   tools_ = std::make_unique<TIdeWindowTools>(
-      TToolsContext{*state_, settingsFile_, Prompter(), Help(), Launcher(), static_cast<TToolsHost&>(*this)}, this);
-  options_ = new TFormOptions(*state_, settingsFile_, Prompter(), static_cast<TOptionsHost&>(*this), this);
+      TToolsContext{*state_, settingsFile_, Prompter(), Help(), Launcher(), static_cast<TToolsHost&>(*this), *pages_},
+      this);
+  options_ = new TFormOptions(*state_, settingsFile_, Prompter(), static_cast<TOptionsHost&>(*this), *pages_, this);
   TCgiWizardServices wizard;
   wizard.owner = CgiWizardOwnerOf(*state_, settingsFile_);
   wizard.fields = &state_->sections.fields;
@@ -104,7 +105,7 @@ void TIdeWindow::BuildParts() {
   wizard.prompter = services_.prompter;
   wizard.launcher = services_.launcher;
   wizard.help = services_.help;
-  wizard.host = this;
+  wizard.host = pages_;
   cgiWizard_ = new TCgiWizardForm(wizard, this);
 }
 
@@ -138,6 +139,9 @@ void TIdeWindow::ConnectParts() {
   }
   connect(editing_.get(), &TEditComponents::ReturnToCallEnabled, this,
           [this](bool enabled) { SetPopupEnabled(TCommandId::ReturnToSubroutineCallClick, enabled); });
+  // The value hint and the bracket hint of the debugger share one panel.
+  THintPanel* hint = &eval_->HintPanel();
+  connect(editing_.get(), &TEditComponents::HintPanelHideWanted, hint, [hint] { hint->hide(); });
   // The array view shows values as Perl text, with the script tabs' highlighter.
   eval_->FormEval().RichEditArray->Control().InstallNewParser(1, &PerlHighlighter);
 
@@ -147,6 +151,7 @@ void TIdeWindow::ConnectParts() {
   FormIO->OnSendLine = [this](const std::string& line) { run_->SendInputLine(line); };
   connect(run_.get(), &TRunController::ScriptWaitsForInput, this, &TIdeWindow::ScriptWaitsForInput);
   connect(run_.get(), &TRunController::RunFinished, cgi_, &TIdeWindowCgi::RunFinished);
+  ConnectRequests();
 
   // The CGI side's controls on the Input Values page (below the mode row, above the batch
   // input; shown in form simulation only) and its bar above the output pane.
@@ -175,10 +180,35 @@ void TIdeWindow::ConnectParts() {
   cgi_->BuildFormSimulationPanel();
 }
 
+// What a part wants of another goes straight to the part that does it, each once. Stop/Reset
+// is the CGI side's: the run controller's reset and the browser test's hand-off together.
+void TIdeWindow::ConnectRequests() {
+  TDocumentCommands* docs = documents_.get();
+  connect(tools_->regex.data(), &TFormRegEx::FindNextWanted, editing_.get(), &TEditComponents::FindNext);
+  connect(tools_->helpCommands.data(), &THelpCommands::LocationsOptionsWanted, options_, [options = options_] {
+    options->Run(true);
+  });
+  connect(tools_->modList.data(), &TFormModList::ModuleOpenWanted, this, [docs](const std::string& path) {
+    if (path.empty()) docs->OpenModuleLibrary();
+    else docs->OpenModuleLibrary(path);
+  });
+  connect(tools_->modList.data(), &TFormModList::StopResetWanted, cgi_, &TIdeWindowCgi::StopReset);
+  // Leaving or entering debugging: Stop/Reset, then the tabs' run copies go.
+  connect(options_, &TFormOptions::DebuggingSwitched, cgi_, &TIdeWindowCgi::StopReset);
+  connect(options_, &TFormOptions::DebuggingSwitched, run_.get(), &TRunController::DropRunCopies);
+  connect(cgi_, &TIdeWindowCgi::HtmlFormWanted, cgiWizard_, &TCgiWizardForm::ButtonSelectFormClick);
+  connect(cgi_, &TIdeWindowCgi::ScriptOpenWanted, this, [docs](const std::string& path) { docs->FileOpen(path); });
+  connect(cgi_, &TIdeWindowCgi::MainScriptWanted, this, [docs](int tab) { docs->SelectMainScript(tab); });
+  connect(cgi_, &TIdeWindowCgi::BrowserPageWanted, tools_->helpCommands.data(), &THelpCommands::OpenInBrowser);
+  // A generated script: every breakpoint goes, then the form simulation is built again.
+  connect(cgiWizard_, &TCgiWizardForm::ScriptGenerated, breaks_.get(), &TBreakpointCommands::ClearBreakpointsClick);
+  connect(cgiWizard_, &TCgiWizardForm::ScriptGenerated, cgi_, &TIdeWindowCgi::BuildFormSimulationPanel);
+}
+
 // What the document commands tell goes to the part that acts on it, each once.
 void TIdeWindow::ConnectDocuments() {
   TDocumentSignals* d = documentSignals_;
-  connect(d, &TDocumentSignals::StopResetWanted, this, &TIdeWindow::StopReset);
+  connect(d, &TDocumentSignals::StopResetWanted, cgi_, &TIdeWindowCgi::StopReset);
   connect(d, &TDocumentSignals::TimersClearWanted, breaks_.get(), &TBreakpointCommands::ClearTimersClick);
   // The debugger's status panel has one writer, the run's window.
   connect(d, &TDocumentSignals::DebuggerReadyShown, this, [this] { runWindow_->SetStatus("Debugger Status: READY"); });

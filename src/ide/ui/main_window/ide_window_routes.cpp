@@ -83,7 +83,7 @@ void TIdeWindow::EditMenuClick() {
 }
 
 void TIdeWindow::EditorPopupMenuPopup() {
-  HideHintPanel();
+  eval_->HintPanel().hide();
   editing_->HidePrompt();
   SetPopupEnabled(H::EditPasteClick, ClipboardHasText());
   TScriptEditorWidget* editor = pages_->ActiveScriptEditor();
@@ -176,7 +176,7 @@ void TIdeWindow::FilePrintClick() {
 void TIdeWindow::PrintSelectionClick() {
   QWidget* page = pages_->Pages()->currentWidget();
   if (page == pages_->InputValuesPage() || page == pages_->MailPage() || page == pages_->SecondMailPage()) return QApplication::beep();
-  if (TVizodiViduWidget* e = ActiveEditor()) PrintEditor(e->Control(), true);
+  if (TVizodiViduWidget* e = pages_->ActiveEditor()) PrintEditor(e->Control(), true);
 }
 
 // ---- Help -------------------------------------------------------------------------------
@@ -194,7 +194,7 @@ void TIdeWindow::NextTabClick() { pages_->SelectVisiblePage(1); }
 void TIdeWindow::PrevTabClick() { pages_->SelectVisiblePage(-1); }
 
 void TIdeWindow::PagesChange() {
-  HideHintPanel();
+  eval_->HintPanel().hide();
   editing_->HidePrompt();
   ButtonClosePane->setVisible(!pages_->OutputPageShown());
   // The input page hides the watch windows for good, the output pages until a script tab
@@ -280,7 +280,7 @@ void TIdeWindow::ScriptEditorChange(TScriptEditorWidget* editor, int32_t start, 
   TVizodiVidu& c = editor->Control();
   // An edit of a script while it runs or waits ends the run. (The tab's copy is made again
   // at the next run: the run session keeps a copy only for the text it was made from.)
-  if (run_->Session().RunActive() && c.GetModified()) StopReset();
+  if (run_->Session().RunActive() && c.GetModified()) cgi_->StopReset();
   if (!s.modifiedShown && c.GetModified() && editor == pages_->ActiveScriptEditor()) {
     SetStatusPanel(1, "MODIFIED");
     s.modifiedShown = true;

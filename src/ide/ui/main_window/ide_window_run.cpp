@@ -16,6 +16,7 @@
 #include "ide/ui/main_window/download_form.h"
 #include "ide/ui/main_window/ide_window.h"
 #include "ide/ui/main_window/ide_window_cgi.h"
+#include "ide/ui/main_window/ide_window_tools.h"
 #include "platform/ui/text_codec.h"
 
 TRunOwner TIdeWindow::RunOwner() {
@@ -65,7 +66,7 @@ void TIdeWindow::ConnectRun() {
 
 std::string TIdeWindow::ShowPerlNotFound() {
   TFormDownload form(
-      *state_, settingsFile_, Prompter(), Help(), [this](const std::string& target) { OpenInBrowser(target); }, this);
+      *state_, settingsFile_, Prompter(), Help(), [this](const std::string& target) { tools_->helpCommands->OpenInBrowser(target); }, this);
   ShowModal(form);
   return state_->settings.perl;
 }

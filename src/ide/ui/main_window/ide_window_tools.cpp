@@ -37,24 +37,6 @@ std::string TIdeWindow::CheckedPerlPath() {
   return PerlPath(s.settings.perl);
 }
 
-void TIdeWindow::OpenInBrowser(const std::string& target) { tools_->helpCommands->OpenInBrowser(target); }
-
-void TIdeWindow::FindNext(const std::string& text, bool matchCase) {
-  TFindDialog& find = editing_->FindDialog();
-  const bool wasMatchCase = find.MatchCase();
-  find.SetFindText(text);
-  if (matchCase) find.MatchCaseBox().setChecked(true);
-  editing_->FindDialogFind();
-  find.MatchCaseBox().setChecked(wasMatchCase);
-}
-
-void TIdeWindow::ShowOptionsOnLocations() { options_->Run(true); }
-
-void TIdeWindow::OpenModule(const std::string& path) {
-  if (path.empty()) documents_->OpenModuleLibrary();
-  else documents_->OpenModuleLibrary(path);
-}
-
 std::vector<std::string> TIdeWindow::CommandShortcuts() {
   std::vector<std::string> texts;
   for (const TCommandRow& row : MainWindowCommands()) {

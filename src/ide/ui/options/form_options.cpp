@@ -42,8 +42,8 @@ QLineEdit* PathRow(QVBoxLayout* page, const QString& caption, const QString& but
 }  // namespace
 
 TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& prompter, TOptionsHost& host,
-                           QWidget* parent)
-    : QDialog(parent), state_(state), file_(file), prompter_(prompter), host_(host) {
+                           TOptionsPages& pages, QWidget* parent)
+    : QDialog(parent), state_(state), file_(file), prompter_(prompter), host_(host), pages_(pages) {
   setWindowTitle(QStringLiteral("Options"));
   auto* root = new QVBoxLayout(this);
   Pages = new QTabWidget;
@@ -155,7 +155,7 @@ TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& pro
   connect(Checkqmpfiles, &QCheckBox::clicked, this, &TFormOptions::CheckqmpfilesClick);
   connect(ButtonEditorSettings, &QPushButton::clicked, this, [this] {
     try {
-      if (TVizodiViduWidget* editor = host_.ActiveTabEditor()) editor->Control().ModifyProperties();
+      if (TVizodiViduWidget* editor = pages_.ActiveTabEditor()) editor->Control().ModifyProperties();
     } catch (const std::exception& e) {
       MessageDlg(prompter_, e.what(), mtError, mbOKOnly);
     }
@@ -264,7 +264,7 @@ void TFormOptions::ButtonOKClick() {
     written = file_.Write(id, s) && written;
   // 4: leaving or entering debugging ends the run and its run copies.
   if (CheckBoxDebug->isChecked() != state_.runChoices.integratedDebugging) {
-    host_.ResetRunAndDropRunCopies();
+    emit DebuggingSwitched();
     state_.runChoices.integratedDebugging = CheckBoxDebug->isChecked();
   }
   // 5-6: `header` keeps the header line as it was before this dialog.
@@ -284,7 +284,7 @@ void TFormOptions::ButtonOKClick() {
   const bool ticked = AutoIndentBrackets->isChecked() && s.autoindent != 2;
   s.autoindent = AutoIndentBrackets->isChecked() ? 2 : 0;
   if (ticked)
-    if (TVizodiViduWidget* widget = host_.ActiveTabEditor()) UseTabsForBraceIndent(widget->Control());
+    if (TVizodiViduWidget* widget = pages_.ActiveTabEditor()) UseTabsForBraceIndent(widget->Control());
   // 8-10
   s.intvars = CheckBoxIntvars->isChecked();
   s.unixsave = CheckBoxUnixSave->isChecked();

@@ -12,6 +12,7 @@ class QRadioButton;
 class QTabWidget;
 class TCustomVizodiVidu;
 class TOptionsHost;
+class TOptionsPages;
 class TPrompter;
 class TSettingsFile;
 struct TIdeState;
@@ -21,7 +22,7 @@ class TFormOptions : public QDialog {
 
  public:
   TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& prompter, TOptionsHost& host,
-               QWidget* parent = nullptr);
+               TOptionsPages& pages, QWidget* parent = nullptr);
 
   // Gives the debugger commands the shortcuts of keyboard STYLE (0 to 2; others change nothing).
   static void ApplyKeyMapping(int style, TOptionsHost& host);
@@ -48,6 +49,11 @@ class TFormOptions : public QDialog {
   QCheckBox* CheckBoxIntvars;
   QPushButton *ButtonOK, *ButtonCancel, *ButtonHelp;
 
+ signals:
+  // OK turned integrated debugging on or off, before the setting changes: the run ends
+  // (Stop/Reset) and every open tab's cached run copy is dropped, to be made again.
+  void DebuggingSwitched();
+
  private:
   void ButtonOKClick();
   void Browse(QLineEdit* edit, bool documentation);
@@ -58,6 +64,7 @@ class TFormOptions : public QDialog {
   TSettingsFile& file_;
   TPrompter& prompter_;
   TOptionsHost& host_;
+  TOptionsPages& pages_;
   bool loading_ = false;
   QString shownEditWindow_;  // what the editor edit shows when the setting leaves it to the program
 };

@@ -58,7 +58,7 @@ void THelpCommands::PerlDocumentationClick() {
       return;
     case TPerlDocsAction::Missing:
       QuillmateMessage(ctx_.prompter, SNoPerlDocumentation);
-      ctx_.host.ShowOptionsOnLocations();
+      emit LocationsOptionsWanted();
       return;
     case TPerlDocsAction::Browse:
       for (const auto& [from, to] : action.copies) {

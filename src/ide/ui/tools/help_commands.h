@@ -34,6 +34,9 @@ class THelpCommands : public QObject {
  signals:
   // The program that opens the manual has answered (tests wait for it).
   void ManualOpenerDone();
+  // Perl's documentation is not where the settings say: the Options dialog, modally, on its
+  // "Locations" page.
+  void LocationsOptionsWanted();
 
  private:
   TToolsContext ctx_;

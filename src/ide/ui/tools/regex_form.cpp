@@ -69,7 +69,7 @@ TFormRegEx::TFormRegEx(TToolsContext context, QWidget* parent)
 TFormRegEx::~TFormRegEx() { DeleteTempFiles(ctx_.state.installFolder); }
 
 void TFormRegEx::RegularExpressionClick() {
-  if (!ctx_.host.ScriptPageActive()) {
+  if (!ctx_.pages.ScriptPageActive()) {
     QApplication::beep();
     return;
   }
@@ -100,7 +100,7 @@ void TFormRegEx::Run(TRegexMode mode) {
   std::string perl = ctx_.host.CheckedPerlPath();
   if (perl.empty()) return;
   result_.clear();
-  TVizodiViduWidget* editor = ctx_.host.ActiveEditor();
+  TVizodiViduWidget* editor = ctx_.pages.ActiveEditor();
   if (!editor) {
     QApplication::beep();
     return;
@@ -143,7 +143,7 @@ void TFormRegEx::Run(TRegexMode mode) {
   TVizodiViduWidget* target = origin.Unchanged();
   if (!target) return;  // the text changed while perl ran: its answer no longer fits
   if (mode == TRegexMode::Find) {
-    ctx_.host.FindNext(result_, CheckBoxCase->isChecked());
+    emit FindNextWanted(result_, CheckBoxCase->isChecked());
     // The keys go to the editor, whose window this one stays open over: the match shows
     // selected there, and typing replaces what the user sees.
     target->window()->activateWindow();

@@ -40,6 +40,11 @@ class TFormRegEx : public QDialog {
   // Perl's output of the last run.
   const std::string& Result() const { return result_; }
 
+ signals:
+  // Perl found TEXT: the main window's Find Next for it from the selection on, with Match Case
+  // on for this search when MATCHCASE (and put back afterwards).
+  void FindNextWanted(const std::string& text, bool matchCase);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -97,7 +97,7 @@ void TFormModList::ButtonRemoveClick() {
 
 void TFormModList::ButtonOpenClick() {
   QListWidgetItem* item = ModuleList->selectedItems().isEmpty() ? nullptr : ModuleList->currentItem();
-  ctx_.host.OpenModule(item ? EncodePath(item->text()) : std::string());
+  emit ModuleOpenWanted(item ? EncodePath(item->text()) : std::string());
   ModuleList->clearSelection();
   ModuleList->setCurrentRow(-1);
   activateWindow();
@@ -107,7 +107,7 @@ void TFormModList::OpenListClickCheck(QListWidgetItem* item) {
   editor_rec* rec = OpenDocumentOfPath(ctx_.state.documents, EncodePath(item->text()));
   if (!rec) return;
   SetDebugEnabled(*rec, item->checkState() == Qt::Checked);
-  ctx_.host.StopReset();
+  emit StopResetWanted();
 }
 
 // ---- TFormArgs ----------------------------------------------------------------------------

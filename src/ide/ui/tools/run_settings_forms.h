@@ -42,6 +42,13 @@ class TFormModList : public QDialog {
   void ButtonOpenClick();
   void OpenListClickCheck(QListWidgetItem* item);
 
+ signals:
+  // "Open Module/Library...": with PATH empty its open dialog, else PATH opened (the chosen
+  // entry).
+  void ModuleOpenWanted(const std::string& path);
+  // A file's debugging was turned on or off: the run ends (Stop/Reset).
+  void StopResetWanted();
+
  private:
   TToolsContext ctx_;
 };

@@ -155,8 +155,8 @@ bool TFormScripting::EditCodeModified() const { return EditCode->Control().GetMo
 
 void TFormScripting::ScriptManagerClick() {
   exec();
-  if (ctx_.host.ScriptPageActive())
-    if (TVizodiViduWidget* editor = ctx_.host.ActiveEditor()) editor->setFocus();
+  if (ctx_.pages.ScriptPageActive())
+    if (TVizodiViduWidget* editor = ctx_.pages.ActiveEditor()) editor->setFocus();
 }
 
 void TFormScripting::showEvent(QShowEvent* event) {
@@ -380,7 +380,7 @@ void TFormScripting::RunScript() {
   const std::string& install = ctx_.state.installFolder;
   std::string perl = ctx_.host.CheckedPerlPath();
   if (perl.empty()) return;
-  TVizodiViduWidget* editor = ctx_.host.ActiveEditor();
+  TVizodiViduWidget* editor = ctx_.pages.ActiveEditor();
   TChRange sel = editor ? SelectionOf(editor->Control()) : TChRange{};
   int selStart = std::min(sel.Start, sel.End);
   int selLength = std::abs(sel.End - sel.Start);
@@ -390,7 +390,7 @@ void TFormScripting::RunScript() {
     DeleteTempFiles(install);
     if (isVisible()) accept();
     // Never into an editor that is not shown: the keys typed next would change it unseen.
-    if (editor && ctx_.host.ScriptPageActive()) editor->setFocus();
+    if (editor && ctx_.pages.ScriptPageActive()) editor->setFocus();
     return;
   }
   if (!editor) {
@@ -416,7 +416,7 @@ void TFormScripting::RunScript() {
   PanelErrors->hide();
   if (output->empty()) return;
   if (lastRun_.report) {
-    ctx_.host.ShowReport(OutputWithCrLf(*output));
+    ctx_.pages.ShowReport(OutputWithCrLf(*output));
   } else if (TVizodiViduWidget* target = origin.Unchanged()) {
     int length = ReplaceSelectionWithOutput(target->Control(), *output);
     Select(target->Control(), selStart, selStart + length);

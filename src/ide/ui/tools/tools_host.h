@@ -1,36 +1,34 @@
 #pragma once
-// What the tool windows need from the main window. The main window implements it; tests
-// use a small fake that records what was asked.
+// What the tool windows ask of the main window (TToolsHost) and of its pages (TToolsPages);
+// what they want of the other parts are their signals, connected where the parts are put
+// together. The main window and its pages implement them; tests use a small fake that
+// records what was asked.
 #include <string>
 #include <vector>
 
 #include "ide/state/ide_state.h"
 #include "ide/tools/ed_script_menu.h"
 #include "ide/state/settings_file.h"
-#include "ide/state/stop_reset_host.h"
 #include "ide/ui/active_editor_host.h"
 #include "platform/help_service.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 
-// With ActiveEditor() (IActiveEditorHost) and StopReset() (IStopResetHost).
-class TToolsHost : public virtual IActiveEditorHost, public virtual IStopResetHost {
+// With ActiveEditor() (IActiveEditorHost): the editor of the active page.
+class TToolsPages : public virtual IActiveEditorHost {
  public:
   // False while "Input Values", "Output: HTML/Text" or a mail page is the active page.
   virtual bool ScriptPageActive() = 0;
+  // Empties the output pane, gives it TEXT and shows the page "Output: HTML/Text".
+  virtual void ShowReport(const std::string& text) = 0;
+};
+
+class TToolsHost {
+ public:
+  virtual ~TToolsHost() = default;
   // The perl path after the perl check (the perl-not-found window when the setting names no
   // file); empty when there is still no perl.
   virtual std::string CheckedPerlPath() = 0;
-  // The main window's Find Next for TEXT from the selection on; with MATCHCASE its Match
-  // Case is on for this search (and put back afterwards).
-  virtual void FindNext(const std::string& text, bool matchCase) = 0;
-  // Empties the output pane, gives it TEXT and shows the page "Output: HTML/Text".
-  virtual void ShowReport(const std::string& text) = 0;
-  // The Options dialog, modally, on its "Locations" page.
-  virtual void ShowOptionsOnLocations() = 0;
-  // "Open Module/Library...": with PATH empty it shows its open dialog, else it opens PATH
-  // (the module list's chosen entry).
-  virtual void OpenModule(const std::string& path) = 0;
   // The shortcut texts of the main window's commands ("Ctrl+F", ...), the editor-script
   // items' own left out.
   virtual std::vector<std::string> CommandShortcuts() = 0;
@@ -48,4 +46,5 @@ struct TToolsContext {
   THelpService& help;
   TLauncher& launcher;
   TToolsHost& host;
+  TToolsPages& pages;
 };

@@ -254,7 +254,7 @@ class UserPathMonkey : public IdeWindowFixture {
     return false;
   }
   // The editor the commands work on (a script tab's, or the output pane).
-  TVizodiViduWidget* ActiveEditor() const { return static_cast<TEditHost&>(*form).ActiveEditor(); }
+  TVizodiViduWidget* ActiveEditor() const { return form->IdePages().ActiveEditor(); }
   QWidget* Focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : form.get(); }
   void Key(int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
     KeyTo(Focus(), key, modifiers, text);

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   auto* helpWindow = new THelpWindow(mainForm.State().installFolder + "help/", &mainForm);
   helpWindow->SetKeyboardMapSource([&mainForm] { return KeyboardMapRows(mainForm); });
   helpWindow->SetWebLinkHandler([&mainForm](const std::string& target) {
-    mainForm.OpenInBrowser(target);
+    mainForm.Tools().helpCommands->OpenInBrowser(target);
   });
   help.Set(helpWindow);
   // The splash stays up for a second with the event loop running.

@@ -124,11 +124,11 @@ bool TIdePages::IsOutputPage(QWidget* page) const {
 
 bool TIdePages::OutputPageShown() const { return IsOutputPage(pages_->currentWidget()); }
 
-TEditHost::TPage TIdePages::ActivePage() const {
+TEditDocuments::TPage TIdePages::ActivePage() {
   QWidget* page = pages_->currentWidget();
-  if (page == outputPage_) return TEditHost::TPage::Output;
-  if (IsOutputPage(page)) return TEditHost::TPage::Form;
-  return TEditHost::TPage::Script;
+  if (page == outputPage_) return TEditDocuments::TPage::Output;
+  if (IsOutputPage(page)) return TEditDocuments::TPage::Form;
+  return TEditDocuments::TPage::Script;
 }
 
 QWidget* TIdePages::CurrentPage() const { return pages_->currentWidget(); }
@@ -140,6 +140,10 @@ void TIdePages::ShowInputPage() { pages_->setCurrentWidget(inputValuesPage_); }
 void TIdePages::ShowMainScriptPage() {
   pages_->setCurrentWidget(sheets_[static_cast<size_t>(std::max(0, bound_.state->documents.mainScriptDocument))]);
 }
+
+int TIdePages::DocumentCount() { return bound_.state->documents.DocumentCount(); }
+
+int TIdePages::ActiveDocument() { return bound_.state->documents.activeDocument; }
 
 void TIdePages::ActivateDocument(int index) {
   if (index < 0 || index >= kMaxDocuments || !bound_.state->documents.Record(index)) return;
@@ -171,7 +175,7 @@ std::string TIdePages::TabCaption(int tab) const {
   return tab >= 0 && tab < kMaxDocuments ? sheets_[static_cast<size_t>(tab)]->Caption() : std::string();
 }
 
-std::string TIdePages::DocumentCaption() const { return TabCaption(bound_.state->documents.activeDocument); }
+std::string TIdePages::DocumentCaption() { return TabCaption(bound_.state->documents.activeDocument); }
 
 QWidget* TIdePages::FocusedPageControl() const {
   QWidget* focus = QApplication::focusWidget();
@@ -185,9 +189,14 @@ TScriptEditorWidget* TIdePages::ActiveScriptEditor() const {
   return dynamic_cast<TScriptEditorWidget*>(bound_.state->documents.ActiveEditor);
 }
 
-TVizodiViduWidget* TIdePages::ActiveEditor() const {
+TVizodiViduWidget* TIdePages::ActiveEditor() {
   if (pages_->currentWidget() == outputPage_) return outputEditor_;
   return ActiveScriptEditor();
+}
+
+int* TIdePages::HighlightAll() {
+  editor_rec* rec = bound_.state->documents.ActiveRecord();
+  return rec ? &rec->highlightAll : nullptr;
 }
 
 int TIdePages::ScriptIndexOfEditor(const TScriptEditorWidget* editor) const {
@@ -205,7 +214,7 @@ TScriptEditorWidget* TIdePages::MainScriptEditor() const {
   return rec ? dynamic_cast<TScriptEditorWidget*>(rec->editor) : nullptr;
 }
 
-std::string TIdePages::MainScriptText() const {
+std::string TIdePages::MainScriptText() {
   TScriptEditorWidget* e = MainScriptEditor();
   return e ? e->Text() : std::string();
 }
@@ -241,7 +250,7 @@ void TIdePages::ShowReport(const std::string& text) {
   pages_->setCurrentWidget(outputPage_);
 }
 
-bool TIdePages::ErrorsVisible() const { return !errors_->isHidden(); }
+bool TIdePages::ErrorsVisible() { return !errors_->isHidden(); }
 
 // ---- IDebugHost ---------------------------------------------------------------------------
 

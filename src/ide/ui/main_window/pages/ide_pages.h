@@ -2,9 +2,11 @@
 // The pages of the main window and their owner: the tab widget `Pages` with the ten script
 // tabs and their editors, the Input Values page, "Output: HTML/Text" and the two mail pages,
 // and the error list with its close button under them. It answers every question about pages,
-// tabs and their editors, is the debugger's host (IDebugHost), and its slots take what a run
-// shows (the run controller's signals, connected once where the parts are put together), so
-// that a stop is shown in one place (ShowPausedLine). The window asks it and keeps the menus,
+// tabs and their editors: it is the debugger's host (IDebugHost), the documents of the editing
+// components (TEditDocuments) and the pages the tool windows, the Options dialog, the CGI side
+// and the CGI wizard ask about (TToolsPages, TOptionsPages, ICgiPages, ICgiWizardHost). Its
+// slots take what a run shows (the run controller's signals, connected once where the parts
+// are put together), so that a stop is shown in one place (ShowPausedLine). The window asks it and keeps the menus,
 // the commands and its own life.
 #include <QIcon>
 #include <QObject>
@@ -13,9 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "cgi/ui/cgi_wizard_host.h"
 #include "debugger/ui/debug_host.h"
 #include "ide/state/document_table.h"
-#include "ide/ui/edit_host.h"
+#include "ide/ui/edit_documents.h"
+#include "ide/ui/main_window/pages/cgi_pages.h"
+#include "ide/ui/options/options_host.h"
+#include "ide/ui/tools/tools_host.h"
 #include "ide/ui/main_window/pages/script_sheet.h"
 
 class QListWidget;
@@ -29,7 +35,13 @@ class TFormIO;
 class TOutputPane;
 struct TIdeState;
 
-class TIdePages : public QObject, public IDebugHost {
+class TIdePages : public QObject,
+                  public IDebugHost,
+                  public TEditDocuments,
+                  public TToolsPages,
+                  public TOptionsPages,
+                  public ICgiPages,
+                  public ICgiWizardHost {
   Q_OBJECT
 
  public:
@@ -72,14 +84,19 @@ class TIdePages : public QObject, public IDebugHost {
   bool IsOutputPage(QWidget* page) const;
   // InputValuesPage to SecondMailPage active.
   bool OutputPageShown() const;
-  TEditHost::TPage ActivePage() const;
+  TPage ActivePage() override;
+  // False while an input or output page shows.
+  bool ScriptPageActive() override { return !OutputPageShown(); }
   // The page shown; tab TAB's page; the Input Values page; the main script's tab.
   QWidget* CurrentPage() const;
   void ShowPage(int tab);
-  void ShowInputPage();
-  void ShowMainScriptPage();
+  void ShowInputPage() override;
+  void ShowMainScriptPage() override;
+  // The open tabs, in tab order, and the active one.
+  int DocumentCount() override;
+  int ActiveDocument() override;
   // Makes open tab INDEX the page shown; nothing for a tab not open.
-  void ActivateDocument(int index);
+  void ActivateDocument(int index) override;
   // The next (STEP 1) or previous (-1) visible page, round the end.
   void SelectVisiblePage(int step);
   // The tab images (0 main script, 1 input, 2 output, 3 mail; -1 none), kept as the tab's data.
@@ -87,7 +104,7 @@ class TIdePages : public QObject, public IDebugHost {
   void SetTabImage(int tab, int image);
   // The caption of tab TAB; of the active tab.
   std::string TabCaption(int tab) const;
-  std::string DocumentCaption() const;
+  std::string DocumentCaption() override;
   // The control of the page shown that has the focus; null while the focus is elsewhere (a
   // script editor of a hidden tab never takes a request of an output page).
   QWidget* FocusedPageControl() const;
@@ -95,25 +112,29 @@ class TIdePages : public QObject, public IDebugHost {
   // ---- Editors
   // The active script tab's editor, whichever page shows.
   TScriptEditorWidget* ActiveScriptEditor() const;
+  TVizodiViduWidget* ActiveTabEditor() override { return ActiveScriptEditor(); }
   // The editor of the active page: the output pane on "Output: HTML/Text", else the active
   // tab's.
-  TVizodiViduWidget* ActiveEditor() const;
+  TVizodiViduWidget* ActiveEditor() override;
+  TVizodiViduWidget* DocumentEditor(int index) override { return Editor(index); }
+  // The active tab's Highlight All Found mode; null while no tab is open.
+  int* HighlightAll() override;
   // The tab whose editor is EDITOR, -1 for none.
   int ScriptIndexOfEditor(const TScriptEditorWidget* editor) const;
   TScriptEditorWidget* MainScriptEditor() const;
   // The main script's whole text, lines joined with CR LF.
-  std::string MainScriptText() const;
+  std::string MainScriptText() override;
   // Replaces the main script's text with TEXT as one undo step, caret at the start.
-  void ReplaceMainScriptText(const std::string& text);
+  void ReplaceMainScriptText(const std::string& text) override;
 
   // ---- Output pages and the error list
   // The output pane's text (one CR per line end), output still waiting included.
-  std::string OutputText();
+  std::string OutputText() override;
   // The output pane's editor options dialog; the pane is repainted after it.
-  void OutputPaneOptions();
+  void OutputPaneOptions() override;
   // Empties the output pane, gives it TEXT and shows "Output: HTML/Text".
-  void ShowReport(const std::string& text);
-  bool ErrorsVisible() const;
+  void ShowReport(const std::string& text) override;
+  bool ErrorsVisible() override;
 
   // ---- IDebugHost
   TVizodiViduWidget* Editor(int tab) override;
