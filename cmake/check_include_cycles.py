@@ -36,12 +36,6 @@ def top_of(folder):
 # Headers only the files of one top folder may include.
 PRIVATE = {"editor/control/control_parts.h": "editor"}
 
-# Edges between folders not counted yet, each with its reason; the list only shrinks. The
-# mouse input and drag and drop (editor/input) are objects the control owns, and they still
-# call back the control's methods for the text, the selection and the view: the edge goes
-# once they reach the model and the view objects instead.
-PENDING = {("editor/input", "editor/control"): "the input handlers call back the control that owns them"}
-
 CLASS = re.compile(r"^\s*(?:class|struct)\s+(\w+)[^;]*$", re.M)
 
 
@@ -156,7 +150,7 @@ def main():
         print(f"{at} includes {header}, which only its own folder may include")
     failed = report("libraries", found, library_of) or bool(private)
     # Between folders every include counts but a member function's of its class's folder.
-    between = [e for e in found if not e[3] and (e[0], e[1]) not in PENDING]
+    between = [e for e in found if not e[3]]
     failed = report("folders", between, lambda f: f) or failed
     failed = report("parts", found, top_of) or failed
     if not failed:

@@ -8,6 +8,7 @@
 
 #include "editor/document/ed_stream.h"
 #include "editor/input/drag_drop.h"
+#include "editor/input/input_events.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/view/point.h"
 #include "editor/view/render_surface.h"
@@ -15,7 +16,7 @@
 
 class TSM_BreakpointData;
 
-struct TControlEvents {
+struct TControlEvents : TInputEvents {
   using TNotifyEvent = std::function<void(TObject* sender)>;
 
   // The text and the selection (mutation.cpp, selection.cpp).
@@ -23,31 +24,11 @@ struct TControlEvents {
   TNotifyEvent OnChange;
   TTextEvent OnTextChange;
 
-  // Keys, commands, templates and auto-replace (keyboard_input.cpp, template_expansion.cpp).
-  using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState shift)>;
-  using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
+  // Templates and auto-replace (template_expansion.cpp); the keys are the input's.
   using TAutoReplaceEvent = std::function<void(TObject* sender, TCustomEdStream& stream, const std::string& name,
                                                std::string& replacement, bool& allowed)>;
-  TKeyEvent OnKeyDown;
-  TKeyPressEvent OnKeyPress;
-  TKeyboardActionEvent OnCommandRecognised;
   TMacroFireEvent OnTemplateEvent;
   TAutoReplaceEvent OnAutoReplace;
-
-  // The mouse (mouse_input.cpp); coordinates in client pixels.
-  enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
-  using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int32_t x, int32_t y)>;
-  using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int32_t x, int32_t y)>;
-  using TGutterClickEvent = std::function<void(TObject* sender, int32_t lineNo)>;
-  using TMultiClickEvent = std::function<void(TObject* sender, TPoint clickPos, int32_t charOffset)>;
-  using THyperEvent = std::function<void(TObject* sender, const std::string& hyperData, int32_t hyperType)>;
-  TMouseEvent OnMouseDown;
-  TMouseMoveEvent OnMouseMove;
-  TMouseEvent OnMouseUp;
-  TGutterClickEvent OnGutterClick;
-  TMultiClickEvent OnTripleClick;
-  TNotifyEvent OnHyperlinkHover;
-  THyperEvent OnHyperlinkClick;
 
   // Printing (printing.cpp).
   using THeaderFooterEvent =
@@ -56,14 +37,6 @@ struct TControlEvents {
   // The Print selection command (Ctrl+K, P) with no printer handed: the window that owns the
   // control asks for one (its print dialog) and prints the selection.
   TNotifyEvent OnPrintSelectionRequest;
-
-  // Drops (drag_drop.cpp).
-  using TDataDropEvent = std::function<void(TObject* sender, uint16_t& sourceTypes)>;
-  using TFileDropEvent = std::function<void(TObject* sender, std::vector<std::string>& fileList, TPoint atPoint)>;
-  using TOLEDragEvent = std::function<void(TObject* sender, const TDropData* data, int32_t& effect, TPoint atPoint)>;
-  TDataDropEvent OnDataDrop;
-  TFileDropEvent OnFilesDropped;
-  TOLEDragEvent OnOLEDragOver;
 
   // Painting (painting.cpp): what OnDrawLine receives for a row about to be drawn.
   struct TLineDrawData {

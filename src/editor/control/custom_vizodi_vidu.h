@@ -20,14 +20,17 @@
 #include "editor/control/settings_state.h"
 #include "editor/document/ed_stream.h"
 #include "editor/document/line.h"
+#include "editor/document/line_info.h"
 #include "editor/document/line_tracks.h"
 #include "editor/document/text_store.h"
+#include "editor/editing/change_reasons.h"
 #include "editor/editing/edit_model.h"
 #include "editor/editing/highlight_state.h"
 #include "editor/editing/text_search.h"
 #include "editor/input/cursors.h"
 #include "editor/input/drag_drop.h"
 #include "editor/input/drag_drop_handler.h"
+#include "editor/input/input_target.h"
 #include "editor/input/keyboard_input.h"
 #include "editor/input/mouse_input.h"
 #include "editor/view/margin_view.h"
@@ -50,26 +53,6 @@ class TSM_CaretControl;
 class TVizodiViduStrings;
 class TWrapCutter;
 
-// TChangeReason bits of the model's change reasons (TEditModel::ChangeReasons).
-enum : uint32_t {
-  smrcSELECTION = 0x01,
-  smrcTEXT = 0x02,
-  smrcUPDATE = 0x04,
-  smrcEFFECT = 0x08,
-  smrcSCROLL = 0x10,
-  smrcINSMODE = 0x20,
-  smrcOPTIONS = 0x40,
-  smrcUSEREDIT = 0x80,
-};
-
-// Where a character index lies: its segment (null for an empty document), the row and
-// the segment's start index.
-struct TLineInfo {
-  TLine* Line = nullptr;
-  int32_t Row = 0;
-  int32_t Start = 0;
-};
-
 // The control's state is kept in private bases, one for each concern, each declared beside
 // the part that owns it (editor/*/*_state.h), and in the objects it owns (the model FModel,
 // the view FView, ...), read and changed through their methods: the control's member
@@ -80,6 +63,7 @@ class TCustomVizodiVidu : public TObject,
                           public TParserClient,
                           public TTextStoreListener,
                           public TControlEvents,
+                          private TInputTarget,
                           private TSettingsState,
                           private THighlightState {
  public:
@@ -110,16 +94,16 @@ class TCustomVizodiVidu : public TObject,
   // SM_UPDATELOCK and WM_SETREDRAW, set: turning them off (unless QUIET) repaints and
   // reports the changes held back.
   void SetUpdateLock(bool locked, bool quiet);
-  void SetRedraw(bool redraw);
+  void SetRedraw(bool redraw) override;
   // EM_GETLINE: ROW's text into BUFFER, whose first 16-bit word holds its size; answers the
   // characters copied.
   int32_t CopyRow(int32_t row, char* buffer);
   virtual intptr_t Int_Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam) { return Perform(msg, wParam, lParam); }
   // What the messages reach, for the control's own code: typed, with no address cast.
   // SM_SELECTION with smSet: the selection becomes RANGE (smQuiet: no notification).
-  void SetSelectionRange(TChRange range, bool quiet);
+  void SetSelectionRange(TChRange range, bool quiet) override;
   // SM_REPLACESEL (EM_REPLACESEL is not quiet): TEXT replaces the selection.
-  void ReplaceSelMessage(std::string_view text, bool quiet);
+  void ReplaceSelMessage(std::string_view text, bool quiet) override;
   // SM_IMPORT: STREAM's rest replaces the selection.
   void ImportMessage(TStream& stream, bool quiet);
 
@@ -151,25 +135,25 @@ class TCustomVizodiVidu : public TObject,
   int32_t RowStart(int32_t row);
 
   // ---- Positions (positions.cpp)
-  TLineInfo InfoFromIndex(int32_t index);
+  TLineInfo InfoFromIndex(int32_t index) override;
   TLine* LineFromIndex(int32_t index, int32_t& start);
   // The segment of ROW (the last one beyond it), its start index and the row reached.
   TLine* LineFromLineIndex(int32_t row, int32_t& start, int32_t& reached);
   int32_t OffsetIntoLine(int32_t index);
-  void FixRefPoint();
-  int32_t CharOffsetToColumn(int32_t offset, const TLine* line) const;
-  int32_t ColumnToCharOffset(int32_t column, const TLine* line) const;
+  void FixRefPoint() override;
+  int32_t CharOffsetToColumn(int32_t offset, const TLine* line) const override;
+  int32_t ColumnToCharOffset(int32_t column, const TLine* line) const override;
   int32_t NextTabStop(int32_t column) const;
   std::string GetTabColumns() const;
   void SetTabColumns(std::string_view text);
-  int32_t GetTabDefault() const { return FSettings->TabDefault; }
+  int32_t GetTabDefault() const override { return FSettings->TabDefault; }
   void SetTabDefault(int32_t value);
-  int32_t LeftRefPoint() const;
-  int32_t GetRightMargin() const { return FSettings->RightMargin; }
-  void SetRightMargin(int32_t value);
-  int32_t XCoordToColumn(int32_t x, const TLine* line) const;
+  int32_t LeftRefPoint() const override;
+  int32_t GetRightMargin() const override { return FSettings->RightMargin; }
+  void SetRightMargin(int32_t value) override;
+  int32_t XCoordToColumn(int32_t x, const TLine* line) const override;
   int32_t ColumnToXCoord(int32_t column, const TLine* line) const;
-  int32_t IndexFromPos(TPoint point);
+  int32_t IndexFromPos(TPoint point) override;
   // The character whose cell holds POINT. IndexFromPos answers the nearest boundary between
   // characters, which on the right half of a character is the one after it.
   int32_t CharIndexAtPos(TPoint point);
@@ -180,18 +164,18 @@ class TCustomVizodiVidu : public TObject,
   int32_t CurrentViewColumnToCharOffset(int32_t column, int32_t row);
   int32_t CharOffsetToCurrentViewColumn(int32_t offset, int32_t row);
   // The column of character INDEX on its row.
-  int32_t ColumnOfIndex(int32_t index);
-  bool CanProcessCaretAfterEOL() const;
+  int32_t ColumnOfIndex(int32_t index) override;
+  bool CanProcessCaretAfterEOL() const override;
   // Whether OPTION (an smo* bit) is on in the settings in use.
-  bool HasOption(uint32_t option) const { return (FSettings->Options & option) != 0; }
+  bool HasOption(uint32_t option) const override { return (FSettings->Options & option) != 0; }
 
   // ---- Selection and text access (selection.cpp)
   virtual int32_t GetSelStart();
   virtual void SetSelStart(int32_t index);
   virtual int32_t GetSelLength();
   virtual void SetSelLength(int32_t length);
-  std::string GetSelText();
-  void SetSelText(std::string_view text);
+  std::string GetSelText() override;
+  void SetSelText(std::string_view text) override;
   // Copies at most SIZE - 1 characters of the selection (line ends as SelLineStyle says)
   // and a terminating zero into BUFFER; answers the characters written.
   int32_t GetSelTextBuf(char* buffer, int32_t size);
@@ -213,11 +197,11 @@ class TCustomVizodiVidu : public TObject,
   // at most NumChars; and the index of the character before INDEX, at least 0.
   int32_t NextCharIndex(int32_t index) const;
   int32_t PrevCharIndex(int32_t index) const;
-  bool IsWordStart(char c) const;
-  bool IsWordChar(char c) const;
+  bool IsWordStart(char c) const override;
+  bool IsWordChar(char c) const override;
   int32_t WordBefore();
   int32_t WordAfter();
-  virtual void DoChange();
+  void DoChange() override;
   TSM_CaretControl& Caret() { return *FCaret; }
 
   // ---- Text search (text_search.cpp)
@@ -235,7 +219,7 @@ class TCustomVizodiVidu : public TObject,
   // editor/input/keyboard_input.h; typing in keyboard_input.cpp)
   // Runs command CODE (a TCommandAction; codes above 47 do nothing). EXTEND keeps the anchor
   // where it is, so a move extends the selection. DATA is unused.
-  virtual void ExecuteCommand(int32_t code, int32_t data, bool extend);
+  void ExecuteCommand(int32_t code, int32_t data, bool extend) override;
   // A key went down (virtual-key code and shift state): offered to the templates, the
   // auto-replace list and the key map. KEY becomes 0 when one of them consumed it.
   virtual void KeyDown(uint16_t& key, TShiftState shift) { FKeyboardInput.KeyDown(key, shift); }
@@ -253,19 +237,19 @@ class TCustomVizodiVidu : public TObject,
   void PressCharacter(char& key, std::string_view character) { FKeyboardInput.PressCharacter(key, character); }
   // Whether the control takes keys (enabled and a tab stop) and, when SHOWN is asked, the
   // mouse (visible as well).
-  bool AcceptsInput(bool shown = false) const {
+  bool AcceptsInput(bool shown = false) const override {
     TEditorWindow* window = FFrame.Window();
     return FKeyboardInput.TabStop() && (!window || (window->Enabled() && (!shown || window->Visible())));
   }
   // Types C at the caret as a key press does: overwrite mode, auto-indent; one undo step.
   // HELD leaves scrolling, the change report and the repaint to the caller (the key press,
   // which does them once for the whole key).
-  void TypeChar(char c, bool held = false);
+  void TypeChar(char c, bool held = false) override;
   // Types one character of one or more bytes the same way.
-  void TypeCharacter(std::string_view character, bool held = false);
+  void TypeCharacter(std::string_view character, bool held = false) override;
   // Fills from the caret's column to the next tab stop, or with smoTabToColumn under the
   // next word of the lines above; one undo step.
-  void TabToColumn();
+  void TabToColumn() override;
 
   // ---- Templates and auto-replace (template_expansion.cpp)
   // Inserts REPLACEMENT for NAME, the word typed before the caret (empty: none), as SENDER
@@ -286,7 +270,7 @@ class TCustomVizodiVidu : public TObject,
     FMouseInput.MouseDown(button, shift, x, y, time);
   }
   // The pointer moves: selecting, scrolling at the edges, dragging, the cursor and hovering.
-  virtual void MouseMove(TShiftState shift, int32_t x, int32_t y) { FMouseInput.MouseMove(shift, x, y); }
+  void MouseMove(TShiftState shift, int32_t x, int32_t y) override { FMouseInput.MouseMove(shift, x, y); }
   virtual void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
     FMouseInput.MouseUp(button, shift, x, y);
   }
@@ -385,8 +369,8 @@ class TCustomVizodiVidu : public TObject,
   int32_t DoWordBreakTest(const char* text, int32_t position, int32_t code, int32_t length);
   // The wrap width in pixels.
   int32_t WrapWidth() const;
-  int32_t GetWrapColumn() const { return FSettings->WordWrapColumn; }
-  void SetWrapColumn(int32_t value);
+  int32_t GetWrapColumn() const override { return FSettings->WordWrapColumn; }
+  void SetWrapColumn(int32_t value) override;
   std::string GetWROverrideMarks() const { return FSettings->WrapOverride; }
   void SetWROverrideMarks(std::string_view marks);
   // Drops every segment's highlight bytes and asks for re-highlighting from the start.
@@ -511,10 +495,10 @@ class TCustomVizodiVidu : public TObject,
   // Moves the drop caret to the character under the client point (x, y); (-1, -1) hides it.
   void OLE_SHOWPOS(int32_t x, int32_t y) { FDragDrop.OLE_SHOWPOS(x, y); }
   // Drags the selection out of the control (the mouse starts it when a drag is pending).
-  virtual void StartOleDrag() { FDragDrop.StartOleDrag(); }
+  void StartOleDrag() override { FDragDrop.StartOleDrag(); }
   // Runs the drag of TEXT with the ALLOWED effects until it ends; answers the effect of the
   // drop, DROPEFFECT_NONE when there was none. The window runs it.
-  virtual int32_t ExecuteOleDrag(const std::string& text, int32_t allowed) {
+  int32_t ExecuteOleDrag(const std::string& text, int32_t allowed) override {
     return Window() ? Window()->DoDragDrop(text, allowed) : DROPEFFECT_NONE;
   }
   // A drop's undo transaction, with redraw off while it runs.
@@ -614,7 +598,7 @@ class TCustomVizodiVidu : public TObject,
   // point before it, lexes forward and stops at the first later segment whose codes come
   // out unchanged. Never processes events; re-entering it (from OnTokenSeen or a custom
   // procedure) is a programming error and raises std::logic_error.
-  virtual void ParseText();
+  void ParseText() override;
   // Re-highlights from SEGMENT (when not null), which is lexed even if unchanged.
   void ParseRequired(TLine* segment);
   // Re-highlights the whole text.
@@ -627,7 +611,7 @@ class TCustomVizodiVidu : public TObject,
   // (painting, printing, export, the token under the mouse, SM_GETFORMATS); the others keep
   // the context they end in, from which a run gives any of them its codes. Does nothing
   // during a run.
-  void HighlightRows(TLine* first, int32_t count);
+  void HighlightRows(TLine* first, int32_t count) override;
   // A token that has grown to CHARS characters ends at the next segment edge it reaches, and
   // the lexer starts there anew in the context it is in (0, the default: no token is cut).
   // For panes that grow at their end (run output): an append to one huge token then re-lexes
@@ -644,16 +628,16 @@ class TCustomVizodiVidu : public TObject,
   virtual void MarksAdding(int32_t count, int32_t position);
   virtual void MarksRemoving(int32_t count, int32_t position);
   // Scrolls the caret into view (scrolling.cpp).
-  virtual void CaretInView() { CaretInView(FModel.Selection().End); }
+  void CaretInView() override { CaretInView(FModel.Selection().End); }
   // Asks the window for a paint (painting.cpp); updates the scroll bars (scrolling.cpp).
-  virtual void Invalidate();
+  void Invalidate() override;
   // Every row in view is drawn again at the next paint, which is asked for: what the owner's
   // drawing of the marks depends on has changed.
   void RepaintView() {
     MarkVisibleForRepaint();
     Invalidate();
   }
-  virtual void UpdateScrollBars();
+  void UpdateScrollBars() override;
   // Counts the beeps and sounds the window's (control_frame.cpp).
   virtual void MessageBeep();
   // Replaces the selection with the text of STREAM from its position.
@@ -663,9 +647,9 @@ class TCustomVizodiVidu : public TObject,
   // The selection (anchor, caret) and the document, to read. They change only through the
   // control's methods and messages, which repaint and notify.
   const TChRange& Selection() const { return FModel.Selection(); }
-  const TTextStore& Document() const { return *FModel.Store(); }
+  const TTextStore& Document() const override { return *FModel.Store(); }
   // The settings in use (a highlighter's, or the control's own) and the control's own.
-  TSM_Settings& Settings() const { return *FSettings; }
+  TSM_Settings& Settings() const override { return *FSettings; }
   TSM_Settings& OwnSettings() { return FOwnSettings; }
   const TSM_Settings& OwnSettings() const { return FOwnSettings; }
   // The highlighter in slot SLOT (1 to 6), or null; the active slot.
@@ -674,16 +658,16 @@ class TCustomVizodiVidu : public TObject,
   // Segments whose codes the last re-highlighting run rewrote.
   int32_t LinesRewritten() const { return FLinesRewritten; }
   // The view: its first row and column, the rows and columns it shows, a character cell's width.
-  int32_t TopRow() const { return FView.TopRow(); }
-  int32_t LeftColumn() const { return FView.LeftColumn(); }
+  int32_t TopRow() const override { return FView.TopRow(); }
+  int32_t LeftColumn() const override { return FView.LeftColumn(); }
   int32_t VisibleRows() const { return FView.VisibleRows(); }
-  int32_t VisibleColumns() const { return FView.VisibleColumns(); }
+  int32_t VisibleColumns() const override { return FView.VisibleColumns(); }
   int32_t GetCharWidth() const { return FView.CharWidth(); }
 
   // Uses MEASURER (not owned; null: the built-in fixed-pitch one).
   void SetMeasurer(TTextMeasurer* measurer);
   // The measurer in use.
-  TTextMeasurer& Measurer() const { return FView.Measurer(); }
+  TTextMeasurer& Measurer() const override { return FView.Measurer(); }
 
   // ==== The control on screen: frame, messages, metrics, scrolling and painting.
   // The record DoPaint works from; for the screen only Rect and Surface are set.
@@ -713,7 +697,7 @@ class TCustomVizodiVidu : public TObject,
   const std::string& GetAbout() const { return FFrame.About(); }
   void SetAbout(const std::string& text) { FFrame.SetAbout(text); }
   void SetReadOnly(bool value);
-  bool GetReadOnly() const { return FFrame.ReadOnly(); }
+  bool GetReadOnly() const override { return FFrame.ReadOnly(); }
   void SetHideSelection(bool value);
   bool GetHideSelection() const { return FFrame.HideSelection(); }
   bool GetShowFocusLine() const { return FFrame.ShowFocusLine(); }
@@ -738,7 +722,7 @@ class TCustomVizodiVidu : public TObject,
   // Whether Tab and Return reach the control as characters (WM_GETDLGCODE, KeyPress).
   bool GetWantTab() const { return FFrame.WantTab(); }
   void SetWantTab(bool value) { FFrame.SetWantTab(value); }
-  bool GetWantReturns() const { return FFrame.WantReturns(); }
+  bool GetWantReturns() const override { return FFrame.WantReturns(); }
   void SetWantReturns(bool value) { FFrame.SetWantReturns(value); }
   // TabStop: whether the control takes keys (AcceptsInput).
   bool GetTabStop() const { return FKeyboardInput.TabStop(); }
@@ -779,7 +763,7 @@ class TCustomVizodiVidu : public TObject,
   }
   // Marks the segment at the top of the view and the following ones for repainting.
   void ScreenInvalid();
-  int32_t GetNumChars() const { return FModel.Store() ? FModel.Store()->NumChars : 0; }
+  int32_t GetNumChars() const override { return FModel.Store() ? FModel.Store()->NumChars : 0; }
   TUndoStack* GetUndoStack() const { return FModel.Store()->UndoStack; }
   // Shows DOCUMENT, which every control showing it owns together; the last one to leave
   // frees it.
@@ -791,10 +775,10 @@ class TCustomVizodiVidu : public TObject,
 
   // scrolling.cpp
   void CaretInView(int32_t index);
-  void NewScrollPos(int32_t left, int32_t top, bool autoscroll, bool repaint);
+  void NewScrollPos(int32_t left, int32_t top, bool autoscroll, bool repaint) override;
   int32_t GetLongestLineLength() const;
-  int32_t Get_ClientWidth() const { return FView.ClientWidth(); }
-  int32_t Get_ClientHeight() const { return FView.ClientHeight(); }
+  int32_t Get_ClientWidth() const override { return FView.ClientWidth(); }
+  int32_t Get_ClientHeight() const override { return FView.ClientHeight(); }
   virtual void SetScrollBars(TScrollStyle style);
   TScrollStyle GetScrollBars() const { return FFrame.ScrollBars(); }
   // The flat scroll bars of the desktop library do not exist here: the properties keep their
@@ -834,9 +818,9 @@ class TCustomVizodiVidu : public TObject,
 
   // settings_wiring.cpp
   // Binds the shared templates, auto-replace list and key map of the settings to this control.
-  void SetUI();
+  void SetUI() override;
   // Whether the shared templates, auto-replace list and key map report to this control.
-  bool OwnsUI() const;
+  bool OwnsUI() const override;
   // Applies the settings to every editor that shares them (the apply-settings message).
   virtual void ShowChangesInUI(bool refreshResources, bool reHighlight);
   bool IsCaretWithinLine(int32_t column, int32_t line);
@@ -890,23 +874,20 @@ class TCustomVizodiVidu : public TObject,
   // marks/control_bookmarks.cpp: the segment carrying numbered bookmark INDEX, its row and start.
   TLine* BookmarkLine(int32_t index, int32_t& row, int32_t& start) const;
 
-  // ---- What the transfer services and the input handlers ask of the model and the view
-  // beyond the published face.
+  // ---- What the transfer services ask of the model and the view beyond the published face;
+  // the input handlers ask through TInputTarget.
   friend class TTransferServices;
-  friend class TMouseInput;
-  friend class TKeyboardInput;
-  friend class TDragDrop;
   friend class TPrintService;
   friend class TPrintPainter;
   friend struct TPrinting;
   // Adds smrc* bits to the changes the next DoChange reports.
-  void AddChangeReasons(uint32_t reasons) { FModel.AddChangeReasons(reasons); }
+  void AddChangeReasons(uint32_t reasons) override { FModel.AddChangeReasons(reasons); }
   // Whether drawing is allowed (WM_SETREDRAW).
-  bool Redraw() const { return FView.Redraw(); }
+  bool Redraw() const override { return FView.Redraw(); }
   // The next vertical move takes its column afresh.
   void ForgetVerticalMove() { FModel.SetVerticalMove(false); }
   // Whether an edit waits to be re-highlighted.
-  bool ParsePending() const { return FPendingParseLine != nullptr; }
+  bool ParsePending() const override { return FPendingParseLine != nullptr; }
   // The per-character advances RunAdvances filled.
   const int32_t* CellAdvances() const { return FView.CellWidths().data(); }
   // Every row is drawn again at the next paint.
@@ -914,6 +895,13 @@ class TCustomVizodiVidu : public TObject,
   // The model's side of a load (loaded_text.cpp): BYTES replace the whole text quietly,
   // without undo, the caret and the view at the start.
   void TakeLoadedText(std::string_view bytes);
+
+  // What the input handlers reach beyond the methods above (input/input_target.h).
+  TInputEvents& InputEvents() override { return *this; }
+  TObject& Sender() override { return *this; }
+  TChRange ScriptLineRangeAt(int32_t index) const override;
+  bool TemplatesKeyPressed(uint16_t& key, TShiftState shift, bool& handled) override;
+  void AutoReplaceKeyPressed(uint16_t& key, TShiftState shift, bool& handled) override;
 
   // The document binding, selection and caret, undo records and transactions, change reasons.
   TEditModel FModel;

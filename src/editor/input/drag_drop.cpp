@@ -5,12 +5,21 @@
 
 #include <algorithm>
 
-#include "editor/control/custom_vizodi_vidu.h"
-#include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
+#include "editor/editing/change_reasons.h"
 #include "editor/editing/edit_model.h"
+#include "editor/input/input_target.h"
+#include "editor/settings/editor_settings.h"
 
 namespace {
+// Selects from ANCHOR to CARET as the selection message does: an anchor of -1, or 0 with a
+// caret of -1, selects everything.
+void SetSel(TInputTarget& c, int32_t anchor, int32_t caret) {
+  TChRange range{anchor, caret};
+  if (range.Start == -1 || (range.Start == 0 && range.End == -1)) range = {-1, 0};
+  c.SetSelectionRange(range, false);
+}
+
 int32_t GetDropEffect(bool ctrl) { return ctrl ? DROPEFFECT_COPY : DROPEFFECT_MOVE; }
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -60,7 +69,7 @@ int32_t TDragDrop::OleDragEnter(const TDropData& data, bool ctrl, TPoint point) 
 int32_t TDragDrop::OleDragOver(bool ctrl, TPoint point) {
   OLE_SHOWPOS(point.X, point.Y);
   int32_t effect = s_.FDropAccepted ? GetDropEffect(ctrl) : DROPEFFECT_NONE;
-  if (c_.OnOLEDragOver) c_.OnOLEDragOver(&c_, &s_.FDragData, effect, point);
+  if (c_.InputEvents().OnOLEDragOver) c_.InputEvents().OnOLEDragOver(&c_.Sender(), &s_.FDragData, effect, point);
   return effect;
 }
 
@@ -77,7 +86,7 @@ int32_t TDragDrop::OleDrop(const TDropData& data, bool ctrl, TPoint point) {
   const int32_t effect = GetDropEffect(ctrl);
   const uint16_t offered = OfferedTypes(data, c_.HasOption(smoProcessDroppedFiles));
   uint16_t types = offered | stAsText | stFileDropEvent;
-  if (c_.OnDataDrop) c_.OnDataDrop(&c_, types);
+  if (c_.InputEvents().OnDataDrop) c_.InputEvents().OnDataDrop(&c_.Sender(), types);
   const uint16_t available = types & offered;
   const uint16_t options = types & kSourceOptionBits;
   int32_t result = DROPEFFECT_NONE;
@@ -102,22 +111,22 @@ int32_t TDragDrop::OleDrop(const TDropData& data, bool ctrl, TPoint point) {
 
 void TDragDrop::BeginDropUpdate() {
   s_.FDropUpdate = c_.Redraw();
-  if (s_.FDropUpdate) c_.Perform(WM_SETREDRAW, 0, 0);
+  if (s_.FDropUpdate) c_.SetRedraw(false);
   m_.UndoTransBegin(utDrop);
 }
 
 void TDragDrop::EndDropUpdate() {
   m_.UndoTransEnd(utDrop);
-  if (s_.FDropUpdate) c_.Perform(WM_SETREDRAW, 1, 0);
+  if (s_.FDropUpdate) c_.SetRedraw(true);
   s_.FDropUpdate = false;
 }
 
 void TDragDrop::OnTextDropped(std::string text, int32_t effect, uint16_t types, int32_t& result) {
   result = effect;
   ProcessTextFormat(text, types);
-  if ((types & stFileNames) && (types & stFileDropEvent) && c_.HasOption(smoProcessDroppedFiles) && c_.OnFilesDropped) {
+  if ((types & stFileNames) && (types & stFileDropEvent) && c_.HasOption(smoProcessDroppedFiles) && c_.InputEvents().OnFilesDropped) {
     std::vector<std::string> files = SplitLines(text);
-    c_.OnFilesDropped(&c_, files, s_.FDropPoint);
+    c_.InputEvents().OnFilesDropped(&c_.Sender(), files, s_.FDropPoint);
     if (!(types & stAsText)) {
       s_.FOleDragging = false;
       return;
@@ -146,12 +155,12 @@ void TDragDrop::OnTextDropped(std::string text, int32_t effect, uint16_t types, 
       c_.ReplaceSelMessage({}, true);
       c_.ParseText();
     }
-    c_.Perform(EM_SETSEL, s_.FDropIndex, s_.FDropIndex);
+    SetSel(c_, s_.FDropIndex, s_.FDropIndex);
     std::string_view view = text;
     c_.ReplaceSelMessage(view, true);
   } else {
     BeginDropUpdate();
-    c_.Perform(EM_SETSEL, s_.FDropIndex, s_.FDropIndex);
+    SetSel(c_, s_.FDropIndex, s_.FDropIndex);
     c_.SetSelText(text);
   }
   // The drag's source closes its own drop when its drag ends.
@@ -180,12 +189,12 @@ void TDragDrop::StartOleDrag() {
   if (effect == DROPEFFECT_MOVE) {
     const TChRange selection = Normalise(m_.Selection());
     if (selection.Start == selection.End)
-      c_.Perform(EM_SETSEL, s_.FDropIndex, m_.Selection().End);  // moved within this control
+      SetSel(c_, s_.FDropIndex, m_.Selection().End);  // moved within this control
     else
       c_.ReplaceSelMessage({}, false);  // moved elsewhere: the original goes
     m_.AddChangeReasons(smrcUSEREDIT | smrcTEXT | smrcSELECTION);
   } else if (effect == DROPEFFECT_COPY && s_.FDropIndex >= 0) {
-    c_.Perform(EM_SETSEL, s_.FDropIndex, m_.Selection().End);
+    SetSel(c_, s_.FDropIndex, m_.Selection().End);
   }
   if (effect != DROPEFFECT_NONE) {
     EndDropUpdate();

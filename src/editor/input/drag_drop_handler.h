@@ -8,12 +8,12 @@
 
 #include "editor/input/drag_state.h"
 
-class TCustomVizodiVidu;
+class TInputTarget;
 class TEditModel;
 
 class TDragDrop {
  public:
-  TDragDrop(TCustomVizodiVidu& control, TEditModel& model) : c_(control), m_(model) {}
+  TDragDrop(TInputTarget& control, TEditModel& model) : c_(control), m_(model) {}
   TDragDrop(const TDragDrop&) = delete;
   TDragDrop& operator=(const TDragDrop&) = delete;
 
@@ -39,7 +39,7 @@ class TDragDrop {
   // The editor's own parts look inside through TControlParts::Drag.
   friend class TControlParts;
 
-  TCustomVizodiVidu& c_;
+  TInputTarget& c_;
   TEditModel& m_;  // the selection, change reasons and the drop's undo transaction
   TDragState s_;
 };

@@ -10,11 +10,11 @@
 #include "editor/input/key_state.h"
 #include "platform/key_codes.h"
 
-class TCustomVizodiVidu;
+class TInputTarget;
 
 class TKeyboardInput {
  public:
-  explicit TKeyboardInput(TCustomVizodiVidu& control) : c_(control) {}
+  explicit TKeyboardInput(TInputTarget& control) : c_(control) {}
   TKeyboardInput(const TKeyboardInput&) = delete;
   TKeyboardInput& operator=(const TKeyboardInput&) = delete;
 
@@ -33,6 +33,6 @@ class TKeyboardInput {
   // The editor's own parts look inside through TControlParts::Keys.
   friend class TControlParts;
 
-  TCustomVizodiVidu& c_;
+  TInputTarget& c_;
   TKeyState s_;
 };

@@ -6,19 +6,20 @@
 
 #include "editor/input/mouse_input.h"
 
-#include "editor/control/custom_vizodi_vidu.h"
-#include "editor/control/messages.h"
-#include "editor/control/script_lines.h"
 #include "editor/editing/edit_model.h"
+#include "editor/input/drag_drop_handler.h"
+#include "editor/input/input_target.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/view/text_measurer.h"
 
 namespace {
 constexpr int32_t kMaxTokenText = 4096;
 
-int32_t CharWidth(const TCustomVizodiVidu& c) { return std::max(c.Measurer().CharWidth(), 1); }
-int32_t LineHeight(const TCustomVizodiVidu& c) { return std::max(c.Measurer().LineHeight(), 1); }
+int32_t CharWidth(const TInputTarget& c) { return std::max(c.Measurer().CharWidth(), 1); }
+int32_t LineHeight(const TInputTarget& c) { return std::max(c.Measurer().LineHeight(), 1); }
 
 // The column under X as the cells of a fixed-pitch font lie.
-int32_t CellColumn(const TCustomVizodiVidu& c, int32_t x) {
+int32_t CellColumn(const TInputTarget& c, int32_t x) {
   return (x - c.LeftRefPoint()) / CharWidth(c) + c.LeftColumn();
 }
 
@@ -28,7 +29,7 @@ bool OnOwnRow(const TLineInfo& info, int32_t index) {
 }
 
 // The segment of the row under Y and its start; null below the last row.
-TLine* RowUnder(TCustomVizodiVidu& c, int32_t y, int32_t& start) {
+TLine* RowUnder(TInputTarget& c, int32_t y, int32_t& start) {
   c.FixRefPoint();
   start = 0;
   const int32_t row = c.TopRow() + std::max(y, 0) / LineHeight(c);
@@ -40,7 +41,7 @@ TLine* RowUnder(TCustomVizodiVidu& c, int32_t y, int32_t& start) {
 constexpr int32_t kRowsHighlighted = 256;
 
 // The character of the row under (X, Y) inside its text: its index, or -1.
-int32_t CharUnder(TCustomVizodiVidu& c, int32_t x, int32_t y) {
+int32_t CharUnder(TInputTarget& c, int32_t x, int32_t y) {
   int32_t start = 0;
   const TLine* line = RowUnder(c, y, start);
   if (!line) return -1;
@@ -113,10 +114,10 @@ void TMouseInput::SetToCursor(TCursor cursor) {
 }
 
 void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_t y, uint32_t time) {
-  if (c_.OnMouseDown) c_.OnMouseDown(&c_, static_cast<TControlEvents::TMouseButton>(button), shift, x, y);
+  if (c_.InputEvents().OnMouseDown) c_.InputEvents().OnMouseDown(&c_.Sender(), static_cast<TInputEvents::TMouseButton>(button), shift, x, y);
   if (!c_.AcceptsInput(true)) return;
   c_.SetUI();
-  if (button != TControlEvents::mbLeft || x < 0 || x > c_.Get_ClientWidth()) return;
+  if (button != TInputEvents::mbLeft || x < 0 || x > c_.Get_ClientWidth()) return;
   // The click sequence: 1 -> 2 -> 3 while the presses come quickly, 3 -> 4 -> 1.
   const bool quick = time - s_.FLastClickTime <= s_.FDoubleClickTime;
   switch (s_.FClickCount) {
@@ -133,9 +134,9 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
     const int32_t index = c_.IndexFromPos({left, y});
     const TLineInfo info = c_.InfoFromIndex(index);
     int32_t row = info.Row;
-    if (OnOwnRow(info, index) && c_.HasOption(smoWordWrap) && c_.OnGutterClick)
+    if (OnOwnRow(info, index) && c_.HasOption(smoWordWrap) && c_.InputEvents().OnGutterClick)
       for (const TLine* l = info.Line; l->IsContinuation() && l->Prev(); l = l->Prev()) --row;
-    if (c_.OnGutterClick) c_.OnGutterClick(&c_, row + 1);
+    if (c_.InputEvents().OnGutterClick) c_.InputEvents().OnGutterClick(&c_.Sender(), row + 1);
     return;
   }
   if (x < left) {
@@ -143,7 +144,7 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
     const int32_t index = c_.IndexFromPos({left + 1, y});
     const TLineInfo info = c_.InfoFromIndex(index);
     TChRange range{index, index};
-    if (OnOwnRow(info, index)) range = ScriptLineRange(c_, index);
+    if (OnOwnRow(info, index)) range = c_.ScriptLineRangeAt(index);
     c_.SetSelectionRange(range, false);
     s_.FMouseSelecting = true;
     return;
@@ -187,10 +188,10 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
   }
   if (s_.FClickCount == 3 && info.Row == s_.FLastClickRow) {
     s_.FDragPending = false;
-    if (c_.OnTripleClick)
-      c_.OnTripleClick(&c_, {x, y}, index);
+    if (c_.InputEvents().OnTripleClick)
+      c_.InputEvents().OnTripleClick(&c_.Sender(), {x, y}, index);
     else if (OnOwnRow(info, index))
-      c_.SetSelectionRange(ScriptLineRange(c_, index), false);  // the whole line, as the margin strip
+      c_.SetSelectionRange(c_.ScriptLineRangeAt(index), false);  // the whole line, as the margin strip
     return;
   }
   // A single click; inside the selection it may start a drag instead.
@@ -210,7 +211,7 @@ void TMouseInput::DoubleClick(int32_t x, int32_t) {
 
 void TMouseInput::MouseMove(TShiftState shift, int32_t x, int32_t y) {
   s_.FMousePos = {x, y};
-  if (c_.OnMouseMove) c_.OnMouseMove(&c_, shift, x, y);
+  if (c_.InputEvents().OnMouseMove) c_.InputEvents().OnMouseMove(&c_.Sender(), shift, x, y);
   if (!c_.AcceptsInput(true)) return;
   const int32_t left = c_.LeftRefPoint();
   const int32_t cw = CharWidth(c_);
@@ -279,7 +280,7 @@ void TMouseInput::MouseMove(TShiftState shift, int32_t x, int32_t y) {
     if (format >= 0 && c_.Settings().GetFormatEntry(c_.Settings().GetMapEntry(static_cast<uint8_t>(format))).Hotspot) {
       s_.FOverHyperlink = true;
       SetToCursor(s_.FHyperCursor);
-      if (c_.OnHyperlinkHover) c_.OnHyperlinkHover(&c_);
+      if (c_.InputEvents().OnHyperlinkHover) c_.InputEvents().OnHyperlinkHover(&c_.Sender());
       return;
     }
   }
@@ -298,8 +299,8 @@ void TMouseInput::MouseMove(TShiftState shift, int32_t x, int32_t y) {
 }
 
 void TMouseInput::MouseUp(uint8_t button, TShiftState shift, int32_t x, int32_t y) {
-  if (c_.OnMouseUp) c_.OnMouseUp(&c_, static_cast<TControlEvents::TMouseButton>(button), shift, x, y);
-  if (!c_.AcceptsInput(true) || button != TControlEvents::mbLeft) return;
+  if (c_.InputEvents().OnMouseUp) c_.InputEvents().OnMouseUp(&c_.Sender(), static_cast<TInputEvents::TMouseButton>(button), shift, x, y);
+  if (!c_.AcceptsInput(true) || button != TInputEvents::mbLeft) return;
   if (s_.FDragPending) {
     // No drag followed: the click collapses the selection after all.
     s_.FDragPending = false;
@@ -323,12 +324,12 @@ void TMouseInput::MouseUp(uint8_t button, TShiftState shift, int32_t x, int32_t 
 void TMouseInput::SelectAtPos(int32_t x, int32_t y, int32_t index) {
   s_.FMouseSelecting = true;
   c_.SetSelectionRange({index, index}, false);
-  if (!c_.Settings().GetHasActiveSites() || !s_.FOverHyperlink || CharUnder(c_, x, y) < 0 || !c_.OnHyperlinkClick) return;
+  if (!c_.Settings().GetHasActiveSites() || !s_.FOverHyperlink || CharUnder(c_, x, y) < 0 || !c_.InputEvents().OnHyperlinkClick) return;
   std::string text;
   TokenRun(index, std::string::npos, text);
   const int32_t type = FormatAt(index);
   c_.SetSelectionRange({index, index}, false);
-  c_.OnHyperlinkClick(&c_, text, type);
+  c_.InputEvents().OnHyperlinkClick(&c_.Sender(), text, type);
 }
 
 void TMouseInput::DoSelectWord() {

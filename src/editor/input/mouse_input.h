@@ -10,13 +10,13 @@
 #include "editor/input/mouse_state.h"
 #include "platform/key_codes.h"
 
-class TCustomVizodiVidu;
+class TInputTarget;
 class TDragDrop;
 class TEditModel;
 
 class TMouseInput {
  public:
-  TMouseInput(TCustomVizodiVidu& control, TEditModel& model, TDragDrop& drag)
+  TMouseInput(TInputTarget& control, TEditModel& model, TDragDrop& drag)
       : c_(control), m_(model), drag_(drag) {}
   TMouseInput(const TMouseInput&) = delete;
   TMouseInput& operator=(const TMouseInput&) = delete;
@@ -54,7 +54,7 @@ class TMouseInput {
   // The editor's own parts look inside through TControlParts::Mouse.
   friend class TControlParts;
 
-  TCustomVizodiVidu& c_;
+  TInputTarget& c_;
   TEditModel& m_;  // the caret, its columns and the selection
   TDragDrop& drag_;
   TMouseState s_;

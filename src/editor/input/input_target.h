@@ -1,0 +1,97 @@
+#pragma once
+// What the keyboard input, the mouse input and drag and drop ask of the control that owns
+// them: its text, selection and view through the control's own methods, its events, and the
+// commands and typing a key runs. The control implements it; the input objects know the
+// control through it alone (and the model they are given).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editor/document/line.h"
+#include "editor/document/line_info.h"
+#include "editor/document/text_store.h"
+#include "editor/input/input_events.h"
+#include "editor/view/point.h"
+#include "platform/exceptions.h"
+#include "platform/key_codes.h"
+
+class TSM_Settings;
+class TTextMeasurer;
+
+class TInputTarget {
+ public:
+  // The control's events and the sender they are fired with.
+  virtual TInputEvents& InputEvents() = 0;
+  virtual TObject& Sender() = 0;
+
+  // The text.
+  virtual const TTextStore& Document() const = 0;
+  virtual int32_t GetNumChars() const = 0;
+  virtual TLineInfo InfoFromIndex(int32_t index) = 0;
+  virtual int32_t ColumnOfIndex(int32_t index) = 0;
+  virtual int32_t CharOffsetToColumn(int32_t offset, const TLine* line) const = 0;
+  virtual int32_t ColumnToCharOffset(int32_t column, const TLine* line) const = 0;
+  virtual bool IsWordChar(char c) const = 0;
+  virtual bool IsWordStart(char c) const = 0;
+  // The characters of the line (not the row) that holds character INDEX.
+  virtual TChRange ScriptLineRangeAt(int32_t index) const = 0;
+  virtual bool ParsePending() const = 0;
+  virtual void ParseText() = 0;
+  virtual void HighlightRows(TLine* first, int32_t count) = 0;
+
+  // The settings in use and the state of the control.
+  virtual TSM_Settings& Settings() const = 0;
+  virtual bool HasOption(uint32_t option) const = 0;
+  virtual int32_t GetTabDefault() const = 0;
+  virtual bool GetReadOnly() const = 0;
+  virtual bool GetWantReturns() const = 0;
+  virtual bool AcceptsInput(bool shown = false) const = 0;
+  virtual bool CanProcessCaretAfterEOL() const = 0;
+  virtual bool OwnsUI() const = 0;
+  virtual void SetUI() = 0;
+  virtual int32_t GetRightMargin() const = 0;
+  virtual void SetRightMargin(int32_t value) = 0;
+  virtual int32_t GetWrapColumn() const = 0;
+  virtual void SetWrapColumn(int32_t value) = 0;
+
+  // The view.
+  virtual TTextMeasurer& Measurer() const = 0;
+  virtual void FixRefPoint() = 0;
+  virtual int32_t LeftRefPoint() const = 0;
+  virtual int32_t XCoordToColumn(int32_t x, const TLine* line) const = 0;
+  virtual int32_t IndexFromPos(TPoint point) = 0;
+  virtual int32_t TopRow() const = 0;
+  virtual int32_t LeftColumn() const = 0;
+  virtual int32_t VisibleColumns() const = 0;
+  virtual int32_t Get_ClientWidth() const = 0;
+  virtual int32_t Get_ClientHeight() const = 0;
+  virtual void NewScrollPos(int32_t left, int32_t top, bool autoscroll, bool repaint) = 0;
+  virtual void CaretInView() = 0;
+  virtual void UpdateScrollBars() = 0;
+  virtual void Invalidate() = 0;
+  virtual bool Redraw() const = 0;
+  virtual void SetRedraw(bool redraw) = 0;
+
+  // The selection and the edits.
+  virtual void SetSelectionRange(TChRange range, bool quiet) = 0;
+  virtual std::string GetSelText() = 0;
+  virtual void SetSelText(std::string_view text) = 0;
+  virtual void ReplaceSelMessage(std::string_view text, bool quiet) = 0;
+  virtual void AddChangeReasons(uint32_t reasons) = 0;
+  virtual void DoChange() = 0;
+
+  // What keys, the mouse and drags run.
+  virtual void ExecuteCommand(int32_t code, int32_t data, bool extend) = 0;
+  virtual void TypeChar(char c, bool held = false) = 0;
+  virtual void TypeCharacter(std::string_view character, bool held = false) = 0;
+  virtual void TabToColumn() = 0;
+  // The templates and the auto-replace list offered a key; see TMacroKeywords::KeyPressed.
+  virtual bool TemplatesKeyPressed(uint16_t& key, TShiftState shift, bool& handled) = 0;
+  virtual void AutoReplaceKeyPressed(uint16_t& key, TShiftState shift, bool& handled) = 0;
+  virtual void MouseMove(TShiftState shift, int32_t x, int32_t y) = 0;
+  virtual void StartOleDrag() = 0;
+  virtual int32_t ExecuteOleDrag(const std::string& text, int32_t allowed) = 0;
+
+ protected:
+  ~TInputTarget() = default;
+};
