@@ -2,7 +2,7 @@
 // The control's drag and drop (drag_drop.cpp): the control as a drop target for text, HTML and
 // file names, and as the source of a drag of its own selection. The control owns one and
 // forwards its published methods to it; it keeps the drag's state to itself and reaches the
-// text, the selection and the view through the control's methods.
+// text, the selection and the view through the control (TInputTarget).
 #include <cstdint>
 #include <string>
 

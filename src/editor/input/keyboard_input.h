@@ -3,7 +3,7 @@
 // templates, the auto-replace list and the key map; a recognised key pair runs its command;
 // the character of a key that none of them took is typed. The control owns one and forwards
 // its published methods to it; it keeps what it remembers between keys to itself and reaches
-// the text, the settings and the view through the control's methods.
+// the text, the settings and the view through the control (TInputTarget).
 #include <cstdint>
 #include <string_view>
 

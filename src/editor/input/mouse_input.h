@@ -3,7 +3,7 @@
 // margin lines dragged, selecting with the view following the pointer, hyperlinks, the cursor
 // and the token lookups under the pointer. The control owns one and forwards its published
 // methods to it; it keeps the clicks and the pointer to itself, reaches the text, the selection
-// and the view through the control's methods, and the drag through TDragDrop.
+// and the view through the control (TInputTarget), and the drag through TDragDrop.
 #include <cstdint>
 #include <string>
 
