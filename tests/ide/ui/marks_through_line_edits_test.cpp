@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "debugger/inspect/debug_glyphs.h"
-#include "debugger/ui/form_break.h"
 #include "editor/control/lines_adapter.h"
 #include "editor/control/script_lines.h"
 #include "ide_window_fixture.h"
@@ -172,13 +171,7 @@ TEST_F(MarksThroughLineEdits, CommentIndentAndTheirUndoKeepTheLinesMarks) {
     // The marks, set as the user sets them.
     ClickLine(3);
     Keys(Qt::Key_F5);
-    answer = [](QDialog& d) {
-      auto* b = qobject_cast<TFormBreak*>(&d);
-      if (!b) return 0;
-      b->EditCondition->setText("$i == 2");
-      b->ButtonSetClick();
-      return static_cast<int>(mrOk);
-    };
+    AnswerCondition("$i == 2");
     ClickLine(4);
     Menu("RunConditionalBreakpoint");
     answer = nullptr;
