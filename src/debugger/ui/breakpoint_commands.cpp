@@ -6,7 +6,6 @@
 #include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
 #include "editor/control/script_lines.h"
-#include "editor/settings/command_action.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/prompter.h"
 
@@ -132,13 +131,10 @@ void TBreakpointCommands::ScriptEditorGutterClick(int row) {
   TVizodiViduWidget* editor = ActiveEditor();
   if (!editor) return;
   TVizodiVidu& c = editor->Control();
-  // A click on any row of a wrapped line is a click on the line.
+  // A click on any row of a wrapped line is a click on the line: it selects the line whole
+  // (with its line end, as Home and Shift+Down select a line of one row), or toggles its mark.
+  if (owner_.marginStyle() == 1) return c.SelectGutterLine(row);
   PlaceCaretOnScriptLine(c, ScriptLineOfRow(c, row));
-  if (owner_.marginStyle() == 1) {
-    c.ExecuteCommand(caLINEHOME, 0, false);
-    c.ExecuteCommand(caDOWN, 0, true);
-    return;
-  }
   ToggleBreakButtonClick();
 }
 

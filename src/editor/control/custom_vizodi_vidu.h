@@ -276,6 +276,11 @@ class TCustomVizodiVidu : public TObject,
   }
   // The double click that follows a second quick press at (X, Y): selects the word there.
   void DoubleClick(int32_t x, int32_t y) { FMouseInput.DoubleClick(x, y); }
+  // Selects the line of ROW (1-based) whole, every row word wrap made of it: what an owner's
+  // gutter click does when the gutter selects lines. Called from OnGutterClick, a press with
+  // Shift extends the selection to that line by whole lines, and a drag that follows until the
+  // release goes on by whole lines.
+  void SelectGutterLine(int32_t row) { FMouseInput.SelectGutterLine(row); }
   // Collapses the selection to INDEX (under the point X, Y), following a hyperlink there.
   void SelectAtPos(int32_t x, int32_t y, int32_t index) { FMouseInput.SelectAtPos(x, y, index); }
   // Selects the word at the caret.
@@ -403,6 +408,13 @@ class TCustomVizodiVidu : public TObject,
   int32_t GetIndentStep() const { return FSettings->IndentStep; }
   // Takes 1 to 19; other values are ignored.
   void SetIndentStep(int32_t value);
+
+  // ---- Lines changed in place (line_rewrite.cpp)
+  // Replaces RANGE with TEXT (any line ends) as one undo step, like SetSelText; when TEXT has
+  // as many lines as RANGE, line by line, each line changed inside itself: the lines keep
+  // their line tracks, bookmarks, glyphs and colours, also through Undo and Redo. The caret
+  // ends after the text.
+  void RewriteLines(TChRange range, std::string_view text);
 
   // ---- Loading, saving, import and export (file_io.cpp, export.cpp)
   // Export flags: the first of 2, 4, 8 present wins; otherwise plain text, with CR LF line

@@ -40,6 +40,7 @@ enum : int32_t {
   utDeleteNextWord = 22,
   utReserved = 23,
   utReplaceSel = 24,
+  utRewriteLines = 25,
 };
 
 // One item of the log. Kept small: a typed character records twelve of them.

@@ -26,6 +26,13 @@ size_t NextPieceLen(std::string_view text) {
 // Only blanks (or nothing) precede an edit on its line: the line's text starts after it.
 bool OnlyBlanks(std::string_view head) { return head.find_first_not_of(" \t") == std::string_view::npos; }
 
+// Whether ROW and the rows after it up to TAIL are rows of one line (no line end before TAIL).
+bool OneLine(const TLine* row, const TLine* tail) {
+  for (; row && row != tail; row = row->Next())
+    if (row->EndsWithCR()) return false;
+  return row && row == tail;
+}
+
 // Hands FROM's track items to TO under their IDs (TO's own track goes first, its items
 // reporting that they go); nothing when FROM has none.
 void MoveTrack(TTextStore& store, TLineTrackManager& ids, TLine* from, TLine* to) {
@@ -258,7 +265,9 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
 
   std::string& joined = FModel.BuildBuffer();
   joined.assign(line->Data(), start - lineStart);
-  bool keepTrack = !joined.empty() || line == tailLine;
+  // A deletion inside one line (its line end kept) leaves the line where it is, also when word
+  // wrap cut it into rows.
+  bool keepTrack = !joined.empty() || line == tailLine || OneLine(line, tailLine);
   // With only blanks before it on its line, the deletion takes that line's text: the line it
   // ends in goes on in the joined segment, and so does that line's track.
   TLine* heir = nullptr;

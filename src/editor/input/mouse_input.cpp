@@ -28,6 +28,13 @@ bool OnOwnRow(const TLineInfo& info, int32_t index) {
   return info.Line && (index < info.Start + info.Line->Len || !info.Line->EndsWithCR());
 }
 
+// The lines from the line ANCHOR to the line LINE, whole: the selection runs from the far
+// side of ANCHOR to the far side of LINE.
+TChRange LinesBetween(TChRange anchor, TChRange line) {
+  if (line.Start >= anchor.Start) return {anchor.Start, line.End};
+  return {anchor.End, line.Start};
+}
+
 // The segment of the row under Y and its start; null below the last row.
 TLine* RowUnder(TInputTarget& c, int32_t y, int32_t& start) {
   c.FixRefPoint();
@@ -136,7 +143,16 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
     int32_t row = info.Row;
     if (OnOwnRow(info, index) && c_.HasOption(smoWordWrap) && c_.InputEvents().OnGutterClick)
       for (const TLine* l = info.Line; l->IsContinuation() && l->Prev(); l = l->Prev()) --row;
-    if (c_.InputEvents().OnGutterClick) c_.InputEvents().OnGutterClick(&c_.Sender(), row + 1);
+    if (c_.InputEvents().OnGutterClick) {
+      // The owner may select lines from this press (SelectGutterLine): it is told the Shift.
+      struct TPress {
+        TMouseState& s;
+        ~TPress() { s.FGutterPress = s.FGutterShift = false; }
+      } press{s_};
+      s_.FGutterPress = true;
+      s_.FGutterShift = (shift & ssShift) != 0;
+      c_.InputEvents().OnGutterClick(&c_.Sender(), row + 1);
+    }
     return;
   }
   if (x < left) {
@@ -201,6 +217,27 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
   if (!s_.FDragPending) SelectAtPos(x, y, index);
 }
 
+void TMouseInput::SelectGutterLine(int32_t row) {
+  int32_t start = c_.GetNumChars();  // the empty row after a final line end, or beyond
+  if (row - 1 < c_.Document().NumLines) c_.Document().LineAtRow(std::max(row - 1, 0), start);
+  const TChRange line = c_.ScriptLineRangeAt(start);
+  TChRange anchor = line;
+  if (s_.FGutterPress && s_.FGutterShift) {
+    // Shift extends from the line of the selection's anchor; an anchor at a line's start with
+    // the caret before it closes the line above (a selection made upwards by lines ends there).
+    const TChRange selection = m_.Selection();
+    int32_t at = selection.Start;
+    if (selection.End < at && c_.ScriptLineRangeAt(at - 1).End == at) --at;
+    anchor = c_.ScriptLineRangeAt(at);
+  }
+  c_.SetSelectionRange(LinesBetween(anchor, line), false);
+  if (!s_.FGutterPress) return;
+  // A drag from here, until the release, goes on by whole lines.
+  s_.FLineAnchor = anchor;
+  s_.FLineSelecting = true;
+  s_.FMouseSelecting = true;
+}
+
 void TMouseInput::DoubleClick(int32_t x, int32_t) {
   if (!c_.AcceptsInput(true) || x < c_.LeftRefPoint() || !c_.HasOption(smoWordSelect)) return;
   if (s_.FClickCount != 3 && s_.FClickCount != 4) DoSelectWord();
@@ -256,6 +293,8 @@ void TMouseInput::MouseMove(TShiftState shift, int32_t x, int32_t y) {
       const bool shown = x >= left && s_.FMarginDragColumn >= 0 && s_.FMarginDragColumn < c_.LeftColumn() + c_.VisibleColumns();
       s_.FMarginDragX = shown ? left + (s_.FMarginDragColumn - c_.LeftColumn()) * cw : -1;
       c_.Invalidate();
+    } else if (s_.FLineSelecting) {
+      c_.SetSelectionRange(LinesBetween(s_.FLineAnchor, c_.ScriptLineRangeAt(index)), false);
     } else {
       c_.SetSelectionRange({m_.Selection().Start, index}, false);
     }
@@ -307,6 +346,7 @@ void TMouseInput::MouseUp(uint8_t button, TShiftState shift, int32_t x, int32_t 
     SelectAtPos(x, y, c_.IndexFromPos({x, y}));
   }
   s_.FMouseSelecting = false;
+  s_.FLineSelecting = false;
   drag_.StopDragging();
   if (s_.FMarginDrag) {
     s_.FMarginDrag = false;

@@ -26,6 +26,7 @@ class TMouseInput {
   void MouseMove(TShiftState shift, int32_t x, int32_t y);
   void MouseUp(uint8_t button, TShiftState shift, int32_t x, int32_t y);
   void DoubleClick(int32_t x, int32_t y);
+  void SelectGutterLine(int32_t row);
   void SelectAtPos(int32_t x, int32_t y, int32_t index);
   void DoSelectWord();
   void SetToCursor(TCursor cursor);

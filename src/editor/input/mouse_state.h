@@ -1,8 +1,9 @@
 #pragma once
 // What the mouse input (mouse_input.cpp) keeps between events: clicks, the pointer and the
-// margin drag.
+// margin drag, the gutter's line selection.
 #include <cstdint>
 
+#include "editor/document/line.h"
 #include "editor/input/cursors.h"
 #include "editor/view/point.h"
 
@@ -22,4 +23,11 @@ struct TMouseState {
   bool FMarginDragIsRightMargin = false;
   int32_t FMarginDragX = -1;  // where the margin drag line is drawn; -1: not shown
   int32_t FMarginDragColumn = 0;
+  // A gutter press is being reported to the owner (with Shift held or not), and the line
+  // selection the owner may start from it: the line selected first, which a drag or a Shift
+  // click extends from by whole lines.
+  bool FGutterPress = false;
+  bool FGutterShift = false;
+  bool FLineSelecting = false;
+  TChRange FLineAnchor;
 };

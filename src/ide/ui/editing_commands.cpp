@@ -59,7 +59,8 @@ void TEditComponents::ToggleCommentClick() {
   SelectRange(c, lineStart, to);
   const std::string toggled = ToggleCommentLines(c.GetSelText());
   const int32_t before = c.GetNumChars();
-  c.SetSelText(toggled);
+  // Line by line, so that each line keeps its breakpoints, bookmarks and timer marks.
+  c.RewriteLines({lineStart, to}, toggled);
   SelectRange(c, lineStart, to + c.GetNumChars() - before);
 }
 

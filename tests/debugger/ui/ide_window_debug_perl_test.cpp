@@ -19,7 +19,6 @@
 #include "debugger/protocol/protocol_files.h"
 #include "debugger/ui/breakpoint_commands.h"
 #include "debugger/ui/evaluation.h"
-#include "debugger/ui/form_break.h"
 #include "debugger/ui/form_eval.h"
 #include "debugger/ui/form_watch.h"
 #include "debugger/ui/hint_panel.h"
@@ -91,16 +90,6 @@ class IdeWindowDebug : public ::testing::Test, public IdeWindowFixture {
     return texts;
   }
   std::string DebugFile(const char* name) { return install + "debug/" + name; }
-  // The conditional-breakpoint dialog, when it comes, gets CONDITION and Set.
-  void AnswerCondition(const char* condition) {
-    answer = [condition](QDialog& d) {
-      auto* b = qobject_cast<TFormBreak*>(&d);
-      if (!b) return 0;
-      b->EditCondition->setText(condition);
-      b->ButtonSetClick();
-      return static_cast<int>(mrOk);
-    };
-  }
 };
 
 const char* kLoop =

@@ -155,6 +155,37 @@ TEST_F(MouseTest, TheGutterReportsTheFirstRowOfAWrappedLine) {
   EXPECT_EQ(Sel(), (TChRange{0, 0}));
 }
 
+// An owner's gutter that selects lines: a press beside any row of a wrapped line selects the
+// line, Shift extends from the anchor's line, a drag goes on by whole lines until the release;
+// called outside a press, the line is selected and no drag follows.
+TEST_F(MouseTest, AGutterThatSelectsLinesTakesThemWhole) {
+  c.OnGutterClick = [&](TObject*, int32_t row) { c.SelectGutterLine(row); };
+  c.SetWrapColumn(10);
+  c.SetOptionBits(c.Settings().Options | smoWordWrap, false);
+  SetText("first\raaaa bbbb cccc dddd\rlast\rend");
+  ASSERT_EQ(Segments(), (std::vector<std::string>{"first\r", "aaaa bbbb ", "cccc dddd\r", "last\r", "end"}));
+  const TChRange first{0, 6}, second{6, 26}, last{26, 31}, end{31, 34};
+  Click(5, Y(2), 0);  // the second row of line 2
+  EXPECT_EQ(Sel(), second);
+  Click(5, Y(4), 2000, ssShift);
+  EXPECT_EQ(Sel(), (TChRange{second.Start, end.End}));
+  Click(5, Y(0), 4000, ssShift);  // back above the anchor's line: from its end
+  EXPECT_EQ(Sel(), (TChRange{second.End, first.Start}));
+  c.MouseDown(kLeft, 0, 5, Y(3), 6000);
+  EXPECT_EQ(Sel(), last);
+  c.MouseMove(ssLeft, 5, Y(1));
+  EXPECT_EQ(Sel(), (TChRange{last.End, second.Start}));
+  c.MouseMove(ssLeft, X(2), Y(4));  // into the text: still whole lines
+  EXPECT_EQ(Sel(), (TChRange{last.Start, end.End}));
+  c.MouseUp(kLeft, 0, X(2), Y(4));
+  c.MouseMove(0, 5, Y(0));
+  EXPECT_EQ(Sel(), (TChRange{last.Start, end.End}));
+  c.SelectGutterLine(1);
+  EXPECT_EQ(Sel(), first);
+  c.MouseMove(ssLeft, 5, Y(3));
+  EXPECT_EQ(Sel(), first);
+}
+
 TEST_F(MouseTest, TheMarginStripSelectsItsRow) {
   SetText("one\rtwo\rthree");
   const int32_t strip = c.LeftRefPoint() - 1;

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QThread>
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/ui/form_break.h"
 #include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
 #include "ide/ui/documents/select_script_form.h"
@@ -129,6 +131,17 @@ class IdeWindowFixture {
       QApplication::processEvents();
       QApplication::setActiveWindow(form.get());
       return result;
+    };
+  }
+
+  // The conditional-breakpoint dialog, when it comes, gets CONDITION and Set.
+  void AnswerCondition(const char* condition) {
+    answer = [condition](QDialog& d) {
+      auto* b = qobject_cast<TFormBreak*>(&d);
+      if (!b) return 0;
+      b->EditCondition->setText(condition);
+      b->ButtonSetClick();
+      return static_cast<int>(mrOk);
     };
   }
 

@@ -4,7 +4,8 @@
 // code template's indent) leaves the script it leaves on an unwrapped line when the caret
 // stands on a later row of a wrapped line. The status bar shows the caret's line and its
 // column in the line, after moves in a wrapped line and after edits of the whole text, the
-// same as after the caret moves away and back.
+// same as after the caret moves away and back. With the gutter set to select lines, a click
+// beside any row of a line, a drag and a Shift click select whole lines.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -228,4 +229,116 @@ TEST_F(WrappedLineCommands, TheStatusBarShowsTheCaretsLineAndColumn) {
     QApplication::clipboard()->setText("one\ntwo\nthree four");
   }
   Active().SetModified(false);
+}
+
+namespace {
+
+// The gutter set to select lines ("Single click selects line" in the Options).
+class WrappedGutterLines : public WrappedLineCommands {
+ protected:
+  void SetUp() override {
+    WriteIni(std::string(kSettings) + "marginstyle=1\n");
+    Start();
+    form->resize(900, 600);
+    QApplication::processEvents();
+  }
+  QWidget* Viewport() { return Shown().viewport(); }
+  // The middle of ROW's gutter cell (ROW 1-based; every row is in view).
+  QPoint GutterPoint(int row) {
+    int32_t start = 0, reached = 0;
+    Editor().LineFromLineIndex(row - 1, start, reached);
+    return {4, Editor().PosFromIndex(start).Y + Editor().GetLineHeight() / 2};
+  }
+  // The rows of LINE, first to last.
+  std::vector<int> Rows(int line) {
+    std::vector<int> rows;
+    for (int row = FirstRowOfScriptLine(Editor(), line); row <= LastRowOfScriptLine(Editor(), line); ++row)
+      rows.push_back(row);
+    return rows;
+  }
+  // A press in the gutter beside row FROM, the pointer moved to row TO, the release there.
+  void DragGutter(int from, int to) {
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, GutterPoint(from));
+    QTest::mouseMove(Viewport(), GutterPoint(to));
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, GutterPoint(to));
+    QApplication::processEvents();
+  }
+};
+
+// Lines 2 and 3 take several rows at column 24.
+const char* const kGutterScript =
+    "my $a = 1;\n"
+    "my $item = make(name => $name, price => $price);\n"
+    "my $other = make(size => $size, colour => $colour);\n"
+    "print $item;\n";
+
+}  // namespace
+
+// A click beside any row of a line selects the whole line, with word wrap on as off: Delete then
+// takes the line. A drag from a row of one wrapped line to a row of another, either way, and a
+// Shift click beside a row of another line select every line between, whole.
+TEST_F(WrappedGutterLines, TheGutterSelectsWholeLines) {
+  for (const bool wrap : {true, false}) {
+    SetWordWrap(wrap);
+    SCOPED_TRACE(wrap ? "word wrap on" : "word wrap off");
+    Script(kScript);
+    if (wrap) {
+      ASSERT_GE(Rows(2).size(), 3u) << "line 2 takes several rows";
+    }
+    for (int row : Rows(2)) {
+      SCOPED_TRACE("a click beside row " + std::to_string(row));
+      Script(kScript);
+      Shown().setFocus();
+      QTest::mouseClick(Viewport(), Qt::LeftButton, {}, GutterPoint(row));
+      QApplication::processEvents();
+      EXPECT_EQ(Editor().GetSelText(), std::string(kLine2) + "\r\n");
+      EXPECT_EQ(form->StatusPanel(0), "Line: 3; Col: 1");
+      Keys(Qt::Key_Delete);
+      EXPECT_EQ(Editor().Text(), "sub total {\r    return $item;\r}\r");
+      Editor().SetModified(false);
+    }
+
+    const std::string twoGone = "my $a = 1;\rprint $item;\r";
+    Script(kGutterScript);
+    if (wrap) {
+      ASSERT_GE(Rows(3).size(), 3u) << "line 3 takes several rows";
+    }
+    const int middle2 = Rows(2)[Rows(2).size() / 2], last2 = Rows(2).back();
+    const int middle3 = Rows(3)[Rows(3).size() / 2], last3 = Rows(3).back();
+    struct TWays {
+      const char* name;
+      std::function<void()> select;
+    } ways[] = {
+        {"a drag down", [&] { DragGutter(middle2, middle3); }},
+        {"a drag up", [&] { DragGutter(last3, last2); }},
+        {"a click and a Shift click below",
+         [&] {
+           QTest::mouseClick(Viewport(), Qt::LeftButton, {}, GutterPoint(last2));
+           QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::ShiftModifier, GutterPoint(middle3));
+         }},
+        {"a click and a Shift click above",
+         [&] {
+           QTest::mouseClick(Viewport(), Qt::LeftButton, {}, GutterPoint(middle3));
+           QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::ShiftModifier, GutterPoint(last2));
+         }},
+        {"a drag up to line 1, then a Shift click back on line 2",
+         [&] {
+           DragGutter(middle3, 1);
+           QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::ShiftModifier, GutterPoint(last2));
+         }},
+    };
+    for (const TWays& w : ways) {
+      SCOPED_TRACE(w.name);
+      Script(kGutterScript);
+      Shown().setFocus();
+      w.select();
+      QApplication::processEvents();
+      const TChRange selected = Normalise(Editor().Selection());
+      EXPECT_EQ(Editor().TextRange(selected.Start, selected.End),
+                "my $item = make(name => $name, price => $price);\rmy $other = make(size => $size, colour => $colour);\r");
+      Keys(Qt::Key_Delete);
+      EXPECT_EQ(Editor().Text(), twoGone);
+      Editor().SetModified(false);
+    }
+  }
 }

@@ -18,7 +18,6 @@
 #include "debugger/inspect/breakpoint_list.h"
 #include "debugger/protocol/protocol_files.h"
 #include "debugger/run/run_copy.h"
-#include "debugger/ui/form_break.h"
 #include "debugger/ui/run_controller.h"
 #include "editor/control/caret_control.h"
 #include "editor/control/lines_adapter.h"
@@ -162,13 +161,7 @@ TEST_F(WrappedLines, EveryLineNumberIsTheScriptLine) {
       CaretToLine(kBreakLine, false);
       Menu("RunToggleBreakpoint");
     }
-    answer = [](QDialog& d) {
-      auto* b = qobject_cast<TFormBreak*>(&d);
-      if (!b) return 0;
-      b->EditCondition->setText("$i == 2");
-      b->ButtonSetClick();
-      return static_cast<int>(mrOk);
-    };
+    AnswerCondition("$i == 2");
     if (k.byGutter) ClickGutter(LastRowOfScriptLine(Editor(), kConditionLine));
     else CaretToLine(kConditionLine, false);
     Menu("RunConditionalBreakpoint");
