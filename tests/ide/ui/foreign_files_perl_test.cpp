@@ -1,0 +1,102 @@
+// What another account on the machine leaves beside the user's script is not the user's: a
+// project file of "nobody" (standing for another user) is not loaded, nothing of it runs in a
+// real debug run, and nothing is written into it. Giving a file away needs root; the tests are
+// skipped otherwise.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "debugger/ui/evaluation.h"
+#include "ide_window_fixture.h"
+#include "support/other_user.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class ForeignFiles : public ::testing::Test, public IdeWindowFixture {
+ protected:
+  void SetUp() override {
+    if (std::string why = NoOtherUserReason(); !why.empty()) GTEST_SKIP() << why;
+    StartForRuns(std::string(kSettings) + "autolastscr=0\n");
+    RecordDialogs();
+  }
+  std::vector<std::string> Told() {
+    std::vector<std::string> texts;
+    for (const TMessageBoxRequest& m : prompter.Messages()) texts.push_back(m.Text);
+    return texts;
+  }
+};
+
+// The user's script lies in a folder everyone may write (sticky, as /tmp); its project file
+// holds a watch that writes a file. As the user's own the watch runs at the first stop; as
+// another user's the file is not loaded, the user is told whose it is, and the watch never runs.
+TEST_F(ForeignFiles, AnotherUsersProjectFileIsNotLoadedAndNothingOfItRuns) {
+  for (const bool theirs : {false, true}) {
+    SCOPED_TRACE(theirs ? "another user's project file" : "the user's own project file");
+    const std::string folder = dir.file(theirs ? "shared-theirs" : "shared-own");
+    fs::create_directories(folder);
+    ::chmod(folder.c_str(), 01777);
+    const std::string script = dir.write(fs::path(folder).filename().string() + "/vt.pl", "my $x = 1;\nprint \"x=$x\\n\";\n");
+    const std::string proof = dir.file(theirs ? "pwned-theirs.txt" : "pwned-own.txt");
+    const std::string projectText = "[Settings]\nargs=--from-the-project\n[Watches]\n1=do { open(my $f, '>', '" + proof +
+                                    "'); 7 }\n[Wizard]\nlogrec=$ENV{'X'}\n";
+    const std::string project = dir.write(fs::path(folder).filename().string() + "/vt.qmp", projectText);
+    if (theirs) ASSERT_TRUE(GiveToOtherUser(project));
+    const size_t toldBefore = prompter.Messages().size();
+
+    prompter.AnswerOpen(script);
+    Click("FileOpen");
+    ASSERT_EQ(form->State().project.mainScriptPath, script);
+    const std::vector<std::string> told(Told().begin() + static_cast<long>(toldBefore), Told().end());
+    auto* watches = form->findChild<QListWidget*>("WatchList");
+    ASSERT_NE(watches, nullptr);
+    if (theirs) {
+      ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+      EXPECT_NE(told[0].find("The project file " + project + " belongs to nobody, not to you: it was not loaded"),
+                std::string::npos)
+          << told[0];
+      EXPECT_EQ(watches->count(), 0);
+      EXPECT_EQ(form->State().project.scriptArguments, "");
+    } else {
+      EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
+      EXPECT_EQ(watches->count(), 1);
+      EXPECT_EQ(form->State().project.scriptArguments, "--from-the-project");
+    }
+
+    // A breakpoint on the first line and a debug run: the watches are asked at the stop.
+    CaretTo(1);
+    Key(Qt::Key_F5);
+    Key(Qt::Key_F9);
+    ASSERT_TRUE(PausedAt(1));
+    ASSERT_TRUE(RunUntil([&] { return form->RunController().QueuedCodes() == 0; }));
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_NE(Output().find("x=1"), std::string::npos) << Output();
+    EXPECT_EQ(fs::exists(proof), !theirs);
+
+    // A watch the user adds, and Ctrl+S: the other user's file stays as it was, theirs, and
+    // the user is not told again.
+    CaretTo(1, 5);
+    Key(Qt::Key_F5, Qt::ControlModifier);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    if (theirs) {
+      EXPECT_EQ(dir.read(fs::path(folder).filename().string() + "/vt.qmp"), projectText);
+      struct stat st {};
+      EXPECT_EQ(::stat(project.c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, OtherUser()->pw_uid);
+      EXPECT_EQ(Told().size(), toldBefore + 1) << ::testing::PrintToString(Told());
+    } else {
+      EXPECT_NE(dir.read(fs::path(folder).filename().string() + "/vt.qmp").find("$x"), std::string::npos);
+    }
+    // The next case in a window of its own, as after a new start.
+    ASSERT_TRUE(Close());
+    Start();
+    CountRuns();
+    RecordDialogs();
+  }
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+}
+}  // namespace
