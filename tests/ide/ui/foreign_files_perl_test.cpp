@@ -45,13 +45,17 @@ TEST_F(ForeignFiles, AnotherUsersProjectFileIsNotLoadedAndNothingOfItRuns) {
     const std::string projectText = "[Settings]\nargs=--from-the-project\n[Watches]\n1=do { open(my $f, '>', '" + proof +
                                     "'); 7 }\n[Wizard]\nlogrec=$ENV{'X'}\n";
     const std::string project = dir.write(fs::path(folder).filename().string() + "/vt.qmp", projectText);
-    if (theirs) ASSERT_TRUE(GiveToOtherUser(project));
+    if (theirs) {
+      ASSERT_TRUE(GiveToOtherUser(project));
+    }
     const size_t toldBefore = prompter.Messages().size();
 
     prompter.AnswerOpen(script);
+    if (theirs) prompter.AnswerMessage(mrOk);
     Click("FileOpen");
     ASSERT_EQ(form->State().project.mainScriptPath, script);
-    const std::vector<std::string> told(Told().begin() + static_cast<long>(toldBefore), Told().end());
+    const std::vector<std::string> all = Told();
+    const std::vector<std::string> told(all.begin() + static_cast<long>(toldBefore), all.end());
     auto* watches = form->findChild<QListWidget*>("WatchList");
     ASSERT_NE(watches, nullptr);
     if (theirs) {
@@ -79,6 +83,7 @@ TEST_F(ForeignFiles, AnotherUsersProjectFileIsNotLoadedAndNothingOfItRuns) {
 
     // A watch the user adds, and Ctrl+S: the other user's file stays as it was, theirs, and
     // the user is not told again.
+    Pages()->setCurrentIndex(0);  // back from the output the run showed
     CaretTo(1, 5);
     Key(Qt::Key_F5, Qt::ControlModifier);
     Key(Qt::Key_S, Qt::ControlModifier);

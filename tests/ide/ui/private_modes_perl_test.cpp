@@ -39,18 +39,21 @@ TEST_F(PrivateModes, EveryFolderAndFileMadeForARunADebugRunAndViewInBrowserIsThe
   Key(Qt::Key_F5);
   Key(Qt::Key_F9);
   ASSERT_TRUE(PausedAt(1));
+  // The run copy and the module are there while the run is.
+  std::vector<std::string> modes = ModesBelow(data);
   ASSERT_TRUE(RunToEnd());
   ShowPage("OutputPage");
   Click(form->Cgi().ButtonViewBrowse);
   ASSERT_TRUE(std::filesystem::exists(data + "/quillmate/htmlout.htm"));
 
-  const std::vector<std::string> modes = ModesBelow(data);
+  for (const std::string& line : ModesBelow(data))
+    if (std::find(modes.begin(), modes.end(), line) == modes.end()) modes.push_back(line);
   for (const std::string& line : modes) {
     std::cout << line << "\n";
     EXPECT_TRUE(line.starts_with(line.back() == '/' ? "0700 " : "0600 ")) << line;
   }
   for (const char* made : {"0700 quillmate/debug/", "0600 quillmate/debug/QM2DB.pm", "0600 quillmate/debug/qm_out.qmt",
-                           "0600 quillmate/debug/qm_err.qmt", "0600 quillmate/debug/script.pl",
+                           "0600 quillmate/debug/qm_err.qmt", "0600 quillmate/debug/sqmdtest.cgi",
                            "0600 quillmate/htmlout.htm", "0700 quillmate/DEBUG2/"})
     EXPECT_NE(std::find(modes.begin(), modes.end(), made), modes.end()) << made;
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
