@@ -1,6 +1,6 @@
 // Under the usual umask (022) the browser test's folder, its pages (which hold the form's
-// token), the browser's profile folder and the preferences the IDE writes there are the
-// user's alone: folders 0700, files 0600, listed mode by mode. Skipped without chromium.
+// token) and the browser's profile folders are the user's alone: folders 0700, files 0600,
+// listed mode by mode. Skipped without chromium.
 #include <gtest/gtest.h>
 
 #include <iostream>
