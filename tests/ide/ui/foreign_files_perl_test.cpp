@@ -1,7 +1,8 @@
-// What another account on the machine leaves beside the user's script is not the user's: a
-// project file of "nobody" (standing for another user) is not loaded, nothing of it runs in a
-// real debug run, and nothing is written into it. Giving a file away needs root; the tests are
-// skipped otherwise.
+// What another account on the machine made is not the user's: a project file of "nobody"
+// (standing for another user) beside the user's script is not loaded, nothing of it runs in a
+// real debug run, and nothing is written into it; an installation folder of another user, or
+// one that others may write, is refused at the start and by every run. Giving a file away
+// needs root; the tests are skipped otherwise.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,6 +22,8 @@ class ForeignFiles : public ::testing::Test, public IdeWindowFixture {
  protected:
   void SetUp() override {
     if (std::string why = NoOtherUserReason(); !why.empty()) GTEST_SKIP() << why;
+  }
+  void StartHere() {
     StartForRuns(std::string(kSettings) + "autolastscr=0\n");
     RecordDialogs();
   }
@@ -35,6 +38,7 @@ class ForeignFiles : public ::testing::Test, public IdeWindowFixture {
 // holds a watch that writes a file. As the user's own the watch runs at the first stop; as
 // another user's the file is not loaded, the user is told whose it is, and the watch never runs.
 TEST_F(ForeignFiles, AnotherUsersProjectFileIsNotLoadedAndNothingOfItRuns) {
+  StartHere();
   for (const bool theirs : {false, true}) {
     SCOPED_TRACE(theirs ? "another user's project file" : "the user's own project file");
     const std::string folder = dir.file(theirs ? "shared-theirs" : "shared-own");
@@ -103,5 +107,48 @@ TEST_F(ForeignFiles, AnotherUsersProjectFileIsNotLoadedAndNothingOfItRuns) {
     RecordDialogs();
   }
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+}
+
+// The installation folder (`main dir`) holds the debugger module's template: one that another
+// user owns, or that others may write, is told at the start, and a run says so again and
+// starts nothing; nothing is made or written in it.
+TEST_F(ForeignFiles, AnInstallationFolderAnotherUserCouldFillIsRefused) {
+  struct Case {
+    const char* what;
+    bool theirs;
+    const char* said;
+  } cases[] = {{"another user's", true, "it belongs to nobody, not to you or root"},
+               {"others may write it", false, "it may be written by other users (its owner is root, its mode 0777)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteIni(std::string(kSettings) + "autolastscr=0\n");
+    InstallDebuggerModule();
+    ::chmod(install.c_str(), 0777);
+    if (c.theirs) {
+      ASSERT_TRUE(GiveToOtherUser(install));
+    }
+    const std::string refused = "The folder " + install + " is not used: " + c.said;
+    const size_t before = prompter.Messages().size();
+    prompter.AnswerMessage(mrOk);
+    Start();
+    CountRuns();
+    RecordDialogs();
+    ASSERT_EQ(prompter.Messages().size(), before + 1);
+    EXPECT_NE(Told()[before].find(refused), std::string::npos) << Told()[before];
+
+    Script("print \"ran\\n\";\n");
+    dialogs.clear();
+    form->Button("RunButton")->trigger();
+    ASSERT_TRUE(RunUntil([&] { return !dialogs.empty(); }));
+    ASSERT_EQ(dialogs.size(), 1u) << ::testing::PrintToString(dialogs);
+    EXPECT_NE(dialogs[0].find(refused), std::string::npos) << dialogs[0];
+    EXPECT_FALSE(form->RunController().PerlRunning());
+    EXPECT_EQ(Output().find("ran"), std::string::npos) << Output();
+    for (const char* made : {"debug", "DEBUG2"}) EXPECT_FALSE(fs::exists(install + made)) << made;
+
+    ASSERT_TRUE(Close());
+    ASSERT_EQ(::chown(install.c_str(), 0, 0), 0);
+    fs::remove(install + "QM2DB.pm");
+  }
 }
 }  // namespace
