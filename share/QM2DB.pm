@@ -209,12 +209,13 @@ sub read_file {
     return $text;
 }
 
-# Whole, under a temporary name, then renamed: the IDE never reads half a file.
+# Whole, under a temporary name, then renamed: the IDE never reads half a file. The user's
+# alone (0600), as every file of the debug folder.
 sub write_file {
     my ($path, $text) = @_;
     my $temp = $path;
     $temp =~ s{([^/]*)\z}{.$1.tmp};
-    sysopen(my $fh, $temp, Fcntl::O_WRONLY() | Fcntl::O_CREAT() | Fcntl::O_TRUNC(), 0666)
+    sysopen(my $fh, $temp, Fcntl::O_WRONLY() | Fcntl::O_CREAT() | Fcntl::O_TRUNC(), 0600)
         or return 0;
     my $ok = 1;
     for (my $at = 0; $at < length $text;) {
@@ -774,7 +775,7 @@ sub finish_run {
         }
     }
     if ($stats_file && sysopen(my $fh, $stats_file,
-                               Fcntl::O_WRONLY() | Fcntl::O_CREAT() | Fcntl::O_APPEND(), 0666)) {
+                               Fcntl::O_WRONLY() | Fcntl::O_CREAT() | Fcntl::O_APPEND(), 0600)) {
         my $seconds = defined $started ? wall() - $started : 0;
         syswrite($fh, "control_opens=$control_opens checks=$checks seconds=$seconds\n");
         close $fh;

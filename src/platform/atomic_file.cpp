@@ -423,8 +423,8 @@ bool ReplaceFile(const std::string& target, std::string_view bytes, unsigned acc
 }
 }  // namespace
 
-bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string* error) {
-  return ReplaceFile(path, bytes, kAnyAccess, TReplaceWay::Whole, error);
+bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string* error, unsigned access) {
+  return ReplaceFile(path, bytes, access, TReplaceWay::Whole, error);
 }
 
 namespace {

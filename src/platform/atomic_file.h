@@ -76,9 +76,11 @@ enum class TReplaceWay {
 void ReplaceFileFrom(const std::string& path, const std::function<void(TStream& stream)>& write,
                      unsigned access = kAnyAccess, TReplaceWay way = TReplaceWay::KeepFile);
 
-// Writes BYTES as the whole new PATH as ReplaceFileFrom writes it the Whole way. False, with
-// ERROR (when given) saying why ("Permission denied"), and PATH untouched, where that fails.
-bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// Writes BYTES as the whole new PATH as ReplaceFileFrom writes it the Whole way (ACCESS limits
+// its mode as there). False, with ERROR (when given) saying why ("Permission denied"), and PATH
+// untouched, where that fails.
+bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                    unsigned access = kAnyAccess);
 
 // The hidden companion files of PATH ("dir/.NAME" + SUFFIX), after following a link.
 std::string CompanionPath(const std::string& path, const char* suffix);

@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+
+#include "platform/folder_trust.h"
+#include "platform/private_files.h"
 
 namespace fs = std::filesystem;
 
@@ -197,6 +201,13 @@ std::error_code CopyIfMissing(const fs::path& source, const fs::path& target, bo
                    std::to_string(counter++));
   fs::copy_file(source, temp, fs::copy_options::none, ec);
   if (ec) return ec;
+  // The user's alone, as the folder it goes into (an executable stays one).
+  fs::permissions(temp, fs::status(temp, ec).permissions() & fs::perms::owner_all, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return ec;
+  }
   // link() refuses an existing target, so a file that appeared meanwhile is never replaced.
   if (link(temp.c_str(), target.c_str()) == 0) {
     copied = true;
@@ -220,12 +231,17 @@ TSeedResult SeedInstallFolder(std::string_view installFolder, std::string_view s
   };
   fs::path target(installFolder);
   std::error_code ec;
-  fs::create_directories(target, ec);
-  if (!DirectoryExists(installFolder)) {
+  if (!MakePrivateFolder(std::string(installFolder))) {
+    fs::create_directories(target, ec);  // for the system's reason
     note("The folder " + std::string(installFolder) + " could not be created: " + ec.message() + ".");
     return result;
   }
   if (shareFolder.empty() || !DirectoryExists(shareFolder)) return result;
+  // Nothing is copied from a folder that someone else could have filled.
+  if (std::string refused = FolderTrustProblem(std::string(shareFolder)); !refused.empty()) {
+    note(refused);
+    return result;
+  }
 
   fs::path share(shareFolder);
   fs::recursive_directory_iterator it(share, fs::directory_options::skip_permission_denied, ec), end;
@@ -241,19 +257,28 @@ TSeedResult SeedInstallFolder(std::string_view installFolder, std::string_view s
     fs::path rel = it->path().lexically_relative(share);
     fs::path dest = target / rel;
     std::error_code se;
+    struct stat entry {};
+    if (::stat(it->path().c_str(), &entry) != 0) continue;
+    if (!EntryTrusted(entry)) {
+      const bool theirs = entry.st_uid != 0 && entry.st_uid != ::geteuid();
+      note(std::string(S_ISDIR(entry.st_mode) ? "The folder " : "The file ") + it->path().string() +
+           " is not copied: " + (theirs ? "it belongs to " + OwnerName(entry.st_uid) : "other users may write it") + ".");
+      it.disable_recursion_pending();
+      continue;
+    }
     bool exists = fs::exists(fs::symlink_status(dest, se));
-    if (it->is_directory(se)) {
+    if (S_ISDIR(entry.st_mode)) {
       if (exists) {
         if (!fs::is_directory(dest, se)) it.disable_recursion_pending();  // a user's file of that name
         continue;
       }
-      if (!fs::create_directory(dest, se) && !DirectoryExists(dest.string())) {
-        note("The folder " + dest.string() + " could not be created: " + se.message() + ".");
+      if (::mkdir(dest.c_str(), kPrivateFolderMode) != 0 && !DirectoryExists(dest.string())) {
+        note("The folder " + dest.string() + " could not be created: " + std::generic_category().message(errno) + ".");
         it.disable_recursion_pending();
       }
       continue;
     }
-    if (exists || !it->is_regular_file(se)) continue;
+    if (exists || !S_ISREG(entry.st_mode)) continue;
     bool copied = false;
     std::error_code ce = CopyIfMissing(it->path(), dest, copied);
     if (ce) note("The file " + it->path().string() + " could not be copied to " + dest.string() + ": " +
@@ -267,7 +292,10 @@ TInstallFolder PrepareInstallFolder(std::string_view mainDirSetting) {
   TInstallFolder folder;
   folder.path = InstallFolderFor(mainDirSetting);
   folder.perUser = mainDirSetting.empty();
-  if (folder.perUser) folder.seed = SeedInstallFolder(folder.path, ShippedShareFolder());
+  // Made first, so that the folder judged is the one used.
+  if (folder.perUser) MakePrivateFolder(folder.path);
+  folder.refused = FolderTrustProblem(folder.path);
+  if (folder.perUser && folder.refused.empty()) folder.seed = SeedInstallFolder(folder.path, ShippedShareFolder());
   return folder;
 }
 
@@ -297,7 +325,8 @@ std::string FindOnPath(std::string_view name) {
 std::string FindHelperProgram(std::string_view name, std::string_view installFolder) {
   if (name.empty()) return {};
   for (const std::string& folder : {std::string(installFolder), ExtractFilePath(RunningProgramPath())}) {
-    if (folder.empty()) continue;
+    // A program in a folder someone else may write is never started.
+    if (folder.empty() || !FolderTrustProblem(folder).empty()) continue;
     std::string candidate = IncludeTrailingPathDelimiter(folder) + std::string(name);
     if (IsExecutableFile(candidate)) return candidate;
   }

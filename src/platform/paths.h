@@ -85,23 +85,31 @@ struct TSeedResult {
 
 // Copies into INSTALLFOLDER every file and folder of SHAREFOLDER that it does not have yet.
 // A file that exists (whatever its content) is never replaced, so a second call copies
-// nothing. Each file appears whole or not at all.
+// nothing. Each file appears whole or not at all. INSTALLFOLDER and the folders made in it
+// are private (0700), the copies the user's alone. Nothing is copied from a SHAREFOLDER that
+// FolderTrustProblem refuses (its sentence is the problem), nor any entry of it that is not
+// the user's or root's or that others may write (folder_trust.h).
 TSeedResult SeedInstallFolder(std::string_view installFolder, std::string_view shareFolder);
 
 struct TInstallFolder {
   std::string path;    // ends in "/"
   bool perUser = false;  // true when `main dir` was not set
   TSeedResult seed;
+  // Empty, or the sentence refusing the folder (FolderTrustProblem): nothing is then taken
+  // from it or copied into it.
+  std::string refused;
 };
 
 // The installation folder at start of either program: with `main dir` set, that folder as it
-// is; otherwise the per-user folder, created and seeded from ShippedShareFolder().
+// is; otherwise the per-user folder, created private and seeded from ShippedShareFolder().
+// Either is judged by FolderTrustProblem.
 TInstallFolder PrepareInstallFolder(std::string_view mainDirSetting);
 
 // ---- Programs --------------------------------------------------------------------------
 
 // A helper program ("quilledit", "qmbrowse", "qmpro", "qmfields"): the installation folder,
-// then the folder of the running program, then PATH. Empty when it is found nowhere.
+// then the folder of the running program, then PATH. Empty when it is found nowhere. A folder
+// that FolderTrustProblem refuses is passed over.
 std::string FindHelperProgram(std::string_view name, std::string_view installFolder);
 // An executable NAME in one of the folders of PATH ("" when none).
 std::string FindOnPath(std::string_view name);

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
+#include "support/file_modes.h"
+#include "support/other_user.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -281,6 +284,90 @@ TEST_F(FirstStart, AUserFileWhereASharedFolderWouldGoIsKept) {
   EXPECT_EQ(r.copied.size(), 3u);
 }
 
+TEST_F(FirstStart, TheFoldersMadeArePrivateAndTheCopiesTheUsersAlone) {
+  ScopedUmask umask(022);
+  share_.write("run.sh", "#!/bin/sh\n");
+  chmod(share_.file("run.sh").c_str(), 0755);
+  TInstallFolder first = PrepareInstallFolder("");
+  ASSERT_EQ(first.refused, "");
+  EXPECT_EQ(ModeOf(home_.file(".local")), 0700);
+  EXPECT_EQ(ModeOf(home_.file(".local/share")), 0700);
+  for (const std::string& line : ModesBelow(first.path)) {
+    const bool folder = line.back() == '/', program = line.ends_with("run.sh");
+    EXPECT_TRUE(line.starts_with(folder || program ? "0700 " : "0600 ")) << line;
+  }
+  // An earlier version made its folder for everyone: the next start narrows it.
+  chmod(first.path.c_str(), 0777);
+  EXPECT_EQ(PrepareInstallFolder("").refused, "");
+  EXPECT_EQ(ModeOf(first.path), 0700);
+}
+
+// Another account makes the folders a first start would use or copy from: nothing is copied
+// or used, and the user is told the folder and its owner.
+TEST(FirstStartRefusal, NothingIsTakenFromAFolderAnotherUserCouldHaveFilled) {
+  if (std::string why = NoOtherUserReason(); !why.empty()) GTEST_SKIP() << why;
+  struct Case {
+    const char* what;
+    std::function<std::string(const TempDir& share, const TempDir& home)> arrange;  // the folder told of
+    const char* said;
+    bool installRefused;
+    size_t copied;
+  } cases[] = {
+      {"the share folder is another user's",
+       [](const TempDir& share, const TempDir&) {
+         GiveToOtherUser(share.path().string());
+         return share.path().string() + "/ is not used: it";
+       },
+       "belongs to nobody", false, 0},
+      {"others may write the share folder",
+       [](const TempDir& share, const TempDir&) {
+         chmod(share.path().c_str(), 0777);
+         return share.path().string() + "/ is not used: it";
+       },
+       "may be written by other users (its owner is root, its mode 0777)", false, 0},
+      {"a folder of the share folder is another user's",
+       [](const TempDir& share, const TempDir&) {
+         GiveToOtherUser(share.file("Editor Scripts"));
+         return share.file("Editor Scripts") + " is not copied";
+       },
+       "belongs to nobody", false, 3},
+      {"the install folder is another user's, made for everyone",
+       [](const TempDir&, const TempDir& home) {
+         const std::string folder = home.file(".local/share/quillmate");
+         fs::create_directories(folder);
+         chmod(folder.c_str(), 0777);
+         GiveToOtherUser(folder);
+         return folder + "/ is not used: it";
+       },
+       "belongs to nobody", true, 0},
+      {"a folder on the install folder's way is another user's, made for everyone (a home in /tmp)",
+       [](const TempDir&, const TempDir& home) {
+         fs::create_directories(home.file(".local"));
+         chmod(home.file(".local").c_str(), 0777);
+         GiveToOtherUser(home.file(".local"));
+         return home.file(".local/share/quillmate") + "/ is not used: the folder " + home.file(".local") + " on its way";
+       },
+       "belongs to nobody", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir share, home;
+    share.write("QM2DB.pm", "package QM2DB;\n");
+    share.write("Editor Scripts/upper.pl", "print uc;\n");
+    share.write("help/index.htm", "<p>help</p>");
+    share.write("templates.txt", "[sub]\n");
+    ScopedEnv env;
+    env.Set("HOME", home.path().string()).Set("XDG_DATA_HOME", std::nullopt).Set("QUILLMATE_SHARE", share.path().string());
+    const std::string folder = c.arrange(share, home);
+    const TInstallFolder install = PrepareInstallFolder("");
+    const std::string& told = c.installRefused ? install.refused : install.seed.problem;
+    EXPECT_NE(told.find("The folder " + folder), std::string::npos) << told;
+    EXPECT_NE(told.find(c.said), std::string::npos) << told;
+    EXPECT_EQ(install.seed.copied.size(), c.copied) << ::testing::PrintToString(install.seed.copied);
+    EXPECT_FALSE(fs::exists(install.path + "Editor Scripts/upper.pl"));
+  }
+}
+
 // ---- Programs --------------------------------------------------------------------------
 
 std::string MakeProgram(const TempDir& dir, const std::string& name, bool executable = true) {
@@ -306,6 +393,11 @@ TEST(Programs, HelperLookupOrder) {
   // A name found nowhere.
   EXPECT_EQ(FindHelperProgram("qmabsent", install.path().string()), "");
   EXPECT_EQ(FindHelperProgram("", install.path().string()), "");
+  // A program in a folder others may write could be anyone's: PATH's serves.
+  MakeProgram(install, "qmhelper2");
+  const std::string pathHelper2 = MakeProgram(onPath, "qmhelper2");
+  chmod(install.path().c_str(), 0777);
+  EXPECT_EQ(FindHelperProgram("qmhelper2", install.path().string()), pathHelper2);
 }
 
 TEST(Programs, PerlFromPathElseUsrBin) {

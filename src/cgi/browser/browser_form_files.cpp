@@ -10,7 +10,9 @@
 #include "cgi/browser/page_charset.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
+#include "platform/folder_trust.h"
 #include "platform/paths.h"
+#include "platform/private_files.h"
 #include "platform/stream.h"
 
 namespace {
@@ -30,14 +32,22 @@ std::string NewFormToken() {
   return token;
 }
 
-// Writes TEXT as PATH; the message naming PATH when it could not be written.
+// Writes TEXT as PATH, the user's alone (a page holds the form's token); the message naming
+// PATH when it could not be written.
 std::string WritePage(const std::string& path, const std::string& text) {
   try {
-    ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); });
+    ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); }, kPrivateFileAccess, TReplaceWay::Whole);
   } catch (const Exception& e) {
     return "Cannot write " + path + ": " + e.Message();
   }
   return {};
+}
+
+// DEBUG2 made (0700) and judged: the browser loads its pages from there, and a page holds the
+// token that starts a run. The message naming what failed, or empty.
+std::string UsableTestFolder(const std::string& debug2Folder) {
+  if (!MakePrivateFolder(debug2Folder)) return "Cannot make the folder " + debug2Folder + ".";
+  return FolderTrustProblem(debug2Folder);
 }
 }  // namespace
 
@@ -82,7 +92,7 @@ TBrowserFormResult PrepareBrowserForm(const TBrowserFormRequest& request) {
   // Every page gets the policy: one without a form may still run scripts or load from the network.
   const std::string text = std::string(kUtf8ByteOrderMark) +
                            WithFormCopyPolicy(rewrite.text, FormActionSource(r.submitTo));
-  ForceDirectories(request.debug2Folder);
+  if (r.message = UsableTestFolder(request.debug2Folder); !r.message.empty()) return r;
   r.path = request.debug2Folder + BrowserFormFileName(request.mode, rewrite.formsRewritten);
   r.message = WritePage(r.path, text);
   r.done = r.message.empty();
@@ -112,8 +122,7 @@ bool IsWebUrl(std::string_view url) {
 }
 
 std::string MakeBrowserTestFolder(const std::string& debug2Folder) {
-  if (!ForceDirectories(debug2Folder) && !DirectoryExists(debug2Folder))
-    return "Cannot make the folder " + debug2Folder + ".";
+  if (std::string problem = UsableTestFolder(debug2Folder); !problem.empty()) return problem;
   std::string page = debug2Folder + "res.htm";
   if (ReadFileNow(page).State == TFileState::Read) return {};
   return WritePage(page, kDummyPage);

@@ -46,5 +46,6 @@ bool IsWebUrl(std::string_view url);
 // naming it.
 TBrowserFormResult PrepareBrowserForm(const TBrowserFormRequest& request);
 
-// Makes DEBUG2 and its res.htm (kept when it exists). The message naming what failed, or empty.
+// Makes DEBUG2 (private, 0700) and its res.htm (kept when it exists). The message naming what
+// failed, or refusing a DEBUG2 that someone else could fill (folder_trust.h), or empty.
 std::string MakeBrowserTestFolder(const std::string& debug2Folder);

@@ -6,13 +6,14 @@
 #include <unistd.h>
 
 #include "debugger/protocol/protocol_files.h"
+#include "platform/private_files.h"
 
 namespace {
 // An open, locked control file; closing releases the lock.
 class TLockedFile {
  public:
   TLockedFile(const std::string& path, int flags, int lock) {
-    fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    fd_ = OpenPrivateFile(path, flags);
     if (fd_ < 0) {
       error_ = errno;
       return;

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/atomic_file.h"
+#include "platform/private_files.h"
 
 const char* const kControlFileName = "qmcntr.qmt";
 const char* const kPositionFileName = "qmpos.qmt";
@@ -19,9 +19,9 @@ const char* const kModuleFileName = "QM2DB.pm";
 const char* const kTabsFileName = "qmtabs.qmt";
 
 namespace {
-// "-1" over the start of PATH, which is created when missing.
+// "-1" over the start of PATH, which is created when missing (the user's alone).
 bool WriteResetInPlace(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  int fd = OpenPrivateFile(path, O_WRONLY | O_CREAT);
   if (fd < 0) return false;
   bool ok = WriteFileHead(fd, "-1");
   return ::close(fd) == 0 && ok;
@@ -43,7 +43,7 @@ bool WriteFileHead(int fd, std::string_view text) {
   return true;
 }
 
-bool WriteProtocolFile(const std::string& path, const std::string& text) { return WriteFileWhole(path, text); }
+bool WriteProtocolFile(const std::string& path, const std::string& text) { return WritePrivateFile(path, text); }
 
 std::optional<std::string> ReadProtocolFile(const std::string& path, size_t maxBytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -20,8 +20,10 @@
 #include "debugger/run/run_copy.h"
 #include "debugger/ui/run_process.h"
 #include "platform/folder_lock.h"
+#include "platform/folder_trust.h"
 #include "platform/input_wait.h"
 #include "platform/paths.h"
+#include "platform/private_files.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -93,7 +95,11 @@ bool TRunController::PerlRunning() const { return process_->Running(); }
 // write over this one's files. An empty answer when it is ready, else why it is not.
 std::string TRunController::ClaimDebugFolder() {
   std::string folder = DebugFolder();
-  if (!ForceDirectories(folder)) return "Cannot create the folder " + folder + ".";
+  // The module's template is read from the installation folder, the module and the copies
+  // from this one: neither may be another user's to fill.
+  if (std::string refused = FolderTrustProblem(owner_.installFolder); !refused.empty()) return refused;
+  if (!MakePrivateFolder(folder)) return "Cannot create the folder " + folder + ".";
+  if (std::string refused = FolderTrustProblem(folder); !refused.empty()) return refused;
   if (!HoldDebugFolder())
     return "Another Quillmate is running scripts in " + folder +
            ". Close it, or give this one another installation folder.";
@@ -104,6 +110,7 @@ std::string TRunController::ClaimDebugFolder() {
 
 bool TRunController::HoldDebugFolder() {
   if (lock_) return true;
+  if (!FolderTrustProblem(owner_.installFolder).empty() || !FolderTrustProblem(DebugFolder()).empty()) return false;
   lock_ = TFolderLock::TryHold(DebugFolder());
   return lock_ != nullptr;
 }
@@ -356,7 +363,7 @@ std::string TRunController::CopyPath(int tab, const TRunStart& run) {
   if (tab == run.mainTab) return IsUntitledCaption(caption) ? debug + "sqmdtest.cgi" : debug + caption;
   const std::string path = TabCopyPath(debug, tab, caption.empty() ? "tab" : caption);
   const std::string folder = ExtractFilePath(path);
-  ForceDirectories(folder);
+  MakePrivateFolder(folder);
   // Deepest last, for Stop/Reset to remove.
   session_.CopyFolderMade(ExtractFilePath(folder.substr(0, folder.size() - 1)));
   session_.CopyFolderMade(folder);

@@ -1,6 +1,7 @@
 #include "debugger/ui/run_process.h"
 
-#include <QFile>
+#include "platform/private_files.h"
+#include "platform/ui/text_codec.h"
 
 TRunProcess::TRunProcess(QObject* parent) : QObject(parent) {}
 
@@ -8,12 +9,11 @@ TRunProcess::~TRunProcess() { Kill(); }
 
 bool TRunProcess::Start(const TStart& start, QString* error) {
   Kill();
-  // The output files are made afresh for each run.
+  // The output files are made afresh for each run, the user's alone: perl appends to them.
   for (const QString& f : {start.outputFile, start.errorFile}) {
-    QFile::remove(f);
-    QFile file(f);
-    if (!file.open(QIODevice::WriteOnly)) {
-      if (error) *error = "Cannot create " + f + ": " + file.errorString();
+    std::string why;
+    if (!MakeEmptyPrivateFile(EncodePath(f), &why)) {
+      if (error) *error = "Cannot create " + f + ": " + DecodeText(why);
       return false;
     }
   }

@@ -167,6 +167,7 @@ void TEditWindow::FormCreate() {
   if (std::string problem = settingsFile_.Problem(); !problem.empty()) ShowError(problem);
   settings_ = ReadEditWindowSettings(settingsFile_);
   const TInstallFolder install = PrepareInstallFolder(settings_.mainDir);
+  if (!install.refused.empty()) ShowError(install.refused);
   if (!install.seed.problem.empty()) ShowError(install.seed.problem);
   installFolder_ = install.path;
   helpFile_ = installFolder_ + "quillmate.hlp>proc1";

@@ -9,6 +9,7 @@
 #include "cgi/mail/email_rec.h"
 #include "editor/transfer/binary_check.h"
 #include "platform/exceptions.h"
+#include "platform/folder_trust.h"
 #include "platform/kept_copy_offer.h"
 #include "platform/paths.h"
 
@@ -179,16 +180,25 @@ void TDocumentCommands::LoadProject() {
   // A project file that exists holds what was read; a missing one is written at the first save.
   projectImage_ = FileExists(st_.project.filePath) ? project_.Image(sections_) : std::string();
   hooks_.ProjectLoaded();
-  if (ProjectCannotExist()) return;
+  if (ProjectNotKept()) return;
   if (!problem.empty()) ShowError(problem);
 }
 
-bool TDocumentCommands::ProjectCannotExist() {
+bool TDocumentCommands::ProjectNotKept(bool tell) {
   const std::string& path = st_.project.filePath;
-  if (path.empty() || !ProjectNameTooLong(path)) return false;
+  if (path.empty()) return false;
+  std::string message;
+  if (ProjectNameTooLong(path)) {
+    message = ProjectNotKeptMessage(st_.project.mainScriptPath, path);
+  } else if (const std::string owner = ForeignOwner(path); !owner.empty()) {
+    // Another user's file is neither read nor written: what it holds would run as this user,
+    // and what this user sets would be saved as the other user's.
+    message = ForeignProjectMessage(path, owner);
+  } else {
+    return false;
+  }
   // Said once for each script in a session, not at every open and save of it.
-  if (projectNotKeptTold_.insert(path).second)
-    ShowMessage(ProjectNotKeptMessage(st_.project.mainScriptPath, path), mtWarning);
+  if (tell && projectNotKeptTold_.insert(path).second) ShowMessage(message, mtWarning);
   return true;
 }
 
@@ -213,10 +223,7 @@ void TDocumentCommands::KeepProjectApart() {
 bool TDocumentCommands::SaveProject(bool quietly) {
   KeepProjectApart();
   // Nothing can be written, and the user was told so: the script's own save stands.
-  if (!st_.project.filePath.empty() && ProjectNameTooLong(st_.project.filePath)) {
-    if (!quietly) ProjectCannotExist();
-    return true;
-  }
+  if (ProjectNotKept(!quietly)) return true;
   std::string image = project_.Image(sections_);
   if (image == projectImage_) return true;
   std::string error;

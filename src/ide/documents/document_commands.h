@@ -165,9 +165,10 @@ class TDocumentCommands {
   bool WriteTabTo(int index, const std::string& path);
   // After the main script was written: its project saved, `project` and `source` set.
   bool MainScriptSaved();
-  // Whether the project file path is a name no file can have (told once per project file
-  // in a session, with what is not kept).
-  bool ProjectCannotExist();
+  // Whether the project file is not kept: its path is a name no file can have, or the file
+  // belongs to another user (told, with TELL, once per project file in a session, with what
+  // is not kept).
+  bool ProjectNotKept(bool tell = true);
   // Moves the project file path off a file that a tab now holds (a tab opened or saved
   // under it), so that no project write reaches that file.
   void KeepProjectApart();

@@ -17,6 +17,7 @@
 #include "cgi/form/form_field_table.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
+#include "platform/folder_trust.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/stream.h"
@@ -146,6 +147,15 @@ std::string ProjectNotKeptMessage(const std::string& scriptPath, const std::stri
       "fields, CGI wizard settings, mails and form simulation values) is not saved: it is lost when Quillmate ends "
       "or another script becomes the main script. Save the script under a shorter name to keep it.",
       scriptPath, ExtractFileName(projectPath), std::strerror(ENAMETOOLONG));
+}
+
+std::string ForeignProjectMessage(const std::string& projectPath, const std::string& owner) {
+  return Format(
+      "The project file %s belongs to %s, not to you: it was not loaded, and nothing it holds (watches, log record "
+      "format, mail conditions and the rest) runs. The script opens without it.\n\n"
+      "What you set for this script is not saved into that file: it is lost when Quillmate ends or another script "
+      "becomes the main script. Remove the file, or save the script in a folder of your own, to keep it.",
+      projectPath, owner);
 }
 
 std::string MailBodyPath(std::string_view projectPath, int n) {
@@ -283,11 +293,14 @@ std::string TProject::Load(TProjectSections& sections) {
   loaded.filePath = std::move(filePath);
   *this = std::move(loaded);
   const std::string& path = filePath;
-  if (path.empty()) {
+  // Another user's project file is not read: its watches, log record format and mail
+  // conditions are Perl that would run as this user.
+  const std::string owner = path.empty() ? std::string() : ForeignOwner(path);
+  if (path.empty() || !owner.empty()) {
     fields.Clear();
     mails.Clear();
     sections.watches.SetExpressions({});
-    return {};
+    return owner.empty() ? std::string() : ForeignProjectMessage(path, owner);
   }
   TProfileFile file(path);
   file.BeginBatch();
@@ -385,6 +398,14 @@ bool TProject::Save(const TProjectSections& sections, std::string* error) const 
   const TMailTable& mails = sections.mails;
   const std::string& path = filePath;
   if (!ContainsText(path, kProjectExt)) return true;
+  // Nothing of this user's goes into another user's file.
+  for (int n = -1; n < mails.Count(); ++n) {
+    const std::string file = n < 0 ? path : MailBodyPath(path, n);
+    if (const std::string owner = ForeignOwner(file); !owner.empty()) {
+      if (error) *error = Format("Cannot write the project file \"%s\". %s belongs to %s, not to you.", path, file, owner);
+      return false;
+    }
+  }
   const unsigned access = ProjectAccess(mainScriptPath);
   TProfileFile file(path, access);
   file.BeginBatch();

@@ -67,5 +67,8 @@ unsigned ProjectAccess(const std::string& scriptPath);
 bool ProjectNameTooLong(const std::string& projectPath);
 // Told once about the project PROJECTPATH of SCRIPTPATH, which cannot exist: what is not kept.
 std::string ProjectNotKeptMessage(const std::string& scriptPath, const std::string& projectPath);
+// Told once about the project file PROJECTPATH, which belongs to OWNER, another user (not
+// root): it is neither loaded nor written.
+std::string ForeignProjectMessage(const std::string& projectPath, const std::string& owner);
 // The side file of mail N (0 to 4) of project PROJECTPATH: its extension replaced by "m%d".
 std::string MailBodyPath(std::string_view projectPath, int n);

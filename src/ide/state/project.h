@@ -54,13 +54,15 @@ class TProject {
 
   // Reads the project file at filePath into this record (the main script path only when it
   // is empty) and SECTIONS (fields, mails, watch expressions). A missing file, or an empty path, gives every default. A
-  // file that cannot be read or is not text also gives the defaults; the answer is then the
-  // message to show (it names the file), else empty.
+  // file that cannot be read or is not text, or that belongs to another user (not root), also
+  // gives the defaults; the answer is then the message to show (it names the file, and the
+  // owner), else empty.
   std::string Load(TProjectSections& sections);
 
   // Writes the whole record back, in one write of the file, when filePath contains ".qmp"
   // (any case); otherwise nothing. False with ERROR set when the file or a mail's side file
-  // could not be written (what was written by then stays; nothing else changes).
+  // could not be written (what was written by then stays; nothing else changes), or belongs
+  // to another user (then nothing is written).
   bool Save(const TProjectSections& sections, std::string* error = nullptr) const;
 
   // Everything Save would write (the file's path, its text as written into an empty file,

@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "platform/paths.h"
+#include "platform/private_files.h"
 #include "platform/ui/text_codec.h"
 
 TBrowserSession::TBrowserSession(TOptions options, QObject* parent)
@@ -84,7 +84,7 @@ void TBrowserSession::PreparePreferences() {
   // Chromium keeps its preferences in the profile's "Default" folder; kept across starts, they
   // are read and written back with network prediction off.
   const QString folder = DecodePath(options_.profileFolder) + "/Default";
-  QDir().mkpath(folder);
+  MakePrivateFolder(EncodePath(folder));
   QFile file(folder + "/Preferences");
   QJsonObject prefs;
   if (file.open(QIODevice::ReadOnly)) {
@@ -94,7 +94,7 @@ void TBrowserSession::PreparePreferences() {
   QJsonObject net = prefs.value("net").toObject();
   net["network_prediction_options"] = 2;  // never: no preconnect, no DNS prefetch
   prefs["net"] = net;
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(QJsonDocument(prefs).toJson());
+  WritePrivateFile(EncodePath(file.fileName()), QJsonDocument(prefs).toJson().toStdString());
 }
 
 void TBrowserSession::StartBrowser(const QString& url) {
@@ -119,7 +119,7 @@ void TBrowserSession::StartBrowser(const QString& url) {
     Fail(QString("No browser found (tried %1).").arg(triedPrograms_));
     return;
   }
-  QDir().mkpath(DecodePath(options_.profileFolder));
+  MakePrivateFolder(options_.profileFolder);
   PreparePreferences();
   QString program = command.takeFirst();
   QStringList args = command;

@@ -14,6 +14,7 @@
 #include "platform/atomic_file.h"
 #include "platform/profile.h"
 #include "project_fixture.h"
+#include "support/other_user.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -348,6 +349,40 @@ TEST_F(ProjectFixture, AnUnreadableProjectGivesDefaultsAndOneMessageNamingIt) {
   EXPECT_EQ(state->project.scriptArguments, "");
   EXPECT_EQ(project.chainTo, "<not specified>");
   EXPECT_FALSE(project.Save(state->sections));
+}
+
+// Another user's project file (or mail side file) is neither read nor written: its watches,
+// log record format and mail conditions would run as the user, and what the user keeps would
+// be saved as the other user's.
+TEST_F(ProjectFixture, AnotherUsersProjectIsNeitherReadNorWritten) {
+  if (std::string why = NoOtherUserReason(); !why.empty()) GTEST_SKIP() << why;
+  const std::string text = "[Settings]\nargs=theirs\n[Watches]\n1=system('id')\n[m0]\nto=a@b.c\n";
+  const std::string p = dir.write("vt.qmp", text);
+  ASSERT_TRUE(GiveToOtherUser(p));
+  state->project.scriptArguments = "before";
+  const std::string message = Load(p);
+  EXPECT_NE(message.find("The project file " + p + " belongs to nobody, not to you"), std::string::npos) << message;
+  EXPECT_EQ(state->project.scriptArguments, "");
+  EXPECT_EQ(watches.Count(), 0);
+  EXPECT_EQ(mails.Count(), 0);
+  state->project.scriptArguments = "mine";
+  std::string error;
+  EXPECT_FALSE(project.Save(state->sections, &error));
+  EXPECT_NE(error.find("belongs to nobody"), std::string::npos) << error;
+  EXPECT_EQ(dir.read("vt.qmp"), text);
+
+  // The project file the user's own, a mail side file another user's: nothing is written.
+  const std::string own = dir.write("own.qmp", "");
+  const std::string side = dir.write("own.m0", "their body");
+  ASSERT_TRUE(GiveToOtherUser(side));
+  auto mail = std::make_unique<email_rec>();
+  mail->to = "a@b.c";
+  mail->body = "my body";
+  mails.Append(std::move(mail));
+  error.clear();
+  EXPECT_FALSE(Save(own));
+  EXPECT_EQ(dir.read("own.m0"), "their body");
+  EXPECT_EQ(dir.read("own.qmp"), "");
 }
 
 TEST(ProjectFilePath, DerivedFromTheScript) {

@@ -32,8 +32,10 @@
 #include "ide/ui/main_window/pages/cgi_pages.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
+#include "platform/folder_trust.h"
 #include "platform/help_service.h"
 #include "platform/paths.h"
+#include "platform/private_files.h"
 #include "platform/prompter.h"
 #include "platform/stream.h"
 #include "platform/ui/keyboard_handback.h"
@@ -375,10 +377,16 @@ void TIdeWindowCgi::RunFinished() {
 }
 
 void TIdeWindowCgi::ButtonViewBrowseClick() {
-  const std::string path = host_.State().installFolder + "htmlout.htm";
+  const std::string& folder = host_.State().installFolder;
+  // The browser loads the page from there: no one else may read it or put another in its place.
+  if (std::string refused = FolderTrustProblem(folder); !refused.empty()) {
+    ShowMessage(refused);
+    return;
+  }
+  const std::string path = folder + "htmlout.htm";
   const std::string text = OutputPageForBrowser(OutputText());
   try {
-    ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); });
+    ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); }, kPrivateFileAccess, TReplaceWay::Whole);
   } catch (const Exception& e) {
     ShowMessage(e.Message());
     return;

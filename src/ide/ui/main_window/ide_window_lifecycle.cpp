@@ -31,6 +31,7 @@
 #include "platform/exceptions.h"
 #include "platform/help_service.h"
 #include "platform/paths.h"
+#include "platform/private_files.h"
 #include "platform/kept_copy_offer.h"
 #include "platform/prompter.h"
 #include "platform/stream.h"
@@ -142,7 +143,10 @@ void TIdeWindow::FormCreate() {
 
   if (std::string problem = settingsFile_.Problem(); !problem.empty()) ShowProblem(problem);
   const TInstallFolder install = PrepareInstallFolder(settingsFile_.ReadText(TSetting::mainDir));
+  if (!install.refused.empty()) ShowProblem(install.refused);
   if (!install.seed.problem.empty()) ShowProblem(install.seed.problem);
+  // Nothing is read from a refused folder, nor written back into it at exit.
+  templatesUnreadable_ = autoReplaceUnreadable_ = !install.refused.empty();
   s.SetInstallFolder(install.path);
   s.settings = settingsFile_.ReadAll(s.installFolder);
   const int defaultKeyMap = SettingKey(TSetting::keymap).intDefault;
@@ -157,7 +161,7 @@ void TIdeWindow::FormCreate() {
   // and never written over at exit.
   TVizodiVidu& active = pages_->ScriptEditor(0)->Control();
   const std::string templates = s.installFolder + "templates.txt";
-  if (FileExists(templates)) {
+  if (!templatesUnreadable_ && FileExists(templates)) {
     try {
       // The templates are text; a file holding a NUL byte is not one of ours.
       if (ReadFileNow(templates).Bytes.find('\0') != std::string::npos)
@@ -170,7 +174,7 @@ void TIdeWindow::FormCreate() {
     }
   }
   const std::string autoReplace = s.installFolder + "autoreplace.txt";
-  if (FileExists(autoReplace)) {
+  if (!autoReplaceUnreadable_ && FileExists(autoReplace)) {
     try {
       TFileStream stream(autoReplace, fmOpenRead);
       active.AutoReplace().LoadFromStream(stream);
@@ -183,7 +187,7 @@ void TIdeWindow::FormCreate() {
   TVizodiVidu& output = pages_->RichEditOutput()->Control();
   output.SetVisiblePropEdPages(output.GetVisiblePropEdPages() & ~((1 << ppAUTOCORRECT) | (1 << ppTEMPLATES)));
 
-  ForceDirectories(DebugFolder(s.installFolder));
+  if (install.refused.empty()) MakePrivateFolder(DebugFolder(s.installFolder));
   // No interpreter named: the one on PATH. The documentation folder stays as set; the
   // folders the original derived from the interpreter's path do not exist here.
   if (s.settings.perl.empty()) s.settings.perl = FindPerl();

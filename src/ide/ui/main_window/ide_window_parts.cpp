@@ -32,6 +32,7 @@
 #include "ide/ui/main_window/ide_window_tools.h"
 #include "ide/ui/main_window/part_owners.h"
 #include "ide/ui/options/form_options.h"
+#include "platform/folder_trust.h"
 #include "platform/paths.h"
 #include "platform/free_memory.h"
 #include "platform/ui/tab_order.h"
@@ -167,8 +168,10 @@ void TIdeWindow::ConnectParts() {
     cgi_->InputArea()->setVisible(mode == imFormSimulation);
     cgi_->InputPageShown();
   });
-  if (std::string problem = MakeBrowserTestFolder(Debug2Folder(state_->installFolder)); !problem.empty())
-    ShowProblem(problem);
+  // A refused installation folder was told at the start; nothing is made in it.
+  if (FolderTrustProblem(state_->installFolder).empty())
+    if (std::string problem = MakeBrowserTestFolder(Debug2Folder(state_->installFolder)); !problem.empty())
+      ShowProblem(problem);
 
   connect(pages_->Pages(), &QTabWidget::currentChanged, this, [this](int index) {
     PagesChange();

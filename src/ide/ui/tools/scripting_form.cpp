@@ -22,6 +22,7 @@
 #include "ide/ui/tools/tool_script_run.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
+#include "platform/folder_trust.h"
 #include "platform/paths.h"
 #include "platform/ui/text_codec.h"
 #include "platform/ui/qt_keys.h"
@@ -428,7 +429,12 @@ void TFormScripting::RunMenuScript(const std::string& caption) {
   std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
   const TEdScriptSlot* slot = FindEdScriptByMenuText(entries, caption);
   if (!slot) return;
-  // The entry comes from the settings file: it runs only a script of the scripts folder.
+  // The entry comes from the settings file: it runs only a script of the scripts folder, and
+  // only while no one else may put a script there.
+  if (std::string refused = FolderTrustProblem(ScriptsFolder()); !refused.empty()) {
+    QuillmateMessage(ctx_.prompter, refused);
+    return;
+  }
   const std::string path = PathInFolder(ScriptsFolder(), slot->entry.fileName);
   if (path.empty()) {
     QuillmateMessage(ctx_.prompter, "The editor script \"" + slot->entry.fileName + "\" is not a file of the folder " +

@@ -1,9 +1,9 @@
 #include "ide/ui/tools/tool_files.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "editor/control/vizodi_vidu.h"
+#include "platform/private_files.h"
 
 std::string TempScriptPath(const std::string& installFolder) { return installFolder + "qmtemp.pl"; }
 std::string TempTextPath(const std::string& installFolder) { return installFolder + "qmtemp.txt"; }
@@ -14,10 +14,8 @@ void DeleteTempFiles(const std::string& installFolder) {
 }
 
 bool WriteToolFile(TPrompter& prompter, const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (out) out.close();
-  if (!out) {
+  // The script and the text it works on are the user's alone.
+  if (!WritePrivateFile(path, bytes)) {
     QuillmateMessage(prompter, "Cannot write the file \"" + path + "\".");
     return false;
   }

@@ -13,7 +13,8 @@ std::string TempScriptPath(const std::string& installFolder);
 std::string TempTextPath(const std::string& installFolder);
 void DeleteTempFiles(const std::string& installFolder);
 
-// Writes BYTES to PATH afresh; on failure shows a message naming the file and answers false.
+// Writes BYTES to PATH afresh, the user's alone (0600); on failure shows a message naming the
+// file and answers false.
 bool WriteToolFile(TPrompter& prompter, const std::string& path, const std::string& bytes);
 
 // The quiet message box of these windows, caption "Quillmate", OK.

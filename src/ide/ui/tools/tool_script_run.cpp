@@ -8,12 +8,18 @@
 #include "ide/tools/regex_tester.h"
 #include "ide/ui/tools/perl_run.h"
 #include "ide/ui/tools/tool_files.h"
+#include "platform/folder_trust.h"
 #include "platform/paths.h"
 
 std::optional<std::string> RunToolScript(QWidget* owner, const TToolsContext& ctx, QLabel* runLabel,
                                          const std::string& perl, const std::string& script,
                                          const std::string& text) {
   const std::string& install = ctx.state.installFolder;
+  // The script is written there and then run: no one else may swap it meanwhile.
+  if (std::string refused = FolderTrustProblem(install); !refused.empty()) {
+    QuillmateMessage(ctx.prompter, refused);
+    return std::nullopt;
+  }
   std::string scriptPath = TempScriptPath(install);
   if (!WriteToolFile(ctx.prompter, scriptPath, script) || !WriteToolFile(ctx.prompter, TempTextPath(install), text)) {
     DeleteTempFiles(install);
