@@ -1,11 +1,11 @@
 #include "cgi/browser/run_hand_off.h"
 
-void TRunHandOff::RunEnded(std::string_view output, bool errorsVisible, const TBrowserTestOptions& options) {
+void TRunHandOff::RunEnded(std::string_view standardOutput, const TBrowserTestOptions& options) {
   StopReset();
-  if (!options.testInBrowser || errorsVisible) return;
+  if (!options.testInBrowser) return;
   TBrowserFormRequest request;
   request.mode = 1;
-  request.outputText = std::string(output);
+  request.outputText = std::string(standardOutput);
   request.useRemoteUrl = options.useRemoteUrl;
   request.remoteUrl = options.remoteUrl;
   request.debug2Folder = options.debug2Folder;

@@ -61,9 +61,10 @@ class TRunHandOff {
       : host_(host), parts_(std::move(parts)), inputs_(inputs) {}
 
   // ---- A run's end and Stop/Reset
-  // The run has ended (and been reset). In a browser test with no error list showing, OUTPUT
-  // goes to the browser (qmform2.htm with a form, else qmout.htm).
-  void RunEnded(std::string_view output, bool errorsVisible, const TBrowserTestOptions& options);
+  // The run has ended (and been reset). In a browser test, the page of STANDARDOUTPUT goes to
+  // the browser (qmform2.htm with a form, else qmout.htm), whatever the script wrote to its
+  // standard error (which the error list shows, as a web server writes it to its log).
+  void RunEnded(std::string_view standardOutput, const TBrowserTestOptions& options);
   // Stop/Reset: the browser-run flag and the run's fields are cleared; submitted fields whose
   // run has not started yet stay.
   void StopReset();

@@ -250,7 +250,7 @@ TBrowserTestOptions TIdeWindowCgi::Options() const {
   return o;
 }
 
-std::string TIdeWindowCgi::OutputText() const { return WithLfLineEnds(pages_.OutputText()); }
+std::string TIdeWindowCgi::StandardOutput() const { return WithLfLineEnds(pages_.StandardOutput()); }
 
 void TIdeWindowCgi::ProjectLoaded() {
   TProject& p = host_.Project();
@@ -371,12 +371,12 @@ void TIdeWindowCgi::StopReset() {
 }
 
 void TIdeWindowCgi::RunFinished() {
-  handOff_.RunEnded(OutputText(), pages_.ErrorsVisible(), Options());
+  handOff_.RunEnded(StandardOutput(), Options());
 }
 
 void TIdeWindowCgi::ButtonViewBrowseClick() {
   const std::string path = host_.State().installFolder + "htmlout.htm";
-  const std::string text = OutputPageForBrowser(OutputText());
+  const std::string text = OutputPageForBrowser(StandardOutput());
   try {
     ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); });
   } catch (const Exception& e) {
@@ -411,7 +411,7 @@ void TIdeWindowCgi::EditChainChange() {
 void TIdeWindowCgi::ButtonChainGoClick() {
   const std::string target = EncodePath(EditChain->text());
   if (target == kChainNotSpecified || target.empty()) return;
-  TChainResult chain = WriteChainInput(target, OutputText());
+  TChainResult chain = WriteChainInput(target, StandardOutput());
   if (!chain.error.empty()) {
     ShowMessage(chain.error);
     return;

@@ -120,7 +120,8 @@ class TIdeWindowCgi : public QObject, public IRunHandOffHost {
   // as it was.
   void BecomeMainScript(int tab);
   int MainTab() const;
-  std::string OutputText() const;
+  // The last run's standard output with LF line ends: what a page is made of.
+  std::string StandardOutput() const;
   std::string Debug2() const;
   TBrowserSession& Session();
 
