@@ -1,5 +1,7 @@
 #include "cgi/browser/run_hand_off.h"
 
+#include <utility>
+
 void TRunHandOff::RunEnded(std::string_view standardOutput, const TBrowserTestOptions& options) {
   StopReset();
   if (!options.testInBrowser) return;
@@ -26,7 +28,16 @@ TBrowserFormResult TRunHandOff::PrepareBrowserForm(const TBrowserFormRequest& re
     return r;
   }
   tracker_.SetForms(request.mode, {r.path, r.submitTo, r.forms});
-  if (launch) host_.OpenInBrowser(r.path, request.mode == 1 ? tab_ : std::string());
+  if (!launch) return r;
+  if (request.mode != 1) {
+    host_.OpenInBrowser(r.path, {}, {});
+    return r;
+  }
+  // The answer takes the place of the local address its form was sent to (a remote page cannot
+  // be replaced by a local one); either way Back from it runs nothing.
+  const std::string submitted = std::exchange(submitted_, {});
+  host_.OpenInBrowser(r.path, tab_, LocalPathOfAddress(submitted).empty() ? std::string() : submitted);
+  tracker_.AnswerOpened(tab_, r.path);
   return r;
 }
 
@@ -54,6 +65,7 @@ void TRunHandOff::Tick(const TBrowserTestOptions& options) {
     return;
   }
   tab_ = s->tab;
+  submitted_ = s->address;
   RunScriptFromBrowser(s->scriptName, true, std::move(s->query), options);
 }
 

@@ -27,8 +27,10 @@ class IRunHandOffHost {
   // state of "Test Directly in Browser" kept as it was) and, once it is, its page shows.
   virtual void ShowAsMainScript(int tab) = 0;
   // Shows the page PATH in the browser of the browser test, in its tab TAB (empty: the tab
-  // the test is kept to).
-  virtual void OpenInBrowser(const std::string& path, const std::string& tab) = 0;
+  // the test is kept to). When the tab still shows the address REPLACING (not empty), the page
+  // takes its place in the tab's history, as a web server's answer takes the place of the
+  // request: Back from it goes to the page before.
+  virtual void OpenInBrowser(const std::string& path, const std::string& tab, const std::string& replacing) = 0;
 };
 
 // What the hand-off asks of the IDE's other parts, each step bound to its owner once, where the
@@ -102,4 +104,5 @@ class TRunHandOff {
   bool browserRunActive_ = false;
   bool messageShown_ = false;
   std::string tab_;  // the tab of the last submission run: its output goes there
+  std::string submitted_;  // the address that submission brought, until its answer shows
 };

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <QApplication>
+#include <QListWidget>
 
 namespace {
 // A QApplication for the whole run, freed at its end (so that what Qt caches goes with it).
@@ -99,16 +100,19 @@ TEST_F(IdeWindowBrowser, AnActionsQueryReachesTheRunAsTheBrowserSendsIt) {
 }
 
 // The page chromium shows for a run's output is the body a web server would send: no header
-// line of the script's, whatever its line ends, its charset or its other lines; output without
-// a header whole.
+// line of the script's, whatever its line ends, its charset or its other lines, a
+// non-parsed-header script's status line included; output without a header whole. What the
+// script writes to its standard error, before, inside or after the header, goes to the error
+// list and never into the page.
 TEST_F(IdeWindowBrowser, TheAnswerPageShowsTheBodyWithoutTheHeader) {
   if (!HaveChromium()) GTEST_SKIP() << "no chromium installed";
   CountRuns();
   Cgi().CheckStopTop->setChecked(false);
   struct Case {
     const char* what;
-    const char* print;  // the Perl code that prints the answer
-    const char* shown;  // the text of the page chromium shows
+    const char* print;         // the Perl code that prints the answer
+    const char* shown;         // the text of the page chromium shows
+    const char* message = "";  // in the error list
   } cases[] = {
       {"none", "print \"<p>answer</p>\";", "answer"},
       {"LF", "print \"Content-type: text/html\\n\\n<p>answer</p>\";", "answer"},
@@ -120,6 +124,16 @@ TEST_F(IdeWindowBrowser, TheAnswerPageShowsTheBodyWithoutTheHeader) {
       {"CGI.pm", "use CGI; print CGI::header(), \"<p>answer</p>\";", "answer"},
       {"body holds Content-type", "print \"Content-type: text/html\\n\\n<p>Content-type: text/html; charset=UTF-8</p>\";",
        "Content-type: text/html; charset=UTF-8"},
+      {"warnings before and after", "warn 'one'; print \"Content-type: text/html\\n\\n<p>answer</p>\"; warn 'two';", "answer",
+       "two"},
+      {"warning inside the header",
+       "$| = 1; print \"Status: 200 OK\\n\"; warn 'careful'; print \"Content-type: text/html\\n\\n<p>answer</p>\";", "answer",
+       "careful"},
+      {"die after the page", "$| = 1; print \"Content-type: text/html\\n\\n<p>answer</p>\"; die 'broken';", "answer",
+       "broken"},
+      {"NPH", "print \"HTTP/1.0 200 OK\\r\\nContent-Type: text/html\\r\\n\\r\\n<p>answer</p>\";", "answer"},
+      {"NPH HTTP/1.1 with a warning", "$| = 1; print \"HTTP/1.1 200 OK\\n\"; warn 'careful'; print \"\\n<p>answer</p>\";",
+       "answer", "careful"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -135,6 +149,10 @@ TEST_F(IdeWindowBrowser, TheAnswerPageShowsTheBodyWithoutTheHeader) {
     ASSERT_TRUE(Shows("qmout.htm"));
     ASSERT_TRUE(RunUntilSlow([&] { return Evaluate("document.body.innerText.trim()").toString() == c.shown; }))
         << Evaluate("document.documentElement.outerHTML").toString().toStdString();
+    if (*c.message) {
+      const QListWidget* errors = Widget<QListWidget>("ListBoxErrors");
+      EXPECT_FALSE(errors->findItems(c.message, Qt::MatchContains).isEmpty());
+    }
   }
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
   EXPECT_TRUE(prompter.Messages().empty());

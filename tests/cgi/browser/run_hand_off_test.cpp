@@ -58,7 +58,9 @@ class RecordingHost : public IRunHandOffHost, public IFormInputStore {
     }
     log.push_back("show " + tabs[static_cast<size_t>(tab)]);
   }
-  void OpenInBrowser(const std::string& path, const std::string&) override { log.push_back("open " + path); }
+  void OpenInBrowser(const std::string& path, const std::string&, const std::string& replacing) override {
+    log.push_back("open " + path + (replacing.empty() ? "" : " replacing " + replacing));
+  }
 };
 
 // The hand-off writes a page whose one form's action names SCRIPT (MODE 0: the form copy, 1: a
@@ -286,4 +288,50 @@ TEST(RunHandOff, TheRunEndSendsTheOutputToTheBrowser) {
   host.log.clear();
   h.RunEnded(out, o);
   EXPECT_TRUE(host.log.empty());
+}
+
+// A run's answer takes the place of the local address its form was sent to in the tab's
+// history, so Back from it shows the form; an address on the user's web server stays, and Back
+// to it runs nothing either. Only the user's Send runs the script again.
+TEST(RunHandOff, BackFromTheAnswerRunsNothing) {
+  for (const bool remote : {false, true}) {
+    SCOPED_TRACE(remote ? "remote" : "local");
+    TempDir dir;
+    RecordingHost host;
+    TRunHandOff h(host, host.Parts(), host.values);
+    host.handOff = &h;
+    TBrowserTestOptions o = BrowserOn(false);
+    o.debug2Folder = dir.file("DEBUG2") + "/";
+    o.useRemoteUrl = remote;
+    o.remoteUrl = "http://host/cgi-bin/main.cgi";
+    TBrowserFormRequest r;
+    r.debug2Folder = o.debug2Folder;
+    r.useRemoteUrl = remote;
+    r.remoteUrl = o.remoteUrl;
+    r.formPath = dir.write("form.htm", "<form action=\"main.cgi\"><input name=a></form>");
+    TBrowserFormResult written = h.PrepareBrowserForm(r, false);
+    ASSERT_EQ(written.forms.size(), 1u);
+    const std::string sent = (remote ? o.remoteUrl : Shown(dir, "res.htm")) +
+                             "?QMINST=1&QMS=main.cgi&QMT=" + written.forms[0].token + "&a=1";
+    h.AddressPolled(Shown(dir, "qmform.htm"), "T");
+    h.AddressPolled(sent, "T");
+    h.Tick(o);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "show main.cgi", "run"}));
+    host.log.clear();
+    h.RunEnded("<p>answer</p>", o);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"open " + o.debug2Folder + "qmout.htm" +
+                                                  (remote ? std::string() : " replacing " + sent)}));
+    // The browser reports the answer in the tab, then Back.
+    h.AddressPolled(Shown(dir, "qmout.htm"), "T");
+    host.log.clear();
+    h.AddressPolled(sent, "T");
+    h.Tick(o);
+    EXPECT_TRUE(host.log.empty()) << ::testing::PrintToString(host.log);
+    // Back to the form and Send: one run.
+    h.AddressPolled(Shown(dir, "qmform.htm"), "T");
+    h.AddressPolled(sent, "T");
+    h.Tick(o);
+    h.Tick(o);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "show main.cgi", "run"}));
+  }
 }

@@ -323,7 +323,7 @@ void TIdeWindowCgi::ButtonDisplayClick() {
     return;
   }
   StopReset();
-  OpenInBrowser(r.path, {});
+  OpenInBrowser(r.path, {}, {});
   TimerBrowser.start();
 }
 
@@ -480,6 +480,6 @@ void TIdeWindowCgi::ShowAsMainScript(int tab) {
   if (tab == MainTab()) pages_.ShowMainScriptPage();
 }
 
-void TIdeWindowCgi::OpenInBrowser(const std::string& path, const std::string& tab) {
-  Session().Open(QUrl::fromLocalFile(DecodePath(path)).toString(), QString::fromStdString(tab));
+void TIdeWindowCgi::OpenInBrowser(const std::string& path, const std::string& tab, const std::string& replacing) {
+  Session().Open(QUrl::fromLocalFile(DecodePath(path)).toString(), QString::fromStdString(tab), DecodeText(replacing));
 }

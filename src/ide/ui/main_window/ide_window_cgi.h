@@ -98,7 +98,7 @@ class TIdeWindowCgi : public QObject, public IRunHandOffHost {
   // IRunHandOffHost
   void ShowMessage(const std::string& text) override;
   void ShowAsMainScript(int tab) override;
-  void OpenInBrowser(const std::string& path, const std::string& tab) override;
+  void OpenInBrowser(const std::string& path, const std::string& tab, const std::string& replacing) override;
 
  signals:
   // The wizard's form chooser: an HTML file read into the field table ("Read Form").
