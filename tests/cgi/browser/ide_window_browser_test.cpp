@@ -6,7 +6,6 @@
 #include <signal.h>
 
 #include <QApplication>
-#include <QListWidget>
 
 namespace {
 // A QApplication for the whole run, freed at its end (so that what Qt caches goes with it).
@@ -100,20 +99,13 @@ TEST_F(IdeWindowBrowser, AnActionsQueryReachesTheRunAsTheBrowserSendsIt) {
 }
 
 // The page chromium shows for a run's output is the body a web server would send: no header
-// line of the script's, whatever its line ends, its charset or its other lines, a
-// non-parsed-header script's status line included; output without a header whole. What the
-// script writes to its standard error, before, inside or after the header, goes to the error
-// list and never into the page.
+// line of the script's, whatever its line ends, its charset or its other lines; output without
+// a header whole.
 TEST_F(IdeWindowBrowser, TheAnswerPageShowsTheBodyWithoutTheHeader) {
   if (!HaveChromium()) GTEST_SKIP() << "no chromium installed";
   CountRuns();
   Cgi().CheckStopTop->setChecked(false);
-  struct Case {
-    const char* what;
-    const char* print;         // the Perl code that prints the answer
-    const char* shown;         // the text of the page chromium shows
-    const char* message = "";  // in the error list
-  } cases[] = {
+  const TAnswerCase cases[] = {
       {"none", "print \"<p>answer</p>\";", "answer"},
       {"LF", "print \"Content-type: text/html\\n\\n<p>answer</p>\";", "answer"},
       {"CR LF", "print \"Content-type: text/html\\r\\n\\r\\n<p>answer</p>\";", "answer"},
@@ -124,6 +116,23 @@ TEST_F(IdeWindowBrowser, TheAnswerPageShowsTheBodyWithoutTheHeader) {
       {"CGI.pm", "use CGI; print CGI::header(), \"<p>answer</p>\";", "answer"},
       {"body holds Content-type", "print \"Content-type: text/html\\n\\n<p>Content-type: text/html; charset=UTF-8</p>\";",
        "Content-type: text/html; charset=UTF-8"},
+  };
+  for (const TAnswerCase& c : cases) {
+    ExpectAnswerPage(c);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// What the script writes to its standard error, before, inside or after the header, goes to
+// the error list and never into the answer page, which shows whatever the error list does; a
+// non-parsed-header script's status line and headers are read as a server reads them.
+TEST_F(IdeWindowBrowser, TheAnswerPageIsTheStandardOutputsBodyWhateverStandardErrorCarries) {
+  if (!HaveChromium()) GTEST_SKIP() << "no chromium installed";
+  CountRuns();
+  Cgi().CheckStopTop->setChecked(false);
+  const TAnswerCase cases[] = {
       {"warnings before and after", "warn 'one'; print \"Content-type: text/html\\n\\n<p>answer</p>\"; warn 'two';", "answer",
        "two"},
       {"warning inside the header",
@@ -135,24 +144,9 @@ TEST_F(IdeWindowBrowser, TheAnswerPageShowsTheBodyWithoutTheHeader) {
       {"NPH HTTP/1.1 with a warning", "$| = 1; print \"HTTP/1.1 200 OK\\n\"; warn 'careful'; print \"\\n<p>answer</p>\";",
        "answer", "careful"},
   };
-  int n = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string name = "h" + std::to_string(n++) + ".cgi";
-    const std::string script = dir.write("work/" + name, std::string(c.print) + "\n");
-    prompter.AnswerOpen(script);
-    Click("FileOpen");
-    const int before = finished;
-    Display(dir.write("work/h.htm", "<form action=\"" + name + "\"><input name=a value=1>" + kSubmitButton + "</form>"));
-    ASSERT_TRUE(ClickSubmit("qmform.htm"));
-    ASSERT_TRUE(RunUntilSlow([&] { return finished > before; })) << Output();
-    ASSERT_TRUE(Shows("qmout.htm"));
-    ASSERT_TRUE(RunUntilSlow([&] { return Evaluate("document.body.innerText.trim()").toString() == c.shown; }))
-        << Evaluate("document.documentElement.outerHTML").toString().toStdString();
-    if (*c.message) {
-      const QListWidget* errors = Widget<QListWidget>("ListBoxErrors");
-      EXPECT_FALSE(errors->findItems(c.message, Qt::MatchContains).isEmpty());
-    }
+  for (const TAnswerCase& c : cases) {
+    ExpectAnswerPage(c);
+    if (HasFatalFailure()) return;
   }
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
   EXPECT_TRUE(prompter.Messages().empty());
