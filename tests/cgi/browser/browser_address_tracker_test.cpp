@@ -213,7 +213,7 @@ TEST(LocalPathOfAddress, FileAddressesOnly) {
 // not take the place of, the user's web server). A Send from the answer, or from the form again,
 // runs.
 TEST(BrowserAddressTracker, BackFromAnAnswerToItsSubmissionIsNoSubmission) {
-  for (const std::string submitTo : {std::string(kResult), std::string("http://host/cgi-bin/t.cgi")}) {
+  for (const std::string& submitTo : {std::string(kResult), std::string("http://host/cgi-bin/t.cgi")}) {
     SCOPED_TRACE(submitTo);
     const std::string sentTo = submitTo.front() == '/' ? "file://" + submitTo : submitTo;
     TBrowserAddressTracker t;
