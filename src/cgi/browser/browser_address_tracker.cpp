@@ -1,5 +1,6 @@
 #include "cgi/browser/browser_address_tracker.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -119,6 +120,11 @@ void TBrowserAddressTracker::Observe(std::string_view address, const std::string
   t.query = q == std::string_view::npos ? std::string() : std::string(address.substr(q));
   std::string lower = LowerCopy(page);
   if (lower == t.previous) return;
+  // Straight from the answer back to a submission taken: the history, not a Send.
+  const bool back =
+      t.onAnswer && std::find(t.taken.begin(), t.taken.end(), lower + t.query) != t.taken.end();
+  t.onAnswer = !t.answer.empty() && LocalPathOfAddress(page) == t.answer;
+  if (t.onAnswer) t.answer.clear();
   // Only the file the IDE wrote is a form page; a page elsewhere of the same name is not.
   const std::string left = LocalPathOfAddress(t.page);
   if (IsPage(left, pages_[0]))
@@ -129,6 +135,7 @@ void TBrowserAddressTracker::Observe(std::string_view address, const std::string
     t.formFlag = 3;  // another page the IDE showed there: a poll missed the form page in between
   else
     t.formFlag = 0;
+  if (back) t.formFlag = 0;
   t.previous = std::move(lower);
   t.page = std::string(page);
 }
@@ -144,7 +151,22 @@ void TBrowserAddressTracker::SetForms(int mode, TFormPage page) {
 }
 
 void TBrowserAddressTracker::ClearFormFlag(const std::string& tab) {
-  if (auto it = tabs_.find(tab); it != tabs_.end()) it->second.formFlag = 0;
+  auto it = tabs_.find(tab);
+  if (it == tabs_.end()) return;
+  TTab& t = it->second;
+  if (t.formFlag != 0) {
+    t.taken.push_back(t.previous + t.query);
+    if (t.taken.size() > kRememberedSubmissions) t.taken.erase(t.taken.begin());
+  }
+  t.formFlag = 0;
+}
+
+void TBrowserAddressTracker::AnswerOpened(const std::string& tab, const std::string& path) {
+  TTab& t = tabs_[tab];
+  const std::string answer = std::filesystem::path(path).lexically_normal().string();
+  // Reported already (the browser was running), or still to come.
+  t.onAnswer = LocalPathOfAddress(t.page) == answer;
+  t.answer = t.onAnswer ? std::string() : answer;
 }
 
 int TBrowserAddressTracker::FormFlag() const {
@@ -198,9 +220,9 @@ std::optional<TBrowserSubmission> TBrowserAddressTracker::SubmissionOf(const std
   // Searched from the newest: a token is never written twice.
   for (auto form = left.forms.rbegin(); form != left.forms.rend(); ++form) {
     if (form->token.empty() || form->token != token) continue;
-    TBrowserSubmission s{form->scriptName, {}, tab, true};
+    TBrowserSubmission s{form->scriptName, {}, tab, t.page + t.query, true};
     if (!rest.empty()) s.query = std::string(rest.substr(1));
     return s;
   }
-  return TBrowserSubmission{{}, {}, tab, false};
+  return TBrowserSubmission{{}, {}, tab, t.page + t.query, false};
 }

@@ -36,6 +36,7 @@ struct TBrowserSubmission {
   std::string scriptName;  // the script of the form submitted (empty: its tag names none)
   std::string query;       // the fields after the hidden inputs, as the browser sent them
   std::string tab;         // the browser tab it was sent from
+  std::string address;     // the address it brought, as the tab shows it
   bool known = true;       // false: a form of a page the IDE no longer knows (no token of it)
 };
 
@@ -76,6 +77,11 @@ class TBrowserAddressTracker {
   std::optional<TBrowserSubmission> Submission() const;
   // The submission of TAB was taken (run, or refused with a word to the user): not again.
   void ClearFormFlag(const std::string& tab);
+  // The IDE opened PATH, the answer to TAB's last submission, in TAB. Going from that page
+  // straight to an address whose submission was taken is the tab's history (Back), not the
+  // user's Send: no submission. A Send from the answer brings a token of the answer's own.
+  void AnswerOpened(const std::string& tab, const std::string& path);
+  static constexpr size_t kRememberedSubmissions = 64;
   void ClearFormFlag() {
     for (auto& [tab, state] : tabs_) state.formFlag = 0;
   }
@@ -90,6 +96,9 @@ class TBrowserAddressTracker {
     std::string page;      // the last address without its query, as shown
     std::string query;
     int formFlag = 0;
+    std::vector<std::string> taken;  // addresses (page lower-cased, query) of submissions taken
+    std::string answer;              // the answer opened, until the tab reports it
+    bool onAnswer = false;           // the tab shows the answer and has not left it
   };
   std::optional<TBrowserSubmission> SubmissionOf(const std::string& tab, const TTab& state) const;
 

@@ -1,11 +1,13 @@
 #include "cgi/browser/run_hand_off.h"
 
-void TRunHandOff::RunEnded(std::string_view output, bool errorsVisible, const TBrowserTestOptions& options) {
+#include <utility>
+
+void TRunHandOff::RunEnded(std::string_view standardOutput, const TBrowserTestOptions& options) {
   StopReset();
-  if (!options.testInBrowser || errorsVisible) return;
+  if (!options.testInBrowser) return;
   TBrowserFormRequest request;
   request.mode = 1;
-  request.outputText = std::string(output);
+  request.outputText = std::string(standardOutput);
   request.useRemoteUrl = options.useRemoteUrl;
   request.remoteUrl = options.remoteUrl;
   request.debug2Folder = options.debug2Folder;
@@ -26,7 +28,16 @@ TBrowserFormResult TRunHandOff::PrepareBrowserForm(const TBrowserFormRequest& re
     return r;
   }
   tracker_.SetForms(request.mode, {r.path, r.submitTo, r.forms});
-  if (launch) host_.OpenInBrowser(r.path, request.mode == 1 ? tab_ : std::string());
+  if (!launch) return r;
+  if (request.mode != 1) {
+    host_.OpenInBrowser(r.path, {}, {});
+    return r;
+  }
+  // The answer takes the place of the local address its form was sent to (a remote page cannot
+  // be replaced by a local one); either way Back from it runs nothing.
+  const std::string submitted = std::exchange(submitted_, {});
+  host_.OpenInBrowser(r.path, tab_, LocalPathOfAddress(submitted).empty() ? std::string() : submitted);
+  tracker_.AnswerOpened(tab_, r.path);
   return r;
 }
 
@@ -54,6 +65,7 @@ void TRunHandOff::Tick(const TBrowserTestOptions& options) {
     return;
   }
   tab_ = s->tab;
+  submitted_ = s->address;
   RunScriptFromBrowser(s->scriptName, true, std::move(s->query), options);
 }
 

@@ -27,8 +27,10 @@ class IRunHandOffHost {
   // state of "Test Directly in Browser" kept as it was) and, once it is, its page shows.
   virtual void ShowAsMainScript(int tab) = 0;
   // Shows the page PATH in the browser of the browser test, in its tab TAB (empty: the tab
-  // the test is kept to).
-  virtual void OpenInBrowser(const std::string& path, const std::string& tab) = 0;
+  // the test is kept to). When the tab still shows the address REPLACING (not empty), the page
+  // takes its place in the tab's history, as a web server's answer takes the place of the
+  // request: Back from it goes to the page before.
+  virtual void OpenInBrowser(const std::string& path, const std::string& tab, const std::string& replacing) = 0;
 };
 
 // What the hand-off asks of the IDE's other parts, each step bound to its owner once, where the
@@ -61,9 +63,10 @@ class TRunHandOff {
       : host_(host), parts_(std::move(parts)), inputs_(inputs) {}
 
   // ---- A run's end and Stop/Reset
-  // The run has ended (and been reset). In a browser test with no error list showing, OUTPUT
-  // goes to the browser (qmform2.htm with a form, else qmout.htm).
-  void RunEnded(std::string_view output, bool errorsVisible, const TBrowserTestOptions& options);
+  // The run has ended (and been reset). In a browser test, the page of STANDARDOUTPUT goes to
+  // the browser (qmform2.htm with a form, else qmout.htm), whatever the script wrote to its
+  // standard error (which the error list shows, as a web server writes it to its log).
+  void RunEnded(std::string_view standardOutput, const TBrowserTestOptions& options);
   // Stop/Reset: the browser-run flag and the run's fields are cleared; submitted fields whose
   // run has not started yet stay.
   void StopReset();
@@ -101,4 +104,5 @@ class TRunHandOff {
   bool browserRunActive_ = false;
   bool messageShown_ = false;
   std::string tab_;  // the tab of the last submission run: its output goes there
+  std::string submitted_;  // the address that submission brought, until its answer shows
 };

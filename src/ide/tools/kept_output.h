@@ -1,6 +1,6 @@
 #pragma once
-// What a tool's perl prints (the regular-expression tester's, an editor script's), gathered
-// as it arrives and kept as the output panes keep theirs: never more than a ceiling of bytes;
+// What a tool's perl prints (the regular-expression tester's, an editor script's), or a run's
+// standard output apart from its errors, gathered as it arrives and kept as the output panes keep theirs: never more than a ceiling of bytes;
 // past it the oldest lines go, down to three quarters of it, and the text then begins with a
 // line that says so.
 #include <cstddef>
@@ -16,6 +16,12 @@ class TKeptOutput {
   bool Dropped() const { return dropped_; }
   // The text, headed by the notice when output was dropped.
   std::string Take();
+  // The same, kept.
+  std::string Text() const { return dropped_ ? Notice() + text_ : text_; }
+  void Clear() {
+    text_ = {};
+    dropped_ = false;
+  }
   // The first line of a text that lost its beginning.
   std::string Notice() const;
 

@@ -66,9 +66,9 @@ void TBrowserSession::SendToPage(const QString& method, const QJsonObject& param
              });
 }
 
-bool TBrowserSession::Open(const QString& url, const QString& tab) {
+bool TBrowserSession::Open(const QString& url, const QString& tab, const QString& replacing) {
   if (answered_) {
-    OpenInRunning(url, tab);
+    OpenInRunning(url, tab, replacing);
     return true;
   }
   if (process_) {
@@ -214,7 +214,7 @@ void TBrowserSession::NoAnswer() {
   Fail(QString("The browser (%1) did not answer within %2 s.").arg(triedPrograms_).arg(options_.startWaitMs / 1000));
 }
 
-void TBrowserSession::OpenInRunning(const QString& url, const QString& tab) {
+void TBrowserSession::OpenInRunning(const QString& url, const QString& tab, const QString& replacing) {
   const QString target = tabs_.contains(tab) ? tab : ownTarget_;
   if (target.isEmpty()) {
     emit addressPolled(url, {}, {});
@@ -231,7 +231,22 @@ void TBrowserSession::OpenInRunning(const QString& url, const QString& tab) {
   openedAt_[target] = ++opens_;
   // The page opened is the tab's previous address, even if it is left at once.
   emit addressPolled(url, target, {});
-  Navigate(target, url);
+  if (replacing.isEmpty())
+    Navigate(target, url);
+  else
+    Replace(target, url, replacing);
+  // The user sees the page: another tab in front would hide it.
+  pipe_.Send("Target.activateTarget", {{"targetId", target}}, [](bool, const QJsonObject&) {});
+}
+
+void TBrowserSession::Replace(const QString& tab, const QString& url, const QString& replacing) {
+  const QString addresses = QString::fromUtf8(QJsonDocument(QJsonArray{replacing, url}).toJson(QJsonDocument::Compact));
+  const QString expression = "(a => location.href === a[0] && (location.replace(a[1]), true))(" + addresses + ")";
+  SendToPage("Runtime.evaluate", {{"expression", expression}, {"returnByValue", true}},
+             [this, tab, url](bool ok, const QJsonObject& result) {
+               if (ok && result.value("result").toObject().value("value").toBool()) return;
+               Navigate(tab, url);
+             });
 }
 
 void TBrowserSession::Navigate(const QString& tab, const QString& url) {

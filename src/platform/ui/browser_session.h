@@ -48,9 +48,10 @@ class TBrowserSession : public QObject {
 
   // Shows URL in the tab TAB of the running browser when it has that tab, else in the tab the
   // test is kept to (a new one when the browser has none), else in a browser started for it;
-  // that tab is the one the test is kept to from then on. False when no browser program could
-  // be found (the message has been sent).
-  bool Open(const QString& url, const QString& tab = {});
+  // that tab is the one the test is kept to from then on, and comes to the front. When the tab
+  // shows REPLACING (not empty), URL takes its place in the tab's history. False when no
+  // browser program could be found (the message has been sent).
+  bool Open(const QString& url, const QString& tab = {}, const QString& replacing = {});
   bool Connected() const { return connected_; }
   // The browser this session started (0 when none runs).
   qint64 BrowserProcessId() const;
@@ -76,8 +77,10 @@ class TBrowserSession : public QObject {
   void Ask(int timeoutMs);
   void OnTargets(bool ok, const QJsonObject& result);
   void NoAnswer();
-  void OpenInRunning(const QString& url, const QString& tab);
+  void OpenInRunning(const QString& url, const QString& tab, const QString& replacing = {});
   void Navigate(const QString& tab, const QString& url);
+  // URL in place of REPLACING, when the tab still shows it; else as Navigate.
+  void Replace(const QString& tab, const QString& url, const QString& replacing);
   void OnEvent(const QString& method, const QJsonObject& params, const QString& sessionId);
   // The profile's preferences with network prediction off.
   void PreparePreferences();

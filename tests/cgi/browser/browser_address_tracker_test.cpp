@@ -207,3 +207,47 @@ TEST(LocalPathOfAddress, FileAddressesOnly) {
   EXPECT_EQ(LocalPathOfAddress("http://localhost/a.htm"), "");
   EXPECT_EQ(LocalPathOfAddress("file:"), "");
 }
+
+// Back from the answer the IDE opened returns to the address its form was sent to: that is the
+// tab's history, not the user's Send, wherever the forms submit (a local page the answer could
+// not take the place of, the user's web server). A Send from the answer, or from the form again,
+// runs.
+TEST(BrowserAddressTracker, BackFromAnAnswerToItsSubmissionIsNoSubmission) {
+  for (const std::string& submitTo : {std::string(kResult), std::string("http://host/cgi-bin/t.cgi")}) {
+    SCOPED_TRACE(submitTo);
+    const std::string sentTo = submitTo.front() == '/' ? "file://" + submitTo : submitTo;
+    TBrowserAddressTracker t;
+    t.SetForms(0, {kCopy, submitTo, {{"k1", "t.cgi"}}});
+    t.SetForms(1, {kOutput, submitTo, {{"k2", "o.cgi"}}});
+    const std::string copy = std::string("file://") + kCopy, output = std::string("file://") + kOutput;
+    const std::string first = sentTo + "?QMINST=1&QMS=t.cgi&QMT=k1&a=1";
+    auto sent = [&t]() -> std::string {
+      auto s = t.Submission();
+      if (!s) return "none";
+      t.ClearFormFlag(s->tab);
+      return s->scriptName + " " + s->query;
+    };
+    t.Observe(copy, "A");
+    t.Observe(first, "A");
+    EXPECT_EQ(sent(), "t.cgi a=1");
+    // The answer: opened while the browser ran (reported first), then Back.
+    t.Observe(output, "A");
+    t.AnswerOpened("A", kOutput);
+    t.Observe(first, "A");
+    EXPECT_EQ(sent(), "none");
+    // Forward to the answer, and its own form sent.
+    t.Observe(output, "A");
+    const std::string second = sentTo + "?QMINST=2&QMS=o.cgi&QMT=k2&b=1";
+    t.Observe(second, "A");
+    EXPECT_EQ(sent(), "o.cgi b=1");
+    // Its answer, reported after it was opened (the browser was starting), then Back.
+    t.AnswerOpened("A", kOutput);
+    t.Observe(output, "A");
+    t.Observe(second, "A");
+    EXPECT_EQ(sent(), "none");
+    // Back to the form, sent again with the same values: the user's Send runs.
+    t.Observe(copy, "A");
+    t.Observe(first, "A");
+    EXPECT_EQ(sent(), "t.cgi a=1");
+  }
+}

@@ -59,6 +59,73 @@ TEST_F(BrowserTestTabs, BackAndSendAgainRunsInTheSameTab) {
   EXPECT_TRUE(prompter.Messages().empty()) << ::testing::PrintToString(prompter.Messages());
 }
 
+// Back (the tab's previous history entry) from an answer shows the form again and runs nothing:
+// the run log the script appends to stays as it was. Send after it runs once.
+TEST_F(BrowserTestTabs, BackFromTheAnswerRunsNothingAndSendRunsOnce) {
+  if (!HaveChromium()) GTEST_SKIP() << "no chromium installed";
+  CountRuns();
+  const std::string log = dir.file("work/runs.log");
+  const std::string t = dir.write("work/t.pl", "open(my $log, '>>', '" + log +
+                                                   "') or die; print $log \"run\\n\"; close $log;\n"
+                                                   "print \"Content-type: text/html\\n\\n<p>answer</p>\";\n");
+  prompter.AnswerOpen(t);
+  Click("FileOpen");
+  Cgi().CheckStopTop->click();
+  ASSERT_FALSE(Cgi().CheckStopTop->isChecked());
+  Display(dir.write("work/form.htm", std::string("<form action=\"t.pl\"><input name=a value=1>") + kSubmitButton +
+                                         "</form>"));
+  ASSERT_TRUE(ClickSubmit("qmform.htm"));
+  ASSERT_TRUE(RunUntilSlow([&] { return finished == 1; })) << Output();
+  ASSERT_TRUE(Shows("qmout.htm"));
+  ASSERT_EQ(dir.read("work/runs.log"), "run\n");
+
+  // One step back in the tab's history: the form.
+  std::optional<QJsonObject> history = AskPage("Page.getNavigationHistory", {});
+  ASSERT_TRUE(history);
+  const int current = history->value("currentIndex").toInt();
+  ASSERT_GT(current, 0);
+  const QJsonObject previous = history->value("entries").toArray()[current - 1].toObject();
+  EXPECT_TRUE(previous.value("url").toString().endsWith("qmform.htm")) << previous.value("url").toString().toStdString();
+  ASSERT_TRUE(AskPage("Page.navigateToHistoryEntry", {{"entryId", previous.value("id").toInt()}}));
+  ASSERT_TRUE(Shows("qmform.htm"));
+  ASSERT_TRUE(PollsGoBy(4));
+  EXPECT_FALSE(form->RunController().PerlRunning());
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(dir.read("work/runs.log"), "run\n");
+
+  // Send: one run.
+  ASSERT_TRUE(ClickSubmit("qmform.htm"));
+  ASSERT_TRUE(RunUntilSlow([&] { return finished == 2; })) << Output();
+  ASSERT_TRUE(Shows("qmout.htm"));
+  ASSERT_TRUE(PollsGoBy(4));
+  EXPECT_EQ(finished, 2);
+  EXPECT_EQ(dir.read("work/runs.log"), "run\nrun\n");
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+  EXPECT_TRUE(prompter.Messages().empty()) << ::testing::PrintToString(prompter.Messages());
+}
+
+// The user opened a second tab, which is in front: Display shows the form in the tab in front.
+TEST_F(BrowserTestTabs, DisplayShowsTheFormInTheTabInFront) {
+  if (!HaveChromium()) GTEST_SKIP() << "no chromium installed";
+  prompter.AnswerOpen(dir.write("work/t.pl", kEcho));
+  Click("FileOpen");
+  const std::string page =
+      dir.write("work/form.htm", std::string("<form action=\"t.pl\"><input name=a value=1>") + kSubmitButton + "</form>");
+  Display(page);
+  ASSERT_TRUE(Shows("qmform.htm"));
+  ASSERT_EQ(Evaluate("document.visibilityState").toString(), "visible");
+  // A new tab, as the user opens one: it comes to the front.
+  ASSERT_TRUE(AskPage("Runtime.evaluate", {{"expression", "window.open('about:blank'), true"}, {"userGesture", true}}));
+  ASSERT_TRUE(RunUntilSlow([&] { return TabsAfterAPoll() == 2; }));
+  ASSERT_TRUE(RunUntilSlow([&] { return Evaluate("document.visibilityState").toString() == "hidden"; }));
+
+  Display(page);
+  ASSERT_TRUE(Shows("qmform.htm"));
+  EXPECT_TRUE(RunUntilSlow([&] { return Evaluate("document.visibilityState").toString() == "visible"; }));
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+  EXPECT_TRUE(prompter.Messages().empty()) << ::testing::PrintToString(prompter.Messages());
+}
+
 // A form, a base or a button that would send the form to a new tab: it is sent in the tab it
 // is shown in, and runs.
 TEST_F(BrowserTestTabs, AFormForANewTabIsSentInItsOwnTab) {

@@ -32,6 +32,17 @@ const HeaderCase kCases[] = {
     {"no empty line ends it", "Content-type: text/html\n<p>x</p>", "Content-type: text/html\n<p>x</p>", false},
     {"fields but no CGI field", "Subject: hi\n\n<p>x</p>", "Subject: hi\n\n<p>x</p>", false},
     {"redirect only", "Status: 302 Found\nLocation: /a.htm\n\n", "", true},
+    // A non-parsed-header script's answer: status line, the response's header lines, body.
+    {"NPH", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<p>x</p>", "<p>x</p>", true},
+    {"NPH HTTP/1.1, LF, other fields", "HTTP/1.1 200 OK\nServer: t\nDate: today\nContent-type: text/html\n\n<p>x</p>\n",
+     "<p>x</p>\n", true},
+    {"NPH without header lines", "HTTP/1.0 200 OK\r\n\r\n<p>x</p>", "<p>x</p>", true},
+    {"NPH status without reason", "HTTP/1.0 404\r\nContent-Type: text/html\r\n\r\n<p>x</p>", "<p>x</p>", true},
+    {"NPH redirect", "HTTP/1.0 302 Found\r\nLocation: /a.htm\r\n\r\n", "", true},
+    {"no status line", "HTTP/1.0 OK\r\nContent-Type: text/html\r\n\r\n<p>x</p>",
+     "HTTP/1.0 OK\r\nContent-Type: text/html\r\n\r\n<p>x</p>", false},
+    {"status line not first", "<p>HTTP/1.0 200 OK</p>\r\nContent-Type: text/html\r\n\r\n",
+     "<p>HTTP/1.0 200 OK</p>\r\nContent-Type: text/html\r\n\r\n", false},
 };
 }  // namespace
 

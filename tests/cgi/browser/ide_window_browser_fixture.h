@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QThread>
 #include <QTcpServer>
@@ -188,6 +189,31 @@ class IdeWindowBrowser : public ::testing::Test, public IdeWindowFixture {
     QObject::disconnect(counter);
     return gone;
   }
+  // A script printing an answer, sent from a displayed form: the page chromium shows.
+  struct TAnswerCase {
+    const char* what;
+    const char* print;         // the Perl code that prints the answer
+    const char* shown;         // the text of the page chromium shows
+    const char* message = "";  // in the error list
+  };
+  void ExpectAnswerPage(const TAnswerCase& c) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "h" + std::to_string(answers_++) + ".cgi";
+    const std::string script = dir.write("work/" + name, std::string(c.print) + "\n");
+    prompter.AnswerOpen(script);
+    Click("FileOpen");
+    const int before = finished;
+    Display(dir.write("work/h.htm", "<form action=\"" + name + "\"><input name=a value=1>" + kSubmitButton + "</form>"));
+    ASSERT_TRUE(ClickSubmit("qmform.htm"));
+    ASSERT_TRUE(RunUntilSlow([&] { return finished > before; })) << Output();
+    ASSERT_TRUE(Shows("qmout.htm"));
+    ASSERT_TRUE(RunUntilSlow([&] { return Evaluate("document.body.innerText.trim()").toString() == c.shown; }))
+        << Evaluate("document.documentElement.outerHTML").toString().toStdString();
+    if (*c.message) {
+      const QListWidget* errors = Widget<QListWidget>("ListBoxErrors");
+      EXPECT_FALSE(errors->findItems(c.message, Qt::MatchContains).isEmpty());
+    }
+  }
   bool PausedAtFirstLine() {
     return RunUntilSlow([&] {
       return form->RunController().PerlRunning() && form->RunController().Session().ExecLine(0) == 1;
@@ -195,6 +221,9 @@ class IdeWindowBrowser : public ::testing::Test, public IdeWindowFixture {
   }
   int ticks = 0;
   QTimer ticker;
+
+ private:
+  int answers_ = 0;
 };
 }  // namespace
 

@@ -105,11 +105,7 @@ TEST_F(IdeWindowBrowser, TheAnswerPageShowsTheBodyWithoutTheHeader) {
   if (!HaveChromium()) GTEST_SKIP() << "no chromium installed";
   CountRuns();
   Cgi().CheckStopTop->setChecked(false);
-  struct Case {
-    const char* what;
-    const char* print;  // the Perl code that prints the answer
-    const char* shown;  // the text of the page chromium shows
-  } cases[] = {
+  const TAnswerCase cases[] = {
       {"none", "print \"<p>answer</p>\";", "answer"},
       {"LF", "print \"Content-type: text/html\\n\\n<p>answer</p>\";", "answer"},
       {"CR LF", "print \"Content-type: text/html\\r\\n\\r\\n<p>answer</p>\";", "answer"},
@@ -121,20 +117,36 @@ TEST_F(IdeWindowBrowser, TheAnswerPageShowsTheBodyWithoutTheHeader) {
       {"body holds Content-type", "print \"Content-type: text/html\\n\\n<p>Content-type: text/html; charset=UTF-8</p>\";",
        "Content-type: text/html; charset=UTF-8"},
   };
-  int n = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string name = "h" + std::to_string(n++) + ".cgi";
-    const std::string script = dir.write("work/" + name, std::string(c.print) + "\n");
-    prompter.AnswerOpen(script);
-    Click("FileOpen");
-    const int before = finished;
-    Display(dir.write("work/h.htm", "<form action=\"" + name + "\"><input name=a value=1>" + kSubmitButton + "</form>"));
-    ASSERT_TRUE(ClickSubmit("qmform.htm"));
-    ASSERT_TRUE(RunUntilSlow([&] { return finished > before; })) << Output();
-    ASSERT_TRUE(Shows("qmout.htm"));
-    ASSERT_TRUE(RunUntilSlow([&] { return Evaluate("document.body.innerText.trim()").toString() == c.shown; }))
-        << Evaluate("document.documentElement.outerHTML").toString().toStdString();
+  for (const TAnswerCase& c : cases) {
+    ExpectAnswerPage(c);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+// What the script writes to its standard error, before, inside or after the header, goes to
+// the error list and never into the answer page, which shows whatever the error list does; a
+// non-parsed-header script's status line and headers are read as a server reads them.
+TEST_F(IdeWindowBrowser, TheAnswerPageIsTheStandardOutputsBodyWhateverStandardErrorCarries) {
+  if (!HaveChromium()) GTEST_SKIP() << "no chromium installed";
+  CountRuns();
+  Cgi().CheckStopTop->setChecked(false);
+  const TAnswerCase cases[] = {
+      {"warnings before and after", "warn 'one'; print \"Content-type: text/html\\n\\n<p>answer</p>\"; warn 'two';", "answer",
+       "two"},
+      {"warning inside the header",
+       "$| = 1; print \"Status: 200 OK\\n\"; warn 'careful'; print \"Content-type: text/html\\n\\n<p>answer</p>\";", "answer",
+       "careful"},
+      {"die after the page", "$| = 1; print \"Content-type: text/html\\n\\n<p>answer</p>\"; die 'broken';", "answer",
+       "broken"},
+      {"NPH", "print \"HTTP/1.0 200 OK\\r\\nContent-Type: text/html\\r\\n\\r\\n<p>answer</p>\";", "answer"},
+      {"NPH HTTP/1.1 with a warning", "$| = 1; print \"HTTP/1.1 200 OK\\n\"; warn 'careful'; print \"\\n<p>answer</p>\";",
+       "answer", "careful"},
+  };
+  for (const TAnswerCase& c : cases) {
+    ExpectAnswerPage(c);
+    if (HasFatalFailure()) return;
   }
   EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
   EXPECT_TRUE(prompter.Messages().empty());

@@ -58,7 +58,9 @@ class RecordingHost : public IRunHandOffHost, public IFormInputStore {
     }
     log.push_back("show " + tabs[static_cast<size_t>(tab)]);
   }
-  void OpenInBrowser(const std::string& path, const std::string&) override { log.push_back("open " + path); }
+  void OpenInBrowser(const std::string& path, const std::string&, const std::string& replacing) override {
+    log.push_back("open " + path + (replacing.empty() ? "" : " replacing " + replacing));
+  }
 };
 
 // The hand-off writes a page whose one form's action names SCRIPT (MODE 0: the form copy, 1: a
@@ -102,7 +104,7 @@ TEST(RunHandOff, ASubmissionResetsFirstThenRunsItsScriptWithTheFields) {
   EXPECT_TRUE(h.BrowserRunActive());
   // While that run goes on, ticks do nothing; its submission is not taken twice.
   h.Tick(BrowserOn());
-  h.RunEnded("", true, BrowserOn());
+  h.RunEnded("", BrowserOn());
   EXPECT_FALSE(h.BrowserRunActive());
   host.log.clear();
   h.Tick(BrowserOn());
@@ -153,7 +155,7 @@ TEST(RunHandOff, OnlyASubmissionOfTheDisplayedFormRunsAndItRunsTheDisplayedScrip
   h.Tick(BrowserOn());
   ASSERT_EQ(host.log.size(), 1u);
   EXPECT_EQ(host.log[0].substr(0, 60), "message The form was not run: the script started from the br");
-  h.RunEnded("", false, {});
+  h.RunEnded("", {});
   host.log.clear();
   h.AddressPolled(Shown(dir, "qmform.htm"));
   h.AddressPolled(Shown(dir, "res.htm?QMINST=1&QMS=t.cgi&QMT=") + token + "&b=z");
@@ -256,14 +258,15 @@ TEST(RunHandOff, PanelEntriesAreTheQueryAndTheirValuesGoToInputsOncePerRun) {
   ASSERT_EQ(host.inputs.size(), 1u);
   EXPECT_EQ(host.inputs[0], (std::vector<std::pair<std::string, std::string>>{{"name", "John Smith & Co"},
                                                                              {"subscribe", "on"}}));
-  h.RunEnded("", false, {});
+  h.RunEnded("", {});
   host.values.RunQuery(entries, false, "/p");
   EXPECT_EQ(host.inputs.size(), 2u);  // the next run writes them again
   // In a browser test the panel is not the query.
   EXPECT_EQ(host.values.RunQuery(entries, true, "/p").raw, "");
 }
 
-TEST(RunHandOff, TheRunEndSendsTheOutputToTheBrowserWithoutErrorList) {
+// The page goes whatever the script wrote to its standard error (the error list's concern).
+TEST(RunHandOff, TheRunEndSendsTheOutputToTheBrowser) {
   TempDir dir;
   RecordingHost host;
   TRunHandOff h(host, host.Parts(), host.values);
@@ -271,9 +274,7 @@ TEST(RunHandOff, TheRunEndSendsTheOutputToTheBrowserWithoutErrorList) {
   TBrowserTestOptions o = BrowserOn();
   o.debug2Folder = dir.file("DEBUG2") + "/";
   const std::string out = "Content-type: text/html\n\n<form action=\"/cgi-bin/next.cgi\"><input name=a></form>";
-  h.RunEnded(out, true, o);  // the error list shows: nothing
-  EXPECT_TRUE(host.log.empty());
-  h.RunEnded(out, false, o);
+  h.RunEnded(out, o);
   ASSERT_EQ(host.log.size(), 1u);
   EXPECT_EQ(host.log[0], "open " + o.debug2Folder + "qmform2.htm");
   std::string page = dir.read("DEBUG2/qmform2.htm");
@@ -281,10 +282,56 @@ TEST(RunHandOff, TheRunEndSendsTheOutputToTheBrowserWithoutErrorList) {
   EXPECT_EQ(page.find("\xEF\xBB\xBF<meta http-equiv=\"Content-Security-Policy\""), 0u);
   EXPECT_NE(page.find("value=2"), std::string::npos);
   EXPECT_EQ(page.find("Content-type"), std::string::npos);
-  h.RunEnded("plain text", false, o);
+  h.RunEnded("plain text", o);
   EXPECT_EQ(host.log.back(), "open " + o.debug2Folder + "qmout.htm");
   o.testInBrowser = false;
   host.log.clear();
-  h.RunEnded(out, false, o);
+  h.RunEnded(out, o);
   EXPECT_TRUE(host.log.empty());
+}
+
+// A run's answer takes the place of the local address its form was sent to in the tab's
+// history, so Back from it shows the form; an address on the user's web server stays, and Back
+// to it runs nothing either. Only the user's Send runs the script again.
+TEST(RunHandOff, BackFromTheAnswerRunsNothing) {
+  for (const bool remote : {false, true}) {
+    SCOPED_TRACE(remote ? "remote" : "local");
+    TempDir dir;
+    RecordingHost host;
+    TRunHandOff h(host, host.Parts(), host.values);
+    host.handOff = &h;
+    TBrowserTestOptions o = BrowserOn(false);
+    o.debug2Folder = dir.file("DEBUG2") + "/";
+    o.useRemoteUrl = remote;
+    o.remoteUrl = "http://host/cgi-bin/main.cgi";
+    TBrowserFormRequest r;
+    r.debug2Folder = o.debug2Folder;
+    r.useRemoteUrl = remote;
+    r.remoteUrl = o.remoteUrl;
+    r.formPath = dir.write("form.htm", "<form action=\"main.cgi\"><input name=a></form>");
+    TBrowserFormResult written = h.PrepareBrowserForm(r, false);
+    ASSERT_EQ(written.forms.size(), 1u);
+    const std::string sent = (remote ? o.remoteUrl : Shown(dir, "res.htm")) +
+                             "?QMINST=1&QMS=main.cgi&QMT=" + written.forms[0].token + "&a=1";
+    h.AddressPolled(Shown(dir, "qmform.htm"), "T");
+    h.AddressPolled(sent, "T");
+    h.Tick(o);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "show main.cgi", "run"}));
+    host.log.clear();
+    h.RunEnded("<p>answer</p>", o);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"open " + o.debug2Folder + "qmout.htm" +
+                                                  (remote ? std::string() : " replacing " + sent)}));
+    // The browser reports the answer in the tab, then Back.
+    h.AddressPolled(Shown(dir, "qmout.htm"), "T");
+    host.log.clear();
+    h.AddressPolled(sent, "T");
+    h.Tick(o);
+    EXPECT_TRUE(host.log.empty()) << ::testing::PrintToString(host.log);
+    // Back to the form and Send: one run.
+    h.AddressPolled(Shown(dir, "qmform.htm"), "T");
+    h.AddressPolled(sent, "T");
+    h.Tick(o);
+    h.Tick(o);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"reset", "show main.cgi", "run"}));
+  }
 }

@@ -2,6 +2,8 @@
 // perl, real files, the commands as the user gives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,6 +60,29 @@ class IdeWindowCgiTest : public ::testing::Test, public IdeWindowFixture {
   void SelectForm(const std::string& path) {
     prompter.AnswerOpen(path);
     Cgi().ButtonReadForm->click();
+  }
+  // A script that prints OUTPUT (bytes as they are) to its standard output.
+  static std::string Printing(std::string_view output) {
+    std::string hex;
+    for (unsigned char c : output) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      hex += kHex[c >> 4];
+      hex += kHex[c & 15];
+    }
+    return "binmode STDOUT; print pack('H*', '" + hex + "');\n";
+  }
+  // Writes PATH as a script that prints OUTPUT, opens it and runs it to its end (the main
+  // script: the first one open).
+  bool RunPrinting(const std::string& path, std::string_view output) { return RunScript(path, Printing(output)); }
+  bool RunScript(const std::string& path, const std::string& code) {
+    Open(dir.write(path, code));
+    return RunToEnd();
+  }
+  std::vector<std::string> ErrorList() {
+    std::vector<std::string> items;
+    auto* list = Widget<QListWidget>("ListBoxErrors");
+    for (int i = 0; i < list->count(); ++i) items.push_back(list->item(i)->text().toStdString());
+    return items;
   }
 };
 }  // namespace
@@ -128,9 +154,7 @@ TEST_F(IdeWindowCgiTest, ChainingPutsTheOutputBesideTheTargetAndShowsItsFields) 
       p.WriteString("Wizard", "form", "old.htm");
       p.WriteInt("Settings", "brwstest", 1);
     }
-    Open(dir.write("work/first.cgi", "print 1;\n"));
-    OutputPane()->Control().LoadText(
-        "Content-type: text/html\r\r<form action=next.cgi><input name=city value=Oslo></form>");
+    ASSERT_TRUE(RunPrinting("work/first.cgi", "Content-type: text/html\n\n<form action=next.cgi><input name=city value=Oslo></form>"));
     prompter.AnswerOpen(target);
     Cgi().ButtonChain->click();
     EXPECT_TRUE(Cgi().ButtonChainGo->isEnabled());
@@ -151,12 +175,11 @@ TEST_F(IdeWindowCgiTest, ChainingPutsTheOutputBesideTheTargetAndShowsItsFields) 
 // A script in the browser test chained to itself leaves the test: its record, the box and the
 // pages show the simulation, filled with the chained form's fields.
 TEST_F(IdeWindowCgiTest, ChainingAScriptInTheBrowserTestToItselfShowsTheSimulation) {
-  const std::string script = dir.write("work/self.cgi", "print 1;\n");
-  Open(script);
+  const std::string script = dir.file("work/self.cgi");
+  ASSERT_TRUE(RunPrinting("work/self.cgi", "Content-type: text/html\n\n<form action=self.cgi><input name=city value=Oslo></form>"));
   Pages()->setCurrentWidget(Page("InputValuesPage"));
   Cgi().CheckBoxTestInBrowser->click();
   ASSERT_TRUE(Cgi().PanelBrowserTest->isVisible());
-  OutputPane()->Control().LoadText("Content-type: text/html\r\r<form action=self.cgi><input name=city value=Oslo></form>");
   prompter.AnswerOpen(script);
   Cgi().ButtonChain->click();
   Cgi().ButtonChainGo->click();
@@ -173,12 +196,13 @@ TEST_F(IdeWindowCgiTest, ChainingAScriptInTheBrowserTestToItselfShowsTheSimulati
 // The target is known by its path: a script of the same name from another folder, open
 // beside it, does not become the main script in its place.
 TEST_F(IdeWindowCgiTest, ChainingMakesTheTargetTheMainScriptBesideAnotherOfItsName) {
-  const std::string other = dir.write("work/next.cgi", "print 1;\n");
+  const std::string other =
+      dir.write("work/next.cgi", Printing("Content-type: text/html\n\n<form action=next.cgi><input name=city value=Oslo></form>"));
   const std::string target = dir.write("work/a.b/next.cgi", "print 2;\n");
   Open(other);
   Open(dir.write("work/first.cgi", "print 1;\n"));
   ASSERT_EQ(form->State().project.mainScriptPath, other);
-  OutputPane()->Control().LoadText("Content-type: text/html\r\r<form action=next.cgi><input name=city value=Oslo></form>");
+  ASSERT_TRUE(RunToEnd());
   prompter.AnswerOpen(target);
   Cgi().ButtonChain->click();
   Cgi().ButtonChainGo->click();
@@ -239,7 +263,7 @@ TEST_F(IdeWindowCgiTest, DisplayWithoutAFormOrWithAnUnreadableOneIsAMessageAndNo
 TEST_F(IdeWindowCgiTest, ViewInBrowserShowsTheOutputAfterItsHeader) {
   const std::string qmbrowse = dir.write("inst/qmbrowse", "#!/bin/sh\n");
   std::filesystem::permissions(qmbrowse, std::filesystem::perms::owner_all);
-  OutputPane()->Control().LoadText("Status: 200\rContent-type: text/html\r\r<p>hi</p>");
+  ASSERT_TRUE(RunPrinting("work/hi.cgi", "Status: 200\nContent-type: text/html\n\n<p>hi</p>"));
   Cgi().ButtonViewBrowse->click();
   EXPECT_EQ(dir.read("inst/htmlout.htm"), "<p>hi</p>");
   ASSERT_EQ(launcher.Launches.size(), 1u);
@@ -255,20 +279,67 @@ TEST_F(IdeWindowCgiTest, ViewInBrowserShowsPlainTextWithItsLines) {
   const std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Output</title></head>\n<body><pre>";
   const std::string end = "</pre></body></html>\n";
   struct Case {
-    const char* output;  // the output pane's text
+    const char* output;  // what the script prints
     std::string shown;   // htmlout.htm
   } cases[] = {
-      {"total: 3 < 4 & done\rsecond line\r", page + "total: 3 &lt; 4 &amp; done\nsecond line\n" + end},
-      {"Content-type: text/plain\r\rline one\rline two", page + "line one\nline two" + end},
+      {"total: 3 < 4 & done\nsecond line\n", page + "total: 3 &lt; 4 &amp; done\nsecond line\n" + end},
+      {"Content-type: text/plain\n\nline one\nline two", page + "line one\nline two" + end},
       {"<html><body><p>x</p></body></html>", "<html><body><p>x</p></body></html>"},
   };
+  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
-    OutputPane()->Control().LoadText(c.output);
+    ASSERT_TRUE(RunPrinting("work/out" + std::to_string(n++) + ".cgi", c.output));
     Cgi().ButtonViewBrowse->click();
     EXPECT_EQ(dir.read("inst/htmlout.htm"), c.shown);
+    Click("FileClose");
   }
   EXPECT_EQ(launcher.Launches.size(), std::size(cases));
+}
+
+// What the script writes to its standard error goes to the error list and the output pane, as
+// a web server writes it to its log; View in Browser and the chain make their pages of the
+// standard output alone, read as a server reads it, a non-parsed-header script's status line
+// too.
+TEST_F(IdeWindowCgiTest, PagesAreMadeOfTheStandardOutputWhateverStandardErrorCarries) {
+  const std::string qmbrowse = dir.write("inst/qmbrowse", "#!/bin/sh\n");
+  std::filesystem::permissions(qmbrowse, std::filesystem::perms::owner_all);
+  const std::string target = dir.write("work/chained/next.cgi", "print 1;\n");
+  struct Case {
+    const char* what;
+    const char* code;     // the script; STDOUT unbuffered, so the two streams interleave
+    const char* message;  // in the error list ("" for none)
+  } cases[] = {
+      {"warning before the header", "warn 'careful'; print \"Content-type: text/html\\n\\n<p>answer</p>\";", "careful"},
+      {"warning inside the header",
+       "print \"Status: 200 OK\\n\"; warn 'careful'; print \"Content-type: text/html\\n\\n<p>answer</p>\";", "careful"},
+      {"warning after the page", "print \"Content-type: text/html\\n\\n<p>answer</p>\"; warn 'careful';", "careful"},
+      {"die after the page", "print \"Content-type: text/html\\n\\n<p>answer</p>\"; die 'broken';", "broken"},
+      {"warnings before and after", "warn 'one'; print \"Content-type: text/html\\r\\n\\r\\n<p>answer</p>\"; warn 'two';", "two"},
+      {"NPH", "print \"HTTP/1.0 200 OK\\r\\nContent-Type: text/html\\r\\n\\r\\n<p>answer</p>\";", ""},
+      {"NPH HTTP/1.1 with a warning inside",
+       "print \"HTTP/1.1 200 OK\\r\\nServer: t\\r\\n\"; warn 'careful'; print \"Content-Type: text/html\\r\\n\\r\\n<p>answer</p>\";",
+       "careful"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(RunScript("work/s" + std::to_string(n++) + ".cgi", std::string("$| = 1; ") + c.code + "\n"));
+    if (*c.message) {
+      const std::vector<std::string> errors = ErrorList();
+      EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return Contains(e, c.message); }))
+          << ::testing::PrintToString(errors);
+      // The output page shows the messages as before.
+      EXPECT_TRUE(Contains(Output(), c.message)) << Output();
+    }
+    Cgi().ButtonViewBrowse->click();
+    EXPECT_EQ(dir.read("inst/htmlout.htm"), "<p>answer</p>");
+    Cgi().EditChain->setText(QString::fromStdString(target));
+    Cgi().ButtonChainGo->click();
+    EXPECT_EQ(dir.read("work/chained/chaininput.htm"), "<p>answer</p>");
+    Click("FileCloseAll");
+  }
+  EXPECT_TRUE(dialogs.empty()) << ::testing::PrintToString(dialogs);
 }
 
 // The output page's bar in a small and a large window: every control whole, the hint

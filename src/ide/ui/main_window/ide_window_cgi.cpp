@@ -252,7 +252,7 @@ TBrowserTestOptions TIdeWindowCgi::Options() const {
   return o;
 }
 
-std::string TIdeWindowCgi::OutputText() const { return WithLfLineEnds(pages_.OutputText()); }
+std::string TIdeWindowCgi::StandardOutput() const { return WithLfLineEnds(pages_.StandardOutput()); }
 
 void TIdeWindowCgi::ProjectLoaded() {
   TProject& p = host_.Project();
@@ -325,7 +325,7 @@ void TIdeWindowCgi::ButtonDisplayClick() {
     return;
   }
   StopReset();
-  OpenInBrowser(r.path, {});
+  OpenInBrowser(r.path, {}, {});
   TimerBrowser.start();
 }
 
@@ -373,7 +373,7 @@ void TIdeWindowCgi::StopReset() {
 }
 
 void TIdeWindowCgi::RunFinished() {
-  handOff_.RunEnded(OutputText(), pages_.ErrorsVisible(), Options());
+  handOff_.RunEnded(StandardOutput(), Options());
 }
 
 void TIdeWindowCgi::ButtonViewBrowseClick() {
@@ -384,7 +384,7 @@ void TIdeWindowCgi::ButtonViewBrowseClick() {
     return;
   }
   const std::string path = folder + "htmlout.htm";
-  const std::string text = OutputPageForBrowser(OutputText());
+  const std::string text = OutputPageForBrowser(StandardOutput());
   try {
     ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); }, kPrivateFileAccess, TReplaceWay::Whole);
   } catch (const Exception& e) {
@@ -419,7 +419,7 @@ void TIdeWindowCgi::EditChainChange() {
 void TIdeWindowCgi::ButtonChainGoClick() {
   const std::string target = EncodePath(EditChain->text());
   if (target == kChainNotSpecified || target.empty()) return;
-  TChainResult chain = WriteChainInput(target, OutputText());
+  TChainResult chain = WriteChainInput(target, StandardOutput());
   if (!chain.error.empty()) {
     ShowMessage(chain.error);
     return;
@@ -488,6 +488,6 @@ void TIdeWindowCgi::ShowAsMainScript(int tab) {
   if (tab == MainTab()) pages_.ShowMainScriptPage();
 }
 
-void TIdeWindowCgi::OpenInBrowser(const std::string& path, const std::string& tab) {
-  Session().Open(QUrl::fromLocalFile(DecodePath(path)).toString(), QString::fromStdString(tab));
+void TIdeWindowCgi::OpenInBrowser(const std::string& path, const std::string& tab, const std::string& replacing) {
+  Session().Open(QUrl::fromLocalFile(DecodePath(path)).toString(), QString::fromStdString(tab), DecodeText(replacing));
 }

@@ -98,7 +98,7 @@ class TIdeWindowCgi : public QObject, public IRunHandOffHost {
   // IRunHandOffHost
   void ShowMessage(const std::string& text) override;
   void ShowAsMainScript(int tab) override;
-  void OpenInBrowser(const std::string& path, const std::string& tab) override;
+  void OpenInBrowser(const std::string& path, const std::string& tab, const std::string& replacing) override;
 
  signals:
   // The wizard's form chooser: an HTML file read into the field table ("Read Form").
@@ -120,7 +120,8 @@ class TIdeWindowCgi : public QObject, public IRunHandOffHost {
   // as it was.
   void BecomeMainScript(int tab);
   int MainTab() const;
-  std::string OutputText() const;
+  // The last run's standard output with LF line ends: what a page is made of.
+  std::string StandardOutput() const;
   std::string Debug2() const;
   TBrowserSession& Session();
 

@@ -6,11 +6,11 @@
 class ICgiPages {
  public:
   virtual ~ICgiPages() = default;
-  // The output pane's text (one CR per line end).
-  virtual std::string OutputText() = 0;
+  // What the last run wrote to its standard output (mail blocks taken out), without the error
+  // lines the output pane shows among it: a page is made of it as a web server makes one.
+  virtual std::string StandardOutput() = 0;
   // The output pane's editor options dialog; the pane is repainted after it.
   virtual void OutputPaneOptions() = 0;
-  virtual bool ErrorsVisible() = 0;
   virtual void ShowInputPage() = 0;
   // Shows the main script's tab.
   virtual void ShowMainScriptPage() = 0;

@@ -234,11 +234,6 @@ void TIdePages::ReplaceMainScriptText(const std::string& text) {
 
 // ---- Output pages and the error list ------------------------------------------------------
 
-std::string TIdePages::OutputText() {
-  output_->Flush();
-  return outputEditor_->Control().Text();
-}
-
 void TIdePages::OutputPaneOptions() {
   outputEditor_->Control().ModifyProperties();
   outputEditor_->viewport()->update();
@@ -246,11 +241,11 @@ void TIdePages::OutputPaneOptions() {
 
 void TIdePages::ShowReport(const std::string& text) {
   output_->Clear();
+  standardOutput_.Clear();
+  standardOutput_.Append(text);
   outputEditor_->Control().Lines().SetTextStr(text);
   pages_->setCurrentWidget(outputPage_);
 }
-
-bool TIdePages::ErrorsVisible() { return !errors_->isHidden(); }
 
 // ---- IDebugHost ---------------------------------------------------------------------------
 

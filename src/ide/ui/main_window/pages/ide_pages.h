@@ -18,6 +18,7 @@
 #include "cgi/ui/cgi_wizard_host.h"
 #include "debugger/ui/debug_host.h"
 #include "ide/state/document_table.h"
+#include "ide/tools/kept_output.h"
 #include "ide/ui/edit_documents.h"
 #include "ide/ui/main_window/pages/cgi_pages.h"
 #include "ide/ui/options/options_host.h"
@@ -128,13 +129,14 @@ class TIdePages : public QObject,
   void ReplaceMainScriptText(const std::string& text) override;
 
   // ---- Output pages and the error list
-  // The output pane's text (one CR per line end), output still waiting included.
-  std::string OutputText() override;
+  // What the last run wrote to its standard output, as the output pane got it (mail blocks
+  // taken out, none of the error lines the pane shows among it); a report shown in the pane
+  // instead.
+  std::string StandardOutput() override { return standardOutput_.Text(); }
   // The output pane's editor options dialog; the pane is repainted after it.
   void OutputPaneOptions() override;
   // Empties the output pane, gives it TEXT and shows "Output: HTML/Text".
   void ShowReport(const std::string& text) override;
-  bool ErrorsVisible() override;
 
   // ---- IDebugHost
   TVizodiViduWidget* Editor(int tab) override;
@@ -180,6 +182,7 @@ class TIdePages : public QObject,
   QTextEdit* mailPane_ = nullptr;               // MailPane
   QTextEdit* secondMailPane_ = nullptr;         // SecondMailPane
   TOutputPane* output_ = nullptr;               // RichEditOutput as runs fill it
+  TKeptOutput standardOutput_;                  // the output pane's text without its error lines
   size_t mailCeiling_;
   std::function<QIcon(int)> tabIcon_;
   QListWidget* errors_ = nullptr;          // ListBoxErrors

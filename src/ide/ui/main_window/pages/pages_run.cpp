@@ -15,11 +15,15 @@
 
 void TIdePages::ClearOutput() {
   output_->Clear();
+  standardOutput_.Clear();
   mailPane_->clear();
   secondMailPane_->clear();
 }
 
-void TIdePages::AppendOutput(const std::string& text) { output_->Append(text); }
+void TIdePages::AppendOutput(const std::string& text) {
+  output_->Append(text);
+  standardOutput_.Append(text);
+}
 
 // Each mail page shows the name of its mail handle.
 void TIdePages::AppendMail(int page, const std::string& name, const std::string& text) {
