@@ -32,12 +32,6 @@ QCoreApplication& App() {
   return app ? *app : *QCoreApplication::instance();
 }
 
-std::string ChromiumPath() {
-  for (const char* n : {"chromium", "chromium-browser", "google-chrome"})
-    if (std::string p = FindOnPath(n); !p.empty()) return p;
-  return {};
-}
-
 // The calls of the log from line FROM on, one a line: a call that another thread interrupted
 // ("<unfinished ...>") is joined with its rest ("<... connect resumed>").
 std::vector<std::string> LogLines(const std::string& path, size_t from = 0) {
