@@ -19,8 +19,12 @@ std::string SchemeOf(std::string_view url) {
   return Lower(url.substr(0, colon));
 }
 
-// "host:port" of a web address (its default port when none is written), empty when it has none.
-std::string HostAndPort(std::string_view url) {
+struct THostAndPort {
+  std::string host, port;  // the host lower-cased; the port as written, else the scheme's
+};
+
+// The host and port of a web address; an empty host when it has none.
+THostAndPort HostAndPortOf(std::string_view url) {
   const std::string scheme = SchemeOf(url);
   if (url.substr(scheme.size(), 3) != "://") return {};
   std::string_view authority = url.substr(scheme.size() + 3);
@@ -37,7 +41,13 @@ std::string HostAndPort(std::string_view url) {
   if (host.empty()) return {};
   std::string p(port);
   if (p.empty()) p = scheme == "https" || scheme == "wss" ? "443" : "80";
-  return Lower(host) + ":" + p;
+  return {Lower(host), p};
+}
+
+// "host:port" of a web address (its default port when none is written), empty when it has none.
+std::string HostAndPort(std::string_view url) {
+  const THostAndPort hp = HostAndPortOf(url);
+  return hp.host.empty() ? std::string() : hp.host + ":" + hp.port;
 }
 }  // namespace
 
@@ -47,4 +57,14 @@ bool BrowserTestMayLoad(std::string_view url, std::string_view userUrl) {
   if (userUrl.empty() || (scheme != "http" && scheme != "https" && scheme != "ws" && scheme != "wss")) return false;
   const std::string own = HostAndPort(userUrl);
   return !own.empty() && HostAndPort(url) == own;
+}
+
+std::string BrowserTestHost(std::string_view userUrl) {
+  std::string host = HostAndPortOf(userUrl).host;
+  // An IPv6 address is named without its brackets.
+  const bool v6 = host.size() > 2 && host.front() == '[' && host.back() == ']';
+  if (v6) host = host.substr(1, host.size() - 2);
+  for (char c : host)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_' && !(v6 && c == ':')) return {};
+  return host;
 }

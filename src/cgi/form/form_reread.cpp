@@ -2,9 +2,7 @@
 
 #include <memory>
 
-TFormParseResult ReadFormAnew(const std::string& path, TFormFieldTable& table) {
-  TFormFieldTable fresh;
-  TFormParseResult result = ParseHtmlForm(path, fresh);
+void TakeFormFields(TFormFieldTable& table, TFormFieldTable& fresh) {
   std::vector<std::unique_ptr<validate_rec>> records;
   for (int i = 0; i < fresh.Count(); ++i) {
     auto r = std::make_unique<validate_rec>(fresh.At(i));
@@ -22,8 +20,16 @@ TFormParseResult ReadFormAnew(const std::string& path, TFormFieldTable& table) {
     }
     records.push_back(std::move(r));
   }
+  const bool full = fresh.tableFull;
+  fresh.Clear();
   table.Clear();
   for (auto& r : records) table.Append(std::move(r));
-  table.tableFull = result.tableFull;
+  table.tableFull = full;
+}
+
+TFormParseResult ReadFormAnew(const std::string& path, TFormFieldTable& table) {
+  TFormFieldTable fresh;
+  TFormParseResult result = ParseHtmlForm(path, fresh);
+  TakeFormFields(table, fresh);
   return result;
 }

@@ -8,7 +8,11 @@
 #include "cgi/form/form_field_table.h"
 #include "cgi/form/html_form_parser.h"
 
-// Parses the file at PATH into a table of its own, then replaces TABLE's records with its
-// records (the rule and comment of each carried over from TABLE's record of the same HTML
-// name). A file that cannot be read raises as ParseHtmlForm does and leaves TABLE as it was.
+// Replaces TABLE's records with those of FRESH, a form just parsed into a table of its own
+// (FRESH is left empty); the rule and comment of each come from TABLE's record of the same
+// HTML name.
+void TakeFormFields(TFormFieldTable& table, TFormFieldTable& fresh);
+
+// Parses the file at PATH into a table of its own, then takes its fields into TABLE. A file
+// that cannot be read raises as ParseHtmlForm does and leaves TABLE as it was.
 TFormParseResult ReadFormAnew(const std::string& path, TFormFieldTable& table);

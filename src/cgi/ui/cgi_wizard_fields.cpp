@@ -6,16 +6,21 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <algorithm>
 
+#include "cgi/form/dropped_field_rules.h"
 #include "cgi/form/form_field_table.h"
 #include "cgi/form/form_reread.h"
 #include "cgi/form/html_form_parser.h"
 #include "cgi/generator/log_record_format.h"
 #include "cgi/generator/log_record_renewal.h"
+#include "cgi/generator/template_references_lacking.h"
+#include "cgi/mail/email_rec.h"
 #include "cgi/simulation/too_many_fields.h"
 #include "cgi/ui/cgi_wizard_form.h"
 #include "cgi/ui/line_edit_values.h"
 #include "platform/exceptions.h"
+#include "platform/prompter.h"
 #include "platform/ui/text_codec.h"
 
 namespace {
@@ -24,43 +29,75 @@ constexpr std::string_view kRuleSuffix = " (v)";
 
 // ---- Reading the form ------------------------------------------------------------------------
 
-void TCgiWizardForm::ParseHtmlForm(const std::string& path) {
+bool TCgiWizardForm::ParseHtmlForm(const std::string& path) {
   Refresh();
   StoreComment();
-  ForgetFields();
-  ListBoxInputs->clear();
-  ListBoxRecordFields->clear();
-  ComboField->clear();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  // The log record was made for the fields read before: it follows the new form.
-  const TLogRecordBefore record = LogRecordBeforeNewForm(Text(EditRecordFormat), *s_.fields);
+  // The form is read into a table of its own first: the fields of the form before stay
+  // until the user agrees to what the new one drops.
+  TFormFieldTable fresh;
   TFormParseResult result;
-  std::string problem;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    result = ReadFormAnew(path, *s_.fields);
+    result = ::ParseHtmlForm(path, fresh);
   } catch (const Exception& e) {
-    problem = e.Message();
+    QApplication::restoreOverrideCursor();
+    ShowMessage(e.Message());
+    return false;
   }
   QApplication::restoreOverrideCursor();
+  const std::string question = DroppedFieldRulesQuestion(FieldRulesDroppedBy(*s_.fields, fresh), path);
+  if (!question.empty()) {
+    TMessageBoxRequest request;
+    request.Caption = "Quillmate";
+    request.Text = question;
+    request.Type = mtConfirmation;
+    request.Buttons = mbOKCancel;
+    request.DefaultResult = mrCancel;
+    if (s_.prompter->MessageBox(request) != mrOk) return false;
+  }
+  // The log record and the texts that print fields were made for the fields read before.
+  const TLogRecordBefore record = LogRecordBeforeNewForm(Text(EditRecordFormat), *s_.fields);
+  const std::string templatesLack = TemplatesLackText(TemplateLacks(fresh));
+  ForgetFields();
+  TakeFormFields(*s_.fields, fresh);
   seenGeneration_ = s_.fields->Generation();
-  TLogRecordRenewal renewal;
-  if (problem.empty()) {
-    renewal = LogRecordForNewForm(record, *s_.fields);
-    if (renewal.format != record.format) SetText(EditRecordFormat, renewal.format);
-  }
+  const TLogRecordRenewal renewal = LogRecordForNewForm(record, *s_.fields);
+  if (renewal.format != record.format) SetText(EditRecordFormat, renewal.format);
+  SetPath(FormEdit, path);
   SaveProject();
-  if (!problem.empty()) {
-    // The table is as it was: the lists show it again.
-    FillFieldLists();
-    ShowMessage(problem);
-    return;
-  }
   // The table holds the form's fields alone, each with the rule it kept.
   FillFieldLists();
   const std::string cap = TooManyFieldsMessage(result, *s_.fields);
   if (!cap.empty()) ShowMessage(cap);
   if (!result.leftOut.empty()) ShowMessage(LeftOutFieldsText(result));
-  if (!renewal.lacking.empty()) ShowMessage(LogRecordLacksText(renewal.lacking));
+  std::string lacks = LogRecordLacksText(renewal.lacking);
+  if (!lacks.empty() && !templatesLack.empty()) lacks += "\n\n";
+  lacks += templatesLack;
+  if (!lacks.empty()) ShowMessage(lacks);
+  return true;
+}
+
+std::vector<TTemplateLack> TCgiWizardForm::TemplateLacks(const TFormFieldTable& fresh) const {
+  const TFormFieldTable& old = *s_.fields;
+  std::vector<TTemplateLack> lacks;
+  if (RadioDynamic->isChecked()) {
+    const std::string page = PathOf(EditHTMLOutput);
+    lacks.push_back({"The answer page " + page, false, FileReferencesLacking(page, old, fresh)});
+  }
+  const std::string errorPage = PathOf(ErrorHTMLEdit);
+  lacks.push_back({"The error page " + errorPage, false, FileReferencesLacking(errorPage, old, fresh, true)});
+  for (int n = 0; n < s_.mails->Count(); ++n) {
+    const email_rec& mail = s_.mails->At(n);
+    if (!mail.enabled) continue;
+    TTemplateLack lack{"Message #" + std::to_string(n + 1), true, {}};
+    const std::string body = mail.body.value_or("");
+    for (const std::string* text : {&mail.to, &mail.from, &mail.subject, &body})
+      for (std::string& r : ReferencesLacking(*text, old, fresh))
+        if (std::find(lack.references.begin(), lack.references.end(), r) == lack.references.end())
+          lack.references.push_back(std::move(r));
+    lacks.push_back(std::move(lack));
+  }
+  return lacks;
 }
 
 void TCgiWizardForm::FillFieldLists() {

@@ -34,9 +34,7 @@ std::string TCgiWizardForm::ChooseHtmlFile() const {
 void TCgiWizardForm::ButtonSelectFormClick() {
   Refresh();
   const std::string path = ChooseHtmlFile();
-  if (path.empty()) return;
-  SetPath(FormEdit, path);
-  ParseHtmlForm(path);
+  if (!path.empty()) ParseHtmlForm(path);
 }
 
 void TCgiWizardForm::ButtonErrorHTMLClick() {

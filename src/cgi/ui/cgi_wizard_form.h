@@ -8,8 +8,10 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cgi/generator/page2_transfer.h"
+#include "cgi/generator/template_references_lacking.h"
 #include "cgi/ui/cgi_wizard_host.h"
 
 class QButtonGroup;
@@ -105,10 +107,13 @@ class TCgiWizardForm : public QDialog {
   void ButtonHelpClick();
   void ButtonFinishClick();
 
-  // Parses the HTML form at PATH into the field table and the three lists. The selected
-  // field and the comment field are forgotten and page 2 starts empty, so nothing of the
-  // old form is stored into a record of the new one.
-  void ParseHtmlForm(const std::string& path);
+  // Parses the HTML form at PATH into the field table and the three lists, and makes it the
+  // form of page 1. When it lacks fields whose rules or comments the user set, the user is
+  // asked first, and a Cancel leaves everything as it was. The selected field and the
+  // comment field are forgotten and page 2 starts empty, so nothing of the old form is stored
+  // into a record of the new one. The log record and the texts naming fields the new form
+  // lacks are named. Returns whether the form was read.
+  bool ParseHtmlForm(const std::string& path);
   // The page-2 transfer between the controls and the selected field's record.
   void StorePageValues();
   void ShowFieldRule();
@@ -152,6 +157,8 @@ class TCgiWizardForm : public QDialog {
   void FillFieldLists();
   void ShowMailPage();
   void StoreComment();
+  // The pages and mails that name fields of the table which FRESH, the form about to be read, lacks.
+  std::vector<TTemplateLack> TemplateLacks(const TFormFieldTable& fresh) const;
   TRulePage RulePage() const;
   void SetRulePage(const TRulePage& page);
   void DefaultErrorMessage(const char* format);

@@ -67,6 +67,13 @@ void TBrowserSession::SendToPage(const QString& method, const QJsonObject& param
 }
 
 bool TBrowserSession::Open(const QString& url, const QString& tab, const QString& replacing) {
+  // The resolver's rule is fixed at the browser's start: another host needs another browser,
+  // started once the old one is gone (it holds the profile).
+  if (process_ && options_.ownHost && options_.ownHost() != startedHost_) {
+    QPointer<QProcess> old = process_;
+    EndBrowser();
+    if (old) old->waitForFinished(5000);
+  }
   if (answered_) {
     OpenInRunning(url, tab, replacing);
     return true;
@@ -124,8 +131,21 @@ void TBrowserSession::StartBrowser(const QString& url) {
   QString program = command.takeFirst();
   QStringList args = command;
   args << "--user-data-dir=" + DecodePath(options_.profileFolder) << "--remote-debugging-pipe" << "--no-first-run"
-       << "--no-default-browser-check" << "--disable-background-networking" << "--disable-component-update"
-       << "--no-pings";
+       << "--no-default-browser-check";
+  // The browser's own services stay off, and whatever still asks for another host finds no
+  // address: the resolver passes this machine and the host of the URL in use alone (the rule
+  // holds IP addresses too). No proxy: a proxy would look the names up instead.
+  startedHost_ = options_.ownHost ? options_.ownHost() : std::string();
+  QString rules = "MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1, EXCLUDE ::1";
+  if (!startedHost_.empty()) rules += ", EXCLUDE " + DecodeText(startedHost_);
+  args << "--host-resolver-rules=" + rules << "--no-proxy-server" << "--disable-background-networking"
+       << "--disable-component-update" << "--no-pings" << "--disable-sync" << "--disable-extensions"
+       << "--disable-default-apps" << "--disable-client-side-phishing-detection"
+       << "--safebrowsing-disable-auto-update" << "--disable-domain-reliability" << "--disable-breakpad"
+       << "--metrics-recording-only" << "--disable-field-trial-config" << "--no-service-autorun"
+       << "--disable-features=OptimizationHints,OptimizationHintsFetching,OptimizationGuideModelDownloading,"
+          "Translate,MediaRouter,DialMediaRouteProvider,AutofillServerCommunication,"
+          "CertificateTransparencyComponentUpdater,InterestFeedContentSuggestions,NetworkTimeServiceQuerying";
   if (geteuid() == 0) args << "--no-sandbox";
   if (options_.headless) args << "--headless=new";
   // The page is opened once the browser answers, when its requests already wait for the rule.

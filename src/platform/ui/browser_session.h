@@ -9,7 +9,9 @@
 // With a load rule, every request of the browser waits for the rule's word (the protocol's
 // request interception), and one to an address the rule refuses is failed before anything
 // goes out; the profile has the browser's network prediction off, so no page makes it
-// connect ahead to a host (preconnect, DNS prefetch).
+// connect ahead to a host (preconnect, DNS prefetch). The browser's own services (updates,
+// sign-in, safe browsing, ...) are switched off, and its resolver knows no host but localhost
+// and the one of the URL in use, so nothing else is looked up or reached.
 //
 // No blocking: every command is answered through the event loop, one poll at a time, each
 // with a time-out. The browser runs in a process group of its own, which ends with the
@@ -41,6 +43,11 @@ class TBrowserSession : public QObject {
     int startWaitMs = 10000;      // the first answer of a browser just started
     // The addresses the browser may load; none: every address.
     std::function<bool(const QString& url)> mayLoad;
+    // The one host besides this machine (localhost, 127.0.0.1, ::1) that the browser's resolver
+    // lets pass (the host of the URL in use, an IPv6 address without brackets; empty: none),
+    // asked at each start: every other host fails unresolved. Asked again at each Open: a
+    // browser started for another host is started anew.
+    std::function<std::string()> ownHost;
   };
 
   explicit TBrowserSession(TOptions options, QObject* parent = nullptr);
@@ -99,6 +106,7 @@ class TBrowserSession : public QObject {
   bool answered_ = false;    // the browser has answered since it started
   QString pendingUrl_;       // opened once the browser answers
   QString pendingTab_;
+  std::string startedHost_;  // the ownHost the running browser was started with
   QString triedPrograms_;
   bool connected_ = false;
   bool stateSent_ = false;

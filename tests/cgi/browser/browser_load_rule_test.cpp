@@ -27,3 +27,24 @@ TEST(BrowserTestMayLoad, LocalPagesAndTheUsersOwnServerOnly) {
   };
   for (const Case& c : cases) EXPECT_EQ(BrowserTestMayLoad(c.url, c.userUrl), c.may) << c.url << " / " << c.userUrl;
 }
+
+// The one host besides the local ones that the browser's resolver lets pass: the host of the URL
+// in use, as the rule names it.
+TEST(BrowserTestHost, TheUrlsHostAsTheResolverRuleNamesIt) {
+  const struct {
+    const char* userUrl;
+    const char* host;
+  } cases[] = {
+      {"http://Intranet.Example.test:8080/cgi-bin/t.cgi", "intranet.example.test"},
+      {"https://user:pw@web-1.corp_net/x", "web-1.corp_net"},
+      {"http://server/cgi-bin/t.cgi", "server"},
+      {"http://127.0.0.1:8080/cgi-bin/t.cgi", "127.0.0.1"},  // an address, which the rule must let pass too
+      {"http://[::1]:8080/t.cgi", "::1"},
+      {"http://[fe80::1%25eth0]/t.cgi", ""},
+      {"http://a,b/t.cgi", ""},  // no name a resolver takes, nor one that could widen the rule
+      {"http://host test/t.cgi", ""},
+      {"", ""},
+      {"file:///srv/t.htm", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BrowserTestHost(c.userUrl), c.host) << c.userUrl;
+}

@@ -12,19 +12,6 @@
 namespace {
 class CgiWizardRecipient : public CgiWizardWindow {
  protected:
-  // The wizard's mail dialog, shown as a modal window is, driven by WITHDIALOG.
-  static void OnMailDialog(TCgiWizardForm& w, const std::function<void(TFormEmail&)>& withDialog) {
-    w.onModal = [withDialog](QDialog& d) {
-      auto& mail = dynamic_cast<TFormEmail&>(d);
-      mail.setResult(0);
-      mail.show();
-      QApplication::setActiveWindow(&mail);
-      QApplication::processEvents();
-      withDialog(mail);
-      mail.hide();
-      return mail.result();
-    };
-  }
   // Whether the keys go to BOX.
   static bool HasKeys(QComboBox* box) {
     QWidget* focus = QApplication::focusWidget();

@@ -3,9 +3,11 @@
 // a modal window is), driven by clicks and keys on its controls.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -13,6 +15,7 @@
 #include <optional>
 
 #include "cgi/ui/cgi_wizard_form.h"
+#include "cgi/ui/email_form.h"
 #include "ide/ui/ide_window_fixture.h"
 #include "support/widget_input.h"
 
@@ -72,6 +75,34 @@ class CgiWizardWindow : public ::testing::Test, public IdeWindowFixture {
       if (r->text() == caption) return r;
     ADD_FAILURE() << "no parse method " << caption;
     return nullptr;
+  }
+  // The wizard's mail dialog, shown as a modal window is, driven by WITHDIALOG.
+  static void OnMailDialog(TCgiWizardForm& w, const std::function<void(TFormEmail&)>& withDialog) {
+    w.onModal = [withDialog](QDialog& d) {
+      auto& mail = dynamic_cast<TFormEmail&>(d);
+      mail.setResult(0);
+      mail.show();
+      QApplication::setActiveWindow(&mail);
+      QApplication::processEvents();
+      withDialog(mail);
+      mail.hide();
+      return mail.result();
+    };
+  }
+  // The user clicks the entry TEXT of LIST.
+  static void ClickItem(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << text.toStdString();
+    ClickAt(list->viewport(), list->visualItemRect(items[0]).center());
+  }
+  // The user picks the field NAME on the rule page's list with the Down key.
+  static void ChooseField(TCgiWizardForm& w, const QString& name) {
+    w.ComboField->setFocus();
+    for (int i = 0; i < w.ComboField->count() && !w.ComboField->currentText().startsWith(name + " ") &&
+                    w.ComboField->currentText() != name;
+         ++i)
+      KeyTo(w.ComboField, Qt::Key_Down);
+    ASSERT_TRUE(w.ComboField->currentText().startsWith(name)) << name.toStdString();
   }
   std::string Script() const { return form->ScriptEditor(0)->Text(); }
   static bool Contains(const std::string& text, const std::string& part) {

@@ -337,6 +337,11 @@ TBrowserSession& TIdeWindowCgi::Session() {
         const TBrowserTestOptions o = Options();
         return BrowserTestMayLoad(EncodeText(url), o.useRemoteUrl ? CompletedRemoteUrl(o.remoteUrl) : std::string());
       };
+    if (!browserOptions.ownHost)
+      browserOptions.ownHost = [this] {
+        const TBrowserTestOptions o = Options();
+        return o.useRemoteUrl ? BrowserTestHost(CompletedRemoteUrl(o.remoteUrl)) : std::string();
+      };
     browser_ = std::make_unique<TBrowserSession>(browserOptions);
     connect(browser_.get(), &TBrowserSession::addressPolled, this,
             [this](const QString& url, const QString& tab, const QString& opener) {
