@@ -11,10 +11,12 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <unistd.h>
 
 #include "ide_window_fixture.h"
 #include "ide/ui/documents/activation_binder.h"
 #include "platform/file_stamp.h"
+#include "support/file_faults.h"
 #include "support/hidden_change.h"
 #include "platform/ui/qt_prompter.h"
 
@@ -149,6 +151,48 @@ TEST_F(IdeWindowFileChanges, SaveAsksBeforeItWritesOverAnotherProgramsChange) {
   EXPECT_EQ(dir.read("work/r.pl"), "xyprint 1;\n");
   EXPECT_EQ(prompter.Pending(), 0u);
   EXPECT_EQ(prompter.Messages().size(), 3u);
+}
+
+// A save that fails on a full disk, of a file with a second link (so written in place, and its
+// old text put back), by Ctrl+S or by autosave: the message says which file and why; neither
+// coming back to the window nor the next save takes that write for another program's.
+TEST_F(IdeWindowFileChanges, AFailedSaveOfTheWindowsOwnIsNeverTakenForAnotherProgramsChange) {
+  const struct {
+    const char* way;
+    const char* settings;
+    bool autosave;
+  } ways[] = {{"Ctrl+S", "", false}, {"autosave", "autosave=1\n", true}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    TSmallDisk disk(64 << 10);
+    const std::string path = disk.write("linked.pl", "print 1;\n");
+    ASSERT_EQ(::link(path.c_str(), disk.file("second-name.pl").c_str()), 0);
+    WriteIni(std::string(kSettings) + way.settings);
+    Start(path);
+    ASSERT_TRUE(RunUntil([&] { return form->State().documents.Record(0)->path == path; }));
+    Editor().SetSelText(std::string(256 << 10, '#') + "\r");
+    const std::string failed = "Cannot write file \"" + path + "\". " + disk.Reason();
+    const size_t before = prompter.Messages().size();
+    disk.Fill([&] {
+      // Twice: the second save starts from what the first one left.
+      for (int round = 0; round < 2; ++round) {
+        prompter.AnswerMessage(mrOk, failed);
+        if (!way.autosave) CtrlS();
+        LeaveAndComeBack();  // autosave, when on, as the user leaves
+        EXPECT_EQ(prompter.Pending(), 0u);
+      }
+      prompter.AnswerMessage(mrOk, failed);
+      CtrlS();
+    });
+    EXPECT_EQ(prompter.Pending(), 0u);
+    const std::vector<TMessageBoxRequest> messages = prompter.Messages();
+    for (size_t i = before; i < messages.size(); ++i) EXPECT_EQ(messages[i].Text, failed) << i;
+    EXPECT_EQ(disk.read("linked.pl"), "print 1;\n");
+    EXPECT_EQ(disk.read("second-name.pl"), "print 1;\n");
+    EXPECT_TRUE(Editor().GetModified());
+    Editor().SetModified(false);
+    ASSERT_TRUE(Close());
+  }
 }
 
 // A file changed outside while the window was in front is not autosaved over when the user
