@@ -301,6 +301,49 @@ TEST_F(IdeWindowFileChanges, AFailedReloadIsSaidOnceWithTheFileAndTheReason) {
   }
 }
 
+// Another program removes the file of a tab with unsaved text: the user is told once, with
+// the file and the reason, in the words of a failed reload; the tab keeps its text; Ctrl+S
+// writes the file again without a question. A tab without unsaved text is not told.
+TEST_F(IdeWindowFileChanges, AFileRemovedUnderUnsavedTextIsToldOnce) {
+  const std::string path = dir.write("work/r.pl", "print 1;\n");
+  WriteIni();
+  Start(path);
+  ASSERT_TRUE(RunUntil([&] { return form->State().documents.Record(0)->path == path; }));
+  const std::string gone = "Cannot open file \"" + path +
+                           "\". No such file or directory\n\nThe file is gone: its tab keeps the text it had, not "
+                           "saved.";
+  // Unchanged: nothing said.
+  std::filesystem::remove(path);
+  LeaveAndComeBack();
+  EXPECT_TRUE(prompter.Messages().empty());
+  dir.write("work/r.pl", "print 1;\n");
+  prompter.AnswerMessage(mrYes);  // the reload question of the file that came back
+  LeaveAndComeBack();
+  ASSERT_TRUE(RunUntil([&] { return prompter.Pending() == 0u; }));
+
+  Key(Qt::Key_X, Qt::NoModifier, "x");
+  prompter.AnswerMessage(mrOk, gone);
+  std::filesystem::remove(path);
+  LeaveAndComeBack();
+  ASSERT_TRUE(RunUntil([&] { return prompter.Pending() == 0u; }));
+  const size_t told = prompter.Messages().size();
+  LeaveAndComeBack();
+  LeaveAndComeBack();
+  EXPECT_EQ(prompter.Messages().size(), told);
+  EXPECT_EQ(Editor().Text(), "xprint 1;\r");
+  EXPECT_TRUE(Editor().GetModified());
+  CtrlS();
+  EXPECT_EQ(dir.read("work/r.pl"), "xprint 1;\n");
+  EXPECT_EQ(prompter.Messages().size(), told);
+  // Gone once more under new unsaved text: told again.
+  Key(Qt::Key_Y, Qt::NoModifier, "y");
+  prompter.AnswerMessage(mrOk, gone);
+  std::filesystem::remove(path);
+  LeaveAndComeBack();
+  ASSERT_TRUE(RunUntil([&] { return prompter.Pending() == 0u; }));
+  EXPECT_EQ(prompter.Messages().size(), told + 1);
+}
+
 // Two windows on one file, autosave on, the user typing a word in one, then in the other, in
 // turn. Switching, the window arrived in is activated before the one left has autosaved (two
 // programs are told of the switch in no fixed order): it sees that write all the same, asks
