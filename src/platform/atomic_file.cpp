@@ -122,18 +122,26 @@ class TWritebackStream : public TStream {
   int error_ = 0;
 };
 
-// A folder of the user's own for NAME (mode 0700, under the runtime folder, else the
-// temporary one); empty when there is none that is surely private.
+// A folder of the user's own for NAME (mode 0700): under the runtime folder, else under the
+// temporary one, else under /tmp; the first of them that can be made and is surely private.
+// Empty when there is none: TMPDIR may name a folder that is missing, or that goes away
+// while the program runs.
 std::string PrivateFolder(const std::string& name) {
+  std::vector<fs::path> candidates;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  fs::path dir = (runtime && *runtime) ? fs::path(runtime) / name
-                                       : fs::temp_directory_path() / (name + "-" + std::to_string(::getuid()));
+  if (runtime && *runtime) candidates.push_back(fs::path(runtime) / name);
+  const std::string own = name + "-" + std::to_string(::getuid());
   std::error_code ec;
-  fs::create_directories(dir, ec);
-  struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
-  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return {};
-  return dir.string() + "/";
+  if (const fs::path temp = fs::temp_directory_path(ec); !ec && !temp.empty()) candidates.push_back(temp / own);
+  candidates.push_back(fs::path("/tmp") / own);
+  for (const fs::path& dir : candidates) {
+    fs::create_directories(dir, ec);
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
+    if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) continue;
+    return dir.string() + "/";
+  }
+  return {};
 }
 
 // A name for TARGET in a private folder, the same in every process.

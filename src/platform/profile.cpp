@@ -143,7 +143,7 @@ bool TProfileFile::SectionExists(std::string_view section) const {
 }
 
 bool TProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  if (!ValidSection(section) || !ValidKey(key) || HasLineBreakOrNul(value)) return false;
+  if (!ValidSection(section) || !ValidKey(key) || HasLineBreakOrNul(value)) return Refused();
   return impl_->Apply(path_, {TIniEdit::Set, std::string(section), std::string(key), std::string(value)});
 }
 
@@ -152,12 +152,12 @@ bool TProfileFile::WriteInt(std::string_view section, std::string_view key, int 
 }
 
 bool TProfileFile::DeleteKey(std::string_view section, std::string_view key) {
-  if (!ValidSection(section) || !ValidKey(key)) return false;
+  if (!ValidSection(section) || !ValidKey(key)) return Refused();
   return impl_->Apply(path_, {TIniEdit::DeleteKey, std::string(section), std::string(key), {}});
 }
 
 bool TProfileFile::DeleteSection(std::string_view section) {
-  if (!ValidSection(section)) return false;
+  if (!ValidSection(section)) return Refused();
   return impl_->Apply(path_, {TIniEdit::DeleteSection, std::string(section), {}, {}});
 }
 
@@ -184,6 +184,11 @@ std::string TProfileFile::DropBatch() {
 }
 
 const std::string& TProfileFile::WriteError() const { return impl_->WriteError; }
+
+bool TProfileFile::Refused() {
+  impl_->WriteError.clear();  // no reason of an earlier write is taken for this one's
+  return false;
+}
 
 std::string TProfileFile::Problem() const {
   TFileContents file = ReadFileNow(path_);

@@ -69,6 +69,9 @@ class TProfileFile {
   std::string Problem() const;
 
  private:
+  // False, for a write refused for its names or value.
+  bool Refused();
+
   struct Impl;
   std::string path_;
   Impl* impl_;

@@ -363,6 +363,32 @@ TEST(ProfileFile, TwoProcessesWritingAtOnceLoseNothing) {
   EXPECT_TRUE(fs::is_empty(runtime.file("quillmate-locks")));
 }
 
+// Without a runtime folder (su, ssh, cron) the locks go to the temporary folder; a TMPDIR that
+// names no folder, or one that goes away, leaves a write to the next place a lock can be.
+TEST(ProfileFile, AWriteFindsALockWhateverTheTemporaryFolderIs) {
+  TempDir dir;
+  const std::string file = dir.write("a-file", "");
+  const struct {
+    const char* what;
+    std::string tmpdir;
+  } cases[] = {
+      {"missing", dir.file("missing")},
+      {"a file", file},
+      {"removed after the first write", dir.file("tmp")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directories(dir.file("tmp"));
+    ScopedEnv env;
+    env.Set("XDG_RUNTIME_DIR", std::nullopt).Set("TMPDIR", c.tmpdir);
+    TProfileFile ini(dir.file("q.ini"));
+    ASSERT_TRUE(ini.WriteInt("Settings", "first", 1));
+    fs::remove_all(dir.file("tmp"));
+    ASSERT_TRUE(ini.WriteInt("Settings", "second", 2));
+    EXPECT_EQ(ini.ReadInt("Settings", "first", 0) + ini.ReadInt("Settings", "second", 0), 3);
+  }
+}
+
 TEST(ProfileFile, ABatchWorksInMemoryAndWritesOnce) {
   TempDir dir;
   std::string path = dir.write("p.qmp", "[Settings]\r\nargs=-x\r\n[Modules]\r\n0=old\r\n");

@@ -1,10 +1,15 @@
 #include "debugger/run/followed_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include "debugger/run/run_output.h"
 
@@ -18,7 +23,30 @@ void TFollowedFile::Follow(std::string path) {
   path_ = std::move(path);
   seen_ = 0;
   released_ = 0;
+  looked_ = 0;
+  following_ = true;
+  refusal_.clear();
 }
+
+void TFollowedFile::LookForRefusal() {
+  if (!following_ || !refusal_.empty()) return;
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0) return;
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<unsigned long long>(st.st_size) >= limit.rlim_cur) {
+    refusal_ = std::strerror(EFBIG);
+    return;
+  }
+  struct statvfs disk {};
+  if (::statvfs(path_.c_str(), &disk) != 0) return;
+  // Less room than a block: an append no longer fits. Root may write the blocks kept back
+  // for it, and so may the writer, which is of the same user.
+  const unsigned long long blocks = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+  if (blocks * disk.f_frsize < disk.f_bsize) refusal_ = std::strerror(ENOSPC);
+}
+
+std::string TFollowedFile::TakeRefusal() { return std::exchange(refusal_, {}); }
 
 std::string TFollowedFile::Read(size_t maxBytes) { return ReadAddedBytes(path_, seen_, maxBytes); }
 
@@ -42,6 +70,11 @@ long long TFollowedFile::PassOverOldest(long long skipAt, long long keep) {
 }
 
 void TFollowedFile::ReleaseRead() {
+  // Before any disk is given back, which would hide a disk the writer found full.
+  if (seen_ > looked_) {
+    looked_ = seen_;
+    LookForRefusal();
+  }
   if (seen_ - released_ < kReleaseStep) return;
   const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return;
@@ -56,5 +89,6 @@ void TFollowedFile::ReleaseRead() {
 }
 
 void TFollowedFile::ReleaseAll() {
+  following_ = false;
   if (!path_.empty() && ::truncate(path_.c_str(), 0) == 0) released_ = seen_;
 }

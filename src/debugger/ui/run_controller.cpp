@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "base/with_lf_line_ends.h"
 #include "debugger/protocol/control_codes.h"
@@ -474,6 +475,7 @@ void TRunController::PollTimerTimer() {
   switch (session_.Tick(!process_->Running(), replay)) {
     case TTickStart::Replay:
       ResetRun(false);
+      TellLostOutput();
       Request(replay);
       return;
     case TTickStart::Drain:
@@ -615,6 +617,7 @@ void TRunController::FinishRun() {
   if (outputShown_ && !errorsShown_) emit OutputPageWanted();
   const int elapsed = owner_.blockTime ? owner_.blockTime() : 0;
   if (elapsed != 0) host_.SetStatus("Execution time of specified code block: " + std::to_string(elapsed) + " ms");
+  TellLostOutput();
   emit RunFinished();
   // A request held back while the run wound up is given at the next tick.
   if (session_.Held()) PollEvery(kHoldBackMs);
@@ -626,6 +629,7 @@ void TRunController::Request(const TRunRequest& request) {
   switch (session_.Ask(request)) {
     case TRunAction::Reset:
       ResetRun(true);
+      TellLostOutput();
       return;
     case TRunAction::Hold:
       // The next tick resets the run and gives the request as it was asked. A new interval
@@ -728,9 +732,14 @@ void TRunController::ResetRun(bool dropHeld) {
   session_.Reset(dropHeld);
   emit RunReset();
   process_->Kill();
-  // perl has gone: what its files hold was read, or is no longer wanted.
-  output_.ReleaseAll();
-  errors_.ReleaseAll();
+  // perl has gone: what its files hold was read, or is no longer wanted. Whether they took
+  // all perl wrote is seen from outside only (perl's own complaint went into a full file too).
+  for (TFollowedFile* file : {&output_, &errors_}) file->LookForRefusal();
+  for (TFollowedFile* file : {&output_, &errors_}) {
+    file->ReleaseAll();
+    if (const std::string why = file->TakeRefusal(); !why.empty())
+      lostOutput_ += "Cannot write file \"" + file->Path() + "\". " + why + "\n";
+  }
   // Before any run the first show's reset may still be retried: it stays.
   if (files_) QueueReset(TControlWriteMode::InPlaceOrCreate, false);
   // The debug folder's copies and modules go; the next run installs the module again.
@@ -744,6 +753,12 @@ void TRunController::ResetRun(bool dropHeld) {
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) QDir().rmdir(DecodePath(*it));
   }
   timer_.stop();
+}
+
+void TRunController::TellLostOutput() {
+  if (lostOutput_.empty()) return;
+  const std::string files = std::exchange(lostOutput_, {});
+  host_.ShowMessage(files + "\nThe output of the run could not be kept whole: some of what the script wrote is missing.");
 }
 
 bool TRunController::WriteEvalRequest(const std::string& text) {

@@ -164,6 +164,8 @@ class TRunController : public QObject {
   void Start(const TRunRequest& request);
   void Continue(const TRunRequest& request);
   void ResetRun(bool dropHeld);
+  // Says, once, that the last run's output could not be kept whole (lostOutput_).
+  void TellLostOutput();
   // The parts of the run start.
   void ResetRunFiles(const TRunStart& run);
   struct TCopies {
@@ -227,6 +229,7 @@ class TRunController : public QObject {
   TFollowedFile output_;  // the output file, as far as it was read
   TFollowedFile errors_;  // the error file, as far as it was read
   bool errorsPassedOver_ = false;  // error lines went unread since the last listing
+  std::string lostOutput_;         // why the ended run's output is not whole, still to be said
   size_t pendingLines_ = 0;        // errorsPending_ up to here was looked at: it ends there
   bool pendingPath_ = false;       // errorsPending_ holds a "/"
   bool waitsForInput_ = false;     // the script was last seen reading its standard input

@@ -83,9 +83,13 @@ bool TEditWindow::WriteTo(const std::string& path) {
   TVizodiVidu& c = TextEditor->Control();
   // LF unless the user asked for CR LF: a "#!" line ending in CR names no interpreter here.
   c.SetSaveFormat(settingsFile_.ReadInt(TSetting::unixsave) != 0 ? TVizodiVidu::sfUNIX : TVizodiVidu::sfTEXT);
+  const bool fromOwn = stamp_ && path == path_ && FileStampOf(path) == *stamp_;
   try {
     c.SaveToFile(path);
   } catch (const std::exception& e) {
+    // A write that failed moved the file's times all the same: no other program's change for
+    // the next save to ask about.
+    if (fromOwn) stamp_ = FileStampOf(path);
     ShowError(e.what());
     return false;
   }

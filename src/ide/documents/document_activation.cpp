@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -62,6 +64,20 @@ void TDocumentCommands::Autosave() {
   }
 }
 
+// A file removed (or renamed) by another program under a tab with unsaved text is said once,
+// as a failed reload is: the tab's text is then the only copy, and a save would quietly make
+// the file again. Said again only if the file comes back and goes once more.
+void TDocumentCommands::TellGone(editor_rec& rec, const TFileStamp& now) {
+  if (!rec.stamp || !rec.editor->Modified() || (rec.declined && *rec.declined == now)) return;
+  if (settingsFile_.ReadInt(TSetting::noModifyCheck) != 0) return;
+  struct stat st {};
+  if (::stat(rec.path.c_str(), &st) == 0) return;  // back meanwhile
+  const std::string why = std::generic_category().message(errno);
+  const std::string failure = Format("Cannot open file \"%s\". %s", rec.path, why);
+  rec.declined = now;
+  ShowError(failure + "\n\nThe file is gone: its tab keeps the text it had, not saved.");
+}
+
 void TDocumentCommands::CheckReloads(bool focus) {
   // The questions below run a nested event loop; an activation meanwhile must not ask again.
   if (checkingReloads_) return;
@@ -72,7 +88,10 @@ void TDocumentCommands::CheckReloads(bool focus) {
     // The whole stamp, not the write time alone: another program can keep that (or put it
     // back) while the size, the inode or the change time tell of its write.
     const TFileStamp now = FileStampOf(rec->path);
-    if (!now.Exists) continue;
+    if (!now.Exists) {
+      TellGone(*rec, now);
+      continue;
+    }
     if (rec->stamp) {
       if (now == *rec->stamp) continue;
     } else {

@@ -132,6 +132,8 @@ class TDocumentCommands {
             std::string* failure = nullptr);
   // REC now holds what PATH held as STAMP (just read or written): its write time and stamp.
   void Stamped(editor_rec* rec, const std::string& path, const TFileStamp& stamp);
+  // REC's file is gone (NOW): said once while the tab holds unsaved text.
+  void TellGone(editor_rec& rec, const TFileStamp& now);
   // Whether tab INDEX may be written over its file: the file is still what the tab loaded or
   // last saved (or is gone), or the user chose to write over another program's change.
   bool MayWriteOver(int index);

@@ -10,6 +10,8 @@
 
 bool TDocumentCommands::WriteTabTo(int index, const std::string& path) {
   editor_rec* rec = docs_.Record(index);
+  // The file as the tab last left it: a write from there that fails is still this window's.
+  const bool fromOwn = rec->stamp && rec->path == path && FileStampOf(path) == *rec->stamp;
   try {
     if (st_.settings.unixsave != 0) {
       const std::string text = rec->editor->UnixFileText();
@@ -19,6 +21,10 @@ bool TDocumentCommands::WriteTabTo(int index, const std::string& path) {
       rec->editor->SaveToFile(path);
     }
   } catch (const Exception& e) {
+    // A write that failed moved the file's times all the same (one in place also put the old
+    // bytes back): that is no other program's change, to be asked about on return or at the
+    // next save. Taken before the message, whose wait lets the check on open files run.
+    if (fromOwn) Stamped(rec, path, FileStampOf(path));
     ShowError(e.Message());
     return false;
   }

@@ -1,5 +1,7 @@
 #include "ide/state/settings_file.h"
 
+#include <utility>
+
 #include "cgi/generator/script_programs.h"
 #include "platform/paths.h"
 
@@ -86,12 +88,12 @@ bool TSettingsFile::Write(TSetting id, const TSettings& values) {
 
 bool TSettingsFile::WriteInt(TSetting id, int value) {
   const TSettingKey& k = SettingKey(id);
-  return !IsText(k) && file_.WriteString(kSettingsSection, k.name, FormatSettingInt(k.form, value));
+  return !IsText(k) && Noted(file_.WriteString(kSettingsSection, k.name, FormatSettingInt(k.form, value)));
 }
 
 bool TSettingsFile::WriteText(TSetting id, std::string_view value) {
   const TSettingKey& k = SettingKey(id);
-  return IsText(k) && file_.WriteString(kSettingsSection, k.name, value);
+  return IsText(k) && Noted(file_.WriteString(kSettingsSection, k.name, value));
 }
 
 std::vector<std::string> TSettingsFile::ReadRecentFiles() const {
@@ -116,7 +118,7 @@ bool TSettingsFile::WriteRecentFiles(const std::vector<std::string>& items) {
     if (item.empty()) continue;
     ok = file_.WriteString(kRecentFilesSection, "File" + std::to_string(key++), item) && ok;
   }
-  return file_.EndBatch() && ok;
+  return Noted(file_.EndBatch()) && ok;
 }
 
 std::vector<TEdScriptSlot> TSettingsFile::ReadEdScripts() const {
@@ -146,11 +148,11 @@ int TSettingsFile::FreeEdScriptKey() const {
 }
 
 bool TSettingsFile::WriteEdScript(int key, const TEdScriptEntry& entry) {
-  return key >= 0 && file_.WriteString(kEdScriptsSection, std::to_string(key), FormatEdScriptEntry(entry));
+  return key >= 0 && Noted(file_.WriteString(kEdScriptsSection, std::to_string(key), FormatEdScriptEntry(entry)));
 }
 
 bool TSettingsFile::DeleteEdScript(int key) {
-  return key >= 0 && file_.WriteString(kEdScriptsSection, std::to_string(key), "x");
+  return key >= 0 && Noted(file_.WriteString(kEdScriptsSection, std::to_string(key), "x"));
 }
 
 bool TSettingsFile::WriteFields(const std::vector<TFieldPaletteEntry>& fields) {
@@ -159,5 +161,19 @@ bool TSettingsFile::WriteFields(const std::vector<TFieldPaletteEntry>& fields) {
   for (size_t i = 0; i < fields.size(); ++i)
     ok = file_.WriteString(kFieldsSection, std::to_string(i),
                            OneLine("[" + fields[i].perlName + "] ;" + fields[i].comment)) && ok;
-  return file_.EndBatch() && ok;
+  return Noted(file_.EndBatch()) && ok;
+}
+
+bool TSettingsFile::Noted(bool ok) {
+  // A value refused for its form leaves no reason: the file was not the trouble.
+  if (!ok && failure_.empty() && !file_.WriteError().empty())
+    failure_ = "The settings could not be written to " + file_.Path() + ". " + file_.WriteError();
+  return ok;
+}
+
+std::string TSettingsFile::TakeWriteFailure(bool again) {
+  std::string failure = std::exchange(failure_, {});
+  if (failure.empty() || (failure == taken_ && !again)) return {};
+  taken_ = failure;
+  return failure;
 }

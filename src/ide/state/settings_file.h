@@ -91,6 +91,17 @@ class TSettingsFile {
   // `Fields`: deleted, then one key "%d" per field with "[%s] ;%s".
   bool WriteFields(const std::vector<TFieldPaletteEntry>& fields);
 
+  // The message for the first write that could not be made since the last call, with the
+  // file and the system's reason ("The settings could not be written to PATH. Read-only file
+  // system"); empty when none failed. The same message as the last one taken is not taken
+  // again, unless AGAIN (the program's end, where the settings are lost).
+  std::string TakeWriteFailure(bool again = false);
+
  private:
+  // OK, after noting the failure of the write that answered it.
+  bool Noted(bool ok);
+
   TProfileFile file_;
+  std::string failure_;  // the first failure not yet taken
+  std::string taken_;    // the last failure taken
 };

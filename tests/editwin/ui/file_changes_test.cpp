@@ -4,9 +4,11 @@
 #include <QTest>
 #include <chrono>
 #include <filesystem>
+#include <unistd.h>
 
 #include "editwin/ui/edit_window_fixture.h"
 #include "platform/file_stamp.h"
+#include "support/file_faults.h"
 #include "support/hidden_change.h"
 
 namespace {
@@ -82,4 +84,29 @@ TEST_F(EditWindowTest, SaveAsksAboutAChangeThatKeepsTheWriteTime) {
     ASSERT_TRUE(w.close());
     window.reset();
   }
+}
+
+// A save that fails on a full disk, of a file with a second link (written in place, its old
+// text put back): the next Ctrl+S tries again without asking about another program's change,
+// since there was none.
+TEST_F(EditWindowTest, AFailedSaveOfTheWindowsOwnIsNotTakenForAnotherProgramsChange) {
+  TSmallDisk disk(64 << 10);
+  const std::string path = disk.write("linked.pl", "print 1;\n");
+  ASSERT_EQ(::link(path.c_str(), disk.file("second-name.pl").c_str()), 0);
+  TEditWindow& w = Open(path);
+  Insert(std::string(256 << 10, '#') + "\r");
+  disk.Fill([&] {
+    for (int save = 0; save < 2; ++save) {
+      prompter.AnswerMessage(mrOk);
+      QTest::keyClick(w.Editor(), Qt::Key_S, Qt::ControlModifier);
+      QApplication::processEvents();
+    }
+  });
+  EXPECT_EQ(prompter.Pending(), 0u);
+  ASSERT_EQ(prompter.Messages().size(), 2u);
+  for (const TMessageBoxRequest& m : prompter.Messages())
+    EXPECT_EQ(m.Text, "Cannot write file \"" + path + "\". " + disk.Reason());
+  EXPECT_EQ(disk.read("linked.pl"), "print 1;\n");
+  EXPECT_TRUE(Control().GetModified());
+  Control().SetModified(false);
 }

@@ -6,7 +6,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 #include "editor/settings/auto_replace.h"
 #include "editor/settings/code_templates.h"
@@ -15,6 +19,7 @@
 #include "ide/ui/main_window/ide_window_tools.h"
 #include "ide/documents/document_commands.h"
 #include "ide_window_fixture.h"
+#include "support/file_faults.h"
 
 namespace {
 class IdeWindowClose : public ::testing::Test, public IdeWindowFixture {};
@@ -163,6 +168,49 @@ TEST_F(IdeWindowClose, AnUnwritableInstallFolderIsReportedAndTheCloseCompletes) 
   EXPECT_NE(prompter.Messages()[0].Text.find("templates"), std::string::npos);
   EXPECT_NE(prompter.Messages()[1].Text.find("auto-replace"), std::string::npos);
   EXPECT_NE(Ini().find("winpos="), std::string::npos);
+}
+
+// The settings file on a disk with no room for its next copy: the open whose recent files it
+// could not keep says so, with the file and the reason, once (a second open says nothing new);
+// the close, which loses the window's place, says so again, and still closes.
+TEST_F(IdeWindowClose, SettingsThatCannotBeWrittenAreSaidWithTheFileAndTheReason) {
+  TSmallDisk disk(64 << 10);
+  const bool diskFull = disk.Reason() == std::strerror(ENOSPC);
+  // A full disk takes no new copy at all; a limit on the size of a file only none that large.
+  const std::string ini = disk.write("quillmate2.ini", "[Settings]\nmain dir=" + install + "\n" + kSettings +
+                                                          "[Padding]\nx=" + std::string(diskFull ? 10 : 80 << 10, 'p') +
+                                                          "\n");
+  if (diskFull) {
+    const int fd = ::open(disk.file("filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    const std::string block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  env.Set("QUILLMATE_INI", ini);
+  const std::string a = dir.write("work/a.pl", "1;\n"), b = dir.write("work/b.pl", "2;\n");
+  const std::string said = "The settings could not be written to " + ini + ". " + disk.Reason();
+  disk.Fill([&] {
+    form = std::make_unique<TIdeWindow>([&] {
+      TIdeWindowServices s = Services();
+      s.settingsPath = ini;
+      return s;
+    }());
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(RunUntil([&] { return !Widget<QTimer>("StartTimer")->isActive(); }));
+    prompter.AnswerOpen(a).AnswerMessage(mrOk, said);
+    Click("FileOpen");
+    EXPECT_EQ(prompter.Pending(), 0u);
+    prompter.AnswerOpen(b);
+    Click("FileOpen");
+    EXPECT_EQ(prompter.Pending(), 0u);
+    prompter.AnswerMessage(mrOk, said);
+    EXPECT_TRUE(Close());
+  });
+  EXPECT_EQ(prompter.Pending(), 0u);
+  EXPECT_EQ(prompter.Messages().size(), 2u);
+  EXPECT_EQ(disk.read("quillmate2.ini").find("winpos="), std::string::npos);
 }
 
 // Entries the lists cannot hold apart (names blank once trimmed, or the same name twice) are

@@ -11,10 +11,12 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <unistd.h>
 
 #include "ide_window_fixture.h"
 #include "ide/ui/documents/activation_binder.h"
 #include "platform/file_stamp.h"
+#include "support/file_faults.h"
 #include "support/hidden_change.h"
 #include "platform/ui/qt_prompter.h"
 
@@ -151,6 +153,48 @@ TEST_F(IdeWindowFileChanges, SaveAsksBeforeItWritesOverAnotherProgramsChange) {
   EXPECT_EQ(prompter.Messages().size(), 3u);
 }
 
+// A save that fails on a full disk, of a file with a second link (so written in place, and its
+// old text put back), by Ctrl+S or by autosave: the message says which file and why; neither
+// coming back to the window nor the next save takes that write for another program's.
+TEST_F(IdeWindowFileChanges, AFailedSaveOfTheWindowsOwnIsNeverTakenForAnotherProgramsChange) {
+  const struct {
+    const char* way;
+    const char* settings;
+    bool autosave;
+  } ways[] = {{"Ctrl+S", "", false}, {"autosave", "autosave=1\n", true}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    TSmallDisk disk(64 << 10);
+    const std::string path = disk.write("linked.pl", "print 1;\n");
+    ASSERT_EQ(::link(path.c_str(), disk.file("second-name.pl").c_str()), 0);
+    WriteIni(std::string(kSettings) + way.settings);
+    Start(path);
+    ASSERT_TRUE(RunUntil([&] { return form->State().documents.Record(0)->path == path; }));
+    Editor().SetSelText(std::string(256 << 10, '#') + "\r");
+    const std::string failed = "Cannot write file \"" + path + "\". " + disk.Reason();
+    const size_t before = prompter.Messages().size();
+    disk.Fill([&] {
+      // Twice: the second save starts from what the first one left.
+      for (int round = 0; round < 2; ++round) {
+        prompter.AnswerMessage(mrOk, failed);
+        if (!way.autosave) CtrlS();
+        LeaveAndComeBack();  // autosave, when on, as the user leaves
+        EXPECT_EQ(prompter.Pending(), 0u);
+      }
+      prompter.AnswerMessage(mrOk, failed);
+      CtrlS();
+    });
+    EXPECT_EQ(prompter.Pending(), 0u);
+    const std::vector<TMessageBoxRequest> messages = prompter.Messages();
+    for (size_t i = before; i < messages.size(); ++i) EXPECT_EQ(messages[i].Text, failed) << i;
+    EXPECT_EQ(disk.read("linked.pl"), "print 1;\n");
+    EXPECT_EQ(disk.read("second-name.pl"), "print 1;\n");
+    EXPECT_TRUE(Editor().GetModified());
+    Editor().SetModified(false);
+    ASSERT_TRUE(Close());
+  }
+}
+
 // A file changed outside while the window was in front is not autosaved over when the user
 // leaves: the question comes when the user is back.
 TEST_F(IdeWindowFileChanges, AutosaveLeavesAFileChangedOutsideToTheUser) {
@@ -255,6 +299,49 @@ TEST_F(IdeWindowFileChanges, AFailedReloadIsSaidOnceWithTheFileAndTheReason) {
     EXPECT_FALSE(Editor().GetModified());
     Close();
   }
+}
+
+// Another program removes the file of a tab with unsaved text: the user is told once, with
+// the file and the reason, in the words of a failed reload; the tab keeps its text; Ctrl+S
+// writes the file again without a question. A tab without unsaved text is not told.
+TEST_F(IdeWindowFileChanges, AFileRemovedUnderUnsavedTextIsToldOnce) {
+  const std::string path = dir.write("work/r.pl", "print 1;\n");
+  WriteIni();
+  Start(path);
+  ASSERT_TRUE(RunUntil([&] { return form->State().documents.Record(0)->path == path; }));
+  const std::string gone = "Cannot open file \"" + path +
+                           "\". No such file or directory\n\nThe file is gone: its tab keeps the text it had, not "
+                           "saved.";
+  // Unchanged: nothing said.
+  std::filesystem::remove(path);
+  LeaveAndComeBack();
+  EXPECT_TRUE(prompter.Messages().empty());
+  dir.write("work/r.pl", "print 1;\n");
+  prompter.AnswerMessage(mrYes);  // the reload question of the file that came back
+  LeaveAndComeBack();
+  ASSERT_TRUE(RunUntil([&] { return prompter.Pending() == 0u; }));
+
+  Key(Qt::Key_X, Qt::NoModifier, "x");
+  prompter.AnswerMessage(mrOk, gone);
+  std::filesystem::remove(path);
+  LeaveAndComeBack();
+  ASSERT_TRUE(RunUntil([&] { return prompter.Pending() == 0u; }));
+  const size_t told = prompter.Messages().size();
+  LeaveAndComeBack();
+  LeaveAndComeBack();
+  EXPECT_EQ(prompter.Messages().size(), told);
+  EXPECT_EQ(Editor().Text(), "xprint 1;\r");
+  EXPECT_TRUE(Editor().GetModified());
+  CtrlS();
+  EXPECT_EQ(dir.read("work/r.pl"), "xprint 1;\n");
+  EXPECT_EQ(prompter.Messages().size(), told);
+  // Gone once more under new unsaved text: told again.
+  Key(Qt::Key_Y, Qt::NoModifier, "y");
+  prompter.AnswerMessage(mrOk, gone);
+  std::filesystem::remove(path);
+  LeaveAndComeBack();
+  ASSERT_TRUE(RunUntil([&] { return prompter.Pending() == 0u; }));
+  EXPECT_EQ(prompter.Messages().size(), told + 1);
 }
 
 // Two windows on one file, autosave on, the user typing a word in one, then in the other, in

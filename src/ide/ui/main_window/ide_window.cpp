@@ -200,7 +200,7 @@ void TIdeWindow::BuildCommands() {
       action->setProperty(kRowProperty, static_cast<int>(index));
       SetEnabled(action, true);
       action->setVisible(row.visible);
-      connect(action, &QAction::triggered, this, [this, &row] { Execute(row); });
+      connect(action, &QAction::triggered, this, [this, &row] { RunCommand(row); });
       SpeedBar_->addAction(action);
       if (QWidget* b = SpeedBar_->widgetForAction(action)) {
         b->setObjectName(name);
@@ -247,7 +247,7 @@ void TIdeWindow::BuildCommands() {
     }
     action->setVisible(row.visible);
     SetEnabled(action, true);
-    connect(action, &QAction::triggered, this, [this, &row] { Execute(row); });
+    connect(action, &QAction::triggered, this, [this, &row] { RunCommand(row); });
     parentMenu->addAction(action);
     items[row.name] = action;
   }
@@ -327,7 +327,7 @@ bool TIdeWindow::DispatchShortCut(QWidget* target, TShortCut shortCut, const std
     for (auto& [name, a] : popupItems_)
       if (matches(a)) {
         if (!ItemEnabled(a)) break;
-        Execute(*RowOf(a));
+        RunCommand(*RowOf(a));
         return true;
       }
   }
@@ -341,7 +341,7 @@ bool TIdeWindow::DispatchShortCut(QWidget* target, TShortCut shortCut, const std
     if (!menu.empty() && (!top || top->name != menu)) continue;
     if (top) Execute(*top);
     // The key is the menu's: a disabled item takes it and does nothing.
-    if (ItemEnabled(a)) Execute(row);
+    if (ItemEnabled(a)) RunCommand(row);
     return true;
   }
   return false;
@@ -439,6 +439,7 @@ void TIdeWindow::dropEvent(QDropEvent* event) {
     if (url.isLocalFile()) paths.push_back(EncodePath(url.toLocalFile()));
   event->acceptProposedAction();
   if (!paths.empty()) documents_->FilesDropped(paths);
+  TellSettingsFailure();
 }
 
 bool TIdeWindow::ClipboardHasText() const {

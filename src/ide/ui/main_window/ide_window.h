@@ -179,6 +179,8 @@ class TIdeWindow : public QMainWindow,
   // ---- Commands (ide_window.cpp, ide_window_dispatch.cpp)
   // Runs the handler of ROW (an item, a button, or a menu that opens).
   void Execute(const TCommandRow& row);
+  // The user's command ROW: its handler, then what it could not write of the settings.
+  void RunCommand(const TCommandRow& row);
   const TCommandRow* RowOf(const QAction* action) const;
   void SetItemEnabled(TCommandId handler, bool enabled);
   void SetPopupEnabled(TCommandId handler, bool enabled);
@@ -240,6 +242,9 @@ class TIdeWindow : public QMainWindow,
   // ---- The status bar and the window's settings
   void SetStatusPanel(int i, const std::string& text);
   void ShowProblem(const std::string& text);
+  // Says that the settings could not be written, with the file and the reason, when a write
+  // failed since (AGAIN: also when that was said before).
+  void TellSettingsFailure(bool again = false);
   void ApplyWindowSettings();
   bool ClipboardHasText() const;
   // Asks for the printer and prints EDITOR: its selection's rows with SELECTION, else all.

@@ -11,6 +11,11 @@
 #include "ide/ui/main_window/ide_window_tools.h"
 #include "platform/ui/text_codec.h"
 
+void TIdeWindow::RunCommand(const TCommandRow& row) {
+  Execute(row);
+  TellSettingsFailure();
+}
+
 void TIdeWindow::Execute(const TCommandRow& row) {
   using H = TCommandId;
   TDocumentCommands& d = *documents_;

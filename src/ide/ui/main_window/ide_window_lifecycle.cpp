@@ -107,6 +107,16 @@ void TIdeWindow::ShowProblem(const std::string& text) {
   services_.prompter->MessageBox(request);
 }
 
+void TIdeWindow::TellSettingsFailure(bool again) {
+  const std::string failure = settingsFile_.TakeWriteFailure(again);
+  if (failure.empty()) return;
+  TMessageBoxRequest request;
+  request.Caption = "Quillmate";
+  request.Text = failure;
+  request.Type = mtError;
+  services_.prompter->MessageBox(request);
+}
+
 // What the window does at the end of its construction: the highlighters of the form, the
 // records, the settings, the install folder and what it holds.
 void TIdeWindow::FormCreate() {
@@ -127,6 +137,7 @@ void TIdeWindow::FormCreate() {
     };
     e->Control().OnFilesDropped = [this](TObject*, std::vector<std::string>& files, TPoint) {
       documents_->FilesDropped(files);
+      TellSettingsFailure();
     };
   }
   pages_->RichEditOutput()->Control().InstallNewParser(1, &HtmlHighlighter);
@@ -276,6 +287,7 @@ void TIdeWindow::FormShow() {
     }
     s.settings.tutor = 1;
     settingsFile_.WriteInt(TSetting::tutor, 1);
+    TellSettingsFailure();
   }
   if (s.settings.keymap > 0) ApplyKeyMapping(s.settings.keymap);
   tools_->scripting->BuildScriptMenu();
@@ -303,6 +315,7 @@ void TIdeWindow::StartTimerTimer() {
   StartTimer->stop();
   pages_->ScriptEditor(0)->repaint();
   documents_->StartTimer();
+  TellSettingsFailure();
 }
 
 // ---- Shutdown ---------------------------------------------------------------------------
@@ -374,6 +387,8 @@ void TIdeWindow::FormClose() {
     }
   }
   SaveTemplatesAndAutoReplace();
+  // What is not written now is lost: said even when it was said before.
+  TellSettingsFailure(true);
   // Reset ends perl's process group and reaps it.
   run_->ButtonResetClick();
   // The folder is cleaned only while this window holds it: another window's run goes on

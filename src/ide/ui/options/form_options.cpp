@@ -301,8 +301,11 @@ void TFormOptions::ButtonOKClick() {
     ApplyKeyMapping(s.keymap, host_);
     number(TSetting::keymap, s.keymap);
   }
-  // The values hold until the program ends even when the file refused them; one message.
-  if (!written)
+  // The values hold until the program ends even when the file refused them; one message,
+  // with the reason when the file gave one.
+  if (const std::string failure = file_.TakeWriteFailure(true); !failure.empty())
+    MessageDlg(prompter_, failure, mtError, mbOKOnly);
+  else if (!written)
     MessageDlg(prompter_, "The settings could not be written to " + file_.Path() + ".", mtError, mbOKOnly);
   accept();
 }

@@ -309,13 +309,14 @@ bool TFormScripting::ButtonSaveClick() {
   std::string fileName = EdScriptFileName(name);
   std::string path = ScriptsFolder() + fileName;
   std::string text = WithLfLineEnds(EditCode->Control().Text());
+  std::string why;
   bool written = ForceDirectories(ScriptsFolder()) &&
                  RewriteFileLocked(path, [&](const TFileContents&, std::string& replacement) {
                    replacement = text;
                    return TFileEdit::Replace;
-                 });
+                 }, kAnyAccess, &why);
   if (!written) {
-    QuillmateMessage(ctx_.prompter, "Cannot write the script \"" + path + "\".");
+    QuillmateMessage(ctx_.prompter, "Cannot write the script \"" + path + "\"." + (why.empty() ? "" : " " + why));
     return false;
   }
   EditCode->Control().SetModified(false);
@@ -326,7 +327,9 @@ bool TFormScripting::ButtonSaveClick() {
                                             CheckBoxAddMenu->isChecked(), EncodeText(EditMenu->text()), HotKeyText());
   if (plan.menuFull) QuillmateMessage(ctx_.prompter, "You can have only 15 scripts on the menu.");
   if (!ctx_.settings.WriteEdScript(plan.key, plan.entry)) {
-    QuillmateMessage(ctx_.prompter, "Cannot write the settings file \"" + ctx_.settings.Path() + "\".");
+    const std::string failure = ctx_.settings.TakeWriteFailure(true);
+    QuillmateMessage(ctx_.prompter,
+                     failure.empty() ? "Cannot write the settings file \"" + ctx_.settings.Path() + "\"." : failure);
     return false;
   }
   return true;
@@ -347,7 +350,9 @@ void TFormScripting::ButtonDeleteClick() {
   RefreshFileList();
   ResetToNew();
   std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
-  if (const TEdScriptSlot* slot = FindEdScriptByFile(entries, fileName)) ctx_.settings.DeleteEdScript(slot->key);
+  if (const TEdScriptSlot* slot = FindEdScriptByFile(entries, fileName); slot && !ctx_.settings.DeleteEdScript(slot->key))
+    if (const std::string failure = ctx_.settings.TakeWriteFailure(true); !failure.empty())
+      QuillmateMessage(ctx_.prompter, failure);
 }
 
 void TFormScripting::ListBoxErrorsDblClick(int row) {
