@@ -97,7 +97,7 @@ TEST(RunEnding, ASignalToTheProgramEndsItsRuns) {
     int status = 0;
     waitpid(program, &status, 0);
     ASSERT_TRUE(started) << dir.read("err.txt");
-    EXPECT_TRUE(WaitUntil([&] { return !ProcessRuns(perl) && !ProcessRuns(child); }, std::chrono::seconds(5)))
+    EXPECT_TRUE(WaitUntil([&] { return !ProcessRuns(perl) && !ProcessRuns(child); }))
         << "perl " << ProcessRuns(perl) << ", its child " << ProcessRuns(child);
     // Whatever the mend missed is not left spinning for the rest of the suite.
     ::kill(perl, SIGKILL);
