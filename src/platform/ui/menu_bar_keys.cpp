@@ -6,10 +6,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 namespace {
 // Draws the menu bar's current item highlighted while the bar holds the keys, as it is while
@@ -30,6 +33,22 @@ class TMenuBarStyle : public QProxyStyle {
   }
 };
 
+// Calls its handler with each event of the application, before any other filter or the
+// receiver sees it; it keeps none.
+class TEveryEvent : public QObject {
+ public:
+  TEveryEvent(QObject* parent, std::function<void(QObject*, QEvent*)> seen) : QObject(parent), seen_(std::move(seen)) {
+    qApp->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    seen_(watched, event);
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*, QEvent*)> seen_;
+};
+
 class TMenuBarKeys : public QObject {
  public:
   explicit TMenuBarKeys(QMenuBar& bar) : QObject(&bar), bar_(&bar) {
@@ -41,6 +60,7 @@ class TMenuBarKeys : public QObject {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
       if (now && now != bar_ && now->window() == bar_->window() && !qobject_cast<QMenu*>(now)) control_ = now;
     });
+    new TEveryEvent(this, [this](QObject* watched, QEvent* event) { Elsewhere(watched, event); });
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -84,6 +104,34 @@ class TMenuBarKeys : public QObject {
       default:
         return false;
     }
+  }
+
+  // Whether the bar holds the keys of its window (its keyboard mode, or what is left of it
+  // after the window lost the activation: typed letters would still open its menus).
+  bool Holds() const { return bar_->window()->focusWidget() == bar_; }
+
+  // A click outside the bar ends its hold on the keys, as on any desktop: they go where the
+  // click put them (a control that takes the focus on a click has it already), else back to the
+  // control that had them. So does the window losing the activation (a click on its title bar
+  // under a window manager, another window): the keys come back to that control.
+  void Elsewhere(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate && watched == bar_->window()) {
+      if (Holds() && control_ && control_->isVisible() && control_->isEnabled())
+        control_->setFocus(Qt::ActiveWindowFocusReason);
+      return;
+    }
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType() || !Holds()) return;
+    auto* clicked = static_cast<QWidget*>(watched);
+    if (clicked == bar_ || bar_->isAncestorOf(clicked)) return;
+    if (clicked->window()->windowType() == Qt::Popup) {
+      // A click beside an open menu closes it; the bar may hold the keys after that.
+      if (!clicked->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        QTimer::singleShot(0, this, [this] {
+          if (Holds() && !QApplication::activePopupWidget()) LeaveMenuBar();
+        });
+      return;
+    }
+    if (clicked->window() == bar_->window()) LeaveMenuBar();
   }
 
   // The menu bar lets go of the keys (its own Escape, past this watcher), and the control
