@@ -123,17 +123,27 @@ inline void HoldKeysInTheBar(QMenuBar& bar) {
 }
 
 // What a user does elsewhere while the menu bar holds the keys: a click on a tool bar button
-// (which takes no focus), or the window losing the activation and getting it back, as a click
-// on its title bar or on another window does under a window manager.
-enum class TElsewhere { ToolBarClick, ActivationAwayAndBack };
-inline constexpr TElsewhere kElsewhere[] = {TElsewhere::ToolBarClick, TElsewhere::ActivationAwayAndBack};
+// (which takes no focus), the same with the bar's File menu opened by Return first (the click
+// closes it), or the window losing the activation and getting it back, as a click on another
+// window does under a window manager.
+enum class TElsewhere { ToolBarClick, ToolBarClickBesideAMenu, ActivationAwayAndBack };
+inline constexpr TElsewhere kElsewhere[] = {TElsewhere::ToolBarClick, TElsewhere::ToolBarClickBesideAMenu,
+                                            TElsewhere::ActivationAwayAndBack};
 inline const char* Name(TElsewhere way) {
-  return way == TElsewhere::ToolBarClick ? "a click on a tool bar button" : "the activation away and back";
+  switch (way) {
+    case TElsewhere::ToolBarClick: return "a click on a tool bar button";
+    case TElsewhere::ToolBarClickBesideAMenu: return "a click on a tool bar button beside the open File menu";
+    default: return "the activation away and back";
+  }
 }
 
-// Does WAY in WINDOW, whose tool bar holds BUTTON.
-inline void GoElsewhere(TElsewhere way, QWidget& window, QAction& button) {
-  if (way == TElsewhere::ToolBarClick) {
+// Does WAY in WINDOW (its menu bar BAR), whose tool bar holds BUTTON.
+inline void GoElsewhere(TElsewhere way, QWidget& window, QMenuBar& bar, QAction& button) {
+  if (way == TElsewhere::ToolBarClickBesideAMenu) {
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(MenuOpen(bar, "&File"));
+  }
+  if (way != TElsewhere::ActivationAwayAndBack) {
     QWidget* shown = nullptr;
     for (QObject* o : button.associatedObjects())
       if (o->isWidgetType() && !qobject_cast<QMenu*>(o)) shown = static_cast<QWidget*>(o);

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
@@ -106,32 +105,20 @@ class TMenuBarKeys : public QObject {
     }
   }
 
-  // Whether the bar holds the keys of its window (its keyboard mode, or what is left of it
-  // after the window lost the activation: typed letters would still open its menus).
+  // Whether the bar holds the keys of its window: typed letters open and choose its menus.
   bool Holds() const { return bar_->window()->focusWidget() == bar_; }
 
   // A click outside the bar ends its hold on the keys, as on any desktop: they go where the
   // click put them (a control that takes the focus on a click has it already), else back to the
-  // control that had them. So does the window losing the activation (a click on its title bar
-  // under a window manager, another window): the keys come back to that control.
+  // control that had them. (The window losing the activation ends it too: the bar's own focus
+  // handling gives the keys back to that control.)
   void Elsewhere(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::WindowDeactivate && watched == bar_->window()) {
-      if (Holds() && control_ && control_->isVisible() && control_->isEnabled())
-        control_->setFocus(Qt::ActiveWindowFocusReason);
-      return;
-    }
     if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType() || !Holds()) return;
     auto* clicked = static_cast<QWidget*>(watched);
-    if (clicked == bar_ || bar_->isAncestorOf(clicked)) return;
-    if (clicked->window()->windowType() == Qt::Popup) {
-      // A click beside an open menu closes it; the bar may hold the keys after that.
-      if (!clicked->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-        QTimer::singleShot(0, this, [this] {
-          if (Holds() && !QApplication::activePopupWidget()) LeaveMenuBar();
-        });
-      return;
-    }
-    if (clicked->window() == bar_->window()) LeaveMenuBar();
+    // A click on the bar is its own; one beside an open menu comes here again once the menu
+    // has closed and passed it on.
+    if (clicked == bar_ || bar_->isAncestorOf(clicked) || clicked->window() != bar_->window()) return;
+    LeaveMenuBar();
   }
 
   // The menu bar lets go of the keys (its own Escape, past this watcher), and the control
