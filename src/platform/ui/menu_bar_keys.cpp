@@ -13,6 +13,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/ui/frame_clicks.h"
+
 namespace {
 // Draws the menu bar's current item highlighted while the bar holds the keys, as it is while
 // its menu is open; the application's style draws it so only under an open menu.
@@ -60,6 +62,9 @@ class TMenuBarKeys : public QObject {
       if (now && now != bar_ && now->window() == bar_->window() && !qobject_cast<QMenu*>(now)) control_ = now;
     });
     new TEveryEvent(this, [this](QObject* watched, QEvent* event) { Elsewhere(watched, event); });
+    WatchFrameClicks(*bar.window(), [self = QPointer<TMenuBarKeys>(this)] {
+      if (self && self->Holds() && !QApplication::activePopupWidget()) self->LeaveMenuBar();
+    });
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -110,8 +115,9 @@ class TMenuBarKeys : public QObject {
 
   // A click outside the bar ends its hold on the keys, as on any desktop: they go where the
   // click put them (a control that takes the focus on a click has it already), else back to the
-  // control that had them. (The window losing the activation ends it too: the bar's own focus
-  // handling gives the keys back to that control.)
+  // control that had them. So does a click on the window's frame or title bar (see
+  // WatchFrameClicks), and the window losing the activation: the bar's own focus handling
+  // gives the keys back to that control then.
   void Elsewhere(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType() || !Holds()) return;
     auto* clicked = static_cast<QWidget*>(watched);
