@@ -137,7 +137,7 @@ inline const char* Name(TElsewhere way) {
   }
 }
 
-// Does WAY in WINDOW (its menu bar BAR), whose tool bar holds BUTTON.
+// Does WAY in WINDOW (its menu bar BAR), whose tool bar holds BUTTON, right of the File menu.
 inline void GoElsewhere(TElsewhere way, QWidget& window, QMenuBar& bar, QAction& button) {
   if (way == TElsewhere::ToolBarClickBesideAMenu) {
     Press(Qt::Key_Return);
@@ -148,6 +148,8 @@ inline void GoElsewhere(TElsewhere way, QWidget& window, QMenuBar& bar, QAction&
     for (QObject* o : button.associatedObjects())
       if (o->isWidgetType() && !qobject_cast<QMenu*>(o)) shown = static_cast<QWidget*>(o);
     ASSERT_NE(shown, nullptr) << "no tool bar button for " << button.objectName().toStdString();
+    if (QWidget* menu = QApplication::activePopupWidget())
+      ASSERT_FALSE(menu->geometry().contains(shown->mapToGlobal(shown->rect().center()))) << "the click is on the menu";
     QTest::mouseClick(shown, Qt::LeftButton, {}, shown->rect().center());
     QApplication::processEvents();
     return;

@@ -55,7 +55,7 @@ TEST_F(EditWindowMenuKeys, AClickElsewhereEndsTheMenuBarsHoldAndTheTypingReaches
     Press(Qt::Key_Home, Qt::ControlModifier);
     const std::string loaded = Text();
     HoldKeysInTheBar(Bar());
-    GoElsewhere(way, w, Bar(), *w.Button("SaveButton"));
+    GoElsewhere(way, w, Bar(), *w.Button("SecondSaveButton"));
     EXPECT_TRUE(RunUntil([&] { return KeysGoTo() == w.Editor(); }));
     EXPECT_FALSE(DrawnHighlighted(Bar(), "&File"));
     menu_bar_input::Type("eeWIPED");

@@ -61,7 +61,7 @@ TEST_F(MenuKeys, AClickElsewhereEndsTheMenuBarsHoldAndTheTypingReachesTheScript)
     Press(Qt::Key_Home, Qt::ControlModifier);
     const std::string loaded = Editor().Text();
     HoldKeysInTheBar(Bar());
-    GoElsewhere(way, *form, Bar(), *form->Button("SaveButton"));
+    GoElsewhere(way, *form, Bar(), *form->Button("HelpButton"));
     EXPECT_TRUE(RunUntil([&] { return KeysGoTo() == Shown(); }));
     EXPECT_FALSE(DrawnHighlighted(Bar(), "&File"));
     Type("eeWIPED");
