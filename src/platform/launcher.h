@@ -31,7 +31,9 @@ class TLauncher {
                                 std::function<void()> ended) = 0;
   // Starts PROGRAM with ARGS in the current folder and does not wait for it, but watches it:
   // when it cannot be started, ends with a non-zero status or crashes, FAILED is called with
-  // how (from the event loop; at once when the program could not be started).
+  // how (from the event loop; at once when the program could not be started). ENDED, if
+  // given, is called from the event loop once a program that started has ended, however.
   virtual void StartWatched(const std::string& program, const std::vector<std::string>& args,
-                            std::function<void(const TLaunchFailure&)> failed) = 0;
+                            std::function<void(const TLaunchFailure&)> failed,
+                            std::function<void()> ended = {}) = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/open_in_browser.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/paths.h"
 
@@ -19,7 +20,7 @@ bool IsWebAddress(std::string_view target) {
 }
 
 void OpenInBrowser(TLauncher& launcher, std::string_view installFolder, std::string_view target,
-                   const std::function<void(const std::string& message)>& failed) {
+                   const std::function<void(const std::string& message)>& failed, std::function<void()> ended) {
   const std::string program = FindHelperProgram("qmbrowse", installFolder);
   if (program.empty()) {
     failed(BrowserFailureMessage(target, nullptr));
@@ -28,7 +29,8 @@ void OpenInBrowser(TLauncher& launcher, std::string_view installFolder, std::str
   launcher.StartWatched(program, {std::string(target)},
                         [target = std::string(target), failed](const TLaunchFailure& failure) {
                           failed(BrowserFailureMessage(target, &failure));
-                        });
+                        },
+                        std::move(ended));
 }
 
 std::string BrowserFailureMessage(std::string_view target, const TLaunchFailure* failure) {

@@ -14,9 +14,11 @@ bool IsWebAddress(std::string_view target);
 
 // Starts INSTALLFOLDER's qmbrowse (else the one beside the program, else on PATH) with
 // TARGET. When the launcher is nowhere, cannot be started or ends with a failure, FAILED gets
-// the message that says so (BrowserFailureMessage).
+// the message that says so (BrowserFailureMessage). ENDED, if given, is called once the
+// launcher has ended: it stays while the browser it started runs, so that is the browser's end.
 void OpenInBrowser(TLauncher& launcher, std::string_view installFolder, std::string_view target,
-                   const std::function<void(const std::string& message)>& failed);
+                   const std::function<void(const std::string& message)>& failed,
+                   std::function<void()> ended = {});
 
 // The message for TARGET that qmbrowse could not show as FAILURE tells; null FAILURE:
 // qmbrowse was not found.

@@ -1,7 +1,7 @@
 #pragma once
 // A launcher for tests: starts nothing, records every request and answers Succeed; a watched
-// start reports WatchedFailure when one is set, and a program whose end is watched ends when
-// the test says so (EndRunning).
+// start reports WatchedFailure when one is set, and a program whose end is watched (by
+// StartWatchingEnd, or StartWatched with an ENDED) ends when the test says so (EndRunning).
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +29,7 @@ class TRecordingLauncher : public TLauncher {
     if (Succeed) Running.push_back(std::move(ended));
     return Succeed;
   }
-  // The programs started by StartWatchingEnd end now, as they would on their own.
+  // The programs whose end is watched end now, as they would on their own.
   void EndRunning() {
     std::vector<std::function<void()>> ending;
     ending.swap(Running);
@@ -37,13 +37,18 @@ class TRecordingLauncher : public TLauncher {
   }
 
   void StartWatched(const std::string& program, const std::vector<std::string>& args,
-                    std::function<void(const TLaunchFailure&)> failed) override {
+                    std::function<void(const TLaunchFailure&)> failed, std::function<void()> ended = {}) override {
     Launches.push_back({program, args, {}});
-    if (WatchedFailure) failed(*WatchedFailure);
+    if (WatchedFailure) {
+      failed(*WatchedFailure);
+      if (ended && WatchedFailure->Kind != TLaunchFailure::NotStarted) ended();
+    } else if (ended) {
+      Running.push_back(std::move(ended));
+    }
   }
 
   std::vector<TLaunch> Launches;
-  std::vector<std::function<void()>> Running;  // what each running StartWatchingEnd program calls at its end
+  std::vector<std::function<void()>> Running;  // what each running watched program calls at its end
   bool Succeed = true;  // what every start reports
   std::optional<TLaunchFailure> WatchedFailure;  // how every watched program fails; none: it works
 };

@@ -6,8 +6,10 @@
 // HTML (xdg-open would judge it by what it holds, and a page without a tag looks like plain
 // text to it); else xdg-open. Run by root, a chromium-family browser gets --no-sandbox,
 // without which it refuses to start: the `browser` setting's, or the one that xdg-open would
-// pick, which is then started directly. The exit status is 0 when something started,
-// non-zero when nothing did.
+// pick, which is then started directly. qmbrowse stays until the program it started ends, so
+// the program that started qmbrowse sees the browser's window go (without a window manager it
+// then takes the keys back). The exit status is 0 when something started, non-zero when
+// nothing did.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,6 @@
 #include <QProcess>
 #include <QUrl>
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 #include "platform/open_in_browser.h"
@@ -80,21 +81,26 @@ QStringList BrowserArguments(const QString& program, const QString& url, bool ro
   return {url};
 }
 
-// Runs PROGRAM with ARGS until it has handed the page over: its exit status, or 0 while it
-// still runs after a while (it then outlives this program).
+// Starts PROGRAM with ARGS in PROCESS, on this program's output; false when it cannot start.
+bool Start(QProcess& process, const QString& program, const QStringList& args) {
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.start(program, args);
+  return process.waitForStarted(-1);
+}
+
+// Runs PROGRAM with ARGS until it ends. Its exit status when it ended while handing the page
+// over (a failure there showed nothing); 0 when it ran longer, as a browser showing the page.
 int HandOver(const QString& program, const QStringList& args) {
   QProcess opener;
-  opener.setStandardInputFile(QProcess::nullDevice());
-  opener.setProcessChannelMode(QProcess::ForwardedChannels);
-  opener.start(program, args);
-  if (!opener.waitForStarted(-1)) {
+  if (!Start(opener, program, args)) {
     std::fprintf(stderr, "qmbrowse: cannot start %s: %s\n", EncodeText(program).c_str(),
                  EncodeText(opener.errorString()).c_str());
     return 1;
   }
   if (!opener.waitForFinished(kHandOverMs)) {
-    std::fflush(nullptr);
-    std::_Exit(0);
+    opener.waitForFinished(-1);
+    return 0;
   }
   if (opener.exitStatus() != QProcess::NormalExit) return 1;
   return opener.exitCode();
@@ -112,8 +118,11 @@ int main(int argc, char** argv) {
   const bool root = geteuid() == 0;
 
   std::string browser = TSettingsFile(SettingsFilePath()).ReadText(TSetting::browser);
-  if (!browser.empty() && QProcess::startDetached(DecodePath(browser), BrowserArguments(DecodePath(browser), url, root)))
+  QProcess chosen;
+  if (!browser.empty() && Start(chosen, DecodePath(browser), BrowserArguments(DecodePath(browser), url, root))) {
+    chosen.waitForFinished(-1);
     return 0;
+  }
   if (HandlerType(argv[1]) == kHtmlType) {
     // The page is HTML by its name: the program that opens HTML, else the web browser.
     QString program = DefaultProgram(kHtmlType);

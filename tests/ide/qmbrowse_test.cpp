@@ -126,4 +126,22 @@ TEST_F(QmBrowseTest, AFileNamedAsHtmlGoesToTheHtmlBrowserWhateverItHolds) {
   EXPECT_EQ(dir.read("browsed"), "");
 }
 
+// qmbrowse stays until the program it started ends, past the time it gives a program to hand
+// the page over, since the program that started qmbrowse watches that end: a browser that runs
+// long ends first, and its status then is no failure. The browser setting's program is waited
+// for too.
+TEST_F(QmBrowseTest, StaysUntilTheBrowserItStartedEnds) {
+  Fake("xdg-mime", "case \"$2 $3\" in filetype*) echo text/html;; 'default text/html') echo web.desktop;; esac\n");
+  Fake("webbrowser", "sleep 17\necho ended > " + dir.file("ended") + "\nexit 3\n");
+  std::filesystem::create_directories(dir.path() / "data/applications");
+  dir.write("data/applications/web.desktop", "[Desktop Entry]\nName=Web\nExec=webbrowser %U\n");
+  EXPECT_EQ(Browse(dir.write("out/page.htm", "<p>x</p>")).exitCode, 0);
+  EXPECT_EQ(dir.read("ended"), "ended\n");
+
+  Fake("mybrowser", "sleep 1\necho set > " + dir.file("ended") + "\n");
+  dir.write("quillmate2.ini", "[Settings]\nbrowser=" + dir.file("bin/mybrowser") + "\n");
+  EXPECT_EQ(Browse("http://localhost:8080/").exitCode, 0);
+  EXPECT_EQ(dir.read("ended"), "set\n");
+}
+
 }  // namespace

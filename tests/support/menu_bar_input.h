@@ -112,4 +112,55 @@ inline std::vector<TEscapeWay> EscapeWays(std::function<QMenuBar&()> bar) {
   };
 }
 
+// Alt+F and Escape: the menu bar holds the keys and shows it.
+inline void HoldKeysInTheBar(QMenuBar& bar) {
+  Press(Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(MenuOpen(bar, "&File"));
+  Press(Qt::Key_Escape);
+  ASSERT_TRUE(MenuOpen(bar, nullptr));
+  ASSERT_EQ(KeysGoTo(), &bar);
+  EXPECT_TRUE(DrawnHighlighted(bar, "&File"));
+}
+
+// What a user does elsewhere while the menu bar holds the keys: a click on a tool bar button
+// (which takes no focus), the same with the bar's File menu opened by Return first (the click
+// closes it), or the window losing the activation and getting it back, as a click on another
+// window does under a window manager.
+enum class TElsewhere { ToolBarClick, ToolBarClickBesideAMenu, ActivationAwayAndBack };
+inline constexpr TElsewhere kElsewhere[] = {TElsewhere::ToolBarClick, TElsewhere::ToolBarClickBesideAMenu,
+                                            TElsewhere::ActivationAwayAndBack};
+inline const char* Name(TElsewhere way) {
+  switch (way) {
+    case TElsewhere::ToolBarClick: return "a click on a tool bar button";
+    case TElsewhere::ToolBarClickBesideAMenu: return "a click on a tool bar button beside the open File menu";
+    default: return "the activation away and back";
+  }
+}
+
+// Does WAY in WINDOW (its menu bar BAR), whose tool bar holds BUTTON, right of the File menu.
+inline void GoElsewhere(TElsewhere way, QWidget& window, QMenuBar& bar, QAction& button) {
+  if (way == TElsewhere::ToolBarClickBesideAMenu) {
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(MenuOpen(bar, "&File"));
+  }
+  if (way != TElsewhere::ActivationAwayAndBack) {
+    QWidget* shown = nullptr;
+    for (QObject* o : button.associatedObjects())
+      if (o->isWidgetType() && !qobject_cast<QMenu*>(o)) shown = static_cast<QWidget*>(o);
+    ASSERT_NE(shown, nullptr) << "no tool bar button for " << button.objectName().toStdString();
+    if (QWidget* menu = QApplication::activePopupWidget())
+      ASSERT_FALSE(menu->geometry().contains(shown->mapToGlobal(shown->rect().center()))) << "the click is on the menu";
+    QTest::mouseClick(shown, Qt::LeftButton, {}, shown->rect().center());
+    QApplication::processEvents();
+    return;
+  }
+  QWidget other;  // another program's window, say
+  other.resize(200, 100);
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == &other; }));
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == &window; }));
+}
+
 }  // namespace menu_bar_input

@@ -114,6 +114,9 @@ void TVizodiViduWidget::keyPressEvent(QKeyEvent* event) {
   else
     control_->BeginUnmappedKey();  // a key the table does not know may still type
   PressCharacters(*control_, TextOfKey(*event), false);
+  // An Escape nothing here used goes on to the window, so a dialog's editor cancels the dialog
+  // as its other controls do.
+  if (event->key() == Qt::Key_Escape && key != 0) event->ignore();
 }
 
 void TVizodiViduWidget::inputMethodEvent(QInputMethodEvent* event) {

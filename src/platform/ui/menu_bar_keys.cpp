@@ -10,6 +10,10 @@
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
+#include <functional>
+#include <utility>
+
+#include "platform/ui/frame_clicks.h"
 
 namespace {
 // Draws the menu bar's current item highlighted while the bar holds the keys, as it is while
@@ -30,6 +34,22 @@ class TMenuBarStyle : public QProxyStyle {
   }
 };
 
+// Calls its handler with each event of the application, before any other filter or the
+// receiver sees it; it keeps none.
+class TEveryEvent : public QObject {
+ public:
+  TEveryEvent(QObject* parent, std::function<void(QObject*, QEvent*)> seen) : QObject(parent), seen_(std::move(seen)) {
+    qApp->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    seen_(watched, event);
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*, QEvent*)> seen_;
+};
+
 class TMenuBarKeys : public QObject {
  public:
   explicit TMenuBarKeys(QMenuBar& bar) : QObject(&bar), bar_(&bar) {
@@ -40,6 +60,10 @@ class TMenuBarKeys : public QObject {
     for (QAction* a : bar.actions()) Watch(a);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
       if (now && now != bar_ && now->window() == bar_->window() && !qobject_cast<QMenu*>(now)) control_ = now;
+    });
+    new TEveryEvent(this, [this](QObject* watched, QEvent* event) { Elsewhere(watched, event); });
+    WatchFrameClicks(*bar.window(), [self = QPointer<TMenuBarKeys>(this)] {
+      if (self && self->Holds() && !QApplication::activePopupWidget()) self->LeaveMenuBar();
     });
   }
 
@@ -84,6 +108,23 @@ class TMenuBarKeys : public QObject {
       default:
         return false;
     }
+  }
+
+  // Whether the bar holds the keys of its window: typed letters open and choose its menus.
+  bool Holds() const { return bar_->window()->focusWidget() == bar_; }
+
+  // A click outside the bar ends its hold on the keys, as on any desktop: they go where the
+  // click put them (a control that takes the focus on a click has it already), else back to the
+  // control that had them. So does a click on the window's frame or title bar (see
+  // WatchFrameClicks), and the window losing the activation: the bar's own focus handling
+  // gives the keys back to that control then.
+  void Elsewhere(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType() || !Holds()) return;
+    auto* clicked = static_cast<QWidget*>(watched);
+    // A click on the bar is its own; one beside an open menu comes here again once the menu
+    // has closed and passed it on.
+    if (clicked == bar_ || bar_->isAncestorOf(clicked) || clicked->window() != bar_->window()) return;
+    LeaveMenuBar();
   }
 
   // The menu bar lets go of the keys (its own Escape, past this watcher), and the control

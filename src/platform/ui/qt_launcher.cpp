@@ -75,7 +75,7 @@ std::string ErrorOutput(QTemporaryFile& file) {
 }  // namespace
 
 void TQtLauncher::StartWatched(const std::string& program, const std::vector<std::string>& args,
-                               std::function<void(const TLaunchFailure&)> failed) {
+                               std::function<void(const TLaunchFailure&)> failed, std::function<void()> ended) {
   auto errors = std::make_shared<QTemporaryFile>();
   if (!errors->open()) errors.reset();
   // The process lives on its own until it ends; the application deletes it at the latest.
@@ -91,13 +91,14 @@ void TQtLauncher::StartWatched(const std::string& program, const std::vector<std
   QObject::connect(process, &QProcess::errorOccurred, [process, report](QProcess::ProcessError error) {
     if (error == QProcess::FailedToStart) report({TLaunchFailure::NotStarted, 0, EncodeText(process->errorString())});
   });
-  QObject::connect(process, &QProcess::finished, [process, report](int status, QProcess::ExitStatus how) {
+  QObject::connect(process, &QProcess::finished, [process, report, ended](int status, QProcess::ExitStatus how) {
     if (how == QProcess::CrashExit)
       report({TLaunchFailure::Crashed, 0, {}});
     else if (status != 0)
       report({TLaunchFailure::ExitStatus, status, {}});
     else
       process->deleteLater();
+    if (ended) ended();
   });
   QStringList arguments;
   for (const auto& a : args) arguments << DecodePath(a);

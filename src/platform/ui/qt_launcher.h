@@ -16,7 +16,7 @@ class TQtLauncher : public TLauncher {
   // The program's error output goes to a temporary file, not a pipe: programs it starts in
   // turn may inherit it and outlive the watch.
   void StartWatched(const std::string& program, const std::vector<std::string>& args,
-                    std::function<void(const TLaunchFailure&)> failed) override;
+                    std::function<void(const TLaunchFailure&)> failed, std::function<void()> ended = {}) override;
 };
 
 // The words of a command-line setting (a program with its own arguments), split as

@@ -1,5 +1,5 @@
 // quilledit's menus closed with Escape give the keys back to the editor, or keep them in a menu
-// bar that shows it; a save keeps the undo log. Real keys and clicks, the file checked on disk.
+// bar that shows it until a click elsewhere; a save keeps the undo log. Real keys and clicks, the file checked on disk.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -42,6 +42,28 @@ TEST_F(EditWindowMenuKeys, AMenuClosedWithEscapeGivesTheKeysBackAndTheTypedLineI
     Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(OnDisk(), std::string(kScript) + "\n# edited at the end");
     EXPECT_EQ(Panel1(), "");
+    window.reset();
+  }
+}
+
+// Alt+F and Escape leave the keys with the menu bar; a tool bar click or the window's
+// activation going away and back ends that: the typing reaches the script, not the menus.
+TEST_F(EditWindowMenuKeys, AClickElsewhereEndsTheMenuBarsHoldAndTheTypingReachesTheScript) {
+  for (TElsewhere way : kElsewhere) {
+    SCOPED_TRACE(Name(way));
+    TEditWindow& w = OpenScript();
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    const std::string loaded = Text();
+    HoldKeysInTheBar(Bar());
+    GoElsewhere(way, w, Bar(), *w.Button("SecondSaveButton"));
+    EXPECT_TRUE(RunUntil([&] { return KeysGoTo() == w.Editor(); }));
+    EXPECT_FALSE(DrawnHighlighted(Bar(), "&File"));
+    menu_bar_input::Type("eeWIPED");
+    EXPECT_EQ(KeysGoTo(), w.Editor());
+    EXPECT_EQ(Text(), "eeWIPED" + loaded);
+    EXPECT_EQ(OnDisk(), kScript);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(OnDisk(), std::string("eeWIPED") + kScript);
     window.reset();
   }
 }

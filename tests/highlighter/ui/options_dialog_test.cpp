@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 
 #include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
@@ -364,6 +365,56 @@ TEST_F(T, ACommandWhosePairsWereDeletedHasNoKeys) {
     if (name == "Undo") code = c;
   TShortCut first = 0, second = 0;
   EXPECT_FALSE(parser.Settings().KeyMap().GetFirstKeyPair(code, first, second));
+}
+
+// Escape cancels the dialog from its editor panes as from its other boxes, with an unsaved
+// change of an option and of the pane: the preview clicked into, the Code template box typed
+// into, and the template name box beside it. Nothing is kept.
+TEST_F(T, EscapeInAnEditorPaneCancelsTheDialogAsInItsOtherBoxes) {
+  TVizodiViduWidget& w = Editor();
+  const std::string before = SettingsBytes();
+  using TGoTo = std::function<QWidget*(TOptionsDialog&)>;
+  const std::pair<const char*, TGoTo> places[] = {
+      {"preview",
+       [](TOptionsDialog& d) -> QWidget* {
+         d.Pages->setCurrentWidget(d.HighlightingPage);
+         QApplication::processEvents();
+         d.UseBoldBox->click();
+         QTest::mouseClick(d.FEditor->viewport(), Qt::LeftButton);
+         return d.FEditor;
+       }},
+      {"Code template box",
+       [](TOptionsDialog& d) -> QWidget* {
+         d.Pages->setCurrentWidget(d.TemplatesPage);
+         QApplication::processEvents();
+         QTest::mouseClick(d.TemplateEditor->viewport(), Qt::LeftButton);
+         TypeInto(QApplication::focusWidget(), "one");
+         return d.TemplateEditor;
+       }},
+      {"template name box",
+       [](TOptionsDialog& d) -> QWidget* {
+         d.Pages->setCurrentWidget(d.TemplatesPage);
+         QApplication::processEvents();
+         QTest::mouseClick(d.cteNameBox, Qt::LeftButton);
+         TypeInto(QApplication::focusWidget(), "tri");
+         return d.cteNameBox;
+       }},
+  };
+  for (const auto& [name, goTo] : places) {
+    SCOPED_TRACE(name);
+    bool closed = false;
+    WhenShown([&, goTo = goTo](TOptionsDialog& d) {
+      d.DispWrapBox->click();
+      QWidget* pane = goTo(d);
+      ASSERT_EQ(QApplication::focusWidget(), pane);
+      KeyTo(QApplication::focusWidget(), Qt::Key_Escape);
+      closed = !d.isVisible();
+    });
+    EXPECT_FALSE(w.Control().ModifyProperties());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(SettingsBytes(), before);
+    EXPECT_FALSE(w.Control().GetWordWrap());
+  }
 }
 
 // ---- Auto Correct and Code Templates pages

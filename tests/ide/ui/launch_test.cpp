@@ -13,7 +13,20 @@
 #include "ide_window_fixture.h"
 
 namespace {
-class Launching : public ::testing::Test, public IdeWindowFixture {};
+class Launching : public ::testing::Test, public IdeWindowFixture {
+ protected:
+  // A program started from FORM shows a window that takes the keys, and closes it: none of
+  // this program's windows has them, and the pointer is outside the main window.
+  void AnotherProgramTakesTheKeysAndCloses(TIdeWindow& form) {
+    QWindow shown;
+    shown.show();
+    shown.requestActivate();
+    ASSERT_TRUE(RunUntil([&] { return QGuiApplication::focusWindow() == &shown; }));
+    shown.hide();
+    QCursor::setPos(form.geometry().bottomRight() + QPoint(200, 200));
+    ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == nullptr; }));
+  }
+};
 }  // namespace
 
 TEST_F(Launching, TheEditWindowGetsThePathAsOneArgument) {
@@ -53,14 +66,7 @@ TEST_F(Launching, TheMainWindowTakesTheKeysBackWhenTheEditWindowEnds) {
   prompter.AnswerOpen(dir.file("other.pl"));
   form.MenuItem("FileOpenInEditWindow")->trigger();
   ASSERT_EQ(launcher.Running.size(), 1u);
-  // The edit window has the keys: none of this program's windows has them.
-  QWindow editWindow;
-  editWindow.show();
-  editWindow.requestActivate();
-  ASSERT_TRUE(RunUntil([&] { return QGuiApplication::focusWindow() == &editWindow; }));
-  editWindow.hide();
-  QCursor::setPos(form.geometry().bottomRight() + QPoint(200, 200));
-  ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == nullptr; }));
+  AnotherProgramTakesTheKeysAndCloses(form);
   launcher.EndRunning();
   ASSERT_TRUE(RunUntil([&] { return form.isActiveWindow() && editor->hasFocus(); }));
   Keys(Qt::Key_X, {}, "x");
@@ -75,6 +81,28 @@ TEST_F(Launching, TheMainWindowTakesTheKeysBackWhenTheEditWindowEnds) {
   launcher.EndRunning();
   QApplication::processEvents();
   EXPECT_TRUE(other.isActiveWindow());
+}
+
+// View in Browser's browser (started through qmbrowse, which stays until it ends) takes the
+// keys while it shows; without a window manager its end leaves no window with them: the main
+// window takes them back, and Alt+F opens File.
+TEST_F(Launching, TheMainWindowTakesTheKeysBackWhenViewInBrowsersBrowserEnds) {
+  WriteIni();
+  const std::string qmbrowse = dir.write("inst/qmbrowse", "#!/bin/sh\n");
+  std::filesystem::permissions(qmbrowse, std::filesystem::perms::owner_all);
+  TIdeWindow& form = Start();
+  ShowPage("OutputPage");
+  auto* view = Widget<QPushButton>("ButtonViewBrowse");
+  ClickOn(view);
+  ASSERT_EQ(launcher.Launches.size(), 1u);
+  EXPECT_EQ(launcher.Launches[0].Program, qmbrowse);
+  ASSERT_EQ(launcher.Running.size(), 1u);
+  AnotherProgramTakesTheKeysAndCloses(form);
+  launcher.EndRunning();
+  ASSERT_TRUE(RunUntil([&] { return form.isActiveWindow() && view->hasFocus(); }));
+  Keys(Qt::Key_F, Qt::AltModifier);
+  EXPECT_TRUE(RunUntil([&] { return QApplication::activePopupWidget() == form.Menu("FileMenu"); }));
+  Keys(Qt::Key_Escape);
 }
 
 TEST_F(Launching, TheExternalEditorGetsItsOwnArgumentsThenTheFile) {

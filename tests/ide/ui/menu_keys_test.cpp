@@ -1,6 +1,7 @@
 // Menus closed with Escape, as a user mixing the mouse and keys meets them: the keys go back to
 // the editor (a menu opened by a click, or a second Escape), or stay with a menu bar that shows
-// it; and a save keeps the undo log, so Undo goes back past it. The file is checked on disk.
+// it, until a click elsewhere; and a save keeps the undo log, so Undo goes back past it. The
+// file is checked on disk.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -46,6 +47,29 @@ TEST_F(MenuKeys, AMenuClosedWithEscapeGivesTheKeysBackAndTheTypedLineIsSaved) {
     Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(OnDisk(), std::string(kScript) + "\n# edited at the end");
     EXPECT_EQ(Panel1(), "");
+  }
+}
+
+// Alt+F and Escape leave the keys with the menu bar; a click elsewhere (a tool bar button) or
+// the window's activation going away and back ends that: "eeWIPED" types into the script
+// instead of choosing Edit's items, the file stays as it was, and Ctrl+S saves what was typed.
+TEST_F(MenuKeys, AClickElsewhereEndsTheMenuBarsHoldAndTheTypingReachesTheScript) {
+  for (TElsewhere way : kElsewhere) {
+    SCOPED_TRACE(Name(way));
+    ASSERT_TRUE(Close());
+    Open();
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    const std::string loaded = Editor().Text();
+    HoldKeysInTheBar(Bar());
+    GoElsewhere(way, *form, Bar(), *form->Button("HelpButton"));
+    EXPECT_TRUE(RunUntil([&] { return KeysGoTo() == Shown(); }));
+    EXPECT_FALSE(DrawnHighlighted(Bar(), "&File"));
+    Type("eeWIPED");
+    EXPECT_EQ(KeysGoTo(), Shown());
+    EXPECT_EQ(Editor().Text(), "eeWIPED" + loaded);
+    EXPECT_EQ(OnDisk(), kScript);
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(OnDisk(), std::string("eeWIPED") + kScript);
   }
 }
 

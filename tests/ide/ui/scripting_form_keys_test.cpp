@@ -169,6 +169,36 @@ TEST_F(ScriptManagerKeys, AnUnsavedEditIsAskedAboutBeforeItIsReplacedOrTheWindow
   EXPECT_EQ(Disk("b.pl"), "print 'b';\n");
 }
 
+// Escape with an unsaved edit asks wherever the keys are, the code pane included: Cancel keeps
+// the window, the keys where they were and the edit; No closes it.
+TEST_F(ScriptManagerKeys, EscapeAsksAboutAnUnsavedEditFromTheCodePaneAsFromTheOtherControls) {
+  const std::pair<const char*, QWidget*> places[] = {
+      {"code pane", form->EditCode}, {"list", form->ScriptFiles}, {"Hot Key box", form->ScriptHotKey}};
+  ClickRow("a.pl");
+  RunUntil([&] { return Shown() == "a.pl"; });
+  Edit("# edited");
+  const std::string edited = "print 'a';\r# edited";
+  ASSERT_EQ(Code(), edited);
+  for (const auto& [name, place] : places) {
+    SCOPED_TRACE(name);
+    if (place != form->EditCode) place->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Focus(), place);
+    prompter.AnswerMessage(mrCancel, kAsk);
+    Key(Qt::Key_Escape);
+    Answered();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Focus(), place);
+    EXPECT_EQ(Code(), edited);
+    prompter.AnswerMessage(mrNo, kAsk);
+    Key(Qt::Key_Escape);
+    Answered();
+    EXPECT_FALSE(form->isVisible());
+    Open();
+    form->EditCode->setFocus(Qt::MouseFocusReason);
+  }
+  EXPECT_EQ(Disk("a.pl"), "print 'a';\n");
+}
+
 // The Hot Key box records Ctrl and Alt combinations only, and lets Tab, Shift+Tab and Escape
 // through: the keys move on from it and Escape closes the window.
 TEST_F(ScriptManagerKeys, TheHotKeyBoxLetsTabAndEscapeThrough) {

@@ -2,19 +2,28 @@
 
 #include <QPointer>
 #include <QProcess>
+#include <QWidget>
 
 #include "platform/open_in_browser.h"
 #include "ide/help/perl_documentation.h"
 #include "ide/ui/tools/tool_files.h"
+#include "platform/ui/keyboard_handback.h"
 #include "platform/ui/text_codec.h"
 
 THelpCommands::THelpCommands(TToolsContext context, QObject* parent) : QObject(parent), ctx_(context) {}
 
 void THelpCommands::OpenInBrowser(const std::string& target) {
   QPointer<THelpCommands> self(this);
-  ::OpenInBrowser(ctx_.launcher, ctx_.state.installFolder, target, [self](const std::string& message) {
-    if (self) QuillmateMessage(self->ctx_.prompter, message);
-  });
+  // Without a window manager the browser's window took the keys with it: when it has gone, the
+  // window these commands belong to takes them back, as after the edit window.
+  ::OpenInBrowser(
+      ctx_.launcher, ctx_.state.installFolder, target,
+      [self](const std::string& message) {
+        if (self) QuillmateMessage(self->ctx_.prompter, message);
+      },
+      [self] {
+        if (auto* owner = self ? qobject_cast<QWidget*>(self->parent()) : nullptr) TakeKeyboardBack(*owner->window());
+      });
 }
 
 void THelpCommands::GettingStartedClick() {

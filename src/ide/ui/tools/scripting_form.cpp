@@ -171,8 +171,8 @@ void TFormScripting::showEvent(QShowEvent* event) {
   // An edit made before the window closed stays counted as unsaved: it is asked about before
   // anything replaces it.
   // The window starts at its first control, the script list, as every window does: in the
-  // script the keys would type into it and Escape would not close the window. The list shows
-  // the script shown, whatever row the start put it on.
+  // script the keys would type into it. The list shows the script shown, whatever row the
+  // start put it on.
   ShowShownRow();
   EditCode->viewport()->update();
 }
