@@ -8,6 +8,7 @@
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "platform/ui/keyboard_handback.h"
 #include "platform/ui/qt_launcher.h"
 
 void TCgiWizardForm::ShowMessage(const std::string& text) {
@@ -51,9 +52,16 @@ void TCgiWizardForm::ViewFile(const QLineEdit* edit) {
   const std::string path = PathOf(edit);
   if (path.empty()) return;
   QPointer<TCgiWizardForm> self(this);
-  OpenInBrowser(*s_.launcher, s_.owner.installFolder, path, [self](const std::string& message) {
-    if (self) self->ShowMessage(message);
-  });
+  // Without a window manager the browser's window took the keys with it: once it has gone,
+  // the wizard takes them back.
+  OpenInBrowser(
+      *s_.launcher, s_.owner.installFolder, path,
+      [self](const std::string& message) {
+        if (self) self->ShowMessage(message);
+      },
+      [self] {
+        if (self) TakeKeyboardBack(*self->window());
+      });
 }
 
 void TCgiWizardForm::EditFile(const QLineEdit* edit) {
