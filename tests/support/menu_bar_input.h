@@ -148,8 +148,9 @@ inline void GoElsewhere(TElsewhere way, QWidget& window, QMenuBar& bar, QAction&
     for (QObject* o : button.associatedObjects())
       if (o->isWidgetType() && !qobject_cast<QMenu*>(o)) shown = static_cast<QWidget*>(o);
     ASSERT_NE(shown, nullptr) << "no tool bar button for " << button.objectName().toStdString();
-    if (QWidget* menu = QApplication::activePopupWidget())
+    if (QWidget* menu = QApplication::activePopupWidget()) {
       ASSERT_FALSE(menu->geometry().contains(shown->mapToGlobal(shown->rect().center()))) << "the click is on the menu";
+    }
     QTest::mouseClick(shown, Qt::LeftButton, {}, shown->rect().center());
     QApplication::processEvents();
     return;
