@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,13 +33,33 @@ QCoreApplication& App() {
   return app ? *app : *QCoreApplication::instance();
 }
 
+// The lines of the log. A strace ended by the group's kill can leave its last call without a
+// line end; the next strace's first call, its program's execve, then follows on that line and
+// is split off ("execve(\"" occurs nowhere else: strace escapes a quote inside a string).
+std::vector<std::string> RawLines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    for (size_t call = line.find(" execve(\""); call != std::string::npos; call = line.find(" execve(\"", call + 1)) {
+      size_t start = line.find_last_not_of(' ', call);
+      if (start == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[start]))) continue;
+      while (start > 0 && std::isdigit(static_cast<unsigned char>(line[start - 1]))) --start;
+      if (start == 0) continue;
+      lines.push_back(line.substr(0, start));
+      line.erase(0, start);
+      call = 0;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 // The calls of the log from line FROM on, one a line: a call that another thread interrupted
 // ("<unfinished ...>") is joined with its rest ("<... connect resumed>").
 std::vector<std::string> LogLines(const std::string& path, size_t from = 0) {
-  std::ifstream in(path);
   std::vector<std::string> lines;
   std::map<std::string, size_t> unfinished;  // by thread
-  for (std::string line; std::getline(in, line);) {
+  for (const std::string& line : RawLines(path)) {
     const std::string thread = line.substr(0, line.find(' '));
     if (const size_t resumed = line.find("<... "); resumed != std::string::npos && unfinished.count(thread)) {
       lines[unfinished[thread]] += line.substr(resumed);
@@ -105,11 +126,14 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 // The starts of the browser program CHROMIUM (its argument list), from the traced execve calls.
+// strace pads the process id to the width of the largest one: a short id has more spaces after it.
 std::vector<std::string> ChromiumStarts(const std::vector<std::string>& lines, const std::string& chromium) {
   std::vector<std::string> starts;
   const std::string call = "execve(\"" + chromium + "\"";
-  for (const std::string& l : lines)
-    if (l.find(' ') != std::string::npos && l.compare(l.find(' ') + 1, call.size(), call) == 0) starts.push_back(l);
+  for (const std::string& l : lines) {
+    const size_t at = l.find_first_not_of(' ', l.find(' '));
+    if (at != std::string::npos && l.compare(at, call.size(), call) == 0) starts.push_back(l);
+  }
   return starts;
 }
 }  // namespace

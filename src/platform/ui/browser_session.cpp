@@ -67,19 +67,16 @@ void TBrowserSession::SendToPage(const QString& method, const QJsonObject& param
 }
 
 bool TBrowserSession::Open(const QString& url, const QString& tab, const QString& replacing) {
-  // The resolver's rule is fixed at the browser's start: another host needs another browser,
-  // started once the old one is gone (it holds the profile).
-  if (process_ && options_.ownHost && options_.ownHost() != startedHost_) {
-    QPointer<QProcess> old = process_;
-    EndBrowser();
-    if (old) old->waitForFinished(5000);
-  }
+  // The resolver's rule is fixed at the browser's start: another host needs another browser.
+  if (process_ && options_.ownHost && options_.ownHost() != startedHost_) EndBrowser();
   if (answered_) {
     OpenInRunning(url, tab, replacing);
     return true;
   }
-  if (process_) {
-    pendingUrl_ = url;  // still waiting for its first answer
+  // Still waiting for the browser's first answer, or for the one before to be gone (it holds
+  // the profile: a browser started on it would hand the page over to it and quit).
+  if (process_ || ending_) {
+    pendingUrl_ = url;
     pendingTab_ = tab;
     return true;
   }
@@ -348,6 +345,13 @@ void TBrowserSession::EndBrowser() {
       p->deleteLater();
     } else {
       connect(p, &QProcess::finished, p, &QObject::deleteLater);
+      // A page asked for meanwhile waits for it to be gone, without holding the event loop.
+      ending_ = p;
+      connect(p, &QProcess::finished, this, [this, p] {
+        if (ending_ != p) return;
+        ending_ = nullptr;
+        if (!process_ && !pendingUrl_.isEmpty()) StartBrowser(pendingUrl_);
+      });
       p->kill();
     }
   }

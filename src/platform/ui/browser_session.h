@@ -57,7 +57,8 @@ class TBrowserSession : public QObject {
   // test is kept to (a new one when the browser has none), else in a browser started for it;
   // that tab is the one the test is kept to from then on, and comes to the front. When the tab
   // shows REPLACING (not empty), URL takes its place in the tab's history. False when no
-  // browser program could be found (the message has been sent).
+  // browser program could be found (the message has been sent; when the browser before must
+  // end first, the start and any message come once it has).
   bool Open(const QString& url, const QString& tab = {}, const QString& replacing = {});
   bool Connected() const { return connected_; }
   // The browser this session started (0 when none runs).
@@ -99,6 +100,7 @@ class TBrowserSession : public QObject {
   TOptions options_;
   TDevToolsPipe pipe_;
   QPointer<QProcess> process_;
+  QPointer<QProcess> ending_;  // the browser ended last, until it is gone
   qint64 group_ = 0;         // the browser's process group
   QTimer pollTimer_;
   QTimer answerTimer_;       // the time-out of the poll under way
