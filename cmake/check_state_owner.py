@@ -57,8 +57,6 @@ WHOLE_INSIDE = re.compile(r"\b(TIdeState|TDocumentTable|TProjectSections|TProjec
 # list when it gets an owner of its own.
 STILL_WHOLE = {
     "src/ide/documents/document_commands.": "the state and the settings file (the documents load and save the project)",
-    "src/ide/ui/edit_host.h": "the settings file (the navigator's sort and size)",
-    "src/ide/ui/form_subs.cpp": "the settings file (the navigator's sort and size)",
     "src/ide/ui/main_window/pages/": "the state (the document table)",
 }
 # part: (its files, the header of its owner struct, the struct, how the part reads a member)

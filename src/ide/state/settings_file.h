@@ -65,7 +65,23 @@ class IEdScriptStore {
   virtual std::string TakeWriteFailure(bool again) = 0;
 };
 
-class TSettingsFile : public IEdScriptStore {
+// The subroutine navigator's choices, kept between its uses.
+struct TNavigatorChoices {
+  bool byName = false;  // `subsort`: the list sorted by name, not by line
+  bool large = false;   // `submax`: the large list
+};
+
+// Where the navigator keeps them: the settings file's keys.
+class INavigatorStore {
+ public:
+  virtual ~INavigatorStore() = default;
+  virtual const std::string& Path() const = 0;
+  virtual TNavigatorChoices ReadNavigatorChoices() const = 0;
+  // False when the file could not be written.
+  virtual bool WriteNavigatorChoices(const TNavigatorChoices& choices) = 0;
+};
+
+class TSettingsFile : public IEdScriptStore, public INavigatorStore {
  public:
   explicit TSettingsFile(std::string path);
 
@@ -100,6 +116,9 @@ class TSettingsFile : public IEdScriptStore {
   bool WriteEdScript(int key, const TEdScriptEntry& entry) override;
   // Marks the entry of KEY deleted ("x").
   bool DeleteEdScript(int key) override;
+
+  TNavigatorChoices ReadNavigatorChoices() const override;
+  bool WriteNavigatorChoices(const TNavigatorChoices& choices) override;
 
   // `Fields`: deleted, then one key "%d" per field with "[%s] ;%s".
   bool WriteFields(const std::vector<TFieldPaletteEntry>& fields);

@@ -296,7 +296,7 @@ class TIdeWindow : public QMainWindow,
   int TabBlockIndent() override;
   int AutoIndent() override;
   int FunctionPrompting() override;
-  TSettingsFile* Settings() override { return &settingsFile_; }
+  INavigatorStore* NavigatorStore() override { return &settingsFile_; }
   std::string InstallFolder() override;
   void Beep() override;
   QWidget* PanelParent() override { return this; }
