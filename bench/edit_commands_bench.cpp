@@ -37,7 +37,7 @@ class TBenchHost : public TEditHost, public TEditDocuments {
   int TabBlockIndent() override { return 1; }
   int AutoIndent() override { return 2; }
   int FunctionPrompting() override { return 1; }
-  TSettingsFile* Settings() override { return nullptr; }
+  INavigatorStore* NavigatorStore() override { return nullptr; }
   TPrompter& Prompter() override { return prompter; }
   THelpService& Help() override { return help; }
   void Beep() override {}

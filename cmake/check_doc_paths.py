@@ -5,7 +5,9 @@ A name counts when it looks like a path of ours: it has a source-like extension 
 .py, .cmake, .md), begins with a top folder of the tree (src/, tests/, bench/, docs/, cmake/,
 share/), or begins with a folder of src/ and goes on below it (`ide/editing/quote_like_lexer`). It is found when it is a tracked file or folder, relative to the top, to src/ or to
 tests/, or the end of a tracked path; a name ending in "." stands for a header and its source
-(`cgi/browser/form_rewrite.`), and "*" matches within one part of a path.
+(`cgi/browser/form_rewrite.`), and "*" matches within one part of a path. A bare folder name
+in backticks (`view/`) is found when a tracked folder of that name is anywhere in the tree;
+the folders the programs make at run time (RUN_TIME_FOLDERS) are none of the tree's.
 
 It also fails when a name in backticks that is one identifier (`TRunAction`, `SetWatchClick`,
 `TEvaluation::ViewWatchClick`, `Start()`) is a word of no file of the tree but the docs: a
@@ -22,6 +24,9 @@ EXTENSIONS = (".cpp", ".h", ".py", ".cmake", ".md")
 TOPS = ("src/", "tests/", "bench/", "docs/", "cmake/", "share/")
 TOKEN = re.compile(r"[A-Za-z0-9_./*-]+")
 QUOTED = re.compile(r"`([^`\n]+)`")
+BARE_FOLDER = re.compile(r"^[A-Za-z0-9_.-]+/$")
+# Made at run time: the project files' folder of an installation, the screen check's images.
+RUN_TIME_FOLDERS = {"qmp/", "screen-check/"}
 IDENTIFIER = re.compile(r"^[A-Za-z_]\w*(::~?[A-Za-z_]\w*)*(\(\))?$")
 WORD = re.compile(r"[A-Za-z_]\w*")
 
@@ -38,6 +43,9 @@ def tracked(root):
 
 
 def names_in(text, subsystems):
+    for quoted in QUOTED.findall(text):
+        if BARE_FOLDER.match(quoted.strip()) and quoted.strip() not in RUN_TIME_FOLDERS:
+            yield quoted.strip()
     for token in TOKEN.findall(text):
         token = token.strip(".,;:)(") if not token.endswith("/.") else token
         raw = token

@@ -18,6 +18,15 @@ through it alone. So, in src/ outside src/ide/:
   itself by its keys (TSetting::..., kSettingsSection): the IDE hands out the values and the
   owners of what a part reads. The programs in OWN_SETTINGS own a settings file of their own.
 The run controller's owner has rules of its own (check_run_owner.py).
+
+Inside src/ide/ the same holds for the window's parts: only the state's owner (src/ide/state/
+and the project record's own code: its file, the store of the form's saved values) and the window that puts the parts together (TIdeWindow's
+files, the owners it makes in part_owners.*, the program's main) hold the state, the project
+record, the settings or the settings file whole. Any other file of src/ide/ that is handed one
+of them (TIdeState, TDocumentTable, TProjectSections, TProject, TSettings, TSettingsFile by
+pointer or reference), derives from or names IStateHost, or asks a host for State(),
+Project() or SettingsFile() fails; the parts in STILL_WHOLE are the ones not yet given
+owners of their own, each named with what it is still handed.
 Usage: check_state_owner.py REPO_ROOT
 """
 import re
@@ -37,6 +46,19 @@ SETTING_KEYS = re.compile(r"\b(TSetting::\w+|kSettingsSection)\b")
 # Programs of their own that own the settings file they read: quilledit's window and the
 # small tools each make theirs.
 OWN_SETTINGS = ("src/editwin/", "src/tools/")
+# Inside the IDE: the state's owner, the window that puts the parts together, and what a part
+# must not be handed.
+# The project record's own code: its file, and its keeping of the form's saved values.
+INSIDE_OWNER = ("src/ide/state/", "src/ide/documents/project_file.", "src/ide/documents/project_input_store.")
+WINDOW = re.compile(r"src/ide/ui/main_window/(ide_window(?!_cgi\.)(_\w+)?\.(h|cpp)|part_owners\.(h|cpp)|app/)")
+WHOLE_INSIDE = re.compile(r"\b(TIdeState|TDocumentTable|TProjectSections|TProject|TSettingsFile|TSettings)\s*(?:const\s*)?[*&]"
+                          r"|\b(IStateHost)\b|(?:\.|->)\s*(State|Project|SettingsFile)\(\)")
+# The parts inside the IDE still handed a whole record or file, and what: each goes from this
+# list when it gets an owner of its own.
+STILL_WHOLE = {
+    "src/ide/documents/document_commands.": "the state and the settings file (the documents load and save the project)",
+    "src/ide/ui/main_window/pages/": "the state (the document table)",
+}
 # part: (its files, the header of its owner struct, the struct, how the part reads a member)
 OWNERS = {
     "the breakpoint commands": (("src/debugger/ui/breakpoint_commands.",), "src/debugger/ui/breakpoint_owner.h",
@@ -107,6 +129,13 @@ def main():
                 found.append(f"{rel}:{number}: includes {m.group(1)}, the IDE's whole record or file")
             for m in SETTING_KEYS.finditer(line):
                 found.append(f"{rel}:{number}: reads or writes the settings file itself ({m.group(1)})")
+    for rel in source_scan.sources(root, top=IDE.rstrip("/"), skip=INSIDE_OWNER + tuple(STILL_WHOLE)):
+        if WINDOW.match(rel):
+            continue
+        for number, line in source_scan.lines(root, rel):
+            for m in WHOLE_INSIDE.finditer(line):
+                what = f"asks a host for {m.group(3)}()" if m.group(3) else f"is handed {m.group(m.lastindex)}"
+                found.append(f"{rel}:{number}: {what}, the IDE's record or file whole: a part gets what it reads")
     for part, (files, header, struct, reads) in OWNERS.items():
         members = source_scan.struct_members(root, header, struct)
         if members is None:
@@ -117,10 +146,11 @@ def main():
             if m.group(1) not in members:
                 found.append(f"{rel}:{number}: {m.group(0)} is not handed out by {struct}")
     if not found:
-        print(f"no part outside the IDE reaches the IDE's state ({len(OWNERS)} owners, {len(hosts)} state hosts)")
+        print(f"no part outside the IDE reaches the IDE's state ({len(OWNERS)} owners, {len(hosts)} state hosts); "
+              f"inside it, {len(STILL_WHOLE)} parts are still handed records whole")
         return 0
     print("\n".join(found))
-    print(f"{len(found)} places outside the IDE reach its state: a part reads what its owner hands out")
+    print(f"{len(found)} places reach the IDE's state whole: a part reads what its owner hands out")
     return 1
 
 

@@ -92,6 +92,11 @@ std::string TRunController::DebugFolder() const { return ::DebugFolder(owner_.in
 
 bool TRunController::PerlRunning() const { return process_->Running(); }
 
+bool TRunController::RunStopped() const {
+  const TRunPhase phase = session_.Phase();
+  return (phase == TRunPhase::Ready || phase == TRunPhase::Paused) && !PerlRunning();
+}
+
 // The debug folder is ours alone: a second IDE on the same installation folder must not
 // write over this one's files. An empty answer when it is ready, else why it is not.
 std::string TRunController::ClaimDebugFolder() {
@@ -303,7 +308,6 @@ void TRunController::StartRun(const TRunStart& run) {
   if (!WriteCopies(run, copies)) return;
   if (!Launch(run, perl, copies)) return;
   session_.Started();
-  emit RunStarted();
   PollEvery(kPollMs);
 }
 
@@ -593,7 +597,6 @@ void TRunController::OnStopped(bool watches) {
   }
   host_.SetStatus(kStatusStopped);
   host_.BringToFront();
-  emit RunPaused(tab, at.line);
   if (watches) emit WatchesDue();
 }
 

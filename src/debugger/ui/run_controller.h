@@ -41,6 +41,10 @@ class TRunController : public QObject {
   const QTimer& PollTimer() const { return timer_; }
   std::string DebugFolder() const;
   bool PerlRunning() const;
+  // A run is going or waits at a line (an edit of a script ends it).
+  bool RunActive() const { return session_.RunActive(); }
+  // No run is going: the debugger is reset or waits at a line, and no perl runs.
+  bool RunStopped() const;
   // The script sits in a read of its standard input (an interactive run), as the last tick saw.
   bool WaitsForInput() const { return waitsForInput_; }
 
@@ -111,10 +115,6 @@ class TRunController : public QObject {
   long long OutputSeen() const { return output_.Seen(); }
 
  signals:
-  // perl started on the copies of a run.
-  void RunStarted();
-  // The script waits at LINE of tab TAB.
-  void RunPaused(int tab, int line);
   // The run has ended (after "999" or the process's exit) and was reset.
   void RunFinished();
   // Stop/Reset (also at a run's end): the watch windows blank their values.

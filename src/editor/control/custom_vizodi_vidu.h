@@ -1,8 +1,9 @@
 #pragma once
-// The editor control's core: its document, caret and selection, the mutation core,
-// undo and redo, line tracks, and the message dispatch through which every state change
-// travels. The widget hosts it and supplies measuring, painting and scrolling by
-// overriding the seams at the end of the class.
+// The editor control: it shows a model (TEditModel, editing/edit_model.h: the document, the
+// selection and caret, the undo records), holds the parts around it (the view and the margin
+// view, input, transfer, marks, the highlighter slots), dispatches the messages and fires the
+// events. The widget (ui/vizodi_vidu_widget.h) is its window: measuring, painting, scrolling
+// and beeps reach it through TEditorWindow (view/editor_window.h, SetWindow).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -632,7 +633,8 @@ class TCustomVizodiVidu : public TObject,
   // Called at the end of every run.
   virtual void PostProcess() {}
 
-  // ---- Seams for the parts that plug in later. Each does the least its part would.
+  // ---- What a change of the text calls on the control (mutation, undo): the marks follow
+  // the text (marks/), the view repaints and scrolls, the window beeps.
   // Named bookmarks and custom marks follow the text.
   virtual void BookmarksAdding(int32_t count, int32_t position);
   virtual void BookmarksRemoving(int32_t count, int32_t position);

@@ -93,7 +93,7 @@ class TEditWindow : public QMainWindow, public TEditHost, public TEditDocuments 
   int TabBlockIndent() override { return settings_.tabblki; }
   int AutoIndent() override { return 0; }
   int FunctionPrompting() override { return settings_.dofpromt; }
-  TSettingsFile* Settings() override { return &settingsFile_; }
+  INavigatorStore* NavigatorStore() override { return &settingsFile_; }
   std::string InstallFolder() override { return installFolder_; }
   bool CentreNavigator() override { return true; }
   TPrompter& Prompter() override { return *services_.prompter; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/settings/command_action.h"
+#include "editor/settings/editor_settings.h"
 #include "highlighter/script/word_store.h"
 #include "platform/color.h"
 #include "platform/exceptions.h"
@@ -27,7 +28,7 @@ constexpr Numbered kNumbered[] = {
     {"__sensitive", 1},
     {"_default_gutter", 34},
     // Option bits of the editor settings.
-    {"__DEFAULT_OPTIONS", 0x3FFDBF0},
+    {"__DEFAULT_OPTIONS", kDefaultOptions},
     {"__OPT_LINE_NUMBERS", 0x1},
     {"__OPT_SYNTAX_HIGHLIGHT", 0x10},
     {"__OPT_PRINT_WRAP", 0x20},

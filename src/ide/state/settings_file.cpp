@@ -177,3 +177,11 @@ std::string TSettingsFile::TakeWriteFailure(bool again) {
   taken_ = failure;
   return failure;
 }
+
+TNavigatorChoices TSettingsFile::ReadNavigatorChoices() const {
+  return {ReadInt(TSetting::subsort) != 0, ReadInt(TSetting::submax) != 0};
+}
+
+bool TSettingsFile::WriteNavigatorChoices(const TNavigatorChoices& choices) {
+  return WriteInt(TSetting::submax, choices.large ? 1 : 0) && WriteInt(TSetting::subsort, choices.byName ? 1 : 0);
+}

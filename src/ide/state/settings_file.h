@@ -52,11 +52,40 @@ struct TFieldPaletteEntry {
 // the same file, and keeps at most kRecentMenuItems.
 void PushRecentFile(std::vector<std::string>& items, std::string_view path);
 
-class TSettingsFile {
+// The `edscripts` section, as the editor-script manager keeps it, and the reporting of the
+// writes the file refused.
+class IEdScriptStore {
+ public:
+  virtual ~IEdScriptStore() = default;
+  virtual const std::string& Path() const = 0;
+  virtual std::vector<TEdScriptSlot> ReadEdScripts() const = 0;
+  virtual int FreeEdScriptKey() const = 0;
+  virtual bool WriteEdScript(int key, const TEdScriptEntry& entry) = 0;
+  virtual bool DeleteEdScript(int key) = 0;
+  virtual std::string TakeWriteFailure(bool again) = 0;
+};
+
+// The subroutine navigator's choices, kept between its uses.
+struct TNavigatorChoices {
+  bool byName = false;  // `subsort`: the list sorted by name, not by line
+  bool large = false;   // `submax`: the large list
+};
+
+// Where the navigator keeps them: the settings file's keys.
+class INavigatorStore {
+ public:
+  virtual ~INavigatorStore() = default;
+  virtual const std::string& Path() const = 0;
+  virtual TNavigatorChoices ReadNavigatorChoices() const = 0;
+  // False when the file could not be written.
+  virtual bool WriteNavigatorChoices(const TNavigatorChoices& choices) = 0;
+};
+
+class TSettingsFile : public IEdScriptStore, public INavigatorStore {
  public:
   explicit TSettingsFile(std::string path);
 
-  const std::string& Path() const { return file_.Path(); }
+  const std::string& Path() const override { return file_.Path(); }
   // Empty when the file is missing or usable; otherwise the message to show: which file,
   // why it cannot be used, and that the defaults are used instead.
   std::string Problem() const;
@@ -81,12 +110,15 @@ class TSettingsFile {
 
   // `edscripts`: the entries of keys "0", "1", ... in key order, up to the first empty
   // value. A value without ";" (a deleted entry's "x") is skipped, so it hides nothing.
-  std::vector<TEdScriptSlot> ReadEdScripts() const;
+  std::vector<TEdScriptSlot> ReadEdScripts() const override;
   // The key a new entry goes to: the first deleted one, else the first empty one.
-  int FreeEdScriptKey() const;
-  bool WriteEdScript(int key, const TEdScriptEntry& entry);
+  int FreeEdScriptKey() const override;
+  bool WriteEdScript(int key, const TEdScriptEntry& entry) override;
   // Marks the entry of KEY deleted ("x").
-  bool DeleteEdScript(int key);
+  bool DeleteEdScript(int key) override;
+
+  TNavigatorChoices ReadNavigatorChoices() const override;
+  bool WriteNavigatorChoices(const TNavigatorChoices& choices) override;
 
   // `Fields`: deleted, then one key "%d" per field with "[%s] ;%s".
   bool WriteFields(const std::vector<TFieldPaletteEntry>& fields);
@@ -95,7 +127,7 @@ class TSettingsFile {
   // file and the system's reason ("The settings could not be written to PATH. Read-only file
   // system"); empty when none failed. The same message as the last one taken is not taken
   // again, unless AGAIN (the program's end, where the settings are lost).
-  std::string TakeWriteFailure(bool again = false);
+  std::string TakeWriteFailure(bool again = false) override;
 
  private:
   // OK, after noting the failure of the write that answered it.

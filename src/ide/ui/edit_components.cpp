@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <utility>
 
 #include "editor/control/caret_control.h"
 #include "editor/control/script_lines.h"
@@ -325,4 +326,17 @@ void BindEditingHandlers(TEditComponents& components, TVizodiViduWidget& editor,
   auto* filter = new TEditorEventFilter(components, &editor);
   if (exit) editor.installEventFilter(filter);
   editor.viewport()->installEventFilter(filter);
+}
+
+void TEditComponents::SelectionChanged(TVizodiVidu* c) {
+  const bool doubleClicked = std::exchange(doubleClick_, false);
+  if (!c || !doubleClicked || c->GetSelLength() == 0) return;
+  std::string text = c->GetSelText();
+  if (!text.empty() && text.front() == '\'') {
+    const int32_t start = c->GetSelStart() + 1, length = c->GetSelLength() - 1;
+    c->SetSelStart(start);
+    c->SetSelLength(length);
+    text.erase(0, 1);
+  }
+  if (!text.empty() && text.back() == '\'') c->SetSelLength(c->GetSelLength() - 1);
 }

@@ -22,6 +22,7 @@
 
 class TEditDocuments;
 class TEditHost;
+class TVizodiVidu;
 class TVizodiViduWidget;
 
 class TEditComponents : public QObject {
@@ -102,8 +103,10 @@ class TEditComponents : public QObject {
   // Position + 1 of the bracket whose partner the hint names, for Ctrl+[; 0 none.
   int32_t BracketJumpTarget() const { return bracketJumpTarget_; }
   void SetBracketJumpTarget(int32_t target) { bracketJumpTarget_ = target; }
-  // Set by a double click, read and cleared by the host's selection handler.
-  bool& DoubleClickFlag() { return doubleClick_; }
+  // The host's selection handler: the selection of the active script editor C changed. A word
+  // the user double-clicked inside single quotes is selected without them; C null (a change
+  // the host does not act on) or any change forgets the double click.
+  void SelectionChanged(TVizodiVidu* c);
 
   // ---- Perl function prompt, list and help (function_prompt.cpp)
   void DoPromptClick(TVizodiViduWidget& editor);

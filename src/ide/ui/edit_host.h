@@ -18,7 +18,7 @@
 class QWidget;
 class TPrompter;
 class THelpService;
-class TSettingsFile;
+class INavigatorStore;
 class TVizodiViduWidget;
 
 class TEditHost {
@@ -29,8 +29,8 @@ class TEditHost {
   virtual int TabBlockIndent() = 0;     // `tabblki`
   virtual int AutoIndent() = 0;         // `autoindent`: 0 or 2
   virtual int FunctionPrompting() = 0;  // `dofpromt`
-  // The settings file that keeps `subsort` and `submax`; null: they are not kept.
-  virtual TSettingsFile* Settings() = 0;
+  // Where the subroutine navigator keeps its choices; null: they are not kept.
+  virtual INavigatorStore* NavigatorStore() = 0;
   // Where the POD viewer's save dialog starts (the install folder).
   virtual std::string InstallFolder() { return {}; }
   // quilledit centres its subroutine list on the screen.

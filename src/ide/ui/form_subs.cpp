@@ -61,13 +61,14 @@ TFormSubs::TFormSubs(TEditHost& host, QWidget* parent) : QDialog(parent), host_(
 void TFormSubs::Load(TVizodiViduWidget& editor) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   editor_ = &editor;
-  TSettingsFile* settings = host_.Settings();
-  sort_ = settings && settings->ReadInt(TSetting::subsort) != 0 ? TSubSort::ByName : TSubSort::ByLine;
+  INavigatorStore* store = host_.NavigatorStore();
+  const TNavigatorChoices kept = store ? store->ReadNavigatorChoices() : TNavigatorChoices{};
+  sort_ = kept.byName ? TSubSort::ByName : TSubSort::ByLine;
   items_ = ScanSubs(LogicalLines(editor.Control().Document()));
   SortSubs(items_, sort_);
   Fill();
   QApplication::restoreOverrideCursor();
-  const bool max = settings && settings->ReadInt(TSetting::submax) != 0;
+  const bool max = kept.large;
   if (maxSize_->isChecked() == max)
     MaxSizeClick();
   else
@@ -121,12 +122,10 @@ void TFormSubs::MaxSizeClick() {
 }
 
 void TFormSubs::done(int result) {
-  if (TSettingsFile* settings = host_.Settings()) {
-    const bool ok = settings->WriteInt(TSetting::submax, maxSize_->isChecked() ? 1 : 0) &&
-                    settings->WriteInt(TSetting::subsort, sort_ == TSubSort::ByName ? 1 : 0);
-    if (!ok)
+  if (INavigatorStore* store = host_.NavigatorStore()) {
+    if (!store->WriteNavigatorChoices({sort_ == TSubSort::ByName, maxSize_->isChecked()}))
       host_.Prompter().MessageBox(
-          {"Quillmate", "Cannot write the settings file \"" + settings->Path() + "\".", mbOKOnly, mtError});
+          {"Quillmate", "Cannot write the settings file \"" + store->Path() + "\".", mbOKOnly, mtError});
   }
   QDialog::done(result);
 }

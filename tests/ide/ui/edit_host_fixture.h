@@ -61,7 +61,7 @@ class TTestHost : public TEditHost, public TEditDocuments {
   int TabBlockIndent() override { return tabblki; }
   int AutoIndent() override { return autoindent; }
   int FunctionPrompting() override { return dofpromt; }
-  TSettingsFile* Settings() override { return settingsOverride ? settingsOverride : &settings; }
+  INavigatorStore* NavigatorStore() override { return settingsOverride ? settingsOverride : &settings; }
   std::string InstallFolder() override { return dir.path().string() + "/"; }
   TPrompter& Prompter() override { return prompter; }
   THelpService& Help() override { return help; }

@@ -190,10 +190,22 @@ TEST_F(EditUiTest, AnyBytesAndLongLines) {
   comp.PodViewer().close();
 }
 
-TEST_F(EditUiTest, DoubleClickSetsTheFlagForTheSelectionHandler) {
+TEST_F(EditUiTest, AWordDoubleClickedInsideSingleQuotesIsSelectedWithoutThem) {
   SetText("say 'word' now");
   QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(C().LeftRefPoint() + 6 * C().GetCharWidth(), 4),
                     QPointF(W().viewport()->mapToGlobal(QPoint(0, 0))), Qt::LeftButton, Qt::LeftButton, {});
   QApplication::sendEvent(W().viewport(), &click);
-  EXPECT_TRUE(comp.DoubleClickFlag());
+  Select(4, 10);
+  comp.SelectionChanged(&C());
+  EXPECT_EQ(C().GetSelText(), "word");
+  // The next change of the selection, made otherwise, keeps the quotes; so does one the
+  // host does not act on after a double click.
+  Select(4, 10);
+  comp.SelectionChanged(&C());
+  EXPECT_EQ(C().GetSelText(), "'word'");
+  QApplication::sendEvent(W().viewport(), &click);
+  comp.SelectionChanged(nullptr);
+  Select(4, 10);
+  comp.SelectionChanged(&C());
+  EXPECT_EQ(C().GetSelText(), "'word'");
 }

@@ -15,6 +15,7 @@
 #include "ide/state/ide_state.h"
 #include "ide/state/key_mapping_styles.h"
 #include "ide/state/settings_file.h"
+#include "ide/ui/main_window/part_owners.h"
 #include "ide/ui/options/form_options.h"
 #include "ide/ui/options/options_host.h"
 #include "platform/paths.h"
@@ -44,7 +45,7 @@ struct FormOptionsTest : ::testing::Test {
   TIdeState state{Sheets()};
   TScriptedPrompter prompter;
   RecordingHost host;
-  TFormOptions form{state, file, prompter, host, host};
+  TFormOptions form{OptionsOwnerOf(state, file), prompter, host, host};
 
   FormOptionsTest() {
     state.settings = file.ReadAll("/opt/qm/");
@@ -204,7 +205,7 @@ TEST_F(FormOptionsTest, LeavingIntegratedDebuggingResetsOnce) {
 TEST_F(FormOptionsTest, AnUnwritableFileIsReportedOnceAndTheValuesStay) {
   const std::string blocker = dir.write("blocker", "");
   TSettingsFile broken(blocker + "/quillmate2.ini");
-  TFormOptions other(state, broken, prompter, host, host);
+  TFormOptions other(OptionsOwnerOf(state, broken), prompter, host, host);
   prompter.AnswerMessage(mrOk);
   QTimer::singleShot(0, [&] {
     other.EditPerl->setText("/x/perl");

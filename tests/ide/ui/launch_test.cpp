@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "ide/ui/main_window/download_form.h"
+#include "ide/ui/main_window/part_owners.h"
 #include "ide/ui/main_window/ide_window.h"
 #include "ide_window_fixture.h"
 
@@ -130,7 +130,7 @@ TEST_F(Launching, ThePerlNotFoundWindowStoresTheNamedInterpreter) {
   TIdeWindow& form = Start();
   std::vector<std::string> shown;
   TFormDownload download(
-      form.State(), form.SettingsFile(), prompter, help, [&](const std::string& t) { shown.push_back(t); }, &form);
+      DownloadOwnerOf(form.State(), form.SettingsFile()), prompter, help, [&](const std::string& t) { shown.push_back(t); }, &form);
   download.show();
   EXPECT_EQ(download.windowTitle(), "Quillmate");
   EXPECT_EQ(download.EditPerl->text(), "/opt/old/perl");

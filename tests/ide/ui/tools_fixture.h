@@ -20,6 +20,7 @@
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "ide/state/ide_state.h"
 #include "ide/state/settings_file.h"
+#include "ide/ui/main_window/part_owners.h"
 #include "ide/ui/tools/help_commands.h"
 #include "ide/ui/tools/perl_run.h"
 #include "ide/ui/tools/regex_form.h"
@@ -100,7 +101,7 @@ class ToolsTest : public ::testing::Test {
     return s;
   }
 
-  TToolsContext Context() { return {state, settings, prompter, help, launcher, host, host}; }
+  TToolsContext Context() { return {ToolsOwnerOf(state), settings, prompter, help, launcher, host, host}; }
 
   void SetText(const std::string& text) { editor.Control().LoadText(text); }
   std::string Text() { return editor.Control().Text(); }

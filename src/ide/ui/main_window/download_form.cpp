@@ -7,17 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ide/state/ide_state.h"
-#include "ide/state/settings_file.h"
 #include "platform/help_service.h"
 #include "platform/prompter.h"
 #include "platform/ui/text_codec.h"
 
-TFormDownload::TFormDownload(TIdeState& state, TSettingsFile& settings, TPrompter& prompter, THelpService& help,
+TFormDownload::TFormDownload(TDownloadOwner owner, TPrompter& prompter, THelpService& help,
                              std::function<void(const std::string&)> openInBrowser, QWidget* parent)
     : QDialog(parent),
-      state_(state),
-      settings_(settings),
+      owner_(std::move(owner)),
       prompter_(prompter),
       help_(help),
       openInBrowser_(std::move(openInBrowser)) {
@@ -82,7 +79,7 @@ void TFormDownload::showEvent(QShowEvent* event) {
   FormShow();
 }
 
-void TFormDownload::FormShow() { EditPerl->setText(DecodePath(state_.settings.perl)); }
+void TFormDownload::FormShow() { EditPerl->setText(DecodePath(owner_.perl())); }
 
 void TFormDownload::ButtonPerlClick() {
   TFileDialogRequest request;
@@ -93,13 +90,12 @@ void TFormDownload::ButtonPerlClick() {
 }
 
 void TFormDownload::ButtonCloseClick() {
-  if (!EditPerl->text().isEmpty()) state_.settings.perl = EncodePath(EditPerl->text());
-  settings_.WriteText(TSetting::perl, state_.settings.perl);
+  owner_.storePerl(EditPerl->text().isEmpty() ? owner_.perl() : EncodePath(EditPerl->text()));
   accept();
 }
 
 void TFormDownload::ButtonDownloadClick() {
-  openInBrowser_(state_.installFolder + "getperl.htm");
+  openInBrowser_(owner_.installFolder + "getperl.htm");
 }
 
 void TFormDownload::ButtonHelpClick() { help_.ShowContext(kHelpContext); }

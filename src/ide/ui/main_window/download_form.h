@@ -9,8 +9,14 @@ class QLineEdit;
 class QPushButton;
 class TPrompter;
 class THelpService;
-class TSettingsFile;
-struct TIdeState;
+
+// What the window hands the perl-not-found window: the setting `Perl` and where the download
+// page is.
+struct TDownloadOwner {
+  std::function<std::string()> perl;                  // the setting `Perl`
+  std::function<void(const std::string&)> storePerl;  // sets `Perl` and writes it to the settings file
+  std::string installFolder;                          // the folder holding getperl.htm
+};
 
 class TFormDownload : public QDialog {
   Q_OBJECT
@@ -18,7 +24,7 @@ class TFormDownload : public QDialog {
   static constexpr int kHelpContext = 1019;
 
   // OPENINBROWSER shows a web page or a file in the browser ("Download Now").
-  TFormDownload(TIdeState& state, TSettingsFile& settings, TPrompter& prompter, THelpService& help,
+  TFormDownload(TDownloadOwner owner, TPrompter& prompter, THelpService& help,
                 std::function<void(const std::string&)> openInBrowser, QWidget* parent = nullptr);
 
   QLineEdit* EditPerl = nullptr;
@@ -37,8 +43,7 @@ class TFormDownload : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  TIdeState& state_;
-  TSettingsFile& settings_;
+  TDownloadOwner owner_;
   TPrompter& prompter_;
   THelpService& help_;
   std::function<void(const std::string&)> openInBrowser_;

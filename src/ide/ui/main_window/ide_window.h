@@ -39,6 +39,7 @@
 #include "ide/main_window_commands.h"
 #include "ide/state/ide_state.h"
 #include "ide/state/settings_file.h"
+#include "ide/state/state_host.h"
 #include "ide/ui/edit_host.h"
 #include "ide/ui/main_window/cgi_host.h"
 #include "ide/ui/main_window/pages/ide_pages.h"
@@ -94,7 +95,8 @@ class TIdeWindow : public QMainWindow,
                   public TEditHost,
                   public TToolsHost,
                   public TOptionsHost,
-                  public ICgiHost {
+                  public ICgiHost,
+                  public IStateHost {
   Q_OBJECT
 
  public:
@@ -123,7 +125,7 @@ class TIdeWindow : public QMainWindow,
 
   // ---- State and services
   TIdeState& State() override { return *state_; }
-  TSettingsFile& SettingsFile() override { return settingsFile_; }
+  TSettingsFile& SettingsFile() { return settingsFile_; }
   TPrompter& Prompter() override { return *services_.prompter; }
   THelpService& Help() override { return *services_.help; }
   TLauncher& Launcher() override { return *services_.launcher; }
@@ -139,7 +141,7 @@ class TIdeWindow : public QMainWindow,
   TScriptTabSheet* ScriptSheet(int i) const { return pages_->ScriptSheet(i); }
   TIdePages& IdePages() { return *pages_; }
   TDocumentCommands& Documents() { return *documents_; }
-  TProject& Project() override { return state_->project; }
+  TProject& Project() { return state_->project; }
   TFormFieldTable& Fields() override { return state_->sections.fields; }
   TRunController& RunController() { return *run_; }
   IRunHost& RunWindow();  // a run's messages, status and raise
@@ -294,7 +296,7 @@ class TIdeWindow : public QMainWindow,
   int TabBlockIndent() override;
   int AutoIndent() override;
   int FunctionPrompting() override;
-  TSettingsFile* Settings() override { return &settingsFile_; }
+  INavigatorStore* NavigatorStore() override { return &settingsFile_; }
   std::string InstallFolder() override;
   void Beep() override;
   QWidget* PanelParent() override { return this; }

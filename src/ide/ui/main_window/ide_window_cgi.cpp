@@ -26,9 +26,7 @@
 #include "cgi/simulation/too_many_fields.h"
 #include "cgi/ui/simulation_panel.h"
 #include "debugger/run/run_start.h"
-#include "ide/state/ide_state.h"
-#include "ide/state/settings_file.h"
-#include "ide/ui/main_window/cgi_host.h"
+#include "ide/state/project.h"
 #include "ide/ui/main_window/pages/cgi_pages.h"
 #include "platform/atomic_file.h"
 #include "platform/exceptions.h"
@@ -57,22 +55,26 @@ QLabel* WrappedLabel(const char* text, QWidget* parent) {
 }
 }  // namespace
 
-TIdeWindowCgi::TIdeWindowCgi(ICgiHost& host, ICgiPages& pages, TFormInputs& inputs, TRunHandOffParts handOff,
-                             QObject* parent)
-    : QObject(parent), host_(host), pages_(pages), inputs_(inputs), stopRun_(handOff.stopRun), handOff_(*this, std::move(handOff), inputs) {
-  const TSettings& s = host_.State().settings;
-  browserOptions.browserCommand = s.browser;
+TIdeWindowCgi::TIdeWindowCgi(TCgiOwner owner, ICgiHost& host, ICgiPages& pages, TFormInputs& inputs,
+                             TRunHandOffParts handOff, QObject* parent)
+    : QObject(parent), owner_(std::move(owner)), host_(host), pages_(pages), inputs_(inputs), stopRun_(handOff.stopRun), handOff_(*this, std::move(handOff), inputs) {
+  browserOptions.browserCommand = owner_.settings().browser;
   browserOptions.profileFolder = Debug2() + "browser-profile";
   BuildInputPage();
   BuildOutputBar();
   ShowBrowserTestSettings();
   // The settings are the truth: the controls show them, and what the user changes there is
   // the setting at once (the browser test reads the settings, never the controls).
-  connect(CheckStopTop, &QCheckBox::toggled, this, [this](bool on) { host_.State().settings.stopAtFirst = on; });
+  auto set = [this](auto change) {
+    TCgiSettings s = owner_.settings();
+    change(s);
+    owner_.setSettings(s);
+  };
+  connect(CheckStopTop, &QCheckBox::toggled, this, [set](bool on) { set([on](TCgiSettings& s) { s.stopAtFirst = on; }); });
   connect(CheckRemoteConnection, &QCheckBox::toggled, this,
-          [this](bool on) { host_.State().settings.useRemoteUrl = on; });
+          [set](bool on) { set([on](TCgiSettings& s) { s.useRemoteUrl = on; }); });
   connect(EditRemoteURL, &QLineEdit::textChanged, this,
-          [this](const QString& t) { host_.State().settings.remoteUrl = EncodeText(t); });
+          [set](const QString& t) { set([url = EncodeText(t)](TCgiSettings& s) { s.remoteUrl = url; }); });
   TimerBrowser.setObjectName("TimerBrowser");
   TimerBrowser.setInterval(kBrowserPollMs);
   connect(&TimerBrowser, &QTimer::timeout, this, &TIdeWindowCgi::TimerBrowserTimer);
@@ -184,7 +186,11 @@ void TIdeWindowCgi::BuildInputPage() {
   connect(ButtonBrowse, &QPushButton::clicked, this, &TIdeWindowCgi::ButtonBrowseClick);
   connect(ButtonDisplay, &QPushButton::clicked, this, &TIdeWindowCgi::ButtonDisplayClick);
   connect(EditBrowserTestPath, &QLineEdit::textChanged, this,
-          [this](const QString& t) { host_.Project().brwtstPath = EncodePath(t); });
+          [this](const QString& t) {
+            TCgiProjectValues values = owner_.project();
+            values.browserTestPath = EncodePath(t);
+            owner_.setProject(values);
+          });
 }
 
 void TIdeWindowCgi::BuildOutputBar() {
@@ -228,25 +234,25 @@ void TIdeWindowCgi::BuildOutputBar() {
 
 // ---- State ---------------------------------------------------------------------------------
 
-std::string TIdeWindowCgi::Debug2() const { return Debug2Folder(host_.State().installFolder); }
+std::string TIdeWindowCgi::Debug2() const { return Debug2Folder(owner_.installFolder); }
 
 // The project's choice; its check box shows it and sets it.
-bool TIdeWindowCgi::TestInBrowser() const { return host_.Project().brwstest != 0; }
+bool TIdeWindowCgi::TestInBrowser() const { return owner_.project().testInBrowser; }
 
 void TIdeWindowCgi::ShowBrowserTestSettings() {
-  const TSettings& s = host_.State().settings;
+  const TCgiSettings s = owner_.settings();
   const QSignalBlocker b1(CheckStopTop), b2(CheckRemoteConnection), b3(EditRemoteURL);
-  CheckStopTop->setChecked(s.stopAtFirst != 0);
-  CheckRemoteConnection->setChecked(s.useRemoteUrl != 0);
+  CheckStopTop->setChecked(s.stopAtFirst);
+  CheckRemoteConnection->setChecked(s.useRemoteUrl);
   EditRemoteURL->setText(DecodeText(s.remoteUrl));
 }
 
 TBrowserTestOptions TIdeWindowCgi::Options() const {
-  const TSettings& s = host_.State().settings;
+  const TCgiSettings s = owner_.settings();
   TBrowserTestOptions o;
   o.testInBrowser = TestInBrowser();
-  o.stopAtFirst = s.stopAtFirst != 0;
-  o.useRemoteUrl = s.useRemoteUrl != 0;
+  o.stopAtFirst = s.stopAtFirst;
+  o.useRemoteUrl = s.useRemoteUrl;
   o.remoteUrl = s.remoteUrl;
   o.debug2Folder = Debug2();
   return o;
@@ -255,9 +261,9 @@ TBrowserTestOptions TIdeWindowCgi::Options() const {
 std::string TIdeWindowCgi::StandardOutput() const { return WithLfLineEnds(pages_.StandardOutput()); }
 
 void TIdeWindowCgi::ProjectLoaded() {
-  TProject& p = host_.Project();
-  SetTestInBrowser(p.brwstest != 0);
-  EditBrowserTestPath->setText(DecodePath(p.brwtstPath));
+  const TCgiProjectValues p = owner_.project();
+  SetTestInBrowser(p.testInBrowser);
+  EditBrowserTestPath->setText(DecodePath(p.browserTestPath));
   EditChain->setText(DecodePath(p.chainTo));
   EditChainChange();
 }
@@ -293,7 +299,9 @@ void TIdeWindowCgi::ButtonFormHelpClick() { host_.Help().ShowContext(TestInBrows
 void TIdeWindowCgi::CheckBoxTestInBrowserClick() { SetTestInBrowser(CheckBoxTestInBrowser->isChecked()); }
 
 void TIdeWindowCgi::SetTestInBrowser(bool on) {
-  host_.Project().brwstest = on ? 1 : 0;
+  TCgiProjectValues values = owner_.project();
+  values.testInBrowser = on;
+  owner_.setProject(values);
   const QSignalBlocker blocker(CheckBoxTestInBrowser);
   CheckBoxTestInBrowser->setChecked(on);
   GroupBoxForm->setVisible(!on);
@@ -382,7 +390,7 @@ void TIdeWindowCgi::RunFinished() {
 }
 
 void TIdeWindowCgi::ButtonViewBrowseClick() {
-  const std::string& folder = host_.State().installFolder;
+  const std::string& folder = owner_.installFolder;
   // The browser loads the page from there: no one else may read it or put another in its place.
   if (std::string refused = FolderTrustProblem(folder); !refused.empty()) {
     ShowMessage(refused);
@@ -402,11 +410,13 @@ void TIdeWindowCgi::ButtonViewBrowseClick() {
 // ---- Chaining ------------------------------------------------------------------------------
 
 void TIdeWindowCgi::ButtonChainClick() {
-  const TIdeState& st = host_.State();
   TFileDialogRequest request;
   request.Filter = kScriptFilter;
-  request.FileName = st.project.mainScriptPath;
-  if (st.project.mainScriptPath.empty()) request.InitialDir = st.settings.defdir.empty() ? st.installFolder : st.settings.defdir;
+  request.FileName = owner_.mainScriptPath();
+  if (request.FileName.empty()) {
+    const std::string defdir = owner_.settings().defdir;
+    request.InitialDir = defdir.empty() ? owner_.installFolder : defdir;
+  }
   std::optional<std::string> path = host_.Prompter().OpenFile(request);
   if (path) EditChain->setText(DecodePath(*path));
 }
@@ -417,7 +427,9 @@ void TIdeWindowCgi::EditChainChange() {
   const std::string text = EncodePath(EditChain->text());
   // The field is read-only: it shows the start of what it holds, even when narrow.
   EditChain->setCursorPosition(0);
-  host_.Project().chainTo = text;
+  TCgiProjectValues values = owner_.project();
+  values.chainTo = text;
+  owner_.setProject(values);
   if (text != kChainNotSpecified) ButtonChainGo->setEnabled(true);
 }
 
@@ -436,7 +448,7 @@ void TIdeWindowCgi::ButtonChainGoClick() {
   emit ScriptOpenWanted(target);
   // The target's own tab (another open script of its name is not it); not opened (the
   // message was shown): the chain stops here.
-  const int tab = host_.State().documents.FindOpenTab(target);
+  const int tab = owner_.openTab(target);
   if (tab < 0) return;
   if (tab != MainTab()) BecomeMainScript(tab);
   // The chained script runs in the simulation: a script chained to itself (whose record has
@@ -460,14 +472,8 @@ void TIdeWindowCgi::ButtonChainGoClick() {
 // ---- Field palette -------------------------------------------------------------------------
 
 void TIdeWindowCgi::FieldPaletteClick() {
-  TSettingsFile& settings = host_.SettingsFile();
-  auto write = [&settings](const std::vector<std::pair<std::string, std::string>>& records) {
-    std::vector<TFieldPaletteEntry> entries;
-    for (const auto& [perlName, comment] : records) entries.push_back({perlName, comment});
-    return settings.WriteFields(entries);
-  };
-  std::string message = RunFieldPalette(host_.Fields(), write, host_.Launcher(),
-                                        FindHelperProgram("qmfields", host_.State().installFolder));
+  std::string message = RunFieldPalette(host_.Fields(), owner_.writeFields, host_.Launcher(),
+                                        FindHelperProgram("qmfields", owner_.installFolder));
   if (!message.empty()) ShowMessage(message);
 }
 
@@ -480,7 +486,7 @@ void TIdeWindowCgi::ShowMessage(const std::string& text) {
   host_.Prompter().MessageBox(request);
 }
 
-int TIdeWindowCgi::MainTab() const { return host_.State().documents.mainScriptDocument; }
+int TIdeWindowCgi::MainTab() const { return owner_.mainTab(); }
 
 void TIdeWindowCgi::BecomeMainScript(int tab) {
   const bool testInBrowser = TestInBrowser();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cgi/browser/run_hand_off.h"
+#include "ide/ui/main_window/cgi_host.h"
 #include "platform/ui/browser_session.h"
 
 class QCheckBox;
@@ -18,7 +19,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class ICgiHost;
 class ICgiPages;
 class TSimulationPanel;
 
@@ -28,9 +28,10 @@ class TSimulationPanel;
 class TIdeWindowCgi : public QObject, public IRunHandOffHost {
   Q_OBJECT
  public:
-  // INPUTS: the form's values (their saved ones held by the project record). HANDOFF: the
-  // steps of a browser submission that are not the window's, bound to their owners.
-  TIdeWindowCgi(ICgiHost& host, ICgiPages& pages, TFormInputs& inputs, TRunHandOffParts handOff, QObject* parent);
+  // OWNER: what the CGI side reads of the IDE's state. INPUTS: the form's values (their saved
+  // ones held by the project record). HANDOFF: the steps of a browser submission that are not
+  // the window's, bound to their owners.
+  TIdeWindowCgi(TCgiOwner owner, ICgiHost& host, ICgiPages& pages, TFormInputs& inputs, TRunHandOffParts handOff, QObject* parent);
   ~TIdeWindowCgi() override;
 
   QWidget* InputArea() const { return InputArea_; }
@@ -125,6 +126,7 @@ class TIdeWindowCgi : public QObject, public IRunHandOffHost {
   std::string Debug2() const;
   TBrowserSession& Session();
 
+  TCgiOwner owner_;
   ICgiHost& host_;
   ICgiPages& pages_;
   QWidget* InputArea_ = nullptr;  // what this part puts on the Input Values page

@@ -35,10 +35,7 @@ void TIdeWindow::ButtonWizardClick() {
 
 // ---- ICgiHost ------------------------------------------------------------------------------
 
-bool TIdeWindow::RunStopped() {
-  const TRunPhase phase = run_->Session().Phase();
-  return (phase == TRunPhase::Ready || phase == TRunPhase::Paused) && !run_->PerlRunning();
-}
+bool TIdeWindow::RunStopped() { return run_->RunStopped(); }
 
 bool TIdeWindow::LeaveBrowserTest(const std::string& script, std::string& error) {
   return documents_->LeaveBrowserTest(script, error);

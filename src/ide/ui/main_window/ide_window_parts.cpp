@@ -84,7 +84,7 @@ void TIdeWindow::BuildParts() {
   // The controller is asked through its holder, so that the CGI side may be made before it.
   handOff.stopRun = [&run = run_] { run->ButtonResetClick(); };
   handOff.startRun = [&run = run_](bool stepInto) { stepInto ? run->ButtonStepClick() : run->RunButtonClick(); };
-  cgi_ = new TIdeWindowCgi(static_cast<ICgiHost&>(*this), *pages_, *inputs_, std::move(handOff), this);
+  cgi_ = new TIdeWindowCgi(CgiOwnerOf(*state_, settingsFile_), static_cast<ICgiHost&>(*this), *pages_, *inputs_, std::move(handOff), this);
   runWindow_ = std::make_unique<TRunWindow>(
       *this, *panels_[2], [this](QDialog& dialog) { return ShowModal(dialog); }, [this] { return ShowPerlNotFound(); });
   runWindow_->SetStatus("Debugger Status: READY");
@@ -96,9 +96,9 @@ void TIdeWindow::BuildParts() {
   eval_ = std::make_unique<TEvaluation>(*pages_, EvaluationOwnerOf(*state_), *run_, Prompter(), Help());
   editing_ = std::make_unique<TEditComponents>(static_cast<TEditHost&>(*this), *pages_);
   tools_ = std::make_unique<TIdeWindowTools>(
-      TToolsContext{*state_, settingsFile_, Prompter(), Help(), Launcher(), static_cast<TToolsHost&>(*this), *pages_},
+      TToolsContext{ToolsOwnerOf(*state_), settingsFile_, Prompter(), Help(), Launcher(), static_cast<TToolsHost&>(*this), *pages_},
       this);
-  options_ = new TFormOptions(*state_, settingsFile_, Prompter(), static_cast<TOptionsHost&>(*this), *pages_, this);
+  options_ = new TFormOptions(OptionsOwnerOf(*state_, settingsFile_), Prompter(), static_cast<TOptionsHost&>(*this), *pages_, this);
   TCgiWizardServices wizard;
   wizard.owner = CgiWizardOwnerOf(*state_, settingsFile_);
   wizard.fields = &state_->sections.fields;

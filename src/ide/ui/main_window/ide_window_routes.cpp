@@ -231,35 +231,17 @@ void TIdeWindow::FormActivate() {
 
 void TIdeWindow::ScriptEditorSelectionChange() {
   TIdeState& s = *state_;
-  bool& doubleClicked = editing_->DoubleClickFlag();
   if (s.scriptGenerationRunning || s.editorEventsSuppressed || pages_->OutputPageShown()) {
-    doubleClicked = false;
+    editing_->SelectionChanged(nullptr);
     return;
   }
   // An empty editor shows its panels too: a new tab must not keep the last tab's position.
   TScriptEditorWidget* e = pages_->ActiveScriptEditor();
   if (!e) return;
   TVizodiVidu& c = e->Control();
-  if (c.GetSelLength() == 0) {
-    SetButtonEnabled(H::EditCutClick, false);
-    SetButtonEnabled(H::EditCopyClick, false);
-  } else {
-    SetButtonEnabled(H::EditCutClick, true);
-    SetButtonEnabled(H::EditCopyClick, true);
-    if (doubleClicked) {
-      // A word double-clicked inside single quotes is selected without them.
-      doubleClicked = false;
-      std::string text = c.GetSelText();
-      if (!text.empty() && text.front() == '\'') {
-        const int32_t start = c.GetSelStart() + 1, length = c.GetSelLength() - 1;
-        c.SetSelStart(start);
-        c.SetSelLength(length);
-        text.erase(0, 1);
-      }
-      if (!text.empty() && text.back() == '\'') c.SetSelLength(c.GetSelLength() - 1);
-    }
-  }
-  doubleClicked = false;
+  SetButtonEnabled(H::EditCutClick, c.GetSelLength() != 0);
+  SetButtonEnabled(H::EditCopyClick, c.GetSelLength() != 0);
+  editing_->SelectionChanged(&c);
   SetStatusPanel(0, "Line: " + std::to_string(CaretScriptLine(c)) + "; Col: " +
                         std::to_string(c.Caret().GetCharacterColumn()));
   // Undo and redo can bring the saved text back: the mark follows the text both ways.
@@ -280,7 +262,7 @@ void TIdeWindow::ScriptEditorChange(TScriptEditorWidget* editor, int32_t start, 
   TVizodiVidu& c = editor->Control();
   // An edit of a script while it runs or waits ends the run. (The tab's copy is made again
   // at the next run: the run session keeps a copy only for the text it was made from.)
-  if (run_->Session().RunActive() && c.GetModified()) cgi_->StopReset();
+  if (run_->RunActive() && c.GetModified()) cgi_->StopReset();
   if (!s.modifiedShown && c.GetModified() && editor == pages_->ActiveScriptEditor()) {
     SetStatusPanel(1, "MODIFIED");
     s.modifiedShown = true;

@@ -13,7 +13,7 @@
 #include "debugger/ui/run_controller.h"
 #include "debugger/ui/run_window.h"
 #include "ide/state/build_run_start.h"
-#include "ide/ui/main_window/download_form.h"
+#include "ide/ui/main_window/part_owners.h"
 #include "ide/ui/main_window/ide_window.h"
 #include "ide/ui/main_window/ide_window_cgi.h"
 #include "ide/ui/main_window/ide_window_tools.h"
@@ -66,7 +66,7 @@ void TIdeWindow::ConnectRun() {
 
 std::string TIdeWindow::ShowPerlNotFound() {
   TFormDownload form(
-      *state_, settingsFile_, Prompter(), Help(), [this](const std::string& target) { tools_->helpCommands->OpenInBrowser(target); }, this);
+      DownloadOwnerOf(*state_, settingsFile_), Prompter(), Help(), [this](const std::string& target) { tools_->helpCommands->OpenInBrowser(target); }, this);
   ShowModal(form);
   return state_->settings.perl;
 }

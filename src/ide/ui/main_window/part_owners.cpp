@@ -1,6 +1,7 @@
 #include "ide/ui/main_window/part_owners.h"
 
 #include "ide/state/ide_state.h"
+#include "ide/state/execution_folder.h"
 #include "ide/state/settings_file.h"
 
 TBreakpointOwner BreakpointOwnerOf(TIdeState& state) {
@@ -36,5 +37,96 @@ TCgiWizardOwner CgiWizardOwnerOf(TIdeState& state, const TSettingsFile& settings
   owner.intvarsOn = [&state] { state.settings.intvars = 1; };
   owner.mainScriptPath = [&state] { return state.project.mainScriptPath; };
   owner.wizard = [&state]() -> TWizardSettings& { return state.project.wizard; };
+  return owner;
+}
+
+TDownloadOwner DownloadOwnerOf(TIdeState& state, TSettingsFile& settingsFile) {
+  TDownloadOwner owner;
+  owner.perl = [&state] { return state.settings.perl; };
+  owner.storePerl = [&state, &settingsFile](const std::string& perl) {
+    state.settings.perl = perl;
+    settingsFile.WriteText(TSetting::perl, perl);
+  };
+  owner.installFolder = state.installFolder;
+  return owner;
+}
+
+TCgiOwner CgiOwnerOf(TIdeState& state, TSettingsFile& settingsFile) {
+  TCgiOwner owner;
+  owner.installFolder = state.installFolder;
+  owner.settings = [&state] {
+    const TSettings& s = state.settings;
+    return TCgiSettings{s.browser, s.stopAtFirst != 0, s.useRemoteUrl != 0, s.remoteUrl, s.defdir};
+  };
+  owner.setSettings = [&state](const TCgiSettings& values) {
+    TSettings& s = state.settings;
+    s.stopAtFirst = values.stopAtFirst;
+    s.useRemoteUrl = values.useRemoteUrl;
+    s.remoteUrl = values.remoteUrl;
+  };
+  owner.project = [&state] {
+    const TProject& p = state.project;
+    return TCgiProjectValues{p.brwstest != 0, p.brwtstPath, p.chainTo};
+  };
+  owner.setProject = [&state](const TCgiProjectValues& values) {
+    TProject& p = state.project;
+    p.brwstest = values.testInBrowser ? 1 : 0;
+    p.brwtstPath = values.browserTestPath;
+    p.chainTo = values.chainTo;
+  };
+  owner.mainScriptPath = [&state] { return state.project.mainScriptPath; };
+  owner.mainTab = [&state] { return state.documents.mainScriptDocument; };
+  owner.openTab = [&state](const std::string& path) { return state.documents.FindOpenTab(path); };
+  owner.writeFields = [&settingsFile](const std::vector<std::pair<std::string, std::string>>& records) {
+    std::vector<TFieldPaletteEntry> entries;
+    for (const auto& [perlName, comment] : records) entries.push_back({perlName, comment});
+    return settingsFile.WriteFields(entries);
+  };
+  return owner;
+}
+
+TOptionsOwner OptionsOwnerOf(TIdeState& state, TSettingsFile& settingsFile) {
+  TOptionsOwner owner;
+  owner.installFolder = [&state] { return state.installFolder; };
+  owner.settings = [&state] { return state.settings; };
+  owner.store = [&state, &settingsFile](TSettings values, const std::vector<TSetting>& keys) {
+    state.settings = std::move(values);
+    bool written = true;
+    for (TSetting id : keys) written = settingsFile.Write(id, state.settings) && written;
+    if (std::string failure = settingsFile.TakeWriteFailure(true); !failure.empty()) return failure;
+    return written ? std::string() : "The settings could not be written to " + settingsFile.Path() + ".";
+  };
+  owner.integratedDebugging = [&state] { return state.runChoices.integratedDebugging; };
+  owner.setIntegratedDebugging = [&state](bool on) { state.runChoices.integratedDebugging = on; };
+  return owner;
+}
+
+TToolsOwner ToolsOwnerOf(TIdeState& state) {
+  TToolsOwner owner;
+  owner.installFolder = state.installFolder;
+  owner.docsdir = [&state] { return state.settings.docsdir; };
+  owner.ownRunner = [&state] { return state.settings.flag1 != 0; };
+  owner.activeScriptPath = [&state] {
+    const editor_rec* rec = state.documents.ActiveRecord();
+    return rec ? rec->path : std::string();
+  };
+  owner.holdEditorEvents = [&state](bool held) { state.editorEventsSuppressed = held; };
+  owner.setDebugEnabled = [&state](const std::string& path, bool on) {
+    editor_rec* rec = state.documents.Record(state.documents.FindOpenTab(path));
+    if (!rec) return false;
+    rec->debugEnabled = on ? 1 : 0;
+    return true;
+  };
+  owner.runArguments = [&state] { return TRunArguments{state.project.scriptArguments, state.project.pathInfo}; };
+  owner.setRunArguments = [&state](const TRunArguments& values) {
+    state.project.scriptArguments = values.arguments;
+    state.project.pathInfo = values.pathInfo;
+  };
+  owner.executionFolder = [&state] {
+    TProject& p = state.project;
+    p.executionFolder = DefaultExecutionFolder(p.executionFolder, p.mainScriptPath, state.installFolder);
+    return p.executionFolder;
+  };
+  owner.setExecutionFolder = [&state](const std::string& folder) { state.project.executionFolder = folder; };
   return owner;
 }

@@ -16,9 +16,7 @@
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
 #include "editor/ui/vizodi_vidu_widget.h"
-#include "ide/state/ide_state.h"
 #include "ide/state/key_mapping_styles.h"
-#include "ide/state/settings_file.h"
 #include "ide/ui/options/options_host.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -41,9 +39,9 @@ QLineEdit* PathRow(QVBoxLayout* page, const QString& caption, const QString& but
 }
 }  // namespace
 
-TFormOptions::TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& prompter, TOptionsHost& host,
+TFormOptions::TFormOptions(TOptionsOwner owner, TPrompter& prompter, TOptionsHost& host,
                            TOptionsPages& pages, QWidget* parent)
-    : QDialog(parent), state_(state), file_(file), prompter_(prompter), host_(host), pages_(pages) {
+    : QDialog(parent), owner_(std::move(owner)), prompter_(prompter), host_(host), pages_(pages) {
   setWindowTitle(QStringLiteral("Options"));
   auto* root = new QVBoxLayout(this);
   Pages = new QTabWidget;
@@ -175,12 +173,12 @@ int TFormOptions::Run(bool locations) {
 }
 
 void TFormOptions::FormShow() {
-  const TSettings& s = state_.settings;
+  const TSettings s = owner_.settings();
   EditPerl->setText(DecodePath(s.perl));
   // What is run: the edit window stands in for an editor the setting leaves open.
   shownEditWindow_.clear();
   if (EditorIsTheEditWindow(s.editor)) {
-    const std::string editWindow = FindHelperProgram("quilledit", state_.installFolder);
+    const std::string editWindow = FindHelperProgram("quilledit", owner_.installFolder());
     shownEditWindow_ = DecodePath(editWindow.empty() ? std::string("quilledit") : editWindow);
   }
   EditEditor->setText(shownEditWindow_.isEmpty() ? DecodePath(s.editor) : shownEditWindow_);
@@ -203,7 +201,7 @@ void TFormOptions::FormShow() {
   CheckBoxIntvars->setChecked(s.intvars != 0);
   // Read with every other key at start, so a saved choice counts from the start.
   CheckLowPriority->setChecked(s.lowprio != 0);
-  CheckBoxDebug->setChecked(state_.runChoices.integratedDebugging);
+  CheckBoxDebug->setChecked(owner_.integratedDebugging());
   AutoIndentBrackets->setChecked(s.autoindent == 2);
   (s.marginstyle == 1 ? MarginSelects : MarginToggles)->setChecked(true);
   ComboBoxKeys->setCurrentIndex(s.keymap >= 0 && s.keymap < kKeyMappingStyles ? s.keymap : -1);
@@ -238,10 +236,8 @@ void TFormOptions::UseTabsForBraceIndent(TCustomVizodiVidu& editor) {
 }
 
 void TFormOptions::ButtonOKClick() {
-  TSettings& s = state_.settings;
-  bool written = true;
-  auto text = [&](TSetting id, const std::string& value) { written = file_.WriteText(id, value) && written; };
-  auto number = [&](TSetting id, int value) { written = file_.WriteInt(id, value) && written; };
+  TSettings s = owner_.settings();
+  std::vector<TSetting> keys;
   // 1-3
   s.perl = EncodePath(EditPerl->text());
   // Left as shown, the setting stays as it was: the edit window is found again at each start.
@@ -259,25 +255,18 @@ void TFormOptions::ButtonOKClick() {
   s.qmpfiles = Checkqmpfiles->isChecked();
   s.autolastscr = CheckAutoOpen->isChecked();
   s.lowprio = CheckLowPriority->isChecked();
-  for (TSetting id : {TSetting::movbracks, TSetting::dofpromt, TSetting::tabblki, TSetting::qmpfiles,
-                      TSetting::autolastscr, TSetting::lowprio})
-    written = file_.Write(id, s) && written;
+  keys.insert(keys.end(), {TSetting::movbracks, TSetting::dofpromt, TSetting::tabblki, TSetting::qmpfiles,
+                           TSetting::autolastscr, TSetting::lowprio});
   // 4: leaving or entering debugging ends the run and its run copies.
-  if (CheckBoxDebug->isChecked() != state_.runChoices.integratedDebugging) {
+  if (CheckBoxDebug->isChecked() != owner_.integratedDebugging()) {
     emit DebuggingSwitched();
-    state_.runChoices.integratedDebugging = CheckBoxDebug->isChecked();
+    owner_.setIntegratedDebugging(CheckBoxDebug->isChecked());
   }
   // 5-6: `header` keeps the header line as it was before this dialog.
-  text(TSetting::perl, s.perl);
-  text(TSetting::mailProg, s.mailProg);
-  text(TSetting::header, s.headerLine);
-  text(TSetting::editor, s.editor);
-  text(TSetting::exteditor, s.exteditor);
-  text(TSetting::browser, s.browser);
-  text(TSetting::docsdir, s.docsdir);
   s.header = s.headerLine;
   s.headerLine = EncodeText(EditHeaderLine->text());
-  text(TSetting::headerLine, s.headerLine);
+  keys.insert(keys.end(), {TSetting::perl, TSetting::mailProg, TSetting::header, TSetting::editor, TSetting::exteditor,
+                           TSetting::browser, TSetting::docsdir, TSetting::headerLine});
   // 7
   // Ticking the box sets the editor's tab mode for it; an Ok that leaves the box as it was
   // leaves the editor's options (the user's "Use tab character") as they are.
@@ -288,24 +277,17 @@ void TFormOptions::ButtonOKClick() {
   // 8-10
   s.intvars = CheckBoxIntvars->isChecked();
   s.unixsave = CheckBoxUnixSave->isChecked();
-  for (TSetting id : {TSetting::unixsave, TSetting::autosave, TSetting::autoupdate, TSetting::autoindent,
-                      TSetting::intvars})
-    written = file_.Write(id, s) && written;
   s.defdir = EncodePath(EditScriptDir->text());
-  text(TSetting::defdir, s.defdir);
   s.marginstyle = MarginSelects->isChecked() ? 1 : 0;
-  number(TSetting::marginstyle, s.marginstyle);
+  keys.insert(keys.end(), {TSetting::unixsave, TSetting::autosave, TSetting::autoupdate, TSetting::autoindent,
+                           TSetting::intvars, TSetting::defdir, TSetting::marginstyle});
   // 11
   if (ComboBoxKeys->currentIndex() != s.keymap) {
     s.keymap = ComboBoxKeys->currentIndex();
     ApplyKeyMapping(s.keymap, host_);
-    number(TSetting::keymap, s.keymap);
+    keys.push_back(TSetting::keymap);
   }
-  // The values hold until the program ends even when the file refused them; one message,
-  // with the reason when the file gave one.
-  if (const std::string failure = file_.TakeWriteFailure(true); !failure.empty())
-    MessageDlg(prompter_, failure, mtError, mbOKOnly);
-  else if (!written)
-    MessageDlg(prompter_, "The settings could not be written to " + file_.Path() + ".", mtError, mbOKOnly);
+  // The values hold until the program ends even when the file refused them; one message.
+  if (const std::string failure = owner_.store(s, keys); !failure.empty()) MessageDlg(prompter_, failure, mtError, mbOKOnly);
   accept();
 }

@@ -4,6 +4,8 @@
 // settings, writes them to the settings file and applies those that act at once.
 #include <QDialog>
 
+#include "ide/ui/options/options_host.h"
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -14,15 +16,13 @@ class TCustomVizodiVidu;
 class TOptionsHost;
 class TOptionsPages;
 class TPrompter;
-class TSettingsFile;
-struct TIdeState;
 
 class TFormOptions : public QDialog {
   Q_OBJECT
 
  public:
-  TFormOptions(TIdeState& state, TSettingsFile& file, TPrompter& prompter, TOptionsHost& host,
-               TOptionsPages& pages, QWidget* parent = nullptr);
+  TFormOptions(TOptionsOwner owner, TPrompter& prompter, TOptionsHost& host, TOptionsPages& pages,
+               QWidget* parent = nullptr);
 
   // Gives the debugger commands the shortcuts of keyboard STYLE (0 to 2; others change nothing).
   static void ApplyKeyMapping(int style, TOptionsHost& host);
@@ -60,8 +60,7 @@ class TFormOptions : public QDialog {
   void CheckqmpfilesClick();
   int HelpContext() const;
 
-  TIdeState& state_;
-  TSettingsFile& file_;
+  TOptionsOwner owner_;
   TPrompter& prompter_;
   TOptionsHost& host_;
   TOptionsPages& pages_;

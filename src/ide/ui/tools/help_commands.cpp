@@ -17,7 +17,7 @@ void THelpCommands::OpenInBrowser(const std::string& target) {
   // Without a window manager the browser's window took the keys with it: when it has gone, the
   // window these commands belong to takes them back, as after the edit window.
   ::OpenInBrowser(
-      ctx_.launcher, ctx_.state.installFolder, target,
+      ctx_.launcher, ctx_.owner.installFolder, target,
       [self](const std::string& message) {
         if (self) QuillmateMessage(self->ctx_.prompter, message);
       },
@@ -47,7 +47,7 @@ void THelpCommands::GettingStartedClick() {
     opener->deleteLater();
     emit ManualOpenerDone();
   });
-  opener->start("xdg-open", {DecodePath(ctx_.state.installFolder + "GettingStarted.rtf")});
+  opener->start("xdg-open", {DecodePath(ctx_.owner.installFolder + "GettingStarted.rtf")});
 }
 
 void THelpCommands::FaqClick() { ctx_.help.ShowFaq(); }
@@ -56,7 +56,7 @@ void THelpCommands::TutorialClick() { ctx_.help.ShowContext(1024); }
 void THelpCommands::PerlFunctionReferenceClick() { ctx_.help.ShowPerlFunctionReference(); }
 
 void THelpCommands::PerlDocumentationClick() {
-  TPerlDocsAction action = PlanLocalPerlDocumentation(ctx_.state.settings.docsdir, ctx_.state.installFolder);
+  TPerlDocsAction action = PlanLocalPerlDocumentation(ctx_.owner.docsdir(), ctx_.owner.installFolder);
   switch (action.kind) {
     case TPerlDocsAction::PerldocPerl:
       ctx_.help.ShowPerlPage("perl");
@@ -82,8 +82,8 @@ void THelpCommands::PerlDocumentationClick() {
   }
 }
 
-void THelpCommands::PerlDocumentationOnlineClick() { OpenInBrowser(ctx_.state.installFolder + "quillmateframe.htm"); }
+void THelpCommands::PerlDocumentationOnlineClick() { OpenInBrowser(ctx_.owner.installFolder + "quillmateframe.htm"); }
 void THelpCommands::PerlResourcesOnlineClick() {
-  OpenInBrowser(ctx_.state.installFolder + "resources.htm");
+  OpenInBrowser(ctx_.owner.installFolder + "resources.htm");
 }
-void THelpCommands::CheckForUpdatesClick() { OpenInBrowser(ctx_.state.installFolder + "ckupdate.htm"); }
+void THelpCommands::CheckForUpdatesClick() { OpenInBrowser(ctx_.owner.installFolder + "ckupdate.htm"); }

@@ -13,8 +13,8 @@ namespace {
 TPerlRunWait* current = nullptr;
 }
 
-std::string PerlRunProgram(const TIdeState& state, const std::string& perlPath) {
-  if (state.settings.flag1 != 0) return state.installFolder + "quillmate2";
+std::string PerlRunProgram(bool ownRunner, const std::string& installFolder, const std::string& perlPath) {
+  if (ownRunner) return installFolder + "quillmate2";
   return perlPath;
 }
 

@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <string>
 
-#include "ide/state/ide_state.h"
 #include "platform/ui/marked_run.h"
 
 class QLabel;
@@ -24,9 +23,9 @@ struct TPerlRunResult {
   std::string problem;  // NotStarted: why
 };
 
-// The program a run starts: perl, or with the setting `flag1` the install folder's
+// The program a run starts: PERLPATH, or with OWNRUNNER (the setting `flag1`) INSTALLFOLDER's
 // "quillmate2".
-std::string PerlRunProgram(const TIdeState& state, const std::string& perlPath);
+std::string PerlRunProgram(bool ownRunner, const std::string& installFolder, const std::string& perlPath);
 
 // The modal wait of one run.
 class TPerlRunWait : public QDialog {

@@ -66,7 +66,7 @@ TFormRegEx::TFormRegEx(TToolsContext context, QWidget* parent)
   new THelpKey(this, ctx_.help, kRegexHelpContext);
 }
 
-TFormRegEx::~TFormRegEx() { DeleteTempFiles(ctx_.state.installFolder); }
+TFormRegEx::~TFormRegEx() { DeleteTempFiles(ctx_.owner.installFolder); }
 
 void TFormRegEx::RegularExpressionClick() {
   if (!ctx_.pages.ScriptPageActive()) {
@@ -85,17 +85,17 @@ void TFormRegEx::showEvent(QShowEvent* event) {
 }
 
 void TFormRegEx::closeEvent(QCloseEvent* event) {
-  DeleteTempFiles(ctx_.state.installFolder);
+  DeleteTempFiles(ctx_.owner.installFolder);
   QDialog::closeEvent(event);
 }
 
 void TFormRegEx::hideEvent(QHideEvent* event) {
-  DeleteTempFiles(ctx_.state.installFolder);
+  DeleteTempFiles(ctx_.owner.installFolder);
   QDialog::hideEvent(event);
 }
 
 void TFormRegEx::Run(TRegexMode mode) {
-  const std::string& install = ctx_.state.installFolder;
+  const std::string& install = ctx_.owner.installFolder;
   if (mode != TRegexMode::Find) findCount_ = 0;
   std::string perl = ctx_.host.CheckedPerlPath();
   if (perl.empty()) return;

@@ -13,7 +13,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "ide/state/execution_folder.h"
 #include "ide/tools/module_list.h"
 #include "ide/ui/tools/help_key.h"
 #include "ide/ui/tools/tool_files.h"
@@ -104,9 +103,7 @@ void TFormModList::ButtonOpenClick() {
 }
 
 void TFormModList::OpenListClickCheck(QListWidgetItem* item) {
-  editor_rec* rec = OpenDocumentOfPath(ctx_.state.documents, EncodePath(item->text()));
-  if (!rec) return;
-  SetDebugEnabled(*rec, item->checkState() == Qt::Checked);
+  if (!ctx_.owner.setDebugEnabled(EncodePath(item->text()), item->checkState() == Qt::Checked)) return;
   emit StopResetWanted();
 }
 
@@ -144,15 +141,15 @@ TFormArgs::TFormArgs(TToolsContext context, QWidget* parent) : QDialog(parent), 
 
 void TFormArgs::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  EditArgs->setText(DecodePath(ctx_.state.project.scriptArguments));
-  EditPathInfo->setText(DecodeText(ctx_.state.project.pathInfo));
+  const TRunArguments arguments = ctx_.owner.runArguments();
+  EditArgs->setText(DecodePath(arguments.arguments));
+  EditPathInfo->setText(DecodeText(arguments.pathInfo));
   ButtonOk->setDefault(true);
   EditArgs->setFocus();
 }
 
 void TFormArgs::accept() {
-  ctx_.state.project.scriptArguments = EncodePath(EditArgs->text());
-  ctx_.state.project.pathInfo = EncodeText(EditPathInfo->text());
+  ctx_.owner.setRunArguments({EncodePath(EditArgs->text()), EncodeText(EditPathInfo->text())});
   QDialog::accept();
 }
 
@@ -201,9 +198,7 @@ TFormExecDir::TFormExecDir(TToolsContext context, QWidget* parent) : QDialog(par
 
 void TFormExecDir::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  ctx_.state.project.executionFolder =
-      DefaultExecutionFolder(ctx_.state.project.executionFolder, ctx_.state.project.mainScriptPath, ctx_.state.installFolder);
-  target_ = DecodePath(ctx_.state.project.executionFolder);
+  target_ = DecodePath(ctx_.owner.executionFolder());
   EditDir->setText(target_);
   ShowTarget();
 }
@@ -235,6 +230,6 @@ void TFormExecDir::accept() {
     EditDir->setFocus();
     return;
   }
-  ctx_.state.project.executionFolder = folder;
+  ctx_.owner.setExecutionFolder(folder);
   QDialog::accept();
 }

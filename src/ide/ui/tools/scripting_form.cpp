@@ -43,11 +43,6 @@ std::pair<int, int> LineBounds(const std::string& text, int index) {
   return {static_cast<int>(start), static_cast<int>(end - start)};
 }
 
-std::string ActiveDocumentPathOf(const TIdeState& state) {
-  editor_rec* rec = state.documents.ActiveRecord();
-  return rec ? rec->path : std::string();
-}
-
 int LastLineIndex(const std::string& text) {
   int n = 0;
   for (char c : text)
@@ -150,7 +145,7 @@ TFormScripting::TFormScripting(TToolsContext context, QWidget* parent) : QDialog
 
 TFormScripting::~TFormScripting() = default;
 
-std::string TFormScripting::ScriptsFolder() const { return ctx_.state.installFolder + "Editor Scripts/"; }
+std::string TFormScripting::ScriptsFolder() const { return ctx_.owner.installFolder + "Editor Scripts/"; }
 
 bool TFormScripting::EditCodeModified() const { return EditCode->Control().GetModified(); }
 
@@ -285,7 +280,7 @@ void TFormScripting::ScriptFilesClick() {
   CheckBoxAddMenu->setChecked(false);
   EditMenu->clear();
   ScriptHotKey->SetShortCut(0);
-  std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
+  std::vector<TEdScriptSlot> entries = ctx_.edScripts.ReadEdScripts();
   if (const TEdScriptSlot* slot = FindEdScriptByFile(entries, fileName)) {
     EditMenu->setText(DecodeText(slot->entry.menuText));
     CheckBoxAddMenu->setChecked(!slot->entry.menuText.empty());
@@ -322,14 +317,14 @@ bool TFormScripting::ButtonSaveClick() {
   EditCode->Control().SetModified(false);
   shownFile_ = fileName;
   RefreshFileList();
-  std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
-  TEdScriptSavePlan plan = PlanEdScriptSave(entries, ctx_.settings.FreeEdScriptKey(), fileName,
+  std::vector<TEdScriptSlot> entries = ctx_.edScripts.ReadEdScripts();
+  TEdScriptSavePlan plan = PlanEdScriptSave(entries, ctx_.edScripts.FreeEdScriptKey(), fileName,
                                             CheckBoxAddMenu->isChecked(), EncodeText(EditMenu->text()), HotKeyText());
   if (plan.menuFull) QuillmateMessage(ctx_.prompter, "You can have only 15 scripts on the menu.");
-  if (!ctx_.settings.WriteEdScript(plan.key, plan.entry)) {
-    const std::string failure = ctx_.settings.TakeWriteFailure(true);
+  if (!ctx_.edScripts.WriteEdScript(plan.key, plan.entry)) {
+    const std::string failure = ctx_.edScripts.TakeWriteFailure(true);
     QuillmateMessage(ctx_.prompter,
-                     failure.empty() ? "Cannot write the settings file \"" + ctx_.settings.Path() + "\"." : failure);
+                     failure.empty() ? "Cannot write the settings file \"" + ctx_.edScripts.Path() + "\"." : failure);
     return false;
   }
   return true;
@@ -349,9 +344,9 @@ void TFormScripting::ButtonDeleteClick() {
   }
   RefreshFileList();
   ResetToNew();
-  std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
-  if (const TEdScriptSlot* slot = FindEdScriptByFile(entries, fileName); slot && !ctx_.settings.DeleteEdScript(slot->key))
-    if (const std::string failure = ctx_.settings.TakeWriteFailure(true); !failure.empty())
+  std::vector<TEdScriptSlot> entries = ctx_.edScripts.ReadEdScripts();
+  if (const TEdScriptSlot* slot = FindEdScriptByFile(entries, fileName); slot && !ctx_.edScripts.DeleteEdScript(slot->key))
+    if (const std::string failure = ctx_.edScripts.TakeWriteFailure(true); !failure.empty())
       QuillmateMessage(ctx_.prompter, failure);
 }
 
@@ -371,8 +366,8 @@ void TFormScripting::ListBoxErrorsDblClick(int row) {
 }
 
 void TFormScripting::ButtonRunClick() {
-  lastRun_ = BuildEdScriptRunFile(EditCode->Control().Text(), ActiveDocumentPathOf(ctx_.state),
-                                  TempTextPath(ctx_.state.installFolder));
+  lastRun_ = BuildEdScriptRunFile(EditCode->Control().Text(), ctx_.owner.activeScriptPath(),
+                                  TempTextPath(ctx_.owner.installFolder));
   RunScript();
 }
 
@@ -383,7 +378,7 @@ void TFormScripting::ShowErrors(const std::vector<std::string>& lines) {
 }
 
 void TFormScripting::RunScript() {
-  const std::string& install = ctx_.state.installFolder;
+  const std::string& install = ctx_.owner.installFolder;
   std::string perl = ctx_.host.CheckedPerlPath();
   if (perl.empty()) return;
   TVizodiViduWidget* editor = ctx_.pages.ActiveEditor();
@@ -431,7 +426,7 @@ void TFormScripting::RunScript() {
 }
 
 void TFormScripting::RunMenuScript(const std::string& caption) {
-  std::vector<TEdScriptSlot> entries = ctx_.settings.ReadEdScripts();
+  std::vector<TEdScriptSlot> entries = ctx_.edScripts.ReadEdScripts();
   const TEdScriptSlot* slot = FindEdScriptByMenuText(entries, caption);
   if (!slot) return;
   // The entry comes from the settings file: it runs only a script of the scripts folder, and
@@ -453,10 +448,10 @@ void TFormScripting::RunMenuScript(const std::string& caption) {
     return;
   }
   // Run straight from the file: the manager's own script, name and menu text stay as they are.
-  lastRun_ = BuildEdScriptRunFile(file.Bytes, ActiveDocumentPathOf(ctx_.state), TempTextPath(ctx_.state.installFolder));
+  lastRun_ = BuildEdScriptRunFile(file.Bytes, ctx_.owner.activeScriptPath(), TempTextPath(ctx_.owner.installFolder));
   RunScript();
 }
 
 void TFormScripting::BuildScriptMenu() {
-  ctx_.host.SetScriptMenu(EdScriptMenuItems(ctx_.settings.ReadEdScripts(), ctx_.host.CommandShortcuts()));
+  ctx_.host.SetScriptMenu(EdScriptMenuItems(ctx_.edScripts.ReadEdScripts(), ctx_.host.CommandShortcuts()));
 }

@@ -14,7 +14,7 @@
 std::optional<std::string> RunToolScript(QWidget* owner, const TToolsContext& ctx, QLabel* runLabel,
                                          const std::string& perl, const std::string& script,
                                          const std::string& text) {
-  const std::string& install = ctx.state.installFolder;
+  const std::string& install = ctx.owner.installFolder;
   // The script is written there and then run: no one else may swap it meanwhile.
   if (std::string refused = FolderTrustProblem(install); !refused.empty()) {
     QuillmateMessage(ctx.prompter, refused);
@@ -26,11 +26,12 @@ std::optional<std::string> RunToolScript(QWidget* owner, const TToolsContext& ct
     return std::nullopt;
   }
   runLabel->show();
-  ctx.state.editorEventsSuppressed = true;
-  TPerlRunResult run = RunPerlWaiting(owner, PerlRunProgram(ctx.state, perl), scriptPath, ExtractFilePath(perl));
+  ctx.owner.holdEditorEvents(true);
+  TPerlRunResult run = RunPerlWaiting(owner, PerlRunProgram(ctx.owner.ownRunner(), install, perl), scriptPath,
+                                      ExtractFilePath(perl));
   runLabel->hide();
   DeleteTempFiles(install);
-  ctx.state.editorEventsSuppressed = false;
+  ctx.owner.holdEditorEvents(false);
   if (run.status == TPerlRunResult::Cancelled) return std::nullopt;
   if (run.status == TPerlRunResult::NotStarted) {
     QuillmateMessage(ctx.prompter, run.problem);
