@@ -108,9 +108,11 @@ const TVizodiViduParser::TCharKinds& TVizodiViduParser::CharKindsOf(const TState
     const TTokenRecord* record = (*currentTable_)[c].get();
     if ((*plainChars_)[c]) {
       kinds.Kind[c] = ckPlain;
-    } else if (tableFirst && !keywordStarts[c] && Quiet(record, states)) {
-      if (record->Start.ProcId == piSTD_IDENTIFIER && IsIdentifierStart(ch)) kinds.Kind[c] = ckWord;
-      else if (record->Start.ProcId == piSTD_NUMBER_OR_FP && IsDigit(ch)) kinds.Kind[c] = ckNumber;
+    } else if (tableFirst && Quiet(record, states)) {
+      const bool word = record->Start.ProcId == piSTD_IDENTIFIER && IsIdentifierStart(ch);
+      if (!keywordStarts[c] && word) kinds.Kind[c] = ckWord;
+      else if (!keywordStarts[c] && record->Start.ProcId == piSTD_NUMBER_OR_FP && IsDigit(ch)) kinds.Kind[c] = ckNumber;
+      else if (word) kinds.Kind[c] = ckKeywordWord;
       kinds.Code[c] = record->Token;
     }
   }
@@ -139,6 +141,13 @@ const std::bitset<256>& TVizodiViduParser::KeywordStarts() {
                         (settingsTrie && settingsTrie->AnyWordStartsWith(ch, tables_.TableCase != 0));
   }
   return keywordStarts_;
+}
+
+inline bool TVizodiViduParser::NoKeywordAt(char c0, char c1, char c2) const {
+  const TSyntaxKeywords& keywords = *tables_.Keywords;
+  if (!keywords.NoWordAt(c0, c1, c2, keywords.CaseSensitive())) return false;
+  const TKeywords* settingsTrie = settings_->KeywordTrie();
+  return !settingsTrie || settingsTrie->NoWordAt(c0, c1, c2, tables_.TableCase != 0);
 }
 
 void TVizodiViduParser::ForgetPlainChars() {
@@ -400,6 +409,20 @@ int32_t TVizodiViduParser::ParseTokens(TObject* sender, TCustomEdStream& s, int3
         code = charKinds_->Code[c0];
         busy_ = false;
         break;
+      case ckKeywordWord: {
+        // A word that may begin a keyword: where the tries rule every keyword out from its
+        // first three characters, it is an identifier as above; otherwise the full lexer.
+        char c1, c2;
+        if (s.PeekTwo(c1, c2) && NoKeywordAt(static_cast<char>(c0), c1, c2)) {
+          s.Advance();
+          TakeWordChars(s);
+          code = charKinds_->Code[c0];
+          busy_ = false;
+        } else {
+          code = LexToken(s, c0, length);
+        }
+        break;
+      }
       case ckNumber:
         length = 0;
         Token_STD_NUMBER_OR_FP(this, s, length);

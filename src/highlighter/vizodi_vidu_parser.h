@@ -252,7 +252,10 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   // and numbers that begin with no keyword are most of a script's tokens; they are taken as
   // the full lexer takes them, without its questions. Worked out for the last few state sets
   // and forgotten with the plain characters.
-  enum : uint8_t { ckToken, ckPlain, ckWord, ckNumber };
+  // A letter that begins a keyword of either trie, with the identifier's record as for
+  // ckWord, is an identifier too where the tries rule every keyword out (NoKeywordAt).
+  enum : uint8_t { ckToken, ckPlain, ckWord, ckNumber, ckKeywordWord };
+  bool NoKeywordAt(char c0, char c1, char c2) const;
   struct TCharKinds {
     TStateSet States;
     bool Known = false;
