@@ -99,6 +99,7 @@ const TVizodiViduParser::TCharKinds& TVizodiViduParser::CharKindsOf(const TState
   kinds.Known = true;
   kinds.Kind.fill(ckToken);
   kinds.Code.fill(0);
+  kinds.Procedure.fill(nullptr);
   // A character that begins no keyword goes on to the table with code 0, which then must
   // have no handler.
   const bool tableFirst = !tables_.Handlers[0];
@@ -109,14 +110,29 @@ const TVizodiViduParser::TCharKinds& TVizodiViduParser::CharKindsOf(const TState
     if ((*plainChars_)[c]) {
       kinds.Kind[c] = ckPlain;
     } else if (tableFirst && Quiet(record, states)) {
-      const bool word = record->Start.ProcId == piSTD_IDENTIFIER && IsIdentifierStart(ch);
-      if (!keywordStarts[c] && word) kinds.Kind[c] = ckWord;
-      else if (!keywordStarts[c] && record->Start.ProcId == piSTD_NUMBER_OR_FP && IsDigit(ch)) kinds.Kind[c] = ckNumber;
-      else if (word) kinds.Kind[c] = ckKeywordWord;
+      const int32_t id = record->Start.ProcId;
+      const bool word = id == piSTD_IDENTIFIER && IsIdentifierStart(ch);
+      const bool number = id == piSTD_NUMBER_OR_FP && IsDigit(ch);
+      if (word) kinds.Kind[c] = keywordStarts[c] ? ckKeywordWord : ckWord;
+      else if (number) kinds.Kind[c] = keywordStarts[c] ? ckKeywordNumber : ckNumber;
+      else if (!keywordStarts[c] && IsTokenProcedure(id) && BuiltInProcedure(id)) kinds.Kind[c] = ckProcedure;
+      kinds.Procedure[c] = BuiltInProcedure(id);
       kinds.Code[c] = record->Token;
     }
   }
   return kinds;
+}
+
+// Whether a record's start procedure turns character C down whatever follows: the lexer then
+// takes C as a token of one character of code 0, as where the table has no entry.
+bool TVizodiViduParser::TakesNothing(const TTokenRecord& record, uint8_t c) {
+  if (!record.Start.Procedure || record.Start.Custom) return false;
+  switch (record.Start.ProcId) {
+    case piSTD_IDENTIFIER: return !IsIdentifierStart(c);
+    case piSTD_NUMBER_OR_FP:
+    case piSTD_NUMBER: return !IsDigit(c);
+    default: return false;
+  }
 }
 
 const TVizodiViduParser::TCharFlags& TVizodiViduParser::PlainCharsOf(size_t slot, const TTokenTable& table) {
@@ -127,7 +143,7 @@ const TVizodiViduParser::TCharFlags& TVizodiViduParser::PlainCharsOf(size_t slot
   plain.fill(false);
   if (tables_.Handlers[0] || tables_.StateRecords[0]) return plain;
   const std::bitset<256>& keywordStarts = KeywordStarts();
-  for (unsigned c = 0; c < 256; ++c) plain[c] = !table[c] && !keywordStarts[c];
+  for (unsigned c = 0; c < 256; ++c) plain[c] = !keywordStarts[c] && (!table[c] || TakesNothing(*table[c], static_cast<uint8_t>(c)));
   return plain;
 }
 
@@ -409,17 +425,23 @@ int32_t TVizodiViduParser::ParseTokens(TObject* sender, TCustomEdStream& s, int3
         code = charKinds_->Code[c0];
         busy_ = false;
         break;
-      case ckKeywordWord: {
-        // A word that may begin a keyword: where the tries rule every keyword out from its
-        // first three characters, it is an identifier as above; otherwise the full lexer.
+      case ckKeywordWord:
+      case ckKeywordNumber: {
+        // A word or number that may begin a keyword: where the tries rule every keyword out
+        // from its first three characters, it is taken as above; otherwise the full lexer.
         char c1, c2;
-        if (s.PeekTwo(c1, c2) && NoKeywordAt(static_cast<char>(c0), c1, c2)) {
+        if (!s.PeekTwo(c1, c2) || !NoKeywordAt(static_cast<char>(c0), c1, c2)) {
+          code = LexToken(s, c0, length);
+        } else if (charKinds_->Kind[c0] == ckKeywordWord) {
           s.Advance();
           TakeWordChars(s);
           code = charKinds_->Code[c0];
           busy_ = false;
         } else {
-          code = LexToken(s, c0, length);
+          length = 0;
+          Token_STD_NUMBER_OR_FP(this, s, length);
+          code = charKinds_->Code[c0];
+          busy_ = false;
         }
         break;
       }
@@ -429,6 +451,20 @@ int32_t TVizodiViduParser::ParseTokens(TObject* sender, TCustomEdStream& s, int3
         code = charKinds_->Code[c0];
         busy_ = false;
         break;
+      case ckProcedure: {
+        // A string and the like: its procedure is called as the full lexer calls it, which
+        // takes over where it turns the token down.
+        const int32_t start = s.Pos();
+        length = 0;
+        if (charKinds_->Procedure[c0](this, s, length) && s.Pos() > start) {
+          code = charKinds_->Code[c0];
+          busy_ = false;
+        } else {
+          s.SetPos(start);
+          code = LexToken(s, c0, length);
+        }
+        break;
+      }
       default:
         code = LexToken(s, c0, length);
     }

@@ -19,6 +19,7 @@
 #include "highlighter/lexer_tables.h"
 #include "highlighter/rt_stack.h"
 #include "highlighter/script_position.h"
+#include "highlighter/token_procedures.h"
 
 class TParserClient;
 class TPrompter;
@@ -252,15 +253,19 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   // and numbers that begin with no keyword are most of a script's tokens; they are taken as
   // the full lexer takes them, without its questions. Worked out for the last few state sets
   // and forgotten with the plain characters.
-  // A letter that begins a keyword of either trie, with the identifier's record as for
-  // ckWord, is an identifier too where the tries rule every keyword out (NoKeywordAt).
-  enum : uint8_t { ckToken, ckPlain, ckWord, ckNumber, ckKeywordWord };
+  // A letter or digit that begins a keyword of either trie, with the record of ckWord or
+  // ckNumber, is an identifier or number too where the tries rule every keyword out
+  // (NoKeywordAt). A character that begins no keyword and whose record (as for ckWord) is
+  // another built-in token procedure (strings) has it called directly.
+  enum : uint8_t { ckToken, ckPlain, ckWord, ckNumber, ckKeywordWord, ckKeywordNumber, ckProcedure };
   bool NoKeywordAt(char c0, char c1, char c2) const;
+  static bool TakesNothing(const TTokenRecord& record, uint8_t c);
   struct TCharKinds {
     TStateSet States;
     bool Known = false;
     std::array<uint8_t, 256> Kind;
     std::array<uint8_t, 256> Code;
+    std::array<TCustomMatchProc, 256> Procedure;  // ckProcedure's
   };
   const TCharKinds& CharKindsOf(const TStateSet& states);
   // A record of the current table that the lexer would take as it stands in STATES.
