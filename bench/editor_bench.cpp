@@ -28,15 +28,17 @@
 // in rounds of one run each, best times kept. Times are the processor time of the thread
 // (ThreadMs), which a busy machine's waits leave out. It then checks the aims on the 20 MB
 // file: the load in at most 2.5 times its floor and 0.5 of the reference's time, highlighting
-// everything in at most 3.0 times its floor and 0.25 of the reference's time (the floors
+// everything in at most 2.5 times its floor and 0.25 of the reference's time (the floors
 // hold on any machine; the reference's times vary between machines by more than the
 // editor's), the long needle in at most 0.25 of the reference's time, the 2-character needle
-// in at most 0.15, the 4-character one in at most 0.1, resident memory at most 1.0 times its;
+// in at most 0.15, the 4-character one in at most 0.1, resident memory at most 0.8 times its
+// and allocated memory at most 1.0 times its;
 // and typing on 20 MB as quick as on 2 MB (within 20 %). A third file of 20 MB holds
 // characters beyond ASCII in UTF-8 on every line (the large file with the first letter of
 // each line replaced, WithUtf8OnEveryLine): it must load, highlight and type within 1.5 times
 // the times of its ASCII twin (the same rows and tokens with ASCII letters in those places),
-// which is run too.
+// which is run too. Each aim is printed with the two figures its ratio divides (the floors'
+// times among them), so that a reader sees how fast the machine is.
 // Exit status 1 when a run fails or an aim is missed.
 //   editor_bench --keys
 // types 1,000 characters as key presses (the keyboard's path: the key's character through

@@ -229,8 +229,11 @@ bool TVizodiViduParser::EndMatches(TTokenScan& scan, const TPartB& end) {
     TCustomMatchProc procedure = BuiltInProcedure(end.ProcId);
     return procedure && procedure(this, s, scan.Length);
   }
-  const int32_t mark = s.Pos();
   const int count = std::min<int>(end.Count, TPartB::kMaxEnd);
+  // An end of one character that stays outside the token is only looked at: stepping over it
+  // and back would cross into the next row where it is a row's line end.
+  if (count == 1 && !end.IncludeEnd) return tables_.Group(end.Groups[0]).ContainsChar(s.Ch());
+  const int32_t mark = s.Pos();
   for (int i = 0; i < count; ++i) {
     if (!tables_.Group(end.Groups[static_cast<size_t>(i)]).ContainsChar(s.Ch())) {
       s.SetPos(mark);
