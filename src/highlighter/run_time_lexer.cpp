@@ -417,6 +417,9 @@ int32_t TVizodiViduParser::ParseTokens(TObject* sender, TCustomEdStream& s, int3
   for (;;) {
     const auto c0 = static_cast<uint8_t>(s.Ch());
     int32_t code = 0;
+    // Only the full lexer may leave the lexer bounded or, before STOPAT, the text ended (a
+    // token limit asks for one token at a time).
+    bool full = false;
     switch (charKinds_ ? charKinds_->Kind[c0] : uint8_t{ckToken}) {
       case ckPlain:
         PlainRun(s);
@@ -435,6 +438,7 @@ int32_t TVizodiViduParser::ParseTokens(TObject* sender, TCustomEdStream& s, int3
         char c1, c2;
         if (!s.PeekTwo(c1, c2) || !NoKeywordAt(static_cast<char>(c0), c1, c2)) {
           code = LexToken(s, c0, length);
+          full = true;
         } else if (charKinds_->Kind[c0] == ckKeywordWord) {
           s.Advance();
           TakeWordChars(s);
@@ -465,15 +469,17 @@ int32_t TVizodiViduParser::ParseTokens(TObject* sender, TCustomEdStream& s, int3
         } else {
           s.SetPos(start);
           code = LexToken(s, c0, length);
+          full = true;
         }
         break;
       }
       default:
         code = LexToken(s, c0, length);
+        full = true;
     }
     const int32_t end = s.Pos();
     tokens[n++] = {code, end};
-    if (n >= max || end >= stopAt || bounded_ || s.Eof()) return n;
+    if (n >= max || end >= stopAt || (full && (bounded_ || s.Eof()))) return n;
   }
 }
 
