@@ -252,24 +252,43 @@ bool TVizodiViduParser::EndMatches(TTokenScan& scan, const TPartB& end) {
 // many were taken.
 int32_t TVizodiViduParser::SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end) {
   if (body.Procedure || end.Procedure || end.Count == 0) return 0;
-  const TCharFlags& sweep = SweepChars(body.Group, end.Groups[0]);
-  return s.AdvanceWhile([&sweep](char c) { return sweep[static_cast<uint8_t>(c)]; });
+  const TSweep& sweep = SweepChars(body.Group, end.Groups[0]);
+  const TCharFlags& chars = sweep.Chars;
+  const auto swept = [&chars](char c) { return chars[static_cast<uint8_t>(c)]; };
+#if defined(__SSE2__)
+  if (sweep.AllBut >= 0) {
+    const __m128i stop = _mm_set1_epi8(static_cast<char>(sweep.AllBut));
+    return s.AdvanceWhile(swept, [stop](const char* p) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, stop)));
+    });
+  }
+#endif
+  return s.AdvanceWhile(swept);
 }
 
 // The characters swept are worked out once for a pair of groups (a token's body is swept many
 // times over): then one flag a character.
-const TVizodiViduParser::TCharFlags& TVizodiViduParser::SweepChars(uint16_t takenId, uint16_t endingId) {
+const TVizodiViduParser::TSweep& TVizodiViduParser::SweepChars(uint16_t takenId, uint16_t endingId) {
   TSweep& sweep = sweeps_[(takenId * 5u + endingId) % sweeps_.size()];
-  if (sweep.Known && sweep.Groups == std::pair{takenId, endingId}) return sweep.Chars;
+  if (sweep.Known && sweep.Groups == std::pair{takenId, endingId}) return sweep;
   const TSM_CharGroup& taken = tables_.Group(takenId);
   const TSM_CharGroup& ending = tables_.Group(endingId);
   for (unsigned c = 0; c < 256; ++c) {
     const auto ch = static_cast<char>(c);
     sweep.Chars[c] = taken.ContainsChar(ch) && !ending.ContainsChar(ch);
   }
+  sweep.AllBut = -1;
+  int unswept = 0;
+  for (unsigned c = 0; c < 256; ++c)
+    if (!sweep.Chars[c]) {
+      ++unswept;
+      sweep.AllBut = static_cast<int16_t>(c);
+    }
+  if (unswept != 1) sweep.AllBut = -1;
   sweep.Groups = {takenId, endingId};
   sweep.Known = true;
-  return sweep.Chars;
+  return sweep;
 }
 
 // One body step. TOKENENDS is set when the step read the rest of the token (a token

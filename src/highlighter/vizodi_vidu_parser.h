@@ -199,8 +199,11 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
     std::pair<uint16_t, uint16_t> Groups;
     bool Known = false;
     TCharFlags Chars;
+    // The one character not swept where every other is (a comment to the line end), else -1:
+    // then sixteen characters are tried at once.
+    int16_t AllBut = -1;
   };
-  const TCharFlags& SweepChars(uint16_t takenId, uint16_t endingId);
+  const TSweep& SweepChars(uint16_t takenId, uint16_t endingId);
   std::array<TSweep, 8> sweeps_{};
   void ChangeStates(const TStateRecord& record);
   void SetCurrentStates(const TStateSet& states);
