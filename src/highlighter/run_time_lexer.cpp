@@ -408,6 +408,21 @@ inline int32_t TVizodiViduParser::PlainRun(TCustomEdStream& s) {
   return length;
 }
 
+// A number, as Token_STD_NUMBER_OR_FP takes it from a digit. Most numbers are digits alone:
+// where the row's buffer shows what follows them and it neither goes on a number nor may
+// (".", "e", "E"), they are taken without the procedure's steps.
+inline void TVizodiViduParser::TakeNumber(TCustomEdStream& s, int32_t& length) {
+  const int32_t start = s.Pos();
+  length = s.AdvanceWhileInBuffer([](char c) { return IsDigit(c); });
+  if (length > 0 && !s.Eof()) {
+    const char next = s.Ch();
+    if (!IsDigit(next) && next != '.' && next != 'e' && next != 'E') return;
+  }
+  s.SetPos(start);
+  length = 0;
+  Token_STD_NUMBER_OR_FP(this, s, length);
+}
+
 inline int32_t TVizodiViduParser::NextToken(TCustomEdStream& s, int32_t& length) {
   const auto c0 = static_cast<uint8_t>(s.Ch());
   if (!bounded_ && plainChars_ && (*plainChars_)[c0] && !s.Eof()) {
@@ -464,16 +479,14 @@ int32_t TVizodiViduParser::ParseTokens(TObject* sender, TCustomEdStream& s, int3
           code = charKinds_->Code[c0];
           busy_ = false;
         } else {
-          length = 0;
-          Token_STD_NUMBER_OR_FP(this, s, length);
+          TakeNumber(s, length);
           code = charKinds_->Code[c0];
           busy_ = false;
         }
         break;
       }
       case ckNumber:
-        length = 0;
-        Token_STD_NUMBER_OR_FP(this, s, length);
+        TakeNumber(s, length);
         code = charKinds_->Code[c0];
         busy_ = false;
         break;

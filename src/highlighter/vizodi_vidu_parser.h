@@ -262,6 +262,7 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   // another built-in token procedure (strings) has it called directly.
   enum : uint8_t { ckToken, ckPlain, ckWord, ckNumber, ckKeywordWord, ckKeywordNumber, ckProcedure };
   bool NoKeywordAt(char c0, char c1, char c2) const;
+  void TakeNumber(TCustomEdStream& s, int32_t& length);
   static bool TakesNothing(const TTokenRecord& record, uint8_t c);
   struct TCharKinds {
     TStateSet States;
