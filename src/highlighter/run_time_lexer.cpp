@@ -250,9 +250,11 @@ bool TVizodiViduParser::EndMatches(TTokenScan& scan, const TPartB& end) {
 // body takes and the end cannot begin at are taken in one sweep: for each of them a step at a
 // time would try the end, fail at its first character, and take the character. Answers how
 // many were taken.
-int32_t TVizodiViduParser::SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end) {
+int32_t TVizodiViduParser::SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end,
+                                     const TSweep** used) {
   if (body.Procedure || end.Procedure || end.Count == 0) return 0;
   const TSweep& sweep = SweepChars(body.Group, end.Groups[0]);
+  if (used) *used = &sweep;
   const TCharFlags& chars = sweep.Chars;
   const auto swept = [&chars](char c) { return chars[static_cast<uint8_t>(c)]; };
 #if defined(__SSE2__)
@@ -276,7 +278,8 @@ const TVizodiViduParser::TSweep& TVizodiViduParser::SweepChars(uint16_t takenId,
   const TSM_CharGroup& ending = tables_.Group(endingId);
   for (unsigned c = 0; c < 256; ++c) {
     const auto ch = static_cast<char>(c);
-    sweep.Chars[c] = taken.ContainsChar(ch) && !ending.ContainsChar(ch);
+    sweep.Ends[c] = ending.ContainsChar(ch);
+    sweep.Chars[c] = taken.ContainsChar(ch) && !sweep.Ends[c];
   }
   sweep.AllBut = -1;
   int unswept = 0;
@@ -315,12 +318,19 @@ bool TVizodiViduParser::RunHandler(TTokenScan& scan, const THandlerRecord& handl
   while (!s.Eof()) {
     if (tryEnd) {
       // A sweep stops where the body cannot go on: the end is tried there at once.
-      if (const int32_t swept = SweepBody(s, handler.Body, handler.End)) {
+      const TSweep* sweep = nullptr;
+      if (const int32_t swept = SweepBody(s, handler.Body, handler.End, &sweep)) {
         scan.Length += swept;
         stalled = false;
         if (s.Eof()) break;
       }
-      if (EndMatches(scan, handler.End)) return true;
+      // An end of one character left outside the token (a variable's, a comment's) is looked
+      // up in the sweep's flags, as EndMatches would look at it.
+      if (sweep && handler.End.Count == 1 && !handler.End.IncludeEnd) {
+        if (sweep->Ends[static_cast<uint8_t>(s.Ch())]) return true;
+      } else if (EndMatches(scan, handler.End)) {
+        return true;
+      }
     }
     // A step that took nothing and no end after it would repeat for ever.
     if (stalled) return true;

@@ -190,7 +190,9 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   void RunStartTable(TTokenScan& scan, const TTokenRecord& record);
   bool BodyStep(TTokenScan& scan, const TPartA& body, bool& tokenEnds);
   bool EndMatches(TTokenScan& scan, const TPartB& end);
-  int32_t SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end);
+  // SWEEP, when given, is set to the characters swept (null where there is no sweep).
+  struct TSweep;
+  int32_t SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end, const TSweep** sweep = nullptr);
   // The characters SweepBody takes for a pair of body group and end group, kept for the last
   // few pairs (a text alternates between a few tokens' bodies) and forgotten with the plain
   // characters.
@@ -202,6 +204,7 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
     // The one character not swept where every other is (a comment to the line end), else -1:
     // then sixteen characters are tried at once.
     int16_t AllBut = -1;
+    TCharFlags Ends;  // the ending group's characters
   };
   const TSweep& SweepChars(uint16_t takenId, uint16_t endingId);
   std::array<TSweep, 8> sweeps_{};
