@@ -190,9 +190,9 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   void RunStartTable(TTokenScan& scan, const TTokenRecord& record);
   bool BodyStep(TTokenScan& scan, const TPartA& body, bool& tokenEnds);
   bool EndMatches(TTokenScan& scan, const TPartB& end);
-  // SWEEP, when given, is set to the characters swept (null where there is no sweep).
+  // USED, when given, is set to the sweep taken (left alone where there is none).
   struct TSweep;
-  int32_t SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end, const TSweep** sweep = nullptr);
+  int32_t SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end, const TSweep** used = nullptr);
   // The characters SweepBody takes for a pair of body group and end group, kept for the last
   // few pairs (a text alternates between a few tokens' bodies) and forgotten with the plain
   // characters.

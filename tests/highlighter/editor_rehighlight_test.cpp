@@ -401,7 +401,8 @@ TEST_F(RehighlightTest, CharactersThatBeginNothingAreLexedAsOneTokenWithinTheirR
 TEST_F(RehighlightTest, RowsGetTheCodesOfTheFullLexer) {
   // Words, numbers and strings are taken in a row's buffer without the full lexer's
   // questions where nothing else can begin there (a keyword, a procedure that turns the
-  // character down): every row comes out as the full lexer, a token a call, lexes it.
+  // character down), a string's and a comment's characters as runs, a number of digits alone
+  // without its procedure: every row comes out as the full lexer, a token a call, lexes it.
   b.Keyword("#", 1);
   b.Handler(1, b.Step(kNotCR, true), b.End({"\\n"}, false));
   b.Keyword("$", 10);
@@ -423,6 +424,10 @@ TEST_F(RehighlightTest, RowsGetTheCodesOfTheFullLexer) {
       "ifx if0 i f 00 0X 0x\r",
       "s\r",
       ".. .. .\r",
+      "12 3. 4.5 6e7 8E+9 10e 11x 1..2 $a::b $c{1} $d\r",
+      "\"a b\\\\\" c\" 'x\\'y' \"open\r",
+      "# a comment with $x and \"q\"\r",
+      "$e 123\r",
   };
   std::string text;
   for (const std::string& row : rows) text += row;
