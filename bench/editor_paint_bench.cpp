@@ -115,8 +115,8 @@ struct TTheirs {
 // The UTF-8 text's time against its ASCII twin's; false when the aim of 1.5 is missed.
 bool Utf8Aim(const char* what, double utf8, double ascii) {
   const double ratio = utf8 / ascii;
-  std::printf("%-44s %9.3f ms  against its ASCII twin %6.2f (aim <= 1.50) %s\n", what, utf8 * 1e3, ratio,
-              ratio <= 1.5 ? "met" : "MISSED");
+  std::printf("%-44s %9.3f ms  against its ASCII twin %9.3f ms %6.2f (aim <= 1.50) %s\n", what, utf8 * 1e3,
+              ascii * 1e3, ratio, ratio <= 1.5 ? "met" : "MISSED");
   return ratio <= 1.5;
 }
 

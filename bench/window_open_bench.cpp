@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "aim_line.h"
 #include "bench_support.h"
 #include "child_run.h"
 #include "editor_bench_line.h"
@@ -211,12 +212,6 @@ constexpr int kRounds = 9;
 // One round: the core beside each window run.
 constexpr int kRoundModes[] = {0, 1, 0, 2};
 
-bool Aim(const char* what, double ratio, double aim) {
-  const bool met = ratio <= aim;
-  std::printf("  %-48s %5.2f (aim <= %.2f) %s\n", what, ratio, aim, met ? "met" : "MISSED");
-  return met;
-}
-
 int Compare(const char* self) {
   const fs::path folder = fs::temp_directory_path() / ("window_open_bench_" + std::to_string(getpid()));
   fs::create_directories(folder);
@@ -273,8 +268,8 @@ int Compare(const char* self) {
   std::printf("  processor time of the working thread, the best of the runs: command line %.0f ms against the\n"
               "  core runs just before them %.0f ms, File > Open %.0f ms against %.0f ms\n",
               bestCpu[1], coreBefore[1], bestCpu[2], coreBefore[2]);
-  bool met = Aim("window open from the command line against the core", bestCpu[1] / coreBefore[1], 1.5);
-  met &= Aim("window open through File > Open against the core", bestCpu[2] / coreBefore[2], 1.5);
+  bool met = AimLine("window open from the command line against the core", bestCpu[1], coreBefore[1], 1.5);
+  met &= AimLine("window open through File > Open against the core", bestCpu[2], coreBefore[2], 1.5);
   return met ? 0 : 1;
 }
 }  // namespace

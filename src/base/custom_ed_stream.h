@@ -71,10 +71,12 @@ class TCustomEdStream : public TStream {
   // character where sixteen lie before the bound.
   template <class TPred, class TBlock = std::nullptr_t>
   int32_t AdvanceWhileInBuffer(TPred pred, TBlock block = nullptr) {
-    if (!cur_ || pos_ > lastIndex_) return 0;
+    const char* end = bound_;
+    if (!end) {
+      if (!cur_ || pos_ > lastIndex_) return 0;
+      end = Bound();
+    }
     const char* p = cur_;
-    // One bound: the buffer's last character or the text's last index, whichever comes first.
-    const char* end = last_ - cur_ <= lastIndex_ - pos_ ? last_ : cur_ + (lastIndex_ - pos_ + 1);
     bool ended = false;
     if constexpr (!std::is_same_v<TBlock, std::nullptr_t>) {
       // Blocks may be loaded past the bound as far as the buffer is readable (most rows are
@@ -127,6 +129,16 @@ class TCustomEdStream : public TStream {
   const char* last_ = nullptr;
   int32_t pos_ = 0;
   int32_t lastIndex_ = 0;
+  // One bound of a run in the published buffer: the buffer's last character (which a run does
+  // not take) or just past the text's last index, whichever comes first. A move of the
+  // current character and the position together keeps it. A stream that sets it (null: not
+  // kept, worked out at each run) sets it anew, with Bound(), wherever it changes the buffer,
+  // the last index or one of the current character and the position alone.
+  const char* bound_ = nullptr;
+  const char* Bound() const {
+    if (!cur_) return nullptr;
+    return last_ - cur_ <= lastIndex_ - pos_ ? last_ : cur_ + (lastIndex_ - pos_ + 1);
+  }
   // The end of the bytes from FIRST on that may be read, though not taken, beyond LAST (null:
   // none beyond it): blocks of sixteen characters are loaded up to it.
   const char* readable_ = nullptr;

@@ -34,6 +34,7 @@ void TKeywords::Clear() {
   index_.fill(nullptr);
   pairs_.reset();
   triples_.reset();
+  singles_.reset();
   groups_->Clear();
   caseSensitive_ = false;
 }
@@ -72,6 +73,9 @@ void TKeywords::Add(const std::string& word, bool caseSensitive, intptr_t data, 
   p.AnyFollows = p.Follow->IsEmpty();
   p.Data = data;
   *tail = &p;
+  if (stored.size() == 1)
+    for (unsigned c = 0; c < 256; ++c)
+      if (p.AnyFollows || p.Follow->ContainsChar(static_cast<char>(c))) singles_.set(PairBit(at(0), static_cast<uint8_t>(c)));
 }
 
 const TKeywordPayload* TKeywords::MatchForward(TCustomEdStream& s, bool caseSensitive, int32_t& length) const {
@@ -182,6 +186,7 @@ void TKeywords::SwapTrie(TKeywords& other) {
   std::swap(index_, other.index_);
   std::swap(pairs_, other.pairs_);
   std::swap(triples_, other.triples_);
+  std::swap(singles_, other.singles_);
   nodes_.swap(other.nodes_);
   payloads_.swap(other.payloads_);
 }

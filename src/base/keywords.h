@@ -61,6 +61,16 @@ class TKeywords : public TSM_Base {
                                        int32_t& segOffset, int32_t& start, int32_t& length) const;
   // MatchStream forward, for the lexer, which needs neither the start nor the offset.
   const TKeywordPayload* MatchForward(TCustomEdStream& stream, bool caseSensitive, int32_t& length) const;
+  // Whether MatchForward finds nothing at characters C0 C1 C2 (compared as it compares them
+  // with CASESENSITIVE) in any states: no word is C0 alone before C1, and none of two or more
+  // characters begins with C0 C1 (C2). Three look-ups, no walk.
+  bool NoWordAt(char c0, char c1, char c2, bool caseSensitive) const {
+    const auto fold = [caseSensitive](char c) {
+      return static_cast<uint8_t>(caseSensitive || c < 'A' || c > 'Z' ? c : c + 32);
+    };
+    const uint8_t f0 = fold(c0), f1 = fold(c1);
+    return !singles_.test(PairBit(f0, static_cast<uint8_t>(c1))) && !MayBegin(f0, f1, fold(c2));
+  }
   // Follows WORD level by level and answers the deepest node reached (null when even its first
   // character has no node).
   TKeywordNode* MatchKeyword(const std::string& word, int& unused, bool caseSensitive) const;
@@ -101,6 +111,7 @@ class TKeywords : public TSM_Base {
   std::array<TKeywordNode*, 256> index_{};
   std::bitset<65536> pairs_;    // the words of two characters
   std::bitset<65536> triples_;  // the first three characters of longer words (hashed)
+  std::bitset<65536> singles_;  // a word of one character and a character its follow group admits
   std::deque<TKeywordNode> nodes_;
   std::deque<TKeywordPayload> payloads_;
 };

@@ -99,6 +99,7 @@ const TVizodiViduParser::TCharKinds& TVizodiViduParser::CharKindsOf(const TState
   kinds.Known = true;
   kinds.Kind.fill(ckToken);
   kinds.Code.fill(0);
+  kinds.Procedure.fill(nullptr);
   // A character that begins no keyword goes on to the table with code 0, which then must
   // have no handler.
   const bool tableFirst = !tables_.Handlers[0];
@@ -108,13 +109,30 @@ const TVizodiViduParser::TCharKinds& TVizodiViduParser::CharKindsOf(const TState
     const TTokenRecord* record = (*currentTable_)[c].get();
     if ((*plainChars_)[c]) {
       kinds.Kind[c] = ckPlain;
-    } else if (tableFirst && !keywordStarts[c] && Quiet(record, states)) {
-      if (record->Start.ProcId == piSTD_IDENTIFIER && IsIdentifierStart(ch)) kinds.Kind[c] = ckWord;
-      else if (record->Start.ProcId == piSTD_NUMBER_OR_FP && IsDigit(ch)) kinds.Kind[c] = ckNumber;
+    } else if (tableFirst && Quiet(record, states)) {
+      const int32_t id = record->Start.ProcId;
+      const bool word = id == piSTD_IDENTIFIER && IsIdentifierStart(ch);
+      const bool number = id == piSTD_NUMBER_OR_FP && IsDigit(ch);
+      if (word) kinds.Kind[c] = keywordStarts[c] ? ckKeywordWord : ckWord;
+      else if (number) kinds.Kind[c] = keywordStarts[c] ? ckKeywordNumber : ckNumber;
+      else if (!keywordStarts[c] && IsTokenProcedure(id) && BuiltInProcedure(id)) kinds.Kind[c] = ckProcedure;
+      kinds.Procedure[c] = BuiltInProcedure(id);
       kinds.Code[c] = record->Token;
     }
   }
   return kinds;
+}
+
+// Whether a record's start procedure turns character C down whatever follows: the lexer then
+// takes C as a token of one character of code 0, as where the table has no entry.
+bool TVizodiViduParser::TakesNothing(const TTokenRecord& record, uint8_t c) {
+  if (!record.Start.Procedure || record.Start.Custom) return false;
+  switch (record.Start.ProcId) {
+    case piSTD_IDENTIFIER: return !IsIdentifierStart(c);
+    case piSTD_NUMBER_OR_FP:
+    case piSTD_NUMBER: return !IsDigit(c);
+    default: return false;
+  }
 }
 
 const TVizodiViduParser::TCharFlags& TVizodiViduParser::PlainCharsOf(size_t slot, const TTokenTable& table) {
@@ -125,7 +143,7 @@ const TVizodiViduParser::TCharFlags& TVizodiViduParser::PlainCharsOf(size_t slot
   plain.fill(false);
   if (tables_.Handlers[0] || tables_.StateRecords[0]) return plain;
   const std::bitset<256>& keywordStarts = KeywordStarts();
-  for (unsigned c = 0; c < 256; ++c) plain[c] = !table[c] && !keywordStarts[c];
+  for (unsigned c = 0; c < 256; ++c) plain[c] = !keywordStarts[c] && (!table[c] || TakesNothing(*table[c], static_cast<uint8_t>(c)));
   return plain;
 }
 
@@ -139,6 +157,13 @@ const std::bitset<256>& TVizodiViduParser::KeywordStarts() {
                         (settingsTrie && settingsTrie->AnyWordStartsWith(ch, tables_.TableCase != 0));
   }
   return keywordStarts_;
+}
+
+inline bool TVizodiViduParser::NoKeywordAt(char c0, char c1, char c2) const {
+  const TSyntaxKeywords& keywords = *tables_.Keywords;
+  if (!keywords.NoWordAt(c0, c1, c2, keywords.CaseSensitive())) return false;
+  const TKeywords* settingsTrie = settings_->KeywordTrie();
+  return !settingsTrie || settingsTrie->NoWordAt(c0, c1, c2, tables_.TableCase != 0);
 }
 
 void TVizodiViduParser::ForgetPlainChars() {
@@ -204,8 +229,11 @@ bool TVizodiViduParser::EndMatches(TTokenScan& scan, const TPartB& end) {
     TCustomMatchProc procedure = BuiltInProcedure(end.ProcId);
     return procedure && procedure(this, s, scan.Length);
   }
-  const int32_t mark = s.Pos();
   const int count = std::min<int>(end.Count, TPartB::kMaxEnd);
+  // An end of one character that stays outside the token is only looked at: stepping over it
+  // and back would cross into the next row where it is a row's line end.
+  if (count == 1 && !end.IncludeEnd) return tables_.Group(end.Groups[0]).ContainsChar(s.Ch());
+  const int32_t mark = s.Pos();
   for (int i = 0; i < count; ++i) {
     if (!tables_.Group(end.Groups[static_cast<size_t>(i)]).ContainsChar(s.Ch())) {
       s.SetPos(mark);
@@ -222,26 +250,48 @@ bool TVizodiViduParser::EndMatches(TTokenScan& scan, const TPartB& end) {
 // body takes and the end cannot begin at are taken in one sweep: for each of them a step at a
 // time would try the end, fail at its first character, and take the character. Answers how
 // many were taken.
-int32_t TVizodiViduParser::SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end) {
+int32_t TVizodiViduParser::SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end,
+                                     const TSweep** used) {
   if (body.Procedure || end.Procedure || end.Count == 0) return 0;
-  const TCharFlags& sweep = SweepChars(body.Group, end.Groups[0]);
-  return s.AdvanceWhile([&sweep](char c) { return sweep[static_cast<uint8_t>(c)]; });
+  const TSweep& sweep = SweepChars(body.Group, end.Groups[0]);
+  if (used) *used = &sweep;
+  const TCharFlags& chars = sweep.Chars;
+  const auto swept = [&chars](char c) { return chars[static_cast<uint8_t>(c)]; };
+#if defined(__SSE2__)
+  if (sweep.AllBut >= 0) {
+    const __m128i stop = _mm_set1_epi8(static_cast<char>(sweep.AllBut));
+    return s.AdvanceWhile(swept, [stop](const char* p) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, stop)));
+    });
+  }
+#endif
+  return s.AdvanceWhile(swept);
 }
 
 // The characters swept are worked out once for a pair of groups (a token's body is swept many
 // times over): then one flag a character.
-const TVizodiViduParser::TCharFlags& TVizodiViduParser::SweepChars(uint16_t takenId, uint16_t endingId) {
+const TVizodiViduParser::TSweep& TVizodiViduParser::SweepChars(uint16_t takenId, uint16_t endingId) {
   TSweep& sweep = sweeps_[(takenId * 5u + endingId) % sweeps_.size()];
-  if (sweep.Known && sweep.Groups == std::pair{takenId, endingId}) return sweep.Chars;
+  if (sweep.Known && sweep.Groups == std::pair{takenId, endingId}) return sweep;
   const TSM_CharGroup& taken = tables_.Group(takenId);
   const TSM_CharGroup& ending = tables_.Group(endingId);
   for (unsigned c = 0; c < 256; ++c) {
     const auto ch = static_cast<char>(c);
-    sweep.Chars[c] = taken.ContainsChar(ch) && !ending.ContainsChar(ch);
+    sweep.Ends[c] = ending.ContainsChar(ch);
+    sweep.Chars[c] = taken.ContainsChar(ch) && !sweep.Ends[c];
   }
+  sweep.AllBut = -1;
+  int unswept = 0;
+  for (unsigned c = 0; c < 256; ++c)
+    if (!sweep.Chars[c]) {
+      ++unswept;
+      sweep.AllBut = static_cast<int16_t>(c);
+    }
+  if (unswept != 1) sweep.AllBut = -1;
   sweep.Groups = {takenId, endingId};
   sweep.Known = true;
-  return sweep.Chars;
+  return sweep;
 }
 
 // One body step. TOKENENDS is set when the step read the rest of the token (a token
@@ -268,12 +318,19 @@ bool TVizodiViduParser::RunHandler(TTokenScan& scan, const THandlerRecord& handl
   while (!s.Eof()) {
     if (tryEnd) {
       // A sweep stops where the body cannot go on: the end is tried there at once.
-      if (const int32_t swept = SweepBody(s, handler.Body, handler.End)) {
+      const TSweep* sweep = nullptr;
+      if (const int32_t swept = SweepBody(s, handler.Body, handler.End, &sweep)) {
         scan.Length += swept;
         stalled = false;
         if (s.Eof()) break;
       }
-      if (EndMatches(scan, handler.End)) return true;
+      // An end of one character left outside the token (a variable's, a comment's) is looked
+      // up in the sweep's flags, as EndMatches would look at it.
+      if (sweep && handler.End.Count == 1 && !handler.End.IncludeEnd) {
+        if (sweep->Ends[static_cast<uint8_t>(s.Ch())]) return true;
+      } else if (EndMatches(scan, handler.End)) {
+        return true;
+      }
     }
     // A step that took nothing and no end after it would repeat for ever.
     if (stalled) return true;
@@ -361,6 +418,21 @@ inline int32_t TVizodiViduParser::PlainRun(TCustomEdStream& s) {
   return length;
 }
 
+// A number, as Token_STD_NUMBER_OR_FP takes it from a digit. Most numbers are digits alone:
+// where the row's buffer shows what follows them and it neither goes on a number nor may
+// (".", "e", "E"), they are taken without the procedure's steps.
+inline void TVizodiViduParser::TakeNumber(TCustomEdStream& s, int32_t& length) {
+  const int32_t start = s.Pos();
+  length = s.AdvanceWhileInBuffer([](char c) { return IsDigit(c); });
+  if (length > 0 && !s.Eof()) {
+    const char next = s.Ch();
+    if (!IsDigit(next) && next != '.' && next != 'e' && next != 'E') return;
+  }
+  s.SetPos(start);
+  length = 0;
+  Token_STD_NUMBER_OR_FP(this, s, length);
+}
+
 inline int32_t TVizodiViduParser::NextToken(TCustomEdStream& s, int32_t& length) {
   const auto c0 = static_cast<uint8_t>(s.Ch());
   if (!bounded_ && plainChars_ && (*plainChars_)[c0] && !s.Eof()) {
@@ -389,6 +461,9 @@ int32_t TVizodiViduParser::ParseTokens(TObject* sender, TCustomEdStream& s, int3
   for (;;) {
     const auto c0 = static_cast<uint8_t>(s.Ch());
     int32_t code = 0;
+    // Only the full lexer may leave the lexer bounded or, before STOPAT, the text ended (a
+    // token limit asks for one token at a time).
+    bool full = false;
     switch (charKinds_ ? charKinds_->Kind[c0] : uint8_t{ckToken}) {
       case ckPlain:
         PlainRun(s);
@@ -400,18 +475,53 @@ int32_t TVizodiViduParser::ParseTokens(TObject* sender, TCustomEdStream& s, int3
         code = charKinds_->Code[c0];
         busy_ = false;
         break;
+      case ckKeywordWord:
+      case ckKeywordNumber: {
+        // A word or number that may begin a keyword: where the tries rule every keyword out
+        // from its first three characters, it is taken as above; otherwise the full lexer.
+        char c1, c2;
+        if (!s.PeekTwo(c1, c2) || !NoKeywordAt(static_cast<char>(c0), c1, c2)) {
+          code = LexToken(s, c0, length);
+          full = true;
+        } else if (charKinds_->Kind[c0] == ckKeywordWord) {
+          s.Advance();
+          TakeWordChars(s);
+          code = charKinds_->Code[c0];
+          busy_ = false;
+        } else {
+          TakeNumber(s, length);
+          code = charKinds_->Code[c0];
+          busy_ = false;
+        }
+        break;
+      }
       case ckNumber:
-        length = 0;
-        Token_STD_NUMBER_OR_FP(this, s, length);
+        TakeNumber(s, length);
         code = charKinds_->Code[c0];
         busy_ = false;
         break;
+      case ckProcedure: {
+        // A string and the like: its procedure is called as the full lexer calls it, which
+        // takes over where it turns the token down.
+        const int32_t start = s.Pos();
+        length = 0;
+        if (charKinds_->Procedure[c0](this, s, length) && s.Pos() > start) {
+          code = charKinds_->Code[c0];
+          busy_ = false;
+        } else {
+          s.SetPos(start);
+          code = LexToken(s, c0, length);
+          full = true;
+        }
+        break;
+      }
       default:
         code = LexToken(s, c0, length);
+        full = true;
     }
     const int32_t end = s.Pos();
     tokens[n++] = {code, end};
-    if (n >= max || end >= stopAt || bounded_ || s.Eof()) return n;
+    if (n >= max || end >= stopAt || (full && (bounded_ || s.Eof()))) return n;
   }
 }
 

@@ -36,7 +36,10 @@ void TakeDigits(TCustomEdStream& s, int32_t& kl) {
 // with it (a line end included); a CR not escaped ends the string before it.
 bool EscapedString(TCustomEdStream& s, int32_t& kl, char quote) {
   Take(s, kl);
-  while (!AtLineEnd(s)) {
+  for (;;) {
+    // The characters that only go on the string are taken at once inside the buffer.
+    kl += s.AdvanceWhileInBuffer([quote](char c) { return c != quote && c != '\\' && c != '\r'; });
+    if (AtLineEnd(s)) break;
     char c = s.Ch();
     Take(s, kl);
     if (c == '\\') Take(s, kl);

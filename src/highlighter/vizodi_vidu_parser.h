@@ -19,6 +19,7 @@
 #include "highlighter/lexer_tables.h"
 #include "highlighter/rt_stack.h"
 #include "highlighter/script_position.h"
+#include "highlighter/token_procedures.h"
 
 class TParserClient;
 class TPrompter;
@@ -189,7 +190,9 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   void RunStartTable(TTokenScan& scan, const TTokenRecord& record);
   bool BodyStep(TTokenScan& scan, const TPartA& body, bool& tokenEnds);
   bool EndMatches(TTokenScan& scan, const TPartB& end);
-  int32_t SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end);
+  // USED, when given, is set to the sweep taken (left alone where there is none).
+  struct TSweep;
+  int32_t SweepBody(TCustomEdStream& s, const TPartA& body, const TPartB& end, const TSweep** used = nullptr);
   // The characters SweepBody takes for a pair of body group and end group, kept for the last
   // few pairs (a text alternates between a few tokens' bodies) and forgotten with the plain
   // characters.
@@ -198,8 +201,12 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
     std::pair<uint16_t, uint16_t> Groups;
     bool Known = false;
     TCharFlags Chars;
+    // The one character not swept where every other is (a comment to the line end), else -1:
+    // then sixteen characters are tried at once.
+    int16_t AllBut = -1;
+    TCharFlags Ends;  // the ending group's characters
   };
-  const TCharFlags& SweepChars(uint16_t takenId, uint16_t endingId);
+  const TSweep& SweepChars(uint16_t takenId, uint16_t endingId);
   std::array<TSweep, 8> sweeps_{};
   void ChangeStates(const TStateRecord& record);
   void SetCurrentStates(const TStateSet& states);
@@ -252,12 +259,20 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   // and numbers that begin with no keyword are most of a script's tokens; they are taken as
   // the full lexer takes them, without its questions. Worked out for the last few state sets
   // and forgotten with the plain characters.
-  enum : uint8_t { ckToken, ckPlain, ckWord, ckNumber };
+  // A letter or digit that begins a keyword of either trie, with the record of ckWord or
+  // ckNumber, is an identifier or number too where the tries rule every keyword out
+  // (NoKeywordAt). A character that begins no keyword and whose record (as for ckWord) is
+  // another built-in token procedure (strings) has it called directly.
+  enum : uint8_t { ckToken, ckPlain, ckWord, ckNumber, ckKeywordWord, ckKeywordNumber, ckProcedure };
+  bool NoKeywordAt(char c0, char c1, char c2) const;
+  void TakeNumber(TCustomEdStream& s, int32_t& length);
+  static bool TakesNothing(const TTokenRecord& record, uint8_t c);
   struct TCharKinds {
     TStateSet States;
     bool Known = false;
     std::array<uint8_t, 256> Kind;
     std::array<uint8_t, 256> Code;
+    std::array<TCustomMatchProc, 256> Procedure;  // ckProcedure's
   };
   const TCharKinds& CharKindsOf(const TStateSet& states);
   // A record of the current table that the lexer would take as it stands in STATES.

@@ -398,6 +398,52 @@ TEST_F(RehighlightTest, CharactersThatBeginNothingAreLexedAsOneTokenWithinTheirR
   for (int32_t row = 0; row < 3; ++row) EXPECT_NE(Row(row)->EndContext, 0) << row;
 }
 
+TEST_F(RehighlightTest, RowsGetTheCodesOfTheFullLexer) {
+  // Words, numbers and strings are taken in a row's buffer without the full lexer's
+  // questions where nothing else can begin there (a keyword, a procedure that turns the
+  // character down), a string's and a comment's characters as runs, a number of digits alone
+  // without its procedure: every row comes out as the full lexer, a token a call, lexes it.
+  b.Keyword("#", 1);
+  b.Handler(1, b.Step(kNotCR, true), b.End({"\\n"}, false));
+  b.Keyword("$", 10);
+  b.Handler(10, b.Step(kAny), b.End({"[^0-:A-Z_a-z]"}, false));
+  for (const char* word : {"print", "my", "if"}) b.Keyword(word, 14, "[^0-9A-Z_a-z]");
+  b.Keyword("s", 17, "[^0-9A-Za-z]");
+  b.Keyword("0", 15, "[Xx]");
+  b.ProcToken("\"", 4, piSTD_C_STRING);
+  b.ProcToken("'", 9, piSTD_C_CHAR);
+  b.ProcToken("~", 8, piSTD_MAIL_URL);
+  b.ProcToken("[.0-9]", 5, piSTD_NUMBER_OR_FP);
+  b.ProcToken("[A-Za-z_]", 3, piSTD_IDENTIFIER);
+  b.Tables().Complete();
+  Attach();
+  const std::vector<std::string> rows = {
+      "my $x = 0x1F + 0 + 07 + 1.5 + .5 . $y; # done\r",
+      "print 'it''s', \"q\\\"\", ~me@host, ~me, ., s/a/b/, sx, so, mz, myx, printing;\r",
+      "0\r",
+      "ifx if0 i f 00 0X 0x\r",
+      "s\r",
+      ".. .. .\r",
+      "12 3. 4.5 6e7 8E+9 10e 11x 1..2 $a::b $c{1} $d\r",
+      "\"a b\\\\\" c\" 'x\\'y' \"open\r",
+      "# a comment with $x and \"q\"\r",
+      "$e 123\r",
+  };
+  std::string text;
+  for (const std::string& row : rows) text += row;
+  SetText(text);
+  for (size_t row = 0; row < rows.size(); ++row) {
+    std::string expected;
+    for (const TLexed& token : LexAll(parser, rows[row])) expected += std::string(token.Text.size(), static_cast<char>('A' + token.Code));
+    c.HighlightRows(Row(static_cast<int32_t>(row)), 1);
+    const TLine* line = Row(static_cast<int32_t>(row));
+    ASSERT_NE(line->Formats(), nullptr);
+    std::string got;
+    for (int i = 0; i < line->Len; ++i) got += static_cast<char>('A' + line->Formats()[i]);
+    EXPECT_EQ(got, expected) << rows[row];
+  }
+}
+
 TEST_F(RehighlightTest, WhatBeginsNothingDependsOnTheTableOfTheCurrentState) {
   // Blanks begin nothing in state 0; inside "(*" ... "*)" (state 4) they are a token.
   b.Keyword("(*", 20);

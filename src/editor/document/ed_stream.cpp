@@ -37,6 +37,7 @@ void TEdStream::UseBuffer(TLine* segment, int32_t offset, int32_t start) {
   pos_ = start + offset;
   count_ = store_ ? store_->NumChars : 0;
   lastIndex_ = count_ > 0 ? count_ - 1 : 0;
+  bound_ = Bound();
 }
 
 void TEdStream::yyadvance() {
@@ -57,6 +58,7 @@ void TEdStream::yyadvance() {
     Place(segment_, offset + 1, overshoot_);
     ++pos_;
   }
+  bound_ = Bound();
 }
 
 void TEdStream::yyretard() {
@@ -68,6 +70,7 @@ void TEdStream::yyretard() {
     Place(segment_->Prev(), segment_->Prev()->Len - 1, overshoot_);
     --pos_;
   }
+  bound_ = Bound();
 }
 
 void TEdStream::SetYYpos(int32_t position) {
@@ -105,6 +108,7 @@ void TEdStream::SetYYpos(int32_t position) {
   }
   pos_ = position;
   Place(segment, offset, static_cast<int32_t>(move));
+  bound_ = Bound();
 }
 
 int64_t TEdStream::Read(void* buffer, int64_t count) {
@@ -120,6 +124,7 @@ int64_t TEdStream::Read(void* buffer, int64_t count) {
     if (offset + n == segment_->Len) Place(segment_->Next(), 0, overshoot_);
     else Place(segment_, static_cast<int32_t>(offset + n), overshoot_);
   }
+  bound_ = Bound();
   return done;
 }
 

@@ -42,6 +42,7 @@ class TEdStream final : public TCustomEdStream {
     if (tokenLimit_ == 0) return;
     tokenLimit_ = 0;
     lastIndex_ = count_ > 0 ? count_ - 1 : 0;
+    bound_ = Bound();
   }
 
   // Copies characters from the position on, a segment at a time; answers how many.

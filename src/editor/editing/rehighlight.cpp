@@ -225,9 +225,9 @@ class TRehighlightRun {
     cur_->EndContext = context;
     cur_->Storage |= TLine::lsLexed;
     cur_->Flags = static_cast<uint8_t>((cur_->Flags & ~(lfReparse | lfParseRequested)) | lfRepaint);
-    if (cur_->Next()) {
+    if (TLine* next = cur_->Next()) {
       ++counter_;
-      Open(cur_->Next(), 0);
+      Open(next, 0);
     } else {
       stop_ = true;
       open_ = false;
