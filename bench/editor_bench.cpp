@@ -27,7 +27,7 @@
 // process of its own, nine times for the 20 MB and the 2 MB file and five for the others,
 // in rounds of one run each, best times kept. Times are the processor time of the thread
 // (ThreadMs), which a busy machine's waits leave out. It then checks the aims on the 20 MB
-// file: the load in at most 3.0 times its floor and 0.5 of the reference's time, highlighting
+// file: the load in at most 2.5 times its floor and 0.5 of the reference's time, highlighting
 // everything in at most 3.0 times its floor and 0.25 of the reference's time (the floors
 // hold on any machine; the reference's times vary between machines by more than the
 // editor's), the long needle in at most 0.25 of the reference's time, the 2-character needle
@@ -227,7 +227,7 @@ int Compare(const char* self) {
   oursTwin.Print();
   std::printf("floors 20 MB: copying the bytes and finding the line starts %.1f ms, a table lexer's pass %.1f ms\n",
               ours.floorLoadMs, ours.floorLexMs);
-  bool met = AimLine("load against its floor", ours.loadMs, ours.floorLoadMs, 3.0);
+  bool met = AimLine("load against its floor", ours.loadMs, ours.floorLoadMs, 2.5);
   met &= AimLine("highlighting everything against its floor", ours.lexMs, ours.floorLexMs, 3.0);
   met &= AimLine("typing on 20 MB against 2 MB", ours.type1000Ms, oursSmall.type1000Ms, 1.2);
   met &= AimLine("UTF-8 text against its ASCII twin: load", oursUtf8.loadMs, oursTwin.loadMs, 1.5);
