@@ -169,7 +169,7 @@ class TCustomVizodiVidu : public TObject,
   // Whether OPTION (an smo* bit) is on in the settings in use.
   bool HasOption(uint32_t option) const override { return (FSettings->Options & option) != 0; }
 
-  // ---- Selection and text access (selection.cpp)
+  // ---- Selection (selection.cpp) and text access (the model's, editing/model_text.cpp)
   virtual int32_t GetSelStart();
   virtual void SetSelStart(int32_t index);
   virtual int32_t GetSelLength();
@@ -181,22 +181,22 @@ class TCustomVizodiVidu : public TObject,
   int32_t GetSelTextBuf(char* buffer, int32_t size);
   void SetSelTextBuf(std::string_view text);
   void SelectAll();
-  int32_t GetTextLen() const;
+  int32_t GetTextLen() const { return FModel.TextLength(); }
   virtual void Clear();
   // Characters START .. END as stored (bare CR line ends).
-  std::string TextRange(int32_t start, int32_t end) const;
+  std::string TextRange(int32_t start, int32_t end) const { return FModel.TextRange(start, end); }
   // The whole text as stored.
   std::string Text() const { return TextRange(0, FModel.Store()->NumChars); }
   // Characters START .. END with line ends as SelLineStyle says (CR LF or CR).
-  std::string ExportRange(int32_t start, int32_t end) const;
+  std::string ExportRange(int32_t start, int32_t end) const { return FModel.ExportRange(start, end); }
   // The text of ROW without its CR; empty for a row without segment.
-  std::string GetLineText(int32_t row);
+  std::string GetLineText(int32_t row) { return FModel.RowText(row); }
   // The character at INDEX, or zero at or past the end.
-  char CharAt(int32_t index) const;
+  char CharAt(int32_t index) const { return FModel.CharAt(index); }
   // The index after the character at INDEX (a character of several bytes is passed whole),
   // at most NumChars; and the index of the character before INDEX, at least 0.
-  int32_t NextCharIndex(int32_t index) const;
-  int32_t PrevCharIndex(int32_t index) const;
+  int32_t NextCharIndex(int32_t index) const { return FModel.NextCharIndex(index); }
+  int32_t PrevCharIndex(int32_t index) const { return FModel.PrevCharIndex(index); }
   bool IsWordStart(char c) const override;
   bool IsWordChar(char c) const override;
   int32_t WordBefore();

@@ -24,9 +24,11 @@ class TEditModel : private TEditState {
   void SetStore(TTextStore* store) { FStore = store; }
 
   // ---- Selection and caret
-  // Anchor (Start) and caret (End), as set.
+  // Anchor (Start) and caret (End).
   const TChRange& Selection() const { return FSelection; }
-  void SetSelection(TChRange range) { FSelection = range; }
+  // The one way the selection changes: RANGE, kept inside the text and on character
+  // boundaries (each end as CharStartAt puts it).
+  void SetSelection(TChRange range) { FSelection = {CharStartAt(range.Start), CharStartAt(range.End)}; }
   // The anchor moves to the caret.
   void CollapseToCaret() { FSelection.Start = FSelection.End; }
   // The selection's lower end.
@@ -46,6 +48,25 @@ class TEditModel : private TEditState {
   // Insert (true) or overwrite.
   bool InsertMode() const { return FInsertMode; }
   void SetInsertMode(bool insert) { FInsertMode = insert; }
+
+  // ---- The text (model_text.cpp)
+  // INDEX kept within the text (0 .. NumChars) and moved back to the start of the character
+  // that holds it: the bytes of one UTF-8 sequence are one character.
+  int32_t CharStartAt(int32_t index) const;
+  // The character at INDEX, or zero at or past the end.
+  char CharAt(int32_t index) const;
+  // The index after the character at INDEX (a character of several bytes is passed whole),
+  // at most NumChars; and the index of the character before INDEX, at least 0.
+  int32_t NextCharIndex(int32_t index) const;
+  int32_t PrevCharIndex(int32_t index) const;
+  // Characters START .. END as stored (bare CR line ends).
+  std::string TextRange(int32_t start, int32_t end) const;
+  // Characters START .. END with line ends as SelLineStyle says (CR LF or CR).
+  std::string ExportRange(int32_t start, int32_t end) const;
+  // The text's length with line ends as SelLineStyle says.
+  int32_t TextLength() const;
+  // The text of ROW without its CR; empty for a row without segment.
+  std::string RowText(int32_t row) const;
 
   // ---- Change reasons: the smrc* bits the next DoChange reports
   uint32_t ChangeReasons() const { return FChangeReasons; }
