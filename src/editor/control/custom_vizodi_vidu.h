@@ -24,6 +24,7 @@
 #include "editor/document/line_tracks.h"
 #include "editor/document/text_store.h"
 #include "editor/editing/change_reasons.h"
+#include "editor/editing/edit_listener.h"
 #include "editor/editing/edit_model.h"
 #include "editor/editing/highlight_state.h"
 #include "editor/editing/text_search.h"
@@ -64,6 +65,7 @@ class TCustomVizodiVidu : public TObject,
                           public TTextStoreListener,
                           public TControlEvents,
                           private TInputTarget,
+                          private TEditListener,
                           private TSettingsState,
                           private THighlightState {
  public:
@@ -308,7 +310,7 @@ class TCustomVizodiVidu : public TObject,
   // Replaces the selection with TEXT (appends while loading); one undo transaction.
   void DoReplaceSel(std::string_view text);
   // Inserts TEXT at the caret; answers the characters inserted after normalisation.
-  int32_t InsertSel(std::string_view text);
+  int32_t InsertSel(std::string_view text) { return FModel.InsertText(text); }
   // Loading mode: every insertion is appended after the last segment and nothing is
   // recorded in the undo log.
   void BeginLoading() { FModel.SetLoading(true); }
@@ -870,13 +872,15 @@ class TCustomVizodiVidu : public TObject,
   // The editor's own parts reach these through TControlParts (control_parts.h).
   friend class TControlParts;
 
-  // mutation.cpp
-  void DeleteRange(int32_t start, int32_t end);
-  void DeleteEverything();
-  int32_t InsertChunk(int32_t position, std::string_view chunk);
-  void FlagForReparse(TLine* from);
-  void DropRefPointIfBefore(int32_t index);
-  void DroppingLine(TLine* line);
+  // What the model tells of its changes (model_reports.cpp).
+  void TextChanging(int32_t at) final;
+  void LineDropped(TLine* line) final;
+  void RehighlightFrom(TLine* line, bool ahead) final;
+  void RowsChanged(TLine* first, TLine* last) final;
+  void RowsRemoved(TLine* first, TLine* last, bool rowsGone) final;
+  void TextChanged(int32_t at, int32_t count) final;
+  void TextCleared() final;
+  void SelectionChanged() final;
   // undo.cpp
   void UndoStep(bool forward);
   void EmptyUndoLog() { FModel.EmptyUndoLog(); }

@@ -10,9 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/document/text_store.h"
+#include "editor/editing/edit_listener.h"
 #include "editor/editing/edit_state.h"
 
 class TEditModel : private TEditState {
@@ -22,6 +24,18 @@ class TEditModel : private TEditState {
   // ---- The document shown
   TTextStore* Store() const { return FStore; }
   void SetStore(TTextStore* store) { FStore = store; }
+
+  // Who is told of the changes (the control; not owned).
+  void SetListener(TEditListener* listener) { FListener = listener; }
+
+  // ---- The mutation core (mutation.cpp): every change of the text ends here.
+  // Inserts TEXT at the caret (appends while loading), normalised and in chunks, the caret
+  // after each; answers the characters inserted.
+  int32_t InsertText(std::string_view text);
+  // Inserts CHUNK (normalised) at POSITION (the end while loading); answers its length.
+  int32_t InsertChunk(int32_t position, std::string_view chunk);
+  // Removes characters START .. END.
+  void DeleteRange(int32_t start, int32_t end);
 
   // ---- Selection and caret
   // Anchor (Start) and caret (End).
@@ -127,6 +141,9 @@ class TEditModel : private TEditState {
   TSkipTable& SkipTable() { return FSkipTable; }
 
  private:
+  void DeleteEverything();
+
+  TEditListener* FListener = nullptr;
   // The editor's own tests reach the state through the door.
   friend class TControlParts;
 };
