@@ -17,6 +17,8 @@
 #include "editor/editing/edit_listener.h"
 #include "editor/editing/edit_state.h"
 
+class TStream;
+
 class TEditModel : private TEditState {
  public:
   using TUndoRecord = TEditState::TUndoRecord;
@@ -104,6 +106,13 @@ class TEditModel : private TEditState {
   std::unique_ptr<TUndoRecord>& UndoRecord() { return FUndoRecord; }
   // Pushes one item onto the document's undo log (none: nothing).
   void PushDoUndoOp(int32_t type, int32_t data, int32_t data2, std::optional<std::string> text = std::nullopt);
+  // Records OPERATION as the undo log knows it: 1 replacement and 4 stream import (PHASE 1
+  // before the change, with the TEXT or STREAM to insert; 2 after it), 2 and 3 transaction
+  // begin and end (PHASE: the tag), 6 and 7 recording on and off, 8 empty the log, 9 COUNT
+  // characters about to be removed at PHASE, 10 TEXT inserted at PHASE. A record out of turn
+  // empties the log and raises EVizodiVidu.
+  void RecordUndo(int32_t operation, int32_t phase = 0, int32_t count = 0,
+                  std::optional<std::string> text = std::nullopt, TStream* stream = nullptr);
   // Empties the undo log and closes its transaction.
   void EmptyUndoLog();
   // Pushes the begin or end marks (OPERATION uoTransBegin or uoTransEnd) of transaction TAG
