@@ -176,7 +176,7 @@ class TCustomVizodiVidu : public TObject,
   virtual void SetSelStart(int32_t index);
   virtual int32_t GetSelLength();
   virtual void SetSelLength(int32_t length);
-  std::string GetSelText() override;
+  std::string GetSelText();
   void SetSelText(std::string_view text) override;
   // Copies at most SIZE - 1 characters of the selection (line ends as SelLineStyle says)
   // and a terminating zero into BUFFER; answers the characters written.
@@ -661,7 +661,7 @@ class TCustomVizodiVidu : public TObject,
   // The selection (anchor, caret) and the document, to read. They change only through the
   // control's methods and messages, which repaint and notify.
   const TChRange& Selection() const { return FModel.Selection(); }
-  const TTextStore& Document() const override { return *FModel.Store(); }
+  const TTextStore& Document() const { return *FModel.Store(); }
   // The settings in use (a highlighter's, or the control's own) and the control's own.
   TSM_Settings& Settings() const override { return *FSettings; }
   TSM_Settings& OwnSettings() { return FOwnSettings; }
@@ -777,7 +777,7 @@ class TCustomVizodiVidu : public TObject,
   }
   // Marks the segment at the top of the view and the following ones for repainting.
   void ScreenInvalid();
-  int32_t GetNumChars() const override { return FModel.Store() ? FModel.Store()->NumChars : 0; }
+  int32_t GetNumChars() const { return FModel.Store() ? FModel.Store()->NumChars : 0; }
   TUndoStack* GetUndoStack() const { return FModel.Store()->UndoStack; }
   // Shows DOCUMENT, which every control showing it owns together; the last one to leave
   // frees it.
@@ -897,7 +897,7 @@ class TCustomVizodiVidu : public TObject,
   friend class TPrintPainter;
   friend struct TPrinting;
   // Adds smrc* bits to the changes the next DoChange reports.
-  void AddChangeReasons(uint32_t reasons) override { FModel.AddChangeReasons(reasons); }
+  void AddChangeReasons(uint32_t reasons) { FModel.AddChangeReasons(reasons); }
   // Whether drawing is allowed (WM_SETREDRAW).
   bool Redraw() const override { return FView.Redraw(); }
   // The next vertical move takes its column afresh.
@@ -928,7 +928,7 @@ class TCustomVizodiVidu : public TObject,
   TDragDrop FDragDrop{*this, FModel};
   TMouseInput FMouseInput{*this, FModel, FDragDrop};
   // The keyboard, with what it keeps between keys.
-  TKeyboardInput FKeyboardInput{*this};
+  TKeyboardInput FKeyboardInput{*this, FModel};
   // The frame's display settings (window, font, scroll bars, colours).
   TControlFrame FFrame;
 
