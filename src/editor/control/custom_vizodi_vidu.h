@@ -1,7 +1,7 @@
 #pragma once
-// The editor control's core: its document, caret and selection, the mutation core,
-// undo and redo, line tracks, and the message dispatch through which every state change
-// travels. The widget hosts it and supplies measuring, painting and scrolling by
+// The editor control's core: its model (the document, caret and selection, the mutation
+// core and the undo log), undo and redo, line tracks, and the message dispatch through which
+// every state change travels. The widget hosts it and supplies measuring, painting and scrolling by
 // overriding the seams at the end of the class.
 #include <array>
 #include <cstdint>
@@ -306,7 +306,7 @@ class TCustomVizodiVidu : public TObject,
   // The desktop's double-click interval, in milliseconds.
   void SetDoubleClickTime(uint32_t ms) { FMouseInput.SetDoubleClickTime(ms); }
 
-  // ---- Mutation core (mutation.cpp)
+  // ---- Replacing the selection (mutation.cpp); the mutation core is the model's
   // Replaces the selection with TEXT (appends while loading); one undo transaction.
   void DoReplaceSel(std::string_view text);
   // Inserts TEXT at the caret; answers the characters inserted after normalisation.
