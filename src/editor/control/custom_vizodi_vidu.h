@@ -140,7 +140,7 @@ class TCustomVizodiVidu : public TObject,
   TLineInfo InfoFromIndex(int32_t index) override;
   TLine* LineFromIndex(int32_t index, int32_t& start);
   // The segment of ROW (the last one beyond it), its start index and the row reached.
-  TLine* LineFromLineIndex(int32_t row, int32_t& start, int32_t& reached);
+  TLine* LineFromLineIndex(int32_t row, int32_t& start, int32_t& reached) { return FModel.RowLine(row, start, reached); }
   int32_t OffsetIntoLine(int32_t index);
   void FixRefPoint() override;
   int32_t CharOffsetToColumn(int32_t offset, const TLine* line) const override;

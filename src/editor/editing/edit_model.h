@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/document/line_info.h"
 #include "editor/document/text_store.h"
 #include "editor/editing/edit_listener.h"
 #include "editor/editing/edit_state.h"
@@ -83,6 +84,19 @@ class TEditModel : private TEditState {
   int32_t TextLength() const;
   // The text of ROW without its CR; empty for a row without segment.
   std::string RowText(int32_t row) const;
+  // Where character INDEX lies: its segment, row and the segment's start; the index just
+  // after a final CR lies on a row of its own.
+  TLineInfo InfoAt(int32_t index) const {
+    TLineInfo info;
+    info.Line = FStore->LineAtChar(index, info.Row, info.Start);
+    if (info.Line && index >= info.Start + info.Line->Len && info.Line->EndsWithCR()) ++info.Row;
+    return info;
+  }
+  // INDEX's offset into its row (0 on the row after a final CR, the row's length past a
+  // row without line end).
+  int32_t OffsetInRow(int32_t index) const;
+  // The segment of ROW (the last one beyond it), its start index and the row reached.
+  TLine* RowLine(int32_t row, int32_t& start, int32_t& reached) const;
 
   // ---- Change reasons: the smrc* bits the next DoChange reports
   uint32_t ChangeReasons() const { return FChangeReasons; }

@@ -90,3 +90,19 @@ std::string TEditModel::RowText(int32_t row) const {
   TLine* line = FStore->LineAtRow(row, start);
   return std::string(line->Data(), line->TextLen());
 }
+
+int32_t TEditModel::OffsetInRow(int32_t index) const {
+  TLineInfo info = InfoAt(index);
+  if (!info.Line) return 0;
+  int32_t offset = index - info.Start;
+  if (offset >= info.Line->Len) return info.Line->EndsWithCR() ? 0 : info.Line->Len;
+  return std::max(offset, 0);
+}
+
+TLine* TEditModel::RowLine(int32_t row, int32_t& start, int32_t& reached) const {
+  start = 0;
+  reached = 0;
+  if (FStore->NumLines == 0) return nullptr;
+  reached = std::clamp(row, 0, FStore->NumLines - 1);
+  return FStore->LineAtRow(reached, start);
+}
