@@ -23,6 +23,7 @@ T* As(intptr_t lParam) {
 
 TCustomVizodiVidu::TCustomVizodiVidu()
     : FCaret(std::make_unique<TSM_CaretControl>(this)) {
+  FModel.SetListener(this);
   FView.SetUpdateLock(true);
   FOwnSettings.AddRef(this);
   FSavedOptions = FSettings->Options;

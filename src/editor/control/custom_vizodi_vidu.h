@@ -1,9 +1,10 @@
 #pragma once
 // The editor control: it shows a model (TEditModel, editing/edit_model.h: the document, the
-// selection and caret, the undo records), holds the parts around it (the view and the margin
-// view, input, transfer, marks, the highlighter slots), dispatches the messages and fires the
-// events. The widget (ui/vizodi_vidu_widget.h) is its window: measuring, painting, scrolling
-// and beeps reach it through TEditorWindow (view/editor_window.h, SetWindow).
+// selection and caret, the mutation core and the undo records), which tells it of each change
+// through TEditListener; the control replays undo and redo, holds the parts around it (the view
+// and the margin view, input, transfer, marks, the highlighter slots), dispatches the messages
+// and fires the events. The widget (ui/vizodi_vidu_widget.h) is its window: measuring,
+// painting, scrolling and beeps reach it through TEditorWindow (view/editor_window.h, SetWindow).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "editor/document/line_tracks.h"
 #include "editor/document/text_store.h"
 #include "editor/editing/change_reasons.h"
+#include "editor/editing/edit_listener.h"
 #include "editor/editing/edit_model.h"
 #include "editor/editing/highlight_state.h"
 #include "editor/editing/text_search.h"
@@ -65,6 +67,7 @@ class TCustomVizodiVidu : public TObject,
                           public TTextStoreListener,
                           public TControlEvents,
                           private TInputTarget,
+                          private TEditListener,
                           private TSettingsState,
                           private THighlightState {
  public:
@@ -139,7 +142,7 @@ class TCustomVizodiVidu : public TObject,
   TLineInfo InfoFromIndex(int32_t index) override;
   TLine* LineFromIndex(int32_t index, int32_t& start);
   // The segment of ROW (the last one beyond it), its start index and the row reached.
-  TLine* LineFromLineIndex(int32_t row, int32_t& start, int32_t& reached);
+  TLine* LineFromLineIndex(int32_t row, int32_t& start, int32_t& reached) { return FModel.RowLine(row, start, reached); }
   int32_t OffsetIntoLine(int32_t index);
   void FixRefPoint() override;
   int32_t CharOffsetToColumn(int32_t offset, const TLine* line) const override;
@@ -170,34 +173,34 @@ class TCustomVizodiVidu : public TObject,
   // Whether OPTION (an smo* bit) is on in the settings in use.
   bool HasOption(uint32_t option) const override { return (FSettings->Options & option) != 0; }
 
-  // ---- Selection and text access (selection.cpp)
+  // ---- Selection (selection.cpp) and text access (the model's, editing/model_text.cpp)
   virtual int32_t GetSelStart();
   virtual void SetSelStart(int32_t index);
   virtual int32_t GetSelLength();
   virtual void SetSelLength(int32_t length);
-  std::string GetSelText() override;
+  std::string GetSelText();
   void SetSelText(std::string_view text) override;
   // Copies at most SIZE - 1 characters of the selection (line ends as SelLineStyle says)
   // and a terminating zero into BUFFER; answers the characters written.
   int32_t GetSelTextBuf(char* buffer, int32_t size);
   void SetSelTextBuf(std::string_view text);
   void SelectAll();
-  int32_t GetTextLen() const;
+  int32_t GetTextLen() const { return FModel.TextLength(); }
   virtual void Clear();
   // Characters START .. END as stored (bare CR line ends).
-  std::string TextRange(int32_t start, int32_t end) const;
+  std::string TextRange(int32_t start, int32_t end) const { return FModel.TextRange(start, end); }
   // The whole text as stored.
   std::string Text() const { return TextRange(0, FModel.Store()->NumChars); }
   // Characters START .. END with line ends as SelLineStyle says (CR LF or CR).
-  std::string ExportRange(int32_t start, int32_t end) const;
+  std::string ExportRange(int32_t start, int32_t end) const { return FModel.ExportRange(start, end); }
   // The text of ROW without its CR; empty for a row without segment.
-  std::string GetLineText(int32_t row);
+  std::string GetLineText(int32_t row) { return FModel.RowText(row); }
   // The character at INDEX, or zero at or past the end.
-  char CharAt(int32_t index) const;
+  char CharAt(int32_t index) const { return FModel.CharAt(index); }
   // The index after the character at INDEX (a character of several bytes is passed whole),
   // at most NumChars; and the index of the character before INDEX, at least 0.
-  int32_t NextCharIndex(int32_t index) const;
-  int32_t PrevCharIndex(int32_t index) const;
+  int32_t NextCharIndex(int32_t index) const { return FModel.NextCharIndex(index); }
+  int32_t PrevCharIndex(int32_t index) const { return FModel.PrevCharIndex(index); }
   bool IsWordStart(char c) const override;
   bool IsWordChar(char c) const override;
   int32_t WordBefore();
@@ -305,11 +308,11 @@ class TCustomVizodiVidu : public TObject,
   // The desktop's double-click interval, in milliseconds.
   void SetDoubleClickTime(uint32_t ms) { FMouseInput.SetDoubleClickTime(ms); }
 
-  // ---- Mutation core (mutation.cpp)
+  // ---- Replacing the selection (mutation.cpp); the mutation core is the model's
   // Replaces the selection with TEXT (appends while loading); one undo transaction.
   void DoReplaceSel(std::string_view text);
   // Inserts TEXT at the caret; answers the characters inserted after normalisation.
-  int32_t InsertSel(std::string_view text);
+  int32_t InsertSel(std::string_view text) { return FModel.InsertText(text); }
   // Loading mode: every insertion is appended after the last segment and nothing is
   // recorded in the undo log.
   void BeginLoading() { FModel.SetLoading(true); }
@@ -661,7 +664,7 @@ class TCustomVizodiVidu : public TObject,
   // The selection (anchor, caret) and the document, to read. They change only through the
   // control's methods and messages, which repaint and notify.
   const TChRange& Selection() const { return FModel.Selection(); }
-  const TTextStore& Document() const override { return *FModel.Store(); }
+  const TTextStore& Document() const { return *FModel.Store(); }
   // The settings in use (a highlighter's, or the control's own) and the control's own.
   TSM_Settings& Settings() const override { return *FSettings; }
   TSM_Settings& OwnSettings() { return FOwnSettings; }
@@ -777,7 +780,7 @@ class TCustomVizodiVidu : public TObject,
   }
   // Marks the segment at the top of the view and the following ones for repainting.
   void ScreenInvalid();
-  int32_t GetNumChars() const override { return FModel.Store() ? FModel.Store()->NumChars : 0; }
+  int32_t GetNumChars() const { return FModel.Store() ? FModel.Store()->NumChars : 0; }
   TUndoStack* GetUndoStack() const { return FModel.Store()->UndoStack; }
   // Shows DOCUMENT, which every control showing it owns together; the last one to leave
   // frees it.
@@ -872,13 +875,15 @@ class TCustomVizodiVidu : public TObject,
   // The editor's own parts reach these through TControlParts (control_parts.h).
   friend class TControlParts;
 
-  // mutation.cpp
-  void DeleteRange(int32_t start, int32_t end);
-  void DeleteEverything();
-  int32_t InsertChunk(int32_t position, std::string_view chunk);
-  void FlagForReparse(TLine* from);
-  void DropRefPointIfBefore(int32_t index);
-  void DroppingLine(TLine* line);
+  // What the model tells of its changes (model_reports.cpp).
+  void TextChanging(int32_t at) final;
+  void LineDropped(TLine* line) final;
+  void RehighlightFrom(TLine* line, bool ahead) final;
+  void RowsChanged(TLine* first, TLine* last) final;
+  void RowsRemoved(TLine* first, TLine* last, bool rowsGone) final;
+  void TextChanged(int32_t at, int32_t count) final;
+  void TextCleared() final;
+  void SelectionChanged() final;
   // undo.cpp
   void UndoStep(bool forward);
   void EmptyUndoLog() { FModel.EmptyUndoLog(); }
@@ -895,7 +900,7 @@ class TCustomVizodiVidu : public TObject,
   friend class TPrintPainter;
   friend struct TPrinting;
   // Adds smrc* bits to the changes the next DoChange reports.
-  void AddChangeReasons(uint32_t reasons) override { FModel.AddChangeReasons(reasons); }
+  void AddChangeReasons(uint32_t reasons) { FModel.AddChangeReasons(reasons); }
   // Whether drawing is allowed (WM_SETREDRAW).
   bool Redraw() const override { return FView.Redraw(); }
   // The next vertical move takes its column afresh.
@@ -926,7 +931,7 @@ class TCustomVizodiVidu : public TObject,
   TDragDrop FDragDrop{*this, FModel};
   TMouseInput FMouseInput{*this, FModel, FDragDrop};
   // The keyboard, with what it keeps between keys.
-  TKeyboardInput FKeyboardInput{*this};
+  TKeyboardInput FKeyboardInput{*this, FModel};
   // The frame's display settings (window, font, scroll bars, colours).
   TControlFrame FFrame;
 

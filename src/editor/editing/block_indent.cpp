@@ -102,7 +102,7 @@ void TCustomVizodiVidu::DoIndent(int32_t count, int32_t flags) {
     int32_t start;
     shift.Line(k, start);
     DoUndoNotify(uoIndented, start, count, indent);
-    InsertChunk(start, indent);
+    FModel.InsertChunk(start, indent);
     FixRefPoint();
     shift.Shifted(start, count);
     if (OnTextChange) OnTextChange(this, start, count);
@@ -150,7 +150,7 @@ void TCustomVizodiVidu::DoUndent(int32_t count, int32_t flags) {
       opened = true;
     }
     DoUndoNotify(uoRemoved, start, n);
-    DeleteRange(start, start + n);  // reports the change itself
+    FModel.DeleteRange(start, start + n);  // reports the change itself
     FixRefPoint();
     shift.Shifted(start, -n);
   }

@@ -3,6 +3,9 @@
 #include "editor/editing/edit_model.h"
 
 #include "editor/document/undo_stack.h"
+#include "platform/exceptions.h"
+#include "platform/stream.h"
+
 
 void TEditModel::PushDoUndoOp(int32_t type, int32_t data, int32_t data2, std::optional<std::string> text) {
   TUndoStack* log = FStore->UndoStack;
@@ -65,3 +68,89 @@ void TEditModel::MarkSaved() {
 bool TEditModel::CanUndo() const { return FStore->UndoStack && FStore->UndoStack->Count() > 0; }
 
 bool TEditModel::CanRedo() const { return FStore->UndoStack && !FStore->UndoStack->InsAtTop(); }
+
+const char* const SBadTransaction = "Bad transaction log entry";
+
+void TEditModel::RecordUndo(int32_t operation, int32_t phase, int32_t count, std::optional<std::string> text,
+                            TStream* stream) {
+  if (operation == uoRecordOn) {
+    FUndoRecording = true;
+    return;
+  }
+  TUndoStack* log = FStore->UndoStack;
+  if (!FUndoRecording || !log) return;
+  auto fault = [&] {
+    FUndoRecord.reset();
+    EmptyUndoLog();
+    throw EVizodiVidu(SBadTransaction);
+  };
+  auto pushReplacement = [&](int32_t op, TChRange before, std::optional<std::string> removed,
+                             std::optional<std::string> inserted, std::unique_ptr<TStream> importStream,
+                             TChRange after) {
+    PushDoUndoOp(uiMarker, op, umOperation);
+    PushDoUndoOp(uiRange, before.Start, before.End);
+    PushDoUndoOp(uiText, 0, 0, std::move(removed));
+    if (op == uoImport) {
+      auto* item = new TUndoItem;
+      item->Type = uiStream;
+      item->Stream.reset(static_cast<TMemoryStream*>(importStream.release()));
+      log->Push(item);
+    } else {
+      PushDoUndoOp(uiText, 0, 0, std::move(inserted));
+    }
+    PushDoUndoOp(uiRange, after.Start, after.End);
+    PushDoUndoOp(uiMarker, op, umOperation);
+  };
+  auto selectedText = [&]() -> std::optional<std::string> {
+    TChRange range = Normalise(FSelection);
+    if (range.Start == range.End) return std::nullopt;
+    return TextRange(range.Start, range.End);
+  };
+
+  switch (operation) {
+    case uoReplace:
+    case uoImport:
+      if (phase == 1) {
+        if (FUndoRecord) fault();
+        FUndoRecord = std::make_unique<TUndoRecord>();
+        FUndoRecord->Operation = operation;
+        FUndoRecord->Before = FSelection;
+        FUndoRecord->Removed = selectedText();
+        if (operation == uoReplace) {
+          FUndoRecord->Inserted = std::move(text);
+        } else if (stream) {
+          int64_t pos = stream->Position();
+          auto copy = std::make_unique<TMemoryStream>();
+          copy->CopyFrom(*stream, stream->Size() - pos);
+          stream->SetPosition(pos);
+          FUndoRecord->Stream = std::move(copy);
+        }
+      } else {
+        if (!FUndoRecord || FUndoRecord->Operation != operation) fault();
+        std::unique_ptr<TUndoRecord> record = std::move(FUndoRecord);
+        pushReplacement(operation, record->Before, std::move(record->Removed), std::move(record->Inserted),
+                        std::move(record->Stream), FSelection);
+      }
+      break;
+    case uoTransBegin:
+    case uoTransEnd:
+      PushTransactionMarks(operation, phase);
+      break;
+    case uoRecordOff:
+      FUndoRecording = false;
+      break;
+    case uoEmpty:
+      EmptyUndoLog();
+      break;
+    case uoRemoved:
+      pushReplacement(uoReplace, {phase, phase + count}, TextRange(phase, phase + count), std::nullopt, nullptr,
+                      {phase, phase});
+      break;
+    case uoIndented:
+      pushReplacement(uoReplace, {phase, phase}, std::nullopt, text ? text->substr(0, count) : std::string(),
+                      nullptr, {phase + count, phase + count});
+      break;
+    default:
+      break;
+  }
+}

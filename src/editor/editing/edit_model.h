@@ -10,10 +10,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "editor/document/line_info.h"
 #include "editor/document/text_store.h"
+#include "editor/editing/edit_listener.h"
 #include "editor/editing/edit_state.h"
+
+class TStream;
 
 class TEditModel : private TEditState {
  public:
@@ -23,10 +28,24 @@ class TEditModel : private TEditState {
   TTextStore* Store() const { return FStore; }
   void SetStore(TTextStore* store) { FStore = store; }
 
+  // Who is told of the changes (the control; not owned).
+  void SetListener(TEditListener* listener) { FListener = listener; }
+
+  // ---- The mutation core (mutation.cpp): every change of the text ends here.
+  // Inserts TEXT at the caret (appends while loading), normalised and in chunks, the caret
+  // after each; answers the characters inserted.
+  int32_t InsertText(std::string_view text);
+  // Inserts CHUNK (normalised) at POSITION (the end while loading); answers its length.
+  int32_t InsertChunk(int32_t position, std::string_view chunk);
+  // Removes characters START .. END.
+  void DeleteRange(int32_t start, int32_t end);
+
   // ---- Selection and caret
-  // Anchor (Start) and caret (End), as set.
+  // Anchor (Start) and caret (End).
   const TChRange& Selection() const { return FSelection; }
-  void SetSelection(TChRange range) { FSelection = range; }
+  // The one way the selection changes: RANGE, kept inside the text and on character
+  // boundaries (each end as CharStartAt puts it).
+  void SetSelection(TChRange range) { FSelection = {CharStartAt(range.Start), CharStartAt(range.End)}; }
   // The anchor moves to the caret.
   void CollapseToCaret() { FSelection.Start = FSelection.End; }
   // The selection's lower end.
@@ -46,6 +65,38 @@ class TEditModel : private TEditState {
   // Insert (true) or overwrite.
   bool InsertMode() const { return FInsertMode; }
   void SetInsertMode(bool insert) { FInsertMode = insert; }
+
+  // ---- The text (model_text.cpp)
+  // INDEX kept within the text (0 .. NumChars) and moved back to the start of the character
+  // that holds it: the bytes of one UTF-8 sequence are one character.
+  int32_t CharStartAt(int32_t index) const;
+  // The character at INDEX, or zero at or past the end.
+  char CharAt(int32_t index) const;
+  // The index after the character at INDEX (a character of several bytes is passed whole),
+  // at most NumChars; and the index of the character before INDEX, at least 0.
+  int32_t NextCharIndex(int32_t index) const;
+  int32_t PrevCharIndex(int32_t index) const;
+  // Characters START .. END as stored (bare CR line ends).
+  std::string TextRange(int32_t start, int32_t end) const;
+  // Characters START .. END with line ends as SelLineStyle says (CR LF or CR).
+  std::string ExportRange(int32_t start, int32_t end) const;
+  // The text's length with line ends as SelLineStyle says.
+  int32_t TextLength() const;
+  // The text of ROW without its CR; empty for a row without segment.
+  std::string RowText(int32_t row) const;
+  // Where character INDEX lies: its segment, row and the segment's start; the index just
+  // after a final CR lies on a row of its own.
+  TLineInfo InfoAt(int32_t index) const {
+    TLineInfo info;
+    info.Line = FStore->LineAtChar(index, info.Row, info.Start);
+    if (info.Line && index >= info.Start + info.Line->Len && info.Line->EndsWithCR()) ++info.Row;
+    return info;
+  }
+  // INDEX's offset into its row (0 on the row after a final CR, the row's length past a
+  // row without line end).
+  int32_t OffsetInRow(int32_t index) const;
+  // The segment of ROW (the last one beyond it), its start index and the row reached.
+  TLine* RowLine(int32_t row, int32_t& start, int32_t& reached) const;
 
   // ---- Change reasons: the smrc* bits the next DoChange reports
   uint32_t ChangeReasons() const { return FChangeReasons; }
@@ -69,6 +120,13 @@ class TEditModel : private TEditState {
   std::unique_ptr<TUndoRecord>& UndoRecord() { return FUndoRecord; }
   // Pushes one item onto the document's undo log (none: nothing).
   void PushDoUndoOp(int32_t type, int32_t data, int32_t data2, std::optional<std::string> text = std::nullopt);
+  // Records OPERATION as the undo log knows it: 1 replacement and 4 stream import (PHASE 1
+  // before the change, with the TEXT or STREAM to insert; 2 after it), 2 and 3 transaction
+  // begin and end (PHASE: the tag), 6 and 7 recording on and off, 8 empty the log, 9 COUNT
+  // characters about to be removed at PHASE, 10 TEXT inserted at PHASE. A record out of turn
+  // empties the log and raises EVizodiVidu.
+  void RecordUndo(int32_t operation, int32_t phase = 0, int32_t count = 0,
+                  std::optional<std::string> text = std::nullopt, TStream* stream = nullptr);
   // Empties the undo log and closes its transaction.
   void EmptyUndoLog();
   // Pushes the begin or end marks (OPERATION uoTransBegin or uoTransEnd) of transaction TAG
@@ -106,6 +164,9 @@ class TEditModel : private TEditState {
   TSkipTable& SkipTable() { return FSkipTable; }
 
  private:
+  void DeleteEverything();
+
+  TEditListener* FListener = nullptr;
   // The editor's own tests reach the state through the door.
   friend class TControlParts;
 };

@@ -1,10 +1,14 @@
-// The mutation core of TCustomVizodiVidu: every change of the text ends here. Segments are
-// cut and rejoined locally: a change touches only the segments it covers, and every
-// segment stays within the segment limit, so no edit ever re-formats the whole document.
+// The model's mutation core: every change of the text ends here. Segments are cut and
+// rejoined locally: a change touches only the segments it covers, and every segment stays
+// within the segment limit, so no edit ever re-formats the whole document. The listener
+// (the control) keeps its view, highlighting and word wrap in step and fires its events.
+// Replacing the selection (the caret in virtual space, the undo record) is the control's
+// still.
 #include <algorithm>
 #include <cstring>
 
 #include "editor/control/custom_vizodi_vidu.h"
+#include "editor/editing/edit_model.h"
 #include "editor/control/messages.h"
 #include "editor/document/normalise.h"
 #include "editor/document/text_chars.h"
@@ -47,28 +51,6 @@ void MoveTrack(TTextStore& store, TLineTrackManager& ids, TLine* from, TLine* to
 }
 }  // namespace
 
-void TCustomVizodiVidu::DropRefPointIfBefore(int32_t index) {
-  if (index < FView.TopIndex()) FModel.Store()->TopLine = nullptr;
-}
-
-// LINE is about to be freed: nothing may keep pointing at it.
-void TCustomVizodiVidu::DroppingLine(TLine* line) {
-  if (FPendingParseLine == line) FPendingParseLine = nullptr;
-  if (FModel.Store()->TopLine == line) FModel.Store()->TopLine = nullptr;
-}
-
-// Of these flags only one is read where it counts: ParseText starts a run only when the
-// pending segment carries lfReparse or lfParseRequested (the run itself goes on while codes or
-// contexts differ and reads no flag; word wrap reads lfReparse only to decide whether it keeps
-// it). FROM already carries the flag from its new text. The segments after it matter when the
-// pending segment is one of them and lost its flag before a run: set from outside
-// (SM_PARSELINE), or an earlier edit with no run after it whose row was painted since, which
-// clears the flags. Then these flags are what lets the next run start.
-void TCustomVizodiVidu::FlagForReparse(TLine* from) {
-  // The re-highlighter looks this far ahead of a change.
-  for (int32_t i = 0; from && i < FView.VisibleRows() + 2; ++i, from = from->Next()) from->Flags |= lfReparse;
-}
-
 std::string TCustomVizodiVidu::FormPadding(int32_t fromColumn, int32_t toColumn, bool keep) {
   std::string padding;
   int32_t column = fromColumn;
@@ -108,7 +90,7 @@ void TCustomVizodiVidu::DoReplaceSel(std::string_view text) {
   }
   bool recording = !FModel.Loading() && !FModel.UndoRunning() && !FModel.UndoRecord();
   if (recording) DoUndoNotify(uoReplace, 1, 0, text.empty() ? std::nullopt : std::optional<std::string>(text));
-  if (range.End > range.Start) DeleteRange(range.Start, range.End);
+  if (range.End > range.Start) FModel.DeleteRange(range.Start, range.End);
   FixRefPoint();
   FModel.SetSelection({range.Start, range.Start});
   InsertSel(text);
@@ -120,58 +102,57 @@ void TCustomVizodiVidu::DoReplaceSel(std::string_view text) {
   FModel.SetBeyondEOL(false);
 }
 
-int32_t TCustomVizodiVidu::InsertSel(std::string_view text) {
+int32_t TEditModel::InsertText(std::string_view text) {
   if (text.empty()) return 0;
-  if (!FModel.InsertBuffer()) FModel.InsertBuffer().reset(new char[kChunk + 1]);
+  if (!FInsertBuffer) FInsertBuffer.reset(new char[kChunk + 1]);
   int32_t total = 0;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t take = std::min(kChunk, text.size() - pos);
     size_t consumed = 0;
-    size_t n = NormaliseChunk(text.substr(pos, take), pos + take < text.size(), FModel.InsertBuffer().get(), consumed);
+    size_t n = NormaliseChunk(text.substr(pos, take), pos + take < text.size(), FInsertBuffer.get(), consumed);
     pos += consumed;
-    int32_t at = FModel.Loading() ? FModel.Store()->NumChars : FModel.Selection().End;
-    InsertChunk(at, std::string_view(FModel.InsertBuffer().get(), n));
-    FixRefPoint();
+    int32_t at = FLoading ? FStore->NumChars : FSelection.End;
+    InsertChunk(at, std::string_view(FInsertBuffer.get(), n));
     int32_t count = static_cast<int32_t>(n);
-    if (OnTextChange) OnTextChange(this, at, count);
-    FModel.Store()->TextChanged(at, count);
-    FModel.SetSelection({at + count, at + count});
+    FListener->TextChanged(at, count);
+    FStore->TextChanged(at, count);
+    // After whole characters: on a boundary, as the setter would keep it.
+    FSelection = {at + count, at + count};
     total += count;
   }
-  FModel.Store()->RecomputeMaxLength();
+  FStore->RecomputeMaxLength();
   return total;
 }
 
-int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk) {
+int32_t TEditModel::InsertChunk(int32_t position, std::string_view chunk) {
   const int32_t n = static_cast<int32_t>(chunk.size());
   TLine* line = nullptr;
   int32_t row = 0, start = 0;
-  if (FModel.Loading()) {
-    line = FModel.Store()->LastLine();
-    position = FModel.Store()->NumChars;
+  if (FLoading) {
+    line = FStore->LastLine();
+    position = FStore->NumChars;
     if (line) start = position - line->Len;
   } else {
-    line = FModel.Store()->LineAtChar(position, row, start);
+    line = FStore->LineAtChar(position, row, start);
   }
-  FModel.Store()->NumChars += n;
-  BookmarksAdding(n, position);
-  MarksAdding(n, position);
-  DropRefPointIfBefore(position);
-  bool wrap = HasOption(smoWordWrap);
+  FStore->NumChars += n;
+  FStore->CustomBookmarks->Adding(n, position);
+  if (FStore->ObjectList) FStore->ObjectList->Adding(n, position);
+  FListener->TextChanging(position);
 
   int32_t offset = line ? position - start : 0;
   if (n == 1 && chunk[0] != '\r' && line && offset < line->Len && line->Len < kMaxSegmentLen) {
     // A typed character inside a line: only that segment changes.
-    FModel.Store()->InsertCharAt(line, offset, chunk[0]);
-    if (!FPendingParseLine) FPendingParseLine = line;
-    if (wrap) UpdateFormat(line, line);
+    FStore->InsertCharAt(line, offset, chunk[0]);
+    FListener->RehighlightFrom(line, false);
+    FListener->RowsChanged(line, line);
     return n;
   }
 
   // Head of the segment + chunk + tail, cut again by the segment limit. The first piece
   // reuses the segment (keeping its bookmarks, glyphs, colours and track).
-  std::string& built = FModel.BuildBuffer();  // kept between calls: no allocation per chunk
+  std::string& built = FBuildBuffer;  // kept between calls: no allocation per chunk
   built.clear();
   if (line) built.append(line->Data(), offset);
   built.append(chunk);
@@ -181,21 +162,21 @@ int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk)
   size_t len = NextPieceLen(rest);
   TLine* first = line;
   if (first) {
-    FModel.Store()->ReplaceText(first, rest.substr(0, len));
+    FStore->ReplaceText(first, rest.substr(0, len));
   } else {
-    first = FModel.Store()->NewSegment(rest.substr(0, len));
-    FModel.Store()->LinkAfter(nullptr, first);
+    first = FStore->NewSegment(rest.substr(0, len));
+    FStore->LinkAfter(nullptr, first);
   }
   rest.remove_prefix(len);
   TLine* last = first;
   // The pieces are linked together, so that the index counts them once per leaf.
-  std::vector<TLine*>& pieces = FModel.NewPieces();
+  std::vector<TLine*>& pieces = FNewPieces;
   pieces.clear();
-  auto link = [&] { FModel.Store()->LinkRunAfter(first, pieces.data(), static_cast<int>(pieces.size())); };
+  auto link = [&] { FStore->LinkRunAfter(first, pieces.data(), static_cast<int>(pieces.size())); };
   try {
     while (!rest.empty()) {
       len = NextPieceLen(rest);
-      TLine* piece = FModel.Store()->NewSegment(rest.substr(0, len));
+      TLine* piece = FStore->NewSegment(rest.substr(0, len));
       piece->SetContinuation(!last->EndsWithCR());
       pieces.push_back(piece);
       last = piece;
@@ -208,62 +189,57 @@ int32_t TCustomVizodiVidu::InsertChunk(int32_t position, std::string_view chunk)
   link();
   // Lines inserted before a line's text push that text down, and its track goes with it:
   // the segment that now starts right after the last inserted line end takes it.
-  if (FModel.Store()->Track(first) && !first->IsContinuation() && OnlyBlanks(std::string_view(built).substr(0, offset))) {
+  if (FStore->Track(first) && !first->IsContinuation() && OnlyBlanks(std::string_view(built).substr(0, offset))) {
     const size_t lastCR = chunk.rfind('\r');
     if (lastCR != std::string_view::npos) {
       const size_t textStart = static_cast<size_t>(offset) + lastCR + 1;
       size_t at = first->Len;
       for (TLine* piece : pieces) {
         if (at == textStart) {
-          MoveTrack(*FModel.Store(), FModel.TrackManager(), first, piece);
+          MoveTrack(*FStore, FTrackManager, first, piece);
           break;
         }
         at += piece->Len;
       }
     }
   }
-  if (!FPendingParseLine) FPendingParseLine = first;
-  FlagForReparse(first);
-  if (wrap) UpdateFormat(first, last);
+  FListener->RehighlightFrom(first, true);
+  FListener->RowsChanged(first, last);
   return n;
 }
 
-void TCustomVizodiVidu::DeleteEverything() {
-  int32_t removed = FModel.Store()->NumChars;
-  FModel.Store()->EraseAll();
-  FPendingParseLine = nullptr;
-  FModel.SetSelection({0, 0});
-  FView.SetTopRow(0);
-  FView.SetTopIndex(0);
-  FModel.Store()->NumChars = 0;
-  FModel.Store()->NumLines = 0;
-  FModel.Store()->MaxLength = 0;
-  if (OnTextChange) OnTextChange(this, 0, 0);
+void TEditModel::DeleteEverything() {
+  int32_t removed = FStore->NumChars;
+  FStore->EraseAll();
+  FSelection = {0, 0};
+  FStore->NumChars = 0;
+  FStore->NumLines = 0;
+  FStore->MaxLength = 0;
+  FListener->TextCleared();
   // Every marked row went with the text.
-  FModel.Store()->TextChanged(0, -removed, TDeletedRows{true, -1, 0});
-  TChRange empty{0, 0};
-  SetSelectionRange(empty, false);
-  BookmarksClearAll();
+  FStore->TextChanged(0, -removed, TDeletedRows{true, -1, 0});
+  FListener->SelectionChanged();
+  FStore->CustomBookmarks->ClearAll();
 }
 
-void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
-  if (end <= start || FModel.Store()->NumChars == 0) return;
+void TEditModel::DeleteRange(int32_t start, int32_t end) {
+  if (end <= start || FStore->NumChars == 0) return;
   const int32_t count = end - start;
-  BookmarksRemoving(count, start);
-  MarksRemoving(count, start);
-  if (start == 0 && end >= FModel.Store()->NumChars) {
+  FStore->CustomBookmarks->Removing(count, start);
+  if (FStore->ObjectList) FStore->ObjectList->Removing(count, start);
+  if (start == 0 && end >= FStore->NumChars) {
     DeleteEverything();
     return;
   }
   int32_t row, lineStart;
-  TLine* line = FModel.Store()->LineAtChar(start, row, lineStart);
+  TLine* line = FStore->LineAtChar(start, row, lineStart);
   TLine* tailLine = nullptr;
   int32_t tailStart = 0, tailRow = 0;
-  if (end < FModel.Store()->NumChars) tailLine = FModel.Store()->LineAtChar(end, tailRow, tailStart);
-  FModel.Store()->NumChars -= count;
-  DropRefPointIfBefore(start);
+  if (end < FStore->NumChars) tailLine = FStore->LineAtChar(end, tailRow, tailStart);
+  FStore->NumChars -= count;
+  FListener->TextChanging(start);
 
-  std::string& joined = FModel.BuildBuffer();
+  std::string& joined = FBuildBuffer;
   joined.assign(line->Data(), start - lineStart);
   // A deletion inside one line (its line end kept) leaves the line where it is, also when word
   // wrap cut it into rows.
@@ -274,11 +250,11 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
   if (tailLine && tailLine != line && !line->IsContinuation() && OnlyBlanks(joined)) {
     heir = tailLine;
     while (heir != line && heir->IsContinuation() && heir->Prev()) heir = heir->Prev();
-    if (heir == line || !FModel.Store()->Track(heir)) heir = nullptr;
+    if (heir == line || !FStore->Track(heir)) heir = nullptr;
   }
   if (heir) {
     keepTrack = true;
-    MoveTrack(*FModel.Store(), FModel.TrackManager(), heir, line);
+    MoveTrack(*FStore, FTrackManager, heir, line);
   }
   if (tailLine) joined.append(tailLine->Data() + (end - tailStart), tailLine->Len - (end - tailStart));
   TDeletedRows rows{true, tailLine && tailStart >= start ? tailStart : -1, lineStart};
@@ -287,41 +263,39 @@ void TCustomVizodiVidu::DeleteRange(int32_t start, int32_t end) {
   TLine* stop = tailLine ? tailLine->Next() : nullptr;
   for (TLine* l = line->Next(); l != stop;) {
     TLine* next = l->Next();
-    DroppingLine(l);
-    FModel.Store()->Unlink(l);
-    FModel.Store()->DisposeSegment(l);
+    FListener->LineDropped(l);
+    FStore->Unlink(l);
+    FStore->DisposeSegment(l);
     l = next;
   }
-  if (!keepTrack) FModel.Store()->SetTrack(line, nullptr);
+  if (!keepTrack) FStore->SetTrack(line, nullptr);
   TLine* first = nullptr;
   TLine* last = nullptr;
   // With nothing joined the text now ends in the logical line before the deletion.
   TLine* before = line->Prev();
   if (joined.empty()) {
-    DroppingLine(line);
-    FModel.Store()->Unlink(line);
-    FModel.Store()->DisposeSegment(line);
+    FListener->LineDropped(line);
+    FStore->Unlink(line);
+    FStore->DisposeSegment(line);
   } else {
     std::string_view rest = joined;
     size_t len = NextPieceLen(rest);
-    FModel.Store()->ReplaceText(line, rest.substr(0, len));
+    FStore->ReplaceText(line, rest.substr(0, len));
     first = last = line;
     rest.remove_prefix(len);
     while (!rest.empty()) {
       len = NextPieceLen(rest);
-      TLine* piece = FModel.Store()->NewSegment(rest.substr(0, len));
+      TLine* piece = FStore->NewSegment(rest.substr(0, len));
       piece->SetContinuation(!last->EndsWithCR());
-      FModel.Store()->LinkAfter(last, piece);
+      FStore->LinkAfter(last, piece);
       last = piece;
       rest.remove_prefix(len);
     }
-    if (!FPendingParseLine) FPendingParseLine = first;
+    FListener->RehighlightFrom(first, false);
   }
-  FModel.Store()->RecomputeMaxLength();
-  FixRefPoint();
-  if (HasOption(smoWordWrap)) UpdateFormat(first ? first : before, last ? last : before);
-  if (line != tailLine || !first) MarkVisibleForRepaint();
-  if (OnTextChange) OnTextChange(this, start, -count);
-  FModel.Store()->TextChanged(start, -count, rows);
+  FStore->RecomputeMaxLength();
+  FListener->RowsRemoved(first ? first : before, last ? last : before, line != tailLine || !first);
+  FListener->TextChanged(start, -count);
+  FStore->TextChanged(start, -count, rows);
 }
 

@@ -1,5 +1,6 @@
 // Positions of TCustomVizodiVidu: character index, row and offset, tab-expanded column,
-// pixel point, and the logical-line coordinates of the IDE.
+// pixel point, and the logical-line coordinates of the IDE. Where an index lies in the text is
+// the model's (model_text.cpp); the control keeps the view's reference row in step.
 #include <algorithm>
 #include <string>
 
@@ -12,11 +13,7 @@
 
 TLineInfo TCustomVizodiVidu::InfoFromIndex(int32_t index) {
   if (!FModel.Store()->TopLine) FixRefPoint();
-  TLineInfo info;
-  info.Line = FModel.Store()->LineAtChar(index, info.Row, info.Start);
-  // The index just after a final CR lies on a row of its own.
-  if (info.Line && index >= info.Start + info.Line->Len && info.Line->EndsWithCR()) ++info.Row;
-  return info;
+  return FModel.InfoAt(index);
 }
 
 TLine* TCustomVizodiVidu::LineFromIndex(int32_t index, int32_t& start) {
@@ -25,20 +22,9 @@ TLine* TCustomVizodiVidu::LineFromIndex(int32_t index, int32_t& start) {
   return info.Line;
 }
 
-TLine* TCustomVizodiVidu::LineFromLineIndex(int32_t row, int32_t& start, int32_t& reached) {
-  start = 0;
-  reached = 0;
-  if (FModel.Store()->NumLines == 0) return nullptr;
-  reached = std::clamp(row, 0, FModel.Store()->NumLines - 1);
-  return FModel.Store()->LineAtRow(reached, start);
-}
-
 int32_t TCustomVizodiVidu::OffsetIntoLine(int32_t index) {
-  TLineInfo info = InfoFromIndex(index);
-  if (!info.Line) return 0;
-  int32_t offset = index - info.Start;
-  if (offset >= info.Line->Len) return info.Line->EndsWithCR() ? 0 : info.Line->Len;
-  return std::max(offset, 0);
+  if (!FModel.Store()->TopLine) FixRefPoint();
+  return FModel.OffsetInRow(index);
 }
 
 void TCustomVizodiVidu::FixRefPoint() {

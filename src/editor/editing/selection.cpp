@@ -122,10 +122,6 @@ void TCustomVizodiVidu::SelectAll() {
   SetSelectionRange(range, false);
 }
 
-int32_t TCustomVizodiVidu::GetTextLen() const {
-  return FModel.Store()->NumChars + (FModel.Store()->SelLineStyle == lsCRLF ? FModel.Store()->NumBreaks() : 0);
-}
-
 void TCustomVizodiVidu::Clear() {
   bool redraw = FView.Redraw();
   Perform(WM_SETREDRAW, 0, 0);
@@ -139,70 +135,6 @@ void TCustomVizodiVidu::Clear() {
   DoUndoNotify(uoEmpty);
   // A text typed after this is no longer the file's: none of its line ends is kept.
   FTransferServices.ForgetOwnLineEnds();
-}
-
-namespace {
-template <typename Emit>
-void WalkRange(const TTextStore& store, int32_t start, int32_t end, Emit emit) {
-  start = std::clamp(start, 0, store.NumChars);
-  end = std::clamp(end, start, store.NumChars);
-  if (start == end) return;
-  int32_t row, lineStart;
-  TLine* line = store.LineAtChar(start, row, lineStart);
-  for (; line && lineStart < end; lineStart += line->Len, line = line->Next()) {
-    int32_t from = std::max(start - lineStart, 0);
-    int32_t to = std::min<int32_t>(end - lineStart, line->Len);
-    emit(std::string_view(line->Data() + from, to - from));
-  }
-}
-}  // namespace
-
-std::string TCustomVizodiVidu::TextRange(int32_t start, int32_t end) const {
-  std::string text;
-  text.reserve(std::max(end - start, 0));
-  WalkRange(*FModel.Store(), start, end, [&](std::string_view part) { text += part; });
-  return text;
-}
-
-std::string TCustomVizodiVidu::ExportRange(int32_t start, int32_t end) const {
-  std::string text;
-  bool crlf = FModel.Store()->SelLineStyle == lsCRLF;
-  WalkRange(*FModel.Store(), start, end, [&](std::string_view part) {
-    text += part;
-    if (crlf && !part.empty() && part.back() == '\r') text += '\n';
-  });
-  return text;
-}
-
-std::string TCustomVizodiVidu::GetLineText(int32_t row) {
-  if (row < 0 || row >= FModel.Store()->NumLines) return {};
-  int32_t start;
-  TLine* line = FModel.Store()->LineAtRow(row, start);
-  return std::string(line->Data(), line->TextLen());
-}
-
-char TCustomVizodiVidu::CharAt(int32_t index) const {
-  if (index < 0 || index >= FModel.Store()->NumChars) return '\0';
-  int32_t row, start;
-  TLine* line = FModel.Store()->LineAtChar(index, row, start);
-  return line->Data()[index - start];
-}
-
-int32_t TCustomVizodiVidu::NextCharIndex(int32_t index) const {
-  if (index >= FModel.Store()->NumChars) return FModel.Store()->NumChars;
-  if (index < 0) return 0;
-  int32_t row, start;
-  const TLine* line = FModel.Store()->LineAtChar(index, row, start);
-  const int32_t offset = index - start;
-  return index + CharLenAt(line->Data() + offset, line->Len - offset);
-}
-
-int32_t TCustomVizodiVidu::PrevCharIndex(int32_t index) const {
-  if (index <= 0) return 0;
-  index = std::min(index, FModel.Store()->NumChars);
-  int32_t row, start;
-  const TLine* line = FModel.Store()->LineAtChar(index - 1, row, start);
-  return start + CharStartBefore(line->Data(), index - start);
 }
 
 // In UTF-8 every byte of 128 and above belongs to a word: so a word move or a word selection

@@ -1,5 +1,4 @@
-// Undo and redo of TCustomVizodiVidu: recording replacements into the document's log and
-// replaying them a transaction at a time.
+// Undo and redo of TCustomVizodiVidu: replaying the model's log a transaction at a time.
 #include <algorithm>
 
 #include "editor/control/custom_vizodi_vidu.h"
@@ -7,91 +6,15 @@
 #include "editor/document/undo_stack.h"
 #include "platform/stream.h"
 
-const char* const SBadTransaction = "Bad transaction log entry";
 const char* const SBadUndoState = "Bad do/undo stack state";
 
 void TCustomVizodiVidu::DoUndoNotify(int32_t operation, int32_t phase, int32_t count, std::optional<std::string> text,
                                      TStream* stream) {
-  if (operation == uoRecordOn) {
-    FModel.SetUndoRecording(true);
-    return;
-  }
-  TUndoStack* log = FModel.Store()->UndoStack;
-  if (!FModel.UndoRecording() || !log) return;
-  auto fault = [&] {
-    FModel.UndoRecord().reset();
-    EmptyUndoLog();
-    MessageBeep();
-    throw EVizodiVidu(SBadTransaction);
-  };
-  auto pushReplacement = [&](int32_t op, TChRange before, std::optional<std::string> removed,
-                             std::optional<std::string> inserted, std::unique_ptr<TStream> importStream,
-                             TChRange after) {
-    PushDoUndoOp(uiMarker, op, umOperation);
-    PushDoUndoOp(uiRange, before.Start, before.End);
-    PushDoUndoOp(uiText, 0, 0, std::move(removed));
-    if (op == uoImport) {
-      auto* item = new TUndoItem;
-      item->Type = uiStream;
-      item->Stream.reset(static_cast<TMemoryStream*>(importStream.release()));
-      log->Push(item);
-    } else {
-      PushDoUndoOp(uiText, 0, 0, std::move(inserted));
-    }
-    PushDoUndoOp(uiRange, after.Start, after.End);
-    PushDoUndoOp(uiMarker, op, umOperation);
-  };
-  auto selectedText = [&]() -> std::optional<std::string> {
-    TChRange range = Normalise(FModel.Selection());
-    if (range.Start == range.End) return std::nullopt;
-    return TextRange(range.Start, range.End);
-  };
-
-  switch (operation) {
-    case uoReplace:
-    case uoImport:
-      if (phase == 1) {
-        if (FModel.UndoRecord()) fault();
-        FModel.UndoRecord() = std::make_unique<TEditModel::TUndoRecord>();
-        FModel.UndoRecord()->Operation = operation;
-        FModel.UndoRecord()->Before = FModel.Selection();
-        FModel.UndoRecord()->Removed = selectedText();
-        if (operation == uoReplace) {
-          FModel.UndoRecord()->Inserted = std::move(text);
-        } else if (stream) {
-          int64_t pos = stream->Position();
-          auto copy = std::make_unique<TMemoryStream>();
-          copy->CopyFrom(*stream, stream->Size() - pos);
-          stream->SetPosition(pos);
-          FModel.UndoRecord()->Stream = std::move(copy);
-        }
-      } else {
-        if (!FModel.UndoRecord() || FModel.UndoRecord()->Operation != operation) fault();
-        std::unique_ptr<TEditModel::TUndoRecord> record = std::move(FModel.UndoRecord());
-        pushReplacement(operation, record->Before, std::move(record->Removed), std::move(record->Inserted),
-                        std::move(record->Stream), FModel.Selection());
-      }
-      break;
-    case uoTransBegin:
-    case uoTransEnd:
-      FModel.PushTransactionMarks(operation, phase);
-      break;
-    case uoRecordOff:
-      FModel.SetUndoRecording(false);
-      break;
-    case uoEmpty:
-      EmptyUndoLog();
-      break;
-    case uoRemoved:
-      pushReplacement(uoReplace, {phase, phase + count}, TextRange(phase, phase + count), std::nullopt, nullptr,
-                      {phase, phase});
-      break;
-    case uoIndented:
-      pushReplacement(uoReplace, {phase, phase}, std::nullopt, text ? text->substr(0, count) : std::string(),
-                      nullptr, {phase + count, phase + count});
-      break;
-    default:
-      break;
+  try {
+    FModel.RecordUndo(operation, phase, count, std::move(text), stream);
+  } catch (const EVizodiVidu&) {
+    MessageBeep();  // a record out of turn: the log is emptied
+    throw;
   }
 }
 

@@ -258,7 +258,7 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
   // Old rows beyond the new ones go.
   for (size_t i = std::min(oldEnd, newEnd); i < oldEnd; ++i) {
     pendingLost = pendingLost || FPendingParseLine == rows[i];
-    DroppingLine(rows[i]);
+    LineDropped(rows[i]);
     FModel.Store()->Unlink(rows[i]);
     FModel.Store()->DisposeSegment(rows[i]);
   }

@@ -184,7 +184,7 @@ void TDragDrop::StartOleDrag() {
         s.FOwnDrag = false;
       }
     } done{s_};
-    effect = c_.ExecuteOleDrag(c_.GetSelText(), c_.GetReadOnly() ? DROPEFFECT_COPY : DROPEFFECT_MOVE | DROPEFFECT_COPY);
+    effect = c_.ExecuteOleDrag(m_.ExportRange(Normalise(m_.Selection()).Start, Normalise(m_.Selection()).End), c_.GetReadOnly() ? DROPEFFECT_COPY : DROPEFFECT_MOVE | DROPEFFECT_COPY);
   }
   if (effect == DROPEFFECT_MOVE) {
     const TChRange selection = Normalise(m_.Selection());

@@ -1,8 +1,9 @@
 #pragma once
 // What the keyboard input, the mouse input and drag and drop ask of the control that owns
-// them: its text, selection and view through the control's own methods, its events, and the
-// commands and typing a key runs. The control implements it; the input objects know the
-// control through it alone (and the model they are given).
+// them: its rows and view through the control's own methods, selecting and replacing as the
+// control shows and reports them, its events, and the commands and typing a key runs. The
+// control implements it; the text and what an edit changed they read and tell the model
+// they are given.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,8 +26,6 @@ class TInputTarget {
   virtual TObject& Sender() = 0;
 
   // The text.
-  virtual const TTextStore& Document() const = 0;
-  virtual int32_t GetNumChars() const = 0;
   virtual TLineInfo InfoFromIndex(int32_t index) = 0;
   virtual int32_t ColumnOfIndex(int32_t index) = 0;
   virtual int32_t CharOffsetToColumn(int32_t offset, const TLine* line) const = 0;
@@ -74,10 +73,8 @@ class TInputTarget {
 
   // The selection and the edits.
   virtual void SetSelectionRange(TChRange range, bool quiet) = 0;
-  virtual std::string GetSelText() = 0;
   virtual void SetSelText(std::string_view text) = 0;
   virtual void ReplaceSelMessage(std::string_view text, bool quiet) = 0;
-  virtual void AddChangeReasons(uint32_t reasons) = 0;
   virtual void DoChange() = 0;
 
   // What keys, the mouse and drags run.

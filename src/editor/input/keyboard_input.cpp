@@ -7,6 +7,7 @@
 #include "editor/input/keyboard_input.h"
 
 #include "editor/editing/change_reasons.h"
+#include "editor/editing/edit_model.h"
 #include "editor/input/input_target.h"
 #include "editor/settings/command_action.h"
 #include "editor/settings/editor_settings.h"
@@ -35,7 +36,7 @@ void TKeyboardInput::KeyDown(uint16_t& key, TShiftState shift) {
   // The keys are this control's even when no focus event made it the settings' editor (a tab
   // made active while its window was not): the shared objects report to it from now on.
   if (!c_.OwnsUI()) c_.SetUI();
-  c_.AddChangeReasons(smrcUSEREDIT);
+  m_.AddChangeReasons(smrcUSEREDIT);
   bool handled = false;
   if (c_.TemplatesKeyPressed(key, shift, handled)) {
     if (handled) {
@@ -61,7 +62,7 @@ void TKeyboardInput::KeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TKeyboardInput::KeyRecognised(int32_t& code) {
-  c_.AddChangeReasons(smrcUSEREDIT);
+  m_.AddChangeReasons(smrcUSEREDIT);
   if (c_.InputEvents().OnCommandRecognised) c_.InputEvents().OnCommandRecognised(c_.Sender(), code);
   c_.ExecuteCommand(code, 0, s_.FShiftHeld);
   s_.FKeyHandled = true;
@@ -79,7 +80,7 @@ void TKeyboardInput::PressCharacter(char& key, std::string_view character) {
     key = 0;
     s_.FKeyHandled = false;
   } else {
-    c_.AddChangeReasons(smrcUSEREDIT);
+    m_.AddChangeReasons(smrcUSEREDIT);
     const auto ch = static_cast<uint8_t>(key);
     // What typing leaves to be done (scrolling, the change report, the repaint) is done once
     // below, for the whole key.

@@ -2,19 +2,21 @@
 // The control's keyboard input (keyboard_input.cpp): a key goes down and is offered to the
 // templates, the auto-replace list and the key map; a recognised key pair runs its command;
 // the character of a key that none of them took is typed. The control owns one and forwards
-// its published methods to it; it keeps what it remembers between keys to itself and reaches
-// the text, the settings and the view through the control (TInputTarget).
+// its published methods to it; it keeps what it remembers between keys to itself, tells the
+// model what a key changed, and reaches the settings and the view through the control
+// (TInputTarget).
 #include <cstdint>
 #include <string_view>
 
 #include "editor/input/key_state.h"
 #include "platform/key_codes.h"
 
+class TEditModel;
 class TInputTarget;
 
 class TKeyboardInput {
  public:
-  explicit TKeyboardInput(TInputTarget& control) : c_(control) {}
+  TKeyboardInput(TInputTarget& control, TEditModel& model) : c_(control), m_(model) {}
   TKeyboardInput(const TKeyboardInput&) = delete;
   TKeyboardInput& operator=(const TKeyboardInput&) = delete;
 
@@ -34,5 +36,6 @@ class TKeyboardInput {
   friend class TControlParts;
 
   TInputTarget& c_;
+  TEditModel& m_;
   TKeyState s_;
 };

@@ -35,22 +35,22 @@ TChRange LinesBetween(TChRange anchor, TChRange line) {
   return {anchor.End, line.Start};
 }
 
-// The segment of the row under Y and its start; null below the last row.
-TLine* RowUnder(TInputTarget& c, int32_t y, int32_t& start) {
+// The segment of the row of DOC under Y and its start; null below the last row.
+TLine* RowUnder(TInputTarget& c, const TTextStore& doc, int32_t y, int32_t& start) {
   c.FixRefPoint();
   start = 0;
   const int32_t row = c.TopRow() + std::max(y, 0) / LineHeight(c);
-  if (row >= c.Document().NumLines) return nullptr;
-  return c.Document().LineAtRow(row, start);
+  if (row >= doc.NumLines) return nullptr;
+  return doc.LineAtRow(row, start);
 }
 
 // Rows given their highlight bytes at once when a run of equal bytes goes on below.
 constexpr int32_t kRowsHighlighted = 256;
 
 // The character of the row under (X, Y) inside its text: its index, or -1.
-int32_t CharUnder(TInputTarget& c, int32_t x, int32_t y) {
+int32_t CharUnder(TInputTarget& c, const TTextStore& doc, int32_t x, int32_t y) {
   int32_t start = 0;
-  const TLine* line = RowUnder(c, y, start);
+  const TLine* line = RowUnder(c, doc, y, start);
   if (!line) return -1;
   const int32_t offset = c.ColumnToCharOffset(c.XCoordToColumn(x, line), line);
   if (offset >= line->TextLen()) return -1;
@@ -66,10 +66,10 @@ void TMouseInput::CodesUpToDate() {
 
 // The highlight byte of character INDEX, or -1 when its segment has none or it lies past it.
 int32_t TMouseInput::FormatAt(int32_t index) {
-  if (index < 0 || index >= c_.GetNumChars()) return -1;
+  if (index < 0 || index >= m_.Store()->NumChars) return -1;
   CodesUpToDate();
   int32_t row = 0, start = 0;
-  TLine* line = c_.Document().LineAtChar(index, row, start);
+  TLine* line = m_.Store()->LineAtChar(index, row, start);
   if (line) c_.HighlightRows(line, 1);
   if (!line || !line->Formats() || index - start >= line->Len) return -1;
   return line->Formats()[index - start];
@@ -80,10 +80,10 @@ int32_t TMouseInput::FormatAt(int32_t index) {
 // start and at most LIMIT of its characters.
 int32_t TMouseInput::TokenRun(int32_t index, size_t limit, std::string& text) {
   text.clear();
-  if (index < 0 || index >= c_.GetNumChars()) return index;
+  if (index < 0 || index >= m_.Store()->NumChars) return index;
   CodesUpToDate();
   int32_t row = 0, start = 0;
-  TLine* line = c_.Document().LineAtChar(index, row, start);
+  TLine* line = m_.Store()->LineAtChar(index, row, start);
   int32_t offset = index - start;
   // The run that gives the row its codes gives them to the rows of a token that began above.
   if (line) c_.HighlightRows(line, 1);
@@ -218,8 +218,8 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
 }
 
 void TMouseInput::SelectGutterLine(int32_t row) {
-  int32_t start = c_.GetNumChars();  // the empty row after a final line end, or beyond
-  if (row - 1 < c_.Document().NumLines) c_.Document().LineAtRow(std::max(row - 1, 0), start);
+  int32_t start = m_.Store()->NumChars;  // the empty row after a final line end, or beyond
+  if (row - 1 < m_.Store()->NumLines) m_.Store()->LineAtRow(std::max(row - 1, 0), start);
   const TChRange line = c_.ScriptLineRangeAt(start);
   TChRange anchor = line;
   if (s_.FGutterPress && s_.FGutterShift) {
@@ -271,7 +271,7 @@ void TMouseInput::MouseMove(TShiftState shift, int32_t x, int32_t y) {
       --h;
     else if (x > c_.Get_ClientWidth() - rightEdge)
       ++h;
-    top = std::clamp(top, 0, std::max(c_.Document().NumLines - 1, 0));
+    top = std::clamp(top, 0, std::max(m_.Store()->NumLines - 1, 0));
     h = std::max(h, 0);
     if (h != c_.LeftColumn() && s_.FMarginDrag) s_.FMarginDragX = -1;
     if (h != c_.LeftColumn() || top != c_.TopRow()) c_.NewScrollPos(h, top, true, true);
@@ -310,11 +310,11 @@ void TMouseInput::MouseMove(TShiftState shift, int32_t x, int32_t y) {
                     (c_.HasOption(smoWordWrap) && c_.HasOption(smoShowWrapColumn) && column == c_.GetWrapColumn());
   if (s_.FOverMarginLine) {
     int32_t start = 0;
-    const TLine* line = RowUnder(c_, y, start);
+    const TLine* line = RowUnder(c_, *m_.Store(), y, start);
     s_.FOverMarginLine = line && column > c_.CharOffsetToColumn(line->TextLen(), line);
   }
   if (c_.Settings().GetHasActiveSites()) {
-    const int32_t index = CharUnder(c_, x, y);
+    const int32_t index = CharUnder(c_, *m_.Store(), x, y);
     const int32_t format = index >= 0 ? FormatAt(index) : -1;
     if (format >= 0 && c_.Settings().GetFormatEntry(c_.Settings().GetMapEntry(static_cast<uint8_t>(format))).Hotspot) {
       s_.FOverHyperlink = true;
@@ -364,7 +364,7 @@ void TMouseInput::MouseUp(uint8_t button, TShiftState shift, int32_t x, int32_t 
 void TMouseInput::SelectAtPos(int32_t x, int32_t y, int32_t index) {
   s_.FMouseSelecting = true;
   c_.SetSelectionRange({index, index}, false);
-  if (!c_.Settings().GetHasActiveSites() || !s_.FOverHyperlink || CharUnder(c_, x, y) < 0 || !c_.InputEvents().OnHyperlinkClick) return;
+  if (!c_.Settings().GetHasActiveSites() || !s_.FOverHyperlink || CharUnder(c_, *m_.Store(), x, y) < 0 || !c_.InputEvents().OnHyperlinkClick) return;
   std::string text;
   TokenRun(index, std::string::npos, text);
   const int32_t type = FormatAt(index);
@@ -410,7 +410,7 @@ void TMouseInput::DoSelectWord() {
 }
 
 uint8_t TMouseInput::GetTokenAtCursorPos() {
-  const int32_t index = CharUnder(c_, s_.FMousePos.X, s_.FMousePos.Y);
+  const int32_t index = CharUnder(c_, *m_.Store(), s_.FMousePos.X, s_.FMousePos.Y);
   const int32_t format = index >= 0 ? FormatAt(index) : -1;
   return format < 0 ? 255 : static_cast<uint8_t>(format);
 }
@@ -422,7 +422,7 @@ uint8_t TMouseInput::GetTokenAtCharPos(int32_t index) {
 
 std::string TMouseInput::GetTokenTextAtCursorPos() {
   std::string text;
-  const int32_t index = CharUnder(c_, s_.FMousePos.X, s_.FMousePos.Y);
+  const int32_t index = CharUnder(c_, *m_.Store(), s_.FMousePos.X, s_.FMousePos.Y);
   if (index >= 0) TokenRun(index, std::string::npos, text);
   return text;
 }
@@ -430,6 +430,6 @@ std::string TMouseInput::GetTokenTextAtCursorPos() {
 void TMouseInput::TokenTextAtPos(int32_t index, int32_t& start, std::string& text) {
   start = index;
   text.clear();
-  if (index < 0 || index >= c_.GetNumChars()) return;
+  if (index < 0 || index >= m_.Store()->NumChars) return;
   start = TokenRun(index, kMaxTokenText, text);
 }
