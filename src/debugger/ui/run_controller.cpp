@@ -508,6 +508,12 @@ void TRunController::LookForInputWait() {
   InputWaitEnded();
 }
 
+bool TRunController::WaitsForInputNow() {
+  const TRunPhase phase = session_.Phase();
+  if (process_->Running() && (phase == TRunPhase::Running || phase == TRunPhase::Stepping)) LookForInputWait();
+  return waitsForInput_;
+}
+
 void TRunController::InputWaitEnded() {
   if (!waitsForInput_) return;
   waitsForInput_ = false;
