@@ -29,4 +29,7 @@ class IDebugHost {
   virtual void SetBracketJump(int target) = 0;
   // Shows DIALOG modally; its modal result.
   virtual int ShowModal(QDialog& dialog) { return dialog.exec(); }
+  // The interactive I/O window, null when there is none: it stays usable beside the
+  // Evaluate window, so a script waiting for a line gets it while the window is open.
+  virtual QWidget* InputWindow() { return nullptr; }
 };

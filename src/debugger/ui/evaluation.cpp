@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 #include <cstdlib>
+#include <optional>
 
 #include "debugger/inspect/debug_value.h"
 #include "debugger/ui/form_eval.h"
@@ -15,9 +17,15 @@
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "platform/prompter.h"
 #include "platform/ui/text_codec.h"
+#include "platform/ui/usable_beside_dialog.h"
 
 const char* const kNoWatchOnArray = "You cannot set a watch on an array.";
 const char* const kWaitsForInputNote = "The script is waiting for input: it will answer at its next stop.";
+const char* const kRequestDroppedNote = "The run ended before the script's next stop: the request was dropped.";
+
+std::string WaitsForInputNoteReplacing(const std::string& expr) {
+  return std::string(kWaitsForInputNote) + " The request for " + expr + " was dropped for this one.";
+}
 
 namespace {
 
@@ -27,6 +35,16 @@ constexpr int kHintMove = 10;
 std::string ValueOf(const std::string& found) {
   size_t eq = found.find('=');
   return eq == std::string::npos ? "" : found.substr(eq + 1);
+}
+
+// A question whose answer the Evaluate window shows (a value hint's is the hint's).
+bool ForWindow(int kind, int valueHint) {
+  return !valueHint && (kind == ekEvaluate || kind == ekEvaluateWatch || kind == ekDumpList || kind == ekDumper);
+}
+
+// What the window says in place of a value about a request that has none yet, or never will.
+bool IsNote(const std::string& value) {
+  return value.rfind(kWaitsForInputNote, 0) == 0 || value == kRequestDroppedNote;
 }
 
 }  // namespace
@@ -54,18 +72,56 @@ TEvaluation::TEvaluation(IDebugHost& host, TEvaluationOwner owner, TRunControlle
   };
   formWatchStd_->onShown = [this] { state_.stdActive = 1; };
   formWatchStd_->onHidden = [this] { state_.stdShown = 0; };
-  connect(&run_, &TRunController::EvaluationAnswered, this, &TEvaluation::EvaluationAnswered);
-  // No value of a run stays shown once it has been reset or has ended.
-  connect(&run_, &TRunController::RunReset, this, [this] {
-    formWatch_->ClearWatchValues();
-    formWatchStd_->ClearWatchValues();
-    // No stop will come to answer it.
-    if (window_.value == kWaitsForInputNote || window_.arrayText == kWaitsForInputNote) {
-      if (window_.value == kWaitsForInputNote) window_.value.clear();
-      if (window_.arrayText == kWaitsForInputNote) window_.arrayText.clear();
-      emit EvalWindowChanged();
+  reopen_ = new QTimer(this);
+  reopen_->setSingleShot(true);
+  connect(reopen_, &QTimer::timeout, this, [this] {
+    if (formEval_->isVisible()) return;
+    // Another dialog keeps the keys: the window comes once it has closed.
+    if (QApplication::activeModalWidget()) {
+      reopen_->start(100);
+      return;
     }
+    reopening_ = true;
+    ShowEvalWindow();
+    reopening_ = false;
   });
+  connect(&run_, &TRunController::EvaluationAnswered, this, &TEvaluation::EvaluationAnswered);
+  // The requests kept for the next stop go out from it.
+  connect(&run_, &TRunController::RunPaused, this, [this] { SendWaiting(); });
+  connect(&run_, &TRunController::RunStarted, this, [this] { dropUnseen_ = false; });
+  // A request dropped at the script's end shows as dropped, in the window it was asked in.
+  connect(&run_, &TRunController::RunFinished, this, [this] {
+    if (!dropUnseen_) return;
+    dropUnseen_ = false;
+    ShowEvalWindowSoon();
+  });
+  connect(&run_, &TRunController::RunReset, this, &TEvaluation::RunWasReset);
+}
+
+// No value of a run stays shown once it has been reset or has ended, and a request kept for a
+// stop that will not come is told dropped.
+void TEvaluation::RunWasReset() {
+  formWatch_->ClearWatchValues();
+  formWatchStd_->ClearWatchValues();
+  std::optional<TEvalAsk> dropped;
+  if (outstanding_ && asked_.kept) dropped = asked_;
+  for (const TDeferred& d : waiting_)
+    if (d.ask.kept) dropped = d.ask;
+  outstanding_ = false;
+  waiting_.clear();
+  carryKept_ = false;
+  if (!dropped) return;
+  const bool shown = formEval_->isVisible();
+  // Closed since, the window says it about the question asked in it; open, about the one it
+  // shows, unless the user has moved on to another.
+  if (!shown) window_.expr = dropped->exprBuffer;
+  if (window_.expr != dropped->exprBuffer) return;
+  if (shown && window_.arrayShown && state_.arrayView)
+    window_.arrayText = kRequestDroppedNote;
+  else
+    window_.value = kRequestDroppedNote;
+  emit EvalWindowChanged();
+  dropUnseen_ = !shown;
 }
 
 TEvaluation::~TEvaluation() = default;
@@ -82,19 +138,64 @@ void TEvaluation::Restore(const TEvalAsk& ask) {
 }
 
 bool TEvaluation::WriteEvalRequest(bool refresh) {
+  lastFate_ = TFate::Refused;
+  droppedFor_.clear();
+  TDeferred request{Ask(), refresh};
+  request.ask.kept = carryKept_;
+  carryKept_ = false;
   if (!run_.Session().RunActive()) {
     outstanding_ = false;
-    deferred_.reset();
+    waiting_.clear();
     return false;
+  }
+  // A newer question for the window takes the place of one still waiting to go out.
+  if (!refresh && ForWindow(request.ask.kind, request.ask.valueHint)) {
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+      if (it->refresh || !ForWindow(it->ask.kind, it->ask.valueHint)) {
+        ++it;
+        continue;
+      }
+      if (it->ask.kept && it->ask.exprBuffer != request.ask.exprBuffer) droppedFor_ = it->ask.exprBuffer;
+      it = waiting_.erase(it);
+    }
+  }
+  // A script in a read of its standard input looks at nothing until the line has come: a
+  // request would be answered at its next statement, a stop the user never asked for. It
+  // waits for the next stop the run makes (a breakpoint, a step, Pause); the watches need
+  // nothing kept, since every stop reads them.
+  if (!run_.Session().Waiting() && run_.WaitsForInputNow()) {
+    lastFate_ = TFate::Kept;
+    if (refresh) return true;
+    request.ask.kept = true;
+    Wait(request);
+    return true;
   }
   // One request at a time: a second one written now would replace the request file under
   // the module and its answer be read as the first one's. It goes out after that answer.
   if (outstanding_ && (run_.Session().Evaluating() || run_.QueuedCodes() > 0)) {
-    deferred_ = TDeferred{Ask(), refresh};
+    lastFate_ = TFate::Waits;
+    Wait(request);
     return true;
   }
+  if (!Send(request)) return false;
+  lastFate_ = TFate::Sent;
+  return true;
+}
+
+// The same kind of request asked again while one waits: the newest is asked (an assignment
+// always goes out).
+void TEvaluation::Wait(const TDeferred& request) {
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    const bool same = (request.refresh && it->refresh) || (request.ask.valueHint && it->ask.valueHint);
+    it = same ? waiting_.erase(it) : it + 1;
+  }
+  waiting_.push_back(request);
+}
+
+bool TEvaluation::Send(const TDeferred& request) {
+  Restore(request.ask);
   std::vector<std::string> items;
-  if (!refresh && state_.exprBuffer.size() > 1) {
+  if (!request.refresh && state_.exprBuffer.size() > 1) {
     const std::string& expr = state_.exprBuffer;
     switch (state_.kind) {
       case ekAssign: items.push_back(AssignItem(expr, state_.resultName)); break;
@@ -115,9 +216,17 @@ bool TEvaluation::WriteEvalRequest(bool refresh) {
   }
   // A request that could not be written gets no answer: nothing waits for one.
   if (!run_.WriteEvalRequest(JoinItems(items))) return false;
-  asked_ = Ask();
+  asked_ = request.ask;
   outstanding_ = true;
   return true;
+}
+
+void TEvaluation::SendWaiting() {
+  while (!outstanding_ && !waiting_.empty() && run_.Session().Waiting()) {
+    const TDeferred next = waiting_.front();
+    waiting_.pop_front();
+    Send(next);
+  }
 }
 
 bool TEvaluation::RefreshWatches() {
@@ -132,15 +241,25 @@ bool TEvaluation::RefreshWatches() {
 void TEvaluation::EvaluationAnswered(const std::string& result) {
   // The answer is read as its request asked, whatever was asked since.
   outstanding_ = false;
-  Restore(asked_);
-  Dispatch(result);
-  if (deferred_ && !outstanding_) {
-    const TDeferred next = *deferred_;
-    deferred_.reset();
-    Restore(next.ask);
-    WriteEvalRequest(next.refresh);
+  const TEvalAsk asked = asked_;
+  Restore(asked);
+  // Asked while the script waited for input, in a window closed since: the window shows
+  // again with that question and its answer.
+  const bool closed = !formEval_->isVisible();
+  const bool windowAsk = ForWindow(asked.kind, asked.valueHint) || asked.kind == ekAssign;
+  if (asked.kept && closed && windowAsk && window_.expr != asked.exprBuffer) {
+    window_.expr = asked.exprBuffer;
+    window_.value.clear();
   }
+  // An assignment's answer asks for the value it left; that answer shows the window.
+  carryKept_ = asked.kept && asked.kind == ekAssign;
+  Dispatch(result);
+  carryKept_ = false;
+  if (asked.kept && closed && ForWindow(asked.kind, asked.valueHint)) ShowEvalWindowSoon();
+  SendWaiting();
 }
+
+void TEvaluation::ShowEvalWindowSoon() { reopen_->start(0); }
 
 void TEvaluation::Dispatch(const std::string& result) {
   const int kind = state_.kind;
@@ -260,22 +379,28 @@ void TEvaluation::SetNewValue() {
   if (WriteEvalRequest(false)) NoteInputWait();
 }
 
-// A script in a read of its standard input answers nothing until the line has come and it
-// reaches its next statement: the window says so rather than showing nothing.
+// A request kept for the next stop (the script waits for input): the window says so rather
+// than showing nothing.
+// A question that took the place of one still waiting says so too.
 void TEvaluation::NoteInputWait() {
-  if (!run_.WaitsForInput() || run_.Session().Waiting()) return;
+  std::string note;
+  if (lastFate_ == TFate::Kept)
+    note = droppedFor_.empty() ? kWaitsForInputNote : WaitsForInputNoteReplacing(droppedFor_);
+  else if (!droppedFor_.empty())
+    note = "The request for " + droppedFor_ + " was dropped for this one.";
+  if (note.empty()) return;
   if (window_.arrayShown && state_.arrayView)
-    window_.arrayText = kWaitsForInputNote;
+    window_.arrayText = note;
   else
-    window_.value = kWaitsForInputNote;
+    window_.value = note;
   emit EvalWindowChanged();
 }
 
 void TEvaluation::AddWatchFromWindow() {
   state_.kind = ekEvaluateWatch;
   // Without an evaluation under way no answer will reset the kind: do it here, or the
-  // next Evaluate would add a watch too.
-  const bool evaluating = window_.value.empty();
+  // next Evaluate would add a watch too. A note is no value.
+  const bool evaluating = window_.value.empty() || IsNote(window_.value);
   if (evaluating) EvaluateExpression(false);
   if (!evaluating) state_.kind = ekWatch;
   if (state_.arrayView) {
@@ -285,7 +410,7 @@ void TEvaluation::AddWatchFromWindow() {
     return;
   }
   if (window_.expr.empty()) return;
-  formWatch_->AddWatch(window_.expr, window_.value);
+  formWatch_->AddWatch(window_.expr, evaluating ? "" : window_.value);
   state_.watchesPresent = 1;
 }
 
@@ -296,6 +421,12 @@ void TEvaluation::CloseArrayView() {
 }
 
 void TEvaluation::EvalWindowShown() {
+  if (reopening_) {
+    // What it holds shows as it is, the array view too.
+    reopening_ = false;
+    if (window_.arrayShown) emit EvalWindowChanged();
+    return;
+  }
   CloseArrayView();
   if (!window_.expr.empty() && window_.value.empty()) EvaluateExpression(false);
 }
@@ -306,7 +437,11 @@ void TEvaluation::ShowEvalWindow() {
   // Asked from the I/O window while the script waits for input: the keys go back there, so
   // the next line typed is the script's answer, not text in the editor.
   QPointer<QWidget> before = QApplication::activeWindow();
-  host_.ShowModal(*formEval_);
+  {
+    // The I/O window stays usable meanwhile: the line a script waits for can be typed there.
+    const TUsableBesideDialog beside(host_.InputWindow(), *formEval_);
+    host_.ShowModal(*formEval_);
+  }
   QWidget* editorWindow = host_.Editor(owner_.activeTab()) ? host_.Editor(owner_.activeTab())->window() : nullptr;
   if (before && before != editorWindow && before->isVisible() && run_.WaitsForInput()) {
     before->activateWindow();

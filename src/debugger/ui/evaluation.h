@@ -5,8 +5,8 @@
 // mouse moves to them, and the run controller's WatchesDue reaches RefreshWatches.
 #include <QObject>
 
+#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "debugger/inspect/eval_request.h"
@@ -18,6 +18,7 @@ class TFormEval;
 class TFormInspect;
 class TFormWatch;
 class TFormWatchStd;
+class QTimer;
 class THelpService;
 class THintPanel;
 class TPrompter;
@@ -72,7 +73,8 @@ class TEvaluation : public QObject {
   TPrompter& Prompter() { return prompter_; }
 
   // Writes the request for the current kind (without REFRESH: the expression buffer's item
-  // first) and "2". Answers whether a request went out (only while a run is active).
+  // first) and "2". Answers whether a request went out or waits to go (only while a run is
+  // active). While the script waits for input, it waits for the next stop the run makes.
   bool WriteEvalRequest(bool refresh);
   // After every stop (TRunController::WatchesDue): the watches and standard variables, when
   // there are any to show.
@@ -116,6 +118,7 @@ class TEvaluation : public QObject {
     int kind = ekWatch;
     std::string exprBuffer, resultName;
     int valueHint = 0;
+    bool kept = false;  // asked while the script waited for input: the window said so
   };
   struct TDeferred {
     TEvalAsk ask;
@@ -123,9 +126,17 @@ class TEvaluation : public QObject {
   };
   TEvalAsk Ask() const;
   void Restore(const TEvalAsk& ask);
+  bool Send(const TDeferred& request);
+  void Wait(const TDeferred& request);
+  // The first request waiting, when the script can answer it now.
+  void SendWaiting();
   void Dispatch(const std::string& result);
   void ShowEvalWindow();
+  // Shows the Evaluate window with what it holds (an answer or a drop asked while it was
+  // closed), once no other dialog is open.
+  void ShowEvalWindowSoon();
   void NoteInputWait();
+  void RunWasReset();
   // The array view shows TEXT.
   void ShowArrayText(const std::string& text);
   void ShowHint(const std::string& found);
@@ -147,10 +158,22 @@ class TEvaluation : public QObject {
   THintPanel* hintPanel_;  // a child of the main window
   bool outstanding_ = false;            // a request's answer is awaited
   TEvalAsk asked_;                      // what it asked
-  std::optional<TDeferred> deferred_;   // the newest request made meanwhile
+  // Requests to go out, in order, after the awaited answer or at the next stop.
+  std::deque<TDeferred> waiting_;
+  enum class TFate { Refused, Sent, Waits, Kept };
+  TFate lastFate_ = TFate::Refused;     // of the last request
+  std::string droppedFor_;              // the expression the last request took the place of
+  bool carryKept_ = false;              // the next request follows up a kept one
+  bool reopening_ = false;              // the window shows again with what it holds
+  bool dropUnseen_ = false;             // a kept request was dropped while the window was closed
+  QTimer* reopen_;                      // shows the window once no dialog is open
 };
 
 // "You cannot set a watch on an array."
 extern const char* const kNoWatchOnArray;
 // What the Evaluate/Modify window shows for a request made while the script waits for input.
 extern const char* const kWaitsForInputNote;
+// ... when that request took the place of one for EXPR still waiting.
+std::string WaitsForInputNoteReplacing(const std::string& expr);
+// ... when the run ended (or was reset) before it could be answered.
+extern const char* const kRequestDroppedNote;

@@ -79,6 +79,9 @@ void TFormIO::EditInputKeyDown(int key) {
 }
 
 bool TFormIO::eventFilter(QObject* watched, QEvent* event) {
+  // A click into the input line gives the window the keys, as a click into any window does
+  // on a desktop (also beside a dialog that leaves it usable).
+  if (watched == EditInput && event->type() == QEvent::MouseButtonPress && !isActiveWindow()) activateWindow();
   if (watched == EditInput && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -391,8 +391,13 @@ bool TRunController::WriteCopies(const TRunStart& run, TCopies& copies) {
   std::vector<TTabCopy> served;
   for (int t = 0; t < count; ++t) {
     const TRunStartTab& tab = run.tabs[static_cast<size_t>(t)];
-    const std::string source = WithLfLineEnds(tab.text);
-    if (t == mainTab) copies.switches = ShebangSwitches(source);
+    std::string source = WithLfLineEnds(tab.text);
+    if (t == mainTab) {
+      copies.switches = ShebangSwitches(source);
+      // The command line carries the -I folders: read in the copy, perl would put them
+      // before the module's hook, and the tabs would no longer serve what they hold.
+      source = WithoutShebangIncludes(source);
+    }
     const std::string text = CopyText(t, source, run);
     host_.SetStatus(kStatusRunning);
     TPrologueInput in;
@@ -514,6 +519,12 @@ void TRunController::LookForInputWait() {
   if (!waitsForInput_) return;
   host_.SetStatus(kStatusRunning);
   InputWaitEnded();
+}
+
+bool TRunController::WaitsForInputNow() {
+  const TRunPhase phase = session_.Phase();
+  if (process_->Running() && (phase == TRunPhase::Running || phase == TRunPhase::Stepping)) LookForInputWait();
+  return waitsForInput_;
 }
 
 void TRunController::InputWaitEnded() {

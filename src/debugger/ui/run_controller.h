@@ -47,6 +47,8 @@ class TRunController : public QObject {
   bool RunStopped() const;
   // The script sits in a read of its standard input (an interactive run), as the last tick saw.
   bool WaitsForInput() const { return waitsForInput_; }
+  // The same, looked at now (a running script only; the status follows).
+  bool WaitsForInputNow();
 
   // Run engine.
   void StartRun(const TRunStart& run);

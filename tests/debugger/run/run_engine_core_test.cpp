@@ -100,9 +100,12 @@ TEST(RunCopy, BreakpointFile) {
 }
 
 TEST(RunCopy, ShebangSwitches) {
+  // The switches for perl's command line, and the copy's "#!" line without its -I switches
+  // (null: the text stays as it is).
   struct Case {
     const char* text;
     std::vector<std::string> switches;
+    const char* copied = nullptr;
   } cases[] = {
       {"#!/usr/bin/perl -w\n", {"-w"}},
       {"#!/usr/bin/perl -T -l\nprint 1;\n", {"-T", "-l"}},
@@ -112,8 +115,26 @@ TEST(RunCopy, ShebangSwitches) {
       {"#!/bin/sh -e\n", {}},
       {"print 1; # -w\n", {}},
       {"\n#!/usr/bin/perl -w\n", {}},
+      // -I: its folders go on the command line, the line's last first, as perl orders them.
+      {"#!/usr/bin/perl -Ilib\nuse Inv;\n", {"-Ilib"}, "#!/usr/bin/perl \nuse Inv;\n"},
+      {"#!/usr/bin/perl -w -Ia -I b -T\r\n", {"-w", "-T", "-Ib", "-Ia"}, "#!/usr/bin/perl -w   -T\r\n"},
+      {"#!/usr/bin/perl -wIlib\n", {"-w", "-Ilib"}, "#!/usr/bin/perl -w\n"},
+      {"#!/usr/bin/perl -dIlib\n", {"-Ilib"}, "#!/usr/bin/perl -d\n"},
+      {"#!/usr/bin/perl -Imy lib -w\n", {"-w", "-Imy lib"}, "#!/usr/bin/perl  -w\n"},
+      {"#!/usr/bin/perl -I/opt/x/lib", {"-I/opt/x/lib"}, "#!/usr/bin/perl "},
+      // A letter that takes the rest of its cluster hides an "I" in it; a -I without a folder
+      // is perl's to refuse.
+      {"#!/usr/bin/perl -MIO::File -w\n", {"-w"}},
+      {"#!/usr/bin/perl -i.Ibak\n", {}},
+      {"#!/usr/bin/perl -d:IPerl\n", {}},
+      {"#!/usr/bin/perl -w -I\n", {"-w"}},
+      {"#!/usr/bin/perl -I -w\n", {}},
+      {"print 1; # -Ilib\n", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ShebangSwitches(c.text), c.switches) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShebangSwitches(c.text), c.switches) << c.text;
+    EXPECT_EQ(WithoutShebangIncludes(c.text), c.copied ? c.copied : c.text) << c.text;
+  }
 }
 
 TEST(ErrorCleaner, Lines) {

@@ -1,8 +1,8 @@
 // A module open in a tab serves the file perl loads for the script's `use`, through the real
 // main window and the real perl: a breakpoint in the module stops, Step Into enters it, the
 // tab's unsaved text is what runs, and Check Syntax reports the tab's error. Wherever perl
-// finds the file (a `use lib` of $FindBin::Bin/lib or of a relative folder, or beside the
-// script) and whatever package the file starts with; and a run after one of the other shape,
+// finds the file (a `use lib` of $FindBin::Bin/lib or of a relative folder, a -I on the
+// "#!" line, or beside the script) and whatever package the file starts with; and a run after one of the other shape,
 // in the same folders, loads the tab's text as it is now.
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@ const TPlace kPlaces[] = {
     {"lib of FindBin", "use FindBin;\nuse lib \"$FindBin::Bin/lib\";\n", "lib/Inv.pm"},
     {"relative lib", "use lib 'lib';\n\n", "lib/Inv.pm"},
     {"beside the script", "\n\n", "Inv.pm"},
+    {"lib by its I switch", "#!/usr/bin/perl -Ilib\n\n", "lib/Inv.pm"},
 };
 
 void PrintTo(const TPlace& place, std::ostream* os) { *os << place.name; }

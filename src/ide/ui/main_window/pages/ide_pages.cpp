@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include "debugger/ui/error_rows.h"
+#include "debugger/ui/form_io.h"
 #include "debugger/ui/output_pane.h"
 #include "editor/control/lines_adapter.h"
 #include "ide/state/ide_state.h"
@@ -279,3 +280,5 @@ void TIdePages::SetBracketJump(int target) {
 }
 
 int TIdePages::ShowModal(QDialog& dialog) { return bound_.showModal ? bound_.showModal(dialog) : dialog.exec(); }
+
+QWidget* TIdePages::InputWindow() { return bound_.io; }

@@ -145,6 +145,7 @@ class TIdePages : public QObject,
   TBracketMatch MatchBracket(int index) override;
   void SetBracketJump(int target) override;
   int ShowModal(QDialog& dialog) override;
+  QWidget* InputWindow() override;
 
  public slots:
   // ---- What a run shows (pages_run.cpp)
