@@ -308,6 +308,7 @@ void TRunController::StartRun(const TRunStart& run) {
   if (!WriteCopies(run, copies)) return;
   if (!Launch(run, perl, copies)) return;
   session_.Started();
+  emit RunStarted();
   PollEvery(kPollMs);
 }
 
@@ -608,6 +609,7 @@ void TRunController::OnStopped(bool watches) {
   }
   host_.SetStatus(kStatusStopped);
   host_.BringToFront();
+  emit RunPaused(tab, at.line);
   if (watches) emit WatchesDue();
 }
 

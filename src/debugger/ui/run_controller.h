@@ -117,6 +117,10 @@ class TRunController : public QObject {
   long long OutputSeen() const { return output_.Seen(); }
 
  signals:
+  // perl started on the copies of a run.
+  void RunStarted();
+  // The script waits at LINE of tab TAB: requests kept for the next stop go out.
+  void RunPaused(int tab, int line);
   // The run has ended (after "999" or the process's exit) and was reset.
   void RunFinished();
   // Stop/Reset (also at a run's end): the watch windows blank their values.
