@@ -46,7 +46,6 @@ CONTROL_DIR = "src/editor/control/"
 STATE_EXCEPTIONS = {
     "src/editor/editing/block_indent.cpp": ("TSettingsState",),
     "src/editor/editing/positions.cpp": ("TSettingsState",),
-    "src/editor/editing/word_wrap.cpp": ("TSettingsState",),
     "src/editor/input/editor_commands.cpp": ("TViewState",),
     "src/editor/input/template_expansion.cpp": ("TSettingsState",),
     "src/editor/ui/widget_input.cpp": ("TDragState", "TMouseState"),

@@ -116,7 +116,7 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   // Where the last compilation stood (counted from 0).
   TSymPosition CompiledAt;
 
-  // ---- Styles and key assignments in the registry (registry_styles.cpp)
+  // ---- Styles and key assignments in the registry (parser_styles.cpp)
   // The registry; null: the per-user store beside the settings file.
   TRegistryStore* Registry = nullptr;
   // Writes the style string and the key map under RegistryKey. Raises EVizodiVidu

@@ -208,10 +208,10 @@ class TCustomVizodiVidu : public TObject,
   void DoChange() override;
   TSM_CaretControl& Caret() { return *FCaret; }
 
-  // ---- Text search (text_search.cpp)
+  // ---- Text search (find_text.cpp; the search is the model's, editing/text_search.h)
   // The find message: the index of the first hit of TEXT at or after the selection's
-  // start, or -1. FLAGS: smfSearchText, smfMatchCase, smfWholeWord. Selection, caret and
-  // display stay as they are.
+  // start, or -1. FLAGS: smfSearchText, smfMatchCase, smfWholeWord (messages.h). Selection,
+  // caret and display stay as they are.
   int32_t DoFindText(uintptr_t flags, const char* text);
 
   // The messages of loading, export and the clipboard (the transfer services).
@@ -366,7 +366,7 @@ class TCustomVizodiVidu : public TObject,
   virtual void DoBreakpointFree(TObject* sender, TSM_BreakpointData* data);
   virtual void DoBreakpointStateChange(TObject* sender, TSM_BreakpointData* data);
 
-  // ---- Word wrap (word_wrap.cpp)
+  // ---- Word wrap (view/word_wrap.cpp; the setters in settings_wiring.cpp)
   // Re-formats the logical lines from the one holding FIRST to the one holding LAST (null:
   // from the start / to the end): with word wrap each is cut into rows that fit the wrap
   // width at word boundaries; without it each becomes one segment, unless it has 2048
@@ -382,8 +382,6 @@ class TCustomVizodiVidu : public TObject,
   void SetWrapColumn(int32_t value) override;
   std::string GetWROverrideMarks() const { return FSettings->WrapOverride; }
   void SetWROverrideMarks(std::string_view marks);
-  // Drops every segment's highlight bytes and asks for re-highlighting from the start.
-  void InvalidateFormats();
   // Message 0x0C01, set: the option bits of the settings in use.
   void SetOptionBits(uint32_t options, bool quiet);
 
@@ -619,6 +617,8 @@ class TCustomVizodiVidu : public TObject,
   void ParseRequired(TLine* segment);
   // Re-highlights the whole text.
   void ParseAllRequired();
+  // Drops every segment's highlight bytes and asks for re-highlighting from the start.
+  void InvalidateFormats();
   // Highlights the whole text afresh (another highlighter, or other settings): every row gets
   // new end contexts, and new codes when it keeps codes. One pass over the rows.
   void HighlightAfresh();

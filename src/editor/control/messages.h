@@ -44,7 +44,7 @@ enum : uint32_t {
   SM_MODIFIED = 0x0C08,      // lParam: Boolean
   SM_TOPROW = 0x0C09,        // lParam: row
   SM_LEFTCOLUMN = 0x0C0A,    // lParam: column
-  SM_FINDTEXT = 0x0C0B,      // wParam: find flags (text_search.h); lParam: const char* (zero-terminated)
+  SM_FINDTEXT = 0x0C0B,      // wParam: find flags (smf*, below); lParam: const char* (zero-terminated)
   SM_EXPORTBUFFER = 0x0C0D,  // wParam: export flags; lParam: char buffer or null; answers the length
   SM_CANREDO = 0x0C0E,
   SM_REDO = 0x0C0F,
@@ -79,3 +79,10 @@ enum : uint32_t {
 
 // WM_GETDLGCODE answers.
 enum : intptr_t { DLGC_WANTARROWS = 0x1, DLGC_WANTTAB = 0x2, DLGC_WANTCHARS = 0x80 };
+
+// wParam bits of the find message (SM_FINDTEXT).
+enum : uintptr_t {
+  smfSearchText = 0x08,  // search for the given text; a request without it finds nothing
+  smfMatchCase = 0x10,   // without it "a" to "z" match "A" to "Z"
+  smfWholeWord = 0x40,   // a hit counts only between non-word characters
+};

@@ -1,6 +1,7 @@
 // How an editor control meets its settings: the shared templates, auto-replace list and key
 // map report to the editor the user works in, setting changes reach every editor of the
-// language, and the Options property maps option ordinals onto the settings' bits.
+// language, and the Options property maps option ordinals onto the settings' bits; a change
+// of the options, the wrap column or the wrap-override marks wraps the rows again.
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -88,4 +89,51 @@ void TCustomVizodiVidu::SetWordWrap(bool value) {
   if (value == GetWordWrap()) return;
   const uint32_t bits = value ? FSettings->Options | smoWordWrap : FSettings->Options & ~uint32_t{smoWordWrap};
   Perform(SM_OPTIONS, smSet, static_cast<intptr_t>(bits));
+}
+
+void TCustomVizodiVidu::SetWrapColumn(int32_t value) {
+  // The property is a 16-bit column.
+  value = static_cast<uint16_t>(value);
+  if (value == FSettings->WordWrapColumn) return;
+  FSettings->WordWrapColumn = value;
+  if (!HasOption(smoWordWrap)) return;
+  UpdateFormat(nullptr, nullptr);
+  // Its line crosses every row, also those the new width leaves as they were.
+  MarkVisibleForRepaint();
+  CaretInView();
+  FModel.AddChangeReasons(smrcOPTIONS);
+  DoChange();
+  Invalidate();
+}
+
+void TCustomVizodiVidu::SetWROverrideMarks(std::string_view marks) {
+  if (marks == FSettings->WrapOverride) return;
+  FSettings->WrapOverride = std::string(marks);
+  if (!HasOption(smoWordWrap)) return;
+  UpdateFormat(nullptr, nullptr);
+  FModel.AddChangeReasons(smrcOPTIONS);
+  DoChange();
+  Invalidate();
+}
+
+void TCustomVizodiVidu::SetOptionBits(uint32_t options, bool quiet) {
+  const uint32_t old = FSettings->Options;
+  FSettings->Options = options;
+  const uint32_t changed = old ^ options;
+  if (changed & smoWordWrap) {
+    FView.SetLeftColumn(0);
+    FModel.Store()->MaxLength = 0;
+    UpdateFormat(nullptr, nullptr);
+  } else if ((changed & smoWrapOverride) && HasOption(smoWordWrap)) {
+    UpdateFormat(nullptr, nullptr);
+  }
+  // A later change of the highlighter's settings compares with these.
+  FSavedOptions = FSettings->Options;
+  FSavedWrapColumn = FSettings->WordWrapColumn;
+  if (quiet || !FView.Redraw()) return;
+  CaretInView();
+  FModel.AddChangeReasons(smrcOPTIONS);
+  FView.InvalidateScreen();
+  ShowChangesInUI(false, false);
+  DoChange();
 }

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "base/stream_primitives.h"
-#include "editor/control/custom_vizodi_vidu.h"
 #include "editor/document/ed_stream.h"
 #include "editor/document/text_store.h"
+#include "editor/editing/edit_model.h"
 
 namespace {
 // The upper-case form of every character.
@@ -303,23 +304,16 @@ int32_t BMSearchStream(TEdStream& stream, int32_t lastIndex, std::string_view te
   }
 }
 
-int32_t TCustomVizodiVidu::DoFindText(uintptr_t flags, const char* text) {
-  // The control has no find dialog of its own to fall back on, and an empty text has no
-  // place to be found at.
-  if ((flags & smfSearchText) == 0 || !text || !*text) return -1;
-  const int32_t count = FModel.Store()->NumChars;
-  // Searched from the selection's start even when its end reaches the end of the text:
-  // a hit inside the selection is still a hit at or after its start.
-  const int32_t start = Normalise(FModel.Selection()).Start;
-  if (start >= count) return -1;
-  // The stream is kept for the control's later searches. It is placed on the segment of
-  // the start through the position index, so that moving it there walks nothing.
-  if (!FModel.SearchStream()) FModel.SearchStream() = std::make_unique<TEdStream>(FModel.Store());
+int32_t FindInText(TEditModel& model, std::string_view text, int32_t start, bool matchCase, bool wholeWord,
+                   const TWordCharTest& isWordChar) {
+  const int32_t count = model.Store()->NumChars;
+  start = std::max(start, 0);
+  if (text.empty() || start >= count) return -1;
+  if (!model.SearchStream()) model.SearchStream() = std::make_unique<TEdStream>(model.Store());
   int32_t row = 0, segmentStart = 0;
-  TLine* segment = FModel.Store()->LineAtChar(start, row, segmentStart);
-  FModel.SearchStream()->UseBuffer(segment, start - segmentStart, segmentStart);
-  const int32_t r = BMSearchStream(*FModel.SearchStream(), count - 1, std::string_view(text, std::strlen(text)), start,
-                                   (flags & smfMatchCase) != 0, (flags & smfWholeWord) != 0, FModel.SkipTable(),
-                                   [this](char c) { return IsWordChar(c) || IsWordStart(c); });
+  TLine* segment = model.Store()->LineAtChar(start, row, segmentStart);
+  model.SearchStream()->UseBuffer(segment, start - segmentStart, segmentStart);
+  const int32_t r =
+      BMSearchStream(*model.SearchStream(), count - 1, text, start, matchCase, wholeWord, model.SkipTable(), isWordChar);
   return r >= count ? -1 : r;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Finding a literal text in a document: a Boyer-Moore scan with the bad-character rule
-// that reads the line segments in place from a lexer stream's place, and the skip tables
-// a control keeps between searches so that Find Again and Highlight All Found build them
-// once.
+// that reads the line segments in place from a lexer stream's place, the skip tables a model
+// keeps between searches so that Find Again and Highlight All Found build them once, and the
+// search over a model's text. The find message that asks for it is the control's
+// (control/find_text.cpp).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -10,13 +11,7 @@
 #include <string_view>
 
 class TEdStream;
-
-// wParam bits of the find message (SM_FINDTEXT).
-enum : uintptr_t {
-  smfSearchText = 0x08,  // search for the given text; a request without it finds nothing
-  smfMatchCase = 0x10,   // without it "a" to "z" match "A" to "Z"
-  smfWholeWord = 0x40,   // a hit counts only between non-word characters
-};
+class TEditModel;
 
 // The skip tables of the last search. Skip entries are bytes: a distance of 256 or more
 // is kept modulo 256, which only shortens shifts, so long keys are still found.
@@ -51,3 +46,11 @@ using TWordCharTest = std::function<bool(char c)>;
 // allocated unless the skip tables are built.
 int32_t BMSearchStream(TEdStream& stream, int32_t lastIndex, std::string_view text, int32_t start, bool matchCase,
                        bool wholeWord, TSkipTable& table, const TWordCharTest& isWordChar);
+
+// The index of the first hit of TEXT in MODEL's text at or after index START, or -1 (an empty
+// TEXT, or a START at or past the end, has none); MATCH_CASE, WHOLE_WORD and IS_WORD_CHAR as
+// BMSearchStream's. The model's search stream, made by its first search and then kept, is
+// placed on the segment of START through the position index, so that moving it there walks
+// nothing; the skip tables are the model's.
+int32_t FindInText(TEditModel& model, std::string_view text, int32_t start, bool matchCase, bool wholeWord,
+                   const TWordCharTest& isWordChar);

@@ -9,6 +9,7 @@
 
 #include "editor/control/control_parts.h"
 #include "editor/document/ed_stream.h"
+#include "editor/editing/edit_model.h"
 #include "editor/editing/text_search.h"
 #include "editor/editor_fixture.h"
 #include "platform/text_encoding.h"
@@ -191,6 +192,34 @@ TEST_F(TextSearchTest, TheSearchStreamIsKeptAndLeftAtTheHit) {
   EXPECT_EQ(TControlParts::Edit(c).FSearchStream.get(), stream);
   EXPECT_EQ(stream->GetYYpos(), 18);
   EXPECT_EQ(stream->Segment(), Row(2));
+}
+
+// The model's own search starts where it is told, not at the selection, which stays; the
+// search stream and skip tables it keeps are those the find message uses.
+TEST_F(TextSearchTest, TheModelSearchesFromTheIndexItIsGiven) {
+  SetText("one two one\rONE");
+  Select(5, 6);
+  TEditModel& model = TControlParts::Model(c);
+  auto word = [](char ch) { return ch >= 'a' && ch <= 'z'; };
+  struct {
+    int32_t start;
+    const char* key;
+    bool matchCase, wholeWord;
+    int32_t hit;
+  } cases[] = {
+      {0, "one", false, false, 0},  {1, "one", false, false, 8},   {9, "one", false, false, 12},
+      {9, "one", true, false, -1},  {-4, "two", false, false, 4},  {0, "ne", true, true, -1},
+      {15, "E", false, false, -1},  {0, "", false, false, -1},     {14, "E", true, false, 14},
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(FindInText(model, k.key, k.start, k.matchCase, k.wholeWord, word), k.hit) << k.key << " from " << k.start;
+  EXPECT_EQ(TControlParts::Selection(c), (TChRange{5, 6}));
+  TEdStream* stream = TControlParts::Edit(c).FSearchStream.get();
+  const int32_t builds = TControlParts::Edit(c).FSkipTable.Builds;
+  Select(0, 0);
+  EXPECT_EQ(Find("E", kCase), 14);
+  EXPECT_EQ(TControlParts::Edit(c).FSearchStream.get(), stream);
+  EXPECT_EQ(TControlParts::Edit(c).FSkipTable.Builds, builds);
 }
 
 TEST_F(TextSearchTest, BMSearchStreamAnswersPastTheLastIndexWhenThereIsNoHit) {

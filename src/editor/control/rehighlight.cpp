@@ -351,3 +351,11 @@ void TCustomVizodiVidu::ParseRequired(TLine* segment) {
 }
 
 void TCustomVizodiVidu::ParseAllRequired() { ParseRequired(FModel.Store()->FirstLine()); }
+
+void TCustomVizodiVidu::InvalidateFormats() {
+  for (TLine* l = FModel.Store()->FirstLine(); l; l = l->Next()) {
+    FreeFormats(l);
+    l->Flags |= lfReparse;
+  }
+  FPendingParseLine = FModel.Store()->FirstLine();
+}

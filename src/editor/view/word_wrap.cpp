@@ -1,12 +1,11 @@
-// Word wrap of TCustomVizodiVidu: cutting logical lines into rows that fit the wrap width,
-// the word-break rule, and the settings that change the wrapping.
+// Word wrap of TCustomVizodiVidu: cutting logical lines into the rows the view shows, each
+// fitting the wrap width, and the word-break rule. The settings that change the wrapping are
+// the control's (control/settings_wiring.cpp).
 #include <algorithm>
 #include <bitset>
 #include <cstring>
 
-#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
-#include "editor/control/messages.h"
 #include "editor/document/text_chars.h"
 
 namespace {
@@ -139,8 +138,8 @@ class TWrapCutter {
 };
 
 int32_t TCustomVizodiVidu::WrapWidth() const {
-  int64_t width = FSettings->WordWrapColumn != 0
-                      ? int64_t{FSettings->WordWrapColumn} * std::max(FView.Measurer().CharWidth(), 1)
+  int64_t width = GetWrapColumn() != 0
+                      ? int64_t{GetWrapColumn()} * std::max(FView.Measurer().CharWidth(), 1)
                       : int64_t{FView.ClientWidth()} - LeftRefPoint();
   if (width < 1) return 8;
   return static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX));
@@ -254,15 +253,15 @@ TLine* TCustomVizodiVidu::ReformatLine(TLine* first, const TWrapCutter& cutter, 
     if (!firstRebuilt) firstRebuilt = row;
     prev = row;
   }
-  bool pendingLost = false;
   // Old rows beyond the new ones go.
   for (size_t i = std::min(oldEnd, newEnd); i < oldEnd; ++i) {
-    pendingLost = pendingLost || FPendingParseLine == rows[i];
     LineDropped(rows[i]);
     FModel.Store()->Unlink(rows[i]);
     FModel.Store()->DisposeSegment(rows[i]);
   }
-  if ((!FPendingParseLine || pendingLost) && firstRebuilt && !firstRebuilt->Formats()) FPendingParseLine = firstRebuilt;
+  // Rows without codes are lexed again, from here unless a run is pending already (one that
+  // was to start at a dropped row starts here).
+  if (firstRebuilt && !firstRebuilt->Formats()) RehighlightFrom(firstRebuilt, false);
   return after;
 }
 
@@ -281,59 +280,4 @@ void TCustomVizodiVidu::UpdateFormat(TLine* first, TLine* last) {
   if (rowsChanged) MarkVisibleForRepaint();
   FixRefPoint();
   FModel.Store()->SetMaxLength(FModel.Store()->LongestLine());
-}
-
-void TCustomVizodiVidu::SetWrapColumn(int32_t value) {
-  // The property is a 16-bit column.
-  value = static_cast<uint16_t>(value);
-  if (value == FSettings->WordWrapColumn) return;
-  FSettings->WordWrapColumn = value;
-  if (!HasOption(smoWordWrap)) return;
-  UpdateFormat(nullptr, nullptr);
-  // Its line crosses every row, also those the new width leaves as they were.
-  MarkVisibleForRepaint();
-  CaretInView();
-  FModel.AddChangeReasons(smrcOPTIONS);
-  DoChange();
-  Invalidate();
-}
-
-void TCustomVizodiVidu::SetWROverrideMarks(std::string_view marks) {
-  if (marks == FSettings->WrapOverride) return;
-  FSettings->WrapOverride = std::string(marks);
-  if (!HasOption(smoWordWrap)) return;
-  UpdateFormat(nullptr, nullptr);
-  FModel.AddChangeReasons(smrcOPTIONS);
-  DoChange();
-  Invalidate();
-}
-
-void TCustomVizodiVidu::InvalidateFormats() {
-  for (TLine* l = FModel.Store()->FirstLine(); l; l = l->Next()) {
-    FreeFormats(l);
-    l->Flags |= lfReparse;
-  }
-  FPendingParseLine = FModel.Store()->FirstLine();
-}
-
-void TCustomVizodiVidu::SetOptionBits(uint32_t options, bool quiet) {
-  const uint32_t old = FSettings->Options;
-  FSettings->Options = options;
-  const uint32_t changed = old ^ options;
-  if (changed & smoWordWrap) {
-    FView.SetLeftColumn(0);
-    FModel.Store()->MaxLength = 0;
-    UpdateFormat(nullptr, nullptr);
-  } else if ((changed & smoWrapOverride) && HasOption(smoWordWrap)) {
-    UpdateFormat(nullptr, nullptr);
-  }
-  // A later change of the highlighter's settings compares with these.
-  FSavedOptions = FSettings->Options;
-  FSavedWrapColumn = FSettings->WordWrapColumn;
-  if (quiet || !FView.Redraw()) return;
-  CaretInView();
-  FModel.AddChangeReasons(smrcOPTIONS);
-  FView.InvalidateScreen();
-  ShowChangesInUI(false, false);
-  DoChange();
 }
