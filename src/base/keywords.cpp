@@ -247,14 +247,15 @@ bool TKeywords::MatchWord(const char* w, int32_t n, char following, bool caseSen
   };
   // The trie's words are stored folded; a payload's follow group sees the character as it is.
   // No longer word can be a keyword: only the words that may stand at its start are looked at.
-  uint8_t folded[256];
+  uint8_t lowered[256];
+  const uint8_t* folded = reinterpret_cast<const uint8_t*>(w);
   const bool whole = n <= longestWord_;
   const int32_t compared = whole ? n : longestWord_;
-  uint32_t hash = 2166136261u;
-  for (int32_t i = 0; i < compared; ++i) {
-    folded[i] = static_cast<uint8_t>(caseSensitive ? w[i] : lower(w[i]));
-    hash = (hash ^ folded[i]) * 16777619u;
+  if (!caseSensitive) {
+    for (int32_t i = 0; i < compared; ++i) lowered[i] = static_cast<uint8_t>(lower(w[i]));
+    folded = lowered;
   }
+  const uint32_t hash = whole ? WordHash(folded, n) : 0;
   // The longest word wins: the whole word first, then the words that may stand at its start.
   if (whole && !wordTable_.empty()) {
     const size_t mask = wordTable_.size() - 1;
