@@ -6,6 +6,9 @@
 // "0" to "9".
 constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
+// A letter, a digit or "_": the characters of a word (an identifier; ASCII only).
+constexpr bool IsAsciiWordChar(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c) || c == '_'; }
+
 // A blank or a tab: the white space inside an editor row.
 constexpr bool IsBlankOrTab(int c) { return c == ' ' || c == '\t'; }
 

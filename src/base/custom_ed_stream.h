@@ -100,6 +100,8 @@ class TCustomEdStream : public TStream {
     pos_ += moved;
     return moved;
   }
+  // The address of the current character in the published buffer; null without one.
+  const char* Here() const { return cur_; }
   // The two characters after the current one, when the published buffer holds both before
   // the text's end; false otherwise.
   bool PeekTwo(char& c1, char& c2) const {

@@ -1,5 +1,8 @@
 #include "base/keywords.h"
 
+#include <algorithm>
+
+#include "base/char_class.h"
 #include "base/stream_primitives.h"
 #include "platform/string_table.h"
 
@@ -37,6 +40,7 @@ void TKeywords::Clear() {
   singles_.reset();
   groups_->Clear();
   caseSensitive_ = false;
+  wordIndexKnown_ = false;
 }
 
 TKeywordNode* TKeywords::GetNode(TKeywordNode* parent, uint8_t c, const TStateSet& states) {
@@ -56,6 +60,7 @@ TKeywordNode* TKeywords::GetNode(TKeywordNode* parent, uint8_t c, const TStateSe
 void TKeywords::Add(const std::string& word, bool caseSensitive, intptr_t data, const TStateSet& states,
                     const TSM_CharGroup& follow) {
   caseSensitive_ = caseSensitive;
+  wordIndexKnown_ = false;
   if (word.empty()) return;
   const std::string stored = caseSensitive ? word : Lowered(word);
   TKeywordNode* node = nullptr;
@@ -163,6 +168,126 @@ TKeywordPayload* TKeywords::MatchStream(TCustomEdStream& s, bool caseSensitive, 
   return nullptr;
 }
 
+uint32_t TKeywords::WordHash(const uint8_t* w, int32_t n) {
+  uint32_t h = 2166136261u;
+  for (int32_t i = 0; i < n; ++i) h = (h ^ w[i]) * 16777619u;
+  return h;
+}
+
+void TKeywords::BuildWordIndex() const {
+  wordIndexKnown_ = true;
+  wordsAreWords_ = true;
+  longestWord_ = 0;
+  wordTable_.clear();
+  prefixWords_.clear();
+  prefixStarts_.reset();
+  wordText_.clear();
+  std::vector<TWordEntry> words;
+  // Every word of the trie, depth first, with its characters as stored.
+  std::string path;
+  auto walk = [&](auto&& self, const TKeywordNode* node) -> void {
+    for (; node; node = node->Next) {
+      path.push_back(static_cast<char>(node->Character));
+      if (node->Payloads && IsAsciiWordChar(static_cast<uint8_t>(path[0]))) {
+        if (!std::all_of(path.begin(), path.end(), [](char c) { return IsAsciiWordChar(static_cast<uint8_t>(c)); })) {
+          wordsAreWords_ = false;
+        } else {
+          TWordEntry entry{node, WordHash(reinterpret_cast<const uint8_t*>(path.data()), static_cast<int32_t>(path.size())),
+                           static_cast<uint16_t>(path.size()), static_cast<uint32_t>(wordText_.size())};
+          wordText_.insert(wordText_.end(), path.begin(), path.end());
+          words.push_back(entry);
+          longestWord_ = std::max(longestWord_, static_cast<int32_t>(path.size()));
+          bool beforeWordChar = false;
+          for (const TKeywordPayload* p = node->Payloads; p; p = p->Next)
+            for (int c = 0; c < 256 && !beforeWordChar; ++c)
+              beforeWordChar = IsAsciiWordChar(c) && (p->AnyFollows || p->Follow->ContainsChar(static_cast<char>(c)));
+          if (beforeWordChar) {
+            prefixWords_.push_back(entry);
+            prefixStarts_.set(static_cast<uint8_t>(path[0]));
+          }
+        }
+      }
+      self(self, node->Child);
+      path.pop_back();
+    }
+  };
+  walk(walk, root_);
+  // A word's characters all lie on its path, so a word of other characters further down
+  // shows as one that is not all word characters.
+  if (longestWord_ > 255) wordsAreWords_ = false;
+  size_t slots = 16;
+  while (slots < words.size() * 2) slots *= 2;
+  wordTable_.assign(slots, TWordEntry{});
+  for (const TWordEntry& entry : words) {
+    size_t at = entry.Hash & (slots - 1);
+    while (wordTable_[at].Node) at = (at + 1) & (slots - 1);
+    wordTable_[at] = entry;
+  }
+  std::stable_sort(prefixWords_.begin(), prefixWords_.end(),
+                   [](const TWordEntry& a, const TWordEntry& b) { return a.Length > b.Length; });
+}
+
+bool TKeywords::MatchWord(const char* w, int32_t n, char following, bool caseSensitive,
+                          const TKeywordPayload*& payload, int32_t& length) const {
+  if (!wordIndexKnown_) BuildWordIndex();
+  if (!wordsAreWords_) return false;
+  payload = nullptr;
+  length = 1;
+  if (longestWord_ == 0) return true;
+  auto accepted = [this](const TWordEntry& entry, char next) -> const TKeywordPayload* {
+    for (const TKeywordPayload* p = entry.Node->Payloads; p; p = p->Next)
+      if (p->States.Meets(CurrentStates) && (p->AnyFollows || p->Follow->ContainsChar(next))) return p;
+    return nullptr;
+  };
+  auto same = [this](const TWordEntry& entry, const uint8_t* word) {
+    const uint8_t* stored = wordText_.data() + entry.Text;
+    for (int32_t i = 0; i < entry.Length; ++i)
+      if (stored[i] != word[i]) return false;
+    return true;
+  };
+  // The trie's words are stored folded; a payload's follow group sees the character as it is.
+  // No longer word can be a keyword: only the words that may stand at its start are looked at.
+  uint8_t lowered[256];
+  const uint8_t* folded = reinterpret_cast<const uint8_t*>(w);
+  const bool whole = n <= longestWord_;
+  const int32_t compared = whole ? n : longestWord_;
+  if (!caseSensitive) {
+    for (int32_t i = 0; i < compared; ++i) lowered[i] = static_cast<uint8_t>(lower(w[i]));
+    folded = lowered;
+  }
+  const uint32_t hash = whole ? WordHash(folded, n) : 0;
+  // The longest word wins: the whole word first, then the words that may stand at its start.
+  if (whole && !wordTable_.empty()) {
+    const size_t mask = wordTable_.size() - 1;
+    for (size_t at = hash & mask; wordTable_[at].Node; at = (at + 1) & mask) {
+      const TWordEntry& entry = wordTable_[at];
+      if (entry.Hash == hash && entry.Length == n && same(entry, folded)) {
+        if (const TKeywordPayload* p = accepted(entry, following)) {
+          payload = p;
+          length = n;
+          return true;
+        }
+        break;
+      }
+    }
+  }
+  if (!prefixStarts_.test(folded[0])) return true;
+  for (const TWordEntry& entry : prefixWords_) {
+    if (entry.Length >= n || !same(entry, folded)) continue;
+    if (const TKeywordPayload* p = accepted(entry, w[entry.Length])) {
+      payload = p;
+      length = entry.Length;
+      return true;
+    }
+  }
+  return true;
+}
+
+const TKeywordPayload* TKeywords::OnlyPayloadOf(char c, bool caseSensitive) const {
+  const TKeywordNode* node = index_[static_cast<uint8_t>(caseSensitive ? c : lower(c))];
+  return node && node->Payloads && !node->Payloads->Next ? node->Payloads : nullptr;
+}
+
 bool TKeywords::AnyWordStartsWith(uint8_t c, bool caseSensitive) const {
   return index_[caseSensitive ? c : static_cast<uint8_t>(lower(static_cast<char>(c)))] != nullptr;
 }
@@ -189,6 +314,7 @@ void TKeywords::SwapTrie(TKeywords& other) {
   std::swap(singles_, other.singles_);
   nodes_.swap(other.nodes_);
   payloads_.swap(other.payloads_);
+  wordIndexKnown_ = other.wordIndexKnown_ = false;
 }
 
 // ---- TSyntaxKeywords

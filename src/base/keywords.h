@@ -71,6 +71,24 @@ class TKeywords : public TSM_Base {
     const uint8_t f0 = fold(c0), f1 = fold(c1);
     return !singles_.test(PairBit(f0, static_cast<uint8_t>(c1))) && !MayBegin(f0, f1, fold(c2));
   }
+  // MatchForward's answer at a word: W, N word characters (IsAsciiWordChar) that FOLLOWING (no
+  // word character) ends, compared as MatchForward compares with CASESENSITIVE, looked up
+  // whole instead of walked character by character. False
+  // when the trie holds a word that begins with a word character and goes on with another
+  // character: then the word alone cannot tell, and MatchForward must walk. Nothing moves.
+  bool MatchWord(const char* w, int32_t n, char following, bool caseSensitive, const TKeywordPayload*& payload,
+                 int32_t& length) const;
+  // The payload of the trie's word of character C alone when it is its only one (null
+  // otherwise), and whether a word of two or more characters may begin with C0 C1 C2 (compared
+  // as MatchForward compares them with CASESENSITIVE): where none may, MatchForward answers that
+  // payload at C0 when it accepts C1.
+  const TKeywordPayload* OnlyPayloadOf(char c, bool caseSensitive) const;
+  bool LongerWordMayBegin(char c0, char c1, char c2, bool caseSensitive) const {
+    const auto fold = [caseSensitive](char c) {
+      return static_cast<uint8_t>(caseSensitive || c < 'A' || c > 'Z' ? c : c + 32);
+    };
+    return MayBegin(fold(c0), fold(c1), fold(c2));
+  }
   // Follows WORD level by level and answers the deepest node reached (null when even its first
   // character has no node).
   TKeywordNode* MatchKeyword(const std::string& word, int& unused, bool caseSensitive) const;
@@ -104,6 +122,25 @@ class TKeywords : public TSM_Base {
   bool MayBegin(uint8_t c0, uint8_t c1, uint8_t c2) const {
     return pairs_.test(PairBit(c0, c1)) || triples_.test(TripleBit(c0, c1, c2));
   }
+
+  // The words made of word characters, for MatchWord: a table open-addressed by a hash of the
+  // word, and the words among them that some payload accepts before a word character (which
+  // match at the start of a longer word), longest first. Built when first asked for.
+  struct TWordEntry {
+    const TKeywordNode* Node = nullptr;  // null: a free slot
+    uint32_t Hash = 0;
+    uint16_t Length = 0;
+    uint32_t Text = 0;  // where its characters lie in wordText_
+  };
+  static uint32_t WordHash(const uint8_t* w, int32_t n);
+  void BuildWordIndex() const;
+  mutable bool wordIndexKnown_ = false;
+  mutable bool wordsAreWords_ = true;
+  mutable int32_t longestWord_ = 0;
+  mutable std::vector<TWordEntry> wordTable_;
+  mutable std::vector<TWordEntry> prefixWords_;
+  mutable std::bitset<256> prefixStarts_;  // their first characters
+  mutable std::vector<uint8_t> wordText_;
 
   bool caseSensitive_ = false;
   std::unique_ptr<TSM_CharGroupManager> groups_;

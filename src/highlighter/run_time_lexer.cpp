@@ -2,6 +2,7 @@
 // ParseTokens call, driven by the compiled tables (lexer_tables.h). Nothing is allocated
 // while lexing except by pushes on the state stack.
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 
@@ -100,6 +101,14 @@ const TVizodiViduParser::TCharKinds& TVizodiViduParser::CharKindsOf(const TState
   kinds.Kind.fill(ckToken);
   kinds.Code.fill(0);
   kinds.Procedure.fill(nullptr);
+  kinds.Only.fill(nullptr);
+  size_t sweeps = 0;
+  for (unsigned k = 0; k < 256; ++k) {
+    const TStateRecord* state = tables_.StateRecords[k].get();
+    kinds.QuietCode[k] = !tables_.Handlers[k] && (!state || (state->ValidIn.Meets(states) && state->StackFlags == 0 &&
+                                                             state->KeepState && !state->Bounded));
+  }
+  const TSyntaxKeywords& keywords = *tables_.Keywords;
   // A character that begins no keyword goes on to the table with code 0, which then must
   // have no handler.
   const bool tableFirst = !tables_.Handlers[0];
@@ -119,6 +128,28 @@ const TVizodiViduParser::TCharKinds& TVizodiViduParser::CharKindsOf(const TState
       kinds.Procedure[c] = BuiltInProcedure(id);
       kinds.Code[c] = record->Token;
     }
+    if (kinds.Kind[c] == ckToken && keywordStarts[c]) {
+      const TKeywordPayload* only = keywords.OnlyPayloadOf(static_cast<char>(ch), keywords.CaseSensitive());
+      if (only && only->States.Meets(states)) {
+        const auto code = static_cast<uint8_t>(only->Data);
+        const THandlerRecord* handler = tables_.Handlers[code].get();
+        const TStateRecord* state = tables_.StateRecords[code].get();
+        const bool quiet = !state || (state->ValidIn.Meets(states) && state->StackFlags == 0 && state->KeepState &&
+                                      !state->Bounded);
+        if (handler && SimpleHandler(*handler) && quiet) {
+          const std::pair groups{handler->Body.Group, handler->End.Groups[0]};
+          size_t sweep = 0;
+          while (sweep < sweeps && kinds.Sweeps[sweep].Groups != groups) ++sweep;
+          if (sweep == sweeps && sweeps < kinds.Sweeps.size()) kinds.Sweeps[sweeps++] = SweepChars(groups.first, groups.second);
+          if (sweep < sweeps) {
+            kinds.Kind[c] = ckKeywordHandler;
+            kinds.Code[c] = code;
+            kinds.Only[c] = only;
+            kinds.SweepOf[c] = static_cast<uint8_t>(sweep);
+          }
+        }
+      }
+    }
   }
   return kinds;
 }
@@ -133,6 +164,12 @@ bool TVizodiViduParser::TakesNothing(const TTokenRecord& record, uint8_t c) {
     case piSTD_NUMBER: return !IsDigit(c);
     default: return false;
   }
+}
+
+// A handler whose body is a group and whose end is one character of a group, left outside:
+// RunHandler sweeps the body's characters and stops at the end.
+bool TVizodiViduParser::SimpleHandler(const THandlerRecord& handler) {
+  return !handler.Body.Procedure && !handler.End.Procedure && handler.End.Count == 1 && !handler.End.IncludeEnd;
 }
 
 const TVizodiViduParser::TCharFlags& TVizodiViduParser::PlainCharsOf(size_t slot, const TTokenTable& table) {
@@ -433,6 +470,85 @@ inline void TVizodiViduParser::TakeNumber(TCustomEdStream& s, int32_t& length) {
   Token_STD_NUMBER_OR_FP(this, s, length);
 }
 
+// A word at C0 that may begin a keyword, taken as LexToken takes it where the tries tell its
+// keyword from the word and the character after it, and that keyword's code (or the
+// identifier's) is quiet. The word and that character must lie in the row's buffer. False
+// (the stream where it was): LexToken must take it.
+inline bool TVizodiViduParser::TakeKeywordWord(TCustomEdStream& s, uint8_t c0, int32_t& code) {
+  const char* const from = s.Here();
+  if (!from) return false;
+  const int32_t start = s.Pos();
+  const auto word = [](char ch) { return kWordChars[static_cast<uint8_t>(ch)]; };
+#if defined(__SSE2__)
+  const int32_t n = s.AdvanceWhileInBuffer(word, WordCharMask16);
+#else
+  const int32_t n = s.AdvanceWhileInBuffer(word);
+#endif
+  const TKeywordPayload* payload = nullptr;
+  int32_t length = 0;
+  const TSyntaxKeywords& keywords = *tables_.Keywords;
+  bool told = n > 0 && !s.Eof() && !word(s.Ch()) &&
+              keywords.MatchWord(from, n, s.Ch(), keywords.CaseSensitive(), payload, length);
+  if (told && !payload)
+    if (const TKeywords* settingsTrie = settings_->KeywordTrie())
+      told = settingsTrie->MatchWord(from, n, s.Ch(), tables_.TableCase != 0, payload, length);
+  if (told && payload) told = charKinds_->QuietCode[static_cast<uint8_t>(payload->Data)];
+  if (!told) {
+    s.SetPos(start);
+    return false;
+  }
+  if (payload) {
+    code = static_cast<uint8_t>(payload->Data);
+    if (length < n) s.SetPos(start + length);
+  } else {
+    code = charKinds_->Code[c0];
+  }
+  return true;
+}
+
+// A keyword of the one character C0 with a simple handler (ckKeywordHandler), taken as
+// LexToken and RunHandler take it where the trie can match nothing longer and the handler's
+// end lies in the row's buffer. False (the stream where it was): LexToken must take it.
+inline bool TVizodiViduParser::TakeKeywordWithHandler(TCustomEdStream& s, uint8_t c0) {
+  char c1, c2;
+  const TKeywordPayload& only = *charKinds_->Only[c0];
+  const TSyntaxKeywords& keywords = *tables_.Keywords;
+  if (!s.PeekTwo(c1, c2) || !(only.AnyFollows || only.Follow->ContainsChar(c1)) ||
+      keywords.LongerWordMayBegin(static_cast<char>(c0), c1, c2, keywords.CaseSensitive()))
+    return false;
+  const THandlerRecord& handler = *tables_.Handlers[charKinds_->Code[c0]];
+  const int32_t start = s.Pos();
+  s.Advance();
+  if (!handler.Body.EndFirst) {
+    if (!tables_.Group(handler.Body.Group).ContainsChar(c1)) {
+      s.SetPos(start);
+      return false;
+    }
+    s.Advance();
+  }
+  const TSweep& sweep = charKinds_->Sweeps[charKinds_->SweepOf[c0]];
+  const TCharFlags& chars = sweep.Chars;
+  const auto swept = [&chars](char c) { return chars[static_cast<uint8_t>(c)]; };
+#if defined(__SSE2__)
+  if (sweep.AllBut >= 0) {
+    const __m128i stop = _mm_set1_epi8(static_cast<char>(sweep.AllBut));
+    s.AdvanceWhileInBuffer(swept, [stop](const char* p) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, stop)));
+    });
+  } else {
+    s.AdvanceWhileInBuffer(swept);
+  }
+#else
+  s.AdvanceWhileInBuffer(swept);
+#endif
+  if (s.Eof() || !sweep.Ends[static_cast<uint8_t>(s.Ch())]) {
+    s.SetPos(start);
+    return false;
+  }
+  return true;
+}
+
 inline int32_t TVizodiViduParser::NextToken(TCustomEdStream& s, int32_t& length) {
   const auto c0 = static_cast<uint8_t>(s.Ch());
   if (!bounded_ && plainChars_ && (*plainChars_)[c0] && !s.Eof()) {
@@ -481,8 +597,11 @@ int32_t TVizodiViduParser::ParseTokens(TObject* sender, TCustomEdStream& s, int3
         // from its first three characters, it is taken as above; otherwise the full lexer.
         char c1, c2;
         if (!s.PeekTwo(c1, c2) || !NoKeywordAt(static_cast<char>(c0), c1, c2)) {
-          code = LexToken(s, c0, length);
-          full = true;
+          if (charKinds_->Kind[c0] == ckKeywordWord && TakeKeywordWord(s, c0, code)) {
+            busy_ = false;
+          } else {
+            full = true;
+          }
         } else if (charKinds_->Kind[c0] == ckKeywordWord) {
           s.Advance();
           TakeWordChars(s);
@@ -510,17 +629,28 @@ int32_t TVizodiViduParser::ParseTokens(TObject* sender, TCustomEdStream& s, int3
           busy_ = false;
         } else {
           s.SetPos(start);
-          code = LexToken(s, c0, length);
           full = true;
         }
         break;
       }
+      case ckKeywordHandler:
+        if (TakeKeywordWithHandler(s, c0)) {
+          code = charKinds_->Code[c0];
+          busy_ = false;
+        } else {
+          full = true;
+        }
+        break;
       default:
-        code = LexToken(s, c0, length);
         full = true;
     }
+    if (full) code = LexToken(s, c0, length);
     const int32_t end = s.Pos();
-    tokens[n++] = {code, end};
+    // One store of both fields: the caller reads the pair at once, which two stores of half
+    // its size could not hand on to that load.
+    const uint64_t pair = static_cast<uint32_t>(code) | static_cast<uint64_t>(static_cast<uint32_t>(end)) << 32;
+    static_assert(sizeof(TTokenEnd) == sizeof pair && offsetof(TTokenEnd, End) == 4);
+    std::memcpy(&tokens[n++], &pair, sizeof pair);
     if (n >= max || end >= stopAt || (full && (bounded_ || s.Eof()))) return n;
   }
 }

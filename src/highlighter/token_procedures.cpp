@@ -38,7 +38,19 @@ bool EscapedString(TCustomEdStream& s, int32_t& kl, char quote) {
   Take(s, kl);
   for (;;) {
     // The characters that only go on the string are taken at once inside the buffer.
-    kl += s.AdvanceWhileInBuffer([quote](char c) { return c != quote && c != '\\' && c != '\r'; });
+    const auto goesOn = [quote](char c) { return c != quote && c != '\\' && c != '\r'; };
+#if defined(__SSE2__)
+    // Sixteen characters at a time.
+    kl += s.AdvanceWhileInBuffer(goesOn, [quote](const char* p) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(quote)),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+      return ~static_cast<unsigned>(_mm_movemask_epi8(stops));
+    });
+#else
+    kl += s.AdvanceWhileInBuffer(goesOn);
+#endif
     if (AtLineEnd(s)) break;
     char c = s.Ch();
     Take(s, kl);

@@ -49,7 +49,7 @@ bool Char_ORIGINAL_CHAR(TObject* sender, TCustomEdStream& s, int32_t& kl);
 // Letters, digits and "_", looked up: identifiers are the most frequent tokens.
 inline constexpr std::array<bool, 256> kWordChars = [] {
   std::array<bool, 256> word{};
-  for (int c = 0; c < 256; ++c) word[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c) || c == '_';
+  for (int c = 0; c < 256; ++c) word[c] = IsAsciiWordChar(c);
   return word;
 }();
 // A letter or "_": the first character of an identifier.

@@ -263,16 +263,28 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   // ckNumber, is an identifier or number too where the tries rule every keyword out
   // (NoKeywordAt). A character that begins no keyword and whose record (as for ckWord) is
   // another built-in token procedure (strings) has it called directly.
-  enum : uint8_t { ckToken, ckPlain, ckWord, ckNumber, ckKeywordWord, ckKeywordNumber, ckProcedure };
+  // A word that may begin a keyword is looked up whole in the tries (MatchWord) where they
+  // allow it, and taken directly when it comes out an identifier or a keyword of a quiet code
+  // (no handler, a state record that changes nothing). A character that is a keyword of its
+  // own whose handler takes a run of a group up to one end character left outside (a
+  // variable's name, a comment) has it taken within the row's buffer (ckKeywordHandler).
+  enum : uint8_t { ckToken, ckPlain, ckWord, ckNumber, ckKeywordWord, ckKeywordNumber, ckProcedure, ckKeywordHandler };
   bool NoKeywordAt(char c0, char c1, char c2) const;
   void TakeNumber(TCustomEdStream& s, int32_t& length);
+  bool TakeKeywordWord(TCustomEdStream& s, uint8_t c0, int32_t& code);
+  bool TakeKeywordWithHandler(TCustomEdStream& s, uint8_t c0);
   static bool TakesNothing(const TTokenRecord& record, uint8_t c);
+  static bool SimpleHandler(const THandlerRecord& handler);
   struct TCharKinds {
     TStateSet States;
     bool Known = false;
     std::array<uint8_t, 256> Kind;
     std::array<uint8_t, 256> Code;
     std::array<TCustomMatchProc, 256> Procedure;  // ckProcedure's
+    std::array<const TKeywordPayload*, 256> Only;  // ckKeywordHandler's keyword
+    std::array<uint8_t, 256> SweepOf;              // and the sweep of its handler in Sweeps
+    std::array<TSweep, 4> Sweeps;
+    std::bitset<256> QuietCode;  // codes without a handler whose state record changes nothing
   };
   const TCharKinds& CharKindsOf(const TStateSet& states);
   // A record of the current table that the lexer would take as it stands in STATES.

@@ -402,13 +402,17 @@ TEST_F(RehighlightTest, RowsGetTheCodesOfTheFullLexer) {
   // Words, numbers and strings are taken in a row's buffer without the full lexer's
   // questions where nothing else can begin there (a keyword, a procedure that turns the
   // character down), a string's and a comment's characters as runs, a number of digits alone
-  // without its procedure: every row comes out as the full lexer, a token a call, lexes it.
+  // without its procedure, a word that may begin a keyword looked up whole, a keyword of one
+  // character with a simple handler ("$", "#") taken with its handler's run: every row comes
+  // out as the full lexer, a token a call, lexes it.
   b.Keyword("#", 1);
   b.Handler(1, b.Step(kNotCR, true), b.End({"\\n"}, false));
   b.Keyword("$", 10);
   b.Handler(10, b.Step(kAny), b.End({"[^0-:A-Z_a-z]"}, false));
-  for (const char* word : {"print", "my", "if"}) b.Keyword(word, 14, "[^0-9A-Z_a-z]");
+  for (const char* word : {"print", "my", "if", "$ENV"}) b.Keyword(word, 14, "[^0-9A-Z_a-z]");
   b.Keyword("s", 17, "[^0-9A-Za-z]");
+  b.Keyword("qw", 19, "[^0-9A-Z_a-z]");
+  b.Handler(19, b.Step(kAny, true), b.End({"[/]"}, true));
   b.Keyword("0", 15, "[Xx]");
   b.ProcToken("\"", 4, piSTD_C_STRING);
   b.ProcToken("'", 9, piSTD_C_CHAR);
@@ -428,6 +432,11 @@ TEST_F(RehighlightTest, RowsGetTheCodesOfTheFullLexer) {
       "\"a b\\\\\" c\" 'x\\'y' \"open\r",
       "# a comment with $x and \"q\"\r",
       "$e 123\r",
+      "$ENV $ENVx $EN $E{x} $ x\r",
+      "s_x s_ sub self my_ my1 if;\r",
+      "#\r",
+      "$x#y\r",
+      "qw a/ qwe qw_ qw\r",
   };
   std::string text;
   for (const std::string& row : rows) text += row;

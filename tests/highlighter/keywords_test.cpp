@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/char_class.h"
 #include "base/stream_primitives.h"
 #include "support/lexer_table_builder.h"
 #include "support/mutation.h"
@@ -58,6 +59,13 @@ TEST(Keywords, ForwardMatchTable) {
        false, TSet256::Of({1, 2}), "xb", 0, 2, 1, 1},
       {"siblings in any order", {{"c", 3}, {"a", 1}, {"b", 2}}, false, kState0, "b ", 0, 2, 1, 1},
       {"deep siblings", {{"ac", 3}, {"aa", 1}, {"ab", 2}}, false, kState0, "ab ", 0, 2, 2, 2},
+      {"a shorter word admitting a word character", {{"s", 1, kState0, "[^a-z]"}, {"sub", 2}}, false, kState0, "s_x",
+       0, 1, 1, 1},
+      {"the whole word before a shorter one", {{"s", 1, kState0, "[^a-z]"}, {"s_x", 2}}, false, kState0, "s_x ", 0, 2,
+       3, 3},
+      {"a shorter word refusing the next character", {{"s", 1, kState0, "[^a-z]"}, {"sub", 2}}, false, kState0,
+       "self ", 0, 0, 1, 1},
+      {"case-insensitive shorter word", {{"S", 1, kState0, "[^a-z]"}}, false, kState0, "S_X ", 0, 1, 1, 1},
       {"no first character", {{"if", 1}}, false, kState0, "zz", 0, 0, 1, 1},
       {"empty text", {{"if", 1}}, false, kState0, "", 0, 0, 0, 1},
   };
@@ -73,7 +81,38 @@ TEST(Keywords, ForwardMatchTable) {
     EXPECT_EQ(length, c.length) << c.name;
     EXPECT_EQ(start, c.startPos) << c.name;
     EXPECT_EQ(seg, c.startPos) << c.name;
+    // A word that a character of another kind ends is looked up whole with the same answer.
+    const auto at = static_cast<size_t>(c.startPos);
+    size_t n = 0;
+    while (at + n < c.text.size() && IsAsciiWordChar(static_cast<uint8_t>(c.text[at + n]))) ++n;
+    if (n == 0 || at + n >= c.text.size()) continue;
+    const TKeywordPayload* whole = nullptr;
+    int32_t wholeLength = -1;
+    ASSERT_TRUE(trie.MatchWord(c.text.data() + at, static_cast<int32_t>(n), c.text[at + n], c.caseSensitive, whole,
+                               wholeLength))
+        << c.name;
+    EXPECT_EQ(whole ? whole->Data : 0, c.data) << c.name;
+    EXPECT_EQ(wholeLength, c.length) << c.name;
   }
+}
+
+TEST(Keywords, MatchWordLeavesTriesWithWordsOfOtherCharactersToTheWalk) {
+  // "a-b" goes on past the word "a": only a walk of the text can tell.
+  TKeywords trie;
+  AddAll(trie, {{"a-b", 1}, {"if", 2}}, true);
+  trie.CurrentStates = kState0;
+  const TKeywordPayload* payload = nullptr;
+  int32_t length = 0;
+  EXPECT_FALSE(trie.MatchWord("if", 2, ' ', true, payload, length));
+  // Words added afterwards are looked up again.
+  TKeywords words;
+  AddAll(words, {{"if", 2}}, true);
+  words.CurrentStates = kState0;
+  ASSERT_TRUE(words.MatchWord("if", 2, ' ', true, payload, length));
+  ASSERT_NE(payload, nullptr);
+  EXPECT_EQ(payload->Data, 2);
+  AddAll(words, {{"x-y", 3}}, true);
+  EXPECT_FALSE(words.MatchWord("if", 2, ' ', true, payload, length));
 }
 
 TEST(Keywords, BackwardMatchFindsTheLongestNameEndingBeforeTheCaret) {
