@@ -67,7 +67,7 @@ void TIdeWindow::BuildParts() {
   pages.io = FormIO;
   pages_->Bind(std::move(pages));
   documentSignals_ = new TDocumentSignals([pages = pages_] { return pages->OutputPageShown(); }, this);
-  documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), *documentSignals_);
+  documents_ = std::make_unique<TDocumentCommands>(TDocumentsOwner(*state_, settingsFile_), Prompter(), *documentSignals_);
   // The form simulation first: a run's query comes from its panel and the form's values.
   inputStore_ = std::make_unique<TProjectInputStore>(state_->project, [&docs = *documents_] { docs.SaveProject(true); });
   inputs_ = std::make_unique<TFormInputs>(*inputStore_);
