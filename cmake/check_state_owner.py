@@ -56,7 +56,6 @@ WHOLE_INSIDE = re.compile(r"\b(TIdeState|TDocumentTable|TProjectSections|TProjec
 # The parts inside the IDE still handed a whole record or file, and what: each goes from this
 # list when it gets an owner of its own.
 STILL_WHOLE = {
-    "src/ide/ui/main_window/pages/": "the state (the document table)",
 }
 # part: (its files, the header of its owner struct, the struct, how the part reads a member)
 OWNERS = {

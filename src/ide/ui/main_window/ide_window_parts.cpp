@@ -58,7 +58,7 @@ class THintKeyFilter : public QObject {
 void TIdeWindow::BuildParts() {
   // The pages first: the parts ask them about tabs and editors from the start.
   TIdePages::TBindings pages;
-  pages.state = state_.get();
+  pages.tabs = PagesOwnerOf(*state_);
   pages.breakpoints = [owner = BreakpointOwnerOf(*state_)](int tab) -> const TBreakpointList* {
     return owner.breakpoints(tab);
   };

@@ -130,3 +130,14 @@ TToolsOwner ToolsOwnerOf(TIdeState& state) {
   owner.setExecutionFolder = [&state](const std::string& folder) { state.project.executionFolder = folder; };
   return owner;
 }
+
+TPagesOwner PagesOwnerOf(TIdeState& state) {
+  TPagesOwner owner;
+  owner.documentCount = [&state] { return state.documents.DocumentCount(); };
+  owner.activeDocument = [&state] { return state.documents.activeDocument; };
+  owner.mainScriptDocument = [&state] { return state.documents.mainScriptDocument; };
+  owner.record = [&state](int tab) { return state.documents.Record(tab); };
+  owner.activeEditor = [&state] { return state.documents.ActiveEditor; };
+  owner.generatingScript = [&state](bool running) { state.scriptGenerationRunning = running; };
+  return owner;
+}

@@ -7,6 +7,7 @@
 #include "debugger/ui/evaluation_owner.h"
 #include "ide/ui/main_window/cgi_host.h"
 #include "ide/ui/main_window/download_form.h"
+#include "ide/ui/main_window/pages/pages_owner.h"
 #include "ide/ui/options/options_host.h"
 #include "ide/ui/tools/tools_host.h"
 
@@ -33,3 +34,5 @@ TOptionsOwner OptionsOwnerOf(TIdeState& state, TSettingsFile& settingsFile);
 // `docsdir`, `flag1`, the active tab's file, the editors' events held, the tabs' debug
 // switches, the main script's arguments and execution folder, and the install folder.
 TToolsOwner ToolsOwnerOf(TIdeState& state);
+// The open tabs the pages read and the script generation's flag.
+TPagesOwner PagesOwnerOf(TIdeState& state);
