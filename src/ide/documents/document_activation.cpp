@@ -48,7 +48,7 @@ std::string ReloadFailedMessage(const std::string& failure) {
 }
 
 void TDocumentCommands::Autosave() {
-  if (owner_.Settings().autosave == 0) return;
+  if (owner_.DocumentSettings().autosave == 0) return;
   for (int i = 0; i < owner_.DocumentCount(); ++i) {
     editor_rec* rec = owner_.Record(i);
     if (rec->path.empty() || !rec->editor->Modified()) continue;
@@ -113,7 +113,7 @@ void TDocumentCommands::CheckReloads(bool focus) {
                           "YOU WILL LOSE ANY CHANGES YOU HAVE MADE IN QUILLMATE.",
                           name),
                    mbYesNo, mrNo) == mrYes;
-    else if (owner_.Settings().autoupdate != 0)
+    else if (owner_.DocumentSettings().autoupdate != 0)
       reload = true;
     else
       reload = Ask(Format("%s has been modified by another application. Do you want reload this file from disk?", name),

@@ -159,7 +159,7 @@ void TDocumentCommands::FocusUnlessOutput() {
 int TDocumentCommands::FindOpenTab(const std::string& path) const { return owner_.FindOpenTab(path); }
 
 std::string TDocumentCommands::DefaultFolder() const {
-  const TDocumentSettings s = owner_.Settings();
+  const TDocumentSettings s = owner_.DocumentSettings();
   return s.defdir.empty() ? s.installFolder : s.defdir;
 }
 
@@ -205,7 +205,7 @@ std::vector<std::string> TDocumentCommands::OpenPaths() const {
 }
 
 std::string TDocumentCommands::ProjectPathFor(const std::string& script) const {
-  const TDocumentSettings s = owner_.Settings();
+  const TDocumentSettings s = owner_.DocumentSettings();
   return ProjectFilePathFor(script, s.qmpfiles != 0, s.installFolder, OpenPaths());
 }
 
@@ -460,7 +460,7 @@ void TDocumentCommands::FilesDropped(const std::vector<std::string>& paths) {
 // ---- Start ---------------------------------------------------------------------------------
 
 bool TDocumentCommands::StartTimerWanted() const {
-  return owner_.HasCommandLine() || owner_.Settings().autolastscr != 0;
+  return owner_.HasCommandLine() || owner_.DocumentSettings().autolastscr != 0;
 }
 
 void TDocumentCommands::StartTimer() {
@@ -480,5 +480,5 @@ void TDocumentCommands::StartTimer() {
     }
     return;
   }
-  if (owner_.Settings().autolastscr != 0 && !recent_.empty()) RecentClick(0);
+  if (owner_.DocumentSettings().autolastscr != 0 && !recent_.empty()) RecentClick(0);
 }

@@ -13,7 +13,7 @@ bool TDocumentCommands::WriteTabTo(int index, const std::string& path) {
   // The file as the tab last left it: a write from there that fails is still this window's.
   const bool fromOwn = rec->stamp && rec->path == path && FileStampOf(path) == *rec->stamp;
   try {
-    if (owner_.Settings().unixsave != 0) {
+    if (owner_.DocumentSettings().unixsave != 0) {
       const std::string text = rec->editor->UnixFileText();
       ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); });
       rec->editor->TextSaved(text);

@@ -30,7 +30,7 @@ std::string TDocumentsOwner::LoadProject() { return state_.project.Load(state_.s
 bool TDocumentsOwner::SaveProject(std::string* error) { return state_.project.Save(state_.sections, error); }
 std::string TDocumentsOwner::ProjectImage() const { return state_.project.Image(state_.sections); }
 
-TDocumentSettings TDocumentsOwner::Settings() const {
+TDocumentSettings TDocumentsOwner::DocumentSettings() const {
   const TSettings& s = state_.settings;
   return {s.defdir, state_.installFolder, s.autosave, s.autoupdate, s.unixsave, s.qmpfiles, s.autolastscr};
 }

@@ -58,7 +58,7 @@ class TDocumentsOwner {
   std::string ProjectImage() const;
 
   // ---- The rest
-  TDocumentSettings Settings() const;
+  TDocumentSettings DocumentSettings() const;
   // `no modify check`, read from the settings file as it stands.
   bool NoModifyCheck() const;
   // The command line the program got, taken once: empty afterwards.
