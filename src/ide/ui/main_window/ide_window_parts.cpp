@@ -101,8 +101,6 @@ void TIdeWindow::BuildParts() {
   options_ = new TFormOptions(OptionsOwnerOf(*state_, settingsFile_), Prompter(), static_cast<TOptionsHost&>(*this), *pages_, this);
   TCgiWizardServices wizard;
   wizard.owner = CgiWizardOwnerOf(*state_, settingsFile_);
-  wizard.fields = &state_->sections.fields;
-  wizard.mails = &state_->sections.mails;
   wizard.prompter = services_.prompter;
   wizard.launcher = services_.launcher;
   wizard.help = services_.help;
