@@ -19,8 +19,8 @@ TBreakpointOwner BreakpointOwnerOf(TIdeState& state);
 // The active tab and `movbracks`.
 TEvaluationOwner EvaluationOwnerOf(TIdeState& state);
 // The install folder, the settings the generated script and the file buttons use (`email
-// commandline` read from SETTINGSFILE as it stands), the main script's path and the project's
-// wizard values.
+// commandline` read from SETTINGSFILE as it stands), the main script's path, the project's
+// wizard values, and its form fields and mails with the changes the wizard makes to them.
 TCgiWizardOwner CgiWizardOwnerOf(TIdeState& state, const TSettingsFile& settingsFile);
 // `Perl`, stored in the state and written to SETTINGSFILE, and the install folder.
 TDownloadOwner DownloadOwnerOf(TIdeState& state, TSettingsFile& settingsFile);
