@@ -25,8 +25,11 @@ files, the owners it makes in part_owners.*, the program's main) hold the state,
 record, the settings or the settings file whole. Any other file of src/ide/ that is handed one
 of them (TIdeState, TDocumentTable, TProjectSections, TProject, TSettings, TSettingsFile by
 pointer or reference), derives from or names IStateHost, or asks a host for State(),
-Project() or SettingsFile() fails; the parts in STILL_WHOLE are the ones not yet given
-owners of their own, each named with what it is still handed.
+Project() or SettingsFile() fails.
+
+The CGI wizard and its mail dialog read the project's form fields and mails whole (the script
+is generated from both) but change them only through the operations of the wizard's owner:
+a file of theirs that holds either table by a pointer or reference that is not const fails.
 Usage: check_state_owner.py REPO_ROOT
 """
 import re
@@ -53,12 +56,11 @@ INSIDE_OWNER = ("src/ide/state/", "src/ide/documents/project_file.", "src/ide/do
 WINDOW = re.compile(r"src/ide/ui/main_window/(ide_window(?!_cgi\.)(_\w+)?\.(h|cpp)|part_owners\.(h|cpp)|app/)")
 WHOLE_INSIDE = re.compile(r"\b(TIdeState|TDocumentTable|TProjectSections|TProject|TSettingsFile|TSettings)\s*(?:const\s*)?[*&]"
                           r"|\b(IStateHost)\b|(?:\.|->)\s*(State|Project|SettingsFile)\(\)")
-# The parts inside the IDE still handed a whole record or file, and what: each goes from this
-# list when it gets an owner of its own.
-STILL_WHOLE = {
-    "src/ide/documents/document_commands.": "the state and the settings file (the documents load and save the project)",
-    "src/ide/ui/main_window/pages/": "the state (the document table)",
-}
+# The CGI wizard and its mail dialog read the project's form fields and mails, and change them
+# only through the operations of the wizard's owner: none of their files holds either table to
+# change it (by a pointer or reference that is not const), nor the services' old table pointers.
+WIZARD = ("src/cgi/ui/cgi_wizard_", "src/cgi/ui/email_form.")
+WIZARD_TABLES = re.compile(r"(?<!const )\b(TFormFieldTable|TMailTable)\s*[*&](?!&)|\bs_\.(fields|mails)\b")
 # part: (its files, the header of its owner struct, the struct, how the part reads a member)
 OWNERS = {
     "the breakpoint commands": (("src/debugger/ui/breakpoint_commands.",), "src/debugger/ui/breakpoint_owner.h",
@@ -129,13 +131,17 @@ def main():
                 found.append(f"{rel}:{number}: includes {m.group(1)}, the IDE's whole record or file")
             for m in SETTING_KEYS.finditer(line):
                 found.append(f"{rel}:{number}: reads or writes the settings file itself ({m.group(1)})")
-    for rel in source_scan.sources(root, top=IDE.rstrip("/"), skip=INSIDE_OWNER + tuple(STILL_WHOLE)):
+    for rel in source_scan.sources(root, top=IDE.rstrip("/"), skip=INSIDE_OWNER):
         if WINDOW.match(rel):
             continue
         for number, line in source_scan.lines(root, rel):
             for m in WHOLE_INSIDE.finditer(line):
                 what = f"asks a host for {m.group(3)}()" if m.group(3) else f"is handed {m.group(m.lastindex)}"
                 found.append(f"{rel}:{number}: {what}, the IDE's record or file whole: a part gets what it reads")
+    for rel, number, m in source_scan.matches(root, (r for r in source_scan.sources(root) if r.startswith(WIZARD)),
+                                              WIZARD_TABLES):
+        found.append(f"{rel}:{number}: holds the project's {'field' if 'Field' in m.group(0) or 'fields' in m.group(0) else 'mail'}"
+                     f" table to change it whole: the wizard changes it through its owner's operations")
     for part, (files, header, struct, reads) in OWNERS.items():
         members = source_scan.struct_members(root, header, struct)
         if members is None:
@@ -146,8 +152,7 @@ def main():
             if m.group(1) not in members:
                 found.append(f"{rel}:{number}: {m.group(0)} is not handed out by {struct}")
     if not found:
-        print(f"no part outside the IDE reaches the IDE's state ({len(OWNERS)} owners, {len(hosts)} state hosts); "
-              f"inside it, {len(STILL_WHOLE)} parts are still handed records whole")
+        print(f"no part reaches the IDE's state whole ({len(OWNERS)} owners outside the IDE, {len(hosts)} state hosts)")
         return 0
     print("\n".join(found))
     print(f"{len(found)} places reach the IDE's state whole: a part reads what its owner hands out")

@@ -45,7 +45,7 @@ bool TCgiWizardForm::ParseHtmlForm(const std::string& path) {
     return false;
   }
   QApplication::restoreOverrideCursor();
-  const std::string question = DroppedFieldRulesQuestion(FieldRulesDroppedBy(*s_.fields, fresh), path);
+  const std::string question = DroppedFieldRulesQuestion(FieldRulesDroppedBy(s_.owner.fields(), fresh), path);
   if (!question.empty()) {
     TMessageBoxRequest request;
     request.Caption = "Quillmate";
@@ -56,18 +56,18 @@ bool TCgiWizardForm::ParseHtmlForm(const std::string& path) {
     if (s_.prompter->MessageBox(request) != mrOk) return false;
   }
   // The log record and the texts that print fields were made for the fields read before.
-  const TLogRecordBefore record = LogRecordBeforeNewForm(Text(EditRecordFormat), *s_.fields);
+  const TLogRecordBefore record = LogRecordBeforeNewForm(Text(EditRecordFormat), s_.owner.fields());
   const std::string templatesLack = TemplatesLackText(TemplateLacks(fresh));
   ForgetFields();
-  TakeFormFields(*s_.fields, fresh);
-  seenGeneration_ = s_.fields->Generation();
-  const TLogRecordRenewal renewal = LogRecordForNewForm(record, *s_.fields);
+  s_.owner.takeFormFields(std::move(fresh));
+  seenGeneration_ = s_.owner.fields().Generation();
+  const TLogRecordRenewal renewal = LogRecordForNewForm(record, s_.owner.fields());
   if (renewal.format != record.format) SetText(EditRecordFormat, renewal.format);
   SetPath(FormEdit, path);
   SaveProject();
   // The table holds the form's fields alone, each with the rule it kept.
   FillFieldLists();
-  const std::string cap = TooManyFieldsMessage(result, *s_.fields);
+  const std::string cap = TooManyFieldsMessage(result, s_.owner.fields());
   if (!cap.empty()) ShowMessage(cap);
   if (!result.leftOut.empty()) ShowMessage(LeftOutFieldsText(result));
   std::string lacks = LogRecordLacksText(renewal.lacking);
@@ -78,7 +78,7 @@ bool TCgiWizardForm::ParseHtmlForm(const std::string& path) {
 }
 
 std::vector<TTemplateLack> TCgiWizardForm::TemplateLacks(const TFormFieldTable& fresh) const {
-  const TFormFieldTable& old = *s_.fields;
+  const TFormFieldTable& old = s_.owner.fields();
   std::vector<TTemplateLack> lacks;
   if (RadioDynamic->isChecked()) {
     const std::string page = PathOf(EditHTMLOutput);
@@ -86,8 +86,9 @@ std::vector<TTemplateLack> TCgiWizardForm::TemplateLacks(const TFormFieldTable& 
   }
   const std::string errorPage = PathOf(ErrorHTMLEdit);
   lacks.push_back({"The error page " + errorPage, false, FileReferencesLacking(errorPage, old, fresh, true)});
-  for (int n = 0; n < s_.mails->Count(); ++n) {
-    const email_rec& mail = s_.mails->At(n);
+  const TMailTable& mails = s_.owner.mails();
+  for (int n = 0; n < mails.Count(); ++n) {
+    const email_rec& mail = mails.At(n);
     if (!mail.enabled) continue;
     TTemplateLack lack{"Message #" + std::to_string(n + 1), true, {}};
     const std::string body = mail.body.value_or("");
@@ -104,7 +105,7 @@ void TCgiWizardForm::FillFieldLists() {
   ListBoxInputs->clear();
   ListBoxRecordFields->clear();
   ComboField->clear();
-  const TFormFieldTable& t = *s_.fields;
+  const TFormFieldTable& t = s_.owner.fields();
   for (int i = 0; i < t.Count(); ++i) {
     const validate_rec& r = t.At(i);
     // As a parse lists them: every field of the form, hidden ones too; not the gone ones.
@@ -129,8 +130,7 @@ void TCgiWizardForm::ForgetFields() {
 
 void TCgiWizardForm::StoreComment() {
   if (commentField_.empty()) return;
-  const int i = s_.fields->FindFormField(commentField_);
-  if (i >= 0) s_.fields->At(i).comment = Text(EditComment);
+  if (validate_rec* r = s_.owner.field(commentField_)) r->comment = Text(EditComment);
 }
 
 void TCgiWizardForm::ListBoxInputsClick() {
@@ -140,10 +140,10 @@ void TCgiWizardForm::ListBoxInputsClick() {
   QListWidgetItem* item = ListBoxInputs->currentItem();
   if (!item) return;
   const std::string name = EncodeText(item->text());
-  const int i = s_.fields->FindFormField(name);
-  if (i < 0) return;
+  const validate_rec* r = s_.owner.field(name);
+  if (!r) return;
   commentField_ = name;
-  SetText(EditComment, s_.fields->At(i).comment);
+  SetText(EditComment, r->comment);
 }
 
 // ---- The rule page -------------------------------------------------------------------------------
@@ -193,21 +193,20 @@ void TCgiWizardForm::ShowFieldRule() {
   selectedField_ = name;
   selectedPosition_ = ComboField->currentIndex();
   if (name.empty()) return;
-  const int i = s_.fields->FindFormField(name);
-  if (i < 0) return;
+  const validate_rec* r = s_.owner.field(name);
+  if (!r) return;
   TRulePage page = RulePage();
-  ::ShowFieldRule(s_.fields->At(i), page);
+  ::ShowFieldRule(*r, page);
   SetRulePage(page);
 }
 
 void TCgiWizardForm::StorePageValues() {
   if (selectedField_.empty()) return;
-  const int i = s_.fields->FindFormField(selectedField_);
-  if (i < 0) return;
-  validate_rec& r = s_.fields->At(i);
-  ::StorePageValues(RulePage(), r);
+  validate_rec* r = s_.owner.field(selectedField_);
+  if (!r) return;
+  ::StorePageValues(RulePage(), *r);
   if (selectedPosition_ >= 0 && selectedPosition_ < ComboField->count())
-    ComboField->setItemText(selectedPosition_, DecodeText(RuleListEntry(r)));
+    ComboField->setItemText(selectedPosition_, DecodeText(RuleListEntry(*r)));
 }
 
 void TCgiWizardForm::DefaultErrorMessage(const char* format) {

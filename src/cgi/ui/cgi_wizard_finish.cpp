@@ -21,7 +21,7 @@ void TCgiWizardForm::ButtonFinishClick() {
   StorePageValues();
   if (ListBoxInputs->currentItem()) StoreComment();
   // A script that refuses every request is not written: the mail page shows the message to mend.
-  const std::string recipient = MailTableRecipientProblem(*s_.mails);
+  const std::string recipient = MailTableRecipientProblem(s_.owner.mails());
   if (!recipient.empty()) {
     Pages->setCurrentWidget(EmailPage);
     ShowMessage(recipient);
@@ -54,7 +54,7 @@ void TCgiWizardForm::ButtonFinishClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::string script;
   try {
-    script = GenerateCgiScript(o, *s_.fields, *s_.mails, s_.host->MainScriptText());
+    script = GenerateCgiScript(o, s_.owner.fields(), s_.owner.mails(), s_.host->MainScriptText());
   } catch (const Exception& e) {
     // Nothing is written and the wizard stays open, so the user can mend the cause.
     QApplication::restoreOverrideCursor();

@@ -52,7 +52,7 @@ TCgiWizardForm::TCgiWizardForm(TCgiWizardServices services, QWidget* parent) : Q
   BuildEmailPage();
   BuildHtmlPage();
   BuildBottom();
-  mailForm_ = new TFormEmail(*s_.fields, *s_.mails, *s_.prompter, *s_.help, this);
+  mailForm_ = new TFormEmail(s_.owner.fields, s_.owner.currentMessage, *s_.prompter, *s_.help, this);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ButtonHelp);
@@ -71,7 +71,7 @@ TCgiWizardForm::TCgiWizardForm(TCgiWizardServices services, QWidget* parent) : Q
   selectedField_.clear();
   Pages->setCurrentIndex(0);
   PageShown(0);
-  seenGeneration_ = s_.fields->Generation();
+  seenGeneration_ = s_.owner.fields().Generation();
   ShowMailPage();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the CGI wizard needs from the program around it: what it reads of the IDE's state (the
-// wizard's values of the project, the main script's path, the settings it uses), the tables,
-// the services, and the main script's editor, which the main window owns.
+// wizard's values of the project, the main script's path, the settings it uses), what it does
+// with the project's form fields and mails, the services, and the main script's editor, which
+// the main window owns.
 #include <functional>
 #include <string>
 
@@ -11,6 +12,8 @@ class TMailTable;
 class TPrompter;
 class THelpService;
 struct TWizardSettings;
+struct email_rec;
+struct validate_rec;
 
 // The main script's editor as the wizard's Finish uses it.
 class ICgiWizardHost {
@@ -40,12 +43,27 @@ struct TCgiWizardOwner {
   std::function<void()> intvarsOn;               // Write Log turns `intvars` on for the session
   std::function<std::string()> mainScriptPath;   // empty while the main script is untitled
   std::function<TWizardSettings&()> wizard;      // the project's section `Wizard`, which the pages show and set
+
+  // The project's form fields and mails: read as they stand (the lists, the comparison with a
+  // new form, the script generated from both), and changed only thus.
+  std::function<const TFormFieldTable&()> fields;
+  std::function<const TMailTable&()> mails;
+  // The fields of FRESH, a form just read into a table of its own, take the table's place;
+  // each keeps the rule and the comment of its namesake (FRESH is left empty).
+  std::function<void(TFormFieldTable&& fresh)> takeFormFields;
+  // The record of the field PERLNAME, whose comment and rule the wizard sets; nullptr when the
+  // table has no such field.
+  std::function<validate_rec*(const std::string& perlName)> field;
+  // Message N (1 to 5) becomes the one the mail dialog edits, made when there was none.
+  std::function<email_rec&(int n)> openMessage;
+  // The message the mail dialog edits.
+  std::function<email_rec&()> currentMessage;
+  // Message N is no longer sent (nothing when there is no message N).
+  std::function<void(int n)> stopMessage;
 };
 
 struct TCgiWizardServices {
   TCgiWizardOwner owner;
-  TFormFieldTable* fields = nullptr;
-  TMailTable* mails = nullptr;
   TPrompter* prompter = nullptr;
   TLauncher* launcher = nullptr;
   THelpService* help = nullptr;

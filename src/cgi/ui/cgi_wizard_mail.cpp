@@ -9,8 +9,7 @@
 #include "platform/ui/text_codec.h"
 
 void TCgiWizardForm::ButtonMailClick(int n) {
-  TMailTable& mails = *s_.mails;
-  email_rec& mail = mails.OpenMessage(n);
+  email_rec& mail = s_.owner.openMessage(n);
   mailForm_->FormShow();
   if (ShowModal(*mailForm_) != QDialog::Accepted) {
     // A box checked to open the dialog shows whether the mail is sent after a Cancel too.
@@ -31,8 +30,8 @@ void TCgiWizardForm::CheckBoxMailClick(int n) {
   if (projectLoading_) return;
   if (CheckBoxMail[n - 1]->isChecked()) {
     ButtonMailClick(n);
-  } else if (s_.mails->Count() >= n) {
-    s_.mails->At(n - 1).enabled = 0;
+  } else {
+    s_.owner.stopMessage(n);
   }
 }
 
@@ -44,7 +43,7 @@ void TCgiWizardForm::ShowMailPage() {
     ButtonMail[i]->setEnabled(i == 0);
     LabelMail[i]->clear();
   }
-  const TMailTable& mails = *s_.mails;
+  const TMailTable& mails = s_.owner.mails();
   for (int i = 0; i < mails.Count(); ++i) {
     const email_rec& mail = mails.At(i);
     LabelMail[i]->setText(DecodeText(MailSummary(mail)));

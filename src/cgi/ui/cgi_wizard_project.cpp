@@ -37,7 +37,7 @@ void TCgiWizardForm::LoadProject() {
   ForgetFields();
   FillFieldLists();
   ShowMailPage();
-  seenGeneration_ = s_.fields->Generation();
+  seenGeneration_ = s_.owner.fields().Generation();
 }
 
 void TCgiWizardForm::SaveProject() {
@@ -57,5 +57,5 @@ void TCgiWizardForm::SaveProject() {
 }
 
 void TCgiWizardForm::Refresh() {
-  if (s_.fields->Generation() != seenGeneration_) LoadProject();
+  if (s_.owner.fields().Generation() != seenGeneration_) LoadProject();
 }

@@ -51,9 +51,10 @@ QString ShownBody(const std::string& body) {
 }
 }  // namespace
 
-TFormEmail::TFormEmail(TFormFieldTable& fields, TMailTable& mails, TPrompter& prompter, THelpService& help,
+TFormEmail::TFormEmail(std::function<const TFormFieldTable&()> fields, std::function<email_rec&()> message,
+                       TPrompter& prompter, THelpService& help,
                        QWidget* parent)
-    : QDialog(parent), fields_(fields), mails_(mails), prompter_(prompter), help_(help) {
+    : QDialog(parent), fields_(std::move(fields)), message_(std::move(message)), prompter_(prompter), help_(help) {
   setWindowTitle("Compose Email");
   setModal(true);
   ComboBoxTo = NewEditableCombo(this);
@@ -168,8 +169,9 @@ void TFormEmail::FormShow() {
   ComboBoxFrom->clear();
   ComboBoxFields->clear();
   RichEditBody->clear();
-  for (int i = 0; i < fields_.Count(); ++i) {
-    const validate_rec& r = fields_.At(i);
+  const TFormFieldTable& fields = fields_();
+  for (int i = 0; i < fields.Count(); ++i) {
+    const validate_rec& r = fields.At(i);
     if (!r.valid) continue;
     const QString ref = DecodeText("[" + r.perlName + "]");
     ComboBoxTo->addItem(ref);
@@ -177,7 +179,7 @@ void TFormEmail::FormShow() {
     ComboBoxFields->addItem(ref);
   }
   ComboBoxFields->setCurrentIndex(-1);
-  const email_rec& m = mails_.At(mails_.currentIndex);
+  const email_rec& m = message_();
   CheckCondition->setChecked(m.useCondition != 0);
   EditCondition->setText(DecodeText(m.condition));
   ComboBoxTo->setEditText(DecodeText(m.to));
@@ -207,7 +209,7 @@ void TFormEmail::ButtonOkClick() {
     culprit->setFocus();
     return;
   }
-  email_rec& m = mails_.At(mails_.currentIndex);
+  email_rec& m = message_();
   m.useCondition = CheckCondition->isChecked() ? 1 : 0;
   m.condition = condition;
   m.to = to;

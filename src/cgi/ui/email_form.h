@@ -2,6 +2,7 @@
 // "Compose Email": the dialog in which the wizard's page 4 edits one mail of the mail table
 // (the table's current mail). The field references of the form are offered in the lists.
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -11,7 +12,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class TFormFieldTable;
-class TMailTable;
+struct email_rec;
 class TPrompter;
 class THelpService;
 
@@ -20,8 +21,9 @@ class TFormEmail : public QDialog {
  public:
   static constexpr int kHelpContext = 1022;
 
-  TFormEmail(TFormFieldTable& fields, TMailTable& mails, TPrompter& prompter, THelpService& help,
-             QWidget* parent = nullptr);
+  // FIELDS: the form's fields as they stand; MESSAGE: the mail being composed.
+  TFormEmail(std::function<const TFormFieldTable&()> fields, std::function<email_rec&()> message, TPrompter& prompter,
+             THelpService& help, QWidget* parent = nullptr);
 
   QComboBox *ComboBoxTo = nullptr, *ComboBoxFrom = nullptr, *ComboBoxPriority = nullptr;
   QLabel* LabelPriority = nullptr;
@@ -46,8 +48,8 @@ class TFormEmail : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  TFormFieldTable& fields_;
-  TMailTable& mails_;
+  std::function<const TFormFieldTable&()> fields_;
+  std::function<email_rec&()> message_;
   TPrompter& prompter_;
   THelpService& help_;
 };

@@ -48,9 +48,9 @@ std::string ReloadFailedMessage(const std::string& failure) {
 }
 
 void TDocumentCommands::Autosave() {
-  if (st_.settings.autosave == 0) return;
-  for (int i = 0; i < docs_.DocumentCount(); ++i) {
-    editor_rec* rec = docs_.Record(i);
+  if (owner_.DocumentSettings().autosave == 0) return;
+  for (int i = 0; i < owner_.DocumentCount(); ++i) {
+    editor_rec* rec = owner_.Record(i);
     if (rec->path.empty() || !rec->editor->Modified()) continue;
     // A file another program changed since is left to the user: the reload question when the
     // program comes back, and the question of the next Save.
@@ -69,7 +69,7 @@ void TDocumentCommands::Autosave() {
 // the file again. Said again only if the file comes back and goes once more.
 void TDocumentCommands::TellGone(editor_rec& rec, const TFileStamp& now) {
   if (!rec.stamp || !rec.editor->Modified() || (rec.declined && *rec.declined == now)) return;
-  if (settingsFile_.ReadInt(TSetting::noModifyCheck) != 0) return;
+  if (owner_.NoModifyCheck()) return;
   struct stat st {};
   if (::stat(rec.path.c_str(), &st) == 0) return;  // back meanwhile
   const std::string why = std::generic_category().message(errno);
@@ -82,8 +82,8 @@ void TDocumentCommands::CheckReloads(bool focus) {
   // The questions below run a nested event loop; an activation meanwhile must not ask again.
   if (checkingReloads_) return;
   checkingReloads_ = true;
-  for (int i = 0; i < docs_.DocumentCount(); ++i) {
-    editor_rec* rec = docs_.Record(i);
+  for (int i = 0; i < owner_.DocumentCount(); ++i) {
+    editor_rec* rec = owner_.Record(i);
     if (rec->path.empty()) continue;
     // The whole stamp, not the write time alone: another program can keep that (or put it
     // back) while the size, the inode or the change time tell of its write.
@@ -100,7 +100,7 @@ void TDocumentCommands::CheckReloads(bool focus) {
     }
     // Read from the file only for a file that changed: a check runs at every change in the
     // open files' folders.
-    if (settingsFile_.ReadInt(TSetting::noModifyCheck) != 0) continue;
+    if (owner_.NoModifyCheck()) continue;
     // The user kept the tab's text over this very state of the file (or its reload failed):
     // asked again only once the file changes once more.
     if (rec->declined && now == *rec->declined) continue;
@@ -113,7 +113,7 @@ void TDocumentCommands::CheckReloads(bool focus) {
                           "YOU WILL LOSE ANY CHANGES YOU HAVE MADE IN QUILLMATE.",
                           name),
                    mbYesNo, mrNo) == mrYes;
-    else if (st_.settings.autoupdate != 0)
+    else if (owner_.DocumentSettings().autoupdate != 0)
       reload = true;
     else
       reload = Ask(Format("%s has been modified by another application. Do you want reload this file from disk?", name),
@@ -135,5 +135,5 @@ void TDocumentCommands::CheckReloads(bool focus) {
     Stamped(rec, rec->path, read);
   }
   checkingReloads_ = false;
-  if (focus && docs_.ActiveEditor) docs_.ActiveEditor->Focus();
+  if (focus && owner_.ActiveEditor()) owner_.ActiveEditor()->Focus();
 }

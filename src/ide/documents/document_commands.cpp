@@ -11,6 +11,7 @@
 #include "platform/exceptions.h"
 #include "platform/folder_trust.h"
 #include "platform/kept_copy_offer.h"
+#include "ide/state/document_table.h"
 #include "platform/paths.h"
 
 std::string RecentItemCaption(int n, const std::string& path) {
@@ -47,15 +48,8 @@ std::string CommandLinePath(const std::string& commandLine) {
   return ec ? path : absolute.string();
 }
 
-TDocumentCommands::TDocumentCommands(TIdeState& state, TSettingsFile& settingsFile, TPrompter& prompter,
-                                     IDocumentHooks& hooks)
-    : st_(state),
-      docs_(state.documents),
-      settingsFile_(settingsFile),
-      prompter_(prompter),
-      project_(state.project),
-      sections_(state.sections),
-      hooks_(hooks) {}
+TDocumentCommands::TDocumentCommands(TDocumentsOwner owner, TPrompter& prompter, IDocumentHooks& hooks)
+    : owner_(owner), prompter_(prompter), hooks_(hooks) {}
 
 // ---- Helpers -------------------------------------------------------------------------------
 
@@ -88,7 +82,7 @@ void TDocumentCommands::Settled(IScriptEditor* editor, bool saved) {
   else
     editor->SetModified(false);
   hooks_.ClearStatusPanel1();
-  st_.modifiedShown = false;
+  owner_.ModifiedNotShown();
 }
 
 bool TDocumentCommands::Load(IScriptEditor* editor, const std::string& path, TFileStamp* read,
@@ -133,14 +127,14 @@ bool TDocumentCommands::FileTime(const std::string& path, TFileTime& time) {
 
 void TDocumentCommands::SetCurrentFile(const std::string& path) {
   // An untitled main script is named so in the caption.
-  st_.CurrentFileName = path.empty() ? "Untitled" : path;
-  hooks_.SetCurrentFile(st_.CurrentFileName);
+  owner_.SetCurrentFileName(path.empty() ? "Untitled" : path);
+  hooks_.SetCurrentFile(owner_.CurrentFileName());
 }
 
 void TDocumentCommands::SetMainScriptDocument(int index) {
-  if (docs_.mainScriptDocument >= 0 && docs_.mainScriptDocument != index)
-    hooks_.SetTabImage(docs_.mainScriptDocument, -1);
-  docs_.mainScriptDocument = index;
+  if (owner_.MainScriptDocument() >= 0 && owner_.MainScriptDocument() != index)
+    hooks_.SetTabImage(owner_.MainScriptDocument(), -1);
+  owner_.SetMainScriptDocument(index);
   if (index >= 0) hooks_.SetTabImage(index, 0);
 }
 
@@ -150,22 +144,23 @@ void TDocumentCommands::Activate(int index) {
 }
 
 void TDocumentCommands::TabShown(int index) {
-  editor_rec* rec = docs_.Record(index);
+  editor_rec* rec = owner_.Record(index);
   if (!rec) return;
-  docs_.activeDocument = index;
-  docs_.ActiveEditor = rec->editor;
+  owner_.SetActiveDocument(index);
+  owner_.SetActiveEditor(rec->editor);
   if (index > 0) rec->shown = 1;
   rec->editor->Focus();
 }
 
 void TDocumentCommands::FocusUnlessOutput() {
-  if (!hooks_.OutputPageActive() && docs_.ActiveEditor) docs_.ActiveEditor->Focus();
+  if (!hooks_.OutputPageActive() && owner_.ActiveEditor()) owner_.ActiveEditor()->Focus();
 }
 
-int TDocumentCommands::FindOpenTab(const std::string& path) const { return docs_.FindOpenTab(path); }
+int TDocumentCommands::FindOpenTab(const std::string& path) const { return owner_.FindOpenTab(path); }
 
 std::string TDocumentCommands::DefaultFolder() const {
-  return st_.settings.defdir.empty() ? st_.installFolder : st_.settings.defdir;
+  const TDocumentSettings s = owner_.DocumentSettings();
+  return s.defdir.empty() ? s.installFolder : s.defdir;
 }
 
 std::optional<std::string> TDocumentCommands::TakeOpenPath(const TFileDialogRequest& request,
@@ -176,20 +171,20 @@ std::optional<std::string> TDocumentCommands::TakeOpenPath(const TFileDialogRequ
 }
 
 void TDocumentCommands::LoadProject() {
-  std::string problem = project_.Load(sections_);
+  std::string problem = owner_.LoadProject();
   // A project file that exists holds what was read; a missing one is written at the first save.
-  projectImage_ = FileExists(st_.project.filePath) ? project_.Image(sections_) : std::string();
+  projectImage_ = FileExists(owner_.ProjectFilePath()) ? owner_.ProjectImage() : std::string();
   hooks_.ProjectLoaded();
   if (ProjectNotKept()) return;
   if (!problem.empty()) ShowError(problem);
 }
 
 bool TDocumentCommands::ProjectNotKept(bool tell) {
-  const std::string& path = st_.project.filePath;
+  const std::string& path = owner_.ProjectFilePath();
   if (path.empty()) return false;
   std::string message;
   if (ProjectNameTooLong(path)) {
-    message = ProjectNotKeptMessage(st_.project.mainScriptPath, path);
+    message = ProjectNotKeptMessage(owner_.MainScriptPath(), path);
   } else if (const std::string owner = ForeignOwner(path); !owner.empty()) {
     // Another user's file is neither read nor written: what it holds would run as this user,
     // and what this user sets would be saved as the other user's.
@@ -204,18 +199,19 @@ bool TDocumentCommands::ProjectNotKept(bool tell) {
 
 std::vector<std::string> TDocumentCommands::OpenPaths() const {
   std::vector<std::string> paths;
-  for (int i = 0; i < docs_.DocumentCount(); ++i)
-    if (!docs_.Record(i)->path.empty()) paths.push_back(docs_.Record(i)->path);
+  for (int i = 0; i < owner_.DocumentCount(); ++i)
+    if (!owner_.Record(i)->path.empty()) paths.push_back(owner_.Record(i)->path);
   return paths;
 }
 
 std::string TDocumentCommands::ProjectPathFor(const std::string& script) const {
-  return ProjectFilePathFor(script, st_.settings.qmpfiles != 0, st_.installFolder, OpenPaths());
+  const TDocumentSettings s = owner_.DocumentSettings();
+  return ProjectFilePathFor(script, s.qmpfiles != 0, s.installFolder, OpenPaths());
 }
 
 void TDocumentCommands::KeepProjectApart() {
   const std::vector<std::string> open = OpenPaths();
-  if (ProjectClashes(st_.project.filePath, open)) st_.project.filePath = ProjectPathApart(st_.project.filePath, open);
+  if (ProjectClashes(owner_.ProjectFilePath(), open)) owner_.SetProjectFilePath(ProjectPathApart(owner_.ProjectFilePath(), open));
 }
 
 // The project file is written only when what it holds changed since it was read or last
@@ -224,10 +220,10 @@ bool TDocumentCommands::SaveProject(bool quietly) {
   KeepProjectApart();
   // Nothing can be written, and the user was told so: the script's own save stands.
   if (ProjectNotKept(!quietly)) return true;
-  std::string image = project_.Image(sections_);
+  std::string image = owner_.ProjectImage();
   if (image == projectImage_) return true;
   std::string error;
-  const bool saved = project_.Save(sections_, &error);
+  const bool saved = owner_.SaveProject(&error);
   if (saved || !quietly) projectImage_ = std::move(image);
   if (!saved && !quietly) ShowError(error);
   return saved;
@@ -235,10 +231,10 @@ bool TDocumentCommands::SaveProject(bool quietly) {
 
 bool TDocumentCommands::LeaveBrowserTest(const std::string& script, std::string& error) {
   const std::string path = ProjectPathFor(script);
-  if (!project_.filePath.empty() && SameFileName(path, project_.filePath)) {
-    project_.brwstest = 0;
+  if (!owner_.ProjectFilePath().empty() && SameFileName(path, owner_.ProjectFilePath())) {
+    owner_.EndBrowserTest();
     if (SaveProject(true)) return true;
-    error = "Cannot write " + project_.filePath + ".";
+    error = "Cannot write " + owner_.ProjectFilePath() + ".";
     return false;
   }
   // Another script's project: its own record, read and written whole, beside the main one's.
@@ -256,35 +252,35 @@ bool TDocumentCommands::LeaveBrowserTest(const std::string& script, std::string&
 // ---- New -----------------------------------------------------------------------------------
 
 editor_rec* TDocumentCommands::PlaceTab(int isScript) {
-  if (docs_.DocumentCount() >= kMaxDocuments) {
+  if (owner_.DocumentCount() >= kMaxDocuments) {
     TenFilesOpen();
     return nullptr;
   }
   hooks_.StopReset();
-  editor_rec* rec = docs_.PlaceNewRecord();
+  editor_rec* rec = owner_.PlaceNewRecord();
   rec->isScript = isScript;
   return rec;
 }
 
 void TDocumentCommands::FinishPlace(editor_rec* rec, const std::string& caption) {
   rec->tab->SetCaption(caption);
-  Activate(docs_.activeDocument);
+  Activate(owner_.ActiveDocument());
   Settled(rec->editor);
 }
 
 editor_rec* TDocumentCommands::OpenInNewTab(const std::string& path, int isScript) {
-  const int previous = docs_.activeDocument;
+  const int previous = owner_.ActiveDocument();
   editor_rec* rec = PlaceTab(isScript);
   rec->path = path;
   KeepProjectApart();
   std::string caption = ExtractFileName(path);
   rec->tab->SetCaption(caption.empty() ? "Untitled" : caption);
-  Activate(docs_.activeDocument);
+  Activate(owner_.ActiveDocument());
   // A tab whose file could not be read would write its empty text over the file at the next
   // Save: it is closed again.
   TFileStamp read;
   if (!Load(rec->editor, path, &read)) {
-    DiscardNewTab(docs_.activeDocument, previous);
+    DiscardNewTab(owner_.ActiveDocument(), previous);
     return nullptr;
   }
   rec->debugEnabled = DebugEnabledFor(path) ? 1 : 0;
@@ -295,7 +291,7 @@ editor_rec* TDocumentCommands::OpenInNewTab(const std::string& path, int isScrip
 
 void TDocumentCommands::FileNew() {
   hooks_.ClearTimers();
-  editor_rec* first = docs_.Record(0);
+  editor_rec* first = owner_.Record(0);
   if (!first->path.empty() || first->editor->Modified()) {
     NewTab();
     return;
@@ -304,11 +300,11 @@ void TDocumentCommands::FileNew() {
 }
 
 bool TDocumentCommands::ResetFirstTab() {
-  editor_rec* first = docs_.Record(0);
-  docs_.ActiveEditor = first->editor;
-  docs_.activeDocument = 0;
+  editor_rec* first = owner_.Record(0);
+  owner_.SetActiveEditor(first->editor);
+  owner_.SetActiveDocument(0);
   hooks_.ShowPage(0);
-  if (!st_.project.filePath.empty() && !SaveProject()) return false;
+  if (!owner_.ProjectFilePath().empty() && !SaveProject()) return false;
   if (first->editor->Modified() && !SaveChangesBeforeClose("Save changes to script?")) return false;
   hooks_.StopReset();
   first->tab->SetCaption(kMainScriptCaption);
@@ -321,10 +317,10 @@ bool TDocumentCommands::ResetFirstTab() {
   first->lastWrite = {};
   first->stamp.reset();
   first->declined.reset();
-  st_.project.filePath.clear();
-  st_.project.mainScriptPath.clear();
+  owner_.SetProjectFilePath({});
+  owner_.SetMainScriptPath({});
   LoadProject();
-  st_.project.mainScriptPath.clear();
+  owner_.SetMainScriptPath({});
   hooks_.ClearWatches();
   first->isScript = 1;
   hooks_.RebuildFormSimulation();
@@ -335,37 +331,37 @@ bool TDocumentCommands::ResetFirstTab() {
 void TDocumentCommands::NewTab() {
   editor_rec* rec = PlaceTab(1);
   if (!rec) return;
-  FinishPlace(rec, docs_.UntitledCaption(docs_.activeDocument));
+  FinishPlace(rec, owner_.UntitledCaption(owner_.ActiveDocument()));
 }
 
 void TDocumentCommands::NewModuleLibrary() {
-  if (docs_.DocumentCount() >= kMaxDocuments) {
+  if (owner_.DocumentCount() >= kMaxDocuments) {
     TenFilesOpen();
     return;
   }
   hooks_.ClearTimers();
   editor_rec* rec = PlaceTab(0);
-  FinishPlace(rec, docs_.UntitledCaption(docs_.activeDocument));
+  FinishPlace(rec, owner_.UntitledCaption(owner_.ActiveDocument()));
 }
 
 // ---- Open ----------------------------------------------------------------------------------
 
 void TDocumentCommands::FileOpen(std::optional<std::string> requested) {
-  editor_rec* first = docs_.Record(0);
+  editor_rec* first = owner_.Record(0);
   if (!first->path.empty() || first->editor->Modified()) {
     hooks_.ClearTimers();
     OpenIntoNewTab(std::move(requested));
     return;
   }
-  docs_.activeDocument = 0;
+  owner_.SetActiveDocument(0);
   hooks_.ClearTimers();
   hooks_.ShowPage(0);
   first->editor = first->tab->Editor();
-  docs_.ActiveEditor = first->editor;
+  owner_.SetActiveEditor(first->editor);
 
   TFileDialogRequest request;
-  request.FileName = st_.project.mainScriptPath;
-  if (st_.project.mainScriptPath.empty()) request.InitialDir = DefaultFolder();
+  request.FileName = owner_.MainScriptPath();
+  if (owner_.MainScriptPath().empty()) request.InitialDir = DefaultFolder();
   std::optional<std::string> path = TakeOpenPath(request, std::move(requested));
   if (!path) {
     FocusUnlessOutput();
@@ -373,14 +369,14 @@ void TDocumentCommands::FileOpen(std::optional<std::string> requested) {
   }
   // The main script moves to the first tab: the project of the one it leaves is kept first
   // (nothing changes when that cannot be written).
-  if (docs_.mainScriptDocument != 0 && !SaveProject()) return;
+  if (owner_.MainScriptDocument() != 0 && !SaveProject()) return;
   TFileStamp read;
   if (!Load(first->editor, *path, &read)) return;
 
-  st_.project.mainScriptPath = *path;
+  owner_.SetMainScriptPath(*path);
   SetCurrentFile(*path);
   first->path = *path;
-  st_.project.filePath = ProjectPathFor(*path);
+  owner_.SetProjectFilePath(ProjectPathFor(*path));
   AddRecentFile(*path);
   Settled(first->editor);
   first->tab->SetCaption(ExtractFileName(*path));
@@ -396,18 +392,18 @@ void TDocumentCommands::FileOpen(std::optional<std::string> requested) {
 }
 
 void TDocumentCommands::DiscardNewTab(int index, int previous) {
-  docs_.Record(index)->editor->ClearAll();
-  docs_.RemoveRecord(index);
+  owner_.Record(index)->editor->ClearAll();
+  owner_.RemoveRecord(index);
   Activate(previous);
 }
 
 void TDocumentCommands::OpenIntoNewTab(std::optional<std::string> requested) {
-  if (docs_.DocumentCount() >= kMaxDocuments) {
+  if (owner_.DocumentCount() >= kMaxDocuments) {
     TenFilesOpen();
     return;
   }
   TFileDialogRequest request;
-  if (editor_rec* main = docs_.Record(docs_.mainScriptDocument)) request.FileName = main->path;
+  if (editor_rec* main = owner_.Record(owner_.MainScriptDocument())) request.FileName = main->path;
   if (request.FileName.empty()) request.InitialDir = DefaultFolder();
   std::optional<std::string> path = TakeOpenPath(request, std::move(requested));
   if (!path) {
@@ -424,7 +420,7 @@ void TDocumentCommands::OpenIntoNewTab(std::optional<std::string> requested) {
 }
 
 void TDocumentCommands::OpenModuleLibrary(std::optional<std::string> moduleListPath) {
-  if (docs_.DocumentCount() >= kMaxDocuments) {
+  if (owner_.DocumentCount() >= kMaxDocuments) {
     TenFilesOpen();
     return;
   }
@@ -450,8 +446,8 @@ void TDocumentCommands::OpenModuleLibrary(std::optional<std::string> moduleListP
   editor_rec* rec = OpenInNewTab(*path, 0);
   if (!rec) return;
   bool listed = false;
-  for (const std::string& m : project_.modules) listed = listed || SameFileName(m, *path);
-  if (!listed) project_.modules.push_back(*path);
+  for (const std::string& m : owner_.Modules()) listed = listed || SameFileName(m, *path);
+  if (!listed) owner_.AddModule(*path);
   hooks_.OpenListAdd(*path, rec->debugEnabled == 1);
   FocusUnlessOutput();
 }
@@ -464,26 +460,25 @@ void TDocumentCommands::FilesDropped(const std::vector<std::string>& paths) {
 // ---- Start ---------------------------------------------------------------------------------
 
 bool TDocumentCommands::StartTimerWanted() const {
-  return !st_.commandLine.empty() || st_.settings.autolastscr != 0;
+  return owner_.HasCommandLine() || owner_.DocumentSettings().autolastscr != 0;
 }
 
 void TDocumentCommands::StartTimer() {
-  if (!st_.commandLine.empty()) {
-    std::string path = CommandLinePath(st_.commandLine);
-    st_.commandLine.clear();
+  if (owner_.HasCommandLine()) {
+    std::string path = CommandLinePath(owner_.TakeCommandLine());
     // A project is known by its extension; a folder named x.qmp.d does not make one.
     if (SameText(path.substr(std::min(path.size(), LastDotInFileName(path))), kProjectExt)) {
-      st_.project.filePath = path;
+      owner_.SetProjectFilePath(path);
       LoadProject();
     } else {
-      st_.project.mainScriptPath = path;
+      owner_.SetMainScriptPath(path);
     }
-    if (!st_.project.mainScriptPath.empty()) {
-      FileOpen(st_.project.mainScriptPath);
+    if (!owner_.MainScriptPath().empty()) {
+      FileOpen(owner_.MainScriptPath());
       // A file that could not be opened does not stay the main script.
-      if (docs_.Record(0)->path.empty() && docs_.mainScriptDocument == 0) st_.project.mainScriptPath.clear();
+      if (owner_.Record(0)->path.empty() && owner_.MainScriptDocument() == 0) owner_.SetMainScriptPath({});
     }
     return;
   }
-  if (st_.settings.autolastscr != 0 && !recent_.empty()) RecentClick(0);
+  if (owner_.DocumentSettings().autolastscr != 0 && !recent_.empty()) RecentClick(0);
 }

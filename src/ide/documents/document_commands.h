@@ -2,21 +2,21 @@
 // The commands of the script tabs: New, Open (into the first tab, a new tab, a module), Close,
 // Close All, Select Active Script, Save, Save As, Save All, the recent files, dropped files,
 // the start timer's first file, and what activation and deactivation of the program do.
-// They work on TIdeState and its TDocumentTable; questions go through the prompter, what
-// other windows show through IDocumentHooks. The main window binds its items to them.
+// They work on what TDocumentsOwner hands them of the IDE's state; questions go through the
+// prompter, what other windows show through IDocumentHooks. The main window binds its items to them.
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ide/documents/document_hooks.h"
-#include "ide/state/ide_state.h"
 #include "ide/documents/project_file.h"
+#include "ide/state/documents_owner.h"
+#include "ide/state/editor_rec.h"
+#include "ide/state/script_editor.h"
 #include "platform/prompter.h"
 
 class TPrompter;
-struct TProjectSections;
-class TSettingsFile;
 
 inline constexpr const char* kAppTitle = "Quillmate";
 inline constexpr const char* kMainScriptCaption = "Main Script";
@@ -46,7 +46,7 @@ std::string CommandLinePath(const std::string& commandLine);
 
 class TDocumentCommands {
  public:
-  TDocumentCommands(TIdeState& state, TSettingsFile& settingsFile, TPrompter& prompter, IDocumentHooks& hooks);
+  TDocumentCommands(TDocumentsOwner owner, TPrompter& prompter, IDocumentHooks& hooks);
 
   // ---- Opening and switching
   void FileNew();
@@ -175,12 +175,8 @@ class TDocumentCommands {
   // under it), so that no project write reaches that file.
   void KeepProjectApart();
 
-  TIdeState& st_;
-  TDocumentTable& docs_;
-  TSettingsFile& settingsFile_;
+  TDocumentsOwner owner_;
   TPrompter& prompter_;
-  TProject& project_;  // the state's project
-  TProjectSections& sections_;  // the project's fields, mails and watches, loaded and saved with it
   IDocumentHooks& hooks_;
   std::vector<std::string> recent_;
   std::string moduleDialogFile_;  // the module dialog's file name, kept between uses

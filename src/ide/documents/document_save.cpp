@@ -9,11 +9,11 @@
 #include "platform/stream.h"
 
 bool TDocumentCommands::WriteTabTo(int index, const std::string& path) {
-  editor_rec* rec = docs_.Record(index);
+  editor_rec* rec = owner_.Record(index);
   // The file as the tab last left it: a write from there that fails is still this window's.
   const bool fromOwn = rec->stamp && rec->path == path && FileStampOf(path) == *rec->stamp;
   try {
-    if (st_.settings.unixsave != 0) {
+    if (owner_.DocumentSettings().unixsave != 0) {
       const std::string text = rec->editor->UnixFileText();
       ReplaceFileFrom(path, [&](TStream& s) { s.WriteBuffer(text); });
       rec->editor->TextSaved(text);
@@ -34,39 +34,38 @@ bool TDocumentCommands::WriteTabTo(int index, const std::string& path) {
 }
 
 bool TDocumentCommands::MayWriteOver(int index) {
-  const editor_rec* rec = docs_.Record(index);
+  const editor_rec* rec = owner_.Record(index);
   if (!rec->stamp) return true;
   const TFileStamp now = FileStampOf(rec->path);
   if (!now.Exists || now == *rec->stamp) return true;
   return Ask(ChangedOutsideQuestion(ExtractFileName(rec->path)), mbYesNo, mrNo) == mrYes;
 }
 
-bool TDocumentCommands::WriteTab(int index) { return WriteTabTo(index, docs_.Record(index)->path); }
+bool TDocumentCommands::WriteTab(int index) { return WriteTabTo(index, owner_.Record(index)->path); }
 
 bool TDocumentCommands::MainScriptSaved() {
-  st_.project.filePath = ProjectPathFor(st_.project.mainScriptPath);
+  owner_.SetProjectFilePath(ProjectPathFor(owner_.MainScriptPath()));
   const bool saved = SaveProject();
-  settingsFile_.WriteText(TSetting::project, st_.project.filePath);
-  settingsFile_.WriteText(TSetting::source, st_.project.mainScriptPath);
+  owner_.KeepMainScript();
   return saved;
 }
 
 TSaveResult TDocumentCommands::FileSave() {
-  const int index = docs_.activeDocument;
-  editor_rec* rec = docs_.Record(index);
+  const int index = owner_.ActiveDocument();
+  editor_rec* rec = owner_.Record(index);
   if (rec->path.empty()) return FileSaveAs();
   if (!MayWriteOver(index)) {
     FocusUnlessOutput();
     return TSaveResult::Cancelled;
   }
   if (!WriteTab(index)) return TSaveResult::Failed;
-  if (index == docs_.mainScriptDocument && !MainScriptSaved()) return TSaveResult::Failed;
+  if (index == owner_.MainScriptDocument() && !MainScriptSaved()) return TSaveResult::Failed;
   return TSaveResult::Saved;
 }
 
 TSaveResult TDocumentCommands::FileSaveAs() {
-  const int index = docs_.activeDocument;
-  editor_rec* rec = docs_.Record(index);
+  const int index = owner_.ActiveDocument();
+  editor_rec* rec = owner_.Record(index);
   TFileDialogRequest request;
   request.FileName = rec->path;
   if (rec->path.empty()) request.InitialDir = DefaultFolder();
@@ -89,8 +88,8 @@ TSaveResult TDocumentCommands::FileSaveAs() {
   // Nothing changes unless the file was written.
   if (!WriteTabTo(index, path)) return TSaveResult::Failed;
   rec->path = path;
-  if (index == docs_.mainScriptDocument) {
-    st_.project.mainScriptPath = path;
+  if (index == owner_.MainScriptDocument()) {
+    owner_.SetMainScriptPath(path);
     const bool projectSaved = MainScriptSaved();
     AddRecentFile(path);
     rec->tab->SetCaption(ExtractFileName(*chosen));
@@ -105,28 +104,28 @@ TSaveResult TDocumentCommands::FileSaveAs() {
 }
 
 void TDocumentCommands::SaveAll() {
-  const int active = docs_.activeDocument;
-  const int n = docs_.DocumentCount();
+  const int active = owner_.ActiveDocument();
+  const int n = owner_.DocumentCount();
   for (int k = 1; k <= n; ++k) {
     const int i = k % n;  // tabs 1 to n-1, then tab 0
-    docs_.activeDocument = i;
-    docs_.ActiveEditor = docs_.Record(i)->editor;
+    owner_.SetActiveDocument(i);
+    owner_.SetActiveEditor(owner_.Record(i)->editor);
     if (FileSave() == TSaveResult::Failed) break;
   }
-  docs_.activeDocument = active;
-  docs_.ActiveEditor = docs_.Record(active)->editor;
+  owner_.SetActiveDocument(active);
+  owner_.SetActiveEditor(owner_.Record(active)->editor);
 }
 
 void TDocumentCommands::LoadRecentFiles() {
   recent_.clear();
-  for (const std::string& path : settingsFile_.ReadRecentFiles())
+  for (const std::string& path : owner_.ReadRecentFiles())
     if (FileExists(path)) recent_.push_back(path);
   hooks_.RecentFilesChanged(recent_);
 }
 
 void TDocumentCommands::AddRecentFile(const std::string& path) {
   PushRecentFile(recent_, path);
-  settingsFile_.WriteRecentFiles(recent_);
+  owner_.WriteRecentFiles(recent_);
   hooks_.RecentFilesChanged(recent_);
 }
 

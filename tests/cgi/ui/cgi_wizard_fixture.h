@@ -44,8 +44,6 @@ class CgiWizardFixture : public DocumentFixture {
   TCgiWizardServices Services() {
     TCgiWizardServices s;
     s.owner = CgiWizardOwnerOf(*state, *settingsFile);
-    s.fields = &Fields();
-    s.mails = &Mails();
     s.prompter = &prompter;
     s.launcher = &launcher;
     s.help = &help;

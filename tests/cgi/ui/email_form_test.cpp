@@ -18,7 +18,9 @@
 namespace {
 class EmailForm : public ::testing::Test {
  protected:
-  EmailForm() : dialog(fields, mails, prompter, help) {
+  EmailForm()
+      : dialog([this]() -> const TFormFieldTable& { return fields; },
+               [this]() -> email_rec& { return mails.At(mails.currentIndex); }, prompter, help) {
     for (const char* n : {"$email", "$first-name", "$old"}) {
       std::string name = n;
       fields.AddFormField(name, ftText, "", 0, bkNone);

@@ -180,7 +180,7 @@ class ReenteringPrompter : public TScriptedPrompter {
 
 TEST_F(ActivationTest, TheCheckDoesNotReenterWhileItsQuestionIsOpen) {
   ReenteringPrompter asking;
-  TDocumentCommands cmds(*state, *settingsFile, asking, hooks);
+  TDocumentCommands cmds(TDocumentsOwner(*state, *settingsFile), asking, hooks);
   OpenPath(Script("a.pl", "v1\n"));
   ChangeOutside("a.pl", "v2\n");
   asking.reenter = [&] { cmds.CheckReloads(); };

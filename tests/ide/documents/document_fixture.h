@@ -11,6 +11,7 @@
 #include "cgi/form/form_field_table.h"
 #include "ide/fake_script_editor.h"
 #include "ide/documents/document_commands.h"
+#include "ide/state/ide_state.h"
 #include "ide/state/settings_file.h"
 #include "platform/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -24,7 +25,7 @@ class DocumentCommandsRig : public ::testing::Test {
     state->SetInstallFolder(dir.file("inst"));
     state->settings = DefaultSettings(state->installFolder);
     settingsFile = std::make_unique<TSettingsFile>(dir.file("quillmate2.ini"));
-    commands = std::make_unique<TDocumentCommands>(*state, *settingsFile, prompter, hooks);
+    commands = std::make_unique<TDocumentCommands>(TDocumentsOwner(*state, *settingsFile), prompter, hooks);
   }
   // Opens PATH as a recent item or a dropped file does: Open without its dialog.
   void OpenPath(const std::string& path) { commands->FileOpen(path); }

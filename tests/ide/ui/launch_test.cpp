@@ -6,10 +6,12 @@
 #include <QWindow>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <filesystem>
 
 #include "ide/ui/main_window/part_owners.h"
 #include "ide/ui/main_window/ide_window.h"
+#include "platform/ui/text_codec.h"
 #include "ide_window_fixture.h"
 
 namespace {
@@ -153,4 +155,33 @@ TEST_F(Launching, ThePerlNotFoundWindowStoresTheNamedInterpreter) {
   download.ButtonHelp->click();
   EXPECT_EQ(help.Requests, (std::vector<std::string>{"context 1019"}));
   EXPECT_TRUE(shown.empty());
+}
+
+// The perl check before a tool's perl: a setting naming a file is that file; an empty one is
+// the perl on PATH; one naming no file shows the perl-not-found window, and what the user
+// named there is looked at again.
+TEST(PerlCheck, NamesTheSettingsFileOrThePerlOnPathElseShowsTheWindowAndLooksAgain) {
+  const std::string onPath = EncodePath(QStandardPaths::findExecutable("perl"));
+  ASSERT_FALSE(onPath.empty());
+  struct Case {
+    std::string setting;    // `Perl` before the check
+    std::string named;      // what the user names in the window, if it is shown
+    std::string expected;   // the check's answer
+    bool shown;             // whether the window was shown
+  };
+  const std::vector<Case> cases = {
+      {onPath, "", onPath, false},
+      {"", "", onPath, false},
+      {"/no/such/perl", onPath, onPath, true},
+      {"/no/such/perl", "/still/no/perl", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting + " -> " + c.named);
+    std::string perl = c.setting;
+    TDownloadOwner owner;
+    owner.perl = [&] { return perl; };
+    bool shown = false;
+    EXPECT_EQ(CheckedPerlPath(owner, [&] { shown = true; perl = c.named; }), c.expected);
+    EXPECT_EQ(shown, c.shown);
+  }
 }

@@ -1,5 +1,8 @@
 #include "ide/ui/main_window/download_form.h"
 
+#include <QStandardPaths>
+#include <filesystem>
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +13,22 @@
 #include "platform/help_service.h"
 #include "platform/prompter.h"
 #include "platform/ui/text_codec.h"
+
+namespace {
+// The perl SETTING names, or the one on PATH when it names none; empty when there is no such
+// program.
+std::string PerlPath(const std::string& setting) {
+  if (setting.empty()) return EncodePath(QStandardPaths::findExecutable("perl"));
+  std::error_code ec;
+  return std::filesystem::is_regular_file(setting, ec) ? setting : std::string();
+}
+}  // namespace
+
+std::string CheckedPerlPath(const TDownloadOwner& owner, const std::function<void()>& showPerlNotFound) {
+  if (std::string perl = PerlPath(owner.perl()); !perl.empty()) return perl;
+  showPerlNotFound();
+  return PerlPath(owner.perl());
+}
 
 TFormDownload::TFormDownload(TDownloadOwner owner, TPrompter& prompter, THelpService& help,
                              std::function<void(const std::string&)> openInBrowser, QWidget* parent)

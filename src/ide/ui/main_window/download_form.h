@@ -1,6 +1,7 @@
 #pragma once
-// The window the run engine shows when the perl interpreter cannot be found: the user names
-// the interpreter, or goes to the download page.
+// The window the run engine and the tool windows show when the perl interpreter cannot be
+// found (the perl check before it): the user names the interpreter, or goes to the download
+// page.
 #include <QDialog>
 #include <functional>
 #include <string>
@@ -17,6 +18,11 @@ struct TDownloadOwner {
   std::function<void(const std::string&)> storePerl;  // sets `Perl` and writes it to the settings file
   std::string installFolder;                          // the folder holding getperl.htm
 };
+
+// The perl path after the perl check: the file `Perl` names, or the perl on PATH when it names
+// none; else SHOWPERLNOTFOUND is shown (the window below) and the path looked at again. Empty
+// when there is still no perl.
+std::string CheckedPerlPath(const TDownloadOwner& owner, const std::function<void()>& showPerlNotFound);
 
 class TFormDownload : public QDialog {
   Q_OBJECT

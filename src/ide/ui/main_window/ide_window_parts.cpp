@@ -58,7 +58,7 @@ class THintKeyFilter : public QObject {
 void TIdeWindow::BuildParts() {
   // The pages first: the parts ask them about tabs and editors from the start.
   TIdePages::TBindings pages;
-  pages.state = state_.get();
+  pages.tabs = PagesOwnerOf(*state_);
   pages.breakpoints = [owner = BreakpointOwnerOf(*state_)](int tab) -> const TBreakpointList* {
     return owner.breakpoints(tab);
   };
@@ -67,7 +67,7 @@ void TIdeWindow::BuildParts() {
   pages.io = FormIO;
   pages_->Bind(std::move(pages));
   documentSignals_ = new TDocumentSignals([pages = pages_] { return pages->OutputPageShown(); }, this);
-  documents_ = std::make_unique<TDocumentCommands>(*state_, settingsFile_, Prompter(), *documentSignals_);
+  documents_ = std::make_unique<TDocumentCommands>(TDocumentsOwner(*state_, settingsFile_), Prompter(), *documentSignals_);
   // The form simulation first: a run's query comes from its panel and the form's values.
   inputStore_ = std::make_unique<TProjectInputStore>(state_->project, [&docs = *documents_] { docs.SaveProject(true); });
   inputs_ = std::make_unique<TFormInputs>(*inputStore_);
@@ -101,8 +101,6 @@ void TIdeWindow::BuildParts() {
   options_ = new TFormOptions(OptionsOwnerOf(*state_, settingsFile_), Prompter(), static_cast<TOptionsHost&>(*this), *pages_, this);
   TCgiWizardServices wizard;
   wizard.owner = CgiWizardOwnerOf(*state_, settingsFile_);
-  wizard.fields = &state_->sections.fields;
-  wizard.mails = &state_->sections.mails;
   wizard.prompter = services_.prompter;
   wizard.launcher = services_.launcher;
   wizard.help = services_.help;

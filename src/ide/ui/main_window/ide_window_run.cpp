@@ -65,10 +65,11 @@ void TIdeWindow::ConnectRun() {
 }
 
 std::string TIdeWindow::ShowPerlNotFound() {
+  const TDownloadOwner owner = DownloadOwnerOf(*state_, settingsFile_);
   TFormDownload form(
-      DownloadOwnerOf(*state_, settingsFile_), Prompter(), Help(), [this](const std::string& target) { tools_->helpCommands->OpenInBrowser(target); }, this);
+      owner, Prompter(), Help(), [this](const std::string& target) { tools_->helpCommands->OpenInBrowser(target); }, this);
   ShowModal(form);
-  return state_->settings.perl;
+  return owner.perl();
 }
 
 void TIdeWindow::ShowMessage(const std::string& text) {

@@ -4,8 +4,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QKeySequence>
-#include <QStandardPaths>
-#include <filesystem>
 
 #include "editor/control/lines_adapter.h"
 #include "ide/main_window_commands.h"
@@ -16,25 +14,13 @@
 #include "ide/ui/main_window/download_form.h"
 #include "debugger/ui/output_pane.h"
 #include "ide/ui/main_window/ide_window.h"
+#include "ide/ui/main_window/part_owners.h"
 #include "platform/ui/text_codec.h"
 
 // ---- TToolsHost ----------------------------------------------------------------------
 
-namespace {
-// The perl the settings name, or the one on PATH when they name none; empty when there is
-// no such program.
-std::string PerlPath(const std::string& setting) {
-  if (setting.empty()) return EncodePath(QStandardPaths::findExecutable("perl"));
-  std::error_code ec;
-  return std::filesystem::is_regular_file(setting, ec) ? setting : std::string();
-}
-}  // namespace
-
 std::string TIdeWindow::CheckedPerlPath() {
-  TIdeState& s = *state_;
-  if (std::string perl = PerlPath(s.settings.perl); !perl.empty()) return perl;
-  ShowPerlNotFound();
-  return PerlPath(s.settings.perl);
+  return ::CheckedPerlPath(DownloadOwnerOf(*state_, settingsFile_), [this] { ShowPerlNotFound(); });
 }
 
 std::vector<std::string> TIdeWindow::CommandShortcuts() {

@@ -1,5 +1,7 @@
 #include "ide/ui/main_window/part_owners.h"
 
+#include "cgi/form/form_reread.h"
+#include "cgi/mail/email_rec.h"
 #include "ide/state/ide_state.h"
 #include "ide/state/execution_folder.h"
 #include "ide/state/settings_file.h"
@@ -37,6 +39,20 @@ TCgiWizardOwner CgiWizardOwnerOf(TIdeState& state, const TSettingsFile& settings
   owner.intvarsOn = [&state] { state.settings.intvars = 1; };
   owner.mainScriptPath = [&state] { return state.project.mainScriptPath; };
   owner.wizard = [&state]() -> TWizardSettings& { return state.project.wizard; };
+  TFormFieldTable& fields = state.sections.fields;
+  TMailTable& mails = state.sections.mails;
+  owner.fields = [&fields]() -> const TFormFieldTable& { return fields; };
+  owner.mails = [&mails]() -> const TMailTable& { return mails; };
+  owner.takeFormFields = [&fields](TFormFieldTable&& fresh) { TakeFormFields(fields, fresh); };
+  owner.field = [&fields](const std::string& perlName) -> validate_rec* {
+    const int i = fields.FindFormField(perlName);
+    return i >= 0 ? &fields.At(i) : nullptr;
+  };
+  owner.openMessage = [&mails](int n) -> email_rec& { return mails.OpenMessage(n); };
+  owner.currentMessage = [&mails]() -> email_rec& { return mails.At(mails.currentIndex); };
+  owner.stopMessage = [&mails](int n) {
+    if (mails.Count() >= n) mails.At(n - 1).enabled = 0;
+  };
   return owner;
 }
 
@@ -128,5 +144,16 @@ TToolsOwner ToolsOwnerOf(TIdeState& state) {
     return p.executionFolder;
   };
   owner.setExecutionFolder = [&state](const std::string& folder) { state.project.executionFolder = folder; };
+  return owner;
+}
+
+TPagesOwner PagesOwnerOf(TIdeState& state) {
+  TPagesOwner owner;
+  owner.documentCount = [&state] { return state.documents.DocumentCount(); };
+  owner.activeDocument = [&state] { return state.documents.activeDocument; };
+  owner.mainScriptDocument = [&state] { return state.documents.mainScriptDocument; };
+  owner.record = [&state](int tab) { return state.documents.Record(tab); };
+  owner.activeEditor = [&state] { return state.documents.ActiveEditor; };
+  owner.generatingScript = [&state](bool running) { state.scriptGenerationRunning = running; };
   return owner;
 }

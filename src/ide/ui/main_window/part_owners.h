@@ -7,6 +7,7 @@
 #include "debugger/ui/evaluation_owner.h"
 #include "ide/ui/main_window/cgi_host.h"
 #include "ide/ui/main_window/download_form.h"
+#include "ide/ui/main_window/pages/pages_owner.h"
 #include "ide/ui/options/options_host.h"
 #include "ide/ui/tools/tools_host.h"
 
@@ -18,8 +19,8 @@ TBreakpointOwner BreakpointOwnerOf(TIdeState& state);
 // The active tab and `movbracks`.
 TEvaluationOwner EvaluationOwnerOf(TIdeState& state);
 // The install folder, the settings the generated script and the file buttons use (`email
-// commandline` read from SETTINGSFILE as it stands), the main script's path and the project's
-// wizard values.
+// commandline` read from SETTINGSFILE as it stands), the main script's path, the project's
+// wizard values, and its form fields and mails with the changes the wizard makes to them.
 TCgiWizardOwner CgiWizardOwnerOf(TIdeState& state, const TSettingsFile& settingsFile);
 // `Perl`, stored in the state and written to SETTINGSFILE, and the install folder.
 TDownloadOwner DownloadOwnerOf(TIdeState& state, TSettingsFile& settingsFile);
@@ -33,3 +34,5 @@ TOptionsOwner OptionsOwnerOf(TIdeState& state, TSettingsFile& settingsFile);
 // `docsdir`, `flag1`, the active tab's file, the editors' events held, the tabs' debug
 // switches, the main script's arguments and execution folder, and the install folder.
 TToolsOwner ToolsOwnerOf(TIdeState& state);
+// The open tabs the pages read and the script generation's flag.
+TPagesOwner PagesOwnerOf(TIdeState& state);

@@ -12,7 +12,7 @@
 #include "debugger/ui/form_io.h"
 #include "debugger/ui/output_pane.h"
 #include "editor/control/lines_adapter.h"
-#include "ide/state/ide_state.h"
+#include "ide/state/editor_rec.h"
 #include "ide/ui/edit_components.h"
 #include "platform/ui/text_codec.h"
 
@@ -139,15 +139,15 @@ void TIdePages::ShowPage(int tab) { pages_->setCurrentWidget(sheets_[static_cast
 void TIdePages::ShowInputPage() { pages_->setCurrentWidget(inputValuesPage_); }
 
 void TIdePages::ShowMainScriptPage() {
-  pages_->setCurrentWidget(sheets_[static_cast<size_t>(std::max(0, bound_.state->documents.mainScriptDocument))]);
+  pages_->setCurrentWidget(sheets_[static_cast<size_t>(std::max(0, bound_.tabs.mainScriptDocument()))]);
 }
 
-int TIdePages::DocumentCount() { return bound_.state->documents.DocumentCount(); }
+int TIdePages::DocumentCount() { return bound_.tabs.documentCount(); }
 
-int TIdePages::ActiveDocument() { return bound_.state->documents.activeDocument; }
+int TIdePages::ActiveDocument() { return bound_.tabs.activeDocument(); }
 
 void TIdePages::ActivateDocument(int index) {
-  if (index < 0 || index >= kMaxDocuments || !bound_.state->documents.Record(index)) return;
+  if (index < 0 || index >= kMaxDocuments || !bound_.tabs.record(index)) return;
   pages_->setCurrentWidget(sheets_[static_cast<size_t>(index)]);
 }
 
@@ -176,7 +176,7 @@ std::string TIdePages::TabCaption(int tab) const {
   return tab >= 0 && tab < kMaxDocuments ? sheets_[static_cast<size_t>(tab)]->Caption() : std::string();
 }
 
-std::string TIdePages::DocumentCaption() { return TabCaption(bound_.state->documents.activeDocument); }
+std::string TIdePages::DocumentCaption() { return TabCaption(bound_.tabs.activeDocument()); }
 
 QWidget* TIdePages::FocusedPageControl() const {
   QWidget* focus = QApplication::focusWidget();
@@ -187,7 +187,7 @@ QWidget* TIdePages::FocusedPageControl() const {
 // ---- Editors ------------------------------------------------------------------------------
 
 TScriptEditorWidget* TIdePages::ActiveScriptEditor() const {
-  return dynamic_cast<TScriptEditorWidget*>(bound_.state->documents.ActiveEditor);
+  return dynamic_cast<TScriptEditorWidget*>(bound_.tabs.activeEditor());
 }
 
 TVizodiViduWidget* TIdePages::ActiveEditor() {
@@ -196,22 +196,21 @@ TVizodiViduWidget* TIdePages::ActiveEditor() {
 }
 
 int* TIdePages::HighlightAll() {
-  editor_rec* rec = bound_.state->documents.ActiveRecord();
+  editor_rec* rec = bound_.tabs.record(bound_.tabs.activeDocument());
   return rec ? &rec->highlightAll : nullptr;
 }
 
 int TIdePages::ScriptIndexOfEditor(const TScriptEditorWidget* editor) const {
-  const TDocumentTable& documents = bound_.state->documents;
-  for (int i = 1; i <= documents.DocumentCount(); ++i) {
-    const editor_rec* rec = documents.Record(i - 1);
+  const TPagesOwner& tabs = bound_.tabs;
+  for (int i = 1; i <= tabs.documentCount(); ++i) {
+    const editor_rec* rec = tabs.record(i - 1);
     if (rec && rec->editor == editor) return i - 1;
   }
   return -1;
 }
 
 TScriptEditorWidget* TIdePages::MainScriptEditor() const {
-  const TDocumentTable& d = bound_.state->documents;
-  const editor_rec* rec = d.Record(d.mainScriptDocument);
+  const editor_rec* rec = bound_.tabs.record(bound_.tabs.mainScriptDocument());
   return rec ? dynamic_cast<TScriptEditorWidget*>(rec->editor) : nullptr;
 }
 
@@ -226,11 +225,11 @@ void TIdePages::ReplaceMainScriptText(const std::string& text) {
   // One replacement of the whole text: one step that Undo takes back. The selection handler
   // leaves the panels alone meanwhile.
   TVizodiVidu& c = e->Control();
-  bound_.state->scriptGenerationRunning = true;
+  bound_.tabs.generatingScript(true);
   c.SelectAll();
   c.SetSelText(text);
   c.Select({0, 0});
-  bound_.state->scriptGenerationRunning = false;
+  bound_.tabs.generatingScript(false);
 }
 
 // ---- Output pages and the error list ------------------------------------------------------
@@ -252,7 +251,7 @@ void TIdePages::ShowReport(const std::string& text) {
 
 // The editor of the tab, wherever closing earlier tabs has moved it.
 TVizodiViduWidget* TIdePages::Editor(int tab) {
-  const editor_rec* rec = bound_.state->documents.Record(tab);
+  const editor_rec* rec = bound_.tabs.record(tab);
   return rec ? dynamic_cast<TVizodiViduWidget*>(rec->editor) : nullptr;
 }
 

@@ -21,6 +21,7 @@
 #include "ide/tools/kept_output.h"
 #include "ide/ui/edit_documents.h"
 #include "ide/ui/main_window/pages/cgi_pages.h"
+#include "ide/ui/main_window/pages/pages_owner.h"
 #include "ide/ui/options/options_host.h"
 #include "ide/ui/tools/tools_host.h"
 #include "ide/ui/main_window/pages/script_sheet.h"
@@ -34,7 +35,6 @@ class TBreakpointList;
 class TEditComponents;
 class TFormIO;
 class TOutputPane;
-struct TIdeState;
 
 class TIdePages : public QObject,
                   public IDebugHost,
@@ -52,12 +52,12 @@ class TIdePages : public QObject,
   TIdePages(QWidget& client, size_t outputCeiling, size_t mailCeiling, std::function<QIcon(int)> tabIcon);
   ~TIdePages() override;
 
-  // What the pages read of the IDE, handed once where the parts are put together: the state
-  // (the tabs' records, the script generation's flag), each tab's breakpoints for the paused
+  // What the pages read of the IDE, handed once where the parts are put together: the open
+  // tabs and the script generation's flag (TPagesOwner), each tab's breakpoints for the paused
   // marks, the editing components' bracket marks, the window's modal loop and the I/O window
   // (which shows a run's output too).
   struct TBindings {
-    TIdeState* state = nullptr;
+    TPagesOwner tabs;
     std::function<const TBreakpointList*(int tab)> breakpoints;
     std::function<TEditComponents*()> editing;
     std::function<int(QDialog&)> showModal;
