@@ -52,6 +52,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@
 #include "child_run.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
+#include "editor/document/line_pool.h"
 #include "editor/editing/text_search.h"
 #include "editor_bench_line.h"
 #include "editor_floors.h"
@@ -71,6 +73,17 @@
 
 namespace {
 namespace fs = std::filesystem;
+
+// Timed rounds of a process, after one untimed round that does the same work: the first load
+// in a process takes memory the system has not handed out for a while, which a virtual
+// machine may have given back to its host (free page reporting), so that its first touch
+// costs the host's page faults too, in the thread's system time and for the huge pages of
+// the document's slabs (not the floor's small ones) above all: 50 % more for the first load
+// of a process right after a build, none on a machine without a host. The rounds after it
+// take what the round before gave back, as a program that has been running does.
+constexpr int kTimedRounds = 3;
+// Processes for each file and for the reference, run in rounds (BestOfInTurn).
+constexpr int kProcesses = 5;
 
 int RunOne(const char* path, const char* needle, const char* needle2, const char* needle4) {
   std::string bytes;
@@ -86,41 +99,60 @@ int RunOne(const char* path, const char* needle, const char* needle2, const char
   parser.LoadFromForm(property);
   InstallQuoteLikeLexing(parser);
 
-  r.floorLoadMs = r.floorLexMs = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    r.floorLoadMs = std::min(r.floorLoadMs, editor_floors::LoadMs(bytes));
-    r.floorLexMs = std::min(r.floorLexMs, editor_floors::LexMs(bytes));
+  // Each round loads and highlights the file in a fresh control, each beside its floor, the
+  // floor first in one round and second in the next; the best of the timed rounds counts on
+  // each side. The control of the last round stays for the searches, the typing and the memory.
+  r.floorLoadMs = r.floorLexMs = r.loadMs = r.lexMs = 1e9;
+  std::unique_ptr<TCustomVizodiVidu> c;
+  double rss0 = 0, heap0 = 0;
+  for (int round = 0; round <= kTimedRounds; ++round) {
+    if (c) {
+      c.reset();
+      // Slabs kept for the next document would spare the next load its page faults.
+      TLinePool::ReturnCachedSlabs();
+    }
+    const bool floorFirst = round % 2 == 1;
+    double floorLoadMs = 0, floorLexMs = 0;
+    if (floorFirst) floorLoadMs = editor_floors::LoadMs(bytes);
+    rss0 = HeldResidentMB();
+    heap0 = AllocatedMB();
+    c = std::make_unique<TCustomVizodiVidu>();
+    const double loadMs = ThreadMsOf([&] { c->LoadText(bytes); });
+    if (!floorFirst) floorLoadMs = editor_floors::LoadMs(bytes);
+    if (floorFirst) floorLexMs = editor_floors::LexMs(bytes);
+    const double lexMs = ThreadMsOf([&] { c->InstallNewParser(1, &parser); });
+    if (!floorFirst) floorLexMs = editor_floors::LexMs(bytes);
+    if (round == 0) continue;
+    r.loadMs = std::min(r.loadMs, loadMs);
+    r.lexMs = std::min(r.lexMs, lexMs);
+    r.floorLoadMs = std::min(r.floorLoadMs, floorLoadMs);
+    r.floorLexMs = std::min(r.floorLexMs, floorLexMs);
   }
-
-  const double rss0 = HeldResidentMB(), heap0 = AllocatedMB();
-  TCustomVizodiVidu c;
-  r.loadMs = ThreadMsOf([&] { c.LoadText(bytes); });
-  r.lexMs = ThreadMsOf([&] { c.InstallNewParser(1, &parser); });
-  c.Select({0, 0});
+  c->Select({0, 0});
   auto find = [&](const char* key, double& ms) {
     intptr_t hit = -1;
     ms = 1e9;
     for (int i = 0; i < 5; ++i)
-      ms = std::min(ms, ThreadMsOf([&] { hit = c.DoFindText(smfSearchText, key); }));
+      ms = std::min(ms, ThreadMsOf([&] { hit = c->DoFindText(smfSearchText, key); }));
     return hit;
   };
   const intptr_t hit = find(needle, r.findMs);
   if (needle2 && find(needle2, r.find2Ms) >= 0) std::fprintf(stderr, "editor_bench: %s occurs\n", needle2);
   if (needle4 && find(needle4, r.find4Ms) >= 0) std::fprintf(stderr, "editor_bench: %s occurs\n", needle4);
   // The same text in the 2 MB and the 20 MB file: only the size of the document differs.
-  const int32_t middle = std::min(c.Document().NumChars / 2, int32_t{1'000'000});
+  const int32_t middle = std::min(c->Document().NumChars / 2, int32_t{1'000'000});
   r.type1000Ms = 1e9;
   for (int32_t round = 0; round < 5; ++round) {
-    int32_t at = std::min(middle + round * 20'000, c.Document().NumChars);
+    int32_t at = std::min(middle + round * 20'000, c->Document().NumChars);
     // Typed at the start of a character, not into one.
-    while (at < c.Document().NumChars && (static_cast<unsigned char>(c.CharAt(at)) & 0xC0) == 0x80) ++at;
+    while (at < c->Document().NumChars && (static_cast<unsigned char>(c->CharAt(at)) & 0xC0) == 0x80) ++at;
     r.type1000Ms = std::min(r.type1000Ms, ThreadMsOf([&] {
-                              for (int32_t i = 0; i < 1000; ++i) TypeAt(c, at + i);
+                              for (int32_t i = 0; i < 1000; ++i) TypeAt(*c, at + i);
                             }));
     // Memory after the first 1,000 characters, as the reference types them.
     if (round == 0) {
       r.rssDeltaMB = HeldResidentMB() - rss0;
-      r.heapDeltaMB = AllocatedMB(c.Document().MappedBytes()) - heap0;
+      r.heapDeltaMB = AllocatedMB(c->Document().MappedBytes()) - heap0;
     }
   }
   r.Print();
@@ -199,10 +231,12 @@ int Compare(const char* self) {
   const std::string program = fs::absolute(self).string();
   const std::string reference = (fs::path(program).parent_path() / "editor_bench_qsci").string();
   const std::vector<std::string> bigArgs = {big, kMissingNeedle, needle2, needle4};
-  TBestOf bigRuns{program, bigArgs, 9, {}}, smallRuns{program, {small}, 9, {}};
-  TBestOf utf8Runs{program, {utf8, kMissingNeedle, needle2, needle4}, 5, {}};
-  TBestOf twinRuns{program, {twin, kMissingNeedle, needle2, needle4}, 5, {}};
-  TBestOf referenceRuns{reference, bigArgs, 5, {}};
+  // As many processes for each file and for the reference: every side of a comparison has as
+  // many tries.
+  TBestOf bigRuns{program, bigArgs, kProcesses, {}}, smallRuns{program, {small}, kProcesses, {}};
+  TBestOf utf8Runs{program, {utf8, kMissingNeedle, needle2, needle4}, kProcesses, {}};
+  TBestOf twinRuns{program, {twin, kMissingNeedle, needle2, needle4}, kProcesses, {}};
+  TBestOf referenceRuns{reference, bigArgs, kProcesses, {}};
   std::vector<TBestOf*> jobs = {&bigRuns, &smallRuns, &utf8Runs, &twinRuns};
   const bool haveReference = fs::exists(reference);
   if (haveReference) jobs.push_back(&referenceRuns);
@@ -216,7 +250,11 @@ int Compare(const char* self) {
   }
   std::printf("needles that do not occur: \"%s\" (%zu characters), \"%s\", \"%s\"; searched any case from the start\n",
               kMissingNeedle, std::strlen(kMissingNeedle), needle2.c_str(), needle4.c_str());
-  std::printf("both editors load the file through their whole-text load, then highlight all of it\n");
+  std::printf("both editors load the file through their whole-text load, then highlight all of it, in a fresh editor\n"
+              "in each of %d rounds after an untimed one, in each of %d processes a file, taking turns; the floors\n"
+              "beside them in the same rounds (before the editor's work in one round, after it in the next);\n"
+              "every time below is the best of those %d rounds\n",
+              kTimedRounds, kProcesses, kTimedRounds * kProcesses);
   std::printf("quillmate 20 MB: ");
   ours.Print();
   std::printf("quillmate  2 MB: ");
