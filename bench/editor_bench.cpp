@@ -6,6 +6,8 @@
 //    import message; line ends made CRs);
 //  - lex: highlighting all of it with quillmate's stored Perl table (quote-like operators
 //    through the IDE's handler);
+//    both in a fresh control in each of three rounds after an untimed one, the best counting
+//    (kTimedRounds; the searches, the typing and the memory use the last round's control);
 //  - find, find2, find4: the find message for NEEDLE (default: a long text Perl does not
 //    hold), NEEDLE2 and NEEDLE4 (absent texts of 2 and 4 characters) from the start, any
 //    case, each the best of five;
@@ -14,18 +16,19 @@
 //    1,000,000 on (in the middle of the 2 MB file, which is the first 2 MB of the 20 MB one,
 //    so that both type into the same text) or from the middle of a shorter file: one round
 //    takes a few milliseconds, which one busy moment of the machine can double;
-//  - rss_delta_MB: the growth of resident memory from before the load to the end of the first
+//  - rss_delta_MB: the growth of resident memory from before the last load to the end of the first
 //    round of typing, each time after the allocator gave back its free memory; heap_delta_MB:
 //    the growth of the bytes held from the allocator and the document's own mappings
 //    (editor_bench_line.h). Both editors run on the same fixed allocator settings
 //    (FixAllocator);
 //  - floor_load_ms, floor_lex_ms: the floors of the load and the highlight on this machine
-//    (editor_floors.h), each the best of three, timed before the load.
+//    (editor_floors.h), timed in the same rounds as the load and the highlight, before them in
+//    one round and after them in the next, the best of the timed rounds.
 // Without arguments it writes a 20 MB and a 2 MB Perl file (from the Perl library on this
 // machine) and runs itself on both, and the reference editor (editor_bench_qsci: QScintilla
 // with its Perl lexer, built when the library is installed) on the large one, each run in a
-// process of its own, nine times for the 20 MB and the 2 MB file and five for the others,
-// in rounds of one run each, best times kept. Times are the processor time of the thread
+// process of its own, five times each (kProcesses), in rounds of one run each, best times
+// kept: every side of a comparison has as many tries. Times are the processor time of the thread
 // (ThreadMs), which a busy machine's waits leave out. It then checks the aims on the 20 MB
 // file: the load in at most 2.5 times its floor and 0.5 of the reference's time, highlighting
 // everything in at most 3.0 times its floor and 0.25 of the reference's time (the floors
@@ -52,6 +55,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,6 +269,13 @@ int Compare(const char* self) {
   oursTwin.Print();
   std::printf("floors 20 MB: copying the bytes and finding the line starts %.1f ms, a table lexer's pass %.1f ms\n",
               ours.floorLoadMs, ours.floorLexMs);
+  // Where the system gives no huge pages, the document's slabs take small pages as the floor's
+  // copy does, and its load pays a page fault per 4 KB as the floor does.
+  std::string hugePages = "unknown";
+  if (std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled"); in) std::getline(in, hugePages);
+  std::printf("the document's large slabs ask for huge pages, the floor's copy takes small pages; transparent huge\n"
+              "pages on this system: %s\n",
+              hugePages.c_str());
   bool met = AimLine("load against its floor", ours.loadMs, ours.floorLoadMs, 2.5);
   met &= AimLine("highlighting everything against its floor", ours.lexMs, ours.floorLexMs, 3.0);
   met &= AimLine("typing on 20 MB against 2 MB", ours.type1000Ms, oursSmall.type1000Ms, 1.2);
@@ -286,7 +297,7 @@ int Compare(const char* self) {
               "  resident after free memory went back to the system, and allocated (in use + mapped)\n");
   met &= AimLine("resident memory against QScintilla", ours.rssDeltaMB, theirs.rssDeltaMB, 1.0, "MB");
   met &= AimLine("allocated memory against QScintilla", ours.heapDeltaMB, theirs.heapDeltaMB, 1.0, "MB");
-  std::printf("  (typing 1,000 characters: %.1f ms here, the best of five rounds; %.1f ms in QScintilla, one round)\n",
+  std::printf("  (typing 1,000 characters: %.1f ms here, the best of five rounds a process; %.1f ms in QScintilla, one round a process)\n",
               ours.type1000Ms, theirs.type1000Ms);
   return met ? 0 : 1;
 }
