@@ -82,9 +82,10 @@ namespace fs = std::filesystem;
 // in a process takes memory the system has not handed out for a while, which a virtual
 // machine may have given back to its host (free page reporting), so that its first touch
 // costs the host's page faults too, in the thread's system time and for the huge pages of
-// the document's slabs (not the floor's small ones) above all: 50 % more for the first load
-// of a process right after a build, none on a machine without a host. The rounds after it
-// take what the round before gave back, as a program that has been running does.
+// the document's slabs (not the floor's small ones) above all: after a build or a few quiet
+// seconds such a first load took 72-108 ms here where the next took 48-51 (none of that on a
+// machine without a host). The rounds after it take what the round before gave back, as a
+// program that has been running does.
 constexpr int kTimedRounds = 3;
 // Processes for each file and for the reference, run in rounds (BestOfInTurn).
 constexpr int kProcesses = 5;
