@@ -6,6 +6,8 @@
 //    import message; line ends made CRs);
 //  - lex: highlighting all of it with quillmate's stored Perl table (quote-like operators
 //    through the IDE's handler);
+//    both in a fresh control in each of three rounds after an untimed one, the best counting
+//    (kTimedRounds; the searches, the typing and the memory use the last round's control);
 //  - find, find2, find4: the find message for NEEDLE (default: a long text Perl does not
 //    hold), NEEDLE2 and NEEDLE4 (absent texts of 2 and 4 characters) from the start, any
 //    case, each the best of five;
@@ -14,18 +16,19 @@
 //    1,000,000 on (in the middle of the 2 MB file, which is the first 2 MB of the 20 MB one,
 //    so that both type into the same text) or from the middle of a shorter file: one round
 //    takes a few milliseconds, which one busy moment of the machine can double;
-//  - rss_delta_MB: the growth of resident memory from before the load to the end of the first
+//  - rss_delta_MB: the growth of resident memory from before the last load to the end of the first
 //    round of typing, each time after the allocator gave back its free memory; heap_delta_MB:
 //    the growth of the bytes held from the allocator and the document's own mappings
 //    (editor_bench_line.h). Both editors run on the same fixed allocator settings
 //    (FixAllocator);
 //  - floor_load_ms, floor_lex_ms: the floors of the load and the highlight on this machine
-//    (editor_floors.h), each the best of three, timed before the load.
+//    (editor_floors.h), timed in the same rounds as the load and the highlight, before them in
+//    one round and after them in the next, the best of the timed rounds.
 // Without arguments it writes a 20 MB and a 2 MB Perl file (from the Perl library on this
 // machine) and runs itself on both, and the reference editor (editor_bench_qsci: QScintilla
 // with its Perl lexer, built when the library is installed) on the large one, each run in a
-// process of its own, nine times for the 20 MB and the 2 MB file and five for the others,
-// in rounds of one run each, best times kept. Times are the processor time of the thread
+// process of its own, five times each (kProcesses), in rounds of one run each, best times
+// kept: every side of a comparison has as many tries. Times are the processor time of the thread
 // (ThreadMs), which a busy machine's waits leave out. It then checks the aims on the 20 MB
 // file: the load in at most 2.5 times its floor and 0.5 of the reference's time, highlighting
 // everything in at most 3.0 times its floor and 0.25 of the reference's time (the floors
@@ -52,6 +55,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +65,7 @@
 #include "child_run.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/control/messages.h"
+#include "editor/document/line_pool.h"
 #include "editor/editing/text_search.h"
 #include "editor_bench_line.h"
 #include "editor_floors.h"
@@ -71,6 +77,18 @@
 
 namespace {
 namespace fs = std::filesystem;
+
+// Timed rounds of a process, after one untimed round that does the same work: the first load
+// in a process takes memory the system has not handed out for a while, which a virtual
+// machine may have given back to its host (free page reporting), so that its first touch
+// costs the host's page faults too, in the thread's system time and for the huge pages of
+// the document's slabs (not the floor's small ones) above all: after a build or a few quiet
+// seconds such a first load took 72-108 ms here where the next took 48-51 (none of that on a
+// machine without a host). The rounds after it take what the round before gave back, as a
+// program that has been running does.
+constexpr int kTimedRounds = 3;
+// Processes for each file and for the reference, run in rounds (BestOfInTurn).
+constexpr int kProcesses = 5;
 
 int RunOne(const char* path, const char* needle, const char* needle2, const char* needle4) {
   std::string bytes;
@@ -86,41 +104,60 @@ int RunOne(const char* path, const char* needle, const char* needle2, const char
   parser.LoadFromForm(property);
   InstallQuoteLikeLexing(parser);
 
-  r.floorLoadMs = r.floorLexMs = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    r.floorLoadMs = std::min(r.floorLoadMs, editor_floors::LoadMs(bytes));
-    r.floorLexMs = std::min(r.floorLexMs, editor_floors::LexMs(bytes));
+  // Each round loads and highlights the file in a fresh control, each beside its floor, the
+  // floor first in one round and second in the next; the best of the timed rounds counts on
+  // each side. The control of the last round stays for the searches, the typing and the memory.
+  r.floorLoadMs = r.floorLexMs = r.loadMs = r.lexMs = 1e9;
+  std::unique_ptr<TCustomVizodiVidu> c;
+  double rss0 = 0, heap0 = 0;
+  for (int round = 0; round <= kTimedRounds; ++round) {
+    if (c) {
+      c.reset();
+      // Slabs kept for the next document would spare the next load its page faults.
+      TLinePool::ReturnCachedSlabs();
+    }
+    const bool floorFirst = round % 2 == 1;
+    double floorLoadMs = 0, floorLexMs = 0;
+    if (floorFirst) floorLoadMs = editor_floors::LoadMs(bytes);
+    rss0 = HeldResidentMB();
+    heap0 = AllocatedMB();
+    c = std::make_unique<TCustomVizodiVidu>();
+    const double loadMs = ThreadMsOf([&] { c->LoadText(bytes); });
+    if (!floorFirst) floorLoadMs = editor_floors::LoadMs(bytes);
+    if (floorFirst) floorLexMs = editor_floors::LexMs(bytes);
+    const double lexMs = ThreadMsOf([&] { c->InstallNewParser(1, &parser); });
+    if (!floorFirst) floorLexMs = editor_floors::LexMs(bytes);
+    if (round == 0) continue;
+    r.loadMs = std::min(r.loadMs, loadMs);
+    r.lexMs = std::min(r.lexMs, lexMs);
+    r.floorLoadMs = std::min(r.floorLoadMs, floorLoadMs);
+    r.floorLexMs = std::min(r.floorLexMs, floorLexMs);
   }
-
-  const double rss0 = HeldResidentMB(), heap0 = AllocatedMB();
-  TCustomVizodiVidu c;
-  r.loadMs = ThreadMsOf([&] { c.LoadText(bytes); });
-  r.lexMs = ThreadMsOf([&] { c.InstallNewParser(1, &parser); });
-  c.Select({0, 0});
+  c->Select({0, 0});
   auto find = [&](const char* key, double& ms) {
     intptr_t hit = -1;
     ms = 1e9;
     for (int i = 0; i < 5; ++i)
-      ms = std::min(ms, ThreadMsOf([&] { hit = c.DoFindText(smfSearchText, key); }));
+      ms = std::min(ms, ThreadMsOf([&] { hit = c->DoFindText(smfSearchText, key); }));
     return hit;
   };
   const intptr_t hit = find(needle, r.findMs);
   if (needle2 && find(needle2, r.find2Ms) >= 0) std::fprintf(stderr, "editor_bench: %s occurs\n", needle2);
   if (needle4 && find(needle4, r.find4Ms) >= 0) std::fprintf(stderr, "editor_bench: %s occurs\n", needle4);
   // The same text in the 2 MB and the 20 MB file: only the size of the document differs.
-  const int32_t middle = std::min(c.Document().NumChars / 2, int32_t{1'000'000});
+  const int32_t middle = std::min(c->Document().NumChars / 2, int32_t{1'000'000});
   r.type1000Ms = 1e9;
   for (int32_t round = 0; round < 5; ++round) {
-    int32_t at = std::min(middle + round * 20'000, c.Document().NumChars);
+    int32_t at = std::min(middle + round * 20'000, c->Document().NumChars);
     // Typed at the start of a character, not into one.
-    while (at < c.Document().NumChars && (static_cast<unsigned char>(c.CharAt(at)) & 0xC0) == 0x80) ++at;
+    while (at < c->Document().NumChars && (static_cast<unsigned char>(c->CharAt(at)) & 0xC0) == 0x80) ++at;
     r.type1000Ms = std::min(r.type1000Ms, ThreadMsOf([&] {
-                              for (int32_t i = 0; i < 1000; ++i) TypeAt(c, at + i);
+                              for (int32_t i = 0; i < 1000; ++i) TypeAt(*c, at + i);
                             }));
     // Memory after the first 1,000 characters, as the reference types them.
     if (round == 0) {
       r.rssDeltaMB = HeldResidentMB() - rss0;
-      r.heapDeltaMB = AllocatedMB(c.Document().MappedBytes()) - heap0;
+      r.heapDeltaMB = AllocatedMB(c->Document().MappedBytes()) - heap0;
     }
   }
   r.Print();
@@ -199,10 +236,12 @@ int Compare(const char* self) {
   const std::string program = fs::absolute(self).string();
   const std::string reference = (fs::path(program).parent_path() / "editor_bench_qsci").string();
   const std::vector<std::string> bigArgs = {big, kMissingNeedle, needle2, needle4};
-  TBestOf bigRuns{program, bigArgs, 9, {}}, smallRuns{program, {small}, 9, {}};
-  TBestOf utf8Runs{program, {utf8, kMissingNeedle, needle2, needle4}, 5, {}};
-  TBestOf twinRuns{program, {twin, kMissingNeedle, needle2, needle4}, 5, {}};
-  TBestOf referenceRuns{reference, bigArgs, 5, {}};
+  // As many processes for each file and for the reference: every side of a comparison has as
+  // many tries.
+  TBestOf bigRuns{program, bigArgs, kProcesses, {}}, smallRuns{program, {small}, kProcesses, {}};
+  TBestOf utf8Runs{program, {utf8, kMissingNeedle, needle2, needle4}, kProcesses, {}};
+  TBestOf twinRuns{program, {twin, kMissingNeedle, needle2, needle4}, kProcesses, {}};
+  TBestOf referenceRuns{reference, bigArgs, kProcesses, {}};
   std::vector<TBestOf*> jobs = {&bigRuns, &smallRuns, &utf8Runs, &twinRuns};
   const bool haveReference = fs::exists(reference);
   if (haveReference) jobs.push_back(&referenceRuns);
@@ -216,7 +255,11 @@ int Compare(const char* self) {
   }
   std::printf("needles that do not occur: \"%s\" (%zu characters), \"%s\", \"%s\"; searched any case from the start\n",
               kMissingNeedle, std::strlen(kMissingNeedle), needle2.c_str(), needle4.c_str());
-  std::printf("both editors load the file through their whole-text load, then highlight all of it\n");
+  std::printf("both editors load the file through their whole-text load, then highlight all of it, in a fresh editor\n"
+              "in each of %d rounds after an untimed one, in each of %d processes a file, taking turns; the floors\n"
+              "beside them in the same rounds (before the editor's work in one round, after it in the next);\n"
+              "every time below is the best of those %d rounds\n",
+              kTimedRounds, kProcesses, kTimedRounds * kProcesses);
   std::printf("quillmate 20 MB: ");
   ours.Print();
   std::printf("quillmate  2 MB: ");
@@ -227,6 +270,13 @@ int Compare(const char* self) {
   oursTwin.Print();
   std::printf("floors 20 MB: copying the bytes and finding the line starts %.1f ms, a table lexer's pass %.1f ms\n",
               ours.floorLoadMs, ours.floorLexMs);
+  // Where the system gives no huge pages, the document's slabs take small pages as the floor's
+  // copy does, and its load pays a page fault per 4 KB as the floor does.
+  std::string hugePages = "unknown";
+  if (std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled"); in) std::getline(in, hugePages);
+  std::printf("the document's large slabs ask for huge pages, the floor's copy takes small pages; transparent huge\n"
+              "pages on this system: %s\n",
+              hugePages.c_str());
   bool met = AimLine("load against its floor", ours.loadMs, ours.floorLoadMs, 2.5);
   met &= AimLine("highlighting everything against its floor", ours.lexMs, ours.floorLexMs, 3.0);
   met &= AimLine("typing on 20 MB against 2 MB", ours.type1000Ms, oursSmall.type1000Ms, 1.2);
@@ -248,7 +298,7 @@ int Compare(const char* self) {
               "  resident after free memory went back to the system, and allocated (in use + mapped)\n");
   met &= AimLine("resident memory against QScintilla", ours.rssDeltaMB, theirs.rssDeltaMB, 1.0, "MB");
   met &= AimLine("allocated memory against QScintilla", ours.heapDeltaMB, theirs.heapDeltaMB, 1.0, "MB");
-  std::printf("  (typing 1,000 characters: %.1f ms here, the best of five rounds; %.1f ms in QScintilla, one round)\n",
+  std::printf("  (typing 1,000 characters: %.1f ms here, the best of five rounds a process; %.1f ms in QScintilla, one round a process)\n",
               ours.type1000Ms, theirs.type1000Ms);
   return met ? 0 : 1;
 }

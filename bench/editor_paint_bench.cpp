@@ -4,7 +4,9 @@
 //  - PageDown through a 20 MB Perl file, each page painted.
 // Both again on the same text with characters beyond ASCII in UTF-8 on every line (our
 // control only), against its ASCII twin (WithUtf8OnEveryLine): the aim is at most 1.5 times
-// the twin's times.
+// the twin's times. The two take turns (the repaints nine times each, the best counting; the
+// PageDown in sixteen stretches of the same pages each), so that neither meets a busy spell
+// of the machine alone.
 // Both widgets paint on Qt's offscreen platform, and both start with the whole text
 // highlighted, so that the times are painting alone: our control takes its highlight codes
 // before the timing (SM_SETFORMATS), QScintilla styles the whole text (SCI_COLOURISE) before it.
@@ -179,13 +181,27 @@ int main(int argc, char** argv) {
       for (int i = 0; i < steps; ++i) ours.PageDown();
     }) / steps;
     {
-      auto pageDown = [&](bool ascii) {
-        TOurs other(WithUtf8OnEveryLine(text, ascii));
-        return Best(1, [&] {
-                 for (int i = 0; i < steps; ++i) other.PageDown();
-               }) / steps;
-      };
-      met &= Utf8Aim("PageDown, UTF-8 on every line, per page", pageDown(false), pageDown(true));
+      // Both documents at once, paging in turns through the same stretch of pages, the one
+      // first in a turn second in the next: a busy spell of the machine falls on both alike.
+      TOurs utf8(WithUtf8OnEveryLine(text)), twin(WithUtf8OnEveryLine(text, true));
+      constexpr int kTurns = 16;
+      double utf8Time = 0, twinTime = 0;
+      for (int turn = 0; turn < kTurns; ++turn) {
+        const int pagesNow = steps * (turn + 1) / kTurns - steps * turn / kTurns;
+        auto pages = [pagesNow](TOurs& doc) {
+          return Best(1, [&] {
+            for (int i = 0; i < pagesNow; ++i) doc.PageDown();
+          });
+        };
+        if (turn % 2 == 0) {
+          utf8Time += pages(utf8);
+          twinTime += pages(twin);
+        } else {
+          twinTime += pages(twin);
+          utf8Time += pages(utf8);
+        }
+      }
+      met &= Utf8Aim("PageDown, UTF-8 on every line, per page", utf8Time / steps, twinTime / steps);
     }
     double them = 0;
 #ifdef QM_HAVE_QSCINTILLA

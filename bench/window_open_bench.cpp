@@ -7,7 +7,8 @@
 //    the window tests answer it); from the menu item to the painted editor, as above;
 //  - core: a control without a window reads the file (LoadFromFile) and highlights all of it
 //    with the window's Perl table (InstallNewParser).
-// Each runs in a process of its own, nine rounds of core, command line, core, File > Open:
+// Each runs in a process of its own that first loads and highlights the file once, untimed
+// (OpenOnceUntimed), nine rounds of core, command line, core, File > Open:
 // every window run has a core run just before it, so that a busy spell of the machine falls
 // on both sides alike; the best times count, a window's against the best of the core runs
 // that came just before its kind of run (as many tries on each side). The memory each holds
@@ -41,6 +42,7 @@
 #include "child_run.h"
 #include "editor_bench_line.h"
 #include "editor/control/custom_vizodi_vidu.h"
+#include "editor/document/line_pool.h"
 #include "editor/ui/vizodi_vidu_widget.h"
 #include "forms/stored_tables.h"
 #include "highlighter/vizodi_vidu_parser.h"
@@ -83,11 +85,34 @@ struct TResult {
   }
 };
 
-int RunCore(const std::string& path) {
-  TVizodiViduParser parser;
+// The window's Perl table, as the core runs highlight with it.
+void LoadPerlTable(TVizodiViduParser& parser) {
   TReadOnlyMemoryStream property(PerlQuillmateParser());
   parser.LoadFromForm(property);
   InstallQuoteLikeLexing(parser);
+}
+
+// What every run does first, untimed: the file loaded and highlighted once and thrown away.
+// The memory a process takes first may have gone back to the host of a virtual machine,
+// whose page faults then count in the first open's system time (the most for the huge pages
+// of a document's slabs); after this the timed open, of the window or of the core alike, takes
+// memory freed just before, and reads the file from the page cache.
+void OpenOnceUntimed(const std::string& path) {
+  TVizodiViduParser parser;
+  LoadPerlTable(parser);
+  {
+    TCustomVizodiVidu c;
+    c.LoadFromFile(path);
+    c.InstallNewParser(1, &parser);
+  }
+  TLinePool::ReturnCachedSlabs();
+  malloc_trim(0);
+}
+
+int RunCore(const std::string& path) {
+  OpenOnceUntimed(path);
+  TVizodiViduParser parser;
+  LoadPerlTable(parser);
   const double held0 = HeldResidentMB();
   TCustomVizodiVidu c;
   TResult r;
@@ -144,6 +169,7 @@ class TPaintWatch : public QObject {
 };
 
 int RunWindow(const std::string& mode, const std::string& path, int argc, char** argv) {
+  OpenOnceUntimed(path);
   // A window on settings of its own: no tutorial, no recent file to open at the start.
   const fs::path home = fs::temp_directory_path() / ("window_open_bench_" + std::to_string(getpid()));
   fs::create_directories(home / "config");
@@ -251,10 +277,10 @@ int Compare(const char* self) {
   fs::remove_all(folder);
   if (!ran) return 1;
   std::printf("20 MB of Perl (%zu lines); %d rounds of core, command line, core, File > Open, every run in a\n"
-              "process of its own, the best run of each counts; time to the painted window (its range over\n"
-              "the runs; the processor time of the best run),\n"
-              "the memory held for the file (resident growth from just before the open) and the process's\n"
-              "resident memory at the end (allocator settings fixed as in editor_bench)\n",
+              "process of its own that first loads and highlights the file once, untimed; the best run of\n"
+              "each counts; time to the painted window (its range over the runs; the processor time of the\n"
+              "best run), the memory held for the file (resident growth from just before the open) and the\n"
+              "process's resident memory at the end (allocator settings fixed as in editor_bench)\n",
               lines, kRounds);
   const char* what[] = {"core: load from the file, highlight all of it", "window, command line (start timer left out)",
                         "window, File > Open"};

@@ -3,19 +3,22 @@
 //   editor_bench_qsci FILE [NEEDLE [NEEDLE2 NEEDLE4]]
 //  - load: the bytes into the editor (single-byte text), the undo buffer emptied;
 //  - lex: the Perl lexer set and the whole text styled;
+//    both in a fresh editor in each of three rounds after an untimed one, the best counting
+//    (as editor_bench times its own);
 //  - find, find2, find4: a search for NEEDLE, NEEDLE2 and NEEDLE4 over the whole text (case
 //    ignored, as editor_bench's), each the best of five;
 //  - type1000: 1,000 characters inserted one after the other at the middle (at most at
 //    character 1,000,000, where editor_bench types), each followed by
 //    the styling a view needs (from the line of the change to a screenful below it);
 //  - rss_delta_MB, heap_delta_MB: what editor_bench measures (editor_bench_line.h), from before
-//    the load to the end.
+//    the last round's load to the end.
 // Runs on Qt's offscreen platform; the editor is never shown.
 #include <Qsci/qscilexerperl.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <cstring>
 
@@ -40,18 +43,34 @@ int main(int argc, char** argv) {
   r.lines = CountLines(bytes);
 
   using S = QsciScintillaBase;
-  QsciScintilla sci;
-  sci.setUtf8(false);
-  QsciLexerPerl lexer;
-  const double rss0 = HeldResidentMB(), heap0 = AllocatedMB();
-  r.loadMs = ThreadMsOf([&] {
-    sci.SendScintilla(S::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
-    sci.SendScintilla(S::SCI_EMPTYUNDOBUFFER);
-  });
-  r.lexMs = ThreadMsOf([&] {
-    sci.setLexer(&lexer);
-    sci.SendScintilla(S::SCI_COLOURISE, 0UL, -1L);
-  });
+  // As editor_bench does: one untimed round, then kTimedRounds, each in a fresh editor; the
+  // best of the timed rounds counts, and the editor of the last one stays.
+  constexpr int kTimedRounds = 3;
+  r.loadMs = r.lexMs = 1e9;
+  std::unique_ptr<QsciScintilla> editor;
+  std::unique_ptr<QsciLexerPerl> lexer;
+  double rss0 = 0, heap0 = 0;
+  for (int round = 0; round <= kTimedRounds; ++round) {
+    editor.reset();
+    lexer.reset();
+    editor = std::make_unique<QsciScintilla>();
+    editor->setUtf8(false);
+    lexer = std::make_unique<QsciLexerPerl>();
+    rss0 = HeldResidentMB();
+    heap0 = AllocatedMB();
+    const double loadMs = ThreadMsOf([&] {
+      editor->SendScintilla(S::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
+      editor->SendScintilla(S::SCI_EMPTYUNDOBUFFER);
+    });
+    const double lexMs = ThreadMsOf([&] {
+      editor->setLexer(lexer.get());
+      editor->SendScintilla(S::SCI_COLOURISE, 0UL, -1L);
+    });
+    if (round == 0) continue;
+    r.loadMs = std::min(r.loadMs, loadMs);
+    r.lexMs = std::min(r.lexMs, lexMs);
+  }
+  QsciScintilla& sci = *editor;
   const long length = sci.SendScintilla(S::SCI_GETLENGTH);
   auto find = [&](const char* key) {
     double best = 1e9;
