@@ -105,9 +105,9 @@ class TCustomVizodiVidu : public TObject,
   virtual intptr_t Int_Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam) { return Perform(msg, wParam, lParam); }
   // What the messages reach, for the control's own code: typed, with no address cast.
   // SM_SELECTION with smSet: the selection becomes RANGE (smQuiet: no notification).
-  void SetSelectionRange(TChRange range, bool quiet) override;
+  void SetSelectionRange(TChRange range, bool quiet) override { FModel.SetSelectionRange(range, quiet); }
   // SM_REPLACESEL (EM_REPLACESEL is not quiet): TEXT replaces the selection.
-  void ReplaceSelMessage(std::string_view text, bool quiet) override;
+  void ReplaceSelMessage(std::string_view text, bool quiet) override { FModel.ReplaceSel(text, quiet); }
   // SM_IMPORT: STREAM's rest replaces the selection.
   void ImportMessage(TStream& stream, bool quiet);
 
@@ -145,9 +145,13 @@ class TCustomVizodiVidu : public TObject,
   TLine* LineFromLineIndex(int32_t row, int32_t& start, int32_t& reached) { return FModel.RowLine(row, start, reached); }
   int32_t OffsetIntoLine(int32_t index);
   void FixRefPoint() override;
-  int32_t CharOffsetToColumn(int32_t offset, const TLine* line) const override;
-  int32_t ColumnToCharOffset(int32_t column, const TLine* line) const override;
-  int32_t NextTabStop(int32_t column) const;
+  int32_t CharOffsetToColumn(int32_t offset, const TLine* line) const override {
+    return FModel.CharOffsetToColumn(offset, line);
+  }
+  int32_t ColumnToCharOffset(int32_t column, const TLine* line) const override {
+    return FModel.ColumnToCharOffset(column, line);
+  }
+  int32_t NextTabStop(int32_t column) const { return FModel.NextTabStop(column); }
   std::string GetTabColumns() const;
   void SetTabColumns(std::string_view text);
   int32_t GetTabDefault() const override { return FSettings->TabDefault; }
@@ -168,7 +172,10 @@ class TCustomVizodiVidu : public TObject,
   int32_t CurrentViewColumnToCharOffset(int32_t column, int32_t row);
   int32_t CharOffsetToCurrentViewColumn(int32_t offset, int32_t row);
   // The column of character INDEX on its row.
-  int32_t ColumnOfIndex(int32_t index) override;
+  int32_t ColumnOfIndex(int32_t index) override {
+    FixRefPoint();
+    return FModel.ColumnOfIndex(index);
+  }
   bool CanProcessCaretAfterEOL() const override;
   // Whether OPTION (an smo* bit) is on in the settings in use.
   bool HasOption(uint32_t option) const override { return (FSettings->Options & option) != 0; }
@@ -308,9 +315,9 @@ class TCustomVizodiVidu : public TObject,
   // The desktop's double-click interval, in milliseconds.
   void SetDoubleClickTime(uint32_t ms) { FMouseInput.SetDoubleClickTime(ms); }
 
-  // ---- Replacing the selection (mutation.cpp); the mutation core is the model's
+  // ---- Replacing the selection: the model's (editing/mutation.cpp)
   // Replaces the selection with TEXT (appends while loading); one undo transaction.
-  void DoReplaceSel(std::string_view text);
+  void DoReplaceSel(std::string_view text) { FModel.DoReplaceSel(text); }
   // Inserts TEXT at the caret; answers the characters inserted after normalisation.
   int32_t InsertSel(std::string_view text) { return FModel.InsertText(text); }
   // Loading mode: every insertion is appended after the last segment and nothing is
@@ -320,7 +327,9 @@ class TCustomVizodiVidu : public TObject,
   bool Loading() const { return FModel.Loading(); }
   // Blanks (and tabs with smoUseTAB and smoSmartFill) filling columns FROM .. TO; with
   // KEEP false they are inserted at the selection at once.
-  std::string FormPadding(int32_t fromColumn, int32_t toColumn, bool keep);
+  std::string FormPadding(int32_t fromColumn, int32_t toColumn, bool keep) {
+    return FModel.FormPadding(fromColumn, toColumn, keep);
+  }
 
   // ---- Undo and redo (undo.cpp)
   void PushDoUndoOp(int32_t type, int32_t data, int32_t data2, std::optional<std::string> text = std::nullopt) {
@@ -331,11 +340,13 @@ class TCustomVizodiVidu : public TObject,
   // begin and end (PHASE: the tag), 6 and 7 recording on and off, 8 empty the log, 9 COUNT
   // characters about to be removed at PHASE, 10 TEXT inserted at PHASE.
   void DoUndoNotify(int32_t operation, int32_t phase = 0, int32_t count = 0,
-                    std::optional<std::string> text = std::nullopt, TStream* stream = nullptr);
+                    std::optional<std::string> text = std::nullopt, TStream* stream = nullptr) {
+    FModel.RecordUndo(operation, phase, count, std::move(text), stream);
+  }
   void UndoTransBegin(int32_t tag) { FModel.UndoTransBegin(tag); }
   void UndoTransEnd(int32_t tag) { FModel.UndoTransEnd(tag); }
-  void DoUndo();
-  void DoReDo();
+  void DoUndo() { FModel.Undo(); }
+  void DoReDo() { FModel.Redo(); }
   bool GetModified() const { return FModel.GetModified(); }
   // False empties the undo log (a fresh start, as after a load); true does nothing.
   void SetModified(bool value) { FModel.SetModified(value); }
@@ -405,10 +416,10 @@ class TCustomVizodiVidu : public TObject,
   // Shifts the logical lines of the selection right by COUNT (0: IndentStep) blanks, or
   // tabs when bit 0 of FLAGS asks for them and smoUseTAB is on, or (bit 1) by COUNT columns
   // filled as FormPadding fills them; one undo step.
-  void DoIndent(int32_t count, int32_t flags);
+  void DoIndent(int32_t count, int32_t flags) { FModel.IndentLines(count, flags); }
   // Shifts them left by up to COUNT (0: IndentStep) leading blanks or tabs, or with bit 0 of
   // FLAGS by those that end within COUNT columns; one undo step.
-  void DoUndent(int32_t count, int32_t flags = 0);
+  void DoUndent(int32_t count, int32_t flags = 0) { FModel.UndentLines(count, flags); }
   int32_t GetIndentStep() const { return FSettings->IndentStep; }
   // Takes 1 to 19; other values are ignored.
   void SetIndentStep(int32_t value);
@@ -418,7 +429,7 @@ class TCustomVizodiVidu : public TObject,
   // as many lines as RANGE, line by line, each line changed inside itself: the lines keep
   // their line tracks, bookmarks, glyphs and colours, also through Undo and Redo. The caret
   // ends after the text.
-  void RewriteLines(TChRange range, std::string_view text);
+  void RewriteLines(TChRange range, std::string_view text) { FModel.RewriteLines(range, text); }
 
   // ---- Loading, saving, import and export (file_io.cpp, export.cpp)
   // Export flags: the first of 2, 4, 8 present wins; otherwise plain text, with CR LF line
@@ -883,9 +894,16 @@ class TCustomVizodiVidu : public TObject,
   void RowsRemoved(TLine* first, TLine* last, bool rowsGone) final;
   void TextChanged(int32_t at, int32_t count) final;
   void TextCleared() final;
-  void SelectionChanged() final;
-  // undo.cpp
-  void UndoStep(bool forward);
+  void SelectionMoving(TChRange from, TChRange to) final;
+  void SelectionChanged(TChRange from) final;
+  void SelectionReplaced() final;
+  bool HoldDrawing() final;
+  void ShowHeldEdits(bool drawing) final;
+  void Rehighlight() final;
+  void ForgetRehighlight() final;
+  bool ReplayBegins() final;
+  void ReplayEnded(bool held, bool forward) final;
+  void Beep() final;
   void EmptyUndoLog() { FModel.EmptyUndoLog(); }
   // word_wrap.cpp: re-formats the logical line that starts with FIRST; answers the
   // segment after it.
