@@ -139,37 +139,3 @@ TPoint TCustomVizodiVidu::PosFromIndex(int32_t index) {
   return {ColumnToXCoord(column, info.Row > FModel.Store()->LineRow(info.Line) ? nullptr : info.Line),
           (info.Row - FView.TopRow()) * lineHeight};
 }
-
-TPoint TCustomVizodiVidu::CurrentViewToUnwrapped(TPoint rowColumn) {
-  int32_t start = 0, reached = 0;
-  TLine* line = LineFromLineIndex(rowColumn.X - 1, start, reached);
-  if (!line) return {1, 1};
-  int32_t logical = FModel.Store()->BreaksBefore(line);
-  int32_t position = 0;
-  for (TLine* l = line; l->IsContinuation() && l->Prev(); l = l->Prev()) position += l->Prev()->Len;
-  position += ColumnToCharOffset(rowColumn.Y - 1, line);
-  return {logical + 1, position + 1};
-}
-
-TPoint TCustomVizodiVidu::UnwrappedToCurrentView(TPoint linePosition) {
-  TLine* line = FModel.Store()->LogicalLineStart(std::max(linePosition.X - 1, 0));
-  if (!line) return {1, 1};
-  int32_t position = std::max(linePosition.Y - 1, 0);
-  while (line->Next() && line->Next()->IsContinuation() && position >= line->Len) {
-    position -= line->Len;
-    line = line->Next();
-  }
-  return {FModel.Store()->LineRow(line) + 1, CharOffsetToColumn(position, line) + 1};
-}
-
-int32_t TCustomVizodiVidu::CurrentViewColumnToCharOffset(int32_t column, int32_t row) {
-  int32_t start = 0, reached = 0;
-  TLine* line = LineFromLineIndex(row - 1, start, reached);
-  return ColumnToCharOffset(column - 1, line);
-}
-
-int32_t TCustomVizodiVidu::CharOffsetToCurrentViewColumn(int32_t offset, int32_t row) {
-  int32_t start = 0, reached = 0;
-  TLine* line = LineFromLineIndex(row - 1, start, reached);
-  return CharOffsetToColumn(offset, line);
-}

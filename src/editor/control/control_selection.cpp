@@ -32,17 +32,7 @@ void TCustomVizodiVidu::SetSelStart(int32_t index) {
   SetSelectionRange(range, false);
 }
 
-int32_t TCustomVizodiVidu::GetSelLength() {
-  TChRange range = Normalise(FModel.Selection());
-  int32_t length = range.End - range.Start;
-  if (FModel.Store()->SelLineStyle != lsCRLF || length == 0) return length;
-  // Every CR inside the selection leaves the control as CR LF.
-  int32_t row, start;
-  TLine* line = FModel.Store()->LineAtChar(range.Start, row, start);
-  for (; line && start < range.End; start += line->Len, line = line->Next())
-    if (line->EndsWithCR() && start + line->Len <= range.End) ++length;
-  return length;
-}
+int32_t TCustomVizodiVidu::GetSelLength() { return FModel.SelLength(); }
 
 void TCustomVizodiVidu::SetSelLength(int32_t length) {
   TChRange range = Normalise(FModel.Selection());

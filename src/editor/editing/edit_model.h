@@ -5,7 +5,7 @@
 // row's tabs make. It also keeps the change reasons DoChange reports, the modified state and
 // the scratch buffers of the mutation core, word wrap and search. The control owns one and
 // hears of its changes through TEditListener; its state is kept in the private base declared
-// beside it (edit_state.h), which the editor's own tests reach through TControlParts.
+// beside it (edit_state.h) and read and changed only through these methods.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -18,6 +18,7 @@
 #include "editor/document/text_store.h"
 #include "editor/editing/edit_listener.h"
 #include "editor/editing/edit_state.h"
+#include "editor/view/point.h"
 
 class TLine;
 class TStream;
@@ -54,6 +55,12 @@ class TEditModel : private TEditState {
   int32_t ColumnToCharOffset(int32_t column, const TLine* line) const;
   // The column of character INDEX on its row.
   int32_t ColumnOfIndex(int32_t index) const;
+  // 1-based (row, column) of the view to 1-based (logical line, character position), and
+  // back; a column of ROW (1-based) to the offset into it, and back.
+  TPoint CurrentViewToUnwrapped(TPoint rowColumn) const;
+  TPoint UnwrappedToCurrentView(TPoint linePosition) const;
+  int32_t CurrentViewColumnToCharOffset(int32_t column, int32_t row) const;
+  int32_t CharOffsetToCurrentViewColumn(int32_t offset, int32_t row) const;
 
   // ---- The mutation core (mutation.cpp): every change of the text ends here.
   // Inserts TEXT at the caret (appends while loading), normalised and in chunks, the caret
@@ -99,8 +106,9 @@ class TEditModel : private TEditState {
   void SetSelectionRange(TChRange range, bool quiet);
   // The anchor moves to the caret.
   void CollapseToCaret() { FSelection.Start = FSelection.End; }
-  // The selection's lower end.
+  // The selection's lower end, and its length with line ends as SelLineStyle says.
   int32_t SelStart() const { return std::min(FSelection.Start, FSelection.End); }
+  int32_t SelLength() const;
   // The caret stands in virtual space beyond the end of its row.
   bool BeyondEOL() const { return FBeyondEOL; }
   void SetBeyondEOL(bool beyond) { FBeyondEOL = beyond; }
@@ -225,6 +233,4 @@ class TEditModel : private TEditState {
 
   TEditListener* FListener = nullptr;
   TSM_Settings* const* FSettings = nullptr;
-  // The editor's own tests reach the state through the door.
-  friend class TControlParts;
 };

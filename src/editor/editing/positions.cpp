@@ -1,5 +1,6 @@
 // The settings edits follow and the columns of a row: where its tabs end, and which column
-// each character stands in (a wide character takes two, a tab up to the next tab stop).
+// each character stands in (a wide character takes two, a tab up to the next tab stop); and
+// the rows and columns of the view against the logical lines and their character positions.
 #include <algorithm>
 
 #include "editor/editing/edit_model.h"
@@ -58,4 +59,38 @@ int32_t TEditModel::ColumnOfIndex(int32_t index) const {
     return info.Line && !info.Line->EndsWithCR() ? CharOffsetToColumn(info.Line->Len, info.Line) : 0;
   }
   return CharOffsetToColumn(index - info.Start, info.Line);
+}
+
+TPoint TEditModel::CurrentViewToUnwrapped(TPoint rowColumn) const {
+  int32_t start = 0, reached = 0;
+  TLine* line = RowLine(rowColumn.X - 1, start, reached);
+  if (!line) return {1, 1};
+  int32_t logical = FStore->BreaksBefore(line);
+  int32_t position = 0;
+  for (TLine* l = line; l->IsContinuation() && l->Prev(); l = l->Prev()) position += l->Prev()->Len;
+  position += ColumnToCharOffset(rowColumn.Y - 1, line);
+  return {logical + 1, position + 1};
+}
+
+TPoint TEditModel::UnwrappedToCurrentView(TPoint linePosition) const {
+  TLine* line = FStore->LogicalLineStart(std::max(linePosition.X - 1, 0));
+  if (!line) return {1, 1};
+  int32_t position = std::max(linePosition.Y - 1, 0);
+  while (line->Next() && line->Next()->IsContinuation() && position >= line->Len) {
+    position -= line->Len;
+    line = line->Next();
+  }
+  return {FStore->LineRow(line) + 1, CharOffsetToColumn(position, line) + 1};
+}
+
+int32_t TEditModel::CurrentViewColumnToCharOffset(int32_t column, int32_t row) const {
+  int32_t start = 0, reached = 0;
+  TLine* line = RowLine(row - 1, start, reached);
+  return ColumnToCharOffset(column - 1, line);
+}
+
+int32_t TEditModel::CharOffsetToCurrentViewColumn(int32_t offset, int32_t row) const {
+  int32_t start = 0, reached = 0;
+  TLine* line = RowLine(row - 1, start, reached);
+  return CharOffsetToColumn(offset, line);
 }

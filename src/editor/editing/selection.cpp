@@ -1,5 +1,5 @@
 // The selection as the messages set it: kept within the text, and the caret's column tracked
-// for vertical moves.
+// for vertical moves; its length as it leaves the control.
 #include <algorithm>
 
 #include "editor/editing/edit_model.h"
@@ -27,4 +27,16 @@ void TEditModel::SetSelectionRange(TChRange range, bool quiet) {
   FListener->SelectionMoving(old, Normalise(range));
   SetSelection(range);
   if (!quiet) FListener->SelectionChanged(old);
+}
+
+int32_t TEditModel::SelLength() const {
+  TChRange range = Normalise(FSelection);
+  int32_t length = range.End - range.Start;
+  if (FStore->SelLineStyle != lsCRLF || length == 0) return length;
+  // Every CR inside the selection leaves the control as CR LF.
+  int32_t row, start;
+  TLine* line = FStore->LineAtChar(range.Start, row, start);
+  for (; line && start < range.End; start += line->Len, line = line->Next())
+    if (line->EndsWithCR() && start + line->Len <= range.End) ++length;
+  return length;
 }
