@@ -943,7 +943,6 @@ class TCustomVizodiVidu : public TObject,
   // What the input handlers reach beyond the methods above (input/input_target.h).
   TInputEvents& InputEvents() override { return *this; }
   TObject& Sender() override { return *this; }
-  TChRange ScriptLineRangeAt(int32_t index) const override;
   bool TemplatesKeyPressed(uint16_t& key, TShiftState shift, bool& handled) override;
   void AutoReplaceKeyPressed(uint16_t& key, TShiftState shift, bool& handled) override;
 

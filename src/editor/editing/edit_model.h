@@ -18,11 +18,11 @@
 #include "editor/document/text_store.h"
 #include "editor/editing/edit_listener.h"
 #include "editor/editing/edit_state.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/view/point.h"
 
 class TLine;
 class TStream;
-class TSM_Settings;
 
 class TEditModel : private TEditState {
  public:
@@ -41,7 +41,7 @@ class TEditModel : private TEditState {
   // settings are shared by its editors and changed in place.
   void SetSettings(TSM_Settings* const* inUse) { FSettings = inUse; }
   // Whether OPTION (an smo* bit) is on.
-  bool HasOption(uint32_t option) const;
+  bool HasOption(uint32_t option) const { return ((*FSettings)->Options & option) != 0; }
   // The block shift's step (1 to 19).
   int32_t IndentStep() const;
 
@@ -156,6 +156,10 @@ class TEditModel : private TEditState {
   int32_t OffsetInRow(int32_t index) const;
   // The segment of ROW (the last one beyond it), its start index and the row reached.
   TLine* RowLine(int32_t row, int32_t& start, int32_t& reached) const;
+  // The characters of the logical line that holds character INDEX, from its first row's start
+  // to the end of its last row, its line end included; the empty row after a final line end
+  // is a line without characters (INDEX, INDEX).
+  TChRange LineRangeAt(int32_t index) const;
 
   // ---- Change reasons: the smrc* bits the next DoChange reports
   uint32_t ChangeReasons() const { return FChangeReasons; }

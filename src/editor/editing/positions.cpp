@@ -10,8 +10,6 @@
 #include "editor/view/tab_expansion.h"
 #include "platform/text_encoding.h"
 
-bool TEditModel::HasOption(uint32_t option) const { return (Settings().Options & option) != 0; }
-
 int32_t TEditModel::IndentStep() const { return std::clamp(Settings().IndentStep, 1, kMaxIndentStep); }
 
 int32_t TEditModel::NextTabStop(int32_t column) const {

@@ -27,8 +27,6 @@ class TInputTarget {
   // The text.
   virtual bool IsWordChar(char c) const = 0;
   virtual bool IsWordStart(char c) const = 0;
-  // The characters of the line (not the row) that holds character INDEX.
-  virtual TChRange ScriptLineRangeAt(int32_t index) const = 0;
   virtual bool ParsePending() const = 0;
   virtual void ParseText() = 0;
   virtual void HighlightRows(TLine* first, int32_t count) = 0;

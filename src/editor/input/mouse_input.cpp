@@ -160,7 +160,7 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
     const int32_t index = c_.IndexFromPos({left + 1, y});
     const TLineInfo info = m_.InfoAt(index);
     TChRange range{index, index};
-    if (OnOwnRow(info, index)) range = c_.ScriptLineRangeAt(index);
+    if (OnOwnRow(info, index)) range = m_.LineRangeAt(index);
     m_.SetSelectionRange(range, false);
     s_.FMouseSelecting = true;
     return;
@@ -207,7 +207,7 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
     if (c_.InputEvents().OnTripleClick)
       c_.InputEvents().OnTripleClick(&c_.Sender(), {x, y}, index);
     else if (OnOwnRow(info, index))
-      m_.SetSelectionRange(c_.ScriptLineRangeAt(index), false);  // the whole line, as the margin strip
+      m_.SetSelectionRange(m_.LineRangeAt(index), false);  // the whole line, as the margin strip
     return;
   }
   // A single click; inside the selection it may start a drag instead.
@@ -220,15 +220,15 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
 void TMouseInput::SelectGutterLine(int32_t row) {
   int32_t start = m_.Store()->NumChars;  // the empty row after a final line end, or beyond
   if (row - 1 < m_.Store()->NumLines) m_.Store()->LineAtRow(std::max(row - 1, 0), start);
-  const TChRange line = c_.ScriptLineRangeAt(start);
+  const TChRange line = m_.LineRangeAt(start);
   TChRange anchor = line;
   if (s_.FGutterPress && s_.FGutterShift) {
     // Shift extends from the line of the selection's anchor; an anchor at a line's start with
     // the caret before it closes the line above (a selection made upwards by lines ends there).
     const TChRange selection = m_.Selection();
     int32_t at = selection.Start;
-    if (selection.End < at && c_.ScriptLineRangeAt(at - 1).End == at) --at;
-    anchor = c_.ScriptLineRangeAt(at);
+    if (selection.End < at && m_.LineRangeAt(at - 1).End == at) --at;
+    anchor = m_.LineRangeAt(at);
   }
   m_.SetSelectionRange(LinesBetween(anchor, line), false);
   if (!s_.FGutterPress) return;
@@ -294,7 +294,7 @@ void TMouseInput::MouseMove(TShiftState shift, int32_t x, int32_t y) {
       s_.FMarginDragX = shown ? left + (s_.FMarginDragColumn - c_.LeftColumn()) * cw : -1;
       c_.Invalidate();
     } else if (s_.FLineSelecting) {
-      m_.SetSelectionRange(LinesBetween(s_.FLineAnchor, c_.ScriptLineRangeAt(index)), false);
+      m_.SetSelectionRange(LinesBetween(s_.FLineAnchor, m_.LineRangeAt(index)), false);
     } else {
       m_.SetSelectionRange({m_.Selection().Start, index}, false);
     }
