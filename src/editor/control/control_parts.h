@@ -22,9 +22,6 @@ class TControlParts {
   // The control's model, the object (editor/editing/edit_model.h).
   static TEditModel& Model(TCustomVizodiVidu& c) { return c.FModel; }
   static const TEditModel& Model(const TCustomVizodiVidu& c) { return c.FModel; }
-  // The model's state: the document and the selection, the caret's column, undo and the
-  // editing buffers (editor/editing/edit_state.h), kept by the control's model.
-  template <class C> static Like<C, TEditState>& Edit(C& c) { return c.FModel; }
   // Re-highlighting (editor/editing/highlight_state.h).
   template <class C> static Like<C, THighlightState>& Highlight(C& c) { return c; }
   // The settings in use and the highlighter slots (editor/control/settings_state.h).

@@ -24,6 +24,7 @@ T* As(intptr_t lParam) {
 TCustomVizodiVidu::TCustomVizodiVidu()
     : FCaret(std::make_unique<TSM_CaretControl>(this)) {
   FModel.SetListener(this);
+  FModel.SetSettings(&FSettings);
   FView.SetUpdateLock(true);
   FOwnSettings.AddRef(this);
   FSavedOptions = FSettings->Options;
@@ -63,35 +64,10 @@ void TCustomVizodiVidu::DoBreakpointStateChange(TObject*, TSM_BreakpointData* da
 }
 
 void TCustomVizodiVidu::DoImport(TStream& stream) {
-  // A memory stream (a whole-text load, a paste) is taken in place: a second copy of a long
-  // text costs as much as the import itself.
-  std::string copy;
-  std::string_view text;
-  if (auto* memory = dynamic_cast<TReadOnlyMemoryStream*>(&stream)) {
-    text = memory->ReadRest();
-  } else {
-    const int64_t size = stream.Remaining();
-    copy.resize(static_cast<size_t>(size));
-    if (size > 0) stream.ReadBuffer(copy.data(), size);
-    text = copy;
-  }
-  // One replacement: the mutation core cuts the text into chunks without splitting a
-  // line break, and NUL bytes are kept (they become ".") because the length is explicit.
-  DoReplaceSel(text);
-  FModel.CollapseToCaret();
+  FModel.ReplaceSelFromStream(stream);
   FModel.AddChangeReasons(smrcSELECTION);
   DoChange();
   UpdateScrollBars();
-}
-
-void TCustomVizodiVidu::ReplaceSelMessage(std::string_view text, bool quiet) {
-  DoReplaceSel(text);
-  if (quiet || !FView.Redraw()) return;
-  FModel.AddChangeReasons(smrcTEXT | smrcSELECTION);
-  CaretInView();
-  DoChange();
-  UpdateScrollBars();
-  Invalidate();
 }
 
 void TCustomVizodiVidu::ImportMessage(TStream& stream, bool quiet) {

@@ -1,7 +1,8 @@
 #pragma once
 // The editor control: it shows a model (TEditModel, editing/edit_model.h: the document, the
-// selection and caret, the mutation core and the undo records), which tells it of each change
-// through TEditListener; the control replays undo and redo, holds the parts around it (the view
+// selection and caret, and the editing: the mutation core, replacing the selection, block
+// indent, undo and redo), which tells it of each change through TEditListener; the control
+// draws, scrolls and reports those changes, holds the parts around it (the view
 // and the margin view, input, transfer, marks, the highlighter slots), dispatches the messages
 // and fires the events. The widget (ui/vizodi_vidu_widget.h) is its window: measuring,
 // painting, scrolling and beeps reach it through TEditorWindow (view/editor_window.h, SetWindow).
@@ -105,9 +106,9 @@ class TCustomVizodiVidu : public TObject,
   virtual intptr_t Int_Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam) { return Perform(msg, wParam, lParam); }
   // What the messages reach, for the control's own code: typed, with no address cast.
   // SM_SELECTION with smSet: the selection becomes RANGE (smQuiet: no notification).
-  void SetSelectionRange(TChRange range, bool quiet) override;
+  void SetSelectionRange(TChRange range, bool quiet) { FModel.SetSelectionRange(range, quiet); }
   // SM_REPLACESEL (EM_REPLACESEL is not quiet): TEXT replaces the selection.
-  void ReplaceSelMessage(std::string_view text, bool quiet) override;
+  void ReplaceSelMessage(std::string_view text, bool quiet) { FModel.ReplaceSel(text, quiet); }
   // SM_IMPORT: STREAM's rest replaces the selection.
   void ImportMessage(TStream& stream, bool quiet);
 
@@ -138,19 +139,24 @@ class TCustomVizodiVidu : public TObject,
   int32_t RowCount() const;
   int32_t RowStart(int32_t row);
 
-  // ---- Positions (positions.cpp)
-  TLineInfo InfoFromIndex(int32_t index) override;
+  // ---- Positions (control_positions.cpp; the columns and the logical-line coordinates are
+  // the model's, editing/positions.cpp)
+  TLineInfo InfoFromIndex(int32_t index);
   TLine* LineFromIndex(int32_t index, int32_t& start);
   // The segment of ROW (the last one beyond it), its start index and the row reached.
   TLine* LineFromLineIndex(int32_t row, int32_t& start, int32_t& reached) { return FModel.RowLine(row, start, reached); }
   int32_t OffsetIntoLine(int32_t index);
   void FixRefPoint() override;
-  int32_t CharOffsetToColumn(int32_t offset, const TLine* line) const override;
-  int32_t ColumnToCharOffset(int32_t column, const TLine* line) const override;
-  int32_t NextTabStop(int32_t column) const;
+  int32_t CharOffsetToColumn(int32_t offset, const TLine* line) const {
+    return FModel.CharOffsetToColumn(offset, line);
+  }
+  int32_t ColumnToCharOffset(int32_t column, const TLine* line) const {
+    return FModel.ColumnToCharOffset(column, line);
+  }
+  int32_t NextTabStop(int32_t column) const { return FModel.NextTabStop(column); }
   std::string GetTabColumns() const;
   void SetTabColumns(std::string_view text);
-  int32_t GetTabDefault() const override { return FSettings->TabDefault; }
+  int32_t GetTabDefault() const { return FSettings->TabDefault; }
   void SetTabDefault(int32_t value);
   int32_t LeftRefPoint() const override;
   int32_t GetRightMargin() const override { return FSettings->RightMargin; }
@@ -163,23 +169,31 @@ class TCustomVizodiVidu : public TObject,
   int32_t CharIndexAtPos(TPoint point);
   TPoint PosFromIndex(int32_t index);
   // 1-based (row, column) of the view to 1-based (logical line, character position).
-  TPoint CurrentViewToUnwrapped(TPoint rowColumn);
-  TPoint UnwrappedToCurrentView(TPoint linePosition);
-  int32_t CurrentViewColumnToCharOffset(int32_t column, int32_t row);
-  int32_t CharOffsetToCurrentViewColumn(int32_t offset, int32_t row);
+  TPoint CurrentViewToUnwrapped(TPoint rowColumn) { return FModel.CurrentViewToUnwrapped(rowColumn); }
+  TPoint UnwrappedToCurrentView(TPoint linePosition) { return FModel.UnwrappedToCurrentView(linePosition); }
+  int32_t CurrentViewColumnToCharOffset(int32_t column, int32_t row) {
+    return FModel.CurrentViewColumnToCharOffset(column, row);
+  }
+  int32_t CharOffsetToCurrentViewColumn(int32_t offset, int32_t row) {
+    return FModel.CharOffsetToCurrentViewColumn(offset, row);
+  }
   // The column of character INDEX on its row.
-  int32_t ColumnOfIndex(int32_t index) override;
+  int32_t ColumnOfIndex(int32_t index) {
+    FixRefPoint();
+    return FModel.ColumnOfIndex(index);
+  }
   bool CanProcessCaretAfterEOL() const override;
   // Whether OPTION (an smo* bit) is on in the settings in use.
-  bool HasOption(uint32_t option) const override { return (FSettings->Options & option) != 0; }
+  bool HasOption(uint32_t option) const { return (FSettings->Options & option) != 0; }
 
-  // ---- Selection (selection.cpp) and text access (the model's, editing/model_text.cpp)
+  // ---- Selection (control_selection.cpp; the model's, editing/selection.cpp) and text access
+  // (the model's, editing/model_text.cpp)
   virtual int32_t GetSelStart();
   virtual void SetSelStart(int32_t index);
   virtual int32_t GetSelLength();
   virtual void SetSelLength(int32_t length);
   std::string GetSelText();
-  void SetSelText(std::string_view text) override;
+  void SetSelText(std::string_view text);
   // Copies at most SIZE - 1 characters of the selection (line ends as SelLineStyle says)
   // and a terminating zero into BUFFER; answers the characters written.
   int32_t GetSelTextBuf(char* buffer, int32_t size);
@@ -308,9 +322,9 @@ class TCustomVizodiVidu : public TObject,
   // The desktop's double-click interval, in milliseconds.
   void SetDoubleClickTime(uint32_t ms) { FMouseInput.SetDoubleClickTime(ms); }
 
-  // ---- Replacing the selection (mutation.cpp); the mutation core is the model's
+  // ---- Replacing the selection: the model's (editing/mutation.cpp)
   // Replaces the selection with TEXT (appends while loading); one undo transaction.
-  void DoReplaceSel(std::string_view text);
+  void DoReplaceSel(std::string_view text) { FModel.DoReplaceSel(text); }
   // Inserts TEXT at the caret; answers the characters inserted after normalisation.
   int32_t InsertSel(std::string_view text) { return FModel.InsertText(text); }
   // Loading mode: every insertion is appended after the last segment and nothing is
@@ -320,9 +334,11 @@ class TCustomVizodiVidu : public TObject,
   bool Loading() const { return FModel.Loading(); }
   // Blanks (and tabs with smoUseTAB and smoSmartFill) filling columns FROM .. TO; with
   // KEEP false they are inserted at the selection at once.
-  std::string FormPadding(int32_t fromColumn, int32_t toColumn, bool keep);
+  std::string FormPadding(int32_t fromColumn, int32_t toColumn, bool keep) {
+    return FModel.FormPadding(fromColumn, toColumn, keep);
+  }
 
-  // ---- Undo and redo (undo.cpp)
+  // ---- Undo and redo: the model's (editing/undo.cpp)
   void PushDoUndoOp(int32_t type, int32_t data, int32_t data2, std::optional<std::string> text = std::nullopt) {
     FModel.PushDoUndoOp(type, data, data2, std::move(text));
   }
@@ -331,11 +347,13 @@ class TCustomVizodiVidu : public TObject,
   // begin and end (PHASE: the tag), 6 and 7 recording on and off, 8 empty the log, 9 COUNT
   // characters about to be removed at PHASE, 10 TEXT inserted at PHASE.
   void DoUndoNotify(int32_t operation, int32_t phase = 0, int32_t count = 0,
-                    std::optional<std::string> text = std::nullopt, TStream* stream = nullptr);
+                    std::optional<std::string> text = std::nullopt, TStream* stream = nullptr) {
+    FModel.RecordUndo(operation, phase, count, std::move(text), stream);
+  }
   void UndoTransBegin(int32_t tag) { FModel.UndoTransBegin(tag); }
   void UndoTransEnd(int32_t tag) { FModel.UndoTransEnd(tag); }
-  void DoUndo();
-  void DoReDo();
+  void DoUndo() { FModel.Undo(); }
+  void DoReDo() { FModel.Redo(); }
   bool GetModified() const { return FModel.GetModified(); }
   // False empties the undo log (a fresh start, as after a load); true does nothing.
   void SetModified(bool value) { FModel.SetModified(value); }
@@ -399,24 +417,24 @@ class TCustomVizodiVidu : public TObject,
   void CustomBookmarksFromStream(TStream& stream);
   virtual void DoBookmarkFree(TObject* sender, const std::string& name);
 
-  // ---- Block indent and undent (block_indent.cpp)
+  // ---- Block indent and undent: the model's (editing/block_indent.cpp)
   // Shifts the logical lines of the selection right by COUNT (0: IndentStep) blanks, or
   // tabs when bit 0 of FLAGS asks for them and smoUseTAB is on, or (bit 1) by COUNT columns
   // filled as FormPadding fills them; one undo step.
-  void DoIndent(int32_t count, int32_t flags);
+  void DoIndent(int32_t count, int32_t flags) { FModel.IndentLines(count, flags); }
   // Shifts them left by up to COUNT (0: IndentStep) leading blanks or tabs, or with bit 0 of
   // FLAGS by those that end within COUNT columns; one undo step.
-  void DoUndent(int32_t count, int32_t flags = 0);
+  void DoUndent(int32_t count, int32_t flags = 0) { FModel.UndentLines(count, flags); }
   int32_t GetIndentStep() const { return FSettings->IndentStep; }
   // Takes 1 to 19; other values are ignored.
   void SetIndentStep(int32_t value);
 
-  // ---- Lines changed in place (line_rewrite.cpp)
+  // ---- Lines changed in place: the model's (editing/line_rewrite.cpp)
   // Replaces RANGE with TEXT (any line ends) as one undo step, like SetSelText; when TEXT has
   // as many lines as RANGE, line by line, each line changed inside itself: the lines keep
   // their line tracks, bookmarks, glyphs and colours, also through Undo and Redo. The caret
   // ends after the text.
-  void RewriteLines(TChRange range, std::string_view text);
+  void RewriteLines(TChRange range, std::string_view text) { FModel.RewriteLines(range, text); }
 
   // ---- Loading, saving, import and export (file_io.cpp, export.cpp)
   // Export flags: the first of 2, 4, 8 present wins; otherwise plain text, with CR LF line
@@ -883,9 +901,16 @@ class TCustomVizodiVidu : public TObject,
   void RowsRemoved(TLine* first, TLine* last, bool rowsGone) final;
   void TextChanged(int32_t at, int32_t count) final;
   void TextCleared() final;
-  void SelectionChanged() final;
-  // undo.cpp
-  void UndoStep(bool forward);
+  void SelectionMoving(TChRange from, TChRange to) final;
+  void SelectionChanged(TChRange from) final;
+  void SelectionReplaced() final;
+  bool HoldDrawing() final;
+  void ShowHeldEdits(bool drawing) final;
+  void Rehighlight() final;
+  void ForgetRehighlight() final;
+  bool ReplayBegins() final;
+  void ReplayEnded(bool held, bool forward) final;
+  void Beep() final;
   void EmptyUndoLog() { FModel.EmptyUndoLog(); }
   // word_wrap.cpp: re-formats the logical line that starts with FIRST; answers the
   // segment after it.
@@ -918,7 +943,6 @@ class TCustomVizodiVidu : public TObject,
   // What the input handlers reach beyond the methods above (input/input_target.h).
   TInputEvents& InputEvents() override { return *this; }
   TObject& Sender() override { return *this; }
-  TChRange ScriptLineRangeAt(int32_t index) const override;
   bool TemplatesKeyPressed(uint16_t& key, TShiftState shift, bool& handled) override;
   void AutoReplaceKeyPressed(uint16_t& key, TShiftState shift, bool& handled) override;
 

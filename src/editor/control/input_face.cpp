@@ -1,8 +1,5 @@
 // What the input handlers ask of the control beyond its published methods (TInputTarget).
 #include "editor/control/custom_vizodi_vidu.h"
-#include "editor/control/script_lines.h"
-
-TChRange TCustomVizodiVidu::ScriptLineRangeAt(int32_t index) const { return ScriptLineRange(*this, index); }
 
 bool TCustomVizodiVidu::TemplatesKeyPressed(uint16_t& key, TShiftState shift, bool& handled) {
   return Templates().KeyPressed(*this, key, shift, handled);

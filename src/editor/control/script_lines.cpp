@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/control/caret_control.h"
+#include "editor/control/control_parts.h"
 #include "editor/control/custom_vizodi_vidu.h"
 #include "editor/document/text_chars.h"
 #include "editor/document/text_store.h"
@@ -47,15 +48,7 @@ void PlaceCaretOnScriptLine(TCustomVizodiVidu& c, int32_t line) {
 }
 
 TChRange ScriptLineRange(const TCustomVizodiVidu& c, int32_t index) {
-  const TTextStore& store = c.Document();
-  int32_t row = 0, start = 0;
-  const TLine* line = store.LineAtChar(index, row, start);
-  if (!line) return {0, 0};
-  if (index >= start + line->Len && line->EndsWithCR()) return {index, index};
-  TChRange range{start, start + line->Len};
-  for (const TLine* l = line; l->IsContinuation() && l->Prev(); l = l->Prev()) range.Start -= l->Prev()->Len;
-  for (const TLine* l = line->Next(); l && l->IsContinuation(); l = l->Next()) range.End += l->Len;
-  return range;
+  return TControlParts::Model(c).LineRangeAt(index);
 }
 
 int32_t ScriptColumnOfIndex(const TCustomVizodiVidu& c, int32_t index, bool characters) {

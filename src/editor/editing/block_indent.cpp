@@ -1,24 +1,21 @@
-// Block indent and undent of TCustomVizodiVidu. Each works on whole logical lines (never on
+// Block indent and undent of the model. Each works on whole logical lines (never on
 // the rows a long or wrapped line is cut into) through the mutation core's own insertion
 // and deletion, so segments stay within the limit and bookmarks, marks, breakpoints and
 // listeners follow as for any edit; each line's change is one replacement in the undo log
 // and the whole shift one undo step.
 #include <algorithm>
 
-#include "editor/control/control_parts.h"
-#include "editor/control/custom_vizodi_vidu.h"
-#include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
+#include "editor/editing/change_reasons.h"
+#include "editor/editing/edit_model.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/settings/setting_bounds.h"
 #include "platform/text_encoding.h"
 
 namespace {
 // COUNT as a shift: 0 or less means the indent step; a count from a message is kept within
 // one segment's length.
-int32_t ShiftCount(int32_t count, const TSM_Settings& settings) {
-  if (count <= 0) return std::clamp(settings.IndentStep, 1, kMaxIndentStep);
-  return std::min(count, kMaxSegmentLen);
-}
+int32_t ShiftCount(int32_t count, int32_t step) { return count <= 0 ? step : std::min(count, kMaxSegmentLen); }
 
 // The bytes of the blank, tab or no-break space at P (AVAIL bytes readable), 0 for any other
 // character. The no-break space is the byte 160 of a single-byte code page, C2 A0 in UTF-8.
@@ -34,29 +31,26 @@ int32_t IndentCharLen(const char* p, int32_t avail) {
 // selection afterwards.
 class TBlockShift {
  public:
-  explicit TBlockShift(TCustomVizodiVidu& c) : c_(c), range_(Normalise(TControlParts::Selection(c))) {}
+  TBlockShift(TEditModel& m, TEditListener& listener)
+      : m_(m), listener_(listener), store_(*m.Store()), range_(Normalise(m.Selection())) {}
 
   // False when the selection is empty (nothing to shift).
   bool Begin() {
-    if (range_.Start == range_.End || !TControlParts::Store(c_)->FirstLine()) {
-      c_.Invalidate();
-      return false;
-    }
+    if (range_.Start == range_.End || !store_.FirstLine()) return false;
     // The end's line is the one holding the last selected character: a selection that
     // ends at a line's start leaves that line alone.
     int32_t row, start;
-    first_ = TControlParts::Store(c_)->BreaksBefore(TControlParts::Store(c_)->LineAtChar(range_.Start, row, start));
-    last_ = TControlParts::Store(c_)->BreaksBefore(TControlParts::Store(c_)->LineAtChar(range_.End - 1, row, start));
-    redraw_ = TControlParts::EditView(c_).Redraw();
-    c_.Perform(WM_SETREDRAW, 0, 0);
+    first_ = store_.BreaksBefore(store_.LineAtChar(range_.Start, row, start));
+    last_ = store_.BreaksBefore(store_.LineAtChar(range_.End - 1, row, start));
+    redraw_ = listener_.HoldDrawing();
     return true;
   }
   int32_t FirstLine() const { return first_; }
   int32_t LastLine() const { return last_; }
   // The first segment of logical line K and its start index.
   TLine* Line(int32_t k, int32_t& start) const {
-    TLine* line = TControlParts::Store(c_)->LogicalLineStart(k);
-    start = TControlParts::Store(c_)->LineStart(line);
+    TLine* line = store_.LogicalLineStart(k);
+    start = store_.LineStart(line);
     return line;
   }
   // EXTENT characters went in (or, negative, out) at START: the selection keeps its text.
@@ -68,54 +62,48 @@ class TBlockShift {
     move(range_.End);
   }
   void End(int32_t tag, bool opened) {
-    TControlParts::Store(c_)->RecomputeMaxLength();
-    TChRange range{std::clamp(range_.Start, 0, TControlParts::Store(c_)->NumChars), std::clamp(range_.End, 0, TControlParts::Store(c_)->NumChars)};
-    c_.SetSelectionRange(range, true);
-    c_.CaretInView();
-    if (redraw_) c_.Perform(WM_SETREDRAW, 1, 0);
-    if (opened) c_.UndoTransEnd(tag);
-    c_.Invalidate();
+    store_.RecomputeMaxLength();
+    m_.SetSelectionRange({std::clamp(range_.Start, 0, store_.NumChars), std::clamp(range_.End, 0, store_.NumChars)}, true);
+    if (opened) m_.UndoTransEnd(tag);
+    listener_.ShowHeldEdits(redraw_);
   }
 
  private:
-  TCustomVizodiVidu& c_;
+  TEditModel& m_;
+  TEditListener& listener_;
+  TTextStore& store_;
   TChRange range_;
   int32_t first_ = 0, last_ = 0;
   bool redraw_ = true;
 };
 
-void TCustomVizodiVidu::SetIndentStep(int32_t value) {
-  if (value >= 1 && value <= kMaxIndentStep) FSettings->IndentStep = value;
-}
-
-void TCustomVizodiVidu::DoIndent(int32_t count, int32_t flags) {
-  count = ShiftCount(count, *FSettings);
-  TBlockShift shift(*this);
+void TEditModel::IndentLines(int32_t count, int32_t flags) {
+  count = ShiftCount(count, IndentStep());
+  TBlockShift shift(*this, *FListener);
   if (!shift.Begin()) return;
   // Bit 1: one step filled as the editor fills indents (tabs with smoUseTAB and smoSmartFill).
   const std::string indent = flags & 2 ? FormPadding(0, count, true)
                                        : std::string(static_cast<size_t>(count), (flags & 1) && HasOption(smoUseTAB) ? '\t' : ' ');
   count = static_cast<int32_t>(indent.size());
   UndoTransBegin(utIndent);
-  FModel.AddChangeReasons(smrcTEXT | smrcSELECTION);
+  AddChangeReasons(smrcTEXT | smrcSELECTION);
   for (int32_t k = shift.FirstLine(); k <= shift.LastLine(); ++k) {
     int32_t start;
     shift.Line(k, start);
-    DoUndoNotify(uoIndented, start, count, indent);
-    FModel.InsertChunk(start, indent);
-    FixRefPoint();
+    RecordUndo(uoIndented, start, count, indent);
+    InsertChunk(start, indent);
     shift.Shifted(start, count);
-    if (OnTextChange) OnTextChange(this, start, count);
-    FModel.Store()->TextChanged(start, count);
+    FListener->TextChanged(start, count);
+    FStore->TextChanged(start, count);
   }
   shift.End(utIndent, true);
 }
 
-void TCustomVizodiVidu::DoUndent(int32_t count, int32_t flags) {
-  count = ShiftCount(count, *FSettings);
+void TEditModel::UndentLines(int32_t count, int32_t flags) {
+  count = ShiftCount(count, IndentStep());
   // Bit 0: COUNT counts columns, so a tab goes as one step and blanks as up to COUNT.
   const bool columns = (flags & 1) != 0;
-  TBlockShift shift(*this);
+  TBlockShift shift(*this, *FListener);
   if (!shift.Begin()) return;
   bool opened = false;
   for (int32_t k = shift.FirstLine(); k <= shift.LastLine(); ++k) {
@@ -146,12 +134,11 @@ void TCustomVizodiVidu::DoUndent(int32_t count, int32_t flags) {
     if (n == 0) continue;
     if (!opened) {
       UndoTransBegin(utUndent);
-      FModel.AddChangeReasons(smrcTEXT | smrcSELECTION);
+      AddChangeReasons(smrcTEXT | smrcSELECTION);
       opened = true;
     }
-    DoUndoNotify(uoRemoved, start, n);
-    FModel.DeleteRange(start, start + n);  // reports the change itself
-    FixRefPoint();
+    RecordUndo(uoRemoved, start, n);
+    DeleteRange(start, start + n);  // reports the change itself
     shift.Shifted(start, -n);
   }
   shift.End(utUndent, opened);

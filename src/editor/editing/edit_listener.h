@@ -1,7 +1,10 @@
 #pragma once
 // What the model tells the control that shows it while it changes the text: the control
-// keeps its view on the rows, re-highlights and re-wraps them, and fires its events.
+// keeps its view on the rows, re-highlights and re-wraps them, draws, scrolls and fires its
+// events.
 #include <cstdint>
+
+#include "editor/document/line.h"
 
 class TLine;
 
@@ -24,8 +27,29 @@ class TEditListener {
   virtual void TextChanged(int32_t at, int32_t count) = 0;
   // The whole text went: the view goes back to the start.
   virtual void TextCleared() = 0;
-  // The model put the selection where it now is: the control shows it and tells it as a move.
-  virtual void SelectionChanged() = 0;
+  // The selection moves from FROM to TO (both in order): their rows in view are drawn again.
+  virtual void SelectionMoving(TChRange from, TChRange to) = 0;
+  // The selection moved from FROM (in order) to where it now is: the control shows it, brings
+  // the caret into view and reports the move.
+  virtual void SelectionChanged(TChRange from) = 0;
+  // The selection was replaced: the control brings the caret into view and reports and shows
+  // the change.
+  virtual void SelectionReplaced() = 0;
+  // A run of edits begins: drawing stops; answers whether it was on. When the run is done the
+  // caret is brought into view, drawing comes back (when DRAWING: it was on) and the view is
+  // drawn again.
+  virtual bool HoldDrawing() = 0;
+  virtual void ShowHeldEdits(bool drawing) = 0;
+  // Re-highlighting runs now from the line it waits at; or forgets that line, so that the
+  // next edit sets it.
+  virtual void Rehighlight() = 0;
+  virtual void ForgetRehighlight() = 0;
+  // An undo or redo step begins (answers whether the control held its updates for it) and
+  // ends: the control shows the step and reports it.
+  virtual bool ReplayBegins() = 0;
+  virtual void ReplayEnded(bool held, bool forward) = 0;
+  // Something asked was refused (a log out of order).
+  virtual void Beep() = 0;
 
  protected:
   ~TEditListener() = default;

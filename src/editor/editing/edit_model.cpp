@@ -82,6 +82,7 @@ void TEditModel::RecordUndo(int32_t operation, int32_t phase, int32_t count, std
   auto fault = [&] {
     FUndoRecord.reset();
     EmptyUndoLog();
+    if (FListener) FListener->Beep();
     throw EVizodiVidu(SBadTransaction);
   };
   auto pushReplacement = [&](int32_t op, TChRange before, std::optional<std::string> removed,

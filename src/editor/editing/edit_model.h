@@ -1,10 +1,11 @@
 #pragma once
 // The model of an editor control: the document it shows, anchor and caret with the caret's
-// column, the change reasons DoChange reports, the undo log's records and transactions, the
-// modified state, and the scratch buffers of the mutation core, word wrap and search. The
-// control owns one and reads and changes it through these methods; its state is kept in the
-// private base declared beside it (edit_state.h), which the editor's own tests reach through
-// TControlParts.
+// column, and the editing done on them: the mutation core, replacing the selection, block
+// indent and undent, lines rewritten in place, undo recording and replay, and the columns a
+// row's tabs make. It also keeps the change reasons DoChange reports, the modified state and
+// the scratch buffers of the mutation core, word wrap and search. The control owns one and
+// hears of its changes through TEditListener; its state is kept in the private base declared
+// beside it (edit_state.h) and read and changed only through these methods.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -17,7 +18,10 @@
 #include "editor/document/text_store.h"
 #include "editor/editing/edit_listener.h"
 #include "editor/editing/edit_state.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/view/point.h"
 
+class TLine;
 class TStream;
 
 class TEditModel : private TEditState {
@@ -31,6 +35,33 @@ class TEditModel : private TEditState {
   // Who is told of the changes (the control; not owned).
   void SetListener(TEditListener* listener) { FListener = listener; }
 
+  // ---- The settings edits follow (positions.cpp): the option bits, the tab stops and the
+  // indent step. The model is handed where the control keeps the settings in use, once: the
+  // control takes up another language's settings with its highlighter, and a language's
+  // settings are shared by its editors and changed in place.
+  void SetSettings(TSM_Settings* const* inUse) { FSettings = inUse; }
+  // Whether OPTION (an smo* bit) is on.
+  bool HasOption(uint32_t option) const { return ((*FSettings)->Options & option) != 0; }
+  // The block shift's step (1 to 19).
+  int32_t IndentStep() const;
+
+  // ---- Columns: a row's characters as its tabs and wide characters lay them out
+  // (positions.cpp)
+  // The column after COLUMN at which a tab ends.
+  int32_t NextTabStop(int32_t column) const;
+  // The column of offset OFFSET into LINE, and the offset of COLUMN (the character whose cell
+  // holds it, never after the row's CR).
+  int32_t CharOffsetToColumn(int32_t offset, const TLine* line) const;
+  int32_t ColumnToCharOffset(int32_t column, const TLine* line) const;
+  // The column of character INDEX on its row.
+  int32_t ColumnOfIndex(int32_t index) const;
+  // 1-based (row, column) of the view to 1-based (logical line, character position), and
+  // back; a column of ROW (1-based) to the offset into it, and back.
+  TPoint CurrentViewToUnwrapped(TPoint rowColumn) const;
+  TPoint UnwrappedToCurrentView(TPoint linePosition) const;
+  int32_t CurrentViewColumnToCharOffset(int32_t column, int32_t row) const;
+  int32_t CharOffsetToCurrentViewColumn(int32_t offset, int32_t row) const;
+
   // ---- The mutation core (mutation.cpp): every change of the text ends here.
   // Inserts TEXT at the caret (appends while loading), normalised and in chunks, the caret
   // after each; answers the characters inserted.
@@ -39,6 +70,28 @@ class TEditModel : private TEditState {
   int32_t InsertChunk(int32_t position, std::string_view chunk);
   // Removes characters START .. END.
   void DeleteRange(int32_t start, int32_t end);
+  // Replaces the selection with TEXT (appends while loading): in virtual space the gap to
+  // the caret is filled first; one undo transaction.
+  void DoReplaceSel(std::string_view text);
+  // The same, and unless QUIET the listener shows and reports it.
+  void ReplaceSel(std::string_view text, bool quiet);
+  // The rest of STREAM replaces the selection; the caret after it.
+  void ReplaceSelFromStream(TStream& stream);
+  // Blanks (and tabs with smoUseTAB and smoSmartFill) filling columns FROM .. TO; with KEEP
+  // false they replace the selection at once, as a user's edit.
+  std::string FormPadding(int32_t fromColumn, int32_t toColumn, bool keep);
+
+  // ---- Block indent and undent (block_indent.cpp)
+  // Shifts the logical lines of the selection right by COUNT (0: IndentStep) blanks, or
+  // tabs when bit 0 of FLAGS asks for them and smoUseTAB is on, or (bit 1) by COUNT columns
+  // filled as FormPadding fills them; one undo step.
+  void IndentLines(int32_t count, int32_t flags);
+  // Shifts them left by up to COUNT (0: IndentStep) leading blanks or tabs, or with bit 0 of
+  // FLAGS by those that end within COUNT columns; one undo step.
+  void UndentLines(int32_t count, int32_t flags);
+  // Replaces RANGE with TEXT as one undo step; when TEXT has as many lines as RANGE, line by
+  // line, each the least replacement inside the line (line_rewrite.cpp).
+  void RewriteLines(TChRange range, std::string_view text);
 
   // ---- Selection and caret
   // Anchor (Start) and caret (End).
@@ -46,10 +99,16 @@ class TEditModel : private TEditState {
   // The one way the selection changes: RANGE, kept inside the text and on character
   // boundaries (each end as CharStartAt puts it).
   void SetSelection(TChRange range) { FSelection = {CharStartAt(range.Start), CharStartAt(range.End)}; }
+  // Selects RANGE (a Start of -1: everything) as the selection messages do (selection.cpp):
+  // without smoCaretAfterEOL a vertical move keeps to the tracked column and any other move
+  // tracks the column it ends at. The listener hears of the rows to draw again and, unless
+  // QUIET, of the move.
+  void SetSelectionRange(TChRange range, bool quiet);
   // The anchor moves to the caret.
   void CollapseToCaret() { FSelection.Start = FSelection.End; }
-  // The selection's lower end.
+  // The selection's lower end, and its length with line ends as SelLineStyle says.
   int32_t SelStart() const { return std::min(FSelection.Start, FSelection.End); }
+  int32_t SelLength() const;
   // The caret stands in virtual space beyond the end of its row.
   bool BeyondEOL() const { return FBeyondEOL; }
   void SetBeyondEOL(bool beyond) { FBeyondEOL = beyond; }
@@ -97,6 +156,10 @@ class TEditModel : private TEditState {
   int32_t OffsetInRow(int32_t index) const;
   // The segment of ROW (the last one beyond it), its start index and the row reached.
   TLine* RowLine(int32_t row, int32_t& start, int32_t& reached) const;
+  // The characters of the logical line that holds character INDEX, from its first row's start
+  // to the end of its last row, its line end included; the empty row after a final line end
+  // is a line without characters (INDEX, INDEX).
+  TChRange LineRangeAt(int32_t index) const;
 
   // ---- Change reasons: the smrc* bits the next DoChange reports
   uint32_t ChangeReasons() const { return FChangeReasons; }
@@ -124,7 +187,7 @@ class TEditModel : private TEditState {
   // before the change, with the TEXT or STREAM to insert; 2 after it), 2 and 3 transaction
   // begin and end (PHASE: the tag), 6 and 7 recording on and off, 8 empty the log, 9 COUNT
   // characters about to be removed at PHASE, 10 TEXT inserted at PHASE. A record out of turn
-  // empties the log and raises EVizodiVidu.
+  // empties the log, beeps and raises EVizodiVidu.
   void RecordUndo(int32_t operation, int32_t phase = 0, int32_t count = 0,
                   std::optional<std::string> text = std::nullopt, TStream* stream = nullptr);
   // Empties the undo log and closes its transaction.
@@ -143,6 +206,10 @@ class TEditModel : private TEditState {
   void MarkSaved();
   bool CanUndo() const;
   bool CanRedo() const;
+  // Replays the last step of the log backwards (undo) or the next one forwards (redo), a
+  // transaction at a time (undo.cpp). A log out of order is emptied, with a beep.
+  void Undo() { ReplayStep(false); }
+  void Redo() { ReplayStep(true); }
 
   // ---- Scratch buffers, kept between calls so that they only grow
   // The mutation core: normalised chunks, a segment's text being rebuilt, the segments cut
@@ -165,8 +232,9 @@ class TEditModel : private TEditState {
 
  private:
   void DeleteEverything();
+  void ReplayStep(bool forward);
+  const TSM_Settings& Settings() const { return **FSettings; }
 
   TEditListener* FListener = nullptr;
-  // The editor's own tests reach the state through the door.
-  friend class TControlParts;
+  TSM_Settings* const* FSettings = nullptr;
 };

@@ -5,10 +5,9 @@
 // with); Undo and Redo replay those replacements, so they keep them too.
 #include <algorithm>
 
-#include "editor/control/custom_vizodi_vidu.h"
-#include "editor/control/messages.h"
 #include "editor/document/normalise.h"
 #include "editor/document/undo_stack.h"
+#include "editor/editing/edit_model.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -42,21 +41,20 @@ void CommonEnds(std::string_view old, std::string_view now, size_t& head, size_t
 }
 }  // namespace
 
-void TCustomVizodiVidu::RewriteLines(TChRange range, std::string_view text) {
+void TEditModel::RewriteLines(TChRange range, std::string_view text) {
   range = Normalise(range);
-  range.Start = std::clamp(range.Start, 0, FModel.Store()->NumChars);
-  range.End = std::clamp(range.End, range.Start, FModel.Store()->NumChars);
+  range.Start = std::clamp(range.Start, 0, FStore->NumChars);
+  range.End = std::clamp(range.End, range.Start, FStore->NumChars);
   const std::string now = NormaliseText(text);
   const std::string was = TextRange(range.Start, range.End);
   const std::vector<std::string_view> oldLines = SplitLines(was), newLines = SplitLines(now);
   if (oldLines.size() != newLines.size()) {
     // Lines come or go: an ordinary replacement.
     SetSelectionRange(range, true);
-    ReplaceSelMessage(now, false);
+    ReplaceSel(now, false);
     return;
   }
-  const bool redraw = FView.Redraw();
-  Perform(WM_SETREDRAW, 0, 0);
+  const bool redraw = FListener->HoldDrawing();
   UndoTransBegin(utRewriteLines);
   int32_t at = range.Start;  // where the current line starts now
   for (size_t k = 0; k < oldLines.size(); ++k) {
@@ -67,8 +65,8 @@ void TCustomVizodiVidu::RewriteLines(TChRange range, std::string_view text) {
     const int32_t removed = static_cast<int32_t>(old.size() - head - tail);
     const std::string_view inserted = line.substr(head, line.size() - head - tail);
     if (removed > 0 || !inserted.empty()) {
-      FModel.SetSelection({from, from + removed});
-      FModel.SetBeyondEOL(false);
+      SetSelection({from, from + removed});
+      FBeyondEOL = false;
       DoReplaceSel(inserted);
     }
     at += static_cast<int32_t>(line.size()) + 1;
@@ -77,10 +75,6 @@ void TCustomVizodiVidu::RewriteLines(TChRange range, std::string_view text) {
   SetSelectionRange({end, end}, true);
   UndoTransEnd(utRewriteLines);
   if (!redraw) return;  // reported, as a replacement is, once drawing is on again
-  Perform(WM_SETREDRAW, 1, 0);
-  FModel.AddChangeReasons(smrcTEXT | smrcSELECTION);
-  CaretInView();
-  DoChange();
-  UpdateScrollBars();
-  Invalidate();
+  FListener->ShowHeldEdits(true);
+  FListener->SelectionReplaced();
 }

@@ -106,3 +106,14 @@ TLine* TEditModel::RowLine(int32_t row, int32_t& start, int32_t& reached) const 
   reached = std::clamp(row, 0, FStore->NumLines - 1);
   return FStore->LineAtRow(reached, start);
 }
+
+TChRange TEditModel::LineRangeAt(int32_t index) const {
+  int32_t row = 0, start = 0;
+  const TLine* line = FStore->LineAtChar(index, row, start);
+  if (!line) return {0, 0};
+  if (index >= start + line->Len && line->EndsWithCR()) return {index, index};
+  TChRange range{start, start + line->Len};
+  for (const TLine* l = line; l->IsContinuation() && l->Prev(); l = l->Prev()) range.Start -= l->Prev()->Len;
+  for (const TLine* l = line->Next(); l && l->IsContinuation(); l = l->Next()) range.End += l->Len;
+  return range;
+}

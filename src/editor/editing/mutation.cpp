@@ -2,17 +2,18 @@
 // rejoined locally: a change touches only the segments it covers, and every segment stays
 // within the segment limit, so no edit ever re-formats the whole document. The listener
 // (the control) keeps its view, highlighting and word wrap in step and fires its events.
-// Replacing the selection (the caret in virtual space, the undo record) is the control's
-// still.
+// Replacing the selection fills virtual space first and records the replacement for undo.
 #include <algorithm>
 #include <cstring>
 
-#include "editor/control/custom_vizodi_vidu.h"
 #include "editor/editing/edit_model.h"
-#include "editor/control/messages.h"
+#include "editor/editing/change_reasons.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/document/normalise.h"
 #include "editor/document/text_chars.h"
 #include "editor/document/undo_stack.h"
+#include "platform/exceptions.h"
+#include "platform/stream.h"
 
 namespace {
 constexpr size_t kChunk = 8192;
@@ -51,7 +52,7 @@ void MoveTrack(TTextStore& store, TLineTrackManager& ids, TLine* from, TLine* to
 }
 }  // namespace
 
-std::string TCustomVizodiVidu::FormPadding(int32_t fromColumn, int32_t toColumn, bool keep) {
+std::string TEditModel::FormPadding(int32_t fromColumn, int32_t toColumn, bool keep) {
   std::string padding;
   int32_t column = fromColumn;
   if (HasOption(smoUseTAB) && HasOption(smoSmartFill)) {
@@ -62,44 +63,66 @@ std::string TCustomVizodiVidu::FormPadding(int32_t fromColumn, int32_t toColumn,
   }
   if (toColumn > column) padding.append(toColumn - column, ' ');
   if (!keep) {
-    std::string_view text = padding;
-    ReplaceSelMessage(text, false);
-    FModel.AddChangeReasons(smrcUSEREDIT);
+    ReplaceSel(padding, false);
+    AddChangeReasons(smrcUSEREDIT);
     padding.clear();
   }
   return padding;
 }
 
-void TCustomVizodiVidu::DoReplaceSel(std::string_view text) {
+void TEditModel::DoReplaceSel(std::string_view text) {
   UndoTransBegin(utReplaceSel);
   // The bracket is closed also when the change fails half-way.
   struct TCloser {
-    TCustomVizodiVidu* c;
-    ~TCloser() { c->UndoTransEnd(utReplaceSel); }
+    TEditModel* m;
+    ~TCloser() { m->UndoTransEnd(utReplaceSel); }
   } closer{this};
-  TChRange range = Normalise(FModel.Selection());
+  TChRange range = Normalise(FSelection);
   std::string padded;
-  if (!FModel.Loading() && FModel.BeyondEOL() && range.Start == range.End) {
+  if (!FLoading && FBeyondEOL && range.Start == range.End) {
     // Typing in virtual space: fill the gap between the line end and the caret first.
-    TLineInfo info = InfoFromIndex(range.End);
+    TLineInfo info = InfoAt(range.End);
     int32_t lineEnd = info.Line ? info.Line->TextLen() : 0;
-    padded = FormPadding(CharOffsetToColumn(lineEnd, info.Line), FModel.CaretColumn(), true);
+    padded = FormPadding(CharOffsetToColumn(lineEnd, info.Line), FCaretColumn, true);
     padded += text;
     text = padded;
-    FModel.SetBeyondEOL(false);
+    FBeyondEOL = false;
   }
-  bool recording = !FModel.Loading() && !FModel.UndoRunning() && !FModel.UndoRecord();
-  if (recording) DoUndoNotify(uoReplace, 1, 0, text.empty() ? std::nullopt : std::optional<std::string>(text));
-  if (range.End > range.Start) FModel.DeleteRange(range.Start, range.End);
-  FixRefPoint();
-  FModel.SetSelection({range.Start, range.Start});
-  InsertSel(text);
-  FModel.CollapseToCaret();
-  if (!FModel.Loading()) FModel.SetTrackColumn(ColumnOfIndex(FModel.Selection().End));
-  if (FModel.UndoRecord() && FModel.UndoRecord()->Operation == uoReplace) DoUndoNotify(uoReplace, 2);
-  ParseText();
-  FModel.SetCaretColumn(FModel.TrackColumn());
-  FModel.SetBeyondEOL(false);
+  bool recording = !FLoading && !FUndoRunning && !FUndoRecord;
+  if (recording) RecordUndo(uoReplace, 1, 0, text.empty() ? std::nullopt : std::optional<std::string>(text));
+  if (range.End > range.Start) DeleteRange(range.Start, range.End);
+  SetSelection({range.Start, range.Start});
+  InsertText(text);
+  CollapseToCaret();
+  if (!FLoading) FTrackColumn = ColumnOfIndex(FSelection.End);
+  if (FUndoRecord && FUndoRecord->Operation == uoReplace) RecordUndo(uoReplace, 2);
+  FListener->Rehighlight();
+  FCaretColumn = FTrackColumn;
+  FBeyondEOL = false;
+}
+
+void TEditModel::ReplaceSel(std::string_view text, bool quiet) {
+  DoReplaceSel(text);
+  if (!quiet) FListener->SelectionReplaced();
+}
+
+void TEditModel::ReplaceSelFromStream(TStream& stream) {
+  // A memory stream (a whole-text load, a paste) is taken in place: a second copy of a long
+  // text costs as much as the import itself.
+  std::string copy;
+  std::string_view text;
+  if (auto* memory = dynamic_cast<TReadOnlyMemoryStream*>(&stream)) {
+    text = memory->ReadRest();
+  } else {
+    const int64_t size = stream.Remaining();
+    copy.resize(static_cast<size_t>(size));
+    if (size > 0) stream.ReadBuffer(copy.data(), size);
+    text = copy;
+  }
+  // One replacement: the mutation core cuts the text into chunks without splitting a
+  // line break, and NUL bytes are kept (they become ".") because the length is explicit.
+  DoReplaceSel(text);
+  CollapseToCaret();
 }
 
 int32_t TEditModel::InsertText(std::string_view text) {
@@ -218,7 +241,7 @@ void TEditModel::DeleteEverything() {
   FListener->TextCleared();
   // Every marked row went with the text.
   FStore->TextChanged(0, -removed, TDeletedRows{true, -1, 0});
-  FListener->SelectionChanged();
+  SetSelectionRange(FSelection, false);
   FStore->CustomBookmarks->ClearAll();
 }
 

@@ -1,32 +1,17 @@
-// Undo and redo of TCustomVizodiVidu: replaying the model's log a transaction at a time.
+// Undo and redo: replaying the model's log a transaction at a time.
 #include <algorithm>
 
-#include "editor/control/custom_vizodi_vidu.h"
-#include "editor/control/messages.h"
 #include "editor/document/undo_stack.h"
+#include "editor/editing/edit_model.h"
+#include "platform/exceptions.h"
 #include "platform/stream.h"
 
 const char* const SBadUndoState = "Bad do/undo stack state";
 
-void TCustomVizodiVidu::DoUndoNotify(int32_t operation, int32_t phase, int32_t count, std::optional<std::string> text,
-                                     TStream* stream) {
-  try {
-    FModel.RecordUndo(operation, phase, count, std::move(text), stream);
-  } catch (const EVizodiVidu&) {
-    MessageBeep();  // a record out of turn: the log is emptied
-    throw;
-  }
-}
-
-void TCustomVizodiVidu::DoUndo() { UndoStep(false); }
-
-void TCustomVizodiVidu::DoReDo() { UndoStep(true); }
-
-void TCustomVizodiVidu::UndoStep(bool forward) {
-  TUndoStack* log = FModel.Store()->UndoStack;
+void TEditModel::ReplayStep(bool forward) {
+  TUndoStack* log = FStore->UndoStack;
   if (!log || (forward ? !CanRedo() : !CanUndo())) return;
-  bool locked = FView.Redraw() && !FView.UpdateLock();
-  if (locked) FView.SetUpdateLock(true);
+  const bool held = FListener->ReplayBegins();
   auto take = [&](int32_t type) {
     auto* item = static_cast<TUndoItem*>(forward ? log->LiftLeave() : log->PopLeave());
     if (item->Type != type) throw EVizodiVidu(SBadUndoState);
@@ -60,25 +45,25 @@ void TCustomVizodiVidu::UndoStep(bool forward) {
           before = take(uiRange);
         }
         takePair(marker);
-        FModel.SetUndoRecording(false);
-        FModel.SetUndoRunning(true);
+        FUndoRecording = false;
+        FUndoRunning = true;
         TChRange b = range(before), a = range(after);
         if (!forward) {
           if (op == uoReplace)
             SetSelectionRange({Normalise(b).Start, Normalise(a).End}, true);
           else
             SetSelectionRange({Normalise(b).Start, a.End}, true);
-          if (tag == utIndent || tag == utUndent) FPendingParseLine = nullptr;
-          ReplaceSelMessage(text(removed), true);
+          if (tag == utIndent || tag == utUndent) FListener->ForgetRehighlight();
+          DoReplaceSel(text(removed));
           SetSelectionRange(b, true);
         } else {
           SetSelectionRange(b, true);
           if (op == uoReplace) {
-            ReplaceSelMessage(text(inserted), true);
+            DoReplaceSel(text(inserted));
             SetSelectionRange(a, true);
           } else {
             inserted->Stream->SetPosition(0);
-            ImportMessage(*inserted->Stream, true);
+            ReplaceSelFromStream(*inserted->Stream);
             SetSelectionRange(a, false);
           }
         }
@@ -96,22 +81,13 @@ void TCustomVizodiVidu::UndoStep(bool forward) {
       } else {
         throw EVizodiVidu(SBadUndoState);
       }
-      if (transaction) ParseText();
+      if (transaction) FListener->Rehighlight();
     } while (transaction);
   } catch (const std::exception&) {
     EmptyUndoLog();
-    MessageBeep();
+    FListener->Beep();
   }
-  FModel.SetUndoRunning(false);
-  FModel.SetUndoRecording(true);
-  if (!forward) ParseText();
-  CaretInView();
-  if (locked) {
-    FView.SetUpdateLock(false);
-    MarkVisibleForRepaint();
-  }
-  FModel.AddChangeReasons(smrcTEXT | smrcSELECTION);
-  DoChange();
-  // Unlocking shows the step, whoever asked for it: a menu, a key or a message.
-  if (locked) Invalidate();
+  FUndoRunning = false;
+  FUndoRecording = true;
+  FListener->ReplayEnded(held, forward);
 }

@@ -14,10 +14,10 @@
 namespace {
 // Selects from ANCHOR to CARET as the selection message does: an anchor of -1, or 0 with a
 // caret of -1, selects everything.
-void SetSel(TInputTarget& c, int32_t anchor, int32_t caret) {
+void SetSel(TEditModel& m, int32_t anchor, int32_t caret) {
   TChRange range{anchor, caret};
   if (range.Start == -1 || (range.Start == 0 && range.End == -1)) range = {-1, 0};
-  c.SetSelectionRange(range, false);
+  m.SetSelectionRange(range, false);
 }
 
 int32_t GetDropEffect(bool ctrl) { return ctrl ? DROPEFFECT_COPY : DROPEFFECT_MOVE; }
@@ -57,7 +57,7 @@ void TDragDrop::OLE_SHOWPOS(int32_t x, int32_t y) {
 }
 
 int32_t TDragDrop::OleDragEnter(const TDropData& data, bool ctrl, TPoint point) {
-  s_.FDropTypes = OfferedTypes(data, c_.HasOption(smoProcessDroppedFiles));
+  s_.FDropTypes = OfferedTypes(data, m_.HasOption(smoProcessDroppedFiles));
   s_.FDropAccepted = s_.FDropTypes != 0;
   if (!s_.FDropAccepted) return DROPEFFECT_NONE;
   s_.FDragData = data;
@@ -84,7 +84,7 @@ int32_t TDragDrop::OleDrop(const TDropData& data, bool ctrl, TPoint point) {
   OLE_SHOWPOS(point.X, point.Y);
   s_.FDragData = {};
   const int32_t effect = GetDropEffect(ctrl);
-  const uint16_t offered = OfferedTypes(data, c_.HasOption(smoProcessDroppedFiles));
+  const uint16_t offered = OfferedTypes(data, m_.HasOption(smoProcessDroppedFiles));
   uint16_t types = offered | stAsText | stFileDropEvent;
   if (c_.InputEvents().OnDataDrop) c_.InputEvents().OnDataDrop(&c_.Sender(), types);
   const uint16_t available = types & offered;
@@ -124,7 +124,7 @@ void TDragDrop::EndDropUpdate() {
 void TDragDrop::OnTextDropped(std::string text, int32_t effect, uint16_t types, int32_t& result) {
   result = effect;
   ProcessTextFormat(text, types);
-  if ((types & stFileNames) && (types & stFileDropEvent) && c_.HasOption(smoProcessDroppedFiles) && c_.InputEvents().OnFilesDropped) {
+  if ((types & stFileNames) && (types & stFileDropEvent) && m_.HasOption(smoProcessDroppedFiles) && c_.InputEvents().OnFilesDropped) {
     std::vector<std::string> files = SplitLines(text);
     c_.InputEvents().OnFilesDropped(&c_.Sender(), files, s_.FDropPoint);
     if (!(types & stAsText)) {
@@ -152,16 +152,16 @@ void TDragDrop::OnTextDropped(std::string text, int32_t effect, uint16_t types, 
     BeginDropUpdate();
     if (s_.FOwnDrag) {
       if (s_.FDropIndex > selection.End) s_.FDropIndex -= selection.End - selection.Start;
-      c_.ReplaceSelMessage({}, true);
+      m_.ReplaceSel({}, true);
       c_.ParseText();
     }
-    SetSel(c_, s_.FDropIndex, s_.FDropIndex);
+    SetSel(m_, s_.FDropIndex, s_.FDropIndex);
     std::string_view view = text;
-    c_.ReplaceSelMessage(view, true);
+    m_.ReplaceSel(view, true);
   } else {
     BeginDropUpdate();
-    SetSel(c_, s_.FDropIndex, s_.FDropIndex);
-    c_.SetSelText(text);
+    SetSel(m_, s_.FDropIndex, s_.FDropIndex);
+    m_.ReplaceSel(text, false);
   }
   // The drag's source closes its own drop when its drag ends.
   if (!s_.FOwnDrag) {
@@ -171,7 +171,7 @@ void TDragDrop::OnTextDropped(std::string text, int32_t effect, uint16_t types, 
 }
 
 void TDragDrop::StartOleDrag() {
-  if (!c_.HasOption(smoOLEDragSource)) return;
+  if (!m_.HasOption(smoOLEDragSource)) return;
   s_.FOleDragging = true;
   s_.FOwnDrag = true;
   s_.FDropIndex = -1;
@@ -189,12 +189,12 @@ void TDragDrop::StartOleDrag() {
   if (effect == DROPEFFECT_MOVE) {
     const TChRange selection = Normalise(m_.Selection());
     if (selection.Start == selection.End)
-      SetSel(c_, s_.FDropIndex, m_.Selection().End);  // moved within this control
+      SetSel(m_, s_.FDropIndex, m_.Selection().End);  // moved within this control
     else
-      c_.ReplaceSelMessage({}, false);  // moved elsewhere: the original goes
+      m_.ReplaceSel({}, false);  // moved elsewhere: the original goes
     m_.AddChangeReasons(smrcUSEREDIT | smrcTEXT | smrcSELECTION);
   } else if (effect == DROPEFFECT_COPY && s_.FDropIndex >= 0) {
-    SetSel(c_, s_.FDropIndex, m_.Selection().End);
+    SetSel(m_, s_.FDropIndex, m_.Selection().End);
   }
   if (effect != DROPEFFECT_NONE) {
     EndDropUpdate();

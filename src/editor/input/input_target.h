@@ -1,9 +1,8 @@
 #pragma once
 // What the keyboard input, the mouse input and drag and drop ask of the control that owns
-// them: its rows and view through the control's own methods, selecting and replacing as the
-// control shows and reports them, its events, and the commands and typing a key runs. The
-// control implements it; the text and what an edit changed they read and tell the model
-// they are given.
+// them: its view, its settings and state, its events, and the commands and typing a key
+// runs. The control implements it. The text, its columns, the selection and replacing it
+// they read and do through the model they are given, which tells the control.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,22 +25,14 @@ class TInputTarget {
   virtual TObject& Sender() = 0;
 
   // The text.
-  virtual TLineInfo InfoFromIndex(int32_t index) = 0;
-  virtual int32_t ColumnOfIndex(int32_t index) = 0;
-  virtual int32_t CharOffsetToColumn(int32_t offset, const TLine* line) const = 0;
-  virtual int32_t ColumnToCharOffset(int32_t column, const TLine* line) const = 0;
   virtual bool IsWordChar(char c) const = 0;
   virtual bool IsWordStart(char c) const = 0;
-  // The characters of the line (not the row) that holds character INDEX.
-  virtual TChRange ScriptLineRangeAt(int32_t index) const = 0;
   virtual bool ParsePending() const = 0;
   virtual void ParseText() = 0;
   virtual void HighlightRows(TLine* first, int32_t count) = 0;
 
   // The settings in use and the state of the control.
   virtual TSM_Settings& Settings() const = 0;
-  virtual bool HasOption(uint32_t option) const = 0;
-  virtual int32_t GetTabDefault() const = 0;
   virtual bool GetReadOnly() const = 0;
   virtual bool GetWantReturns() const = 0;
   virtual bool AcceptsInput(bool shown = false) const = 0;
@@ -72,9 +63,6 @@ class TInputTarget {
   virtual void SetRedraw(bool redraw) = 0;
 
   // The selection and the edits.
-  virtual void SetSelectionRange(TChRange range, bool quiet) = 0;
-  virtual void SetSelText(std::string_view text) = 0;
-  virtual void ReplaceSelMessage(std::string_view text, bool quiet) = 0;
   virtual void DoChange() = 0;
 
   // What keys, the mouse and drags run.

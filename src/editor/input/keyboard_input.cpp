@@ -93,7 +93,7 @@ void TKeyboardInput::PressCharacter(char& key, std::string_view character) {
       // Ctrl+Enter types a line break where Enter belongs to the dialog.
       if (!c_.GetWantReturns()) c_.TypeChar('\r', true);
     } else if (ch == '\t') {
-      if (c_.HasOption(smoUseTAB) && (!c_.HasOption(smoTabToColumn) || c_.HasOption(smoWordWrap)))
+      if (m_.HasOption(smoUseTAB) && (!m_.HasOption(smoTabToColumn) || m_.HasOption(smoWordWrap)))
         c_.TypeChar('\t', true);
       else
         c_.TabToColumn();

@@ -48,11 +48,11 @@ TLine* RowUnder(TInputTarget& c, const TTextStore& doc, int32_t y, int32_t& star
 constexpr int32_t kRowsHighlighted = 256;
 
 // The character of the row under (X, Y) inside its text: its index, or -1.
-int32_t CharUnder(TInputTarget& c, const TTextStore& doc, int32_t x, int32_t y) {
+int32_t CharUnder(TInputTarget& c, const TEditModel& m, int32_t x, int32_t y) {
   int32_t start = 0;
-  const TLine* line = RowUnder(c, doc, y, start);
+  const TLine* line = RowUnder(c, *m.Store(), y, start);
   if (!line) return -1;
-  const int32_t offset = c.ColumnToCharOffset(c.XCoordToColumn(x, line), line);
+  const int32_t offset = m.ColumnToCharOffset(c.XCoordToColumn(x, line), line);
   if (offset >= line->TextLen()) return -1;
   return start + offset;
 }
@@ -139,9 +139,9 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
   if (left > 0 && x < left - c_.Settings().MarginWidth) {
     // The gutter reports the row clicked, the first row of a wrapped line with word wrap.
     const int32_t index = c_.IndexFromPos({left, y});
-    const TLineInfo info = c_.InfoFromIndex(index);
+    const TLineInfo info = m_.InfoAt(index);
     int32_t row = info.Row;
-    if (OnOwnRow(info, index) && c_.HasOption(smoWordWrap) && c_.InputEvents().OnGutterClick)
+    if (OnOwnRow(info, index) && m_.HasOption(smoWordWrap) && c_.InputEvents().OnGutterClick)
       for (const TLine* l = info.Line; l->IsContinuation() && l->Prev(); l = l->Prev()) --row;
     if (c_.InputEvents().OnGutterClick) {
       // The owner may select lines from this press (SelectGutterLine): it is told the Shift.
@@ -158,10 +158,10 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
   if (x < left) {
     // The margin strip selects the whole line, every row word wrap made of it.
     const int32_t index = c_.IndexFromPos({left + 1, y});
-    const TLineInfo info = c_.InfoFromIndex(index);
+    const TLineInfo info = m_.InfoAt(index);
     TChRange range{index, index};
-    if (OnOwnRow(info, index)) range = c_.ScriptLineRangeAt(index);
-    c_.SetSelectionRange(range, false);
+    if (OnOwnRow(info, index)) range = m_.LineRangeAt(index);
+    m_.SetSelectionRange(range, false);
     s_.FMouseSelecting = true;
     return;
   }
@@ -169,21 +169,21 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
     s_.FMarginDrag = true;
     s_.FMarginDragColumn = CellColumn(c_, x);
     s_.FMarginDragX = left + (s_.FMarginDragColumn - c_.LeftColumn()) * CharWidth(c_);
-    s_.FMarginDragIsRightMargin = c_.HasOption(smoShowRMargin) && c_.GetRightMargin() == s_.FMarginDragColumn;
+    s_.FMarginDragIsRightMargin = m_.HasOption(smoShowRMargin) && c_.GetRightMargin() == s_.FMarginDragColumn;
     c_.Invalidate();
     return;
   }
 
   const int32_t index = c_.IndexFromPos({x, y});
-  const TLineInfo info = c_.InfoFromIndex(index);
+  const TLineInfo info = m_.InfoAt(index);
   const int32_t column = CellColumn(c_, x);
   if (c_.CanProcessCaretAfterEOL()) {
     m_.SetCaretColumn(column);
-    m_.SetBeyondEOL(OnOwnRow(info, index) && column > c_.CharOffsetToColumn(info.Line->TextLen(), info.Line));
+    m_.SetBeyondEOL(OnOwnRow(info, index) && column > m_.CharOffsetToColumn(info.Line->TextLen(), info.Line));
   } else if (c_.Measurer().FixedPitch()) {
     m_.SetCaretColumn(column);
   }
-  m_.SetTrackColumn(c_.ColumnOfIndex(index));
+  m_.SetTrackColumn(m_.ColumnOfIndex(index));
 
   if (shift & ssShift) {
     // Shift extends the selection to the click, on the side where it lies.
@@ -192,14 +192,14 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
       range.End = index;
     else
       range.Start = index;
-    c_.SetSelectionRange(range, false);
+    m_.SetSelectionRange(range, false);
     s_.FMouseSelecting = true;
     return;
   }
   if (s_.FClickCount == 2) {
     // The word follows with the double click.
     s_.FLastClickRow = info.Row;
-    c_.SetSelectionRange({index, index}, false);
+    m_.SetSelectionRange({index, index}, false);
     return;
   }
   if (s_.FClickCount == 3 && info.Row == s_.FLastClickRow) {
@@ -207,7 +207,7 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
     if (c_.InputEvents().OnTripleClick)
       c_.InputEvents().OnTripleClick(&c_.Sender(), {x, y}, index);
     else if (OnOwnRow(info, index))
-      c_.SetSelectionRange(c_.ScriptLineRangeAt(index), false);  // the whole line, as the margin strip
+      m_.SetSelectionRange(m_.LineRangeAt(index), false);  // the whole line, as the margin strip
     return;
   }
   // A single click; inside the selection it may start a drag instead.
@@ -220,17 +220,17 @@ void TMouseInput::MouseDown(uint8_t button, TShiftState shift, int32_t x, int32_
 void TMouseInput::SelectGutterLine(int32_t row) {
   int32_t start = m_.Store()->NumChars;  // the empty row after a final line end, or beyond
   if (row - 1 < m_.Store()->NumLines) m_.Store()->LineAtRow(std::max(row - 1, 0), start);
-  const TChRange line = c_.ScriptLineRangeAt(start);
+  const TChRange line = m_.LineRangeAt(start);
   TChRange anchor = line;
   if (s_.FGutterPress && s_.FGutterShift) {
     // Shift extends from the line of the selection's anchor; an anchor at a line's start with
     // the caret before it closes the line above (a selection made upwards by lines ends there).
     const TChRange selection = m_.Selection();
     int32_t at = selection.Start;
-    if (selection.End < at && c_.ScriptLineRangeAt(at - 1).End == at) --at;
-    anchor = c_.ScriptLineRangeAt(at);
+    if (selection.End < at && m_.LineRangeAt(at - 1).End == at) --at;
+    anchor = m_.LineRangeAt(at);
   }
-  c_.SetSelectionRange(LinesBetween(anchor, line), false);
+  m_.SetSelectionRange(LinesBetween(anchor, line), false);
   if (!s_.FGutterPress) return;
   // A drag from here, until the release, goes on by whole lines.
   s_.FLineAnchor = anchor;
@@ -239,7 +239,7 @@ void TMouseInput::SelectGutterLine(int32_t row) {
 }
 
 void TMouseInput::DoubleClick(int32_t x, int32_t) {
-  if (!c_.AcceptsInput(true) || x < c_.LeftRefPoint() || !c_.HasOption(smoWordSelect)) return;
+  if (!c_.AcceptsInput(true) || x < c_.LeftRefPoint() || !m_.HasOption(smoWordSelect)) return;
   if (s_.FClickCount != 3 && s_.FClickCount != 4) DoSelectWord();
   s_.FDragPending = false;
   s_.FMouseSelecting = true;
@@ -281,10 +281,10 @@ void TMouseInput::MouseMove(TShiftState shift, int32_t x, int32_t y) {
     const int32_t px = std::max(x, left);
     const int32_t index = c_.IndexFromPos({px, y});
     if (c_.CanProcessCaretAfterEOL()) {
-      const TLineInfo info = c_.InfoFromIndex(index);
+      const TLineInfo info = m_.InfoAt(index);
       const int32_t caretColumn = CellColumn(c_, px);
       m_.SetCaretColumn(caretColumn);
-      m_.SetBeyondEOL(OnOwnRow(info, index) && caretColumn > c_.CharOffsetToColumn(info.Line->TextLen(), info.Line));
+      m_.SetBeyondEOL(OnOwnRow(info, index) && caretColumn > m_.CharOffsetToColumn(info.Line->TextLen(), info.Line));
     }
     if (drag_.Dragging()) {
       c_.Invalidate();
@@ -294,9 +294,9 @@ void TMouseInput::MouseMove(TShiftState shift, int32_t x, int32_t y) {
       s_.FMarginDragX = shown ? left + (s_.FMarginDragColumn - c_.LeftColumn()) * cw : -1;
       c_.Invalidate();
     } else if (s_.FLineSelecting) {
-      c_.SetSelectionRange(LinesBetween(s_.FLineAnchor, c_.ScriptLineRangeAt(index)), false);
+      m_.SetSelectionRange(LinesBetween(s_.FLineAnchor, m_.LineRangeAt(index)), false);
     } else {
-      c_.SetSelectionRange({m_.Selection().Start, index}, false);
+      m_.SetSelectionRange({m_.Selection().Start, index}, false);
     }
   }
 
@@ -306,15 +306,15 @@ void TMouseInput::MouseMove(TShiftState shift, int32_t x, int32_t y) {
   }
   // The margin lines can be grabbed beyond the end of a row's text.
   const int32_t column = CellColumn(c_, x);
-  s_.FOverMarginLine = (c_.HasOption(smoShowRMargin) && column == c_.GetRightMargin()) ||
-                    (c_.HasOption(smoWordWrap) && c_.HasOption(smoShowWrapColumn) && column == c_.GetWrapColumn());
+  s_.FOverMarginLine = (m_.HasOption(smoShowRMargin) && column == c_.GetRightMargin()) ||
+                    (m_.HasOption(smoWordWrap) && m_.HasOption(smoShowWrapColumn) && column == c_.GetWrapColumn());
   if (s_.FOverMarginLine) {
     int32_t start = 0;
     const TLine* line = RowUnder(c_, *m_.Store(), y, start);
-    s_.FOverMarginLine = line && column > c_.CharOffsetToColumn(line->TextLen(), line);
+    s_.FOverMarginLine = line && column > m_.CharOffsetToColumn(line->TextLen(), line);
   }
   if (c_.Settings().GetHasActiveSites()) {
-    const int32_t index = CharUnder(c_, *m_.Store(), x, y);
+    const int32_t index = CharUnder(c_, m_, x, y);
     const int32_t format = index >= 0 ? FormatAt(index) : -1;
     if (format >= 0 && c_.Settings().GetFormatEntry(c_.Settings().GetMapEntry(static_cast<uint8_t>(format))).Hotspot) {
       s_.FOverHyperlink = true;
@@ -330,7 +330,7 @@ void TMouseInput::MouseMove(TShiftState shift, int32_t x, int32_t y) {
   }
   const TChRange range = Normalise(m_.Selection());
   bool overSelection = false;
-  if (range.Start != range.End && c_.HasOption(smoOLEDragSource)) {
+  if (range.Start != range.End && m_.HasOption(smoOLEDragSource)) {
     const int32_t index = c_.IndexFromPos({x, y});
     overSelection = index >= range.Start && index < range.End;
   }
@@ -363,18 +363,18 @@ void TMouseInput::MouseUp(uint8_t button, TShiftState shift, int32_t x, int32_t 
 
 void TMouseInput::SelectAtPos(int32_t x, int32_t y, int32_t index) {
   s_.FMouseSelecting = true;
-  c_.SetSelectionRange({index, index}, false);
-  if (!c_.Settings().GetHasActiveSites() || !s_.FOverHyperlink || CharUnder(c_, *m_.Store(), x, y) < 0 || !c_.InputEvents().OnHyperlinkClick) return;
+  m_.SetSelectionRange({index, index}, false);
+  if (!c_.Settings().GetHasActiveSites() || !s_.FOverHyperlink || CharUnder(c_, m_, x, y) < 0 || !c_.InputEvents().OnHyperlinkClick) return;
   std::string text;
   TokenRun(index, std::string::npos, text);
   const int32_t type = FormatAt(index);
-  c_.SetSelectionRange({index, index}, false);
+  m_.SetSelectionRange({index, index}, false);
   c_.InputEvents().OnHyperlinkClick(&c_.Sender(), text, type);
 }
 
 void TMouseInput::DoSelectWord() {
   const int32_t caret = m_.Selection().End;
-  const TLineInfo info = c_.InfoFromIndex(caret);
+  const TLineInfo info = m_.InfoAt(caret);
   if (!OnOwnRow(info, caret)) return;
   const TLine* line = info.Line;
   const int32_t end = line->TextLen();
@@ -404,13 +404,13 @@ void TMouseInput::DoSelectWord() {
     }
   }
   const_cast<TLine*>(line)->Flags |= lfReparse;
-  m_.SetCaretColumn(c_.CharOffsetToColumn(to, line));
+  m_.SetCaretColumn(m_.CharOffsetToColumn(to, line));
   m_.SetBeyondEOL(false);
-  c_.SetSelectionRange({info.Start + from, info.Start + to}, false);
+  m_.SetSelectionRange({info.Start + from, info.Start + to}, false);
 }
 
 uint8_t TMouseInput::GetTokenAtCursorPos() {
-  const int32_t index = CharUnder(c_, *m_.Store(), s_.FMousePos.X, s_.FMousePos.Y);
+  const int32_t index = CharUnder(c_, m_, s_.FMousePos.X, s_.FMousePos.Y);
   const int32_t format = index >= 0 ? FormatAt(index) : -1;
   return format < 0 ? 255 : static_cast<uint8_t>(format);
 }
@@ -422,7 +422,7 @@ uint8_t TMouseInput::GetTokenAtCharPos(int32_t index) {
 
 std::string TMouseInput::GetTokenTextAtCursorPos() {
   std::string text;
-  const int32_t index = CharUnder(c_, *m_.Store(), s_.FMousePos.X, s_.FMousePos.Y);
+  const int32_t index = CharUnder(c_, m_, s_.FMousePos.X, s_.FMousePos.Y);
   if (index >= 0) TokenRun(index, std::string::npos, text);
   return text;
 }

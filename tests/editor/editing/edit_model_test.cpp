@@ -48,3 +48,25 @@ TEST_F(EditModelTest, AStrayByteIsACharacterOfItsOwn) {
     EXPECT_EQ(model.Selection(), (TChRange{i, i})) << i;
   }
 }
+
+// The model edits by the settings the control uses at the moment: those of another language
+// once the control takes them up, and as they are changed in place by anyone sharing them.
+TEST_F(EditModelTest, EditsFollowTheSettingsInUse) {
+  SetText("\tx\r");
+  TEditModel& model = TControlParts::Model(c);
+  TCustomVizodiVidu other;
+  other.OwnSettings().TabDefault = 8;
+  other.OwnSettings().IndentStep = 3;
+  other.OwnSettings().Options |= smoUseTAB | smoSmartFill;
+  TControlParts::Slots(c).FSettings = &other.OwnSettings();  // the language of OTHER
+  EXPECT_EQ(model.ColumnOfIndex(1), 8);
+  EXPECT_EQ(c.ColumnOfIndex(1), 8);
+  EXPECT_EQ(model.FormPadding(0, 10, true), "\t  ");
+  other.OwnSettings().TabDefault = 2;  // changed where every editor of the language reads it
+  EXPECT_EQ(model.ColumnOfIndex(1), 2);
+  Select(0, 2);
+  c.DoIndent(0, 0);
+  EXPECT_EQ(c.Text(), "   \tx\r");
+  TControlParts::Slots(c).FSettings = &c.OwnSettings();
+  EXPECT_EQ(model.ColumnOfIndex(4), 4);
+}

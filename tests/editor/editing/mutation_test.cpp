@@ -212,12 +212,12 @@ TEST_F(MutationTest, TypingInVirtualSpacePadsToTheCaretColumn) {
   c.Settings().Options &= ~smoSmartFill;
   SetText("ab\rcd");
   Select(2, 2);
-  TControlParts::Edit(c).FBeyondEOL = true;
-  TControlParts::Edit(c).FCaretColumn = 5;
+  TControlParts::Model(c).SetBeyondEOL(true);
+  TControlParts::Model(c).SetCaretColumn(5);
   Type('x');
   EXPECT_EQ(Segments(), (Rows{"ab   x\r", "cd"}));
-  EXPECT_FALSE(TControlParts::Edit(c).FBeyondEOL);
-  EXPECT_EQ(TControlParts::Edit(c).FCaretColumn, 6);
+  EXPECT_FALSE(TControlParts::Model(c).BeyondEOL());
+  EXPECT_EQ(TControlParts::Model(c).CaretColumn(), 6);
 }
 
 TEST_F(MutationTest, FormPaddingFillsWithTabsWhereTheyFit) {

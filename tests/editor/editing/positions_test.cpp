@@ -247,12 +247,12 @@ TEST_F(PositionsTest, CaretServicePlacesTheCaret) {
 TEST_F(PositionsTest, ColumnTrackingOverAShortLine) {
   SetText("long line here\rab\ranother long line");
   Select(10, 10);
-  EXPECT_EQ(TControlParts::Edit(c).FTrackColumn, 10);
-  TControlParts::Edit(c).FVerticalMove = true;  // down, as the caret-movement commands do
+  EXPECT_EQ(TControlParts::Model(c).TrackColumn(), 10);
+  TControlParts::Model(c).SetVerticalMove(true);  // down, as the caret-movement commands do
   Select(17, 17);
   EXPECT_EQ(TControlParts::Selection(c).End, 17);  // row "ab" is shorter: its end
-  EXPECT_EQ(TControlParts::Edit(c).FTrackColumn, 10);
-  TControlParts::Edit(c).FVerticalMove = true;
+  EXPECT_EQ(TControlParts::Model(c).TrackColumn(), 10);
+  TControlParts::Model(c).SetVerticalMove(true);
   Select(18, 18);
   EXPECT_EQ(TControlParts::Selection(c), (TChRange{28, 28}));  // column 10 of the long line again
 }
@@ -283,7 +283,7 @@ TEST_F(PositionsTest, ChangeNotificationsAreBatched) {
   fired = 0;
   Select(1, 2);
   EXPECT_EQ(fired, 1);
-  EXPECT_EQ(TControlParts::Edit(c).FChangeReasons, 0u);
+  EXPECT_EQ(TControlParts::Model(c).ChangeReasons(), 0u);
   Select(1, 2);  // the same selection: no change
   EXPECT_EQ(fired, 1);
   c.Perform(SM_UPDATELOCK, smSet, 1);

@@ -95,11 +95,11 @@ TEST_F(TextSearchTest, TheSelectionCaretAndViewStayAsTheyWere) {
   Select(9, 2);
   int changes = 0;
   c.OnChange = [&](TObject*) { ++changes; };
-  TControlParts::Edit(c).FChangeReasons = 0;
+  TControlParts::Model(c).ClearChangeReasons();
   EXPECT_EQ(Find("one"), 8);
   EXPECT_EQ(TControlParts::Selection(c), (TChRange{9, 2}));
   EXPECT_EQ(changes, 0);
-  EXPECT_EQ(TControlParts::Edit(c).FChangeReasons, 0u);
+  EXPECT_EQ(TControlParts::Model(c).ChangeReasons(), 0u);
 }
 
 TEST_F(TextSearchTest, WordCharactersFollowTheControlsHooks) {
@@ -150,7 +150,7 @@ TEST_F(TextSearchTest, KeysOf256CharactersAndMore) {
 TEST_F(TextSearchTest, TheSkipTablesAreReusedForTheSameText) {
   SetText("one two one ONE\rone");
   EXPECT_EQ(Find("one"), 0);
-  EXPECT_EQ(TControlParts::Edit(c).FSkipTable.Builds, 1);
+  EXPECT_EQ(TControlParts::Model(c).SkipTable().Builds, 1);
   // Highlight All Found: one search after another for the same text.
   std::vector<intptr_t> hits;
   for (int32_t from = 0;;) {
@@ -161,35 +161,35 @@ TEST_F(TextSearchTest, TheSkipTablesAreReusedForTheSameText) {
     from = static_cast<int32_t>(hit) + 4;
   }
   EXPECT_EQ(hits, (std::vector<intptr_t>{0, 8, 12, 16}));
-  EXPECT_EQ(TControlParts::Edit(c).FSkipTable.Builds, 1);
+  EXPECT_EQ(TControlParts::Model(c).SkipTable().Builds, 1);
   Select(0, 0);
   EXPECT_EQ(Find("ONE"), 0);  // the same upper key
-  EXPECT_EQ(TControlParts::Edit(c).FSkipTable.Builds, 1);
+  EXPECT_EQ(TControlParts::Model(c).SkipTable().Builds, 1);
   EXPECT_EQ(Find("one", kCase), 0);  // the key it was built for
-  EXPECT_EQ(TControlParts::Edit(c).FSkipTable.Builds, 1);
+  EXPECT_EQ(TControlParts::Model(c).SkipTable().Builds, 1);
   EXPECT_EQ(Find("One", kCase), -1);  // another key: built afresh
-  EXPECT_EQ(TControlParts::Edit(c).FSkipTable.Builds, 2);
+  EXPECT_EQ(TControlParts::Model(c).SkipTable().Builds, 2);
   EXPECT_EQ(Find("ONE", kCase), 12);
-  EXPECT_EQ(TControlParts::Edit(c).FSkipTable.Builds, 3);
+  EXPECT_EQ(TControlParts::Model(c).SkipTable().Builds, 3);
   EXPECT_EQ(Find("one"), 0);  // any case: "ONE" has the same upper key
-  EXPECT_EQ(TControlParts::Edit(c).FSkipTable.Builds, 3);
+  EXPECT_EQ(TControlParts::Model(c).SkipTable().Builds, 3);
   EXPECT_EQ(Find("two", kWord), 4);
-  EXPECT_EQ(TControlParts::Edit(c).FSkipTable.Builds, 4);
+  EXPECT_EQ(TControlParts::Model(c).SkipTable().Builds, 4);
 }
 
 TEST_F(TextSearchTest, TheSearchStreamIsKeptAndLeftAtTheHit) {
   SetText("one\rtwo one\rthree one");
-  EXPECT_EQ(TControlParts::Edit(c).FSearchStream, nullptr);
+  EXPECT_EQ(TControlParts::Model(c).SearchStream(), nullptr);
   Select(1, 1);
   EXPECT_EQ(Find("one"), 8);
-  TEdStream* stream = TControlParts::Edit(c).FSearchStream.get();
+  TEdStream* stream = TControlParts::Model(c).SearchStream().get();
   ASSERT_NE(stream, nullptr);
   EXPECT_EQ(stream->GetYYpos(), 8);
   EXPECT_EQ(stream->GetYYchar(), 'o');
   EXPECT_EQ(stream->Segment(), Row(1));
   Select(9, 9);
   EXPECT_EQ(Find("ONE", kWord), 18);
-  EXPECT_EQ(TControlParts::Edit(c).FSearchStream.get(), stream);
+  EXPECT_EQ(TControlParts::Model(c).SearchStream().get(), stream);
   EXPECT_EQ(stream->GetYYpos(), 18);
   EXPECT_EQ(stream->Segment(), Row(2));
 }

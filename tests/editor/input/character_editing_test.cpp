@@ -32,7 +32,7 @@ TEST_F(CharacterEditingTest, LeftAndRightStepOverWholeCharacters) {
   Select(2, 2);
   Exec(caRIGHT, true);
   EXPECT_EQ(Sel(), (TChRange{2, 4}));
-  EXPECT_EQ(TControlParts::Edit(c).FCaretColumn, 3);
+  EXPECT_EQ(TControlParts::Model(c).CaretColumn(), 3);
 }
 
 TEST_F(CharacterEditingTest, DeleteAndBackspaceTakeWholeCharacters) {

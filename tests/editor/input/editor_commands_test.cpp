@@ -201,10 +201,10 @@ TEST_F(KeyboardTest, RightInVirtualSpaceModeKeepsTheShownColumn) {
   for (const auto& k : cases) {
     SetText(k.text);
     Select(k.caret, k.caret);
-    TControlParts::Edit(c).FCaretColumn = c.ColumnOfIndex(k.caret);
+    TControlParts::Model(c).SetCaretColumn(c.ColumnOfIndex(k.caret));
     Exec(caRIGHT);
     EXPECT_EQ(Caret(), k.rightCaret) << k.text;
-    EXPECT_EQ(TControlParts::Edit(c).FCaretColumn, k.rightColumn) << k.text;
+    EXPECT_EQ(TControlParts::Model(c).CaretColumn(), k.rightColumn) << k.text;
     Exec(caDOWN);
     EXPECT_EQ(Caret(), k.downCaret) << k.text;
     EXPECT_EQ(c.ColumnOfIndex(Caret()), k.rightColumn) << k.text;
@@ -219,23 +219,23 @@ TEST_F(KeyboardTest, VirtualSpace) {
   SetText("ab\rcd");
   Select(2, 2);
   Exec(caRIGHT);
-  EXPECT_TRUE(TControlParts::Edit(c).FBeyondEOL);
+  EXPECT_TRUE(TControlParts::Model(c).BeyondEOL());
   EXPECT_EQ(Caret(), 2);
-  EXPECT_EQ(TControlParts::Edit(c).FCaretColumn, 3);
+  EXPECT_EQ(TControlParts::Model(c).CaretColumn(), 3);
   Exec(caRIGHT);
   EXPECT_EQ(c.Caret().GetVisibleColumn(), 5);
   TypeText("x");
   EXPECT_EQ(c.Text(), "ab  x\rcd");
-  EXPECT_FALSE(TControlParts::Edit(c).FBeyondEOL);
+  EXPECT_FALSE(TControlParts::Model(c).BeyondEOL());
   // Left leaves virtual space at the line end; at column 0 it stays on the row.
   SetText("ab\rcd");
   Select(2, 2);
   Exec(caRIGHT);
   Exec(caRIGHT);
   Exec(caLEFT);
-  EXPECT_TRUE(TControlParts::Edit(c).FBeyondEOL);
+  EXPECT_TRUE(TControlParts::Model(c).BeyondEOL());
   Exec(caLEFT);
-  EXPECT_FALSE(TControlParts::Edit(c).FBeyondEOL);
+  EXPECT_FALSE(TControlParts::Model(c).BeyondEOL());
   EXPECT_EQ(Caret(), 2);
   Exec(caLEFT);
   EXPECT_EQ(Caret(), 1);
@@ -254,7 +254,7 @@ TEST_F(KeyboardTest, VirtualSpace) {
   Select(2, 2);
   Exec(caRIGHT);
   Exec(caBACKSPACE);
-  EXPECT_FALSE(TControlParts::Edit(c).FBeyondEOL);
+  EXPECT_FALSE(TControlParts::Model(c).BeyondEOL());
   EXPECT_EQ(c.Text(), "ab\rcd");
 }
 
@@ -262,10 +262,10 @@ TEST_F(KeyboardTest, VirtualSpaceOnShorterLines) {
   Options(smoCaretAfterEOL, smoSmartFill);
   SetText("abcdef\rab");
   Select(5, 5);
-  TControlParts::Edit(c).FCaretColumn = 5;
+  TControlParts::Model(c).SetCaretColumn(5);
   Exec(caDOWN);
   EXPECT_EQ(Caret(), 9);
-  EXPECT_TRUE(TControlParts::Edit(c).FBeyondEOL);
+  EXPECT_TRUE(TControlParts::Model(c).BeyondEOL());
   TypeText("x");
   EXPECT_EQ(c.Text(), "abcdef\rab   x");
 }
@@ -277,11 +277,11 @@ TEST_F(KeyboardTest, VirtualSpaceOnTheLastRowStartsAtTheEndOfTheText) {
   SetText("abc");
   Select(2, 2);
   Exec(caRIGHT);
-  EXPECT_FALSE(TControlParts::Edit(c).FBeyondEOL);
+  EXPECT_FALSE(TControlParts::Model(c).BeyondEOL());
   EXPECT_EQ(Caret(), 3);
   Exec(caRIGHT);
-  EXPECT_TRUE(TControlParts::Edit(c).FBeyondEOL);
-  EXPECT_EQ(TControlParts::Edit(c).FCaretColumn, 4);
+  EXPECT_TRUE(TControlParts::Model(c).BeyondEOL());
+  EXPECT_EQ(TControlParts::Model(c).CaretColumn(), 4);
   TypeText("x");
   EXPECT_EQ(c.Text(), "abc x");
   SetText("abc\rd");
@@ -296,10 +296,10 @@ TEST_F(KeyboardTest, InsertToggleTellsTheOwner) {
   uint32_t reasons = 0;
   c.OnChange = [&](TObject*) {
     ++calls;
-    reasons = TControlParts::Edit(c).FChangeReasons;
+    reasons = TControlParts::Model(c).ChangeReasons();
   };
   Exec(caINSTOGGLE);
-  EXPECT_FALSE(TControlParts::Edit(c).FInsertMode);
+  EXPECT_FALSE(TControlParts::Model(c).InsertMode());
   EXPECT_EQ(calls, 1);
   EXPECT_NE(reasons & smrcINSMODE, 0u);
 }

@@ -112,7 +112,7 @@ TEST_F(KeyboardTest, AutoIndentOverASelectionTakesTheLineWhereTheBreakGoes) {
 TEST_F(KeyboardTest, OverwriteModeReplacesButNeverALineEnd) {
   SetText("abc\rd");
   Press(VK_INSERT);
-  EXPECT_FALSE(TControlParts::Edit(c).FInsertMode);
+  EXPECT_FALSE(TControlParts::Model(c).InsertMode());
   Select(1, 1);
   TypeText("X");
   EXPECT_EQ(c.Text(), "aXc\rd");
@@ -125,7 +125,7 @@ TEST_F(KeyboardTest, OverwriteModeReplacesButNeverALineEnd) {
   Exec(caUNDO);
   EXPECT_EQ(c.Text(), "aXcY\rd");
   Press(VK_INSERT);
-  EXPECT_TRUE(TControlParts::Edit(c).FInsertMode);
+  EXPECT_TRUE(TControlParts::Model(c).InsertMode());
   Select(0, 0);
   TypeText("Q");
   EXPECT_EQ(c.Text(), "QaXcY\rd");

@@ -235,7 +235,7 @@ TEST_F(FileIoTest, ASaveTellsTheOwnerOnce) {
     bool modified;
   };
   std::vector<Change> heard;
-  c.OnChange = [&](TObject*) { heard.push_back({TControlParts::Edit(c).FChangeReasons, c.GetModified()}); };
+  c.OnChange = [&](TObject*) { heard.push_back({TControlParts::Model(c).ChangeReasons(), c.GetModified()}); };
   const std::string target = dir.file("s.pl");
   struct Case {
     const char* what;

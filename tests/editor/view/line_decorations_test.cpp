@@ -152,7 +152,7 @@ TEST_F(LineDecorationsTest, ColourPropertiesLiveInTheSharedSettings) {
   c.Settings().SetFormatEntry(0, format);
   // The change is applied at once: the editor is told of an effect change.
   uint32_t told = 0;
-  c.OnChange = [&](TObject*) { told |= TControlParts::Edit(c).FChangeReasons; };
+  c.OnChange = [&](TObject*) { told |= TControlParts::Model(c).ChangeReasons(); };
   c.Setdef_TextColor(clMaroon);
   EXPECT_EQ(second.Getdef_TextColor(), clMaroon);
   EXPECT_TRUE(told & smrcEFFECT);
