@@ -4,12 +4,13 @@
 A library is a top folder of src/ with everything below it, except that a ui/ folder and what
 lies below it form a library of their own (the Qt view of the subsystem); every include counts.
 A folder is a directory of src/ (editor/document, editor/ui, ...); between folders the headers
-and the sources count alike. A source file that defines the member functions of a class
-declared in another folder is that class's code, placed in the folder of its concern (the
-editor control's member functions live there and include the control's class): its includes
-of the class's folder are the class's own. A top folder of src/ (ide, debugger, cgi, ...)
-with everything below it, windows included, is a part of the program; the parts form no
-cycle either.
+and the sources count alike, with one exception: the editor control (src/editor/control/) has
+member functions in the folders of their concerns (view/, input/, transfer/, marks/, ui/), and
+a source file there that defines the control's members may include the control's folder. No
+other class has that: it keeps its member functions in its own folder. Nor has the model's
+folder (editor/editing), which includes nothing of the control. A top folder of src/ (ide,
+debugger, cgi, ...) with everything below it, windows included, is a part of the program; the
+parts form no cycle either.
 It also fails when a file outside the editor includes the header through which the
 editor's own parts reach inside the control (the windows change an editor only through its
 methods and messages).
@@ -38,6 +39,11 @@ PRIVATE = {"editor/control/control_parts.h": "editor"}
 
 CLASS = re.compile(r"^\s*(?:class|struct)\s+(\w+)[^;]*$", re.M)
 
+# The one folder whose class may have member functions in other folders (the editor control),
+# and the folder that may hold none of them (the editor's model).
+MEMBER_HOME = "editor/control"
+MODEL = "editor/editing"
+
 
 def declared_classes(src_root, header, cache={}):
     """The classes and structs HEADER (relative to SRC_ROOT) declares with a body."""
@@ -53,7 +59,7 @@ def defines_members(text, classes):
 
 def edges(src_root):
     """(from folder, to folder, file:line, own) for every include of a file in another folder
-    (OWN: a member function's include of its class's folder), and
+    (OWN: an include of the editor control's folder by a file defining the control's members), and
     (file:line, header) for every include of a private header from outside its folder."""
     found, private = [], []
     for dirpath, _, names in os.walk(src_root):
@@ -66,14 +72,16 @@ def edges(src_root):
             path = os.path.join(dirpath, name)
             with open(path, encoding="latin-1") as f:
                 text = f.read()
-            # The folders whose classes this source defines members of: their includes are its own.
+            # The editor control's folder, when this source defines the control's members
+            # outside it: its includes of that folder are the control's own.
             home = set()
-            if name.endswith(".cpp"):
+            if name.endswith(".cpp") and folder != MODEL:
                 for line in text.splitlines():
                     m = INCLUDE.match(line)
-                    if m and os.path.isfile(os.path.join(src_root, m.group(1))) and \
+                    if m and os.path.dirname(m.group(1)) == MEMBER_HOME and \
+                            os.path.isfile(os.path.join(src_root, m.group(1))) and \
                             defines_members(text, declared_classes(src_root, m.group(1))):
-                        home.add(os.path.dirname(m.group(1)))
+                        home.add(MEMBER_HOME)
             for number, line in enumerate(text.splitlines(), 1):
                 m = INCLUDE.match(line)
                 if not m:
@@ -149,7 +157,7 @@ def main():
     for at, header in private:
         print(f"{at} includes {header}, which only its own folder may include")
     failed = report("libraries", found, library_of) or bool(private)
-    # Between folders every include counts but a member function's of its class's folder.
+    # Between folders every include counts but the editor control's members' of its folder.
     between = [e for e in found if not e[3]]
     failed = report("folders", between, lambda f: f) or failed
     failed = report("parts", found, top_of) or failed
