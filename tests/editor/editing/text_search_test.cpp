@@ -214,12 +214,12 @@ TEST_F(TextSearchTest, TheModelSearchesFromTheIndexItIsGiven) {
   for (const auto& k : cases)
     EXPECT_EQ(FindInText(model, k.key, k.start, k.matchCase, k.wholeWord, word), k.hit) << k.key << " from " << k.start;
   EXPECT_EQ(TControlParts::Selection(c), (TChRange{5, 6}));
-  TEdStream* stream = TControlParts::Edit(c).FSearchStream.get();
-  const int32_t builds = TControlParts::Edit(c).FSkipTable.Builds;
+  TEdStream* stream = TControlParts::Model(c).SearchStream().get();
+  const int32_t builds = TControlParts::Model(c).SkipTable().Builds;
   Select(0, 0);
   EXPECT_EQ(Find("E", kCase), 14);
-  EXPECT_EQ(TControlParts::Edit(c).FSearchStream.get(), stream);
-  EXPECT_EQ(TControlParts::Edit(c).FSkipTable.Builds, builds);
+  EXPECT_EQ(TControlParts::Model(c).SearchStream().get(), stream);
+  EXPECT_EQ(TControlParts::Model(c).SkipTable().Builds, builds);
 }
 
 TEST_F(TextSearchTest, BMSearchStreamAnswersPastTheLastIndexWhenThereIsNoHit) {
