@@ -84,6 +84,10 @@ class TRehighlightRun {
     // The lexer hands over the tokens up to the end of the open segment in one call, where
     // each token is not watched (OnTokenSeen) and none may be cut (LimitTokenLength).
     const int32_t most = c_.OnTokenSeen || state_.FTokenLimit ? 1 : static_cast<int32_t>(tokens_.size());
+    // Rewriting every row, a row whose codes are not kept ends where its last token ends
+    // without the steps of Store and Finish: nothing is compared and nothing written but the
+    // row's end context and flags.
+    const bool rowsAtOnce = rewriteAll_ && most > 1;
     while (!s_.yyeof() && !stop_) {
       // Nothing else may use the lexer between two tokens of a run: ParseText processes no
       // events, so a busy lexer here means another run was started from inside this one.
@@ -100,6 +104,10 @@ class TRehighlightRun {
       // Every token but the last ends inside the open segment (they come one at a time
       // when watched).
       const auto last = static_cast<size_t>(n - 1);
+      if (rowsAtOnce && open_ && !keep_ && tokens_[last].End == segmentEnd && !p_.Bounded()) {
+        FinishRewritten();
+        continue;
+      }
       if (last > 0) {
         if (keep_) {
           int32_t at = start.Position;
@@ -170,6 +178,28 @@ class TRehighlightRun {
     }
     // A run stops only between tokens at a segment boundary.
     if (stop_ && writeIndex_ != 0 && open_) stop_ = false;
+  }
+
+  // Finish for a segment that keeps no codes, lexed to its end with nothing pending, when
+  // every row is rewritten.
+  void FinishRewritten() {
+    const uint16_t saved = p_.SavedContext();
+    const uint16_t context = saved ? saved : p_.SaveContext();
+    TLine* const line = cur_;
+    ++state_.FLinesRewritten;
+    written_ = std::max(written_, counter_);
+    line->EndContext = context;
+    line->Storage |= TLine::lsLexed;
+    line->Flags = static_cast<uint8_t>((line->Flags & ~(lfReparse | lfParseRequested)) | lfRepaint);
+    pending_ = 0;
+    if (TLine* next = line->Next()) {
+      ++counter_;
+      Open(next, 0);
+    } else {
+      writeIndex_ = line->Len;
+      stop_ = true;
+      open_ = false;
+    }
   }
 
   void Open(TLine* line, int32_t offset) {
