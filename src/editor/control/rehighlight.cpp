@@ -92,15 +92,17 @@ class TRehighlightRun {
       // Nothing else may use the lexer between two tokens of a run: ParseText processes no
       // events, so a busy lexer here means another run was started from inside this one.
       if (p_.Busy()) throw std::logic_error("ParseText: the highlighter is busy with another run");
-      TMark start = Mark();
+      const int32_t from = s_.GetYYpos();
       // A long token may be cut where it crosses a segment edge (LimitTokenLength): that
-      // edge then ends in a known context, where the next run can start.
-      if (!p_.Bounded()) s_.BeginToken(state_.FTokenLimit);
+      // edge then ends in a known context, where the next run can start. Without a limit
+      // nothing is cut.
+      const bool limited = state_.FTokenLimit != 0;
+      if (limited && !p_.Bounded()) s_.BeginToken(state_.FTokenLimit);
       // The open segment's end: the token that reaches it finishes the segment, which then
       // asks the lexer for the context it ends in.
-      const int32_t segmentEnd = open_ ? start.Position + cur_->Len - writeIndex_ : start.Position;
+      const int32_t segmentEnd = open_ ? from + cur_->Len - writeIndex_ : from;
       const int32_t n = p_.ParseTokens(&c_, s_, segmentEnd, tokens_.data(), most);
-      s_.EndToken();
+      if (limited) s_.EndToken();
       // Every token but the last ends inside the open segment (they come one at a time
       // when watched).
       const auto last = static_cast<size_t>(n - 1);
@@ -108,6 +110,7 @@ class TRehighlightRun {
         FinishRewritten();
         continue;
       }
+      TMark start = MarkAt(from);
       if (last > 0) {
         if (keep_) {
           int32_t at = start.Position;
@@ -148,7 +151,6 @@ class TRehighlightRun {
     }
   }
 
-  TMark Mark() const { return MarkAt(s_.GetYYpos()); }
   TMark MarkAt(int32_t position) const { return {cur_, writeIndex_, position, counter_}; }
 
   // Lexes one token; it always advances unless the text has ended.
@@ -192,7 +194,10 @@ class TRehighlightRun {
     line->Storage |= TLine::lsLexed;
     line->Flags = static_cast<uint8_t>((line->Flags & ~(lfReparse | lfParseRequested)) | lfRepaint);
     pending_ = 0;
-    if (TLine* next = line->Next()) {
+    // The row's last token took the stream into the next row, when there is one.
+    TLine* next = s_.Segment();
+    if (next == line) next = line->Next();
+    if (next) {
       ++counter_;
       Open(next, 0);
     } else {

@@ -36,6 +36,8 @@ void TEdStream::UseBuffer(TLine* segment, int32_t offset, int32_t start) {
   Place(segment, offset);
   pos_ = start + offset;
   count_ = store_ ? store_->NumChars : 0;
+  // The whole text again: no token's limit holds.
+  tokenLimit_ = 0;
   lastIndex_ = count_ > 0 ? count_ - 1 : 0;
   bound_ = Bound();
 }
