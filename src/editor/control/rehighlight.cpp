@@ -108,26 +108,50 @@ class TRehighlightRun {
       const auto last = static_cast<size_t>(n - 1);
       if (rowsAtOnce && open_ && !keep_ && tokens_[last].End == segmentEnd && !p_.Bounded()) {
         FinishRewritten();
+        LexRows(most);
         continue;
       }
-      TMark start = MarkAt(from);
-      if (last > 0) {
-        if (keep_) {
-          int32_t at = start.Position;
-          for (size_t i = 0; i < last; ++i) {
-            const auto [code, end] = tokens_[i];
-            std::memset(scratch_.data() + writeIndex_ + (at - start.Position), static_cast<uint8_t>(code),
-                        static_cast<size_t>(end - at));
-            at = end;
-          }
-        }
-        writeIndex_ += tokens_[last - 1].End - start.Position;
-        start = MarkAt(tokens_[last - 1].End);
-      }
-      const auto [lexed, end] = tokens_[last];
-      Store(TokenSeen(lexed, start.Position, end), end - start.Position);
-      if (p_.Bounded()) LexBoundedRegion(start);
+      TakeTokens(from, n);
     }
+  }
+
+  // Rewriting every row (rowsAtOnce), after a row finished by FinishRewritten: the rows that
+  // follow, each lexed in one call, as long as each ends where its last token ends and keeps
+  // no codes. The first that does not is handed to the general steps.
+  void LexRows(int32_t most) {
+    while (open_ && !keep_ && !s_.yyeof()) {
+      if (p_.Busy()) throw std::logic_error("ParseText: the highlighter is busy with another run");
+      const int32_t from = s_.GetYYpos();
+      const int32_t rowEnd = from + cur_->Len - writeIndex_;
+      const int32_t n = p_.ParseTokens(&c_, s_, rowEnd, tokens_.data(), most);
+      if (tokens_[static_cast<size_t>(n - 1)].End != rowEnd || p_.Bounded()) {
+        TakeTokens(from, n);
+        return;
+      }
+      FinishRewritten();
+    }
+  }
+
+  // The N tokens of a ParseTokens call made at FROM, written into the open segment and on.
+  void TakeTokens(int32_t from, int32_t n) {
+    const auto last = static_cast<size_t>(n - 1);
+    TMark start = MarkAt(from);
+    if (last > 0) {
+      if (keep_) {
+        int32_t at = start.Position;
+        for (size_t i = 0; i < last; ++i) {
+          const auto [code, end] = tokens_[i];
+          std::memset(scratch_.data() + writeIndex_ + (at - start.Position), static_cast<uint8_t>(code),
+                      static_cast<size_t>(end - at));
+          at = end;
+        }
+      }
+      writeIndex_ += tokens_[last - 1].End - start.Position;
+      start = MarkAt(tokens_[last - 1].End);
+    }
+    const auto [lexed, end] = tokens_[last];
+    Store(TokenSeen(lexed, start.Position, end), end - start.Position);
+    if (p_.Bounded()) LexBoundedRegion(start);
   }
 
   // The token just stored opened a bounded region: its codes stand; now its characters are
