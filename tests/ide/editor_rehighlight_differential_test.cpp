@@ -184,6 +184,34 @@ INSTANTIATE_TEST_SUITE_P(StoredTables, RehighlightDifferentialTest,
                                   (std::get<1>(info.param) ? "RowsRead" : "RowsNeverRead");
                          });
 
+// A whole text highlighted afresh, as a highlighter is installed on a loaded document: the
+// rows that keep no codes are finished without the steps a watched token needs. Every row
+// must end in the context, and come out with the codes, of a highlight that watches each
+// token (OnTokenSeen), which takes them one at a time.
+TEST(RehighlightDifferential, AHighlightAfreshEqualsOneTokenAtATime) {
+  // A row of more tokens than one lexer call hands over, and a last row without a line end.
+  std::string longRow;
+  for (int i = 0; i < 150; ++i) longRow += "a" + std::to_string(i) + " ";
+  for (const Fixture& fixture : kFixtures) {
+    auto parser = StoredParser(fixture.Table());
+    std::string text;
+    for (int i = 0; i < 3; ++i) text += fixture.Text;
+    text += longRow + "\r" + fixture.Text + "x = 1";
+    TCustomVizodiVidu quick, watched;
+    quick.LoadText(text);
+    watched.LoadText(text);
+    int tokens = 0;
+    watched.OnTokenSeen = [&tokens](TObject*, int32_t&, int32_t, int32_t) { ++tokens; };
+    quick.InstallNewParser(1, parser.get());
+    watched.InstallNewParser(1, parser.get());
+    EXPECT_GT(tokens, 0) << fixture.Name;
+    EXPECT_EQ(ContextsOf(quick), ContextsOf(watched)) << fixture.Name;
+    EXPECT_EQ(CodesOf(quick), CodesOf(watched)) << fixture.Name;
+    quick.InstallNewParser(1, nullptr);
+    watched.InstallNewParser(1, nullptr);
+  }
+}
+
 // The two edits first seen to leave stale codes behind.
 TEST(RehighlightDifferential, TheReportedHtmlEditsGiveTheFreshCodes) {
   auto parser = StoredParser(HtmlParser());

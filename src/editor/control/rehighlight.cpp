@@ -84,39 +84,74 @@ class TRehighlightRun {
     // The lexer hands over the tokens up to the end of the open segment in one call, where
     // each token is not watched (OnTokenSeen) and none may be cut (LimitTokenLength).
     const int32_t most = c_.OnTokenSeen || state_.FTokenLimit ? 1 : static_cast<int32_t>(tokens_.size());
+    // Rewriting every row, a row whose codes are not kept ends where its last token ends
+    // without the steps of Store and Finish: nothing is compared and nothing written but the
+    // row's end context and flags.
+    const bool rowsAtOnce = rewriteAll_ && most > 1;
     while (!s_.yyeof() && !stop_) {
       // Nothing else may use the lexer between two tokens of a run: ParseText processes no
       // events, so a busy lexer here means another run was started from inside this one.
       if (p_.Busy()) throw std::logic_error("ParseText: the highlighter is busy with another run");
-      TMark start = Mark();
+      const int32_t from = s_.GetYYpos();
       // A long token may be cut where it crosses a segment edge (LimitTokenLength): that
-      // edge then ends in a known context, where the next run can start.
-      if (!p_.Bounded()) s_.BeginToken(state_.FTokenLimit);
+      // edge then ends in a known context, where the next run can start. Without a limit
+      // nothing is cut.
+      const bool limited = state_.FTokenLimit != 0;
+      if (limited && !p_.Bounded()) s_.BeginToken(state_.FTokenLimit);
       // The open segment's end: the token that reaches it finishes the segment, which then
       // asks the lexer for the context it ends in.
-      const int32_t segmentEnd = open_ ? start.Position + cur_->Len - writeIndex_ : start.Position;
+      const int32_t segmentEnd = open_ ? from + cur_->Len - writeIndex_ : from;
       const int32_t n = p_.ParseTokens(&c_, s_, segmentEnd, tokens_.data(), most);
-      s_.EndToken();
+      if (limited) s_.EndToken();
       // Every token but the last ends inside the open segment (they come one at a time
       // when watched).
       const auto last = static_cast<size_t>(n - 1);
-      if (last > 0) {
-        if (keep_) {
-          int32_t at = start.Position;
-          for (size_t i = 0; i < last; ++i) {
-            const auto [code, end] = tokens_[i];
-            std::memset(scratch_.data() + writeIndex_ + (at - start.Position), static_cast<uint8_t>(code),
-                        static_cast<size_t>(end - at));
-            at = end;
-          }
-        }
-        writeIndex_ += tokens_[last - 1].End - start.Position;
-        start = MarkAt(tokens_[last - 1].End);
+      if (rowsAtOnce && open_ && !keep_ && tokens_[last].End == segmentEnd && !p_.Bounded()) {
+        FinishRewritten();
+        LexRows(most);
+        continue;
       }
-      const auto [lexed, end] = tokens_[last];
-      Store(TokenSeen(lexed, start.Position, end), end - start.Position);
-      if (p_.Bounded()) LexBoundedRegion(start);
+      TakeTokens(from, n);
     }
+  }
+
+  // Rewriting every row (rowsAtOnce), after a row finished by FinishRewritten: the rows that
+  // follow, each lexed in one call, as long as each ends where its last token ends and keeps
+  // no codes. The first that does not is handed to the general steps.
+  void LexRows(int32_t most) {
+    while (open_ && !keep_ && !s_.yyeof()) {
+      if (p_.Busy()) throw std::logic_error("ParseText: the highlighter is busy with another run");
+      const int32_t from = s_.GetYYpos();
+      const int32_t rowEnd = from + cur_->Len - writeIndex_;
+      const int32_t n = p_.ParseTokens(&c_, s_, rowEnd, tokens_.data(), most);
+      if (tokens_[static_cast<size_t>(n - 1)].End != rowEnd || p_.Bounded()) {
+        TakeTokens(from, n);
+        return;
+      }
+      FinishRewritten();
+    }
+  }
+
+  // The N tokens of a ParseTokens call made at FROM, written into the open segment and on.
+  void TakeTokens(int32_t from, int32_t n) {
+    const auto last = static_cast<size_t>(n - 1);
+    TMark start = MarkAt(from);
+    if (last > 0) {
+      if (keep_) {
+        int32_t at = start.Position;
+        for (size_t i = 0; i < last; ++i) {
+          const auto [code, end] = tokens_[i];
+          std::memset(scratch_.data() + writeIndex_ + (at - start.Position), static_cast<uint8_t>(code),
+                      static_cast<size_t>(end - at));
+          at = end;
+        }
+      }
+      writeIndex_ += tokens_[last - 1].End - start.Position;
+      start = MarkAt(tokens_[last - 1].End);
+    }
+    const auto [lexed, end] = tokens_[last];
+    Store(TokenSeen(lexed, start.Position, end), end - start.Position);
+    if (p_.Bounded()) LexBoundedRegion(start);
   }
 
   // The token just stored opened a bounded region: its codes stand; now its characters are
@@ -140,7 +175,6 @@ class TRehighlightRun {
     }
   }
 
-  TMark Mark() const { return MarkAt(s_.GetYYpos()); }
   TMark MarkAt(int32_t position) const { return {cur_, writeIndex_, position, counter_}; }
 
   // Lexes one token; it always advances unless the text has ended.
@@ -170,6 +204,31 @@ class TRehighlightRun {
     }
     // A run stops only between tokens at a segment boundary.
     if (stop_ && writeIndex_ != 0 && open_) stop_ = false;
+  }
+
+  // Finish for a segment that keeps no codes, lexed to its end with nothing pending, when
+  // every row is rewritten.
+  void FinishRewritten() {
+    const uint16_t saved = p_.SavedContext();
+    const uint16_t context = saved ? saved : p_.SaveContext();
+    TLine* const line = cur_;
+    ++state_.FLinesRewritten;
+    written_ = std::max(written_, counter_);
+    line->EndContext = context;
+    line->Storage |= TLine::lsLexed;
+    line->Flags = static_cast<uint8_t>((line->Flags & ~(lfReparse | lfParseRequested)) | lfRepaint);
+    pending_ = 0;
+    // The row's last token took the stream into the next row, when there is one.
+    TLine* next = s_.Segment();
+    if (next == line) next = line->Next();
+    if (next) {
+      ++counter_;
+      Open(next, 0);
+    } else {
+      writeIndex_ = line->Len;
+      stop_ = true;
+      open_ = false;
+    }
   }
 
   void Open(TLine* line, int32_t offset) {

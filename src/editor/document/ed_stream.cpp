@@ -36,12 +36,28 @@ void TEdStream::UseBuffer(TLine* segment, int32_t offset, int32_t start) {
   Place(segment, offset);
   pos_ = start + offset;
   count_ = store_ ? store_->NumChars : 0;
+  // The whole text again: no token's limit holds.
+  tokenLimit_ = 0;
   lastIndex_ = count_ > 0 ? count_ - 1 : 0;
   bound_ = Bound();
 }
 
 void TEdStream::yyadvance() {
   if (!segment_) return;
+  // The lexer steps off a row's last character once a row, into the next row: the step
+  // then needs none of the cases below.
+  if (cur_ == last_ && overshoot_ == 0 && tokenLimit_ == 0) {
+    if (TLine* next = segment_->Next()) {
+      char* const data = next->Data();
+      segment_ = next;
+      cur_ = first_ = data;
+      last_ = data + std::max(next->Len - 1, 0);
+      readable_ = data + next->Readable();
+      ++pos_;
+      bound_ = Bound();
+      return;
+    }
+  }
   // The lexer steps off a row's last character once a row: its offset is known.
   const int32_t offset = cur_ == last_ && overshoot_ == 0 ? static_cast<int32_t>(last_ - first_) : Offset();
   if (offset >= segment_->Len - 1) {

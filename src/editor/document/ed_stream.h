@@ -15,7 +15,8 @@ class TEdStream final : public TCustomEdStream {
   explicit TEdStream(const TTextStore* store);
 
   // Makes SEGMENT current at OFFSET; START is the segment's start index (the sum of the
-  // lengths of the segments before it). Takes the character count again.
+  // lengths of the segments before it). Takes the character count again and lifts a
+  // token's limit (BeginToken).
   void UseBuffer(TLine* segment, int32_t offset, int32_t start);
 
   // The character at the position; the segment's terminating 0 past the end of the text.
