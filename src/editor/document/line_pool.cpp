@@ -1,13 +1,28 @@
 #include "editor/document/line_pool.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 
 namespace {
+static_assert(TLinePool::kAlignment % TLinePool::kGranule == 0, "an aligned block is whole granules");
+
+// The free list of a size class: each free block starts with the next one's address.
+void* Pop(void*& head) {
+  void* block = head;
+  if (block) std::memcpy(&head, block, sizeof head);
+  return block;
+}
+void Push(void*& head, void* block) {
+  std::memcpy(block, &head, sizeof head);
+  head = block;
+}
+
 // Large slabs that closed documents gave back, kept for the next long document as the system
 // allocator keeps the small ones: a reload then finds its memory already in place. Beyond
 // the limit they go back to the system.
@@ -58,33 +73,60 @@ void TLinePool::Clear() {
   slabs_.clear();
   {
     std::lock_guard<std::mutex> lock(cacheLock);
-    for (char* slab : largeSlabs_) {
-      if (CachedSlabs().size() < kCachedSlabs) CachedSlabs().push_back(slab);
-      else munmap(slab, kLargeSlab);
+    for (const TLargeSlab& slab : largeSlabs_) {
+      if (slab.Size == kLargeSlab && CachedSlabs().size() < kCachedSlabs) CachedSlabs().push_back(slab.Start);
+      else munmap(slab.Start, slab.Size);
     }
   }
   largeSlabs_.clear();
+  mapped_ = 0;
+  smallFrom_ = 0;
   bump_ = end_ = nullptr;
-  for (TFree*& f : free_) f = nullptr;
+  for (void*& f : free_) f = nullptr;
+  for (void*& f : freeAligned_) f = nullptr;
+  for (void*& f : freeExact_) f = nullptr;
 }
 
-void* TLinePool::Allocate(size_t size) {
-  size_t cls = (size + kGranule - 1) / kGranule;
-  if (TFree* f = free_[cls]) {
-    free_[cls] = f->Next;
-    return f;
-  }
-  size_t bytes = cls * kGranule;
+void* TLinePool::Bump(size_t bytes) {
   if (static_cast<size_t>(end_ - bump_) < bytes) NewSlab();
   void* block = bump_;
   bump_ += bytes;
   return block;
 }
 
+void* TLinePool::Allocate(size_t size) {
+  const size_t cls = (size + kGranule - 1) / kGranule;
+  if (void* block = Pop(free_[cls])) return block;
+  return Bump(cls * kGranule);
+}
+
+void* TLinePool::AllocateExact(size_t size) {
+  if (void* block = Pop(size < kExactClasses ? freeExact_[size] : free_[(size + kGranule - 1) / kGranule])) return block;
+  return Bump(size);
+}
+
+// A long block goes to the class of the granules it holds in full, so that any block it
+// serves again is as long as asked for.
+void TLinePool::ReleaseExact(void* block, size_t size) {
+  Push(size < kExactClasses ? freeExact_[size] : free_[size / kGranule], block);
+}
+
+void* TLinePool::AllocateAligned(size_t size) {
+  const size_t cls = (size + kAlignment - 1) / kAlignment;
+  if (void* block = Pop(freeAligned_[cls])) return block;
+  // Slabs start aligned; a row's block may have left the bump half a word off.
+  const size_t skip = (kAlignment - reinterpret_cast<uintptr_t>(bump_) % kAlignment) % kAlignment;
+  if (static_cast<size_t>(end_ - bump_) >= skip) bump_ += skip;
+  return Bump(cls * kAlignment);
+}
+
+void TLinePool::ReleaseAligned(void* block, size_t size) { Push(freeAligned_[(size + kAlignment - 1) / kAlignment], block); }
+
 void TLinePool::NewSlab() {
-  if (slabs_.size() >= kSmallSlabs) {
+  if (slabs_.size() >= smallFrom_ + kSmallSlabs) {
     if (char* slab = MapLargeSlab(kLargeSlab)) {
-      largeSlabs_.push_back(slab);
+      largeSlabs_.push_back({slab, kLargeSlab});
+      mapped_ += kLargeSlab;
       bump_ = slab;
       end_ = slab + kLargeSlab - kReadSlack;
       return;
@@ -97,9 +139,18 @@ void TLinePool::NewSlab() {
   end_ = slab + kSlab - kReadSlack;
 }
 
-void TLinePool::Release(void* block, size_t size) {
-  size_t cls = (size + kGranule - 1) / kGranule;
-  auto* f = static_cast<TFree*>(block);
-  f->Next = free_[cls];
-  free_[cls] = f;
+void TLinePool::Trim() {
+  if (largeSlabs_.empty()) return;
+  TLargeSlab& last = largeSlabs_.back();
+  if (bump_ < last.Start || bump_ > last.Start + last.Size) return;  // going on in small slabs
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t kept = (static_cast<size_t>(bump_ - last.Start) + kReadSlack + page - 1) / page * page;
+  if (kept >= last.Size) return;
+  munmap(last.Start + kept, last.Size - kept);
+  mapped_ -= last.Size - kept;
+  last.Size = kept;
+  end_ = last.Start + kept - kReadSlack;
+  smallFrom_ = slabs_.size();
 }
+
+void TLinePool::Release(void* block, size_t size) { Push(free_[(size + kGranule - 1) / kGranule], block); }

@@ -3,6 +3,7 @@
 #include "editor/document/text_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <initializer_list>
@@ -254,6 +255,47 @@ TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
   for (TLine* l : lines) DisposeLine(l, &pool);
 }
 
+// A row's block is as long as its text: characters typed in, texts that grow and shrink, with
+// or without highlight bytes, keep to the row's own memory and leave its neighbours' alone
+// (the address sanitizer sees every byte read or written beyond the block).
+TEST(TextStore, RowsGrowAndShrinkInTheirOwnMemory) {
+  const std::initializer_list<size_t> lengths = {0, 1, 2, 3, 4, 5, 7, 8, 11, 300, 1000, 2046};
+  for (const bool formats : {false, true}) {
+    for (const size_t from : lengths) {
+      for (const size_t to : lengths) {
+        TTextStore store;
+        TLine* before = store.NewSegment("before\r");
+        TLine* line = store.NewSegment(std::string(from, 'a'));
+        TLine* after = store.NewSegment("after");
+        after->SetContinuation(true);
+        store.LinkAfter(nullptr, before);
+        store.LinkAfter(before, line);
+        store.LinkAfter(line, after);
+        store.NumChars = static_cast<int32_t>(from) + 12;
+        if (formats) std::memset(store.AllocFormats(line), 7, line->Len);
+        const std::string text(to, 'b');
+        store.ReplaceText(line, text);
+        store.NumChars = static_cast<int32_t>(to) + 12;
+        ASSERT_EQ(line->Text(), text) << from << " " << to;
+        // Typed in at the front, in the block's room while it has some, then beyond.
+        std::string typed = text;
+        for (int i = 0; i < 6 && typed.size() < kMaxSegmentLen; ++i) {
+          if (formats && i == 3) std::memset(store.AllocFormats(line), 9, line->Len);
+          store.InsertCharAt(line, 0, 'x');
+          typed.insert(typed.begin(), 'x');
+          ++store.NumChars;
+          ASSERT_EQ(line->Text(), typed) << from << " " << to << " " << i;
+        }
+        ASSERT_EQ(store.CheckInvariants(), "") << from << " " << to;
+        EXPECT_EQ(before->Text(), "before\r");
+        EXPECT_EQ(after->Text(), "after");
+        store.ReplaceText(line, std::string(from, 'c'));
+        EXPECT_EQ(line->Text(), std::string(from, 'c'));
+      }
+    }
+  }
+}
+
 // A row's tab and high-byte flags follow its characters wherever the tab or the byte lies,
 // also in a recycled block or buffer whose room still holds tabs and high bytes of before.
 TEST(LineHelpers, RowsKnowWhetherTheyHoldTabsAndHighBytes) {
@@ -311,6 +353,32 @@ TEST(LinePool, ALongDocumentGoesOnInLargeSlabsAndGivesThemBack) {
   for (int i = 0; i < 40000; ++i) lines[static_cast<size_t>(i)] = NewLine(std::to_string(i) + "z", &pool);
   for (int i = 0; i < 40000; ++i) ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + "z");
   for (TLine* l : lines) DisposeLine(l, &pool);
+}
+
+// After a load the pool gives the part of its last large slab that nothing took back to the
+// system; what comes next goes into small slabs, and every row keeps its text.
+TEST(LinePool, TrimGivesBackWhatTheLastLargeSlabDoesNotHold) {
+  TLinePool pool;
+  std::vector<TLine*> lines;
+  auto text = [](size_t i, char c) { return std::to_string(i) + std::string(100, c); };
+  for (size_t i = 0; i < 40000; ++i) lines.push_back(NewLine(text(i, 'x'), &pool));
+  const size_t mapped = pool.Mapped();
+  ASSERT_GT(mapped, 0u);
+  pool.Trim();
+  const size_t trimmed = pool.Mapped();
+  EXPECT_LT(trimmed, mapped);
+  EXPECT_EQ(trimmed % static_cast<size_t>(sysconf(_SC_PAGESIZE)), 0u);
+  pool.Trim();
+  EXPECT_EQ(pool.Mapped(), trimmed);
+  for (size_t i = 0; i < 2000; ++i) lines.push_back(NewLine(text(40000 + i, 'y'), &pool));
+  EXPECT_EQ(pool.Mapped(), trimmed);
+  for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i]->Text(), text(i, i < 40000 ? 'x' : 'y'));
+  // Rows grow and shrink in the memory that is left.
+  for (size_t i = 0; i < lines.size(); i += 7) SetLineText(lines[i], std::string(300, 'z'), &pool);
+  for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i]->Text(), i % 7 ? text(i, i < 40000 ? 'x' : 'y') : std::string(300, 'z'));
+  for (TLine* l : lines) DisposeLine(l, &pool);
+  pool.Clear();
+  EXPECT_EQ(pool.Reserved(), 0u);
 }
 
 TEST(FastMemoryStream, ReadsTheBufferAndRefusesWrites) {
