@@ -114,7 +114,7 @@ void TLinePool::ReleaseExact(void* block, size_t size) {
 void* TLinePool::AllocateAligned(size_t size) {
   const size_t cls = (size + kAlignment - 1) / kAlignment;
   if (void* block = Pop(freeAligned_[cls])) return block;
-  // Slabs start aligned; a row's block may have left the bump half a word off.
+  // Slabs start aligned; blocks handed out exactly may have left the bump anywhere in a word.
   const size_t skip = (kAlignment - reinterpret_cast<uintptr_t>(bump_) % kAlignment) % kAlignment;
   if (static_cast<size_t>(end_ - bump_) >= skip) bump_ += skip;
   return Bump(cls * kAlignment);

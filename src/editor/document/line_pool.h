@@ -13,8 +13,8 @@ class TLinePool {
   TLinePool(const TLinePool&) = delete;
   TLinePool& operator=(const TLinePool&) = delete;
 
-  // A block of at least SIZE bytes (SIZE at most kMaxBlock, at least kMinBlock), aligned to
-  // the granule: rows and their characters, which are read through copies of unaligned words.
+  // A block of at least SIZE bytes (SIZE at most kMaxBlock, at least kMinBlock), rounded up
+  // to whole granules, at any address (rows' own buffers, which hold bytes only).
   void* Allocate(size_t size);
   // Gives back a block of SIZE bytes that Allocate handed out.
   void Release(void* block, size_t size);
@@ -81,7 +81,7 @@ class TLinePool {
   char* bump_ = nullptr;
   char* end_ = nullptr;
   // Free blocks by size class; each starts with the address of the next (copied, not read as
-  // a pointer in place: a block of the granule's alignment may not have a pointer's).
+  // a pointer in place: most blocks lie at any address).
   void* free_[kMaxBlock / kGranule + 1] = {};
   void* freeAligned_[kMaxBlock / kAlignment + 1] = {};
   // Blocks handed out exactly, up to this size, are kept by their size in bytes, so that a
