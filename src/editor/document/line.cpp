@@ -152,11 +152,14 @@ void MoveOut(TLine* line, char* buffer, TLinePool* pool, int32_t room) {
 void Store(TLine* line, std::string_view text, TLinePool* pool) {
   const size_t n = text.size();
   FreeFormats(line);
-  const int32_t room = line->Room();
+  int32_t room = line->Room();
   if (n + 1 <= static_cast<size_t>(room)) {
     // The block holds the text: shrinking needs no allocation, and a buffer of its own is
     // given up (its address leaves the block before the characters take its place).
     if (line->Storage & TLine::lsOutside) FreeBuffer(line, pool);
+  } else if (!(line->Storage & TLine::lsOutside) && pool &&
+             pool->Extend(line, sizeof(TLine) + static_cast<size_t>(room), n + 1 - static_cast<size_t>(room))) {
+    room = static_cast<int32_t>(n + 1);  // the last block handed out grew where it is
   } else if (!(line->Storage & TLine::lsOutside) || line->TextRoom() < static_cast<int32_t>(n) + 1 ||
              line->TextRoom() > CapacityFor(n) + 64) {
     MoveOut(line, NewBuffer(CapacityFor(n), pool), pool, room);
@@ -173,9 +176,12 @@ void Store(TLine* line, std::string_view text, TLinePool* pool) {
 
 TLine* NewLine(std::string_view text, TLinePool* pool) {
   // Room for the characters and their terminating zero and no more (most rows of a long text
-  // are never typed into), but at least for the address of a buffer of its own. Highlight
-  // bytes are not reserved: most rows of a long text are never read with them.
-  const size_t room = std::max(text.size() + 1, kLeastRoom);
+  // are never typed into), but at least for the number of a buffer of its own. A row without
+  // a line break (the last one, or a line a load cut at the end of a chunk, which the next
+  // chunk goes on) has its room rounded up to 8 bytes for what comes after. Highlight bytes
+  // are not reserved: most rows of a long text are never read with them.
+  const bool open = text.empty() || text.back() != '\r';
+  const size_t room = std::max(open ? (text.size() + 1 + 7) & ~size_t{7} : text.size() + 1, kLeastRoom);
   const size_t size = sizeof(TLine) + room;
   void* block = pool ? pool->AllocateExact(size) : std::malloc(size);
   if (!block) throw std::bad_alloc();

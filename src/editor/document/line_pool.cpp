@@ -9,6 +9,13 @@
 #include <mutex>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define QM_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define QM_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace {
 static_assert(TLinePool::kAlignment % TLinePool::kGranule == 0, "an aligned block is whole granules");
 
@@ -74,8 +81,9 @@ void TLinePool::Clear() {
   {
     std::lock_guard<std::mutex> lock(cacheLock);
     for (const TLargeSlab& slab : largeSlabs_) {
+      // A trimmed slab has a hole; unmapping the whole range takes what is left.
       if (slab.Size == kLargeSlab && CachedSlabs().size() < kCachedSlabs) CachedSlabs().push_back(slab.Start);
-      else munmap(slab.Start, slab.Size);
+      else munmap(slab.Start, kLargeSlab);
     }
   }
   largeSlabs_.clear();
@@ -111,13 +119,20 @@ void TLinePool::ReleaseExact(void* block, size_t size) {
   Push(size < kExactClasses ? freeExact_[size] : free_[size / kGranule], block);
 }
 
+bool TLinePool::Extend(void* block, size_t size, size_t more) {
+  if (static_cast<char*>(block) + size != bump_ || static_cast<size_t>(end_ - bump_) < more) return false;
+  bump_ += more;
+  return true;
+}
+
 void* TLinePool::AllocateAligned(size_t size) {
   const size_t cls = (size + kAlignment - 1) / kAlignment;
   if (void* block = Pop(freeAligned_[cls])) return block;
-  // Slabs start aligned; blocks handed out exactly may have left the bump anywhere in a word.
-  const size_t skip = (kAlignment - reinterpret_cast<uintptr_t>(bump_) % kAlignment) % kAlignment;
-  if (static_cast<size_t>(end_ - bump_) >= skip) bump_ += skip;
-  return Bump(cls * kAlignment);
+  // From the top of the slab down, so that the rows' blocks stay one after the other.
+  const size_t bytes = cls * kAlignment;
+  if (static_cast<size_t>(end_ - bump_) < bytes + kAlignment) NewSlab();
+  end_ = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(end_) - bytes) & ~uintptr_t{kAlignment - 1});
+  return end_;
 }
 
 void TLinePool::ReleaseAligned(void* block, size_t size) { Push(freeAligned_[(size + kAlignment - 1) / kAlignment], block); }
@@ -125,6 +140,8 @@ void TLinePool::ReleaseAligned(void* block, size_t size) { Push(freeAligned_[(si
 void TLinePool::NewSlab() {
   if (slabs_.size() >= smallFrom_ + kSmallSlabs) {
     if (char* slab = MapLargeSlab(kLargeSlab)) {
+      // A slab kept from a closed document still has the marks its freed blocks left.
+      QM_UNPOISON(slab, kLargeSlab);
       largeSlabs_.push_back({slab, kLargeSlab});
       mapped_ += kLargeSlab;
       bump_ = slab;
@@ -142,14 +159,17 @@ void TLinePool::NewSlab() {
 void TLinePool::Trim() {
   if (largeSlabs_.empty()) return;
   TLargeSlab& last = largeSlabs_.back();
-  if (bump_ < last.Start || bump_ > last.Start + last.Size) return;  // going on in small slabs
-  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const size_t kept = (static_cast<size_t>(bump_ - last.Start) + kReadSlack + page - 1) / page * page;
-  if (kept >= last.Size) return;
-  munmap(last.Start + kept, last.Size - kept);
-  mapped_ -= last.Size - kept;
-  last.Size = kept;
-  end_ = last.Start + kept - kReadSlack;
+  if (bump_ < last.Start || bump_ > last.Start + kLargeSlab) return;  // going on in small slabs
+  // The whole pages between the rows' blocks (and what a scan may read past them) and the
+  // index's nodes at the top.
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(bump_) + kReadSlack + page - 1) / page * page;
+  const uintptr_t to = reinterpret_cast<uintptr_t>(end_) / page * page;
+  if (from >= to) return;
+  munmap(reinterpret_cast<void*>(from), to - from);
+  mapped_ -= to - from;
+  last.Size -= to - from;
+  end_ = reinterpret_cast<char*>(from) - kReadSlack;
   smallFrom_ = slabs_.size();
 }
 

@@ -24,8 +24,13 @@ class TLinePool {
   // may be longer than SIZE.
   void* AllocateExact(size_t size);
   void ReleaseExact(void* block, size_t size);
+  // Lengthens BLOCK, SIZE bytes long, by MORE bytes in place when it is the last block handed
+  // out and its slab has the room; false (nothing changed) otherwise. A load appends to the
+  // row it cut last.
+  bool Extend(void* block, size_t size, size_t more);
   // The same for blocks that hold pointers and need their alignment (the index's nodes). They
-  // are recycled apart from the others, whose free blocks may lie between two words.
+  // are recycled apart from the others, whose free blocks may lie between two words, and taken
+  // from the top of a slab down while the others are taken from the bottom up.
   void* AllocateAligned(size_t size);
   void ReleaseAligned(void* block, size_t size);
   // Gives back every slab at once; no block handed out may be used after it.
@@ -34,8 +39,9 @@ class TLinePool {
   // system (a pane emptied of a long run's output need not hold their memory).
   static void ReturnCachedSlabs();
   // The bulk of the document is in place (a load ended): what the current large slab holds
-  // beyond the blocks handed out goes back to the system, and the blocks that come next come
-  // from small slabs again, until there are as many of them as make large ones worth it.
+  // between the blocks handed out from its bottom and from its top goes back to the system,
+  // and the blocks that come next come from small slabs again, until there are as many of
+  // them as make large ones worth it.
   void Trim();
   // Bytes taken from the system.
   size_t Reserved() const { return slabs_.size() * kSlab + Mapped(); }
@@ -72,12 +78,14 @@ class TLinePool {
   std::vector<char*> slabs_;
   struct TLargeSlab {
     char* Start;
-    size_t Size;  // kLargeSlab, or less once trimmed
+    size_t Size;  // bytes mapped: kLargeSlab, or less once trimmed
   };
   std::vector<TLargeSlab> largeSlabs_;
   size_t mapped_ = 0;
   // The small slabs there were when the pool last went back to them (Trim).
   size_t smallFrom_ = 0;
+  // The current slab's free part: blocks are taken from its bottom up, aligned ones from its
+  // top down.
   char* bump_ = nullptr;
   char* end_ = nullptr;
   // Free blocks by size class; each starts with the address of the next (copied, not read as

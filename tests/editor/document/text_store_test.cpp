@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -204,9 +205,14 @@ TEST(LineHelpers, SegmentsFromAPoolAreRecycled) {
   EXPECT_EQ(a->Text(), "hello");
   EXPECT_EQ(a->Data()[a->Len], '\0');
   EXPECT_EQ(a->Flags & (lfRepaint | lfReparse), lfRepaint | lfReparse);
-  // Growing past the record's own room moves the characters out.
+  // The last block handed out grows where it is; another one's characters move out.
+  TLine* last = NewLine("last\r", &pool);
+  SetLineText(last, std::string(200, 'l'), &pool);
+  EXPECT_FALSE(last->Storage & TLine::lsOutside);
   SetLineText(a, std::string(300, 'x'), &pool);
   EXPECT_EQ(a->Len, 300);
+  EXPECT_TRUE(a->Storage & TLine::lsOutside);
+  EXPECT_EQ(last->Text(), std::string(200, 'l'));
   DisposeLine(a, &pool);
   TLine* b = NewLine("hullo", &pool);
   EXPECT_EQ(static_cast<void*>(a), static_cast<void*>(b));
@@ -215,6 +221,7 @@ TEST(LineHelpers, SegmentsFromAPoolAreRecycled) {
   DisposeLine(c);
   DisposeLine(nullptr);
   DisposeLine(b, &pool);
+  DisposeLine(last, &pool);
 }
 
 // The characters and the highlight bytes of a row neither reach into each other nor into
@@ -356,12 +363,22 @@ TEST(LinePool, ALongDocumentGoesOnInLargeSlabsAndGivesThemBack) {
 }
 
 // After a load the pool gives the part of its last large slab that nothing took back to the
-// system; what comes next goes into small slabs, and every row keeps its text.
+// system; what comes next goes into small slabs, and every row and node keeps its bytes.
 TEST(LinePool, TrimGivesBackWhatTheLastLargeSlabDoesNotHold) {
   TLinePool pool;
   std::vector<TLine*> lines;
+  std::vector<uint64_t*> nodes;  // as the index's, taken from the top of the slabs
   auto text = [](size_t i, char c) { return std::to_string(i) + std::string(100, c); };
-  for (size_t i = 0; i < 40000; ++i) lines.push_back(NewLine(text(i, 'x'), &pool));
+  auto node = [&] {
+    auto* words = static_cast<uint64_t*>(pool.AllocateAligned(64 * sizeof(uint64_t)));
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(words) % alignof(uint64_t), 0u);
+    std::fill(words, words + 64, nodes.size());
+    nodes.push_back(words);
+  };
+  for (size_t i = 0; i < 40000; ++i) {
+    lines.push_back(NewLine(text(i, 'x'), &pool));
+    if (i % 64 == 0) node();
+  }
   const size_t mapped = pool.Mapped();
   ASSERT_GT(mapped, 0u);
   pool.Trim();
@@ -370,13 +387,19 @@ TEST(LinePool, TrimGivesBackWhatTheLastLargeSlabDoesNotHold) {
   EXPECT_EQ(trimmed % static_cast<size_t>(sysconf(_SC_PAGESIZE)), 0u);
   pool.Trim();
   EXPECT_EQ(pool.Mapped(), trimmed);
-  for (size_t i = 0; i < 2000; ++i) lines.push_back(NewLine(text(40000 + i, 'y'), &pool));
+  for (size_t i = 0; i < 2000; ++i) {
+    lines.push_back(NewLine(text(40000 + i, 'y'), &pool));
+    if (i % 64 == 0) node();
+  }
   EXPECT_EQ(pool.Mapped(), trimmed);
+  for (size_t n = 0; n < nodes.size(); ++n)
+    ASSERT_EQ(std::count(nodes[n], nodes[n] + 64, n), 64) << n;
   for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i]->Text(), text(i, i < 40000 ? 'x' : 'y'));
   // Rows grow and shrink in the memory that is left.
   for (size_t i = 0; i < lines.size(); i += 7) SetLineText(lines[i], std::string(300, 'z'), &pool);
   for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i]->Text(), i % 7 ? text(i, i < 40000 ? 'x' : 'y') : std::string(300, 'z'));
   for (TLine* l : lines) DisposeLine(l, &pool);
+  for (uint64_t* words : nodes) pool.ReleaseAligned(words, 64 * sizeof(uint64_t));
   pool.Clear();
   EXPECT_EQ(pool.Reserved(), 0u);
 }
