@@ -35,7 +35,7 @@
 // hold on any machine; the reference's times vary between machines by more than the
 // editor's), the long needle in at most 0.25 of the reference's time, the 2-character needle
 // in at most 0.15, the 4-character one in at most 0.1, resident and allocated memory at most
-// 1.0 times its;
+// 0.8 times its;
 // and typing on 20 MB as quick as on 2 MB (within 20 %). A third file of 20 MB holds
 // characters beyond ASCII in UTF-8 on every line (the large file with the first letter of
 // each line replaced, WithUtf8OnEveryLine): it must load, highlight and type within 1.5 times
@@ -296,8 +296,8 @@ int Compare(const char* self) {
   met &= AimLine("search, 4-character needle, against QScintilla", ours.find4Ms, theirs.find4Ms, 0.1);
   std::printf("  memory: both from before the load to after 1,000 typed characters, on the same allocator settings;\n"
               "  resident after free memory went back to the system, and allocated (in use + mapped)\n");
-  met &= AimLine("resident memory against QScintilla", ours.rssDeltaMB, theirs.rssDeltaMB, 1.0, "MB");
-  met &= AimLine("allocated memory against QScintilla", ours.heapDeltaMB, theirs.heapDeltaMB, 1.0, "MB");
+  met &= AimLine("resident memory against QScintilla", ours.rssDeltaMB, theirs.rssDeltaMB, 0.8, "MB");
+  met &= AimLine("allocated memory against QScintilla", ours.heapDeltaMB, theirs.heapDeltaMB, 0.8, "MB");
   std::printf("  (typing 1,000 characters: %.1f ms here, the best of five rounds a process; %.1f ms in QScintilla, one round a process)\n",
               ours.type1000Ms, theirs.type1000Ms);
   return met ? 0 : 1;

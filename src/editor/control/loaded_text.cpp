@@ -36,6 +36,7 @@ void TCustomVizodiVidu::TakeLoadedText(std::string_view bytes) {
     throw;
   }
   EndLoading();
+  FModel.Store()->LoadEnded();
   // Every row is new (the load replaced the whole text): none has codes or an end context, and
   // each is flagged for highlighting, so nothing needs invalidating.
   FModel.AddChangeReasons(smrcTEXT);

@@ -13,6 +13,7 @@ int32_t TEdStream::Offset() const { return segment_ ? static_cast<int32_t>(cur_ 
 
 inline void TEdStream::Place(TLine* segment, int32_t offset, int32_t overshoot) {
   segment_ = segment;
+  leaf_ = nullptr;
   overshoot_ = overshoot;
   if (!segment) {
     cur_ = first_ = last_ = readable_ = nullptr;
@@ -61,8 +62,12 @@ void TEdStream::yyadvance() {
   // The lexer steps off a row's last character once a row: its offset is known.
   const int32_t offset = cur_ == last_ && overshoot_ == 0 ? static_cast<int32_t>(last_ - first_) : Offset();
   if (offset >= segment_->Len - 1) {
-    if (TLine* next = segment_->Next()) {
+    const TLineLeaf* leaf;
+    int slot;
+    if (TLine* next = NextSegment(leaf, slot)) {
       Place(next, 0, overshoot_);
+      leaf_ = leaf;
+      slot_ = slot;
       ++pos_;
       if (tokenLimit_ > 0 && pos_ - tokenStart_ >= tokenLimit_) lastIndex_ = pos_ - 1;
     } else {
@@ -75,6 +80,16 @@ void TEdStream::yyadvance() {
     ++pos_;
   }
   bound_ = Bound();
+}
+
+TLine* TEdStream::NextSegment(const TLineLeaf*& leaf, int& slot) const {
+  leaf = leaf_ ? leaf_ : segment_->Leaf();
+  slot = leaf_ ? slot_ : segment_->Slot();
+  if (!leaf) return nullptr;
+  if (++slot < leaf->Count) return leaf->Items[slot];
+  leaf = leaf->NextLeaf;
+  slot = 0;
+  return leaf ? leaf->Items[0] : nullptr;
 }
 
 void TEdStream::yyretard() {

@@ -8,6 +8,7 @@
 
 class TTextStore;
 struct TLine;
+struct TLineLeaf;
 
 class TEdStream final : public TCustomEdStream {
  public:
@@ -63,10 +64,18 @@ class TEdStream final : public TCustomEdStream {
   // Stands on OFFSET of SEGMENT (null: no segment) with OVERSHOOT, and publishes the
   // segment's characters to the inline forms.
   void Place(TLine* segment, int32_t offset, int32_t overshoot = 0);
+  // The segment after the current one (null after the last), found through the leaf the
+  // stream stepped in last when it has one, so that a lexer going from row to row does not
+  // look each row's leaf up by its number; LEAF and SLOT then tell where it lies.
+  TLine* NextSegment(const TLineLeaf*& leaf, int& slot) const;
 
   const TTextStore* store_;
   int32_t count_ = 0;
   TLine* segment_ = nullptr;
+  // The leaf holding segment_ and its place there, after a step from one segment to the
+  // next; null after any other move.
+  const TLineLeaf* leaf_ = nullptr;
+  int slot_ = 0;
   // How far the reported position lies beyond the place the stream stands on, after a move
   // past either end of the text. The inline forms then only read; moves go through the
   // virtual operations, which know about it.

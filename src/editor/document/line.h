@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/document/address_numbers.h"
 #include "editor/document/line_index.h"
 #include "editor/document/line_pool.h"
 
@@ -25,19 +26,27 @@ enum : uint8_t {
 constexpr uint16_t mbBookmarks = 0x03FF;     // numbered bookmarks 0-9
 constexpr uint16_t mbContinuation = 0x1000;  // continues the logical line of the segment before it
 
+// The own buffers of rows are numbered: a short row's block has room for a number where it
+// would have none for an address.
+using TLineBuffers = TAddressNumbers<char>;
+
 // One display row. Allocated and freed only through NewLine / DisposeLine.
 //
 // The record is followed, in the same block, by Room() bytes that hold the characters and
 // their terminating zero. A text that outgrows them, and a row that is given highlight bytes,
 // moves to a buffer of its own: a 2-byte capacity, then that many bytes for the characters
-// and as many for the highlight bytes; its address then takes the first bytes of the block.
+// and as many for the highlight bytes; its number (TLineBuffers) then takes the first bytes of
+// the block. Blocks are as long as what they hold, not rounded up, and so lie at any address:
+// the record is packed.
 // Rows are given highlight bytes only when something reads them (the editor's
 // HighlightRows), so most rows of a long document never move. The neighbours are not
 // stored: the position index leaf that holds the segment lists them in order (Next, Prev).
 // Bookmarks, user glyphs, row colours and line tracks, which few rows have, are kept by the
 // text store.
-struct TLine {
-  TLineLeaf* Leaf = nullptr;  // the position index leaf that holds the segment; null: unlinked
+struct __attribute__((packed)) TLine {
+  // Where the position index holds the segment: its leaf's number (TLineLeafNumbers) times
+  // kLineLeafCap plus its place in the leaf; 0 while unlinked.
+  uint32_t Place = 0;
   uint16_t Len = 0;
   // The lexer's context where the row ends, as the highlighter numbered it (SaveContext),
   // when a token ends there too; 0 when unknown. The re-highlighter restarts after a row
@@ -45,8 +54,10 @@ struct TLine {
   uint16_t EndContext = 0;
   uint8_t Flags = 0;
   uint8_t Storage = 0;  // ls* below
-  uint8_t Slot = 0;     // place in Leaf
-  uint8_t Size = 0;     // the block's room after the record: (Size + 1) * 8 bytes
+  // The block's room after the record beyond what the record needs there (the characters
+  // and their zero, or a buffer's address); a block with more than 255 such bytes says 255
+  // (nothing beyond is ever used).
+  uint8_t Spare = 0;
 
   // TLine::Storage
   static constexpr uint8_t lsFormats = 0x1;       // the highlight bytes are given
@@ -67,7 +78,7 @@ struct TLine {
   }
   const uint8_t* Formats() const { return const_cast<TLine*>(this)->Formats(); }
   // Bytes of the block after the record.
-  int32_t Room() const { return (Size + 1) * 8; }
+  int32_t Room() const { return (Storage & lsOutside ? kAddressBytes : Len + 1) + Spare; }
   // Bytes for the characters and their terminating zero where they are now.
   int32_t TextRoom() const {
     if (!(Storage & lsOutside)) return Room();
@@ -82,17 +93,24 @@ struct TLine {
     if (Storage & lsOutside) return 2 * TextRoom();
     return Room() + (Storage & lsPooled ? static_cast<int32_t>(TLinePool::kReadSlack) : 0);
   }
+  // The position index leaf that holds the segment (null while unlinked) and its place there.
+  TLineLeaf* Leaf() const { return Place ? TLineLeafNumbers::At(Place / kLineLeafCap) : nullptr; }
+  int Slot() const { return static_cast<int>(Place % kLineLeafCap); }
   // The segments before and after this one in its document; null at the ends and while
   // unlinked.
   TLine* Next() const {
-    if (!Leaf) return nullptr;
-    if (Slot + 1 < Leaf->Count) return Leaf->Items[Slot + 1];
-    return Leaf->NextLeaf ? Leaf->NextLeaf->Items[0] : nullptr;
+    if (!Place) return nullptr;
+    const TLineLeaf* leaf = TLineLeafNumbers::At(Place / kLineLeafCap);
+    const int slot = Slot();
+    if (slot + 1 < leaf->Count) return leaf->Items[slot + 1];
+    return leaf->NextLeaf ? leaf->NextLeaf->Items[0] : nullptr;
   }
   TLine* Prev() const {
-    if (!Leaf) return nullptr;
-    if (Slot > 0) return Leaf->Items[Slot - 1];
-    return Leaf->PrevLeaf ? Leaf->PrevLeaf->Items[Leaf->PrevLeaf->Count - 1] : nullptr;
+    if (!Place) return nullptr;
+    const TLineLeaf* leaf = TLineLeafNumbers::At(Place / kLineLeafCap);
+    const int slot = Slot();
+    if (slot > 0) return leaf->Items[slot - 1];
+    return leaf->PrevLeaf ? leaf->PrevLeaf->Items[leaf->PrevLeaf->Count - 1] : nullptr;
   }
 
   bool EndsWithCR() const { return Len > 0 && Data()[Len - 1] == '\r'; }
@@ -108,12 +126,14 @@ struct TLine {
 
   // The own buffer starts with its capacity.
   static constexpr int32_t kCapacityBytes = 2;
+  // The own buffer's number in the block; a block always has room for it.
+  static constexpr int32_t kAddressBytes = sizeof(uint32_t);
 
  private:
   char* Outside() {
-    char* data;
-    std::memcpy(&data, this + 1, sizeof data);
-    return data;
+    uint32_t number;
+    std::memcpy(&number, this + 1, sizeof number);
+    return TLineBuffers::At(number);
   }
 };
 
@@ -123,7 +143,7 @@ struct TLine {
 // memory loads.
 class TSegmentWalk {
  public:
-  explicit TSegmentWalk(const TLine* line) : leaf_(line->Leaf), slot_(line->Slot) {}
+  explicit TSegmentWalk(const TLine* line) : leaf_(line->Leaf()), slot_(line->Slot()) {}
   TLine* Line() const { return leaf_->Items[slot_]; }
   // Moves to the next segment; false (staying put) after the last.
   bool Step() {

@@ -1,8 +1,10 @@
 #include "editor/document/line_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "editor/document/line.h"
 #include "editor/document/line_pool.h"
@@ -35,6 +37,15 @@ void Renumber(TLineIndexInner* inner, int from) {
   }
 }
 
+// The bits of a leaf's final CRs below bit I.
+uint64_t Below(int i) { return i >= 64 ? ~uint64_t{0} : (uint64_t{1} << i) - 1; }
+// BITS with a gap opened at AT (the bits from AT on move up one) or closed there.
+uint64_t OpenBit(uint64_t bits, int at) { return (bits & Below(at)) | ((bits & ~Below(at)) << 1); }
+uint64_t CloseBit(uint64_t bits, int at) { return (bits & Below(at)) | ((bits >> 1) & ~Below(at)); }
+uint64_t WithBit(uint64_t bits, int at, bool on) {
+  return on ? bits | (uint64_t{1} << at) : bits & ~(uint64_t{1} << at);
+}
+
 template <typename T>
 void OpenGap(T* array, int at, int count) {
   if (at < count) std::memmove(&array[at + 1], &array[at], (count - at) * sizeof(T));
@@ -56,20 +67,17 @@ void PlaceChild(TLineIndexInner* inner, int at, TLineIndexNode* child) {
 
 // Each segment of LEAF from FROM on knows its place.
 void RenumberItems(TLineLeaf* leaf, int from) {
-  for (int i = from; i < leaf->Count; ++i) {
-    leaf->Items[i]->Leaf = leaf;
-    leaf->Items[i]->Slot = static_cast<uint8_t>(i);
-  }
+  const uint32_t base = leaf->Number * kLineLeafCap;
+  for (int i = from; i < leaf->Count; ++i) leaf->Items[i]->Place = base + static_cast<uint32_t>(i);
 }
 
 void PlaceItem(TLineLeaf* leaf, int at, TLine* line) {
   OpenGap(leaf->Items, at, leaf->Count);
   OpenGap(leaf->Lens, at, leaf->Count);
-  OpenGap(leaf->Ends, at, leaf->Count);
   const TLineCounts counts = CountsOf(line);
   leaf->Items[at] = line;
   leaf->Lens[at] = line->Len;
-  leaf->Ends[at] = counts.Breaks != 0;
+  leaf->Ends = WithBit(OpenBit(leaf->Ends, at), at, counts.Breaks != 0);
   leaf->Total.Add(counts);
   ++leaf->Count;
   RenumberItems(leaf, at);
@@ -88,7 +96,8 @@ void MoveUpperHalf(TLineLeaf* leaf, TLineLeaf* upper, int half) {
   upper->Count = leaf->Count - half;
   std::memcpy(upper->Items, &leaf->Items[half], upper->Count * sizeof(leaf->Items[0]));
   std::memcpy(upper->Lens, &leaf->Lens[half], upper->Count * sizeof(leaf->Lens[0]));
-  std::memcpy(upper->Ends, &leaf->Ends[half], upper->Count * sizeof(leaf->Ends[0]));
+  upper->Ends = leaf->Ends >> half;
+  leaf->Ends &= Below(half);
   for (int i = 0; i < upper->Count; ++i) upper->Total.Add(CountsOf(upper->Items[i]));
   RenumberItems(upper, 0);
   leaf->Count = half;
@@ -108,16 +117,27 @@ TLineIndex::~TLineIndex() { Clear(); }
 
 template <typename T>
 T* TLineIndex::NewNode() {
-  void* block = pool_ ? pool_->Allocate(sizeof(T)) : ::operator new(sizeof(T));
+  void* block = pool_ ? pool_->AllocateAligned(sizeof(T)) : ::operator new(sizeof(T));
   QM_UNPOISON(block, sizeof(T));
-  return new (block) T;
+  T* node = new (block) T;
+  if constexpr (std::is_same_v<T, TLineLeaf>) {
+    try {
+      node->Number = TLineLeafNumbers::Take(node);
+    } catch (...) {
+      FreeNode(node);
+      throw;
+    }
+  }
+  return node;
 }
 
 void TLineIndex::FreeNode(TLineIndexNode* node) {
   if (!node) return;
   size_t size = sizeof(TLineLeaf);
   if (node->IsLeaf) {
-    static_cast<TLineLeaf*>(node)->~TLineLeaf();
+    auto* leaf = static_cast<TLineLeaf*>(node);
+    if (leaf->Number) TLineLeafNumbers::Give(leaf->Number);
+    leaf->~TLineLeaf();
   } else {
     auto* inner = static_cast<TLineIndexInner*>(node);
     for (int i = 0; i < inner->Count; ++i) FreeNode(inner->Child[i]);
@@ -125,7 +145,7 @@ void TLineIndex::FreeNode(TLineIndexNode* node) {
     size = sizeof(TLineIndexInner);
   }
   if (pool_)
-    pool_->Release(node, size);
+    pool_->ReleaseAligned(node, size);
   else
     ::operator delete(node);
 }
@@ -185,12 +205,12 @@ void TLineIndex::InsertAfter(TLine* prev, TLine* line) {
     leaf = static_cast<TLineLeaf*>(node);
     at = 0;
   } else {
-    leaf = prev->Leaf;
-    at = prev->Slot + 1;
+    leaf = prev->Leaf();
+    at = prev->Slot() + 1;
   }
   if (leaf->Count < kLineLeafCap) {
     PlaceItem(leaf, at, line);
-    Propagate(leaf, {1, leaf->Lens[at], leaf->Ends[at] ? 1 : 0});
+    Propagate(leaf, {1, leaf->Lens[at], leaf->EndsAt(at) ? 1 : 0});
     return;
   }
   auto* right = NewNode<TLineLeaf>();
@@ -211,26 +231,28 @@ void TLineIndex::InsertAfter(TLine* prev, TLine* line) {
 
 void TLineIndex::InsertRunAfter(TLine* prev, TLine* const* lines, int count) {
   for (int i = 0; i < count;) {
-    TLineLeaf* leaf = prev ? prev->Leaf : nullptr;
-    if (!leaf || prev->Slot + 1 != leaf->Count || leaf->Count == kLineLeafCap) {
+    TLineLeaf* leaf = prev ? prev->Leaf() : nullptr;
+    if (!leaf || prev->Slot() + 1 != leaf->Count || leaf->Count == kLineLeafCap) {
       // Not at the end of a leaf with room: the general way (a new leaf, a split).
       InsertAfter(prev, lines[i]);
       prev = lines[i++];
       continue;
     }
     TLineCounts added;
+    const uint32_t base = leaf->Number * kLineLeafCap;
+    uint64_t ends = leaf->Ends;
     for (int at = leaf->Count; i < count && at < kLineLeafCap; ++i, ++at) {
       TLine* line = lines[i];
       const TLineCounts counts = CountsOf(line);
       leaf->Items[at] = line;
       leaf->Lens[at] = line->Len;
-      leaf->Ends[at] = counts.Breaks != 0;
-      line->Leaf = leaf;
-      line->Slot = static_cast<uint8_t>(at);
+      ends |= static_cast<uint64_t>(counts.Breaks) << at;
+      line->Place = base + static_cast<uint32_t>(at);
       added.Add(counts);
       prev = line;
     }
     leaf->Count += added.Lines;
+    leaf->Ends = ends;
     leaf->Total.Add(added);
     Propagate(leaf, added);
   }
@@ -268,27 +290,26 @@ void TLineIndex::RemoveNode(TLineIndexNode* node) {
 }
 
 void TLineIndex::Remove(TLine* line) {
-  TLineLeaf* leaf = line->Leaf;
-  int at = line->Slot;
-  TLineCounts gone{1, leaf->Lens[at], leaf->Ends[at] ? 1 : 0};
+  TLineLeaf* leaf = line->Leaf();
+  int at = line->Slot();
+  TLineCounts gone{1, leaf->Lens[at], leaf->EndsAt(at) ? 1 : 0};
   CloseGap(leaf->Items, at, leaf->Count);
   CloseGap(leaf->Lens, at, leaf->Count);
-  CloseGap(leaf->Ends, at, leaf->Count);
+  leaf->Ends = CloseBit(leaf->Ends, at);
   --leaf->Count;
   RenumberItems(leaf, at);
   leaf->Total.Add(gone, -1);
-  line->Leaf = nullptr;
-  line->Slot = 0;
+  line->Place = 0;
   Propagate(leaf, gone, -1);
   if (leaf->Count == 0) RemoveNode(leaf);
 }
 
 void TLineIndex::Changed(TLine* line) {
-  TLineLeaf* leaf = line->Leaf;
-  int at = line->Slot;
-  TLineCounts delta{0, int32_t{line->Len} - leaf->Lens[at], (line->EndsWithCR() ? 1 : 0) - (leaf->Ends[at] ? 1 : 0)};
+  TLineLeaf* leaf = line->Leaf();
+  int at = line->Slot();
+  TLineCounts delta{0, int32_t{line->Len} - leaf->Lens[at], (line->EndsWithCR() ? 1 : 0) - (leaf->EndsAt(at) ? 1 : 0)};
   leaf->Lens[at] = line->Len;
-  leaf->Ends[at] = line->EndsWithCR();
+  leaf->Ends = WithBit(leaf->Ends, at, line->EndsWithCR());
   leaf->Total.Add(delta);
   Propagate(leaf, delta);
 }
@@ -349,19 +370,16 @@ TLine* TLineIndex::AtBreak(int32_t k) const {
     node = inner->Child[i];
   }
   auto* leaf = static_cast<const TLineLeaf*>(node);
-  for (int i = 0; i < leaf->Count; ++i)
-    if (leaf->Ends[i] && k-- == 0) return leaf->Items[i];
+  for (uint64_t ends = leaf->Ends; ends; ends &= ends - 1, --k)
+    if (k == 0) return leaf->Items[std::countr_zero(ends)];
   return nullptr;
 }
 
 TLineCounts TLineIndex::Before(const TLine* line) const {
-  const TLineLeaf* leaf = line->Leaf;
-  int at = line->Slot;
-  TLineCounts before{at, 0, 0};
-  for (int i = 0; i < at; ++i) {
-    before.Chars += leaf->Lens[i];
-    before.Breaks += leaf->Ends[i] ? 1 : 0;
-  }
+  const TLineLeaf* leaf = line->Leaf();
+  int at = line->Slot();
+  TLineCounts before{at, 0, std::popcount(leaf->Ends & Below(at))};
+  for (int i = 0; i < at; ++i) before.Chars += leaf->Lens[i];
   const TLineIndexNode* node = leaf;
   for (const TLineIndexInner* p = node->Parent; p; node = p, p = p->Parent)
     for (int i = 0; i < node->Slot; ++i) before.Add(p->Sum[i]);

@@ -6,6 +6,8 @@
 // leaves are linked, so that the next and the previous segment cost a step.
 #include <cstdint>
 
+#include "editor/document/address_numbers.h"
+
 struct TLine;
 struct TLineIndexInner;
 class TLinePool;
@@ -31,17 +33,24 @@ struct TLineIndexNode {
 
 constexpr int kLineLeafCap = 64;
 constexpr int kLineInnerCap = 64;
-static_assert(kLineLeafCap <= 256, "a segment keeps its place in its leaf in a byte");
+static_assert(kLineLeafCap <= 64, "a leaf keeps its segments' final CRs in the bits of a word");
+
+struct TLineLeaf;
+
+// Every leaf has a number while it exists (TLine::Place names its leaf by it).
+using TLineLeafNumbers = TAddressNumbers<TLineLeaf>;
 
 struct TLineLeaf : TLineIndexNode {
   TLineCounts Total;
+  uint32_t Number = 0;  // TLineLeafNumbers
   // The leaves before and after this one: the segments' order runs on through them
   // (TLine::Next, TLine::Prev).
   TLineLeaf* PrevLeaf = nullptr;
   TLineLeaf* NextLeaf = nullptr;
   TLine* Items[kLineLeafCap];
   uint16_t Lens[kLineLeafCap];
-  bool Ends[kLineLeafCap];  // the segment ends with CR
+  uint64_t Ends = 0;  // bit i: segment i ends with CR
+  bool EndsAt(int i) const { return (Ends >> i) & 1; }
 };
 
 struct TLineIndexInner : TLineIndexNode {

@@ -1,13 +1,35 @@
 #include "editor/document/line_pool.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define QM_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define QM_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace {
+static_assert(TLinePool::kAlignment % TLinePool::kGranule == 0, "an aligned block is whole granules");
+
+// The free list of a size class: each free block starts with the next one's address.
+void* Pop(void*& head) {
+  void* block = head;
+  if (block) std::memcpy(&head, block, sizeof head);
+  return block;
+}
+void Push(void*& head, void* block) {
+  std::memcpy(block, &head, sizeof head);
+  head = block;
+}
+
 // Large slabs that closed documents gave back, kept for the next long document as the system
 // allocator keeps the small ones: a reload then finds its memory already in place. Beyond
 // the limit they go back to the system.
@@ -58,33 +80,70 @@ void TLinePool::Clear() {
   slabs_.clear();
   {
     std::lock_guard<std::mutex> lock(cacheLock);
-    for (char* slab : largeSlabs_) {
-      if (CachedSlabs().size() < kCachedSlabs) CachedSlabs().push_back(slab);
-      else munmap(slab, kLargeSlab);
+    for (const TLargeSlab& slab : largeSlabs_) {
+      // A trimmed slab has a hole; unmapping the whole range takes what is left.
+      if (slab.Size == kLargeSlab && CachedSlabs().size() < kCachedSlabs) CachedSlabs().push_back(slab.Start);
+      else munmap(slab.Start, kLargeSlab);
     }
   }
   largeSlabs_.clear();
+  mapped_ = 0;
+  smallFrom_ = 0;
   bump_ = end_ = nullptr;
-  for (TFree*& f : free_) f = nullptr;
+  for (void*& f : free_) f = nullptr;
+  for (void*& f : freeAligned_) f = nullptr;
+  for (void*& f : freeExact_) f = nullptr;
 }
 
-void* TLinePool::Allocate(size_t size) {
-  size_t cls = (size + kGranule - 1) / kGranule;
-  if (TFree* f = free_[cls]) {
-    free_[cls] = f->Next;
-    return f;
-  }
-  size_t bytes = cls * kGranule;
+void* TLinePool::Bump(size_t bytes) {
   if (static_cast<size_t>(end_ - bump_) < bytes) NewSlab();
   void* block = bump_;
   bump_ += bytes;
   return block;
 }
 
+void* TLinePool::Allocate(size_t size) {
+  const size_t cls = (size + kGranule - 1) / kGranule;
+  if (void* block = Pop(free_[cls])) return block;
+  return Bump(cls * kGranule);
+}
+
+void* TLinePool::AllocateExact(size_t size) {
+  if (void* block = Pop(size < kExactClasses ? freeExact_[size] : free_[(size + kGranule - 1) / kGranule])) return block;
+  return Bump(size);
+}
+
+// A long block goes to the class of the granules it holds in full, so that any block it
+// serves again is as long as asked for.
+void TLinePool::ReleaseExact(void* block, size_t size) {
+  Push(size < kExactClasses ? freeExact_[size] : free_[size / kGranule], block);
+}
+
+bool TLinePool::Extend(void* block, size_t size, size_t more) {
+  if (static_cast<char*>(block) + size != bump_ || static_cast<size_t>(end_ - bump_) < more) return false;
+  bump_ += more;
+  return true;
+}
+
+void* TLinePool::AllocateAligned(size_t size) {
+  const size_t cls = (size + kAlignment - 1) / kAlignment;
+  if (void* block = Pop(freeAligned_[cls])) return block;
+  // From the top of the slab down, so that the rows' blocks stay one after the other.
+  const size_t bytes = cls * kAlignment;
+  if (static_cast<size_t>(end_ - bump_) < bytes + kAlignment) NewSlab();
+  end_ = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(end_) - bytes) & ~uintptr_t{kAlignment - 1});
+  return end_;
+}
+
+void TLinePool::ReleaseAligned(void* block, size_t size) { Push(freeAligned_[(size + kAlignment - 1) / kAlignment], block); }
+
 void TLinePool::NewSlab() {
-  if (slabs_.size() >= kSmallSlabs) {
+  if (slabs_.size() >= smallFrom_ + kSmallSlabs) {
     if (char* slab = MapLargeSlab(kLargeSlab)) {
-      largeSlabs_.push_back(slab);
+      // A slab kept from a closed document still has the marks its freed blocks left.
+      QM_UNPOISON(slab, kLargeSlab);
+      largeSlabs_.push_back({slab, kLargeSlab});
+      mapped_ += kLargeSlab;
       bump_ = slab;
       end_ = slab + kLargeSlab - kReadSlack;
       return;
@@ -97,9 +156,21 @@ void TLinePool::NewSlab() {
   end_ = slab + kSlab - kReadSlack;
 }
 
-void TLinePool::Release(void* block, size_t size) {
-  size_t cls = (size + kGranule - 1) / kGranule;
-  auto* f = static_cast<TFree*>(block);
-  f->Next = free_[cls];
-  free_[cls] = f;
+void TLinePool::Trim() {
+  if (largeSlabs_.empty()) return;
+  TLargeSlab& last = largeSlabs_.back();
+  if (bump_ < last.Start || bump_ > last.Start + kLargeSlab) return;  // going on in small slabs
+  // The whole pages between the rows' blocks (and what a scan may read past them) and the
+  // index's nodes at the top.
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(bump_) + kReadSlack + page - 1) / page * page;
+  const uintptr_t to = reinterpret_cast<uintptr_t>(end_) / page * page;
+  if (from >= to) return;
+  munmap(reinterpret_cast<void*>(from), to - from);
+  mapped_ -= to - from;
+  last.Size -= to - from;
+  end_ = reinterpret_cast<char*>(from) - kReadSlack;
+  smallFrom_ = slabs_.size();
 }
+
+void TLinePool::Release(void* block, size_t size) { Push(free_[(size + kGranule - 1) / kGranule], block); }

@@ -154,6 +154,7 @@ void TTextStore::InsertCharAt(TLine* line, int32_t offset, char c) {
     std::memmove(data + offset + 1, data + offset, line->Len - offset + 1);
     data[offset] = c;
     ++line->Len;
+    if (!(line->Storage & TLine::lsOutside)) --line->Spare;  // the character took a byte of the block's room
     FreeFormats(line);
     line->Flags |= static_cast<uint8_t>(lfRepaint | lfReparse | (c == '\t' ? lfHasTab : 0) |
                                         (static_cast<unsigned char>(c) >= 0x80 ? lfHasHighByte : 0));

@@ -109,6 +109,9 @@ class TTextStore : public TObject {
   void InsertCharAt(TLine* line, int32_t offset, char c);
   // Frees every segment and empties the index.
   void EraseAll();
+  // A load put the whole text in place: the memory kept for rows to come goes back, since a
+  // long document is edited a row at a time from now on (TLinePool::Trim).
+  void LoadEnded() { pool_.Trim(); }
 
   // The first and the last segment, null when the document is empty.
   TLine* FirstLine() const { return first_; }

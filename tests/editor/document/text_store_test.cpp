@@ -3,7 +3,9 @@
 #include "editor/document/text_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -203,9 +205,14 @@ TEST(LineHelpers, SegmentsFromAPoolAreRecycled) {
   EXPECT_EQ(a->Text(), "hello");
   EXPECT_EQ(a->Data()[a->Len], '\0');
   EXPECT_EQ(a->Flags & (lfRepaint | lfReparse), lfRepaint | lfReparse);
-  // Growing past the record's own room moves the characters out.
+  // The last block handed out grows where it is; another one's characters move out.
+  TLine* last = NewLine("last\r", &pool);
+  SetLineText(last, std::string(200, 'l'), &pool);
+  EXPECT_FALSE(last->Storage & TLine::lsOutside);
   SetLineText(a, std::string(300, 'x'), &pool);
   EXPECT_EQ(a->Len, 300);
+  EXPECT_TRUE(a->Storage & TLine::lsOutside);
+  EXPECT_EQ(last->Text(), std::string(200, 'l'));
   DisposeLine(a, &pool);
   TLine* b = NewLine("hullo", &pool);
   EXPECT_EQ(static_cast<void*>(a), static_cast<void*>(b));
@@ -214,6 +221,7 @@ TEST(LineHelpers, SegmentsFromAPoolAreRecycled) {
   DisposeLine(c);
   DisposeLine(nullptr);
   DisposeLine(b, &pool);
+  DisposeLine(last, &pool);
 }
 
 // The characters and the highlight bytes of a row neither reach into each other nor into
@@ -252,6 +260,47 @@ TEST(LineHelpers, HighlightBytesAndCharactersKeepApart) {
   FreeFormats(lines[0]);
   EXPECT_EQ(lines[0]->Formats(), nullptr);
   for (TLine* l : lines) DisposeLine(l, &pool);
+}
+
+// A row's block is as long as its text: characters typed in, texts that grow and shrink, with
+// or without highlight bytes, keep to the row's own memory and leave its neighbours' alone
+// (the address sanitizer sees every byte read or written beyond the block).
+TEST(TextStore, RowsGrowAndShrinkInTheirOwnMemory) {
+  const std::initializer_list<size_t> lengths = {0, 1, 2, 3, 4, 5, 7, 8, 11, 300, 1000, 2046};
+  for (const bool formats : {false, true}) {
+    for (const size_t from : lengths) {
+      for (const size_t to : lengths) {
+        TTextStore store;
+        TLine* before = store.NewSegment("before\r");
+        TLine* line = store.NewSegment(std::string(from, 'a'));
+        TLine* after = store.NewSegment("after");
+        after->SetContinuation(true);
+        store.LinkAfter(nullptr, before);
+        store.LinkAfter(before, line);
+        store.LinkAfter(line, after);
+        store.NumChars = static_cast<int32_t>(from) + 12;
+        if (formats) std::memset(store.AllocFormats(line), 7, line->Len);
+        const std::string text(to, 'b');
+        store.ReplaceText(line, text);
+        store.NumChars = static_cast<int32_t>(to) + 12;
+        ASSERT_EQ(line->Text(), text) << from << " " << to;
+        // Typed in at the front, in the block's room while it has some, then beyond.
+        std::string typed = text;
+        for (int i = 0; i < 6 && typed.size() < kMaxSegmentLen; ++i) {
+          if (formats && i == 3) std::memset(store.AllocFormats(line), 9, line->Len);
+          store.InsertCharAt(line, 0, 'x');
+          typed.insert(typed.begin(), 'x');
+          ++store.NumChars;
+          ASSERT_EQ(line->Text(), typed) << from << " " << to << " " << i;
+        }
+        ASSERT_EQ(store.CheckInvariants(), "") << from << " " << to;
+        EXPECT_EQ(before->Text(), "before\r");
+        EXPECT_EQ(after->Text(), "after");
+        store.ReplaceText(line, std::string(from, 'c'));
+        EXPECT_EQ(line->Text(), std::string(from, 'c'));
+      }
+    }
+  }
 }
 
 // A row's tab and high-byte flags follow its characters wherever the tab or the byte lies,
@@ -311,6 +360,48 @@ TEST(LinePool, ALongDocumentGoesOnInLargeSlabsAndGivesThemBack) {
   for (int i = 0; i < 40000; ++i) lines[static_cast<size_t>(i)] = NewLine(std::to_string(i) + "z", &pool);
   for (int i = 0; i < 40000; ++i) ASSERT_EQ(lines[static_cast<size_t>(i)]->Text(), std::to_string(i) + "z");
   for (TLine* l : lines) DisposeLine(l, &pool);
+}
+
+// After a load the pool gives the part of its last large slab that nothing took back to the
+// system; what comes next goes into small slabs, and every row and node keeps its bytes.
+TEST(LinePool, TrimGivesBackWhatTheLastLargeSlabDoesNotHold) {
+  TLinePool pool;
+  std::vector<TLine*> lines;
+  std::vector<uint64_t*> nodes;  // as the index's, taken from the top of the slabs
+  auto text = [](size_t i, char c) { return std::to_string(i) + std::string(100, c); };
+  auto node = [&] {
+    auto* words = static_cast<uint64_t*>(pool.AllocateAligned(64 * sizeof(uint64_t)));
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(words) % alignof(uint64_t), 0u);
+    std::fill(words, words + 64, nodes.size());
+    nodes.push_back(words);
+  };
+  for (size_t i = 0; i < 40000; ++i) {
+    lines.push_back(NewLine(text(i, 'x'), &pool));
+    if (i % 64 == 0) node();
+  }
+  const size_t mapped = pool.Mapped();
+  ASSERT_GT(mapped, 0u);
+  pool.Trim();
+  const size_t trimmed = pool.Mapped();
+  EXPECT_LT(trimmed, mapped);
+  EXPECT_EQ(trimmed % static_cast<size_t>(sysconf(_SC_PAGESIZE)), 0u);
+  pool.Trim();
+  EXPECT_EQ(pool.Mapped(), trimmed);
+  for (size_t i = 0; i < 2000; ++i) {
+    lines.push_back(NewLine(text(40000 + i, 'y'), &pool));
+    if (i % 64 == 0) node();
+  }
+  EXPECT_EQ(pool.Mapped(), trimmed);
+  for (size_t n = 0; n < nodes.size(); ++n)
+    ASSERT_EQ(std::count(nodes[n], nodes[n] + 64, n), 64) << n;
+  for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i]->Text(), text(i, i < 40000 ? 'x' : 'y'));
+  // Rows grow and shrink in the memory that is left.
+  for (size_t i = 0; i < lines.size(); i += 7) SetLineText(lines[i], std::string(300, 'z'), &pool);
+  for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i]->Text(), i % 7 ? text(i, i < 40000 ? 'x' : 'y') : std::string(300, 'z'));
+  for (TLine* l : lines) DisposeLine(l, &pool);
+  for (uint64_t* words : nodes) pool.ReleaseAligned(words, 64 * sizeof(uint64_t));
+  pool.Clear();
+  EXPECT_EQ(pool.Reserved(), 0u);
 }
 
 TEST(FastMemoryStream, ReadsTheBufferAndRefusesWrites) {
