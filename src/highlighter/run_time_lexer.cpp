@@ -574,13 +574,21 @@ int32_t TVizodiViduParser::ParseTokens(TObject* sender, TCustomEdStream& s, int3
   // Here the lexer is not bounded and the text has not ended: a token that changes either
   // is the last.
   int32_t n = 0;
+  // One store of both fields: the caller reads the pair at once, which two stores of half
+  // its size could not hand on to that load.
+  const auto store = [tokens, &n](int32_t code, int32_t end) {
+    const uint64_t pair = static_cast<uint32_t>(code) | static_cast<uint64_t>(static_cast<uint32_t>(end)) << 32;
+    static_assert(sizeof(TTokenEnd) == sizeof pair && offsetof(TTokenEnd, End) == 4);
+    std::memcpy(&tokens[n++], &pair, sizeof pair);
+  };
   for (;;) {
     const auto c0 = static_cast<uint8_t>(s.Ch());
     int32_t code = 0;
     // Only the full lexer may leave the lexer bounded or, before STOPAT, the text ended (a
     // token limit asks for one token at a time).
     bool full = false;
-    switch (charKinds_ ? charKinds_->Kind[c0] : uint8_t{ckToken}) {
+    const uint8_t kind = charKinds_ ? charKinds_->Kind[c0] : uint8_t{ckToken};
+    switch (kind) {
       case ckPlain:
         PlainRun(s);
         break;
@@ -646,12 +654,18 @@ int32_t TVizodiViduParser::ParseTokens(TObject* sender, TCustomEdStream& s, int3
     }
     if (full) code = LexToken(s, c0, length);
     const int32_t end = s.Pos();
-    // One store of both fields: the caller reads the pair at once, which two stores of half
-    // its size could not hand on to that load.
-    const uint64_t pair = static_cast<uint32_t>(code) | static_cast<uint64_t>(static_cast<uint32_t>(end)) << 32;
-    static_assert(sizeof(TTokenEnd) == sizeof pair && offsetof(TTokenEnd, End) == 4);
-    std::memcpy(&tokens[n++], &pair, sizeof pair);
+    store(code, end);
     if (n >= max || end >= stopAt || (full && (bounded_ || s.Eof()))) return n;
+    // Most tokens other than blanks are followed by blanks: such a run is taken here, as the
+    // next turn would take it, on a branch of its own that the token before predicts well,
+    // which leaves the turn's dispatch by kind to fewer and less alternating kinds. After a
+    // plain run (which stops only where the segment ends) the turn takes what follows.
+    if (kind != ckPlain && charKinds_ && charKinds_->Kind[static_cast<uint8_t>(s.Ch())] == ckPlain) {
+      PlainRun(s);
+      const int32_t plainEnd = s.Pos();
+      store(0, plainEnd);
+      if (n >= max || plainEnd >= stopAt) return n;
+    }
   }
 }
 
