@@ -44,8 +44,6 @@ CONTROL_DIR = "src/editor/control/"
 # each reached through what it needs: this list only shrinks. Take a file off (or a state
 # off a file) once it no longer reaches there; never add one.
 STATE_EXCEPTIONS = {
-    "src/editor/editing/block_indent.cpp": ("TSettingsState",),
-    "src/editor/editing/positions.cpp": ("TSettingsState",),
     "src/editor/input/editor_commands.cpp": ("TViewState",),
     "src/editor/input/template_expansion.cpp": ("TSettingsState",),
     "src/editor/ui/widget_input.cpp": ("TDragState", "TMouseState"),

@@ -22,7 +22,7 @@ class TControlParts {
   // The control's model, the object (editor/editing/edit_model.h).
   static TEditModel& Model(TCustomVizodiVidu& c) { return c.FModel; }
   static const TEditModel& Model(const TCustomVizodiVidu& c) { return c.FModel; }
-  // Re-highlighting (editor/editing/highlight_state.h).
+  // Re-highlighting (editor/control/highlight_state.h).
   template <class C> static Like<C, THighlightState>& Highlight(C& c) { return c; }
   // The settings in use and the highlighter slots (editor/control/settings_state.h).
   template <class C> static Like<C, TSettingsState>& Slots(C& c) { return c; }

@@ -29,7 +29,7 @@
 #include "editor/editing/change_reasons.h"
 #include "editor/editing/edit_listener.h"
 #include "editor/editing/edit_model.h"
-#include "editor/editing/highlight_state.h"
+#include "editor/control/highlight_state.h"
 #include "editor/editing/text_search.h"
 #include "editor/input/cursors.h"
 #include "editor/input/drag_drop.h"
