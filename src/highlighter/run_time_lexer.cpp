@@ -204,12 +204,21 @@ inline bool TVizodiViduParser::NoKeywordAt(char c0, char c1, char c2) const {
 }
 
 void TVizodiViduParser::ForgetPlainChars() {
+  plainCharsGeneration_ = settings_->KeywordGeneration();
   plainCharsKnown_.reset();
   for (TCharKinds& kinds : charKindsOfStates_) kinds.Known = false;
   charKinds_ = nullptr;
   for (TSweep& sweep : sweeps_) sweep.Known = false;
   keywordStartsKnown_ = false;
   plainChars_ = nullptr;
+}
+
+// A run goes on from a saved context: what was worked out holds unless the settings' keywords
+// changed since. (A typed character's re-highlighting goes on from the row before it each
+// time, and working the tables out again costs more than lexing the row; a run from the top
+// works them out afresh.)
+void TVizodiViduParser::ForgetStalePlainChars() {
+  if (settings_->KeywordGeneration() != plainCharsGeneration_) ForgetPlainChars();
 }
 
 void TVizodiViduParser::ParseInit(int32_t code) {
@@ -820,7 +829,7 @@ void TVizodiViduParser::RestoreContext(uint16_t id) {
     stack_->PushState(item);
   }
   SetCurrentStates(states);
-  ForgetPlainChars();
+  ForgetStalePlainChars();
   savedContext_ = 0;
   bounded_ = busy_ = false;
   boundEnd_ = 0;

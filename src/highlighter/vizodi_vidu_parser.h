@@ -237,13 +237,16 @@ class TVizodiViduParser : public TCustomVizodiViduParser {
   // one character, code 0, that changes no state (no keyword and no entry of the table begins
   // with it; code 0 has neither handler nor state record). A run of them is lexed as one
   // token, which gives the same codes and states. Worked out once per table (SLOT: 0 for the
-  // start table, state + 1 for a state's table) and forgotten when a run starts or the tables
-  // change, as the keyword tries may have changed meanwhile.
+  // start table, state + 1 for a state's table) and forgotten when the tables change or a run
+  // starts from the top, and when a run goes on from a saved context after the settings'
+  // keyword trie changed (ForgetStalePlainChars).
   // A flag a character (TCharFlags): one load a character of a run, where a bit set takes a
   // shift more.
   static constexpr size_t kPlainCharSlots = 257;
   const TCharFlags& PlainCharsOf(size_t slot, const TTokenTable& table);
   void ForgetPlainChars();
+  void ForgetStalePlainChars();
+  uint32_t plainCharsGeneration_ = 0;  // the settings' keyword generation they were worked out in
   const TCharFlags* plainChars_ = nullptr;  // those of currentTable_; null: none known
   std::vector<TCharFlags> plainCharsBySlot_;  // made when first needed (64 KB)
   std::bitset<kPlainCharSlots> plainCharsKnown_;

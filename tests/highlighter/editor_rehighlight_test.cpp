@@ -203,6 +203,22 @@ TEST_F(RehighlightTest, TypingRewritesOnlyTheChangedLineAndItsRestartLine) {
   }
 }
 
+TEST_F(RehighlightTest, AKeywordTheSettingsDefineBetweenTwoTypedCharactersCountsAtTheSecond) {
+  // A typed character's re-highlighting goes on from the context the row before ended in,
+  // with what the lexer worked out for its states before; a keyword the settings define
+  // meanwhile must count all the same.
+  CommentTable();
+  Attach();
+  SetText(Lines(3));
+  for (int32_t r = 0; r < 3; ++r) c.HighlightRows(Row(r), 1);
+  Select(RowStart(1) + 2, RowStart(1) + 2);
+  Type('x');
+  EXPECT_EQ(Read(1), "iii.nn..");
+  parser.Settings().DefineKeywordTable(TStateSet{}, "[^a-z]", {{"abxy", 6}}, 0);
+  Type('y');
+  EXPECT_EQ(Read(1), "wwww.nn..");
+}
+
 TEST_F(RehighlightTest, OpeningACommentRelexesDownToItsEndAndNoFurther) {
   CommentTable();
   Attach();

@@ -150,6 +150,24 @@ TEST_F(LexerTest, KeywordTablesOfTheSettingsIgnoreValidity) {
   EXPECT_EQ(LexAll(p, "begin BEGIN")[2], (TLexed{"B", 0}));
 }
 
+TEST_F(LexerTest, AKeywordTheSettingsDefineCountsInARunGoingOnFromASavedContext) {
+  // A run that goes on from a saved context keeps what the lexer worked out for its states
+  // (a typed character's re-highlighting does so each time), unless the settings' keywords
+  // changed since.
+  b.ProcToken("[a-z]", 3, piSTD_IDENTIFIER);
+  b.Tables().Complete();
+  EXPECT_EQ(LexAll(p, "abc"), (Tokens{{"abc", 3}}));
+  const uint16_t context = p.SaveContext();
+  for (bool defined : {false, true}) {
+    if (defined) p.Settings().DefineKeywordTable(k0, "[^a-z]", {{"abc", 30}}, 0);
+    p.RestoreContext(context);
+    TStringEdStream s("abc ");
+    int32_t length = 0;
+    EXPECT_EQ(p.ParseStream(nullptr, s, length), defined ? 30 : 3);
+    EXPECT_EQ(length, 3);
+  }
+}
+
 TEST_F(LexerTest, StateChangesAndPerStateTables) {
   // "{" enters state 1 (leaving 0) after pushing the states; "}" pops them back.
   // In state 1 letters are names (code 5), in state 0 identifiers (code 3).

@@ -52,6 +52,7 @@ void TSM_Settings::Reset() {
   HasActiveSitesCache = 0;
   keywordTables_.reset();
   keywordTrie_.reset();
+  ++keywordGeneration_;
 }
 
 // ---- stream form
@@ -234,6 +235,7 @@ void TSM_Settings::TakeLoaded(TSM_Settings& loaded) {
   HasActiveSitesCache = 0;
   keywordTables_ = std::move(loaded.keywordTables_);
   keywordTrie_ = std::move(loaded.keywordTrie_);
+  ++keywordGeneration_;
   if (!(GutterFont == loaded.GutterFont)) SetGutterFont(loaded.GutterFont);
 }
 
@@ -326,6 +328,7 @@ void TSM_Settings::DefineKeywordTable(const TStateSet& states, const std::string
 
 void TSM_Settings::InvalidateKeywordTrie() {
   keywordTrie_.reset();
+  ++keywordGeneration_;
   if (!keywordTables_) return;
   for (const auto& table : *keywordTables_) {
     if (!table) continue;

@@ -215,6 +215,9 @@ class TSM_Settings : public TSM_Base, public TSettingsValues {
   const TKeywords* KeywordTrie() const { return keywordTrie_.get(); }
   // The lexer keeps the trie's current states equal to its own.
   TKeywords* KeywordTrie() { return keywordTrie_.get(); }
+  // Changes whenever the trie is rebuilt, replaced or dropped: what a lexer worked out from
+  // the trie holds while this stays the same.
+  uint32_t KeywordGeneration() const { return keywordGeneration_; }
 
   void SetGutterFont(const TFontAttributes& font);
   void GutterFontChange();
@@ -234,4 +237,5 @@ class TSM_Settings : public TSM_Base, public TSettingsValues {
   std::unique_ptr<TKeyboardActionController> keyMap_;
   std::unique_ptr<std::array<std::unique_ptr<TKeywordDefinitions>, kKeywordPlaces>> keywordTables_;
   std::unique_ptr<TKeywords> keywordTrie_;
+  uint32_t keywordGeneration_ = 0;
 };
